@@ -1,0 +1,55 @@
+#include "platform/FileLocations.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+const QString productFolder = QStringLiteral("VovudidaZov");
+
+QString environmentPath(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? value : QString();
+}
+} // namespace
+
+FileLocations FileLocations::fromEnvironment() {
+    const QString home = QDir::homePath();
+    Roots roots;
+    roots.configHome = environmentPath("XDG_CONFIG_HOME");
+    if (roots.configHome.isEmpty()) roots.configHome = home + QStringLiteral("/.config");
+    roots.dataHome = environmentPath("XDG_DATA_HOME");
+    if (roots.dataHome.isEmpty()) roots.dataHome = home + QStringLiteral("/.local/share");
+    roots.runtimeDir = environmentPath("XDG_RUNTIME_DIR");
+    roots.tmpRoot = QStringLiteral("/tmp");
+    return FileLocations(std::move(roots));
+}
+
+FileLocations::FileLocations(Roots roots) : m_roots(std::move(roots)) {}
+
+QString FileLocations::preferencesDirectory() const { return m_roots.configHome + QLatin1Char('/') + productFolder; }
+
+QString FileLocations::preferencesFile(const QString& domainName) const {
+    return preferencesDirectory() + QLatin1Char('/') + domainName + QStringLiteral(".plist");
+}
+
+QString FileLocations::productSupportDirectory() const { return m_roots.dataHome + QLatin1Char('/') + productFolder; }
+
+QString FileLocations::backupsDirectory() const { return productSupportDirectory() + QStringLiteral("/Backups"); }
+
+std::optional<QString> FileLocations::temporaryDirectory() const {
+    if (!m_roots.runtimeDir.isEmpty()) return m_roots.runtimeDir;
+    const QString path = m_roots.tmpRoot + QStringLiteral("/quayline-") + QString::number(getuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    struct stat info {};
+    // lstat: a planted link must not redirect our files.
+    if (lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return std::nullopt;
+    if ((info.st_mode & 0777) != 0700 && chmod(native.constData(), 0700) != 0) return std::nullopt;
+    return path;
+}
+
+} // namespace platform

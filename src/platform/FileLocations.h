@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Every path of the product, from one place, so tests can point them at a temporary folder.
+class FileLocations {
+public:
+    struct Roots {
+        QString configHome;  // $XDG_CONFIG_HOME, else ~/.config
+        QString dataHome;    // $XDG_DATA_HOME, else ~/.local/share ("Application Support")
+        QString runtimeDir;  // $XDG_RUNTIME_DIR; empty when unset
+        QString tmpRoot;     // where the fallback temporary folder goes: /tmp
+    };
+
+    static FileLocations fromEnvironment();
+    explicit FileLocations(Roots roots);
+
+    const Roots& roots() const { return m_roots; }
+
+    // $XDG_CONFIG_HOME/VovudidaZov
+    QString preferencesDirectory() const;
+    // $XDG_CONFIG_HOME/VovudidaZov/<domain>.plist
+    QString preferencesFile(const QString& domainName) const;
+    // ~/.local/share/VovudidaZov
+    QString productSupportDirectory() const;
+    // ~/.local/share/VovudidaZov/Backups
+    QString backupsDirectory() const;
+    // $XDG_RUNTIME_DIR, else /tmp/quayline-<uid> (mode 0700, created when missing). Gives nothing
+    // when that folder is a link or not the user's own.
+    std::optional<QString> temporaryDirectory() const;
+
+private:
+    Roots m_roots;
+};
+
+} // namespace platform

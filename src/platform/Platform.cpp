@@ -1,0 +1,31 @@
+#include "platform/Platform.h"
+
+#include "platform/AppLifecycle.h"
+#include "platform/Appearance.h"
+#include "platform/Clock.h"
+#include "platform/Displays.h"
+#include "platform/PreferencesDomain.h"
+#include "platform/Scheduler.h"
+#include "platform/StatusItem.h"
+#include "platform/Updater.h"
+#include "platform/Workspace.h"
+
+namespace platform {
+
+std::optional<Backend> backendFromEnvironment(QString* errorMessage) {
+    const QString name = qEnvironmentVariable("QUAYLINE_PLATFORM");
+    if (name.isEmpty() || name == QLatin1String("x11")) return Backend::x11;
+    if (name == QLatin1String("sim")) return Backend::sim;
+    if (errorMessage)
+        *errorMessage = QStringLiteral("QUAYLINE_PLATFORM must be \"x11\" or \"sim\", not \"%1\"").arg(name);
+    return std::nullopt;
+}
+
+Platform::Platform(Backend backend, FileLocations locations, Facilities facilities)
+    : m_backend(backend)
+    , m_locations(std::move(locations))
+    , m_facilities(std::move(facilities)) {}
+
+Platform::~Platform() = default;
+
+} // namespace platform

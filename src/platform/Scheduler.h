@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Delayed, cancellable work on the main thread. `sim` runs it on virtual time.
+class Scheduler {
+public:
+    using Token = std::uint64_t;
+
+    virtual ~Scheduler() = default;
+    // Runs `work` on the main thread once `delay` has passed. Safe to call from any thread.
+    virtual Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) = 0;
+    // Cancels work that has not started yet; unknown or finished tokens are ignored.
+    virtual void cancel(Token token) = 0;
+
+protected:
+    Scheduler() = default;
+};
+
+} // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/SerialQueue.h"
+
+#include "platform/Scheduler.h"
+
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+
+namespace platform {
+
+struct SerialQueue::State {
+    QString label;
+    Scheduler* scheduler = nullptr;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> work;
+    bool busy = false;
+    bool stopping = false;
+    std::unique_ptr<QThread> thread;
+
+    void push(std::function<void()> item) {
+        {
+            std::lock_guard lock(mutex);
+            work.push_back(std::move(item));
+        }
+        wake.notify_one();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !work.empty(); });
+            if (work.empty()) return; // stopping and drained
+            auto item = std::move(work.front());
+            work.pop_front();
+            busy = true;
+            lock.unlock();
+            item();
+            lock.lock();
+            busy = false;
+            if (work.empty()) idle.notify_all();
+        }
+    }
+
+    bool waitIdle(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex);
+        return idle.wait_for(lock, timeout, [&] { return work.empty() && !busy; });
+    }
+};
+
+namespace {
+std::mutex registryMutex;
+std::set<std::shared_ptr<SerialQueue::State>>& registry();
+} // namespace
+
+SerialQueue::SerialQueue(QString label, Scheduler& scheduler) : m_state(std::make_shared<State>()) {
+    m_state->label = std::move(label);
+    m_state->scheduler = &scheduler;
+    State* state = m_state.get();
+    m_state->thread.reset(QThread::create([state] { state->run(); }));
+    m_state->thread->setObjectName(m_state->label);
+    m_state->thread->start();
+    std::lock_guard lock(registryMutex);
+    registry().insert(m_state);
+}
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard lock(registryMutex);
+        registry().erase(m_state);
+    }
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->wake.notify_all();
+    m_state->thread->wait();
+}
+
+const QString& SerialQueue::label() const { return m_state->label; }
+
+void SerialQueue::async(std::function<void()> work) { m_state->push(std::move(work)); }
+
+void SerialQueue::asyncAfter(std::chrono::nanoseconds delay, std::function<void()> work) {
+    std::weak_ptr<State> weak = m_state;
+    m_state->scheduler->scheduleAfter(delay, [weak, work = std::move(work)]() mutable {
+        if (auto state = weak.lock()) state->push(std::move(work));
+    });
+}
+
+void SerialQueue::sync(const std::function<void()>& work) {
+    if (isCurrent()) {
+        work();
+        return;
+    }
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    m_state->push([&] {
+        work();
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneSignal.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+}
+
+bool SerialQueue::waitIdle(std::chrono::milliseconds timeout) { return m_state->waitIdle(timeout); }
+
+bool SerialQueue::isCurrent() const { return QThread::currentThread() == m_state->thread.get(); }
+
+bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout) {
+    std::vector<std::shared_ptr<State>> queues;
+    {
+        std::lock_guard lock(registryMutex);
+        queues.assign(registry().begin(), registry().end());
+    }
+    bool allIdle = true;
+    for (const auto& queue : queues) allIdle = queue->waitIdle(timeout) && allIdle;
+    return allIdle;
+}
+
+namespace {
+std::set<std::shared_ptr<SerialQueue::State>>& registry() {
+    static std::set<std::shared_ptr<SerialQueue::State>> queues;
+    return queues;
+}
+} // namespace
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace platform::sim {
+
+Platform::Facilities createFacilities(const FileLocations& locations);
+
+} // namespace platform::sim
