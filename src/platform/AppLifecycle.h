@@ -1,24 +1,70 @@
 #pragma once
 
+#include "platform/RunningApp.h"
+
+#include <QMetaType>
 #include <QObject>
+#include <QString>
+
+#include <sys/types.h>
+
+class QWindow;
 
 namespace platform {
 
-// The application's own lifecycle: accessory application, quit and reopen requests.
+// What came of asking the session bus for the single-instance name.
+enum class InstanceNameStatus {
+    notClaimed,     // claimSingleInstanceName() has not been called
+    owned,          // this copy owns the name
+    lost,           // a newer copy took the name; quitRequested followed
+    busUnavailable, // no session bus: no single-instance check; see busUnavailableNote()
+    refused,        // the bus refused the name (an owner that allows no replacement); runs without it
+};
+
+// Who asked for a reopen. Both parts are empty when the sender cannot be found.
+struct ReopenRequest {
+    pid_t senderPid = 0;      // 0 or less: no sender
+    QString senderExecutable; // the sender's executable path; empty when unknown
+
+    bool operator==(const ReopenRequest&) const = default;
+};
+
+// The application's own lifecycle: accessory application, single instance, quit and reopen requests.
+// Signals are delivered on the main thread.
 class AppLifecycle : public QObject {
     Q_OBJECT
 public:
     ~AppLifecycle() override = default;
 
-    // Makes the application an accessory: no taskbar entry except for the settings window.
+    // Makes the application an accessory (no taskbar entry of its own, and closing its last window does
+    // not end it); launch step 1.
     virtual void becomeAccessory() = 0;
+    // `regular` until becomeAccessory().
+    virtual ActivationPolicy activationPolicy() const = 0;
+    // Keeps one of our windows out of the taskbar and the pager (every window but the settings window).
+    // Call after winId(), before or after show(); does nothing for a null window.
+    virtual void markAccessoryWindow(QWindow* window) = 0;
+
+    // Turns SIGTERM and SIGINT into quitRequested from now on (the quit handler of launch step 2).
+    virtual void handleTerminationSignals() = 0;
+
+    // Claims the session-bus name equal to the bundle identifier, replacing an older copy, and offers
+    // Activate() and Quit() on it (launch step 4). Later calls return the first outcome.
+    virtual InstanceNameStatus claimSingleInstanceName() = 0;
+    virtual InstanceNameStatus instanceNameStatus() const = 0;
+    // "D-Bus off: <reason>" once claiming found no session bus, for the app to log once; else empty.
+    virtual QString busUnavailableNote() const = 0;
 
 Q_SIGNALS:
+    // SIGTERM, SIGINT, Quit() over the bus, or the name taken by a newer copy: quit politely.
     void quitRequested();
-    void reopenRequested();
+    // Activate() over the bus (a second launch): the app checks the sender and opens its settings window.
+    void reopenRequested(const platform::ReopenRequest& request);
 
 protected:
     AppLifecycle() = default;
 };
 
 } // namespace platform
+
+Q_DECLARE_METATYPE(platform::ReopenRequest)

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/PreferencesDomain.h"
+#include "platform/PropertyListPreferencesDomain.h"
 #include "platform/Scheduler.h"
 #include "platform/StatusItem.h"
 #include "platform/Updater.h"
@@ -27,5 +28,14 @@ Platform::Platform(Backend backend, FileLocations locations, Facilities faciliti
     , m_facilities(std::move(facilities)) {}
 
 Platform::~Platform() = default;
+
+PreferencesDomain& Platform::applicationPreferences() {
+    if (!m_applicationPreferences) {
+        const QString name = QStringLiteral("com.vovudidazov.quayline");
+        m_applicationPreferences =
+            std::make_unique<PropertyListPreferencesDomain>(name, m_locations.preferencesFile(name), scheduler());
+    }
+    return *m_applicationPreferences;
+}
 
 } // namespace platform

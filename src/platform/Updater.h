@@ -1,18 +1,41 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 namespace platform {
 
-// Software updates: feed check, download, signature check. None is configured by default.
+// The software-update machinery (feed check, download, signature check). None is configured by
+// default: start() then fails. Until it has started, nothing can be checked and every flag reads false.
 class Updater : public QObject {
     Q_OBJECT
 public:
     ~Updater() override = default;
 
-    // False (with a reason) when the updater cannot start, for example without a feed address.
+    // Starts the updater once; false with a reason (for "[Updater] Failed to start") when it cannot,
+    // for example without a feed address. A later call returns the first outcome.
     virtual bool start(QString* errorMessage) = 0;
+    virtual bool isStarted() const = 0;
+
+    // Whether a check may start now.
+    virtual bool canCheckForUpdates() const = 0;
+    // When the last check was made; invalid when never.
+    virtual QDateTime lastUpdateCheckDate() const = 0;
+    // Whether the updater checks by itself in the background; false until started.
+    virtual bool automaticallyChecksForUpdates() const = 0;
+    // Ignored until started.
+    virtual void setAutomaticallyChecksForUpdates(bool enabled) = 0;
+
+    // A user-initiated check; nothing when no check may start.
+    virtual void checkForUpdates() = 0;
+    // A background check; nothing unless started with automatic checks on.
+    virtual void checkForUpdatesInBackground() = 0;
+
+Q_SIGNALS:
+    void canCheckForUpdatesChanged(bool canCheck);
+    void lastUpdateCheckDateChanged(const QDateTime& date);
+    void automaticallyChecksForUpdatesChanged(bool enabled);
 
 protected:
     Updater() = default;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-// `unit` tests run without a display; `ui` and `x11` tests get a QApplication. x11 fixtures start
-// their own Xvfb and connect to it themselves, so their QApplication is built by the fixture.
-// Every test sets its session bus itself: a private one where it needs a bus, none otherwise.
+// `unit` tests get a QCoreApplication and `ui` tests a QApplication on the offscreen platform. x11
+// suites derive from X11Test (support/X11Test.h), which starts their Xvfb and builds the QApplication
+// on it. Every test sets its session bus itself: PrivateSessionBus where it needs one, none otherwise.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const QByteArray label = qgetenv("QUAYLINE_TEST_LABEL");

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quayline::test {
 
 // A private X server with a window manager, for one test suite. Xvfb picks its own display
-// number (-displayfd), so suites can run side by side.
+// number (-displayfd), so suites can run side by side. The constructor returns once every
+// requested helper is ready: openbox has finished starting, xcompmgr has taken the compositing
+// selection, trayer's panel is mapped.
 class XvfbSession {
 public:
     struct Options {
@@ -17,26 +23,40 @@ public:
         int height = 800;
         bool windowManager = true; // openbox
         bool compositor = false;   // xcompmgr
-        bool tray = false;         // trayer
+        bool tray = false;         // trayer, a panel along the top edge (it reserves a strut)
     };
 
     explicit XvfbSession(Options options);
-    XvfbSession() : XvfbSession(Options{}) {}
-    ~XvfbSession();
+    XvfbSession()
+        : XvfbSession(Options{}) {}
+    ~XvfbSession(); // ends every client and helper, then the server
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
 
-    bool isRunning() const { return !m_display.isEmpty(); }
+    // False when the server or a requested helper did not come up; errorMessage() says which.
+    bool isRunning() const { return m_ready; }
     const QString& display() const { return m_display; } // ":N"
     const QString& errorMessage() const { return m_error; }
 
-    // Starts a client on this display; it is ended with the session.
-    QProcess* startClient(const QString& program, const QStringList& arguments);
+    // Starts an X client (xterm, xclock, …) on this display and waits until it has a visible
+    // window; nothing (and errorMessage()) when it did not show one in time. Ended with the session.
+    QProcess* startClient(const QString& program, const QStringList& arguments,
+                          std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+    // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
+    std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;
+    // The visible top-level window of a client, by its _NET_WM_PID.
+    std::optional<quint32> visibleWindowOf(qint64 pid) const;
 
 private:
     bool startXvfb(const Options& options);
     QProcess* startHelper(const QString& program, const QStringList& arguments);
+    bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
+                            const std::function<bool()>& ready);
 
     QString m_display;
     QString m_error;
+    bool m_ready = false;
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
 };
 

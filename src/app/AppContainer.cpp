@@ -1,0 +1,95 @@
+#include "app/AppContainer.h"
+
+#include "core/UpdaterState.h"
+#include "dock/KeyboardInputRouter.h"
+#include "paneforge/Paneforge.h"
+#include "panels/RerideController.h"
+#include "panels/WindowSwitcherController.h"
+#include "panels/host/PanelCoordinator.h"
+#include "services/window/QuaylineService.h"
+#include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/media/AudioDeviceManager.h"
+#include "widgets/media/MediaRemoteService.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+namespace quayline {
+namespace {
+
+// Whether any single-key shortcut (one without Shift, Control, Alt or Meta) is recorded. Shortcuts
+// cannot be recorded yet, so none is live.
+bool bareKeyShortcutIsLive() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    return false;
+}
+
+} // namespace
+
+AppContainer::AppContainer(platform::Platform& platform)
+    : m_platform(platform)
+    , m_mediaService(std::make_unique<MediaRemoteService>(platform))
+    , m_updateService(std::make_unique<UpdaterState>(platform))
+    , m_audioService(std::make_unique<AudioDeviceManager>(platform))
+    , m_quaylineService(std::make_unique<QuaylineService>(platform))
+    , m_keyboardInputRouter(std::make_unique<KeyboardInputRouter>(platform)) {
+    MediaRemoteService::setShared(m_mediaService.get());
+    UpdaterState::setShared(m_updateService.get());
+    AudioDeviceManager::setShared(m_audioService.get());
+    m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutIsLive);
+    setOnBareKeyShortcutsChanged([router = QPointer<KeyboardInputRouter>(m_keyboardInputRouter.get())] {
+        if (router) router->refreshKeyDownTap();
+    });
+    m_windowSwitcherController =
+        std::make_unique<WindowSwitcherController>(platform, *m_quaylineService, *m_keyboardInputRouter);
+    m_rerideController = std::make_unique<RerideController>(platform, *m_quaylineService, *m_keyboardInputRouter);
+}
+
+// Members go in reverse order; each shared instance unregisters itself as it goes.
+AppContainer::~AppContainer() {
+    setOnBareKeyShortcutsChanged({});
+}
+
+MediaServiceProtocol& AppContainer::mediaService() const {
+    return *m_mediaService;
+}
+
+AudioDeviceServiceProtocol& AppContainer::audioService() const {
+    return *m_audioService;
+}
+
+paneforge::Paneforge& AppContainer::paneforge() {
+    if (!m_paneforge) {
+        m_paneforge = std::make_unique<paneforge::Paneforge>(m_platform);
+        paneforge::Paneforge::setShared(m_paneforge.get());
+    }
+    return *m_paneforge;
+}
+
+PanelCoordinator& AppContainer::panelCoordinator() {
+    if (!m_panelCoordinator) {
+        m_panelCoordinator = std::make_unique<PanelCoordinator>(m_platform);
+        PanelCoordinator::setShared(m_panelCoordinator.get());
+    }
+    return *m_panelCoordinator;
+}
+
+WidgetMarketplace& AppContainer::widgetMarketplace() {
+    if (!m_widgetMarketplace) {
+        m_widgetMarketplace = std::make_unique<WidgetMarketplace>(m_platform);
+        WidgetMarketplace::setShared(m_widgetMarketplace.get());
+    }
+    return *m_widgetMarketplace;
+}
+
+MarketplaceWidgetTrial& AppContainer::marketplaceWidgetTrial() {
+    if (!m_marketplaceWidgetTrial) {
+        m_marketplaceWidgetTrial = std::make_unique<MarketplaceWidgetTrial>(m_platform);
+        MarketplaceWidgetTrial::setShared(m_marketplaceWidgetTrial.get());
+    }
+    return *m_marketplaceWidgetTrial;
+}
+
+} // namespace quayline

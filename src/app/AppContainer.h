@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+namespace paneforge {
+class Paneforge;
+}
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class AudioDeviceManager;
+class AudioDeviceServiceProtocol;
+class KeyboardInputRouter;
+class MarketplaceWidgetTrial;
+class MediaRemoteService;
+class MediaServiceProtocol;
+class PanelCoordinator;
+class QuaylineService;
+class RerideController;
+class UpdaterState;
+class WidgetMarketplace;
+class WindowSwitcherController;
+
+// The application-wide services that outlive every window, built once, on the main thread, when the
+// application delegate is created. Nothing is started here. The process-wide single instances are
+// registered as their types' shared() while the container lives.
+class AppContainer {
+public:
+    explicit AppContainer(platform::Platform& platform);
+    ~AppContainer();
+    AppContainer(const AppContainer&) = delete;
+    AppContainer& operator=(const AppContainer&) = delete;
+
+    MediaServiceProtocol& mediaService() const;
+    UpdaterState& updateService() const { return *m_updateService; }
+    AudioDeviceServiceProtocol& audioService() const;
+    QuaylineService& quaylineService() const { return *m_quaylineService; }
+    KeyboardInputRouter& keyboardInputRouter() const { return *m_keyboardInputRouter; }
+    WindowSwitcherController& windowSwitcherController() const { return *m_windowSwitcherController; }
+    RerideController& rerideController() const { return *m_rerideController; }
+
+    // Shared instances built on first use.
+    paneforge::Paneforge& paneforge();
+    PanelCoordinator& panelCoordinator();
+    WidgetMarketplace& widgetMarketplace();
+    MarketplaceWidgetTrial& marketplaceWidgetTrial();
+
+private:
+    platform::Platform& m_platform;
+    std::unique_ptr<MediaRemoteService> m_mediaService;
+    std::unique_ptr<UpdaterState> m_updateService;
+    std::unique_ptr<AudioDeviceManager> m_audioService;
+    std::unique_ptr<QuaylineService> m_quaylineService;
+    std::unique_ptr<KeyboardInputRouter> m_keyboardInputRouter;
+    std::unique_ptr<WindowSwitcherController> m_windowSwitcherController;
+    std::unique_ptr<RerideController> m_rerideController;
+    std::unique_ptr<paneforge::Paneforge> m_paneforge;
+    std::unique_ptr<PanelCoordinator> m_panelCoordinator;
+    std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
+    std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;
+};
+
+} // namespace quayline

@@ -1,0 +1,338 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppContainer.h"
+#include "app/AutomaticBackupScheduler.h"
+#include "app/DockUpdateDriver.h"
+#include "app/LaunchHousekeeping.h"
+#include "app/MenuHandler.h"
+#include "app/SystemDockPreferences.h"
+#include "core/DebugLogger.h"
+#include "core/QuitRequested.h"
+#include "core/UpdaterState.h"
+#include "dock/DockNavController.h"
+#include "dock/DockPresenceMonitor.h"
+#include "dock/IconAppearanceMonitor.h"
+#include "dock/NativeDockMissionControlHider.h"
+#include "dock/ScreenCoordinator.h"
+#include "paneforge/Logger.h"
+#include "paneforge/Paneforge.h"
+#include "panels/ActiveWindowHider.h"
+#include "panels/FileTrayFolders.h"
+#include "panels/RerideController.h"
+#include "panels/WindowSwitcherController.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Platform.h"
+#include "services/window/NativeDockMenuReader.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/BackgroundKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/AppIconSelectionImage.h"
+#include "settings/ui/SettingsWindow.h"
+#include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/WidgetMarketplace.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+
+namespace quayline {
+namespace {
+
+AppDelegate* theApplicationDelegate = nullptr;
+
+// One line per step, before the step runs, so the services' own lines fall between them.
+void logStep(const char* sequence, int step, const char* what) {
+    DebugLogger::log(QStringLiteral("[%1] step %2").arg(QLatin1String(sequence)).arg(step), QLatin1String(what));
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(platform::Platform& platform)
+    : m_platform(platform)
+    , m_menuHandler(std::make_unique<MenuHandler>(platform))
+    , m_iconAppearanceMonitor(std::make_unique<IconAppearanceMonitor>(platform))
+    , m_backupScheduler(std::make_unique<AutomaticBackupScheduler>(platform))
+    , m_container(std::make_unique<AppContainer>(platform)) {
+    connect(&m_platform.appLifecycle(), &platform::AppLifecycle::reopenRequested, this,
+            &AppDelegate::applicationShouldHandleReopen);
+    connect(&m_platform.statusItem(), &platform::StatusItem::clicked, this, &AppDelegate::statusBarIconClicked);
+}
+
+AppDelegate::~AppDelegate() {
+    if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
+}
+
+AppDelegate* AppDelegate::applicationDelegate() {
+    return theApplicationDelegate;
+}
+
+void AppDelegate::setApplicationDelegate(AppDelegate* delegate) {
+    theApplicationDelegate = delegate;
+    setAppActions(delegate);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    platform::AppLifecycle& lifecycle = m_platform.appLifecycle();
+
+    logStep("Launch", 1, "accessory");
+    lifecycle.becomeAccessory();
+    // A test host runs the application as a plain accessory with nothing else set up.
+    if (qEnvironmentVariableIsSet("XCTestConfigurationFilePath")) return;
+
+    logStep("Launch", 2, "quit handler");
+    if (!m_quitHandlerInstalled) {
+        m_quitHandlerInstalled = true;
+        lifecycle.handleTerminationSignals();
+        connect(&lifecycle, &platform::AppLifecycle::quitRequested, this, &AppDelegate::handleQuitEvent);
+    }
+
+    logStep("Launch", 3, "application icon");
+    if (const auto icon = appIconSelectionImage(SettingsStore::read(SettingsKeys::appIconSelection())))
+        QApplication::setWindowIcon(*icon);
+
+    logStep("Launch", 4, "single instance");
+    terminateOtherInstances(m_platform);
+
+    // The window server's "SetsCursorInBackground" has no counterpart on X11: any client may set the
+    // pointer shape over its own windows whether or not it is active.
+    logStep("Launch", 5, "settings window state, edit menu");
+    SettingsStore::write(SettingsKeys::settingsWindowVisible(), false);
+    installEditMenu();
+
+    logStep("Launch", 6, "file tray folders");
+    removeTemporaryDropsFolder(m_platform);
+    removeShelfFolderUnlessPersisted(m_platform);
+
+    logStep("Launch", 7, "marketplace widgets");
+    m_container->widgetMarketplace().loadAll();
+    m_container->marketplaceWidgetTrial().removeLeftovers();
+
+    logStep("Launch", 8, "migrations");
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockEnabledMapping);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayProfileMapping);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPositionMapping);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPinOffsetMapping);
+    reconcileStoredLists();
+
+    logStep("Launch", 9, "marketplace update check");
+    // Not awaited: runs on a later turn of the main loop, and its failure is dropped.
+    QMetaObject::invokeMethod(
+        this, [this] { m_container->widgetMarketplace().checkInstalledForUpdates({}); }, Qt::QueuedConnection);
+
+    logStep("Launch", 10, "native Dock");
+    if (SettingsStore::read(SettingsKeys::nativeDockDisabled()) &&
+        !nativeDockAutohideDelayKeepsItHidden(readNativeDockPreference(m_platform, QStringLiteral("autohide-delay"))))
+        hideNativeDock(m_platform);
+
+    if (SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
+        logStep("Launch", 11, "initialize");
+        initializeApp();
+    } else {
+        logStep("Launch", 11, "setup page");
+        openSettingsWindow(setupSettingsPage, true);
+    }
+}
+
+void AppDelegate::initializeApp() {
+    if (m_didInitializeApp) return;
+    m_didInitializeApp = true;
+
+    logStep("Init", 2, "window package");
+    m_container->paneforge();
+
+    logStep("Init", 3, "window package log hook");
+    paneforge::Logger::setHandler([](const QString& level, const QString& message, const QString& details) {
+        DebugLogger::logPackageMessage(level, message, details);
+    });
+
+    logStep("Init", 4, "window package logging");
+    paneforge::Logger::setEnabled(SettingsStore::read(SettingsKeys::debugModeEnabled()));
+
+    logStep("Init", 5, "window service");
+    m_container->quaylineService().configurePaneforge();
+
+    logStep("Init", 6, "window switcher, Reride");
+    m_container->windowSwitcherController().start();
+    m_container->rerideController().start();
+
+    logStep("Init", 7, "colour scheme");
+    applyColorScheme();
+
+    logStep("Init", 8, "docks");
+    setupWindowsManager();
+
+    logStep("Init", 9, "menu bar icon commands");
+    observeMenuBarIcon();
+
+    logStep("Init", 10, "status item");
+    if (SettingsStore::read(SettingsKeys::showMenuBarIcon())) installStatusItem();
+
+    logStep("Init", 11, "updater");
+    setupUpdater();
+
+    logStep("Init", 12, "automatic backups");
+    m_backupScheduler->start();
+}
+
+void AppDelegate::applyColorScheme() {
+    platform::Appearance& appearance = m_platform.appearance();
+    switch (SettingsStore::read(SettingsKeys::appColorScheme())) {
+    case AppColorSchemeOverride::system:
+        appearance.setApplicationColorScheme(std::nullopt);
+        break;
+    case AppColorSchemeOverride::light:
+        appearance.setApplicationColorScheme(platform::ColorScheme::light);
+        break;
+    case AppColorSchemeOverride::dark:
+        appearance.setApplicationColorScheme(platform::ColorScheme::dark);
+        break;
+    }
+}
+
+void AppDelegate::setupWindowsManager() {
+    if (m_windowsManager) return;
+    m_windowsManager =
+        std::make_unique<ScreenCoordinator>(m_platform, m_container->mediaService(), m_container->audioService(),
+                                            m_container->quaylineService(), m_container->keyboardInputRouter());
+    m_iconAppearanceMonitor->start();
+}
+
+void AppDelegate::teardownWindowsManager() {
+    m_iconAppearanceMonitor->dropWindow();
+    if (m_windowsManager) {
+        m_windowsManager->teardownWindows();
+        DockNavController& navigation = m_windowsManager->dockNavController();
+        navigation.stop();
+        navigation.clearWakeSubscription();
+        navigation.activeWindowHider().restoreHiddenWindows();
+        if (NativeDockMissionControlHider* hider = m_windowsManager->nativeDockMissionControlHider()) hider->stop();
+    }
+    m_windowsManager.reset();
+}
+
+void AppDelegate::setupUpdater() {
+    UpdaterState& state = m_container->updateService();
+    auto driver = std::make_unique<DockUpdateDriver>(m_platform);
+    driver->setScreenCoordinator(m_windowsManager.get());
+    platform::Updater& updater = m_platform.updater();
+    QString error;
+    if (!updater.start(&error)) {
+        DebugLogger::log(QStringLiteral("[Updater] Failed to start"), error);
+        return;
+    }
+    m_updater = &updater;
+    m_updateDriver = std::move(driver);
+    state.setUpdater(&updater);
+    state.checkForUpdatesInBackground();
+}
+
+void AppDelegate::observeMenuBarIcon() {
+    QPointer<AppDelegate> self(this);
+    m_menuHandler->setToggleMenuBarIcon([self] {
+        if (!self) return;
+        SettingsStore::write(SettingsKeys::showMenuBarIcon(), false);
+        self->removeStatusItem();
+    });
+    m_menuHandler->setShowMenuBarIcon([self] {
+        if (!self) return;
+        SettingsStore::write(SettingsKeys::showMenuBarIcon(), true);
+        self->installStatusItem();
+    });
+}
+
+void AppDelegate::installStatusItem() {
+    if (m_statusBarItem) return;
+    // Where no tray exists there is no item; nothing else happens.
+    m_statusBarItem = m_platform.statusItem().install();
+}
+
+void AppDelegate::removeStatusItem() {
+    if (!m_statusBarItem) return;
+    m_platform.statusItem().remove();
+    m_statusBarItem = false;
+}
+
+void AppDelegate::statusBarIconClicked() {
+    if (!m_statusBarItem) return;
+    DebugLogger::log(QStringLiteral("[StatusItem] clicked"));
+    // A fresh menu for this click only: the item holds none between clicks.
+    const std::unique_ptr<QMenu> menu = m_menuHandler->makeStatusMenu();
+    m_platform.statusItem().showMenu(menu.get());
+}
+
+void AppDelegate::setWindowPreviewsEnabled(bool enabled) {
+    QuaylineService& service = m_container->quaylineService();
+    if (enabled) {
+        if (!service.isTrackingActive()) service.configurePaneforge();
+        service.startTracking();
+        service.reconcileDockOverlapForAllWindows();
+    } else {
+        service.stopTracking();
+    }
+    if (m_windowsManager) m_windowsManager->presenceMonitor().refresh();
+}
+
+bool AppDelegate::applicationShouldHandleReopen(const platform::ReopenRequest& request) {
+    if (request.senderPid > 0 && request.senderExecutable.endsWith(QLatin1String("/intelligencecontextd"))) {
+        DebugLogger::log(QStringLiteral("[Reopen] Ignoring reopen event from system context daemon"));
+        return false;
+    }
+    openSettingsWindow(std::nullopt, false);
+    return false;
+}
+
+void AppDelegate::handleQuitEvent() {
+    quitApplication();
+}
+
+void AppDelegate::quitApplication() {
+    quitRequested = true;
+    // A sheet is a window-modal dialog on one of our windows.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(window)) continue;
+        for (QDialog* sheet : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (sheet->isVisible() && sheet->windowModality() == Qt::WindowModal) sheet->reject();
+    }
+    QCoreApplication::quit();
+}
+
+void AppDelegate::relaunchApplication() {
+    // A start failure is ignored: the application terminates all the same.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QCoreApplication::quit();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (m_didTerminate) return;
+    m_didTerminate = true;
+
+    logStep("Shutdown", 1, "widget try-out");
+    m_container->marketplaceWidgetTrial().endCurrent();
+
+    logStep("Shutdown", 2, "window switcher, Reride");
+    m_container->windowSwitcherController().stop();
+    m_container->rerideController().stop();
+
+    logStep("Shutdown", 3, "docks");
+    teardownWindowsManager();
+
+    logStep("Shutdown", 4, "panel");
+    m_container->panelCoordinator().hide(false, false);
+
+    logStep("Shutdown", 5, "native-Dock menu reader");
+    m_container->quaylineService().nativeDockMenu().shutdown();
+
+    logStep("Shutdown", 6, "native Dock");
+    if (SettingsStore::read(SettingsKeys::restoreNativeDockOnQuit()) &&
+        SettingsStore::read(SettingsKeys::nativeDockDisabled()))
+        restoreNativeDock(m_platform);
+
+    logStep("Shutdown", 7, "status item");
+    removeStatusItem();
+}
+
+} // namespace quayline

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "settings/ui/AppActionsProtocol.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace platform {
+class Platform;
+class Updater;
+struct ReopenRequest;
+} // namespace platform
+
+namespace quayline {
+
+class AppContainer;
+class AutomaticBackupScheduler;
+class DockUpdateDriver;
+class IconAppearanceMonitor;
+class MenuHandler;
+class ScreenCoordinator;
+
+// The application delegate: runs the launch sequence, initializes the application once, owns the
+// docks and the status item, answers reopen and quit requests and runs the shutdown sequence. Every
+// step calls a service of its own subsystem in a fixed order; that order is the contract here.
+// Main thread only.
+class AppDelegate : public QObject, public AppActionsProtocol {
+    Q_OBJECT
+public:
+    // Creates, in this order, the menu handler, the icon appearance monitor, the backup scheduler and
+    // the service container; starts nothing.
+    explicit AppDelegate(platform::Platform& platform);
+    ~AppDelegate() override;
+
+    // The application's delegate, made so by the program entry; null otherwise.
+    static AppDelegate* applicationDelegate();
+    static void setApplicationDelegate(AppDelegate* delegate);
+
+    AppContainer& container() const { return *m_container; }
+    MenuHandler& menuHandler() const { return *m_menuHandler; }
+    ScreenCoordinator* windowsManager() const { return m_windowsManager.get(); }
+    bool hasStatusBarItem() const { return m_statusBarItem; }
+    platform::Updater* updater() const { return m_updater; }
+    DockUpdateDriver* updateDriver() const { return m_updateDriver.get(); }
+    IconAppearanceMonitor& iconAppearanceMonitor() const { return *m_iconAppearanceMonitor; }
+    AutomaticBackupScheduler& backupScheduler() const { return *m_backupScheduler; }
+    bool didInitializeApp() const { return m_didInitializeApp; }
+
+    // Launch sequence: run once, when the event loop has started.
+    void applicationDidFinishLaunching();
+    // Shutdown sequence: run once, when the application terminates.
+    void applicationWillTerminate();
+    // A reopen (a second launch asking over the bus). Always false: nothing else handles it.
+    bool applicationShouldHandleReopen(const platform::ReopenRequest& request);
+    // The quit request: SIGTERM, SIGINT, Quit() over the bus, or the bus name taken by a newer copy.
+    void handleQuitEvent();
+
+    void initializeApp() override;
+    void setupWindowsManager();
+    void teardownWindowsManager();
+    void setupUpdater();
+    void observeMenuBarIcon();
+    void installStatusItem() override;
+    void removeStatusItem() override;
+    void statusBarIconClicked();
+    void setWindowPreviewsEnabled(bool enabled) override;
+    // Starts a new copy of our own executable, then terminates.
+    void relaunchApplication() override;
+    // Sets quitRequested, ends every sheet, terminates.
+    void quitApplication() override;
+
+private:
+    void applyColorScheme();
+
+    platform::Platform& m_platform;
+    std::unique_ptr<MenuHandler> m_menuHandler;
+    std::unique_ptr<IconAppearanceMonitor> m_iconAppearanceMonitor;
+    std::unique_ptr<AutomaticBackupScheduler> m_backupScheduler;
+    std::unique_ptr<AppContainer> m_container;
+    // Declared after the container, whose services it uses, so it goes first.
+    std::unique_ptr<ScreenCoordinator> m_windowsManager;
+    std::unique_ptr<DockUpdateDriver> m_updateDriver;
+    platform::Updater* m_updater = nullptr;
+    bool m_statusBarItem = false;
+    bool m_didInitializeApp = false;
+    bool m_quitHandlerInstalled = false;
+    bool m_didTerminate = false;
+};
+
+} // namespace quayline

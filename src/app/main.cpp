@@ -1,0 +1,63 @@
+#include "app/AppDelegate.h"
+#include "core/DebugLogger.h"
+#include "platform/DisplayCheck.h"
+#include "platform/FileLocations.h"
+#include "platform/Platform.h"
+#include "platform/PreferencesDomain.h"
+#include "settings/store/SettingsStore.h"
+
+#include "BuildInfo.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "quayline: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QString error;
+    const std::optional<platform::Backend> backend = platform::backendFromEnvironment(&error);
+    if (!backend) return fail(error);
+    if (*backend == platform::Backend::sim && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before QApplication: without a display Qt aborts the process.
+    if (!platform::checkDisplay(*backend, &error)) return fail(error);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quayline Pro"));
+    QApplication::setApplicationVersion(QLatin1String(quayline::BuildInfo::version));
+    QApplication::setDesktopFileName(QLatin1String(quayline::BuildInfo::bundleIdentifier));
+    // An accessory application: closing the settings window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::unique_ptr<platform::Platform> desktop =
+        platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());
+    platform::PreferencesDomain& preferences = desktop->applicationPreferences();
+    quayline::SettingsStore::install(&preferences);
+    quayline::DebugLogger::install(desktop->fileLocations(), desktop->scheduler(), desktop->clock());
+    quayline::DebugLogger::startObserving();
+
+    int exitCode = 0;
+    {
+        quayline::AppDelegate delegate(*desktop);
+        quayline::AppDelegate::setApplicationDelegate(&delegate);
+        QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                         &quayline::AppDelegate::applicationWillTerminate);
+        QMetaObject::invokeMethod(&delegate, &quayline::AppDelegate::applicationDidFinishLaunching,
+                                  Qt::QueuedConnection);
+        exitCode = application.exec();
+    }
+
+    quayline::DebugLogger::uninstall();
+    preferences.flush();
+    quayline::SettingsStore::install(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Clock;
+class FileLocations;
+class Scheduler;
+} // namespace platform
+
+namespace quayline {
+
+// The application's one diagnostic log: "VovudidaZov-Debug.log" in the temporary folder, re-created with
+// a session header at each launch, and written in batches on the serial queue "DebugLogger" only while
+// `debugModeEnabled` is on. Callers never wait for the disk. Before install() every line is dropped.
+class DebugLogger {
+public:
+    // Reads `debugModeEnabled` from the settings store, which must be installed first. The platform's
+    // facilities must outlive the logger.
+    static void install(const platform::FileLocations& locations, platform::Scheduler& scheduler,
+                        const platform::Clock& clock);
+    // Writes the pending lines, ends the observation and closes the file (shutdown, tests).
+    static void uninstall();
+
+    // Main thread, once: follows `debugModeEnabled` and re-creates the file with the session header.
+    static void startObserving();
+
+    // Any thread. Queues "[time stamp] message - details" when logging is on; a null `details` adds nothing.
+    static void log(const QString& message, const QString& details = {});
+    // Any thread: a line of the window package, tagged "[Paneforge:<level>] ".
+    static void logPackageMessage(const QString& level, const QString& message, const QString& details = {});
+
+    static bool isEnabled();
+};
+
+} // namespace quayline

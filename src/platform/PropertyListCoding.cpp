@@ -1,0 +1,276 @@
+#include "platform/PropertyListCoding.h"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+constexpr int maximumDepth = 256;
+constexpr std::int64_t microsecondsPerSecond = 1000000;
+
+struct PlistDeleter {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPointer = std::unique_ptr<void, PlistDeleter>;
+
+// A date as libplist 2.2 holds it: whole seconds (floored) and a fraction in [0, 1e6) microseconds.
+struct SplitDate {
+    std::int32_t seconds = 0;
+    std::int32_t microseconds = 0;
+};
+
+SplitDate splitDate(double secondsSinceReferenceDate) {
+    double value = secondsSinceReferenceDate;
+    if (std::isnan(value)) value = 0;
+    value = std::clamp(value, PropertyListCoding::earliestDate, PropertyListCoding::latestDate);
+    const auto total = std::llround(value * double(microsecondsPerSecond));
+    auto seconds = total / microsecondsPerSecond;
+    auto microseconds = total % microsecondsPerSecond;
+    if (microseconds < 0) {
+        microseconds += microsecondsPerSecond;
+        seconds -= 1;
+    }
+    if (seconds > std::numeric_limits<std::int32_t>::max()) return {std::numeric_limits<std::int32_t>::max(), 999999};
+    if (seconds < std::numeric_limits<std::int32_t>::min()) return {std::numeric_limits<std::int32_t>::min(), 0};
+    return {std::int32_t(seconds), std::int32_t(microseconds)};
+}
+
+// libplist writes sec + usec / 1e6; reading gives the same double.
+double joinDate(SplitDate date) {
+    return double(date.seconds) + double(date.microseconds) / 1000000.0;
+}
+
+std::uint64_t readBigEndian(const unsigned char* bytes, int size) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// libplist 2.2 reads a binary date as trunc(seconds) and |fraction| rounded down to microseconds, which
+// loses the sign between -1 and 0 and often a microsecond. Before it reads them, each date object is
+// rewritten to a double that its reading turns into our floored split form exactly.
+void prepareDatesForReading(QByteArray& bytes) {
+    constexpr qsizetype trailerSize = 32;
+    if (bytes.size() < 8 + trailerSize || !bytes.startsWith("bplist00")) return;
+    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+    const unsigned char* trailer = data + bytes.size() - trailerSize;
+    const int offsetSize = trailer[6];
+    const std::uint64_t objectCount = readBigEndian(trailer + 8, 8);
+    const std::uint64_t tableOffset = readBigEndian(trailer + 24, 8);
+    const auto end = std::uint64_t(bytes.size() - trailerSize);
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset >= end || objectCount > (end - tableOffset) / offsetSize)
+        return;                      // libplist will refuse it
+    std::set<std::uint64_t> patched; // an offset listed twice must not be patched twice
+    for (std::uint64_t i = 0; i < objectCount; ++i) {
+        const std::uint64_t offset = readBigEndian(data + tableOffset + i * offsetSize, offsetSize);
+        if (offset < 8 || offset + 9 > tableOffset || data[offset] != 0x33 || !patched.insert(offset).second) continue;
+        double stored;
+        const std::uint64_t bits = readBigEndian(data + offset + 1, 8);
+        std::memcpy(&stored, &bits, sizeof stored);
+        const SplitDate split = splitDate(stored);
+        // trunc() of this is `seconds` and its fraction is microseconds + 0.5 (below 2^31 a double
+        // resolves half a microsecond), so libplist's rounding down gives `microseconds`.
+        const double half = (double(split.microseconds) + 0.5) / 1000000.0;
+        const double readable = split.seconds >= 0 ? double(split.seconds) + half : double(split.seconds) - half;
+        std::uint64_t patchedBits;
+        std::memcpy(&patchedBits, &readable, sizeof readable);
+        for (int byte = 0; byte < 8; ++byte)
+            data[offset + 1 + byte] = (patchedBits >> (56 - 8 * byte)) & 0xff;
+    }
+}
+
+bool checkEncodable(const PlistValue& value, QString* error, int depth) {
+    auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    if (depth > maximumDepth) return fail(QStringLiteral("nested too deeply"));
+    switch (value.type()) {
+    case PlistValue::Type::String:
+        if (value.toString()->contains(QChar(0))) return fail(QStringLiteral("a string holds a NUL character"));
+        return true;
+    case PlistValue::Type::Array:
+        for (const auto& element : *value.array())
+            if (!checkEncodable(element, error, depth + 1)) return false;
+        return true;
+    case PlistValue::Type::Dictionary:
+        for (const auto& [key, element] : *value.dictionary()) {
+            if (key.contains(QChar(0))) return fail(QStringLiteral("a key holds a NUL character"));
+            if (!checkEncodable(element, error, depth + 1)) return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+plist_t toNode(const PlistValue& value) {
+    switch (value.type()) {
+    case PlistValue::Type::Boolean:
+        return plist_new_bool(*value.toBool() ? 1 : 0);
+    // No signed call in libplist 2.2; a binary property list keeps the bits, so readers see the signed value.
+    case PlistValue::Type::Integer:
+        return plist_new_uint(std::uint64_t(*value.toInt()));
+    case PlistValue::Type::Real:
+        return plist_new_real(*value.toDouble());
+    case PlistValue::Type::String:
+        return plist_new_string(value.toString()->toUtf8().constData());
+    case PlistValue::Type::Date: {
+        const SplitDate split = splitDate(value.toDate()->secondsSinceReferenceDate);
+        return plist_new_date(split.seconds, split.microseconds);
+    }
+    case PlistValue::Type::Data: {
+        const QByteArray data = *value.toData();
+        return plist_new_data(data.isEmpty() ? "" : data.constData(), std::uint64_t(data.size()));
+    }
+    case PlistValue::Type::Array: {
+        plist_t array = plist_new_array();
+        for (const auto& element : *value.array())
+            plist_array_append_item(array, toNode(element));
+        return array;
+    }
+    case PlistValue::Type::Dictionary: {
+        plist_t dictionary = plist_new_dict();
+        for (const auto& [key, element] : *value.dictionary())
+            plist_dict_set_item(dictionary, key.toUtf8().constData(), toNode(element));
+        return dictionary;
+    }
+    }
+    return plist_new_bool(0);
+}
+
+std::optional<PlistValue> fromNode(plist_t node, QString* error, int depth) {
+    auto fail = [&](const QString& reason) -> std::optional<PlistValue> {
+        if (error && error->isEmpty()) *error = reason;
+        return std::nullopt;
+    };
+    if (depth > maximumDepth) return fail(QStringLiteral("nested too deeply"));
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        std::uint8_t flag = 0;
+        plist_get_bool_val(node, &flag);
+        return PlistValue(flag != 0);
+    }
+    case PLIST_UINT: {
+        std::uint64_t bits = 0;
+        plist_get_uint_val(node, &bits);
+        return PlistValue(std::int64_t(bits));
+    }
+    case PLIST_REAL: {
+        double real = 0;
+        plist_get_real_val(node, &real);
+        return PlistValue(real);
+    }
+    case PLIST_STRING: {
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return PlistValue(QString::fromUtf8(text, qsizetype(length)));
+    }
+    case PLIST_DATE: {
+        SplitDate split;
+        plist_get_date_val(node, &split.seconds, &split.microseconds);
+        return PlistValue(PlistDate{joinDate(split)});
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return PlistValue(QByteArray(bytes, qsizetype(length)));
+    }
+    case PLIST_ARRAY: {
+        PlistValue::Array array;
+        const std::uint32_t size = plist_array_get_size(node);
+        array.reserve(size);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            auto element = fromNode(plist_array_get_item(node, i), error, depth + 1);
+            if (!element) return std::nullopt;
+            array.push_back(std::move(*element));
+        }
+        return PlistValue(std::move(array));
+    }
+    case PLIST_DICT: {
+        PlistValue::Dictionary dictionary;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t element = nullptr;
+            plist_dict_next_item(node, iterator, &key, &element);
+            if (!element) {
+                std::free(key);
+                break;
+            }
+            const QString name = QString::fromUtf8(key);
+            std::free(key);
+            auto converted = fromNode(element, error, depth + 1);
+            if (!converted) {
+                std::free(iterator);
+                return std::nullopt;
+            }
+            dictionary.insert_or_assign(name, std::move(*converted));
+        }
+        std::free(iterator);
+        return PlistValue(std::move(dictionary));
+    }
+    default:
+        return fail(QStringLiteral("it holds a value of an unsupported type"));
+    }
+}
+
+} // namespace
+
+bool PropertyListCoding::canEncode(const PlistValue& value, QString* error) {
+    return checkEncodable(value, error, 0);
+}
+
+std::optional<QByteArray> PropertyListCoding::encodeBinary(const PlistValue& value, QString* error) {
+    if (!canEncode(value, error)) return std::nullopt;
+    PlistPointer root(toNode(value));
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root.get(), &bytes, &length);
+    if (!bytes) {
+        if (error) *error = QStringLiteral("libplist could not write it");
+        return std::nullopt;
+    }
+    QByteArray result(bytes, qsizetype(length));
+    plist_to_bin_free(bytes);
+    return result;
+}
+
+std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QString* error) {
+    if (error) error->clear();
+    if (bytes.isEmpty()) {
+        if (error) *error = QStringLiteral("it is empty");
+        return std::nullopt;
+    }
+    if (bytes.size() > qsizetype(std::numeric_limits<std::uint32_t>::max())) {
+        if (error) *error = QStringLiteral("it is too large");
+        return std::nullopt;
+    }
+    QByteArray prepared = bytes;
+    prepareDatesForReading(prepared);
+    plist_t node = nullptr;
+    plist_from_memory(prepared.constData(), std::uint32_t(prepared.size()), &node);
+    if (!node) {
+        if (error) *error = QStringLiteral("it is not a valid property list");
+        return std::nullopt;
+    }
+    PlistPointer root(node);
+    return fromNode(root.get(), error, 0);
+}
+
+PlistDate PropertyListCoding::storedDate(PlistDate date) {
+    return {joinDate(splitDate(date.secondsSinceReferenceDate))};
+}
+
+} // namespace platform

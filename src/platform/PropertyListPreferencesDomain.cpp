@@ -1,0 +1,540 @@
+#include "platform/PropertyListPreferencesDomain.h"
+
+#include "platform/PropertyListCoding.h"
+#include "platform/Scheduler.h"
+#include "platform/SerialQueue.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace platform {
+
+bool PropertyListPreferencesDomain::FileIdentity::operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && size == other.size;
+}
+
+PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name)
+    : m_name(std::move(name)) {}
+
+PropertyListPreferencesDomain::PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler)
+    : m_name(std::move(name))
+    , m_filePath(std::move(filePath))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vovudidazov.preferences"), scheduler)) {
+    openFile();
+    watchFolder();
+}
+
+PropertyListPreferencesDomain::~PropertyListPreferencesDomain() {
+    m_notifier.reset();
+    if (m_inotify >= 0) ::close(m_inotify);
+    if (m_queue) {
+        flush();
+        m_queue.reset(); // drains a save that was already queued; delayed ones are dropped with the queue
+    }
+}
+
+QString PropertyListPreferencesDomain::name() const {
+    return m_name;
+}
+
+QString PropertyListPreferencesDomain::filePath() const {
+    return m_filePath;
+}
+
+std::optional<PlistValue> PropertyListPreferencesDomain::effectiveLocked(const QString& key) const {
+    if (auto it = m_persistent.find(key); it != m_persistent.end()) return it->second;
+    if (auto it = m_registered.find(key); it != m_registered.end()) return it->second;
+    return std::nullopt;
+}
+
+std::optional<PlistValue> PropertyListPreferencesDomain::value(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    return effectiveLocked(key);
+}
+
+std::optional<PlistValue> PropertyListPreferencesDomain::persistentValue(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_persistent.find(key); it != m_persistent.end()) return it->second;
+    return std::nullopt;
+}
+
+PlistValue::Dictionary PropertyListPreferencesDomain::persistentSnapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_persistent;
+}
+
+void PropertyListPreferencesDomain::change(const std::vector<QString>& keys, const Prediction& predict,
+                                           const std::function<void()>& apply) {
+    std::vector<Notice> notices;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const QString& key : keys) {
+            auto before = effectiveLocked(key);
+            if (predict(key) != before) notices.push_back({key, std::move(before)});
+        }
+        if (notices.empty()) {
+            apply(); // the persistent layer may still change (a value equal to its default)
+            return;
+        }
+    }
+    // Notices go out without the lock, so that receivers may read and write the domain.
+    for (const Notice& notice : notices)
+        Q_EMIT valueAboutToChange(notice.key, notice.oldValue);
+    std::vector<std::optional<PlistValue>> newValues;
+    {
+        std::lock_guard lock(m_mutex);
+        // Another thread may have written in between: report what this change really replaced.
+        for (Notice& notice : notices)
+            notice.oldValue = effectiveLocked(notice.key);
+        apply();
+        for (const Notice& notice : notices)
+            newValues.push_back(effectiveLocked(notice.key));
+    }
+    for (std::size_t i = 0; i < notices.size(); ++i)
+        Q_EMIT valueChanged(notices[i].key, newValues[i], notices[i].oldValue);
+}
+
+void PropertyListPreferencesDomain::writeLocked(const QString& key, const std::optional<PlistValue>& value) {
+    auto it = m_persistent.find(key);
+    if (value) {
+        if (it != m_persistent.end() && it->second == *value) return;
+        m_persistent.insert_or_assign(key, *value);
+    } else {
+        if (it == m_persistent.end()) return;
+        m_persistent.erase(it);
+    }
+    if (!m_queue) return;
+    m_lastWrite[key] = ++m_writeGeneration;
+    scheduleSaveLocked();
+}
+
+void PropertyListPreferencesDomain::setValue(const QString& key, const PlistValue& value) {
+    QString error;
+    if (!PropertyListCoding::canEncode(value, &error)) {
+        std::fprintf(stderr, "Preferences domain %s: refused a value for \"%s\": %s\n", qPrintable(m_name),
+                     qPrintable(key), qPrintable(error));
+        return;
+    }
+    change(
+        {key}, [&](const QString&) { return std::optional<PlistValue>(value); }, [&] { writeLocked(key, value); });
+}
+
+void PropertyListPreferencesDomain::removeValue(const QString& key) {
+    change(
+        {key},
+        [&](const QString&) -> std::optional<PlistValue> {
+            if (auto it = m_registered.find(key); it != m_registered.end()) return it->second;
+            return std::nullopt;
+        },
+        [&] { writeLocked(key, std::nullopt); });
+}
+
+void PropertyListPreferencesDomain::registerDefaults(const PlistValue::Dictionary& defaults) {
+    std::vector<QString> keys;
+    keys.reserve(defaults.size());
+    for (const auto& entry : defaults)
+        keys.push_back(entry.first);
+    change(
+        keys,
+        [&](const QString& key) -> std::optional<PlistValue> {
+            if (auto it = m_persistent.find(key); it != m_persistent.end()) return it->second;
+            return defaults.at(key);
+        },
+        [&] {
+            for (const auto& [key, value] : defaults)
+                m_registered.insert_or_assign(key, value);
+        });
+}
+
+void PropertyListPreferencesDomain::registerDefaultOnce(
+    const QString& key, const std::function<std::optional<PlistValue>()>& storedDefault) {
+    {
+        std::unique_lock lock(m_mutex);
+        auto [it, inserted] = m_registrations.try_emplace(key);
+        if (!inserted) {
+            // Another thread may still be building this default: readers after us must see it.
+            if (it->second.builder != std::this_thread::get_id())
+                m_registrationDone.wait(lock, [&] { return it->second.done; });
+            return;
+        }
+        it->second.builder = std::this_thread::get_id();
+    }
+    struct Finish {
+        PropertyListPreferencesDomain* domain;
+        const QString& key;
+        ~Finish() {
+            {
+                std::lock_guard lock(domain->m_mutex);
+                auto& registration = domain->m_registrations[key];
+                registration.done = true;
+                registration.builder = {};
+            }
+            domain->m_registrationDone.notify_all();
+        }
+    } finish{this, key};
+    // Built without the lock: a default may come from code that reads this domain.
+    if (auto value = storedDefault()) registerDefaults({{key, *value}});
+}
+
+void PropertyListPreferencesDomain::flush() {
+    if (!m_queue) return;
+    m_queue->sync([this] { save(); });
+}
+
+void PropertyListPreferencesDomain::scheduleSaveLocked() {
+    if (m_saveScheduled) return;
+    m_saveScheduled = true;
+    m_queue->asyncAfter(saveDelay, [this] { save(); });
+}
+
+namespace {
+
+enum class ReadStatus { Missing, Failed, Read };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray bytes;
+    struct stat info {};
+    QString error;
+};
+
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool statFile(const QByteArray& path, struct stat& info, int& error) {
+    if (::stat(path.constData(), &info) == 0) return true;
+    error = errno;
+    return false;
+}
+
+FileRead readFile(const QString& path, bool withContents = true) {
+    FileRead result;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.error = systemError(errno);
+        return result;
+    }
+    result.status = ReadStatus::Read;
+    if (::fstat(fd, &result.info) != 0 || !S_ISREG(result.info.st_mode)) {
+        result.status = ReadStatus::Failed;
+        result.error = QStringLiteral("not a regular file");
+    } else if (withContents) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count == 0) break;
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                result.status = ReadStatus::Failed;
+                result.error = systemError(errno);
+                break;
+            }
+            result.bytes.append(buffer, count);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Creates the missing folders of `path`, each for the user alone.
+bool makeFolders(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? native : native.left(slash);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash < 0) return true;
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(fd, data, std::size_t(left));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += count;
+        left -= count;
+    }
+    return true;
+}
+
+// Temporary file in the same folder, flushed to disk, renamed over the file, then the folder flushed:
+// a crash at any moment leaves either the old file or the new one.
+std::optional<struct stat> writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!makeFolders(folder)) {
+        *error = systemError(errno);
+        return std::nullopt;
+    }
+    QByteArray temporary =
+        QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError(errno);
+        return std::nullopt;
+    }
+    struct stat written {};
+    const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = systemError(ok ? errno : writeError);
+        ::unlink(temporary.constData());
+        return std::nullopt;
+    }
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return written;
+}
+
+// Temporary files that a killed save left behind; a minute old, so that no save in progress is touched.
+void removeStaleTemporaryFiles(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    const QDir folder(info.absolutePath());
+    const auto entries = folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& entry : entries)
+        if (entry.lastModified() < limit) QFile::remove(entry.absoluteFilePath());
+}
+
+bool moveWithoutReplacing(const QByteArray& from, const QByteArray& to, int& error) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS) return false;
+    // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::link(from.constData(), to.constData()) != 0) {
+        error = errno;
+        return false;
+    }
+    ::unlink(from.constData());
+    return true;
+}
+
+} // namespace
+
+PropertyListPreferencesDomain::FileIdentity PropertyListPreferencesDomain::identityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_mtim, info.st_size};
+}
+
+void PropertyListPreferencesDomain::openFile() {
+    makeFolders(QFileInfo(m_filePath).absolutePath());
+    removeStaleTemporaryFiles(m_filePath);
+    const FileRead file = readFile(m_filePath);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status == ReadStatus::Failed) {
+        // Never overwrite what we could not read.
+        m_savingDisabled = true;
+        std::fprintf(
+            stderr,
+            "Preferences file %s could not be read (%s); starting with empty preferences, which are not saved\n",
+            qPrintable(m_filePath), qPrintable(file.error));
+        return;
+    }
+    QString error;
+    const auto contents = PropertyListCoding::decode(file.bytes, &error);
+    if (contents && !contents->dictionary()) error = QStringLiteral("it holds no dictionary");
+    if (!contents || !contents->dictionary()) {
+        moveDamagedFileAside(error);
+        return;
+    }
+    m_persistent = *contents->dictionary();
+    m_knownFile = identityOf(file.info);
+}
+
+void PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = m_filePath + QStringLiteral(".damaged-") + stamp;
+    const QByteArray from = QFile::encodeName(m_filePath);
+    int error = 0;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString target = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        if (moveWithoutReplacing(from, QFile::encodeName(target), error)) {
+            std::fprintf(stderr,
+                         "Preferences file %s is damaged (%s); moved it to %s and started with empty preferences\n",
+                         qPrintable(m_filePath), qPrintable(reason), qPrintable(target));
+            return;
+        }
+        if (error != EEXIST) break;
+    }
+    m_savingDisabled = true;
+    std::fprintf(stderr,
+                 "Preferences file %s is damaged (%s) and could not be moved aside (%s); starting with empty "
+                 "preferences, which are not saved\n",
+                 qPrintable(m_filePath), qPrintable(reason), qPrintable(systemError(error)));
+}
+
+void PropertyListPreferencesDomain::save() {
+    std::lock_guard fileLock(m_fileMutex);
+    PlistValue::Dictionary contents;
+    std::uint64_t generation = 0;
+    FileIdentity known;
+    std::set<QString> local;
+    {
+        std::lock_guard lock(m_mutex);
+        m_saveScheduled = false;
+        if (m_savingDisabled || m_writeGeneration == m_savedGeneration) return;
+        contents = m_persistent;
+        generation = m_writeGeneration;
+        known = m_knownFile;
+        for (const auto& [key, written] : m_lastWrite)
+            if (written > m_savedGeneration) local.insert(key);
+    }
+    // Another process may have replaced the file and we have not re-read it yet: keep its values for the
+    // keys not written here, as the re-read will.
+    bool merged = false;
+    struct stat current {};
+    int statError = 0;
+    if (statFile(QFile::encodeName(m_filePath), current, statError) && !(identityOf(current) == known)) {
+        const FileRead file = readFile(m_filePath);
+        const auto other = file.status == ReadStatus::Read ? PropertyListCoding::decode(file.bytes) : std::nullopt;
+        if (other && other->dictionary()) {
+            PlistValue::Dictionary result = *other->dictionary();
+            for (const QString& key : local) {
+                if (auto it = contents.find(key); it != contents.end())
+                    result.insert_or_assign(key, it->second);
+                else
+                    result.erase(key);
+            }
+            contents = std::move(result);
+            merged = true;
+        }
+    }
+    QString error;
+    auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(contents)), &error);
+    std::optional<struct stat> written;
+    if (bytes) written = writeAtomically(m_filePath, *bytes, &error);
+    {
+        std::lock_guard lock(m_mutex);
+        if (!written) {
+            // The changes stay in memory and local; the next write tries again.
+            if (!m_reportedSaveFailure)
+                std::fprintf(stderr, "Preferences file %s could not be saved: %s\n", qPrintable(m_filePath),
+                             qPrintable(error));
+            m_reportedSaveFailure = true;
+            return;
+        }
+        m_reportedSaveFailure = false;
+        m_knownFile = identityOf(*written);
+        m_savedGeneration = generation;
+        ++m_saveCount;
+    }
+    if (merged)
+        QMetaObject::invokeMethod(
+            this, [this] { reread(true); }, Qt::QueuedConnection);
+}
+
+void PropertyListPreferencesDomain::watchFolder() {
+    if (!QCoreApplication::instance()) return;
+    m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_inotify < 0) return;
+    // The folder, not the file: saves replace the file, and a watch on it would end with the first one.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_filePath).absolutePath());
+    if (::inotify_add_watch(m_inotify, folder.constData(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        ::close(m_inotify);
+        m_inotify = -1;
+        return;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_inotify, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { folderChanged(); });
+}
+
+void PropertyListPreferencesDomain::folderChanged() {
+    const QByteArray fileName = QFile::encodeName(QFileInfo(m_filePath).fileName());
+    bool ours = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(m_inotify, buffer, sizeof buffer);
+        if (count <= 0) break;
+        for (ssize_t offset = 0; offset < count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            if (event->len > 0 && fileName == event->name) ours = true;
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (ours) reread(false);
+}
+
+void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
+    PlistValue::Dictionary file;
+    std::uint64_t savedAtRead = 0;
+    std::uint64_t saveCountAtRead = 0;
+    FileIdentity identity;
+    {
+        std::lock_guard fileLock(m_fileMutex);
+        const FileRead read = readFile(m_filePath);
+        // A removed file changes nothing here; the next save writes it again.
+        if (read.status != ReadStatus::Read) return;
+        identity = identityOf(read.info);
+        {
+            std::lock_guard lock(m_mutex);
+            if (!evenIfOwnSave && identity == m_knownFile) return;
+            savedAtRead = m_savedGeneration;
+            saveCountAtRead = m_saveCount;
+        }
+        // A writer that is not done yet, or damage: keep what we have; a later change brings the rest.
+        const auto contents = PropertyListCoding::decode(read.bytes);
+        if (!contents || !contents->dictionary()) return;
+        file = *contents->dictionary();
+    }
+    std::vector<QString> keys;
+    {
+        std::lock_guard lock(m_mutex);
+        std::set<QString> all;
+        for (const auto& entry : file)
+            all.insert(entry.first);
+        for (const auto& entry : m_persistent)
+            all.insert(entry.first);
+        keys.assign(all.begin(), all.end());
+    }
+    // Keys written here after the file was last saved keep their local values.
+    auto isLocal = [&](const QString& key) {
+        auto it = m_lastWrite.find(key);
+        return it != m_lastWrite.end() && it->second > savedAtRead;
+    };
+    change(
+        keys,
+        [&](const QString& key) -> std::optional<PlistValue> {
+            if (isLocal(key)) return effectiveLocked(key);
+            if (auto it = file.find(key); it != file.end()) return it->second;
+            if (auto it = m_registered.find(key); it != m_registered.end()) return it->second;
+            return std::nullopt;
+        },
+        [&] {
+            for (const QString& key : keys) {
+                if (isLocal(key)) continue;
+                if (auto it = file.find(key); it != file.end())
+                    m_persistent.insert_or_assign(key, it->second);
+                else
+                    m_persistent.erase(key);
+            }
+            if (m_saveCount == saveCountAtRead) m_knownFile = identity;
+        });
+}
+
+} // namespace platform

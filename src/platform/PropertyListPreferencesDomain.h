@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/PreferencesDomain.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QSocketNotifier;
+struct stat;
+
+namespace platform {
+
+class Scheduler;
+class SerialQueue;
+
+// The preferences domain of both backends: in memory only, or backed by a binary property list.
+//
+// A file-backed domain changes memory at once and saves on its own serial queue, one save per
+// burst of writes; flush() saves at once. Another process's change of the file is re-read and
+// applied on the thread that built the domain (build it on the main thread); keys written here
+// since the last save keep their local values.
+class PropertyListPreferencesDomain final : public PreferencesDomain {
+public:
+    // In memory only: nothing is read or saved.
+    explicit PropertyListPreferencesDomain(QString name);
+    // Opens `filePath` (a damaged file is moved aside and the domain starts empty).
+    PropertyListPreferencesDomain(QString name, QString filePath, Scheduler& scheduler);
+    ~PropertyListPreferencesDomain() override; // saves pending changes
+
+    QString name() const override;
+    // Empty for a domain in memory.
+    QString filePath() const;
+
+    std::optional<PlistValue> value(const QString& key) const override;
+    std::optional<PlistValue> persistentValue(const QString& key) const override;
+    PlistValue::Dictionary persistentSnapshot() const override;
+
+    void setValue(const QString& key, const PlistValue& value) override;
+    void removeValue(const QString& key) override;
+
+    void registerDefaults(const PlistValue::Dictionary& defaults) override;
+    void registerDefaultOnce(const QString& key,
+                             const std::function<std::optional<PlistValue>()>& storedDefault) override;
+
+    void flush() override;
+
+    // How long a burst of writes may last before it is saved.
+    static constexpr std::chrono::milliseconds saveDelay{100};
+
+private:
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified{};
+        off_t size = -1;
+        bool operator==(const FileIdentity& other) const;
+    };
+    struct Registration {
+        bool done = false;
+        std::thread::id builder;
+    };
+    struct Notice {
+        QString key;
+        std::optional<PlistValue> oldValue;
+    };
+    using Prediction = std::function<std::optional<PlistValue>(const QString& key)>;
+
+    static FileIdentity identityOf(const struct stat& info);
+    std::optional<PlistValue> effectiveLocked(const QString& key) const;
+    // Applies `apply` under the lock, with a prior notice before and a change notice after for each of
+    // `keys` whose effective value `predict` (called under the lock) says changes.
+    void change(const std::vector<QString>& keys, const Prediction& predict, const std::function<void()>& apply);
+    void writeLocked(const QString& key, const std::optional<PlistValue>& value);
+
+    void openFile();
+    void moveDamagedFileAside(const QString& reason);
+    void scheduleSaveLocked();
+    void save();
+    void watchFolder();
+    void folderChanged();
+    void reread(bool evenIfOwnSave);
+
+    QString m_name;
+    QString m_filePath;
+
+    mutable std::mutex m_mutex;
+    PlistValue::Dictionary m_persistent;
+    PlistValue::Dictionary m_registered;
+    std::map<QString, Registration> m_registrations;
+    std::condition_variable m_registrationDone;
+    // Write generations: a key is local (unsaved) while its last write is newer than the last save.
+    std::uint64_t m_writeGeneration = 0;
+    std::uint64_t m_savedGeneration = 0;
+    std::uint64_t m_saveCount = 0;
+    std::map<QString, std::uint64_t> m_lastWrite;
+    bool m_saveScheduled = false;
+    bool m_savingDisabled = false;
+    bool m_reportedSaveFailure = false;
+    FileIdentity m_knownFile; // what we last wrote or read
+
+    std::mutex m_fileMutex; // one file operation at a time
+    std::unique_ptr<SerialQueue> m_queue;
+    int m_inotify = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Appearance.h"
+
+namespace platform::sim {
+
+// A desktop colour scheme that tests set.
+class SimAppearance : public Appearance {
+    Q_OBJECT
+public:
+    SimAppearance() = default;
+
+    ColorScheme systemColorScheme() const override { return m_systemScheme; }
+    ColorScheme colorScheme() const override { return m_applicationScheme.value_or(m_systemScheme); }
+    void setApplicationColorScheme(std::optional<ColorScheme> scheme) override;
+    std::optional<ColorScheme> applicationColorScheme() const override { return m_applicationScheme; }
+
+    // Scripting: the desktop switches its scheme.
+    void setSystemColorScheme(ColorScheme scheme);
+
+private:
+    ColorScheme m_systemScheme = ColorScheme::light;
+    std::optional<ColorScheme> m_applicationScheme;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,109 @@
+#include "platform/sim/SimDesktop.h"
+
+#include "platform/SerialQueue.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualScheduler.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace platform::sim {
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr auto queueTimeout = 10s;
+constexpr int maxRounds = 10000;
+
+FileLocations locationsUnder(const QString& root) {
+    FileLocations::Roots roots;
+    roots.configHome = root + QStringLiteral("/config");
+    roots.dataHome = root + QStringLiteral("/data");
+    roots.runtimeDir = root + QStringLiteral("/runtime");
+    roots.tmpRoot = root + QStringLiteral("/tmp");
+    for (const QString* path : {&roots.configHome, &roots.dataHome, &roots.runtimeDir, &roots.tmpRoot})
+        QDir().mkpath(*path);
+    chmod(QFile::encodeName(roots.runtimeDir).constData(), 0700);
+    return FileLocations(std::move(roots));
+}
+
+// True when anything was delivered. Qt's GLib dispatcher counts posted events as well.
+bool drainEventLoop() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return false;
+    bool delivered = false;
+    for (int i = 0; i < maxRounds; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
+        delivered = true;
+    }
+    return delivered;
+}
+} // namespace
+
+SimDesktop::SimDesktop() {
+    if (!m_root.isValid()) qFatal("SimDesktop: no temporary folder: %s", qPrintable(m_root.errorString()));
+    FileLocations locations = locationsUnder(m_root.path());
+    auto facilities = createFacilities(locations);
+    m_platform = std::make_unique<Platform>(Backend::sim, std::move(locations), std::move(facilities));
+    scheduler().takeControl();
+}
+
+SimDesktop::~SimDesktop() = default;
+
+VirtualScheduler& SimDesktop::scheduler() const {
+    return static_cast<VirtualScheduler&>(m_platform->scheduler());
+}
+SimDisplays& SimDesktop::displays() const {
+    return static_cast<SimDisplays&>(m_platform->displays());
+}
+SimWorkspace& SimDesktop::workspace() const {
+    return static_cast<SimWorkspace&>(m_platform->workspace());
+}
+
+SimDesktop& SimDesktop::addDisplay(DisplayInfo display) {
+    if (display.visibleFrame.isEmpty()) display.visibleFrame = display.frame;
+    displays().addDisplay(display);
+    return *this;
+}
+
+SimDesktop& SimDesktop::addApp(RunningApp app) {
+    if (app.pid == 0) app.pid = m_nextPid++;
+    workspace().addApp(app);
+    return *this;
+}
+
+bool SimDesktop::settle() {
+    for (int round = 0; round < maxRounds; ++round) {
+        if (!SerialQueue::waitAllIdle(queueTimeout)) {
+            qWarning("SimDesktop::settle: a serial queue stayed busy for %lld s", qlonglong(queueTimeout.count()));
+            return false;
+        }
+        bool active = drainEventLoop();
+        active = scheduler().runDue() > 0 || active;
+        if (!active) return true;
+    }
+    qWarning("SimDesktop::settle: still busy after %d rounds", maxRounds);
+    return false;
+}
+
+bool SimDesktop::advance(std::chrono::nanoseconds duration) {
+    VirtualScheduler& timeline = scheduler();
+    const auto target = timeline.time().now() + std::max(duration, std::chrono::nanoseconds::zero());
+    if (!settle()) return false;
+    // Stop at every instant where work falls due, so that work it hands to a queue can schedule
+    // more before time passes it.
+    for (auto next = timeline.nextDueTime(); next && *next <= target; next = timeline.nextDueTime()) {
+        timeline.advanceTo(*next);
+        if (!settle()) return false;
+    }
+    timeline.advanceTo(target);
+    return settle();
+}
+
+} // namespace platform::sim

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+
+namespace platform::sim {
+
+class SimDisplays;
+class SimWorkspace;
+class VirtualScheduler;
+
+// A simulated desktop for tests: a Platform on the sim backend whose files live under a
+// temporary folder and whose time moves only when the test says so.
+//
+//     SimDesktop desktop;
+//     desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 1440, 900}}).addApp({.bundleIdentifier = "a"});
+//     desktop.advance(2s);
+class SimDesktop {
+public:
+    SimDesktop();
+    ~SimDesktop();
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+
+    Platform& platform() const { return *m_platform; }
+    const FileLocations& fileLocations() const { return m_platform->fileLocations(); }
+    VirtualScheduler& scheduler() const;
+    SimDisplays& displays() const;
+    SimWorkspace& workspace() const;
+
+    // An empty visible frame means the whole frame.
+    SimDesktop& addDisplay(DisplayInfo display);
+    // A zero pid gets the next free one.
+    SimDesktop& addApp(RunningApp app);
+
+    // Drains every SerialQueue and the event loop and runs work that is due, until nothing is left.
+    // False (with a warning) when something never went quiet.
+    bool settle();
+    // Moves virtual time forward, settling at each instant where work falls due, then settles.
+    bool advance(std::chrono::nanoseconds duration);
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<Platform> m_platform;
+    pid_t m_nextPid = 1000;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,64 @@
+#include "platform/sim/SimDisplays.h"
+
+#include <algorithm>
+
+namespace platform::sim {
+
+DisplayInfo SimDisplays::withMainFlag(DisplayInfo display) const {
+    display.isMain = display.name == m_mainName;
+    return display;
+}
+
+QList<DisplayInfo> SimDisplays::displays() const {
+    QList<DisplayInfo> result;
+    for (const auto& display : m_displays)
+        result.append(withMainFlag(display));
+    return result;
+}
+
+std::optional<DisplayInfo> SimDisplays::mainDisplay() const {
+    for (const auto& display : m_displays)
+        if (display.name == m_mainName) return withMainFlag(display);
+    return std::nullopt;
+}
+
+std::optional<DisplayInfo> SimDisplays::displayUnderPointer() const {
+    if (!m_pointer) return mainDisplay();
+    for (const auto& display : m_displays)
+        if (display.frame.contains(*m_pointer)) return withMainFlag(display);
+    return std::nullopt;
+}
+
+void SimDisplays::addDisplay(const DisplayInfo& display) {
+    const auto existing = std::find_if(m_displays.begin(), m_displays.end(),
+                                       [&](const DisplayInfo& d) { return d.name == display.name; });
+    if (existing != m_displays.end())
+        *existing = display;
+    else
+        m_displays.append(display);
+    if (display.isMain || m_mainName.isEmpty()) m_mainName = display.name;
+    Q_EMIT displaysChanged();
+}
+
+bool SimDisplays::removeDisplay(const QString& name) {
+    const auto removed = m_displays.removeIf([&](const DisplayInfo& d) { return d.name == name; });
+    if (removed == 0) return false;
+    if (m_mainName == name) m_mainName = m_displays.isEmpty() ? QString() : m_displays.first().name;
+    Q_EMIT displaysChanged();
+    return true;
+}
+
+bool SimDisplays::setMainDisplay(const QString& name) {
+    if (std::none_of(m_displays.begin(), m_displays.end(), [&](const DisplayInfo& d) { return d.name == name; }))
+        return false;
+    if (m_mainName == name) return true;
+    m_mainName = name;
+    Q_EMIT displaysChanged();
+    return true;
+}
+
+void SimDisplays::setPointerLocation(QPointF bottomLeftOriginPoint) {
+    m_pointer = bottomLeftOriginPoint;
+}
+
+} // namespace platform::sim

@@ -1,0 +1,109 @@
+#include "platform/sim/VirtualScheduler.h"
+
+#include <QThread>
+
+namespace platform::sim {
+
+VirtualScheduler::VirtualScheduler(std::shared_ptr<VirtualTime> time)
+    : m_time(std::move(time)) {
+    m_realTimeTimer.setSingleShot(true);
+    m_realTimeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_realTimeTimer, &QTimer::timeout, this, [this] {
+        if (!m_time->followsRealTime()) return;
+        runDue();
+        rearmRealTimeTimer();
+    });
+}
+
+VirtualScheduler::~VirtualScheduler() = default;
+
+Scheduler::Token VirtualScheduler::scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) {
+    Token token;
+    {
+        std::lock_guard lock(m_mutex);
+        token = m_nextToken++;
+        const auto due = m_time->now() + std::max(delay, std::chrono::nanoseconds::zero());
+        m_work.emplace(Key{due, token}, std::move(work));
+        m_dueTimes.emplace(token, due);
+    }
+    if (m_time->followsRealTime()) {
+        if (QThread::currentThread() == thread())
+            rearmRealTimeTimer();
+        else
+            QMetaObject::invokeMethod(
+                this, [this] { rearmRealTimeTimer(); }, Qt::QueuedConnection);
+    }
+    return token;
+}
+
+void VirtualScheduler::cancel(Token token) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_dueTimes.find(token);
+    if (found == m_dueTimes.end()) return;
+    m_work.erase(Key{found->second, token});
+    m_dueTimes.erase(found);
+}
+
+void VirtualScheduler::takeControl() {
+    m_time->takeControl();
+    m_realTimeTimer.stop();
+}
+
+int VirtualScheduler::advance(std::chrono::nanoseconds duration) {
+    takeControl();
+    return advanceTo(m_time->now() + std::max(duration, std::chrono::nanoseconds::zero()));
+}
+
+int VirtualScheduler::advanceTo(std::chrono::nanoseconds time) {
+    takeControl();
+    const int ran = runUntil(time, true);
+    m_time->advanceTo(time);
+    return ran;
+}
+
+int VirtualScheduler::runDue() {
+    return runUntil(m_time->now(), false);
+}
+
+std::optional<std::chrono::nanoseconds> VirtualScheduler::nextDueTime() const {
+    std::lock_guard lock(m_mutex);
+    if (m_work.empty()) return std::nullopt;
+    return m_work.begin()->first.first;
+}
+
+int VirtualScheduler::runUntil(std::chrono::nanoseconds limit, bool moveTime) {
+    int ran = 0;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_work.empty() || m_work.begin()->first.first > limit) break;
+            const auto item = m_work.begin();
+            const auto due = item->first.first;
+            work = std::move(item->second);
+            m_dueTimes.erase(item->first.second);
+            m_work.erase(item);
+            // Overdue work runs at the current time; time never goes back.
+            if (moveTime) m_time->advanceTo(due);
+        }
+        work();
+        ++ran;
+    }
+    return ran;
+}
+
+void VirtualScheduler::rearmRealTimeTimer() {
+    if (!m_time->followsRealTime()) {
+        m_realTimeTimer.stop();
+        return;
+    }
+    const auto next = nextDueTime();
+    if (!next) {
+        m_realTimeTimer.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - m_time->now());
+    m_realTimeTimer.start(std::max(wait, std::chrono::milliseconds::zero()));
+}
+
+} // namespace platform::sim

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+#include "platform/sim/VirtualTime.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace platform::sim {
+
+// Delayed work on virtual time. While the timeline follows real time (a running `sim` process),
+// a timer on the main thread runs work as it falls due; once a test has taken control, work runs
+// only inside advance(), advanceTo() and runDue(), which belong on the main thread.
+class VirtualScheduler : public QObject, public Scheduler {
+    Q_OBJECT
+public:
+    explicit VirtualScheduler(std::shared_ptr<VirtualTime> time);
+    ~VirtualScheduler() override;
+
+    Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override;
+    void cancel(Token token) override;
+
+    VirtualTime& time() const { return *m_time; }
+    // Stops following real time: from now on only the test moves time. Main thread.
+    void takeControl();
+
+    // Moves time forward, running the work that falls due in time order (ties in the order it was
+    // scheduled), including work scheduled by that work. Returns how many items ran.
+    int advance(std::chrono::nanoseconds duration);
+    int advanceTo(std::chrono::nanoseconds time);
+    // Runs the work due now without moving time.
+    int runDue();
+    std::optional<std::chrono::nanoseconds> nextDueTime() const;
+
+private:
+    using Key = std::pair<std::chrono::nanoseconds, Token>; // due time, then scheduling order
+
+    int runUntil(std::chrono::nanoseconds limit, bool moveTime);
+    void rearmRealTimeTimer();
+
+    std::shared_ptr<VirtualTime> m_time;
+    mutable std::mutex m_mutex;
+    Token m_nextToken = 1;
+    std::map<Key, std::function<void()>> m_work;
+    std::unordered_map<Token, std::chrono::nanoseconds> m_dueTimes;
+    QTimer m_realTimeTimer;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,70 @@
+#include "platform/x11/TimerScheduler.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace platform::x11 {
+
+TimerScheduler::TimerScheduler() = default;
+
+TimerScheduler::~TimerScheduler() = default; // the timers are children: pending work is dropped
+
+Scheduler::Token TimerScheduler::scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) {
+    const Token token = m_nextToken++;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.emplace(token, Pending{std::move(work), nullptr});
+    }
+    if (QThread::currentThread() == thread())
+        armTimer(token, delay);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, token, delay] { armTimer(token, delay); }, Qt::QueuedConnection);
+    return token;
+}
+
+void TimerScheduler::cancel(Token token) {
+    QTimer* timer = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pending.find(token);
+        if (found == m_pending.end()) return;
+        timer = found->second.timer;
+        m_pending.erase(found);
+    }
+    // A timer not made yet never will be: armTimer finds no entry.
+    if (!timer) return;
+    if (QThread::currentThread() == thread())
+        delete timer;
+    else
+        timer->deleteLater();
+}
+
+void TimerScheduler::armTimer(Token token, std::chrono::nanoseconds delay) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_pending.find(token);
+    if (found == m_pending.end()) return; // cancelled before it was posted here
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const auto interval = std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
+    // As QTimer::singleShot does: precise for short delays, coarse (fewer wake-ups) for long ones.
+    timer->setTimerType(interval < std::chrono::seconds(2) ? Qt::PreciseTimer : Qt::CoarseTimer);
+    connect(timer, &QTimer::timeout, this, [this, token] { fire(token); });
+    found->second.timer = timer;
+    timer->start(interval);
+}
+
+void TimerScheduler::fire(Token token) {
+    Pending pending;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pending.find(token);
+        if (found == m_pending.end()) return; // cancelled from another thread; its deleteLater is on the way
+        pending = std::move(found->second);
+        m_pending.erase(found);
+    }
+    pending.timer->deleteLater();
+    pending.work();
+}
+
+} // namespace platform::x11

@@ -1,0 +1,229 @@
+#include "platform/x11/X11AppLifecycle.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::x11 {
+
+// The object behind /com/vovudidazov/quayline. Only callers of our own user are obeyed.
+class ApplicationBusObject : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.vovudidazov.quayline.Application")
+public:
+    explicit ApplicationBusObject(X11AppLifecycle& lifecycle)
+        : m_lifecycle(lifecycle) {}
+
+public Q_SLOTS:
+    void Activate() {
+        if (callerIsOwnUser()) m_lifecycle.onActivateCalled(message().service());
+    }
+    void Quit() {
+        if (callerIsOwnUser()) m_lifecycle.onQuitCalled();
+    }
+
+private:
+    bool callerIsOwnUser() {
+        const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+        if (uid.isValid() && uid.value() == getuid()) return true;
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the user's own processes may do this"));
+        return false;
+    }
+
+    X11AppLifecycle& m_lifecycle;
+};
+
+namespace {
+
+// The write end of the current socket pair; only async-signal-safe calls touch it.
+volatile sig_atomic_t g_signalWriteFd = -1;
+struct sigaction g_previousTerm;
+struct sigaction g_previousInt;
+
+void onTerminationSignalRaised(int signalNumber) {
+    const int savedErrno = errno;
+    const int fd = g_signalWriteFd;
+    if (fd >= 0) {
+        const char byte = char(signalNumber);
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+} // namespace
+
+X11AppLifecycle::X11AppLifecycle(QDBusConnection bus, QString busName)
+    : m_bus(std::move(bus))
+    , m_busName(std::move(busName)) {}
+
+X11AppLifecycle::~X11AppLifecycle() {
+    if (m_signalNotifier) {
+        sigaction(SIGTERM, &g_previousTerm, nullptr);
+        sigaction(SIGINT, &g_previousInt, nullptr);
+        g_signalWriteFd = -1;
+        delete m_signalNotifier;
+        ::close(m_signalFds[0]);
+        ::close(m_signalFds[1]);
+    }
+    if (m_busObject) {
+        m_bus.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this,
+                         SLOT(onNameLost(QString)));
+        m_bus.unregisterObject(QString::fromLatin1(objectPath));
+        if (m_status == InstanceNameStatus::owned) m_bus.interface()->unregisterService(m_busName);
+    }
+}
+
+void X11AppLifecycle::becomeAccessory() {
+    m_activationPolicy = ActivationPolicy::accessory;
+    // The docks and the status item keep it running, not its windows.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void X11AppLifecycle::markAccessoryWindow(QWindow* window) {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!window || !x11) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto xWindow = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE) return;
+
+    if (window->isVisible()) {
+        // A mapped window's state belongs to the window manager: ask it.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = xWindow;
+        event.type = state;
+        event.data.data32[0] = 1; // _NET_WM_STATE_ADD
+        event.data.data32[1] = skipTaskbar;
+        event.data.data32[2] = skipPager;
+        event.data.data32[3] = 1; // from a normal application
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, xWindow), nullptr);
+        if (!tree) return;
+        const xcb_window_t root = tree->root;
+        free(tree);
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        // Before mapping the property is ours; Qt merges its own states into it on show().
+        std::vector<xcb_atom_t> atoms;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection, 0, xWindow, state, XCB_ATOM_ATOM, 0, 1024);
+        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+            if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+                const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+                atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+            }
+            free(reply);
+        }
+        for (const xcb_atom_t wanted : {skipTaskbar, skipPager})
+            if (std::find(atoms.begin(), atoms.end(), wanted) == atoms.end()) atoms.push_back(wanted);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xWindow, state, XCB_ATOM_ATOM, 32,
+                            uint32_t(atoms.size()), atoms.data());
+    }
+    xcb_flush(connection);
+}
+
+void X11AppLifecycle::handleTerminationSignals() {
+    if (m_signalNotifier) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_signalFds) != 0) {
+        qWarning("Cannot watch SIGTERM and SIGINT: socketpair failed");
+        return;
+    }
+    m_signalNotifier = new QSocketNotifier(m_signalFds[0], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, &X11AppLifecycle::onTerminationSignal);
+    g_signalWriteFd = m_signalFds[1];
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignalRaised;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &g_previousTerm);
+    sigaction(SIGINT, &action, &g_previousInt);
+}
+
+void X11AppLifecycle::onTerminationSignal() {
+    char buffer[64];
+    while (::read(m_signalFds[0], buffer, sizeof buffer) > 0) {
+    }
+    Q_EMIT quitRequested();
+}
+
+InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
+    if (m_status != InstanceNameStatus::notClaimed) return m_status;
+    if (!m_bus.isConnected() || !m_bus.interface()) {
+        const QString reason =
+            m_bus.lastError().isValid() ? m_bus.lastError().message() : QStringLiteral("no session bus");
+        m_busUnavailableNote = QStringLiteral("D-Bus off: %1").arg(reason);
+        m_status = InstanceNameStatus::busUnavailable;
+        return m_status;
+    }
+    // The object is there before the name, so a caller who sees the name finds the object.
+    m_busObject = std::make_unique<ApplicationBusObject>(*this);
+    m_bus.registerObject(QString::fromLatin1(objectPath), m_busObject.get(), QDBusConnection::ExportAllSlots);
+    m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this, SLOT(onNameLost(QString)));
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
+        m_busName, QDBusConnectionInterface::ReplaceExistingService, QDBusConnectionInterface::AllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_status = InstanceNameStatus::owned;
+    } else {
+        m_status = InstanceNameStatus::refused;
+        m_bus.unregisterObject(QString::fromLatin1(objectPath));
+    }
+    return m_status;
+}
+
+void X11AppLifecycle::onNameLost(const QString& name) {
+    if (name != m_busName || m_status != InstanceNameStatus::owned) return;
+    m_status = InstanceNameStatus::lost;
+    Q_EMIT quitRequested();
+}
+
+void X11AppLifecycle::onActivateCalled(const QString& caller) {
+    ReopenRequest request;
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(caller);
+    if (pid.isValid() && pid.value() > 0) {
+        request.senderPid = pid_t(pid.value());
+        request.senderExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid.value()));
+    }
+    // After the reply has gone out: the handler may open windows or spin event loops.
+    QMetaObject::invokeMethod(
+        this, [this, request] { Q_EMIT reopenRequested(request); }, Qt::QueuedConnection);
+}
+
+void X11AppLifecycle::onQuitCalled() {
+    QMetaObject::invokeMethod(this, &X11AppLifecycle::quitRequested, Qt::QueuedConnection);
+}
+
+} // namespace platform::x11
+
+#include "X11AppLifecycle.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/AppLifecycle.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace platform::x11 {
+
+class ApplicationBusObject;
+
+// The lifecycle on the session bus: the single-instance name with Activate() and Quit(), and
+// SIGTERM/SIGINT through a socket pair.
+class X11AppLifecycle : public AppLifecycle {
+    Q_OBJECT
+public:
+    static constexpr const char* objectPath = "/com/vovudidazov/quayline";
+    static constexpr const char* interfaceName = "com.vovudidazov.quayline.Application";
+
+    // `bus` may be disconnected (no session bus); `busName` is the bundle identifier.
+    X11AppLifecycle(QDBusConnection bus, QString busName);
+    ~X11AppLifecycle() override;
+
+    void becomeAccessory() override;
+    ActivationPolicy activationPolicy() const override { return m_activationPolicy; }
+    void markAccessoryWindow(QWindow* window) override;
+    void handleTerminationSignals() override;
+    InstanceNameStatus claimSingleInstanceName() override;
+    InstanceNameStatus instanceNameStatus() const override { return m_status; }
+    QString busUnavailableNote() const override { return m_busUnavailableNote; }
+
+private Q_SLOTS:
+    void onNameLost(const QString& name);
+
+private:
+    friend class ApplicationBusObject;
+    void onActivateCalled(const QString& caller);
+    void onQuitCalled();
+    void onTerminationSignal();
+
+    QDBusConnection m_bus;
+    QString m_busName;
+    ActivationPolicy m_activationPolicy = ActivationPolicy::regular;
+    InstanceNameStatus m_status = InstanceNameStatus::notClaimed;
+    QString m_busUnavailableNote;
+    std::unique_ptr<ApplicationBusObject> m_busObject;
+    int m_signalFds[2] = {-1, -1};
+    QSocketNotifier* m_signalNotifier = nullptr;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,9 @@
+#include "settings/store/SettingValue.h"
+
+namespace quayline {
+
+AnySettingValue::~AnySettingValue() {
+    m_observation.reset();
+}
+
+} // namespace quayline

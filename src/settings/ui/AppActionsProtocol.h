@@ -1,0 +1,23 @@
+#pragma once
+
+namespace quayline {
+
+// The application delegate's actions as the settings window and its pages reach them.
+class AppActionsProtocol {
+public:
+    virtual ~AppActionsProtocol() = default;
+
+    // Brings the application up after onboarding; later calls do nothing.
+    virtual void initializeApp() = 0;
+    virtual void installStatusItem() = 0;
+    virtual void removeStatusItem() = 0;
+    virtual void setWindowPreviewsEnabled(bool enabled) = 0;
+    // Starts a new copy and quits this one.
+    virtual void relaunchApplication() = 0;
+    virtual void quitApplication() = 0;
+
+protected:
+    AppActionsProtocol() = default;
+};
+
+} // namespace quayline

@@ -1,0 +1,268 @@
+#include "app/AppContainer.h"
+#include "app/AppDelegate.h"
+#include "app/AutomaticBackupScheduler.h"
+#include "app/DockUpdateDriver.h"
+#include "app/MenuHandler.h"
+#include "core/QuitRequested.h"
+#include "core/UpdaterState.h"
+#include "dock/DockPresenceMonitor.h"
+#include "dock/IconAppearanceMonitor.h"
+#include "dock/ScreenCoordinator.h"
+#include "paneforge/Logger.h"
+#include "paneforge/Paneforge.h"
+#include "panels/RerideController.h"
+#include "panels/WindowSwitcherController.h"
+#include "platform/sim/SimAppLifecycle.h"
+#include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimStatusItem.h"
+#include "platform/sim/SimUpdater.h"
+#include "services/window/NativeDockMenuReader.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/BackgroundKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QWidget>
+
+namespace {
+
+using namespace quayline;
+using platform::sim::SimAppearance;
+using platform::sim::SimAppLifecycle;
+using platform::sim::SimStatusItem;
+using platform::sim::SimUpdater;
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override { SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true); }
+
+    AppDelegate& launch() {
+        m_delegate = std::make_unique<AppDelegate>(m_desktop.platform());
+        AppDelegate::setApplicationDelegate(m_delegate.get());
+        m_delegate->applicationDidFinishLaunching();
+        m_desktop.settle();
+        return *m_delegate;
+    }
+
+    SimAppLifecycle& lifecycle() { return static_cast<SimAppLifecycle&>(m_desktop.platform().appLifecycle()); }
+    SimStatusItem& statusItem() { return static_cast<SimStatusItem&>(m_desktop.platform().statusItem()); }
+    SimUpdater& updater() { return static_cast<SimUpdater&>(m_desktop.platform().updater()); }
+    SimAppearance& appearance() { return static_cast<SimAppearance&>(m_desktop.platform().appearance()); }
+
+    platform::sim::SimDesktop m_desktop;
+    test::TemporarySettingsStore m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(AppDelegateTest, a_launch_under_a_test_host_becomes_an_accessory_and_does_nothing_more) {
+    test::ScopedEnvironmentVariable testHost("XCTestConfigurationFilePath", QByteArray());
+    SettingsStore::write(SettingsKeys::settingsWindowVisible(), true);
+    launch();
+    EXPECT_EQ(lifecycle().activationPolicy(), platform::ActivationPolicy::accessory);
+    EXPECT_FALSE(lifecycle().handlesTerminationSignals());
+    EXPECT_EQ(lifecycle().instanceNameStatus(), platform::InstanceNameStatus::notClaimed);
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+    EXPECT_FALSE(m_delegate->didInitializeApp());
+    EXPECT_EQ(statusItem().installCount(), 0);
+}
+
+TEST_F(AppDelegateTest, a_launch_after_onboarding_brings_everything_up) {
+    SettingsStore::write(SettingsKeys::settingsWindowVisible(), true);
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    AppDelegate& delegate = launch();
+
+    EXPECT_EQ(lifecycle().activationPolicy(), platform::ActivationPolicy::accessory);
+    EXPECT_TRUE(lifecycle().handlesTerminationSignals());
+    EXPECT_EQ(lifecycle().instanceNameStatus(), platform::InstanceNameStatus::owned);
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+    EXPECT_TRUE(delegate.didInitializeApp());
+    EXPECT_NE(paneforge::Paneforge::shared(), nullptr);
+    EXPECT_TRUE(paneforge::Logger::isEnabled());
+    EXPECT_TRUE(delegate.container().quaylineService().isTrackingActive());
+    EXPECT_TRUE(delegate.container().windowSwitcherController().isRegistered());
+    EXPECT_TRUE(delegate.container().rerideController().isSubscribed());
+    ASSERT_NE(delegate.windowsManager(), nullptr);
+    EXPECT_TRUE(delegate.iconAppearanceMonitor().hasWindow());
+    EXPECT_TRUE(delegate.hasStatusBarItem());
+    EXPECT_EQ(statusItem().installCount(), 1);
+    EXPECT_TRUE(delegate.backupScheduler().isStarted());
+    // No update feed: the updater does not start and nothing of it is kept.
+    EXPECT_EQ(delegate.updater(), nullptr);
+    EXPECT_EQ(delegate.updateDriver(), nullptr);
+    EXPECT_EQ(delegate.container().updateService().updater(), nullptr);
+}
+
+TEST_F(AppDelegateTest, a_first_launch_opens_the_setup_page_and_initializes_only_when_asked_once) {
+    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), false);
+    AppDelegate& delegate = launch();
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+    EXPECT_FALSE(delegate.didInitializeApp());
+    EXPECT_EQ(delegate.windowsManager(), nullptr);
+    EXPECT_EQ(statusItem().installCount(), 0);
+    EXPECT_FALSE(delegate.backupScheduler().isStarted());
+    // The show command is not wired before initialization.
+    delegate.menuHandler().showMenuBarIconAction();
+    EXPECT_EQ(statusItem().installCount(), 0);
+
+    delegate.initializeApp();
+    ScreenCoordinator* docks = delegate.windowsManager();
+    ASSERT_NE(docks, nullptr);
+    EXPECT_EQ(statusItem().installCount(), 1);
+    EXPECT_TRUE(delegate.backupScheduler().isStarted());
+
+    delegate.initializeApp();
+    EXPECT_EQ(delegate.windowsManager(), docks);
+    EXPECT_EQ(statusItem().installCount(), 1);
+}
+
+TEST_F(AppDelegateTest, an_updater_that_starts_is_kept_with_its_driver) {
+    updater().setStartError(std::nullopt);
+    AppDelegate& delegate = launch();
+    EXPECT_EQ(delegate.updater(), &updater());
+    ASSERT_NE(delegate.updateDriver(), nullptr);
+    EXPECT_EQ(delegate.updateDriver()->screenCoordinator(), delegate.windowsManager());
+    EXPECT_EQ(UpdaterState::shared(), &delegate.container().updateService());
+    EXPECT_EQ(UpdaterState::shared()->updater(), &updater());
+}
+
+struct SchemeCase {
+    const char* name;
+    AppColorSchemeOverride setting;
+    std::optional<platform::ColorScheme> applied;
+};
+
+class AppColorScheme : public AppDelegateTest, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(AppColorScheme, is_applied_when_the_application_is_initialized) {
+    SettingsStore::write(SettingsKeys::appColorScheme(), GetParam().setting);
+    appearance().setApplicationColorScheme(platform::ColorScheme::dark);
+    launch();
+    EXPECT_EQ(appearance().applicationColorScheme(), GetParam().applied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AppColorScheme,
+    ::testing::Values(SchemeCase{"System", AppColorSchemeOverride::system, std::nullopt},
+                      SchemeCase{"Light", AppColorSchemeOverride::light, platform::ColorScheme::light},
+                      SchemeCase{"Dark", AppColorSchemeOverride::dark, platform::ColorScheme::dark}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, the_status_menu_commands_show_and_hide_the_item) {
+    SettingsStore::write(SettingsKeys::showMenuBarIcon(), false);
+    AppDelegate& delegate = launch();
+    EXPECT_FALSE(delegate.hasStatusBarItem());
+    EXPECT_EQ(statusItem().installCount(), 0);
+
+    delegate.menuHandler().showMenuBarIconAction();
+    EXPECT_TRUE(statusItem().isInstalled());
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::showMenuBarIcon()));
+    delegate.menuHandler().showMenuBarIconAction();
+    EXPECT_EQ(statusItem().installCount(), 1);
+
+    delegate.menuHandler().toggleMenuBarIconAction();
+    EXPECT_FALSE(statusItem().isInstalled());
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::showMenuBarIcon()));
+    delegate.menuHandler().toggleMenuBarIconAction();
+    EXPECT_EQ(statusItem().removeCount(), 1);
+}
+
+TEST_F(AppDelegateTest, each_click_on_the_status_item_shows_a_freshly_built_menu) {
+    launch();
+    statusItem().click();
+    statusItem().click();
+    EXPECT_EQ(statusItem().menusShown(), 2);
+    EXPECT_EQ(statusItem().lastMenuActionTexts(),
+              QStringList({QStringLiteral("Settings..."), QStringLiteral("Check for Updates..."), QString(),
+                           QStringLiteral("Restart"), QStringLiteral("Quit Quayline Pro")}));
+}
+
+TEST_F(AppDelegateTest, a_status_item_that_no_tray_can_hold_is_not_kept) {
+    statusItem().setAvailable(false);
+    AppDelegate& delegate = launch();
+    EXPECT_FALSE(delegate.hasStatusBarItem());
+    statusItem().click();
+    EXPECT_EQ(statusItem().menusShown(), 0);
+}
+
+struct ReopenCase {
+    const char* name;
+    QString senderExecutable;
+    pid_t senderPid;
+    bool opensSettingsWindow;
+};
+
+class Reopen : public AppDelegateTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(Reopen, opens_the_settings_window_unless_the_system_context_daemon_sent_it) {
+    AppDelegate& delegate = launch();
+    ASSERT_FALSE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+    EXPECT_FALSE(delegate.applicationShouldHandleReopen({GetParam().senderPid, GetParam().senderExecutable}));
+    EXPECT_EQ(SettingsStore::read(SettingsKeys::settingsWindowVisible()), GetParam().opensSettingsWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, Reopen,
+    ::testing::Values(ReopenCase{"ContextDaemon", QStringLiteral("/usr/libexec/intelligencecontextd"), 412, false},
+                      ReopenCase{"SecondLaunch", QStringLiteral("/usr/bin/quayline"), 413, true},
+                      ReopenCase{"SimilarName", QStringLiteral("/usr/bin/myintelligencecontextd"), 414, true},
+                      ReopenCase{"UnknownSender", QString(), 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, a_reopen_over_the_bus_reaches_the_delegate) {
+    launch();
+    lifecycle().requestReopen(QStringLiteral("/usr/bin/dbus-send"), 77);
+    m_desktop.settle();
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
+}
+
+TEST_F(AppDelegateTest, a_quit_request_marks_the_quit_and_ends_open_sheets) {
+    launch();
+    QWidget window;
+    window.show();
+    QDialog sheet(&window);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    ASSERT_TRUE(sheet.isVisible());
+
+    lifecycle().requestQuit();
+    m_desktop.settle();
+    EXPECT_TRUE(quitRequested.load());
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+}
+
+TEST_F(AppDelegateTest, shutdown_stops_the_services_tears_the_docks_down_and_removes_the_status_item) {
+    AppDelegate& delegate = launch();
+    ASSERT_TRUE(statusItem().isInstalled());
+    delegate.applicationWillTerminate();
+    EXPECT_FALSE(delegate.container().windowSwitcherController().isRegistered());
+    EXPECT_FALSE(delegate.container().rerideController().isSubscribed());
+    EXPECT_EQ(delegate.windowsManager(), nullptr);
+    EXPECT_FALSE(delegate.iconAppearanceMonitor().hasWindow());
+    EXPECT_TRUE(delegate.container().quaylineService().nativeDockMenu().isShutDown());
+    EXPECT_FALSE(statusItem().isInstalled());
+    EXPECT_FALSE(delegate.hasStatusBarItem());
+}
+
+TEST_F(AppDelegateTest, window_previews_switch_tracking_and_refresh_the_dock_presence) {
+    AppDelegate& delegate = launch();
+    QuaylineService& service = delegate.container().quaylineService();
+    DockPresenceMonitor& presence = delegate.windowsManager()->presenceMonitor();
+
+    delegate.setWindowPreviewsEnabled(false);
+    EXPECT_FALSE(service.isSubscribed());
+    EXPECT_EQ(presence.refreshCount(), 1);
+
+    delegate.setWindowPreviewsEnabled(true);
+    EXPECT_TRUE(service.isSubscribed());
+    EXPECT_TRUE(service.isTrackingActive());
+    EXPECT_EQ(presence.refreshCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+// Runs of the built `quayline` program on a private X display (openbox and trayer), each with its own
+// preferences folder and session bus. The debug log is the witness of the sequences' order.
+
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
+// Sanitizer builds start slowly.
+constexpr auto launchTimeout = 30s;
+
+QString debugLogIn(const QString& runtimeDirectory) {
+    return runtimeDirectory + QStringLiteral("/VovudidaZov-Debug.log");
+}
+
+QString readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Checks that every fragment occurs in `text`, each after the previous one.
+::testing::AssertionResult appearInOrder(const QString& text, const QStringList& fragments) {
+    qsizetype from = 0;
+    for (const QString& fragment : fragments) {
+        const qsizetype at = text.indexOf(fragment, from);
+        if (at < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << fragment.toStdString() << "\" missing after offset " << from << " in:\n"
+                   << text.toStdString();
+        from = at + fragment.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Writes the preferences file with Python's plistlib, an independent writer of binary property lists.
+bool writePreferences(const QString& configHome, const QString& pythonDictionary) {
+    const QString folder = configHome + QStringLiteral("/VovudidaZov");
+    if (!QDir().mkpath(folder)) return false;
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                             QStringLiteral("import plistlib, sys\n"
+                                                            "with open(sys.argv[1], 'wb') as f:\n"
+                                                            "    plistlib.dump(%1, f, fmt=plistlib.FMT_BINARY)\n")
+                                                 .arg(pythonDictionary),
+                                             folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
+    return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// One entry of the preferences file as Python prints it ("True", "False", "None").
+QString storedPreference(const QString& configHome, const QString& key) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import plistlib, sys\n"
+                                 "print(plistlib.load(open(sys.argv[1], 'rb')).get(sys.argv[2]))\n"),
+                  configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist"), key});
+    if (!python.waitForFinished(10000)) return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+class QuaylineProgram : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+        ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                                  "'debugModeEnabled': True}")));
+    }
+
+    void TearDown() override {
+        for (const auto& process : m_processes) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+    QString configHome() const { return m_folder.fileLocations().roots().configHome; }
+    QString runtimeDirectory() const { return m_folder.fileLocations().roots().runtimeDir; }
+    QString log() const { return readFile(debugLogIn(runtimeDirectory())); }
+
+    // The test's own environment: its display, preferences folder and session bus.
+    static QProcessEnvironment environment() { return QProcessEnvironment::systemEnvironment(); }
+
+    QProcess& start(const QProcessEnvironment& environment = QuaylineProgram::environment()) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(quaylineExecutable, {});
+        EXPECT_TRUE(process->waitForStarted(10000)) << process->errorString().toStdString();
+        m_processes.push_back(std::move(process));
+        return *m_processes.back();
+    }
+
+    // Waits until the program has written its last initialization step to the log in `runtime`.
+    static bool waitUntilInitialized(const QString& runtime) {
+        return waitUntil([&] { return readFile(debugLogIn(runtime)).contains(QLatin1String("[Init] step 12")); },
+                         launchTimeout);
+    }
+    bool waitUntilInitialized() const { return waitUntilInitialized(runtimeDirectory()); }
+
+    // Waits at most `timeout` for a normal exit; the exit code, or -1.
+    static int exitCodeWithin(QProcess& process, std::chrono::milliseconds timeout) {
+        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout)) return -1;
+        if (process.exitStatus() != QProcess::NormalExit) return -1;
+        return process.exitCode();
+    }
+
+    bool dbusSend(const QString& program, const QString& method) const {
+        return session()
+            .run(program,
+                 {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                  QStringLiteral("--dest=com.vovudidazov.quayline"), QStringLiteral("/com/vovudidazov/quayline"),
+                  QStringLiteral("com.vovudidazov.quayline.Application.") + method})
+            .has_value();
+    }
+
+    quayline::test::PrivatePreferencesFolder m_folder;
+    quayline::test::PrivateSessionBus m_bus;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+const QStringList launchAndInitializationLines = {
+    QStringLiteral("VovudidaZov Session Start"),
+    QStringLiteral("Debug logging: enabled"),
+    QStringLiteral("[Launch] step 1 - accessory"),
+    QStringLiteral("[Launch] step 2 - quit handler"),
+    QStringLiteral("[Launch] step 3 - application icon"),
+    QStringLiteral("[Launch] step 4 - single instance"),
+    QStringLiteral("[Launch] step 5 - settings window state, edit menu"),
+    QStringLiteral("[Launch] step 6 - file tray folders"),
+    QStringLiteral("[Launch] step 7 - marketplace widgets"),
+    QStringLiteral("[Marketplace] loadAll - "),
+    QStringLiteral("[Marketplace] loadAll: widgets directory missing or empty"),
+    QStringLiteral("[Launch] step 8 - migrations"),
+    QStringLiteral("[Launch] step 9 - marketplace update check"),
+    QStringLiteral("[Launch] step 10 - native Dock"),
+    QStringLiteral("[Launch] step 11 - initialize"),
+    QStringLiteral("[Init] step 2 - window package"),
+    QStringLiteral("[Init] step 3 - window package log hook"),
+    QStringLiteral("[Init] step 4 - window package logging"),
+    QStringLiteral("[Init] step 5 - window service"),
+    QStringLiteral("[Init] step 6 - window switcher, Reride"),
+    QStringLiteral("[Reride] start - enabled=false"),
+    QStringLiteral("[Init] step 7 - colour scheme"),
+    QStringLiteral("[Init] step 8 - docks"),
+    QStringLiteral("[Screen] init - screens=1"),
+    QStringLiteral("[Init] step 9 - menu bar icon commands"),
+    QStringLiteral("[Init] step 10 - status item"),
+    QStringLiteral("[Init] step 11 - updater"),
+    QStringLiteral("[Updater] Failed to start - "),
+    QStringLiteral("[Init] step 12 - automatic backups"),
+};
+
+const QStringList shutdownLines = {
+    QStringLiteral("[Shutdown] step 1 - widget try-out"),
+    QStringLiteral("[Shutdown] step 2 - window switcher, Reride"),
+    QStringLiteral("[Shutdown] step 3 - docks"),
+    QStringLiteral("[Screen] teardownWindows - closing 0 windows"),
+    QStringLiteral("[Shutdown] step 4 - panel"),
+    QStringLiteral("[Panel] hide - id=nil animated=false"),
+    QStringLiteral("[Shutdown] step 5 - native-Dock menu reader"),
+    QStringLiteral("[Shutdown] step 6 - native Dock"),
+    QStringLiteral("[Shutdown] step 7 - status item"),
+};
+
+TEST_F(QuaylineProgram, logs_the_session_header_then_the_launch_and_initialization_steps_in_order) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    const QString text = log();
+    EXPECT_TRUE(text.startsWith(QString(37, QLatin1Char('=')) + QLatin1Char('\n')));
+    EXPECT_TRUE(appearInOrder(text, launchAndInitializationLines));
+    EXPECT_EQ(text.count(QLatin1String("[Init] step 2 ")), 1) << "initialized more than once";
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
+}
+
+enum class QuitRequest { sigterm, sigint, busQuit };
+
+struct QuitCase {
+    const char* name;
+    QuitRequest request;
+};
+
+class QuitRequests : public QuaylineProgram, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0_within_2_seconds) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    switch (GetParam().request) {
+    case QuitRequest::sigterm:
+        ::kill(pid_t(quayline.processId()), SIGTERM);
+        break;
+    case QuitRequest::sigint:
+        ::kill(pid_t(quayline.processId()), SIGINT);
+        break;
+    case QuitRequest::busQuit:
+        ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Quit")));
+        break;
+    }
+    EXPECT_EQ(exitCodeWithin(quayline, 2s), 0) << "after " << clock.elapsed() << " ms; stderr:\n"
+                                               << quayline.readAllStandardError().toStdString();
+    EXPECT_TRUE(appearInOrder(log(), shutdownLines));
+    EXPECT_EQ(log().count(QLatin1String("[Shutdown] step 1 ")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
+                         ::testing::Values(QuitCase{"Sigterm", QuitRequest::sigterm},
+                                           QuitCase{"Sigint", QuitRequest::sigint},
+                                           QuitCase{"BusQuit", QuitRequest::busQuit}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits) {
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+
+    // The second copy logs into a runtime folder of its own, so each log tells its own copy's story.
+    QTemporaryDir secondRuntime;
+    ASSERT_TRUE(secondRuntime.isValid());
+    ::chmod(QFile::encodeName(secondRuntime.path()).constData(), 0700);
+    QProcessEnvironment secondEnvironment = environment();
+    secondEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
+    QProcess& second = start(secondEnvironment);
+
+    EXPECT_EQ(exitCodeWithin(first, launchTimeout), 0);
+    EXPECT_TRUE(appearInOrder(log(), shutdownLines));
+    ASSERT_TRUE(waitUntilInitialized(secondRuntime.path())) << readFile(debugLogIn(secondRuntime.path())).toStdString();
+    EXPECT_EQ(second.state(), QProcess::Running);
+
+    const auto owner = session().run(
+        QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+         QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+         QStringLiteral("string:com.vovudidazov.quayline")});
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_TRUE(owner->trimmed().endsWith(" " + QByteArray::number(second.processId()))) << owner->toStdString();
+
+    second.terminate();
+    EXPECT_EQ(exitCodeWithin(second, 10s), 0);
+}
+
+TEST_F(QuaylineProgram, without_a_session_bus_it_runs_says_once_that_dbus_is_off_and_quits_on_sigterm) {
+    QProcessEnvironment noBus = environment();
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    QProcess& quayline = start(noBus);
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    EXPECT_EQ(log().count(QLatin1String("[Instance] D-Bus off")), 1) << log().toStdString();
+    EXPECT_TRUE(appearInOrder(log(), {QStringLiteral("[Launch] step 4 - single instance"),
+                                      QStringLiteral("[Instance] D-Bus off"), QStringLiteral("[Launch] step 5 ")}));
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 2s), 0);
+    EXPECT_TRUE(appearInOrder(log(), shutdownLines));
+}
+
+struct ReopenCase {
+    const char* name;
+    const char* callerName; // dbus-send copied under this name
+    bool ignored;
+};
+
+class ReopenOverTheBus : public QuaylineProgram, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenOverTheBus, opens_the_settings_window_unless_the_caller_is_the_system_context_daemon) {
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString caller = tools.filePath(QLatin1String(GetParam().callerName));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/dbus-send"), caller));
+    ASSERT_TRUE(QFile::setPermissions(caller, QFile::ReadOwner | QFile::ExeOwner));
+
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
+    }));
+    ASSERT_TRUE(dbusSend(caller, QStringLiteral("Activate")));
+
+    const QString ignoredLine = QStringLiteral("[Reopen] Ignoring reopen event from system context daemon");
+    if (GetParam().ignored) {
+        EXPECT_TRUE(waitUntil([&] { return log().contains(ignoredLine); })) << log().toStdString();
+        EXPECT_EQ(storedPreference(configHome(), QStringLiteral("settingsWindowVisible")), QLatin1String("False"));
+    } else {
+        EXPECT_TRUE(waitUntil([&] {
+            return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("True");
+        }));
+        EXPECT_FALSE(log().contains(ignoredLine));
+    }
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, ReopenOverTheBus,
+                         ::testing::Values(ReopenCase{"ContextDaemon", "intelligencecontextd", true},
+                                           ReopenCase{"AnyOtherProgram", "dbus-send", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every window of the program with its class, mapped or not.
+QList<quint32> windowsOfQuayline(const quayline::test::XvfbSession& session, bool onlyVisible) {
+    QStringList arguments{QStringLiteral("search")};
+    if (onlyVisible) arguments << QStringLiteral("--onlyvisible");
+    arguments << QStringLiteral("--classname") << QStringLiteral("^quayline$");
+    QList<quint32> windows;
+    if (const auto out = session.run(QStringLiteral("xdotool"), arguments))
+        for (const QByteArray& line : out->split('\n'))
+            if (!line.trimmed().isEmpty()) windows << line.trimmed().toUInt();
+    return windows;
+}
+
+// A menu is an override-redirect window of ours (the window manager leaves it alone).
+bool isPopupMenu(const quayline::test::XvfbSession& session, quint32 window) {
+    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    return info && info->contains("Override Redirect State: yes");
+}
+
+struct TrayIcon {
+    quint32 window;
+    QPoint centre;
+};
+
+// The status item's window inside trayer's panel: a small visible window of ours along the top edge.
+std::optional<TrayIcon> trayIcon(const quayline::test::XvfbSession& session) {
+    for (const quint32 window : windowsOfQuayline(session, true)) {
+        const auto geometry =
+            session.run(QStringLiteral("xdotool"),
+                        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+        if (!geometry) continue;
+        int x = 0, y = 0, width = 0, height = 0;
+        for (const QByteArray& line : geometry->split('\n')) {
+            const QList<QByteArray> pair = line.split('=');
+            if (pair.size() != 2) continue;
+            if (pair[0] == "X") x = pair[1].toInt();
+            if (pair[0] == "Y") y = pair[1].toInt();
+            if (pair[0] == "WIDTH") width = pair[1].toInt();
+            if (pair[0] == "HEIGHT") height = pair[1].toInt();
+        }
+        if (width >= 8 && width <= 64 && height >= 8 && height <= 64 && y < 64)
+            return TrayIcon{window, QPoint(x + width / 2, y + height / 2)};
+    }
+    return std::nullopt;
+}
+
+class QuaylineProgramWithTray : public QuaylineProgram {
+public:
+    static void SetUpTestSuite() { startSession({.tray = true}); }
+};
+
+TEST_F(QuaylineProgramWithTray, the_status_item_sits_in_the_tray_and_each_click_opens_a_freshly_built_menu) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    std::optional<TrayIcon> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(session())).has_value(); }, 10s))
+        << "no status item in trayer's panel";
+    // The open menu: a visible override-redirect window of ours other than the icon.
+    const auto openMenu = [&]() -> std::optional<quint32> {
+        for (const quint32 window : windowsOfQuayline(session(), true))
+            if (window != icon->window && isPopupMenu(session(), window)) return window;
+        return std::nullopt;
+    };
+
+    const QString clickedLine = QStringLiteral("[StatusItem] clicked");
+    // Left, then right: two quick clicks of one button would make a double click.
+    for (int click = 1; click <= 2; ++click) {
+        ASSERT_FALSE(openMenu().has_value());
+        ASSERT_TRUE(
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->centre.x()),
+                                                      QString::number(icon->centre.y()), QStringLiteral("click"),
+                                                      click == 1 ? QStringLiteral("1") : QStringLiteral("3")}));
+        EXPECT_TRUE(waitUntil([&] { return log().count(clickedLine) == click; })) << log().toStdString();
+        std::optional<quint32> menu;
+        ASSERT_TRUE(waitUntil([&] { return (menu = openMenu()).has_value(); })) << "the status menu did not open";
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+        // The menu is destroyed once the click has been handled: no menu stays with the item.
+        ASSERT_TRUE(waitUntil([&] {
+            return !session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(*menu)});
+        })) << "the status menu was kept after it closed";
+    }
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
+}
+
+struct DisplayCase {
+    const char* name;
+    std::optional<QString> display;
+};
+
+class WithoutADisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(WithoutADisplay, the_program_says_so_in_one_line_and_exits_1) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QUAYLINE_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    if (GetParam().display) environment.insert(QStringLiteral("DISPLAY"), *GetParam().display);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    QProcess quayline;
+    quayline.setProcessEnvironment(environment);
+    quayline.start(quaylineExecutable, {});
+    ASSERT_TRUE(quayline.waitForFinished(30000));
+    EXPECT_EQ(quayline.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quayline.exitCode(), 1);
+    const QByteArray error = quayline.readAllStandardError();
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+    EXPECT_TRUE(error.startsWith("quayline: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("display")) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WithoutADisplay,
+                         ::testing::Values(DisplayCase{"Unset", std::nullopt},
+                                           DisplayCase{"Unreachable", QStringLiteral(":4711")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,667 @@
+#include "platform/Platform.h"
+#include "platform/PropertyListCoding.h"
+#include "platform/PropertyListPreferencesDomain.h"
+#include "platform/Scheduler.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <thread>
+
+using platform::PlistDate;
+using platform::PlistValue;
+using platform::PropertyListCoding;
+using platform::PropertyListPreferencesDomain;
+using quayline::test::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString domainName = QStringLiteral("com.vovudidazov.quayline");
+
+// Delayed work runs only when the test moves time forward.
+class ManualScheduler : public platform::Scheduler {
+public:
+    Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override {
+        std::lock_guard lock(m_mutex);
+        m_work.emplace(++m_nextToken, Item{m_now + delay, std::move(work)});
+        return m_nextToken;
+    }
+    void cancel(Token token) override {
+        std::lock_guard lock(m_mutex);
+        m_work.erase(token);
+    }
+    void advance(std::chrono::nanoseconds duration) {
+        std::vector<std::function<void()>> due;
+        {
+            std::lock_guard lock(m_mutex);
+            m_now += duration;
+            for (auto it = m_work.begin(); it != m_work.end();) {
+                if (it->second.due > m_now) {
+                    ++it;
+                    continue;
+                }
+                due.push_back(std::move(it->second.work));
+                it = m_work.erase(it);
+            }
+        }
+        for (auto& work : due)
+            work();
+    }
+    Token scheduledCount() const {
+        std::lock_guard lock(m_mutex);
+        return m_nextToken;
+    }
+
+private:
+    struct Item {
+        std::chrono::nanoseconds due;
+        std::function<void()> work;
+    };
+    mutable std::mutex m_mutex;
+    std::chrono::nanoseconds m_now{0};
+    Token m_nextToken = 0;
+    std::map<Token, Item> m_work;
+};
+
+std::optional<PlistValue::Dictionary> readPreferencesFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    auto value = PropertyListCoding::decode(file.readAll());
+    if (!value || !value->dictionary()) return std::nullopt;
+    return *value->dictionary();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Values as tagged JSON, shared with the Python side: dates as whole microseconds since 2001, integers
+// and reals as text so that no digit is lost on the way.
+QJsonValue tagged(const PlistValue& value) {
+    switch (value.type()) {
+    case PlistValue::Type::Boolean:
+        return QJsonObject{{"bool", *value.toBool()}};
+    case PlistValue::Type::Integer:
+        return QJsonObject{{"int", QString::number(*value.toInt())}};
+    case PlistValue::Type::Real:
+        return QJsonObject{{"real", QString::number(*value.toDouble(), 'g', 17)}};
+    case PlistValue::Type::String:
+        return QJsonObject{{"string", *value.toString()}};
+    case PlistValue::Type::Date:
+        return QJsonObject{{"date", double(std::llround(value.toDate()->secondsSinceReferenceDate * 1e6))}};
+    case PlistValue::Type::Data:
+        return QJsonObject{{"data", QString::fromLatin1(value.toData()->toHex())}};
+    case PlistValue::Type::Array: {
+        QJsonArray array;
+        for (const auto& element : *value.array())
+            array.append(tagged(element));
+        return QJsonObject{{"array", array}};
+    }
+    case PlistValue::Type::Dictionary: {
+        QJsonObject object;
+        for (const auto& [key, element] : *value.dictionary())
+            object.insert(key, tagged(element));
+        return QJsonObject{{"dict", object}};
+    }
+    }
+    return {};
+}
+
+const char* const pythonCoding = R"(
+import datetime, json, os, plistlib, sys
+reference = datetime.datetime(2001, 1, 1)
+def enc(v):
+    if isinstance(v, bool): return {"bool": v}
+    if isinstance(v, int): return {"int": str(v)}
+    if isinstance(v, float): return {"real": "%.17g" % v}
+    if isinstance(v, str): return {"string": v}
+    if isinstance(v, datetime.datetime): return {"date": (v - reference) // datetime.timedelta(microseconds=1)}
+    if isinstance(v, bytes): return {"data": v.hex()}
+    if isinstance(v, list): return {"array": [enc(x) for x in v]}
+    if isinstance(v, dict): return {"dict": {k: enc(x) for k, x in v.items()}}
+    raise TypeError(type(v))
+def dec(t):
+    (kind, v), = t.items()
+    if kind in ("bool", "string"): return v
+    if kind == "int": return int(v)
+    if kind == "real": return float(v)
+    if kind == "date": return reference + datetime.timedelta(microseconds=int(v))
+    if kind == "data": return bytes.fromhex(v)
+    if kind == "array": return [dec(x) for x in v]
+    if kind == "dict": return {k: dec(x) for k, x in v.items()}
+if sys.argv[1] == "read":
+    with open(sys.argv[2], "rb") as f:
+        print(json.dumps(enc(plistlib.load(f, fmt=plistlib.FMT_BINARY))))
+else:
+    # Replaces the file the way a careful writer does: a temporary file renamed over it.
+    temporary = sys.argv[2] + ".python"
+    with open(temporary, "wb") as f:
+        plistlib.dump(dec(json.loads(sys.argv[3])), f, fmt=plistlib.FMT_BINARY)
+    os.replace(temporary, sys.argv[2])
+)";
+
+QByteArray runPython(const QStringList& arguments) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 QStringList{QStringLiteral("-c"), QString::fromUtf8(pythonCoding)} + arguments);
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    return python.readAllStandardOutput();
+}
+
+QJsonValue readWithPython(const QString& path) {
+    return QJsonDocument::fromJson(runPython({QStringLiteral("read"), path})).object();
+}
+
+// Tagged JSON as indented text, so that a failure shows where the values differ.
+std::string jsonText(const QJsonValue& value) {
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented).toStdString();
+}
+
+void writeWithPython(const QString& path, const PlistValue::Dictionary& contents) {
+    const QJsonObject json = tagged(PlistValue(contents)).toObject();
+    runPython({QStringLiteral("write"), path, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))});
+}
+
+PlistValue::Dictionary everyKindOfValue() {
+    return {
+        {"text", QStringLiteral("Grüße aus Köln — 日本語 🚢")},
+        {"ascii", "plain"},
+        {"emptyText", ""},
+        {"negative", std::int64_t(-42)},
+        {"smallest", std::numeric_limits<std::int64_t>::min()},
+        {"largest", std::numeric_limits<std::int64_t>::max()},
+        {"large", std::int64_t(5'000'000'000'123)},
+        {"real", 3.141592653589793},
+        {"negativeReal", -0.1},
+        {"wholeReal", 2.0},
+        {"yes", true},
+        {"no", false},
+        {"date", PlistDate{724'000'000.123456}},
+        {"dateBefore2001", PlistDate{-946'684'800.654321}},
+        {"lastSecondOf2000", PlistDate{-0.25}},
+        {"data", QByteArray("\x00\x01\xfe\xff", 4)},
+        {"emptyData", QByteArray()},
+        {"list", PlistValue::Array{1, "two", PlistValue::Array{3.5, false}, PlistValue::Dictionary{{"k", "v"}}}},
+        {"nested",
+         PlistValue::Dictionary{{"inner", PlistValue::Dictionary{{"deep", PlistValue::Array{}}}}, {"ключ", 7}}},
+    };
+}
+
+struct TemporaryFolder : ::testing::Test {
+    QTemporaryDir folder;
+    ManualScheduler scheduler;
+    QString path() const {
+        return folder.filePath(QStringLiteral("VovudidaZov/") + domainName + QStringLiteral(".plist"));
+    }
+    std::unique_ptr<PropertyListPreferencesDomain> open() {
+        return std::make_unique<PropertyListPreferencesDomain>(domainName, path(), scheduler);
+    }
+};
+
+// What a domain told its observers, in order; for a prior notice also what the domain read at that moment.
+struct Notice {
+    bool prior;
+    QString key;
+    std::optional<PlistValue> oldValue;
+    std::optional<PlistValue> newValue;
+    bool operator==(const Notice&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const std::optional<PlistValue>& value) {
+    return out << (value ? value->debugDescription().toStdString() : std::string("none"));
+}
+
+std::ostream& operator<<(std::ostream& out, const Notice& notice) {
+    return out << (notice.prior ? "prior " : "change ") << notice.key.toStdString() << " old " << notice.oldValue
+               << " new " << notice.newValue;
+}
+
+class NoticeRecorder {
+public:
+    explicit NoticeRecorder(platform::PreferencesDomain& domain) {
+        QObject::connect(
+            &domain, &platform::PreferencesDomain::valueAboutToChange, &m_context,
+            [this, &domain](const QString& key, const std::optional<PlistValue>& oldValue) {
+                std::lock_guard lock(m_mutex);
+                // A prior notice comes before the change: the domain still reads the old value.
+                m_notices.push_back({true, key, oldValue, domain.value(key)});
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &domain, &platform::PreferencesDomain::valueChanged, &m_context,
+            [this](const QString& key, const std::optional<PlistValue>& newValue,
+                   const std::optional<PlistValue>& oldValue) {
+                std::lock_guard lock(m_mutex);
+                m_notices.push_back({false, key, oldValue, newValue});
+            },
+            Qt::DirectConnection);
+    }
+    std::vector<Notice> notices() const {
+        std::lock_guard lock(m_mutex);
+        return m_notices;
+    }
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_notices.clear();
+    }
+
+private:
+    QObject m_context;
+    mutable std::mutex m_mutex;
+    std::vector<Notice> m_notices;
+};
+
+// A prior notice records (old value, value read during the notice); both are the old value.
+std::vector<Notice> noticesOfChange(const QString& key, const std::optional<PlistValue>& oldValue,
+                                    const std::optional<PlistValue>& newValue) {
+    return {{true, key, oldValue, oldValue}, {false, key, oldValue, newValue}};
+}
+
+// Redirects standard error into a temporary file while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+        : m_file(std::tmpfile()) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(::fileno(m_file), 2);
+    }
+    ~StandardErrorCapture() { finish(); }
+    QString finish() {
+        if (m_saved < 0) return m_text;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+        std::rewind(m_file);
+        char buffer[4096];
+        std::size_t count;
+        QByteArray bytes;
+        while ((count = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+            bytes.append(buffer, qsizetype(count));
+        std::fclose(m_file);
+        m_text = QString::fromLocal8Bit(bytes);
+        return m_text;
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved = -1;
+    QString m_text;
+};
+
+PlistValue::Dictionary storedForm(PlistValue::Dictionary values) {
+    for (auto& [key, value] : values)
+        if (auto date = value.toDate()) value = PropertyListCoding::storedDate(*date);
+    return values;
+}
+
+} // namespace
+
+using PropertyListFile = TemporaryFolder;
+
+TEST_F(PropertyListFile, python_reads_every_kind_of_value_the_domain_writes) {
+    auto values = everyKindOfValue();
+    values.emplace("farFuture", PlistDate{3.5e9}); // beyond 2069: written as the latest date a file holds
+    {
+        auto domain = open();
+        for (const auto& [key, value] : values)
+            domain->setValue(key, value);
+        domain->flush();
+    }
+    auto expected = storedForm(values);
+    EXPECT_EQ(expected.at("farFuture"), PlistValue(PropertyListCoding::storedDate({PropertyListCoding::latestDate})));
+    EXPECT_EQ(jsonText(readWithPython(path())), jsonText(tagged(PlistValue(expected))));
+    // And back through our own reader, to the microsecond.
+    EXPECT_EQ(open()->persistentSnapshot(), expected);
+
+    struct stat fileInfo {
+    }, folderInfo{};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &fileInfo), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath("VovudidaZov")).constData(), &folderInfo), 0);
+    EXPECT_EQ(fileInfo.st_mode & 0777, 0600u);
+    EXPECT_EQ(folderInfo.st_mode & 0777, 0700u);
+}
+
+TEST_F(PropertyListFile, domain_reads_every_kind_of_value_python_writes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    const auto values = everyKindOfValue();
+    writeWithPython(path(), values);
+    const auto read = open()->persistentSnapshot();
+    // Dates to the microsecond (Python keeps no more), the rest exactly.
+    EXPECT_EQ(jsonText(tagged(PlistValue(read))), jsonText(tagged(PlistValue(values))));
+    for (const auto& [key, value] : values) {
+        if (value.toDate()) continue;
+        EXPECT_EQ(read.at(key), value) << key.toStdString();
+    }
+}
+
+struct DamagedFileCase {
+    const char* name;
+    std::function<QByteArray(const QByteArray& goodFile)> damage;
+};
+
+void PrintTo(const DamagedFileCase& row, std::ostream* out) { *out << row.name; }
+
+class DamagedPreferencesFile : public TemporaryFolder, public ::testing::WithParamInterface<DamagedFileCase> {};
+
+TEST_P(DamagedPreferencesFile, is_moved_aside_and_never_overwritten) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    const QByteArray good = *PropertyListCoding::encodeBinary(PlistValue(everyKindOfValue()));
+    const QByteArray damaged = GetParam().damage(good);
+    writeFileBytes(path(), damaged);
+
+    StandardErrorCapture standardError;
+    auto domain = open();
+    const QString said = standardError.finish();
+    EXPECT_TRUE(domain->persistentSnapshot().empty());
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+
+    const QDir preferences(QFileInfo(path()).absolutePath());
+    const QStringList aside = preferences.entryList({domainName + QStringLiteral(".plist.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.damaged-\\d{8}-\\d{6}$")).match(aside.first()).hasMatch());
+    const QString asidePath = preferences.filePath(aside.first());
+    EXPECT_EQ(fileBytes(asidePath), damaged);
+    EXPECT_TRUE(said.contains(asidePath)) << said.toStdString();
+
+    domain->setValue("afterwards", 1);
+    domain->flush();
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"afterwards", 1}}));
+    EXPECT_EQ(fileBytes(asidePath), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPreferencesFile,
+    ::testing::Values(
+        DamagedFileCase{"Garbage", [](const QByteArray&) { return QByteArray("not a property list at all\n"); }},
+        DamagedFileCase{"Truncated", [](const QByteArray& good) { return good.left(good.size() / 2); }},
+        DamagedFileCase{"TruncatedTrailer", [](const QByteArray& good) { return good.left(good.size() - 5); }},
+        DamagedFileCase{"Empty", [](const QByteArray&) { return QByteArray(); }},
+        DamagedFileCase{"NotADictionary",
+                        [](const QByteArray&) { return *PropertyListCoding::encodeBinary(PlistValue("text")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_new_values) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::int64_t lastReported = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess child;
+        child.start(QStringLiteral(PREFERENCES_WRITER_CHILD), {path()});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Kill it after a random number of saves, or while it is still opening the file.
+        const int saves = std::uniform_int_distribution<int>(0, 12)(random);
+        QByteArray output;
+        auto reported = [&] { return output.count('\n'); };
+        while (reported() < saves) {
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
+            output += child.readAllStandardOutput();
+        }
+        // Then at a random moment of the save that follows.
+        child.waitForFinished(std::uniform_int_distribution<int>(0, 10)(random));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        output += child.readAllStandardOutput();
+        const QList<QByteArray> lines = output.trimmed().split('\n');
+        if (!output.trimmed().isEmpty()) lastReported = lines.last().toLongLong();
+
+        const auto contents = readPreferencesFile(path());
+        if (lastReported == 0 && !contents) continue; // killed before its first save
+        ASSERT_TRUE(contents.has_value());
+        const std::int64_t counter = contents->at("counter").toInt().value();
+        // What was reported saved is there; the save in flight may or may not have landed.
+        EXPECT_TRUE(counter == lastReported || counter == lastReported + 1) << counter << " vs " << lastReported;
+        EXPECT_EQ(contents->at("pair"), PlistValue(PlistValue::Array{counter, counter}));
+        EXPECT_EQ(contents->at("payload"), PlistValue(QString(65536, QChar(char16_t(u'a' + counter % 26)))));
+        const QJsonObject python = readWithPython(path()).toObject();
+        EXPECT_EQ(python["dict"]["counter"], tagged(counter));
+        lastReported = counter;
+    }
+    EXPECT_TRUE(
+        QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+}
+
+using PreferencesSaving = TemporaryFolder;
+
+TEST_F(PreferencesSaving, a_burst_of_writes_is_saved_once_after_it) {
+    auto domain = open();
+    for (int i = 0; i < 10; ++i)
+        domain->setValue(QStringLiteral("key%1").arg(i), i);
+    EXPECT_EQ(scheduler.scheduledCount(), 1u);
+    EXPECT_FALSE(QFile::exists(path()));
+
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path()); }));
+    EXPECT_EQ(readPreferencesFile(path())->size(), 10u);
+    // Nothing is left to save: flushing does not write the file again.
+    const ino_t saved = inodeOf(path());
+    domain->flush();
+    EXPECT_EQ(inodeOf(path()), saved);
+
+    domain->setValue(QStringLiteral("key0"), 100);
+    EXPECT_EQ(scheduler.scheduledCount(), 2u);
+}
+
+TEST_F(PreferencesSaving, flush_saves_at_once_and_never_saves_registered_defaults) {
+    auto domain = open();
+    int built = 0;
+    domain->registerDefaults({{"registered", 1}});
+    for (int i = 0; i < 3; ++i)
+        domain->registerDefaultOnce("once", [&] {
+            ++built;
+            return std::optional<PlistValue>(PlistValue("default"));
+        });
+    domain->setValue("written", 2);
+    domain->setValue("equalToDefault", 3);
+    domain->registerDefaults({{"equalToDefault", 3}});
+    domain->flush();
+
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(domain->value("once"), PlistValue("default"));
+    EXPECT_EQ(domain->value("registered"), PlistValue(1));
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"written", 2}, {"equalToDefault", 3}}));
+    EXPECT_EQ(domain->persistentSnapshot(), (PlistValue::Dictionary{{"written", 2}, {"equalToDefault", 3}}));
+
+    domain->removeValue("written");
+    domain->flush();
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"equalToDefault", 3}}));
+}
+
+TEST_F(PreferencesSaving, a_value_no_file_can_hold_is_refused_and_the_rest_still_saves) {
+    auto domain = open();
+    StandardErrorCapture standardError;
+    domain->setValue("withNul", QString(QStringLiteral("a%1b")).arg(QChar(0)));
+    EXPECT_EQ(standardError.finish().count(QLatin1Char('\n')), 1);
+    domain->setValue("fine", 1);
+    domain->flush();
+    EXPECT_EQ(domain->value("withNul"), std::nullopt);
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"fine", 1}}));
+}
+
+struct NoticeCase {
+    const char* name;
+    std::function<void(platform::PreferencesDomain&)> setUp;
+    std::function<void(platform::PreferencesDomain&)> act;
+    std::vector<Notice> expected;
+};
+
+void PrintTo(const NoticeCase& row, std::ostream* out) { *out << row.name; }
+
+class PreferencesNotices : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(PreferencesNotices, carry_the_old_and_new_effective_values) {
+    PropertyListPreferencesDomain domain(domainName);
+    GetParam().setUp(domain);
+    NoticeRecorder recorder(domain);
+    GetParam().act(domain);
+    EXPECT_EQ(recorder.notices(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferencesNotices,
+    ::testing::Values(
+        NoticeCase{"FirstWrite", [](auto&) {}, [](auto& d) { d.setValue("k", 1); }, noticesOfChange("k", {}, 1)},
+        NoticeCase{"Overwrite", [](auto& d) { d.setValue("k", 1); }, [](auto& d) { d.setValue("k", "two"); },
+                   noticesOfChange("k", 1, "two")},
+        NoticeCase{"SameValue", [](auto& d) { d.setValue("k", 1); }, [](auto& d) { d.setValue("k", 1); }, {}},
+        NoticeCase{"IntegerToEqualReal", [](auto& d) { d.setValue("k", 1); }, [](auto& d) { d.setValue("k", 1.0); },
+                   noticesOfChange("k", 1, 1.0)},
+        NoticeCase{"WriteEqualToDefault",
+                   [](auto& d) {
+                       d.registerDefaults({{"k", 5}});
+                   },
+                   [](auto& d) { d.setValue("k", 5); },
+                   {}},
+        NoticeCase{"RemoveFallsBackToDefault",
+                   [](auto& d) {
+                       d.registerDefaults({{"k", 5}});
+                       d.setValue("k", 6);
+                   },
+                   [](auto& d) { d.removeValue("k"); }, noticesOfChange("k", 6, 5)},
+        NoticeCase{"RemoveWithoutDefault", [](auto& d) { d.setValue("k", 6); }, [](auto& d) { d.removeValue("k"); },
+                   noticesOfChange("k", 6, {})},
+        NoticeCase{"RemoveMissing", [](auto&) {}, [](auto& d) { d.removeValue("k"); }, {}},
+        NoticeCase{"RegisterDefault", [](auto&) {},
+                   [](auto& d) {
+                       d.registerDefaults({{"k", 5}});
+                   },
+                   noticesOfChange("k", {}, 5)},
+        NoticeCase{"RegisterUnderWrittenValue",
+                   [](auto& d) { d.setValue("k", 1); },
+                   [](auto& d) {
+                       d.registerDefaults({{"k", 5}});
+                   },
+                   {}},
+        NoticeCase{"RegisterOnceWithoutDefault",
+                   [](auto&) {},
+                   [](auto& d) { d.registerDefaultOnce("k", [] { return std::optional<PlistValue>(); }); },
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferencesDomainThreads, writes_and_first_registrations_from_many_threads_are_all_kept) {
+    PropertyListPreferencesDomain domain(domainName);
+    NoticeRecorder recorder(domain);
+    std::atomic<int> built = 0;
+    std::atomic<int> sawNoDefault = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                domain.registerDefaultOnce("shared", [&] {
+                    ++built;
+                    std::this_thread::sleep_for(1ms); // a slow default: the other threads must wait for it
+                    return std::optional<PlistValue>(PlistValue("default"));
+                });
+                if (domain.value("shared") != PlistValue("default")) ++sawNoDefault;
+                domain.setValue(QStringLiteral("t%1.%2").arg(t).arg(i), i);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(sawNoDefault, 0);
+    EXPECT_EQ(domain.persistentSnapshot().size(), 800u);
+    EXPECT_EQ(recorder.notices().size(), 2u * (800 + 1));
+}
+
+using PreferencesReread = TemporaryFolder;
+
+TEST_F(PreferencesReread, another_writers_change_is_reread_while_unsaved_local_writes_stay) {
+    auto domain = open();
+    domain->setValue("changed", 1);
+    domain->setValue("removed", 1);
+    domain->setValue("kept", 1);
+    domain->flush();
+    domain->setValue("local", 5); // not saved yet
+    NoticeRecorder recorder(*domain);
+
+    writeWithPython(path(), {{"changed", 2}, {"kept", 1}, {"local", 9}, {"added", "new"}});
+    ASSERT_TRUE(waitUntil([&] { return recorder.notices().size() >= 6; }));
+
+    std::vector<Notice> expected;
+    for (const auto& [key, oldValue, newValue] :
+         std::vector<std::tuple<QString, std::optional<PlistValue>, std::optional<PlistValue>>>{
+             {"added", {}, "new"}, {"changed", 1, 2}, {"removed", 1, {}}})
+        expected.push_back({true, key, oldValue, oldValue});
+    for (const auto& [key, oldValue, newValue] :
+         std::vector<std::tuple<QString, std::optional<PlistValue>, std::optional<PlistValue>>>{
+             {"added", {}, "new"}, {"changed", 1, 2}, {"removed", 1, {}}})
+        expected.push_back({false, key, oldValue, newValue});
+    EXPECT_EQ(recorder.notices(), expected);
+    const PlistValue::Dictionary merged{{"added", "new"}, {"changed", 2}, {"kept", 1}, {"local", 5}};
+    EXPECT_EQ(domain->persistentSnapshot(), merged);
+
+    scheduler.advance(PropertyListPreferencesDomain::saveDelay);
+    ASSERT_TRUE(waitUntil([&] { return readPreferencesFile(path()) == merged; }));
+}
+
+TEST_F(PreferencesReread, a_save_keeps_another_writers_change_that_is_not_reread_yet) {
+    auto domain = open();
+    domain->setValue("theirs", 1);
+    domain->flush();
+    NoticeRecorder recorder(*domain);
+
+    // The event loop does not run: the change is saved over before the domain has seen it.
+    writeWithPython(path(), {{"theirs", 2}, {"other", 3}});
+    domain->setValue("mine", 4);
+    domain->flush();
+    const PlistValue::Dictionary merged{{"theirs", 2}, {"other", 3}, {"mine", 4}};
+    EXPECT_EQ(readPreferencesFile(path()), merged);
+
+    ASSERT_TRUE(waitUntil([&] { return domain->persistentSnapshot() == merged; }));
+    const auto notices = recorder.notices();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "theirs", 1, 2}), notices.end());
+    EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "other", {}, 3}), notices.end());
+}
+
+TEST(PlatformPreferences, application_preferences_live_in_the_product_preferences_file) {
+    QTemporaryDir root;
+    platform::FileLocations locations(
+        {root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()});
+    platform::Platform::Facilities facilities;
+    facilities.scheduler = std::make_unique<ManualScheduler>();
+    platform::Platform platform(platform::Backend::sim, locations, std::move(facilities));
+
+    auto& preferences = platform.applicationPreferences();
+    EXPECT_EQ(&preferences, &platform.applicationPreferences());
+    EXPECT_EQ(preferences.name(), domainName);
+    preferences.setValue("hasCompletedOnboarding", true);
+    preferences.flush();
+    EXPECT_EQ(readPreferencesFile(root.filePath("config/VovudidaZov/com.vovudidazov.quayline.plist")),
+              (PlistValue::Dictionary{{"hasCompletedOnboarding", true}}));
+}

@@ -1,0 +1,58 @@
+#include "platform/x11/TimerScheduler.h"
+
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::x11::TimerScheduler;
+using quayline::test::waitUntil;
+
+namespace {
+
+TEST(TimerScheduler, runs_work_from_any_thread_on_the_main_thread_in_delay_order) {
+    TimerScheduler scheduler;
+    QStringList ran;
+    bool allOnMainThread = true;
+    auto record = [&](const char* label) {
+        return [&, label] {
+            allOnMainThread = allOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            ran << QString::fromLatin1(label);
+        };
+    };
+    scheduler.scheduleAfter(60ms, record("late"));
+    std::thread worker([&] {
+        scheduler.scheduleAfter(1ms, record("early"));
+        const auto cancelled = scheduler.scheduleAfter(20ms, record("cancelled from a worker"));
+        scheduler.cancel(cancelled);
+    });
+    worker.join();
+    const auto cancelledHere = scheduler.scheduleAfter(10ms, record("cancelled on the main thread"));
+    scheduler.cancel(cancelledHere);
+    scheduler.cancel(cancelledHere); // twice: ignored
+
+    ASSERT_TRUE(waitUntil([&] { return ran.contains(QStringLiteral("late")); }));
+    EXPECT_EQ(ran, QStringList({QStringLiteral("early"), QStringLiteral("late")}));
+    EXPECT_TRUE(allOnMainThread);
+}
+
+TEST(TimerScheduler, cancelling_from_a_worker_after_the_timer_started_stops_it) {
+    TimerScheduler scheduler;
+    bool cancelledRan = false;
+    bool laterRan = false;
+    const auto token = scheduler.scheduleAfter(30ms, [&] { cancelledRan = true; });
+    scheduler.scheduleAfter(60ms, [&] { laterRan = true; });
+    std::thread worker([&] { scheduler.cancel(token); });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return laterRan; }));
+    EXPECT_FALSE(cancelledRan);
+}
+
+} // namespace

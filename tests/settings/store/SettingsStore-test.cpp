@@ -1,0 +1,216 @@
+#include "settings/store/SettingsStore.h"
+
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace quayline {
+
+enum class TestSide { left, right };
+QUAYLINE_OPTION_ENUMERATION(TestSide, json, {TestSide::left, "left"}, {TestSide::right, "right"});
+
+enum class TestShape { floating, taskbar };
+QUAYLINE_OPTION_ENUMERATION(TestShape, rawValue, {TestShape::floating, "floating"}, {TestShape::taskbar, "taskbar"});
+
+struct TestCard {
+    QString title;
+    double width = 0;
+
+    QJsonObject toJson() const { return {{QStringLiteral("title"), title}, {QStringLiteral("width"), width}}; }
+    static std::optional<TestCard> fromJson(const QJsonObject& object) {
+        const auto title = object.value(QStringLiteral("title"));
+        const auto width = object.value(QStringLiteral("width"));
+        if (!title.isString() || !width.isDouble()) return std::nullopt;
+        return TestCard{title.toString(), width.toDouble()};
+    }
+    bool operator==(const TestCard&) const = default;
+    friend void PrintTo(const TestCard& card, std::ostream* out) {
+        *out << "{" << card.title.toStdString() << ", " << card.width << "}";
+    }
+};
+
+using TestCardsByName = std::map<QString, TestCard>;
+
+} // namespace quayline
+
+namespace quayline::SettingsKeys {
+QUAYLINE_SETTINGS_KEY(TestSide, testSide, TestSide::right)
+QUAYLINE_SETTINGS_KEY(TestShape, testShape, TestShape::floating)
+QUAYLINE_SETTINGS_KEY(bool, testFlag, true)
+QUAYLINE_SETTINGS_KEY(int, testCount, 7)
+QUAYLINE_SETTINGS_KEY(std::vector<int>, testLevels, {1, 2})
+QUAYLINE_SETTINGS_KEY(std::vector<TestCard>, testCards, {})
+QUAYLINE_SETTINGS_KEY(TestCardsByName, testCardsByName, {})
+QUAYLINE_SETTINGS_KEY(std::optional<QString>, testOptionalTitle, std::nullopt)
+QUAYLINE_SETTINGS_KEY(std::set<QString>, testNames, {QStringLiteral("default")})
+QUAYLINE_SETTINGS_KEY(std::set<TestSide>, testSides, {TestSide::right})
+QUAYLINE_SETTINGS_KEY(TestCard, testCard, TestCard{QStringLiteral("card"), 1})
+} // namespace quayline::SettingsKeys
+
+namespace {
+
+using namespace quayline;
+using platform::PlistValue;
+namespace Keys = quayline::SettingsKeys;
+
+PlistValue text(const char* utf8) {
+    return PlistValue(QString::fromUtf8(utf8));
+}
+
+struct StoreCase {
+    const char* name;
+    std::function<void(platform::PreferencesDomain& domain)> check;
+    friend void PrintTo(const StoreCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SettingsStoreCases : public ::testing::TestWithParam<StoreCase> {
+protected:
+    test::TemporarySettingsStore m_store;
+};
+
+TEST_P(SettingsStoreCases, behaves) {
+    GetParam().check(m_store.domain());
+}
+
+const StoreCase storeCases[] = {
+    {"never_written_key_reads_default_and_domain_finds_it_once_key_is_used",
+     [](platform::PreferencesDomain& domain) {
+         EXPECT_EQ(domain.value(QStringLiteral("testSide")), std::nullopt);
+         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::right);
+         EXPECT_EQ(domain.value(QStringLiteral("testSide")), text("\"right\""));
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), std::nullopt);
+     }},
+    {"json_enumeration_stored_as_bare_word_reads_default_and_stays",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testSide"), text("left"));
+         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::right);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), text("left"));
+     }},
+    {"json_enumeration_stored_as_quoted_word_reads_case",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testSide"), text("\"left\""));
+         EXPECT_EQ(SettingsStore::read(Keys::testSide()), TestSide::left);
+         SettingsStore::write(Keys::testSide(), TestSide::right);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testSide")), text("\"right\""));
+     }},
+    {"raw_value_enumeration_compares_case_sensitively",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testShape"), text("Taskbar"));
+         EXPECT_EQ(SettingsStore::read(Keys::testShape()), TestShape::floating);
+         domain.setValue(QStringLiteral("testShape"), text("taskbar"));
+         EXPECT_EQ(SettingsStore::read(Keys::testShape()), TestShape::taskbar);
+     }},
+    {"bool_key_holding_a_string_reads_default",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testFlag"), text("false"));
+         EXPECT_TRUE(SettingsStore::read(Keys::testFlag()));
+         domain.setValue(QStringLiteral("testFlag"), PlistValue(0));
+         EXPECT_FALSE(SettingsStore::read(Keys::testFlag()));
+     }},
+    {"array_of_records_drops_the_damaged_element_and_keeps_order",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testCards"),
+                         PlistValue::Array{text(R"({"title":"a","width":1})"), text(R"({"title":"b",)"), PlistValue(3),
+                                           text(R"({"title":"c","width":2.5})")});
+         EXPECT_EQ(SettingsStore::read(Keys::testCards()),
+                   (std::vector<TestCard>{{QStringLiteral("a"), 1}, {QStringLiteral("c"), 2.5}}));
+     }},
+    {"array_of_records_is_stored_as_an_array_of_json_texts",
+     [](platform::PreferencesDomain& domain) {
+         SettingsStore::write(Keys::testCards(), {{QStringLiteral("a/b"), 0.5}});
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCards")),
+                   PlistValue(PlistValue::Array{text(R"({"title":"a\/b","width":0.5})")}));
+     }},
+    {"array_of_native_values_with_one_bad_element_reads_default",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testLevels"), PlistValue::Array{PlistValue(4), text("5")});
+         EXPECT_EQ(SettingsStore::read(Keys::testLevels()), (std::vector<int>{1, 2}));
+         domain.setValue(QStringLiteral("testLevels"), PlistValue::Array{PlistValue(4), PlistValue(5.0)});
+         EXPECT_EQ(SettingsStore::read(Keys::testLevels()), (std::vector<int>{4, 5}));
+     }},
+    {"dictionary_of_records_drops_bad_entries",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testCardsByName"),
+                         PlistValue::Dictionary{{QStringLiteral("x"), text(R"({"title":"x","width":1})")},
+                                                {QStringLiteral("y"), text(R"({"title":"y"})")}});
+         EXPECT_EQ(SettingsStore::read(Keys::testCardsByName()),
+                   (TestCardsByName{{QStringLiteral("x"), {QStringLiteral("x"), 1}}}));
+     }},
+    {"optional_key_reads_no_value_and_writing_no_value_removes_entry",
+     [](platform::PreferencesDomain& domain) {
+         EXPECT_EQ(SettingsStore::read(Keys::testOptionalTitle()), std::nullopt);
+         SettingsStore::write(Keys::testOptionalTitle(), QStringLiteral("Dock"));
+         EXPECT_EQ(SettingsStore::read(Keys::testOptionalTitle()), QStringLiteral("Dock"));
+         SettingsStore::write(Keys::testOptionalTitle(), std::nullopt);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testOptionalTitle")), std::nullopt);
+         EXPECT_EQ(SettingsStore::read(Keys::testOptionalTitle()), std::nullopt);
+     }},
+    {"writing_the_default_creates_an_entry",
+     [](platform::PreferencesDomain& domain) {
+         SettingsStore::write(Keys::testCount(), 7);
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCount")), PlistValue(7));
+         SettingsStore::remove(Keys::testCount());
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCount")), std::nullopt);
+         EXPECT_EQ(domain.value(QStringLiteral("testCount")), PlistValue(7));
+     }},
+    {"set_is_stored_as_an_array_and_reads_back_whatever_the_order",
+     [](platform::PreferencesDomain& domain) {
+         const std::set<QString> names{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")};
+         SettingsStore::write(Keys::testNames(), names);
+         const auto stored = domain.persistentValue(QStringLiteral("testNames"));
+         ASSERT_TRUE(stored && stored->array());
+         EXPECT_EQ(stored->array()->size(), 3u);
+         EXPECT_EQ(SettingsStore::read(Keys::testNames()), names);
+         domain.setValue(QStringLiteral("testNames"), PlistValue::Array{text("c"), text("a"), text("b"), text("a")});
+         EXPECT_EQ(SettingsStore::read(Keys::testNames()), names);
+     }},
+    {"set_with_one_bad_element_reads_default",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testSides"), PlistValue::Array{text("\"left\""), text("left")});
+         EXPECT_EQ(SettingsStore::read(Keys::testSides()), std::set<TestSide>{TestSide::right});
+         domain.setValue(QStringLiteral("testSides"), PlistValue::Array{text("\"left\"")});
+         EXPECT_EQ(SettingsStore::read(Keys::testSides()), std::set<TestSide>{TestSide::left});
+     }},
+    {"record_that_cannot_be_encoded_removes_entry_and_prints_the_error",
+     [](platform::PreferencesDomain& domain) {
+         SettingsStore::write(Keys::testCard(), TestCard{QStringLiteral("kept"), 2});
+         ::testing::internal::CaptureStdout();
+         SettingsStore::write(Keys::testCard(), TestCard{QStringLiteral("bad"), std::nan("")});
+         const std::string output = ::testing::internal::GetCapturedStdout();
+         EXPECT_NE(output.find("nan"), std::string::npos) << output;
+         EXPECT_EQ(domain.persistentValue(QStringLiteral("testCard")), std::nullopt);
+         EXPECT_EQ(SettingsStore::read(Keys::testCard()), (TestCard{QStringLiteral("card"), 1}));
+     }},
+    {"record_with_damaged_json_reads_default",
+     [](platform::PreferencesDomain& domain) {
+         domain.setValue(QStringLiteral("testCard"), text(R"({"title":"x","width":1)"));
+         EXPECT_EQ(SettingsStore::read(Keys::testCard()), (TestCard{QStringLiteral("card"), 1}));
+         domain.setValue(QStringLiteral("testCard"), text(R"({"title":"x","width":1})"));
+         EXPECT_EQ(SettingsStore::read(Keys::testCard()), (TestCard{QStringLiteral("x"), 1}));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(StoredForms, SettingsStoreCases, ::testing::ValuesIn(storeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, reads_defaults_and_ignores_writes_while_nothing_is_installed) {
+    ASSERT_EQ(SettingsStore::domain(), nullptr);
+    SettingsStore::write(Keys::testCount(), 3);
+    EXPECT_EQ(SettingsStore::read(Keys::testCount()), 7);
+}
+
+TEST(SettingsStore, key_is_one_object_with_its_identifier_as_name) {
+    EXPECT_EQ(&Keys::testCards(), &Keys::testCards());
+    EXPECT_EQ(Keys::testCardsByName().name(), QStringLiteral("testCardsByName"));
+    EXPECT_EQ(Keys::testLevels().defaultValue(), (std::vector<int>{1, 2}));
+}
+
+} // namespace
