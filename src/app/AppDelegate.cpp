@@ -8,6 +8,7 @@
 #include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
 #include "core/QuitRequested.h"
+#include "core/ScreenIdentity.h"
 #include "core/UpdaterState.h"
 #include "dock/DockNavController.h"
 #include "dock/DockPresenceMonitor.h"
@@ -112,10 +113,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_container->marketplaceWidgetTrial().removeLeftovers();
 
     logStep("Launch", 8, "migrations");
-    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockEnabledMapping);
-    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayProfileMapping);
-    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPositionMapping);
-    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPinOffsetMapping);
+    QStringList screenIdentifiers;
+    for (const platform::DisplayInfo& screen : m_platform.displays().displays())
+        screenIdentifiers << ScreenIdentity::stableIdentifier(m_platform.displays(), screen);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockEnabledMapping, screenIdentifiers);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayProfileMapping, screenIdentifiers);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPositionMapping, screenIdentifiers);
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPinOffsetMapping, screenIdentifiers);
     reconcileStoredLists();
 
     logStep("Launch", 9, "marketplace update check");
@@ -219,9 +223,12 @@ void AppDelegate::setupUpdater() {
     auto driver = std::make_unique<DockUpdateDriver>(m_platform);
     driver->setScreenCoordinator(m_windowsManager.get());
     platform::Updater& updater = m_platform.updater();
+    updater.setDelegate(&state);
+    updater.setUserDriver(driver.get());
     QString error;
     if (!updater.start(&error)) {
         DebugLogger::log(QStringLiteral("[Updater] Failed to start"), error);
+        updater.setDelegate(nullptr);
         return;
     }
     m_updater = &updater;

@@ -1,16 +1,177 @@
 #include "app/AutomaticBackupScheduler.h"
 
+#include "app/FileManager.h"
+#include "core/DebugLogger.h"
+#include "platform/Platform.h"
+#include "platform/PropertyListCoding.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/ui/SettingsBackupManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+
 namespace quayline {
+
+namespace {
+
+// A newest backup larger than this is not read for the comparison; it counts as different.
+constexpr qint64 comparedSizeLimit = 64 * 1024 * 1024;
+
+bool isBackupName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String(AutomaticBackupScheduler::backupExtension);
+}
+
+std::optional<platform::PlistValue> settingsOf(const QByteArray& backup) {
+    const std::optional<platform::PlistValue> root = platform::PropertyListCoding::decode(backup);
+    const platform::PlistValue::Dictionary* entries = root ? root->dictionary() : nullptr;
+    if (!entries) return std::nullopt;
+    const auto defaults = entries->find(QStringLiteral("defaults"));
+    if (defaults == entries->end() || !defaults->second.dictionary()) return std::nullopt;
+    return defaults->second;
+}
+
+// Two backups hold the same settings when their "defaults" are equal; the version and the time of the
+// export take no part. An unreadable file counts as different.
+bool holdsSameSettings(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (file.size() > comparedSizeLimit || !file.open(QIODevice::ReadOnly)) return false;
+    const std::optional<platform::PlistValue> stored = settingsOf(file.readAll());
+    const std::optional<platform::PlistValue> current = settingsOf(data);
+    return stored && current && *stored == *current;
+}
+
+} // namespace
 
 AutomaticBackupScheduler::AutomaticBackupScheduler(platform::Platform& platform)
     : m_platform(platform) {}
 
-AutomaticBackupScheduler::~AutomaticBackupScheduler() = default;
+AutomaticBackupScheduler::~AutomaticBackupScheduler() {
+    cancelTimer();
+}
 
-// Backups are written once the settings export exists.
 void AutomaticBackupScheduler::start() {
-    if (m_started) return;
-    m_started = true;
+    if (m_observation) return;
+    m_observation = SettingsStore::updates(SettingsKeys::automaticBackupsEnabled(), true);
+    m_observation->onValue(this, [this](bool enabled) { onEnabled(enabled); });
+}
+
+void AutomaticBackupScheduler::onEnabled(bool enabled) {
+    if (!enabled) {
+        cancelTimer();
+        return;
+    }
+    runIfDue();
+    scheduleNext();
+}
+
+void AutomaticBackupScheduler::runIfDue() {
+    const std::optional<QDateTime> last = SettingsStore::read(SettingsKeys::lastAutomaticBackupDate());
+    // A stored date in the future is never due.
+    if (!last || last->msecsTo(m_platform.clock().wallNow()) >= qint64(backupInterval.count()) * 1000) runBackup();
+}
+
+void AutomaticBackupScheduler::scheduleNext() {
+    cancelTimer();
+    const QDateTime now = m_platform.clock().wallNow();
+    const QDateTime base = SettingsStore::read(SettingsKeys::lastAutomaticBackupDate()).value_or(now);
+    const QDateTime fire = std::max(base.addSecs(backupInterval.count()), now.addSecs(shortestDelay.count()));
+    m_nextCheck = fire;
+    const QPointer<AutomaticBackupScheduler> self(this);
+    m_timer = m_platform.scheduler().scheduleAfter(std::chrono::milliseconds(now.msecsTo(fire)), [self] {
+        if (!self) return;
+        self->m_timer.reset();
+        if (!SettingsStore::read(SettingsKeys::automaticBackupsEnabled())) return;
+        self->runIfDue();
+        self->scheduleNext();
+    });
+}
+
+void AutomaticBackupScheduler::cancelTimer() {
+    if (m_timer) m_platform.scheduler().cancel(*m_timer);
+    m_timer.reset();
+}
+
+void AutomaticBackupScheduler::runBackup() {
+    QString failure;
+    try {
+        const QByteArray data = SettingsBackupManager::exportData(m_platform.clock().wallNow());
+        const QStringList backups = listBackups(m_platform);
+        if (!backups.isEmpty() && holdsSameSettings(backups.last(), data)) {
+            SettingsStore::write(SettingsKeys::lastAutomaticBackupDate(), m_platform.clock().wallNow());
+            return;
+        }
+        writeBackup(m_platform, data);
+        SettingsStore::write(SettingsKeys::lastAutomaticBackupDate(), m_platform.clock().wallNow());
+        // The new file is not in the list: 13 older ones stay beside it. A failed deletion is counted
+        // again next time.
+        for (qsizetype i = 0; i + keptBackupCount - 1 < backups.size(); ++i)
+            QFile::remove(backups[i]);
+        return;
+    } catch (const SettingsBackupError& error) {
+        failure = error.localizedDescription();
+    } catch (const PropertyListWriteError& error) {
+        failure = error.localizedDescription;
+    } catch (const BackupFileError& error) {
+        failure = error.localizedDescription;
+    }
+    DebugLogger::log(QStringLiteral("Automatic backup failed"), failure);
+}
+
+QString AutomaticBackupScheduler::backupsFolderURL(platform::Platform& platform) {
+    return platform.fileLocations().backupsDirectory();
+}
+
+void AutomaticBackupScheduler::writeBackup(platform::Platform& platform, const QByteArray& data) {
+    const QString folder = backupsFolderURL(platform);
+    if (!QDir().mkpath(folder)) throw BackupFileError{QStringLiteral("Cannot create the folder %1").arg(folder)};
+    const QString stamp = platform.clock().wallNow().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString path =
+        folder + QStringLiteral("/VovudidaZov-") + stamp + QLatin1Char('.') + QLatin1String(backupExtension);
+    // Written beside its final name and renamed into place, so no reader sees half a file, and a
+    // failure removes what was written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    // The settings may name the user's folders and apps: for the user's eyes only, as the preferences are.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, reason)};
+    }
+    if (!file.commit()) throw BackupFileError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+}
+
+QStringList AutomaticBackupScheduler::listBackups(platform::Platform& platform) {
+    const QString folder = backupsFolderURL(platform);
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) return {};
+    QDir directory(folder);
+    if (!info.isDir() || !info.isReadable() || !directory.isReadable())
+        throw BackupFileError{QStringLiteral("Cannot read the folder %1").arg(folder)};
+    QStringList names;
+    // Regular files only: pruning never follows a link or deletes a folder.
+    for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort))
+        if (isBackupName(name)) names << name;
+    std::sort(names.begin(), names.end());
+    QStringList paths;
+    for (const QString& name : names)
+        paths << directory.filePath(name);
+    return paths;
+}
+
+void AutomaticBackupScheduler::revealBackupsFolder(platform::Platform& platform) {
+    const QString folder = backupsFolderURL(platform);
+    QDir().mkpath(folder);
+    revealInFileManager(platform, QUrl::fromLocalFile(folder + QLatin1Char('/')));
 }
 
 } // namespace quayline

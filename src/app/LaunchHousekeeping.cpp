@@ -2,27 +2,131 @@
 
 #include "core/DebugLogger.h"
 #include "platform/Platform.h"
+#include "platform/PreferencesDomain.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include "BuildInfo.h"
+
+#include <QRegularExpression>
 
 namespace quayline {
 
-// The session bus does the single-instance rule: the name is claimed with replacement, and the copy
-// that loses it quits politely. Without a bus there is no check, which is logged once.
+QString normalizedBundleIdentifier(const QString& bundleIdentifier) {
+    static const QLatin1String debugSuffix(".debug");
+    return bundleIdentifier.endsWith(debugSuffix) ? bundleIdentifier.chopped(debugSuffix.size()) : bundleIdentifier;
+}
+
+// The session bus does the single-instance rule: the name moves to the newest copy, the copy that loses
+// it quits politely, and one that has not ended after the hand-over time is forced. Without a bus there
+// is no check, which is logged once.
 void terminateOtherInstances(platform::Platform& platform) {
+    const QString own = normalizedBundleIdentifier(QString::fromLatin1(BuildInfo::bundleIdentifier));
+    if (own.isEmpty()) return;
     platform::AppLifecycle& lifecycle = platform.appLifecycle();
     const platform::InstanceNameStatus status = lifecycle.claimSingleInstanceName();
     if (status == platform::InstanceNameStatus::busUnavailable)
         DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote());
+    if (const int count = lifecycle.replacedInstanceCount(); count > 0)
+        DebugLogger::log(QStringLiteral("[Instance] terminating %1 other instance(s) of %2").arg(count).arg(own));
 }
 
 // Qt's text widgets bring Cut, Copy, Paste and Select All with their standard shortcuts, and an
 // accessory application shows no menu bar to hold an Edit menu.
 void installEditMenu() {}
 
-// The per-display dictionaries arrive with the dock placement and profile keys; until then there is
-// nothing stored to re-key.
-void migrateDisplayKeyedSettings(DisplayKeyedSetting) {}
+namespace {
 
-// The control-panel sections and shelf pages arrive with their subsystems.
+bool isUuidText(const QString& text) {
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return uuid.match(text).hasMatch();
+}
+
+// A non-zero unsigned 32-bit decimal number, with at most a leading "+".
+bool isNonZeroSerial(const QString& text) {
+    const QStringView digits = text.startsWith(QLatin1Char('+')) ? QStringView(text).mid(1) : QStringView(text);
+    if (digits.isEmpty()) return false;
+    quint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        value = value * 10 + quint64(c.unicode() - '0');
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    return value != 0;
+}
+
+const AnySettingsKey* keyOf(DisplayKeyedSetting setting) {
+    switch (setting) {
+    case DisplayKeyedSetting::displayDockEnabledMapping:
+        return &SettingsKeys::displayDockEnabledMapping();
+    case DisplayKeyedSetting::displayProfileMapping:
+        return &SettingsKeys::displayProfileMapping();
+    case DisplayKeyedSetting::displayDockPositionMapping:
+        // Declared with `DockPosition`, which has not landed yet: no stored value to re-key until then.
+        return nullptr;
+    case DisplayKeyedSetting::displayDockPinOffsetMapping:
+        break;
+    }
+    return &SettingsKeys::displayDockPinOffsetMapping();
+}
+
+} // namespace
+
+QString migrateDisplayKey(const QString& key, const QStringList& currentScreenIdentifiers) {
+    // At most four parts: everything after the third hyphen is the fourth, hyphens included.
+    QStringList parts;
+    qsizetype from = 0;
+    while (parts.size() < 3) {
+        const qsizetype hyphen = key.indexOf(QLatin1Char('-'), from);
+        if (hyphen < 0) break;
+        parts << key.mid(from, hyphen - from);
+        from = hyphen + 1;
+    }
+    parts << key.mid(from);
+    if (parts.size() != 4) return key;
+    const QString& serial = parts[2];
+    if (serial.isEmpty() || !isNonZeroSerial(serial)) return key;
+    // A vendor-model-UUID key whose UUID begins with digits looks like a serial and a rest.
+    if (isUuidText(serial + QLatin1Char('-') + parts[3])) return key;
+
+    const QString byUuid = parts[0] + QLatin1Char('-') + parts[1] + QLatin1Char('-') + parts[3];
+    if (currentScreenIdentifiers.contains(byUuid)) return byUuid;
+    return parts[0] + QLatin1Char('-') + parts[1] + QLatin1Char('-') + serial;
+}
+
+void migrateDisplayKeyedSettings(DisplayKeyedSetting setting, const QStringList& currentScreenIdentifiers) {
+    if (const AnySettingsKey* key = keyOf(setting)) migrateDisplayKeyedSettings(*key, currentScreenIdentifiers);
+}
+
+// Works on the stored dictionary itself, so that every value, readable or not, is kept as it is.
+void migrateDisplayKeyedSettings(const AnySettingsKey& key, const QStringList& currentScreenIdentifiers) {
+    platform::PreferencesDomain* domain = SettingsStore::domain();
+    if (!domain) return;
+    key.registerIn(*domain);
+    const std::optional<platform::PlistValue> stored = domain->persistentValue(key.name());
+    const platform::PlistValue::Dictionary* entries = stored ? stored->dictionary() : nullptr;
+    if (!entries || entries->empty()) return;
+
+    platform::PlistValue::Dictionary result;
+    bool changed = false;
+    for (const auto& [storedKey, value] : *entries) {
+        const QString migrated = migrateDisplayKey(storedKey, currentScreenIdentifiers);
+        if (migrated != storedKey) changed = true;
+        // An entry that needed no migration wins over one migrated onto its key; of two migrated
+        // entries that meet, the first stays.
+        if (migrated == storedKey)
+            result.insert_or_assign(migrated, value);
+        else
+            result.emplace(migrated, value);
+    }
+    if (changed) domain->setValue(key.name(), platform::PlistValue(std::move(result)));
+}
+
+// `controlPanelSections` and `shelfPageList` hold records of the dock item model and the shelf, whose
+// merges with the built-in defaults (`ControlPanelSection.reconcile`, `ShelfPage.reconcile`) come with
+// those records; until then nothing of theirs is stored, and there is nothing to merge.
 void reconcileStoredLists() {}
 
 } // namespace quayline

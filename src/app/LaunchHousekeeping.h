@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace platform {
 class Platform;
 }
 
 namespace quayline {
 
+class AnySettingsKey;
+
 // Launch-time housekeeping, run once by the launch sequence on the main thread.
 
-// Claims the single-instance name on the session bus; an older copy that holds it is asked to quit.
+// The bundle identifier without one trailing ".debug", so a debug build and the normal build count as
+// copies of one application.
+QString normalizedBundleIdentifier(const QString& bundleIdentifier);
+
+// Ends every older running copy: it is handed the quit request with the single-instance name on the
+// session bus and given a bounded time to finish its shutdown before it is forced. Logs
+// "[Instance] terminating N other instance(s) of <identifier>" when there were any.
 void terminateOtherInstances(platform::Platform& platform);
 
 // The Edit menu with Cut, Copy, Paste and Select All.
@@ -22,8 +33,18 @@ enum class DisplayKeyedSetting {
     displayDockPinOffsetMapping,
 };
 
-// Re-keys one dictionary to the current form of the stable screen identifier; writes only on a change.
-void migrateDisplayKeyedSettings(DisplayKeyedSetting setting);
+// A stored per-display key in its current form: "vendor-model-serial-UUID" keys of earlier versions
+// become "vendor-model-serial", or "vendor-model-UUID" when that is the identifier of a connected
+// display (two identical displays with one serial are told apart by UUID). Everything else stays.
+QString migrateDisplayKey(const QString& key, const QStringList& currentScreenIdentifiers = {});
+
+// Re-keys one dictionary to the current form of the stable screen identifier, keeping every value as
+// stored; writes only when a key changed. `currentScreenIdentifiers` are the stable identifiers of the
+// displays connected now.
+void migrateDisplayKeyedSettings(DisplayKeyedSetting setting, const QStringList& currentScreenIdentifiers = {});
+
+// The same for any dictionary setting.
+void migrateDisplayKeyedSettings(const AnySettingsKey& key, const QStringList& currentScreenIdentifiers);
 
 // Merges `controlPanelSections` and `shelfPageList` with their built-in defaults; writes only on a change.
 void reconcileStoredLists();

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "core/DebugLogger.h"
+#include "core/HapticFeedback.h"
 #include "platform/DisplayCheck.h"
 #include "platform/FileLocations.h"
 #include "platform/Platform.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     quayline::SettingsStore::install(&preferences);
     quayline::DebugLogger::install(desktop->fileLocations(), desktop->scheduler(), desktop->clock());
     quayline::DebugLogger::startObserving();
+    quayline::HapticFeedback::install(&desktop->hapticFeedback());
 
     int exitCode = 0;
     {
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         exitCode = application.exec();
     }
 
+    quayline::HapticFeedback::install(nullptr);
     quayline::DebugLogger::uninstall();
     preferences.flush();
     quayline::SettingsStore::install(nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/SystemDescription.h"
 #include "platform/Clock.h"
+#include "platform/FileIO.h"
 #include "platform/FileLocations.h"
 #include "platform/SerialQueue.h"
 #include "settings/store/ApplicationKeys.h"
@@ -36,21 +37,6 @@ const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 // Read without a lock on every log call; written by the settings observation.
 std::atomic<bool> enabled{false};
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
 
 // The file holds window titles and the like: only ours (0600), and never through a planted link.
 int openLogFile(const QString& path, int flags) {
@@ -161,7 +147,7 @@ private:
         m_pendingLines.clear();
         if (m_fd < 0 && m_logPath) m_fd = openLogFile(*m_logPath, O_CREAT | O_APPEND);
         if (m_fd < 0) return; // this batch is lost; the next one tries again
-        writeAll(m_fd, bytes);
+        platform::writeAll(m_fd, bytes);
     }
 
     void startSession() {
@@ -173,7 +159,7 @@ private:
         ::unlink(QFile::encodeName(*m_logPath).constData());
         m_fd = openLogFile(*m_logPath, O_CREAT | O_EXCL);
         if (m_fd < 0) return;
-        if (!writeAll(m_fd, sessionHeader().toUtf8()) || ::fsync(m_fd) != 0) closeFile();
+        if (!platform::writeAll(m_fd, sessionHeader().toUtf8()) || ::fsync(m_fd) != 0) closeFile();
     }
 
     QString sessionHeader() const {

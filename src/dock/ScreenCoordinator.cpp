@@ -1,6 +1,7 @@
 #include "dock/ScreenCoordinator.h"
 
 #include "core/DebugLogger.h"
+#include "core/ScreenIdentity.h"
 #include "dock/DockNavController.h"
 #include "dock/DockPresenceMonitor.h"
 #include "dock/NativeDockMissionControlHider.h"
@@ -22,6 +23,9 @@ ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceP
     , m_dockNavController(std::make_unique<DockNavController>(platform, keyboardInputRouter))
     , m_presenceMonitor(std::make_unique<DockPresenceMonitor>(platform)) {
     m_mediaService.activate();
+    // Stable screen identifiers are recomputed after every configuration change, before anyone reads them.
+    connect(&m_platform.displays(), &platform::Displays::displaysChanged, this,
+            [] { ScreenIdentity::advanceScreenConfigurationGeneration(); });
     DebugLogger::log(QStringLiteral("[Screen] init"),
                      QStringLiteral("screens=%1").arg(m_platform.displays().displays().size()));
     // Queued on this object: nothing runs when the coordinator is gone by then.

@@ -8,9 +8,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+
 class QWindow;
 
 namespace platform {
+
+// How long an older copy of the application is given to quit before it is forced.
+inline constexpr std::chrono::milliseconds instanceHandOverTimeout{5000};
 
 // What came of asking the session bus for the single-instance name.
 enum class InstanceNameStatus {
@@ -48,10 +53,15 @@ public:
     // Turns SIGTERM and SIGINT into quitRequested from now on (the quit handler of launch step 2).
     virtual void handleTerminationSignals() = 0;
 
-    // Claims the session-bus name equal to the bundle identifier, replacing an older copy, and offers
-    // Activate() and Quit() on it (launch step 4). Later calls return the first outcome.
+    // Claims the session-bus name equal to the bundle identifier (without a trailing ".debug", so that
+    // a debug build and the normal build replace each other) and offers Activate() and Quit() on it
+    // (launch step 4). Older copies that hold the name are asked to quit and given
+    // instanceHandOverTimeout to let go of it, so that none is killed while it saves; one that does not
+    // is killed. Blocks the calling thread meanwhile. Later calls return the first outcome.
     virtual InstanceNameStatus claimSingleInstanceName() = 0;
     virtual InstanceNameStatus instanceNameStatus() const = 0;
+    // How many older copies the claim ended, politely or by force; 0 before claiming.
+    virtual int replacedInstanceCount() const = 0;
     // "D-Bus off: <reason>" once claiming found no session bus, for the app to log once; else empty.
     virtual QString busUnavailableNote() const = 0;
 

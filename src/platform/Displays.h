@@ -22,6 +22,7 @@ struct DisplayInfo {
     quint32 serialNumber = 0;
     QString uuid;
     bool isMain = false;
+    quint32 displayID = 0; // the display's number (the RandR output on x11); 0 when unknown
 
     bool operator==(const DisplayInfo&) const = default;
 };

@@ -40,6 +40,10 @@ QString FileLocations::productSupportDirectory() const { return m_roots.dataHome
 
 QString FileLocations::backupsDirectory() const { return productSupportDirectory() + QStringLiteral("/Backups"); }
 
+QString FileLocations::trashDirectory() const { return m_roots.dataHome + QStringLiteral("/Trash/files"); }
+
+QString FileLocations::updaterStateFile() const { return productSupportDirectory() + QStringLiteral("/Updater.json"); }
+
 std::optional<QString> FileLocations::temporaryDirectory() const {
     if (!m_roots.runtimeDir.isEmpty()) return m_roots.runtimeDir;
     const QString path = m_roots.tmpRoot + QStringLiteral("/quayline-") + QString::number(getuid());

@@ -29,6 +29,10 @@ public:
     QString productSupportDirectory() const;
     // ~/.local/share/VovudidaZov/Backups
     QString backupsDirectory() const;
+    // $XDG_DATA_HOME/Trash/files: the user's Trash, where the desktop keeps trashed items
+    QString trashDirectory() const;
+    // ~/.local/share/VovudidaZov/Updater.json: the updater's own choices (automatic checks, last check)
+    QString updaterStateFile() const;
     // $XDG_RUNTIME_DIR, else /tmp/quayline-<uid> (mode 0700, created when missing). Gives nothing
     // when that folder is a link or not the user's own.
     std::optional<QString> temporaryDirectory() const;

@@ -4,12 +4,15 @@
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
+#include "platform/FileViewer.h"
 #include "platform/PreferencesDomain.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/Scheduler.h"
 #include "platform/StatusItem.h"
 #include "platform/Updater.h"
 #include "platform/Workspace.h"
+
+#include <mutex>
 
 namespace platform {
 
@@ -30,6 +33,9 @@ Platform::Platform(Backend backend, FileLocations locations, Facilities faciliti
 Platform::~Platform() = default;
 
 PreferencesDomain& Platform::applicationPreferences() {
+    // Any thread may ask first; the domain moves itself to the main thread for its file watch.
+    static std::mutex creation;
+    std::lock_guard lock(creation);
     if (!m_applicationPreferences) {
         const QString name = QStringLiteral("com.vovudidazov.quayline");
         m_applicationPreferences =

@@ -2,11 +2,19 @@
 
 #include "platform/AppLifecycle.h"
 #include "platform/Appearance.h"
+#include "platform/AudioHardware.h"
 #include "platform/Clock.h"
+#include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
 #include "platform/FileLocations.h"
+#include "platform/FileViewer.h"
+#include "platform/HapticFeedback.h"
+#include "platform/Permissions.h"
+#include "platform/ProcessTable.h"
 #include "platform/Scheduler.h"
+#include "platform/ScriptRunner.h"
 #include "platform/StatusItem.h"
+#include "platform/SystemDock.h"
 #include "platform/Updater.h"
 #include "platform/Workspace.h"
 
@@ -36,6 +44,14 @@ public:
         std::unique_ptr<StatusItem> statusItem;
         std::unique_ptr<Updater> updater;
         std::unique_ptr<Appearance> appearance;
+        std::unique_ptr<SystemDock> systemDock;
+        std::unique_ptr<ScriptRunner> scriptRunner;
+        std::unique_ptr<AudioHardware> audioHardware;
+        std::unique_ptr<HapticFeedback> hapticFeedback;
+        std::unique_ptr<Permissions> permissions;
+        std::unique_ptr<FileViewer> fileViewer;
+        std::unique_ptr<ProcessTable> processTable;
+        std::unique_ptr<DesktopEntries> desktopEntries;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -54,6 +70,14 @@ public:
     StatusItem& statusItem() const { return *m_facilities.statusItem; }
     Updater& updater() const { return *m_facilities.updater; }
     Appearance& appearance() const { return *m_facilities.appearance; }
+    SystemDock& systemDock() const { return *m_facilities.systemDock; }
+    ScriptRunner& scriptRunner() const { return *m_facilities.scriptRunner; }
+    AudioHardware& audioHardware() const { return *m_facilities.audioHardware; }
+    HapticFeedback& hapticFeedback() const { return *m_facilities.hapticFeedback; }
+    Permissions& permissions() const { return *m_facilities.permissions; }
+    FileViewer& fileViewer() const { return *m_facilities.fileViewer; }
+    ProcessTable& processTable() const { return *m_facilities.processTable; }
+    DesktopEntries& desktopEntries() const { return *m_facilities.desktopEntries; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

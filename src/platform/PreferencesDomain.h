@@ -34,8 +34,9 @@ public:
     virtual void registerDefaultOnce(const QString& key,
                                      const std::function<std::optional<PlistValue>()>& storedDefault) = 0;
 
-    // Writes pending changes now (at shutdown, before a backup).
-    virtual void flush() = 0;
+    // Writes pending changes now (at shutdown, before a backup). False, after a line on standard
+    // error, when they could not be written.
+    virtual bool flush() = 0;
 
 Q_SIGNALS:
     // Before a key's effective value changes: the value it has now.

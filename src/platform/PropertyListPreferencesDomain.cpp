@@ -1,5 +1,6 @@
 #include "platform/PropertyListPreferencesDomain.h"
 
+#include "platform/FileIO.h"
 #include "platform/PropertyListCoding.h"
 #include "platform/Scheduler.h"
 #include "platform/SerialQueue.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,33 +82,65 @@ PlistValue::Dictionary PropertyListPreferencesDomain::persistentSnapshot() const
 
 void PropertyListPreferencesDomain::change(const std::vector<QString>& keys, const Prediction& predict,
                                            const std::function<void()>& apply) {
+    const std::thread::id self = std::this_thread::get_id();
     std::vector<Notice> notices;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        // A key changes on one thread at a time, so that its prior and change notices agree and no other
+        // change comes between them.
+        m_changeDone.wait(lock, [&] {
+            return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+                const auto it = m_changing.find(key);
+                return it == m_changing.end() || it->second.thread == self;
+            });
+        });
         for (const QString& key : keys) {
             auto before = effectiveLocked(key);
-            if (predict(key) != before) notices.push_back({key, std::move(before)});
+            if (predict(key) != before) notices.push_back({key, std::move(before), {}});
         }
         if (notices.empty()) {
             apply(); // the persistent layer may still change (a value equal to its default)
             return;
         }
+        for (const Notice& notice : notices) {
+            ChangeClaim& claim = m_changing[notice.key];
+            claim.thread = self;
+            ++claim.depth;
+        }
     }
+    struct Release {
+        PropertyListPreferencesDomain* domain;
+        const std::vector<Notice>& notices;
+        ~Release() {
+            {
+                std::lock_guard lock(domain->m_mutex);
+                for (const Notice& notice : notices) {
+                    const auto it = domain->m_changing.find(notice.key);
+                    if (--it->second.depth == 0) domain->m_changing.erase(it);
+                }
+            }
+            domain->m_changeDone.notify_all();
+        }
+    } release{this, notices};
+
     // Notices go out without the lock, so that receivers may read and write the domain.
     for (const Notice& notice : notices)
         Q_EMIT valueAboutToChange(notice.key, notice.oldValue);
-    std::vector<std::optional<PlistValue>> newValues;
+    std::vector<Notice> changes;
     {
         std::lock_guard lock(m_mutex);
-        // Another thread may have written in between: report what this change really replaced.
+        // Only a receiver on this thread can have changed a key since its prior notice, and that change
+        // told its own notices: report what this one replaces.
         for (Notice& notice : notices)
             notice.oldValue = effectiveLocked(notice.key);
         apply();
-        for (const Notice& notice : notices)
-            newValues.push_back(effectiveLocked(notice.key));
+        for (const Notice& notice : notices) {
+            auto newValue = effectiveLocked(notice.key);
+            if (newValue != notice.oldValue) changes.push_back({notice.key, notice.oldValue, std::move(newValue)});
+        }
     }
-    for (std::size_t i = 0; i < notices.size(); ++i)
-        Q_EMIT valueChanged(notices[i].key, newValues[i], notices[i].oldValue);
+    for (const Notice& change : changes)
+        Q_EMIT valueChanged(change.key, change.newValue, change.oldValue);
 }
 
 void PropertyListPreferencesDomain::writeLocked(const QString& key, const std::optional<PlistValue>& value) {
@@ -191,15 +225,17 @@ void PropertyListPreferencesDomain::registerDefaultOnce(
     if (auto value = storedDefault()) registerDefaults({{key, *value}});
 }
 
-void PropertyListPreferencesDomain::flush() {
-    if (!m_queue) return;
-    m_queue->sync([this] { save(); });
+bool PropertyListPreferencesDomain::flush() {
+    if (!m_queue) return true;
+    bool saved = false;
+    m_queue->sync([&] { saved = save(true); });
+    return saved;
 }
 
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
     if (m_saveScheduled) return;
     m_saveScheduled = true;
-    m_queue->asyncAfter(saveDelay, [this] { save(); });
+    m_queue->asyncAfter(saveDelay, [this] { save(false); });
 }
 
 namespace {
@@ -226,7 +262,8 @@ bool statFile(const QByteArray& path, struct stat& info, int& error) {
 FileRead readFile(const QString& path, bool withContents = true) {
     FileRead result;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO put in the file's place must not hang us; it is refused below.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = systemError(errno);
@@ -262,21 +299,6 @@ bool makeFolders(const QString& path) {
         if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) return false;
         if (slash < 0) return true;
     }
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t count = ::write(fd, data, std::size_t(left));
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += count;
-        left -= count;
-    }
-    return true;
 }
 
 // Temporary file in the same folder, flushed to disk, renamed over the file, then the folder flushed:
@@ -360,36 +382,37 @@ void PropertyListPreferencesDomain::openFile() {
     const auto contents = PropertyListCoding::decode(file.bytes, &error);
     if (contents && !contents->dictionary()) error = QStringLiteral("it holds no dictionary");
     if (!contents || !contents->dictionary()) {
-        moveDamagedFileAside(error);
+        if (!moveDamagedFileAside(error, true)) m_savingDisabled = true;
         return;
     }
     m_persistent = *contents->dictionary();
     m_knownFile = identityOf(file.info);
 }
 
-void PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason) {
+bool PropertyListPreferencesDomain::moveDamagedFileAside(const QString& reason, bool atOpen) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = m_filePath + QStringLiteral(".damaged-") + stamp;
     const QByteArray from = QFile::encodeName(m_filePath);
+    const char* const how = atOpen ? "is damaged" : "changed on disk and is damaged";
     int error = 0;
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString target = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
         if (moveWithoutReplacing(from, QFile::encodeName(target), error)) {
-            std::fprintf(stderr,
-                         "Preferences file %s is damaged (%s); moved it to %s and started with empty preferences\n",
-                         qPrintable(m_filePath), qPrintable(reason), qPrintable(target));
-            return;
+            std::fprintf(stderr, "Preferences file %s %s (%s); moved it to %s and %s\n", qPrintable(m_filePath), how,
+                         qPrintable(reason), qPrintable(target),
+                         atOpen ? "started with empty preferences" : "saved these preferences in its place");
+            return true;
         }
         if (error != EEXIST) break;
     }
-    m_savingDisabled = true;
-    std::fprintf(stderr,
-                 "Preferences file %s is damaged (%s) and could not be moved aside (%s); starting with empty "
-                 "preferences, which are not saved\n",
-                 qPrintable(m_filePath), qPrintable(reason), qPrintable(systemError(error)));
+    std::fprintf(stderr, "Preferences file %s %s (%s) and could not be moved aside (%s); %s\n", qPrintable(m_filePath),
+                 how, qPrintable(reason), qPrintable(systemError(error)),
+                 atOpen ? "starting with empty preferences, which are not saved"
+                        : "it is left as it is and preferences are no longer saved");
+    return false;
 }
 
-void PropertyListPreferencesDomain::save() {
+bool PropertyListPreferencesDomain::save(bool reportFailure) {
     std::lock_guard fileLock(m_fileMutex);
     PlistValue::Dictionary contents;
     std::uint64_t generation = 0;
@@ -398,47 +421,68 @@ void PropertyListPreferencesDomain::save() {
     {
         std::lock_guard lock(m_mutex);
         m_saveScheduled = false;
-        if (m_savingDisabled || m_writeGeneration == m_savedGeneration) return;
+        if (m_writeGeneration == m_savedGeneration) return true;
+        if (m_savingDisabled) {
+            if (reportFailure)
+                std::fprintf(
+                    stderr,
+                    "Preferences file %s was not saved: saving stopped as the file could not be read or moved aside\n",
+                    qPrintable(m_filePath));
+            return false;
+        }
         contents = m_persistent;
         generation = m_writeGeneration;
         known = m_knownFile;
         for (const auto& [key, written] : m_lastWrite)
             if (written > m_savedGeneration) local.insert(key);
     }
+    // The changes stay in memory and local; the next write tries again.
+    auto failed = [&](const QString& error) {
+        std::lock_guard lock(m_mutex);
+        if (reportFailure || !m_reportedSaveFailure)
+            std::fprintf(stderr, "Preferences file %s could not be saved: %s\n", qPrintable(m_filePath),
+                         qPrintable(error));
+        m_reportedSaveFailure = true;
+        return false;
+    };
     // Another process may have replaced the file and we have not re-read it yet: keep its values for the
-    // keys not written here, as the re-read will.
+    // keys not written here, as the re-read will. A file we cannot read is never replaced.
     bool merged = false;
     struct stat current {};
     int statError = 0;
     if (statFile(QFile::encodeName(m_filePath), current, statError) && !(identityOf(current) == known)) {
         const FileRead file = readFile(m_filePath);
-        const auto other = file.status == ReadStatus::Read ? PropertyListCoding::decode(file.bytes) : std::nullopt;
-        if (other && other->dictionary()) {
-            PlistValue::Dictionary result = *other->dictionary();
-            for (const QString& key : local) {
-                if (auto it = contents.find(key); it != contents.end())
-                    result.insert_or_assign(key, it->second);
-                else
-                    result.erase(key);
+        if (file.status == ReadStatus::Failed)
+            return failed(
+                QStringLiteral("it changed on disk and could not be read (%1); it is left as it is").arg(file.error));
+        if (file.status == ReadStatus::Read) {
+            QString decodeError;
+            const auto other = PropertyListCoding::decode(file.bytes, &decodeError);
+            if (other && !other->dictionary()) decodeError = QStringLiteral("it holds no dictionary");
+            if (other && other->dictionary()) {
+                PlistValue::Dictionary result = *other->dictionary();
+                for (const QString& key : local) {
+                    if (auto it = contents.find(key); it != contents.end())
+                        result.insert_or_assign(key, it->second);
+                    else
+                        result.erase(key);
+                }
+                contents = std::move(result);
+                merged = true;
+            } else if (!moveDamagedFileAside(decodeError, false)) {
+                std::lock_guard lock(m_mutex);
+                m_savingDisabled = true;
+                return false;
             }
-            contents = std::move(result);
-            merged = true;
         }
     }
     QString error;
     auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(contents)), &error);
     std::optional<struct stat> written;
     if (bytes) written = writeAtomically(m_filePath, *bytes, &error);
+    if (!written) return failed(error);
     {
         std::lock_guard lock(m_mutex);
-        if (!written) {
-            // The changes stay in memory and local; the next write tries again.
-            if (!m_reportedSaveFailure)
-                std::fprintf(stderr, "Preferences file %s could not be saved: %s\n", qPrintable(m_filePath),
-                             qPrintable(error));
-            m_reportedSaveFailure = true;
-            return;
-        }
         m_reportedSaveFailure = false;
         m_knownFile = identityOf(*written);
         m_savedGeneration = generation;
@@ -447,10 +491,24 @@ void PropertyListPreferencesDomain::save() {
     if (merged)
         QMetaObject::invokeMethod(
             this, [this] { reread(true); }, Qt::QueuedConnection);
+    return true;
 }
 
 void PropertyListPreferencesDomain::watchFolder() {
-    if (!QCoreApplication::instance()) return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    // Re-reads are applied on the main thread whichever thread opened the domain; the notifier has to be
+    // made on the thread it serves.
+    if (thread() != application->thread()) {
+        moveToThread(application->thread());
+        QMetaObject::invokeMethod(
+            this, [this] { startWatching(); }, Qt::QueuedConnection);
+        return;
+    }
+    startWatching();
+}
+
+void PropertyListPreferencesDomain::startWatching() {
     m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_inotify < 0) return;
     // The folder, not the file: saves replace the file, and a watch on it would end with the first one.
@@ -487,16 +545,19 @@ void PropertyListPreferencesDomain::reread(bool evenIfOwnSave) {
     FileIdentity identity;
     {
         std::lock_guard fileLock(m_fileMutex);
-        const FileRead read = readFile(m_filePath);
+        // Only the file's identity first: most changes seen here are our own saves.
+        const FileRead probe = readFile(m_filePath, false);
         // A removed file changes nothing here; the next save writes it again.
-        if (read.status != ReadStatus::Read) return;
-        identity = identityOf(read.info);
+        if (probe.status != ReadStatus::Read) return;
         {
             std::lock_guard lock(m_mutex);
-            if (!evenIfOwnSave && identity == m_knownFile) return;
+            if (!evenIfOwnSave && identityOf(probe.info) == m_knownFile) return;
             savedAtRead = m_savedGeneration;
             saveCountAtRead = m_saveCount;
         }
+        const FileRead read = readFile(m_filePath);
+        if (read.status != ReadStatus::Read) return;
+        identity = identityOf(read.info);
         // A writer that is not done yet, or damage: keep what we have; a later change brings the rest.
         const auto contents = PropertyListCoding::decode(read.bytes);
         if (!contents || !contents->dictionary()) return;

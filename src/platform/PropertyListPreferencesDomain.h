@@ -26,8 +26,12 @@ class SerialQueue;
 //
 // A file-backed domain changes memory at once and saves on its own serial queue, one save per
 // burst of writes; flush() saves at once. Another process's change of the file is re-read and
-// applied on the thread that built the domain (build it on the main thread); keys written here
-// since the last save keep their local values.
+// applied on the main thread (a domain built on another thread moves itself there; destroy it on the
+// main thread); keys written here since the last save keep their local values.
+//
+// A key changes on one thread at a time, from its prior notice to its change notice. The thread making
+// the change may change the key again from a notice; a receiver must not wait for another thread that
+// changes the same key.
 class PropertyListPreferencesDomain final : public PreferencesDomain {
 public:
     // In memory only: nothing is read or saved.
@@ -51,7 +55,7 @@ public:
     void registerDefaultOnce(const QString& key,
                              const std::function<std::optional<PlistValue>()>& storedDefault) override;
 
-    void flush() override;
+    bool flush() override;
 
     // How long a burst of writes may last before it is saved.
     static constexpr std::chrono::milliseconds saveDelay{100};
@@ -71,6 +75,11 @@ private:
     struct Notice {
         QString key;
         std::optional<PlistValue> oldValue;
+        std::optional<PlistValue> newValue;
+    };
+    struct ChangeClaim {
+        std::thread::id thread;
+        int depth = 0;
     };
     using Prediction = std::function<std::optional<PlistValue>(const QString& key)>;
 
@@ -82,10 +91,14 @@ private:
     void writeLocked(const QString& key, const std::optional<PlistValue>& value);
 
     void openFile();
-    void moveDamagedFileAside(const QString& reason);
+    // One line on standard error either way; false when the file stayed where it is.
+    bool moveDamagedFileAside(const QString& reason, bool atOpen);
     void scheduleSaveLocked();
-    void save();
+    // True when nothing is left unsaved. A failure is reported once per run of failures, or always
+    // with `reportFailure`.
+    bool save(bool reportFailure);
     void watchFolder();
+    void startWatching();
     void folderChanged();
     void reread(bool evenIfOwnSave);
 
@@ -97,6 +110,8 @@ private:
     PlistValue::Dictionary m_registered;
     std::map<QString, Registration> m_registrations;
     std::condition_variable m_registrationDone;
+    std::map<QString, ChangeClaim> m_changing; // keys between their prior and change notices
+    std::condition_variable m_changeDone;
     // Write generations: a key is local (unsaved) while its last write is newer than the last save.
     std::uint64_t m_writeGeneration = 0;
     std::uint64_t m_savedGeneration = 0;

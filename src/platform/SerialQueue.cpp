@@ -4,12 +4,18 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <set>
 
 namespace platform {
+
+namespace {
+// Items finished by all queues; counted before a queue reports idle, so a waiter that saw it idle sees the count.
+std::atomic<std::uint64_t> finishedItems{0};
+} // namespace
 
 struct SerialQueue::State {
     QString label;
@@ -40,6 +46,8 @@ struct SerialQueue::State {
             busy = true;
             lock.unlock();
             item();
+            item = nullptr; // its captures go before the queue counts as idle
+            finishedItems.fetch_add(1);
             lock.lock();
             busy = false;
             if (work.empty()) idle.notify_all();
@@ -114,7 +122,8 @@ bool SerialQueue::waitIdle(std::chrono::milliseconds timeout) { return m_state->
 
 bool SerialQueue::isCurrent() const { return QThread::currentThread() == m_state->thread.get(); }
 
-bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout) {
+bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan) {
+    const std::uint64_t finishedBefore = finishedItems.load();
     std::vector<std::shared_ptr<State>> queues;
     {
         std::lock_guard lock(registryMutex);
@@ -122,6 +131,7 @@ bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout) {
     }
     bool allIdle = true;
     for (const auto& queue : queues) allIdle = queue->waitIdle(timeout) && allIdle;
+    if (workRan) *workRan = finishedItems.load() != finishedBefore;
     return allIdle;
 }
 

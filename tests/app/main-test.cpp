@@ -26,8 +26,7 @@ using namespace std::chrono_literals;
 using quayline::test::waitUntil;
 
 const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
-// Sanitizer builds start slowly.
-constexpr auto launchTimeout = 30s;
+constexpr auto launchTimeout = quayline::test::helperStartTimeout;
 
 QString debugLogIn(const QString& runtimeDirectory) {
     return runtimeDirectory + QStringLiteral("/VovudidaZov-Debug.log");
@@ -110,7 +109,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setStandardOutputFile(QProcess::nullDevice());
         process->start(quaylineExecutable, {});
-        EXPECT_TRUE(process->waitForStarted(10000)) << process->errorString().toStdString();
+        EXPECT_TRUE(process->waitForStarted(int(launchTimeout.count()))) << process->errorString().toStdString();
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
@@ -203,12 +202,15 @@ enum class QuitRequest { sigterm, sigint, busQuit };
 struct QuitCase {
     const char* name;
     QuitRequest request;
+    const char* platform; // QUAYLINE_PLATFORM
 };
 
 class QuitRequests : public QuaylineProgram, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0_within_2_seconds) {
-    QProcess& quayline = start();
+    QProcessEnvironment platform = environment();
+    platform.insert(QStringLiteral("QUAYLINE_PLATFORM"), QLatin1String(GetParam().platform));
+    QProcess& quayline = start(platform);
     ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
     QElapsedTimer clock;
     clock.start();
@@ -230,9 +232,11 @@ TEST_P(QuitRequests, run_the_shutdown_sequence_in_order_and_exit_0_within_2_seco
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
-                         ::testing::Values(QuitCase{"Sigterm", QuitRequest::sigterm},
-                                           QuitCase{"Sigint", QuitRequest::sigint},
-                                           QuitCase{"BusQuit", QuitRequest::busQuit}),
+                         ::testing::Values(QuitCase{"Sigterm", QuitRequest::sigterm, "x11"},
+                                           QuitCase{"Sigint", QuitRequest::sigint, "x11"},
+                                           QuitCase{"BusQuit", QuitRequest::busQuit, "x11"},
+                                           QuitCase{"SimulatedDesktopSigterm", QuitRequest::sigterm, "sim"},
+                                           QuitCase{"SimulatedDesktopSigint", QuitRequest::sigint, "sim"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits) {
@@ -251,6 +255,11 @@ TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits
     EXPECT_TRUE(appearInOrder(log(), shutdownLines));
     ASSERT_TRUE(waitUntilInitialized(secondRuntime.path())) << readFile(debugLogIn(secondRuntime.path())).toStdString();
     EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_TRUE(
+        appearInOrder(readFile(debugLogIn(secondRuntime.path())),
+                      {QStringLiteral("[Launch] step 4 - single instance"),
+                       QStringLiteral("] [Instance] terminating 1 other instance(s) of com.vovudidazov.quayline\n"),
+                       QStringLiteral("[Launch] step 5 ")}));
 
     const auto owner = session().run(
         QStringLiteral("dbus-send"),
@@ -260,6 +269,34 @@ TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits
     ASSERT_TRUE(owner.has_value());
     EXPECT_TRUE(owner->trimmed().endsWith(" " + QByteArray::number(second.processId()))) << owner->toStdString();
 
+    second.terminate();
+    EXPECT_EQ(exitCodeWithin(second, 10s), 0);
+}
+
+TEST_F(QuaylineProgram, a_first_copy_that_does_not_answer_is_forced_after_the_hand_over_time) {
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    // Stopped, it can neither run its shutdown nor let go of its bus connection.
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QTemporaryDir secondRuntime;
+    ASSERT_TRUE(secondRuntime.isValid());
+    ::chmod(QFile::encodeName(secondRuntime.path()).constData(), 0700);
+    QProcessEnvironment secondEnvironment = environment();
+    secondEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& second = start(secondEnvironment);
+
+    ASSERT_TRUE(waitUntil([&] { return first.state() == QProcess::NotRunning; }, launchTimeout));
+    // Killed, and only once the hand-over time had passed since the second copy began.
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    EXPECT_GE(clock.elapsed(), 5000);
+    EXPECT_FALSE(log().contains(QLatin1String("[Shutdown] step 1 ")));
+    ASSERT_TRUE(waitUntilInitialized(secondRuntime.path())) << readFile(debugLogIn(secondRuntime.path())).toStdString();
+    EXPECT_TRUE(
+        readFile(debugLogIn(secondRuntime.path()))
+            .contains(QLatin1String("] [Instance] terminating 1 other instance(s) of com.vovudidazov.quayline\n")));
     second.terminate();
     EXPECT_EQ(exitCodeWithin(second, 10s), 0);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -513,6 +515,50 @@ TEST_F(PreferencesSaving, a_value_no_file_can_hold_is_refused_and_the_rest_still
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"fine", 1}}));
 }
 
+TEST_F(PreferencesSaving, a_file_changed_on_disk_that_cannot_be_read_is_never_replaced) {
+    auto domain = open();
+    domain->setValue("a", 1);
+    ASSERT_TRUE(domain->flush());
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    domain->setValue("b", 2);
+
+    StandardErrorCapture standardError;
+    EXPECT_FALSE(domain->flush());
+    EXPECT_FALSE(domain->flush());
+    const QString said = standardError.finish();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 2) << "every failed flush says so: " << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be saved"))) << said.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    // Nothing was lost: once the path is free again the next flush writes it all.
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_TRUE(domain->flush());
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
+}
+
+TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_replaces_it) {
+    auto domain = open();
+    domain->setValue("a", 1);
+    ASSERT_TRUE(domain->flush());
+    const QByteArray damaged("damaged in place by another program\n");
+    writeFileBytes(path(), damaged);
+    domain->setValue("b", 2);
+
+    StandardErrorCapture standardError;
+    EXPECT_TRUE(domain->flush());
+    const QString said = standardError.finish();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    const QDir preferences(QFileInfo(path()).absolutePath());
+    const QStringList aside = preferences.entryList({domainName + QStringLiteral(".plist.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(preferences.filePath(aside.first())), damaged);
+    EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
+}
+
 struct NoticeCase {
     const char* name;
     std::function<void(platform::PreferencesDomain&)> setUp;
@@ -599,6 +645,37 @@ TEST(PreferencesDomainThreads, writes_and_first_registrations_from_many_threads_
     EXPECT_EQ(recorder.notices().size(), 2u * (800 + 1));
 }
 
+// Each change's prior and change notices agree, nothing comes between them, and no change leaves the value as it was.
+TEST(PreferencesDomainThreads, writes_of_one_key_from_two_threads_give_paired_notices) {
+    PropertyListPreferencesDomain domain(domainName);
+    NoticeRecorder recorder(domain);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i)
+                domain.setValue("shared", (i + t) % 3);
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    const auto notices = recorder.notices();
+    ASSERT_EQ(notices.size() % 2, 0u);
+    std::optional<PlistValue> current;
+    for (std::size_t i = 0; i < notices.size(); i += 2) {
+        const Notice& prior = notices[i];
+        const Notice& change = notices[i + 1];
+        SCOPED_TRACE("notice " + std::to_string(i));
+        ASSERT_TRUE(prior.prior);
+        ASSERT_FALSE(change.prior);
+        EXPECT_EQ(prior.oldValue, current);
+        EXPECT_EQ(prior.newValue, current) << "the domain still reads the old value during the prior notice";
+        EXPECT_EQ(change.oldValue, current);
+        EXPECT_NE(change.newValue, change.oldValue);
+        current = change.newValue;
+    }
+    EXPECT_EQ(current, domain.value("shared"));
+}
+
 using PreferencesReread = TemporaryFolder;
 
 TEST_F(PreferencesReread, another_writers_change_is_reread_while_unsaved_local_writes_stay) {
@@ -664,4 +741,31 @@ TEST(PlatformPreferences, application_preferences_live_in_the_product_preference
     preferences.flush();
     EXPECT_EQ(readPreferencesFile(root.filePath("config/VovudidaZov/com.vovudidazov.quayline.plist")),
               (PlistValue::Dictionary{{"hasCompletedOnboarding", true}}));
+}
+
+TEST(PlatformPreferences, application_preferences_asked_for_first_on_other_threads_are_one_domain_on_the_main_thread) {
+    QTemporaryDir root;
+    platform::FileLocations locations(
+        {root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()});
+    platform::Platform::Facilities facilities;
+    facilities.scheduler = std::make_unique<ManualScheduler>();
+    platform::Platform platform(platform::Backend::sim, locations, std::move(facilities));
+
+    std::array<platform::PreferencesDomain*, 4> seen{};
+    std::vector<std::thread> threads;
+    for (auto& domain : seen)
+        threads.emplace_back([&] { domain = &platform.applicationPreferences(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto* domain : seen)
+        EXPECT_EQ(domain, seen[0]);
+    platform::PreferencesDomain& preferences = *seen[0];
+    EXPECT_EQ(preferences.thread(), QCoreApplication::instance()->thread());
+
+    // Its file watch serves the main thread: another writer's change is re-read there.
+    QCoreApplication::sendPostedEvents();
+    preferences.setValue("mine", 1);
+    ASSERT_TRUE(preferences.flush());
+    writeWithPython(root.filePath("config/VovudidaZov/com.vovudidazov.quayline.plist"), {{"mine", 1}, {"theirs", 2}});
+    EXPECT_TRUE(waitUntil([&] { return preferences.value("theirs") == PlistValue(2); }));
 }

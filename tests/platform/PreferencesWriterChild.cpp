@@ -1,7 +1,7 @@
 // Writes a consistent set of preferences in a loop, flushing each time, until it is killed:
 //     preferences_writer_child <file>
-// After each flush it prints the counter it saved. Every saved file holds "counter" = n, "pair" =
-// [n, n] and "payload" = 64 KiB of one letter chosen by n.
+// After each flush it prints the counter it saved; it stops when a flush fails. Every saved file
+// holds "counter" = n, "pair" = [n, n] and "payload" = 64 KiB of one letter chosen by n.
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/Scheduler.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         domain.setValue(QStringLiteral("counter"), counter);
         domain.setValue(QStringLiteral("payload"), QString(65536, QChar(char16_t(u'a' + counter % 26))));
         domain.setValue(QStringLiteral("pair"), PlistValue::Array{counter, counter});
-        domain.flush();
+        if (!domain.flush()) return 1; // it said why; a counter not saved is never reported
         std::printf("%lld\n", static_cast<long long>(counter));
         std::fflush(stdout);
     }

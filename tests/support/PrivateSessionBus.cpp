@@ -1,6 +1,8 @@
 #include "support/PrivateSessionBus.h"
 
+#include "support/EndProcess.h"
 #include "support/ReportPipe.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 
@@ -36,7 +38,7 @@ PrivateSessionBus::PrivateSessionBus() {
         return;
     }
     config.close();
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.setStandardErrorFile(QProcess::nullDevice());
     m_daemon.setStandardOutputFile(QProcess::nullDevice());
     const auto address = startAndReadReport(
         m_daemon, QStringLiteral("dbus-daemon"),
@@ -44,7 +46,7 @@ PrivateSessionBus::PrivateSessionBus() {
             return QStringList{QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                                QStringLiteral("--print-address=") + QString::number(fd)};
         },
-        std::chrono::seconds(10));
+        helperStartTimeout);
     if (!address || address->trimmed().isEmpty()) {
         m_error = QStringLiteral("dbus-daemon reported no address: %1").arg(m_daemon.errorString());
         return;
@@ -55,12 +57,7 @@ PrivateSessionBus::PrivateSessionBus() {
 
 PrivateSessionBus::~PrivateSessionBus() {
     m_addressVariable.reset();
-    if (m_daemon.state() == QProcess::NotRunning) return;
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(5000)) {
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
+    endProcess(m_daemon);
 }
 
 } // namespace quayline::test

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace quayline::test {
@@ -14,7 +16,11 @@ std::optional<QByteArray> startAndReadReport(QProcess& process, const QString& p
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const int writeEnd = fds[1];
-    process.setChildProcessModifier([writeEnd] { fcntl(writeEnd, F_SETFD, 0); });
+    process.setChildProcessModifier([writeEnd] {
+        // A test that crashes must not leave its servers behind (nor keep ctest's pipe open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        fcntl(writeEnd, F_SETFD, 0);
+    });
     process.start(program, arguments(writeEnd));
     close(writeEnd); // the child holds the only write end now, so its exit ends the read
     QByteArray report;

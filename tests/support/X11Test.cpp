@@ -30,7 +30,7 @@ void X11Test::startSession(XvfbSession::Options options) {
     static char name[] = "quayline-x11-test";
     static char* argv[] = {name, nullptr};
     s_application = std::make_unique<QApplication>(argc, argv);
-    if (options.tray && !waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+    if (options.tray && !waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, helperStartTimeout))
         s_failure = QStringLiteral("the application does not see trayer's system tray");
 }
 

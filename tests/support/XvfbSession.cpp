@@ -1,15 +1,54 @@
 #include "support/XvfbSession.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include "support/EndProcess.h"
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
 
 #include <QProcessEnvironment>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace quayline::test {
 
 namespace {
-using namespace std::chrono_literals;
-constexpr auto helperTimeout = 10s;
+
+// Tells whether a manager selection (_NET_WM_CM_S0, _NET_SYSTEM_TRAY_S0) has an owner, over a
+// connection of its own: xprop cannot read selection owners, and the owner is the one sure sign
+// that a compositor or a tray is ready for clients.
+class SelectionProbe {
+public:
+    SelectionProbe(const QString& display, const char* selection)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr)) {
+        if (xcb_connection_has_error(m_connection)) return;
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(selection)), selection), nullptr);
+        if (reply) m_selection = reply->atom;
+        free(reply);
+    }
+    ~SelectionProbe() { xcb_disconnect(m_connection); }
+    SelectionProbe(const SelectionProbe&) = delete;
+    SelectionProbe& operator=(const SelectionProbe&) = delete;
+
+    bool hasOwner() const {
+        if (m_selection == XCB_ATOM_NONE) return false;
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
+        const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+        free(reply);
+        return owned;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 XvfbSession::XvfbSession(Options options) {
@@ -24,43 +63,39 @@ XvfbSession::XvfbSession(Options options) {
                                 return out && out->contains("=");
                             }))
         return;
-    // xcompmgr names the window that owns _NET_WM_CM_S0 after itself.
-    if (options.compositor &&
-        !startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr's selection window"), [this] {
-            return run(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^xcompmgr$")})
-                .has_value();
-        }))
-        return;
-    // trayer maps its panel once the tray selection is taken.
-    if (options.tray && !startHelperAndWait(QStringLiteral("trayer"),
-                                            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                             QStringLiteral("right")},
-                                            QStringLiteral("trayer's panel"), [this] {
-                                                return run(QStringLiteral("xdotool"),
-                                                           {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                            QStringLiteral("--class"), QStringLiteral("^trayer$")})
-                                                    .has_value();
-                                            }))
-        return;
+    if (options.compositor) {
+        const SelectionProbe compositing(m_display, "_NET_WM_CM_S0");
+        if (!startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr to own _NET_WM_CM_S0"),
+                                [&] { return compositing.hasOwner(); }))
+            return;
+    }
+    // trayer takes the tray selection only after it has created (and maybe mapped) its panel: clients
+    // that dock before that find no tray, so wait for both.
+    if (options.tray) {
+        const SelectionProbe tray(m_display, "_NET_SYSTEM_TRAY_S0");
+        if (!startHelperAndWait(
+                QStringLiteral("trayer"),
+                {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
+                QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"), [&] {
+                    return tray.hasOwner() &&
+                           run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                           QStringLiteral("--class"), QStringLiteral("^trayer$")})
+                               .has_value();
+                }))
+            return;
+    }
     m_ready = true;
 }
 
 XvfbSession::~XvfbSession() {
-    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
-        QProcess& process = **it;
-        if (process.state() == QProcess::NotRunning) continue;
-        process.terminate();
-        if (!process.waitForFinished(2000)) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
+    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it)
+        endProcess(**it);
 }
 
 bool XvfbSession::startXvfb(const Options& options) {
     auto xvfb = std::make_unique<QProcess>();
-    xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb->setStandardOutputFile(QProcess::nullDevice());
+    xvfb->setStandardErrorFile(QProcess::nullDevice());
     const auto number = startAndReadReport(
         *xvfb, QStringLiteral("Xvfb"),
         [&](int fd) {
@@ -73,7 +108,7 @@ bool XvfbSession::startXvfb(const Options& options) {
                                QStringLiteral("tcp"),
                                QStringLiteral("-noreset")};
         },
-        helperTimeout);
+        helperStartTimeout);
     m_processes.push_back(std::move(xvfb));
     if (!number || number->trimmed().isEmpty()) {
         m_error = QStringLiteral("Xvfb did not report a display");
@@ -90,8 +125,9 @@ QProcess* XvfbSession::startHelper(const QString& program, const QStringList& ar
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process->start(program, arguments);
-    const bool started = process->waitForStarted(5000);
+    const bool started = process->waitForStarted(int(helperStartTimeout.count()));
     m_processes.push_back(std::move(process));
     if (!started) {
         m_error = QStringLiteral("%1 did not start: %2").arg(program, m_processes.back()->errorString());
@@ -104,7 +140,7 @@ bool XvfbSession::startHelperAndWait(const QString& program, const QStringList& 
                                      const std::function<bool()>& ready) {
     QProcess* process = startHelper(program, arguments);
     if (!process) return false;
-    if (waitUntil([&] { return ready() || process->state() == QProcess::NotRunning; }, helperTimeout) &&
+    if (waitUntil([&] { return ready() || process->state() == QProcess::NotRunning; }, helperStartTimeout) &&
         process->state() != QProcess::NotRunning)
         return true;
     m_error = process->state() == QProcess::NotRunning ? QStringLiteral("%1 exited early").arg(program)
@@ -132,7 +168,7 @@ std::optional<QByteArray> XvfbSession::run(const QString& program, const QString
     tool.setProcessEnvironment(environment);
     tool.setStandardErrorFile(QProcess::nullDevice());
     tool.start(program, arguments);
-    if (!tool.waitForFinished(5000)) {
+    if (!tool.waitForFinished(int(helperStartTimeout.count()))) {
         tool.kill();
         tool.waitForFinished(1000);
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -14,8 +16,8 @@ namespace quayline::test {
 
 // A private X server with a window manager, for one test suite. Xvfb picks its own display
 // number (-displayfd), so suites can run side by side. The constructor returns once every
-// requested helper is ready: openbox has finished starting, xcompmgr has taken the compositing
-// selection, trayer's panel is mapped.
+// requested helper is ready: openbox has finished starting, xcompmgr owns the compositing
+// selection, trayer owns the tray selection and its panel is mapped.
 class XvfbSession {
 public:
     struct Options {
@@ -41,7 +43,7 @@ public:
     // Starts an X client (xterm, xclock, …) on this display and waits until it has a visible
     // window; nothing (and errorMessage()) when it did not show one in time. Ended with the session.
     QProcess* startClient(const QString& program, const QStringList& arguments,
-                          std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                          std::chrono::milliseconds timeout = helperStartTimeout);
 
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
     std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;

@@ -21,9 +21,17 @@ bool SimAppLifecycle::isMarkedAccessory(const QWindow* window) const {
                                  [window](const QPointer<QWindow>& marked) { return marked == window; });
 }
 
+void SimAppLifecycle::handleTerminationSignals() {
+    if (m_terminationSignals) return;
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(m_terminationSignals.get(), &TerminationSignals::raised, this, &SimAppLifecycle::quitRequested);
+}
+
 InstanceNameStatus SimAppLifecycle::claimSingleInstanceName() {
-    if (m_status == InstanceNameStatus::notClaimed)
+    if (m_status == InstanceNameStatus::notClaimed) {
         m_status = m_busAvailable ? InstanceNameStatus::owned : InstanceNameStatus::busUnavailable;
+        if (m_status == InstanceNameStatus::owned) m_replacedInstanceCount = m_olderInstanceCount;
+    }
     return m_status;
 }
 
@@ -40,7 +48,7 @@ void SimAppLifecycle::requestReopen(const QString& senderExecutable, pid_t sende
 }
 
 void SimAppLifecycle::deliverTerminationSignal() {
-    if (m_handlesTerminationSignals) Q_EMIT quitRequested();
+    if (m_terminationSignals) Q_EMIT quitRequested();
 }
 
 void SimAppLifecycle::loseInstanceName() {

@@ -79,12 +79,15 @@ SimDesktop& SimDesktop::addApp(RunningApp app) {
 }
 
 bool SimDesktop::settle() {
+    // Quiet only after a whole round in which no queue, event or due work ran: a queue found idle
+    // may have been handed work by one waited for after it.
     for (int round = 0; round < maxRounds; ++round) {
-        if (!SerialQueue::waitAllIdle(queueTimeout)) {
+        bool active = false;
+        if (!SerialQueue::waitAllIdle(queueTimeout, &active)) {
             qWarning("SimDesktop::settle: a serial queue stayed busy for %lld s", qlonglong(queueTimeout.count()));
             return false;
         }
-        bool active = drainEventLoop();
+        active = drainEventLoop() || active;
         active = scheduler().runDue() > 0 || active;
         if (!active) return true;
     }

@@ -2,8 +2,15 @@
 
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimScriptRunner.h"
 #include "platform/sim/SimStatusItem.h"
+#include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualClock.h"
@@ -11,7 +18,7 @@
 
 namespace platform::sim {
 
-Platform::Facilities createFacilities(const FileLocations&) {
+Platform::Facilities createFacilities(const FileLocations& locations) {
     Platform::Facilities facilities;
     auto time = std::make_shared<VirtualTime>();
     facilities.clock = std::make_unique<VirtualClock>(time);
@@ -22,6 +29,15 @@ Platform::Facilities createFacilities(const FileLocations&) {
     facilities.statusItem = std::make_unique<SimStatusItem>();
     facilities.updater = std::make_unique<SimUpdater>();
     facilities.appearance = std::make_unique<SimAppearance>();
+    facilities.systemDock = std::make_unique<SimSystemDock>();
+    facilities.scriptRunner = std::make_unique<SimScriptRunner>();
+    facilities.audioHardware = std::make_unique<SimAudioHardware>();
+    facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();
+    facilities.permissions = std::make_unique<SimPermissions>();
+    facilities.fileViewer = std::make_unique<SimFileViewer>();
+    facilities.processTable = std::make_unique<SimProcessTable>();
+    facilities.desktopEntries =
+        std::make_unique<DesktopEntries>(QStringList{locations.roots().dataHome + QStringLiteral("/applications")});
     return facilities;
 }
 

@@ -1,23 +1,24 @@
 #include "platform/x11/X11AppLifecycle.h"
 
+#include "platform/TerminationSignals.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSocketNotifier>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,21 +53,6 @@ private:
 
 namespace {
 
-// The write end of the current socket pair; only async-signal-safe calls touch it.
-volatile sig_atomic_t g_signalWriteFd = -1;
-struct sigaction g_previousTerm;
-struct sigaction g_previousInt;
-
-void onTerminationSignalRaised(int signalNumber) {
-    const int savedErrno = errno;
-    const int fd = g_signalWriteFd;
-    if (fd >= 0) {
-        const char byte = char(signalNumber);
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-    }
-    errno = savedErrno;
-}
-
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
@@ -79,17 +65,11 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 X11AppLifecycle::X11AppLifecycle(QDBusConnection bus, QString busName)
     : m_bus(std::move(bus))
-    , m_busName(std::move(busName)) {}
+    , m_busName(std::move(busName)) {
+    if (m_busName.endsWith(QLatin1String(".debug"))) m_busName.chop(6);
+}
 
 X11AppLifecycle::~X11AppLifecycle() {
-    if (m_signalNotifier) {
-        sigaction(SIGTERM, &g_previousTerm, nullptr);
-        sigaction(SIGINT, &g_previousInt, nullptr);
-        g_signalWriteFd = -1;
-        delete m_signalNotifier;
-        ::close(m_signalFds[0]);
-        ::close(m_signalFds[1]);
-    }
     if (m_busObject) {
         m_bus.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this,
@@ -154,27 +134,9 @@ void X11AppLifecycle::markAccessoryWindow(QWindow* window) {
 }
 
 void X11AppLifecycle::handleTerminationSignals() {
-    if (m_signalNotifier) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_signalFds) != 0) {
-        qWarning("Cannot watch SIGTERM and SIGINT: socketpair failed");
-        return;
-    }
-    m_signalNotifier = new QSocketNotifier(m_signalFds[0], QSocketNotifier::Read, this);
-    connect(m_signalNotifier, &QSocketNotifier::activated, this, &X11AppLifecycle::onTerminationSignal);
-    g_signalWriteFd = m_signalFds[1];
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignalRaised;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &g_previousTerm);
-    sigaction(SIGINT, &action, &g_previousInt);
-}
-
-void X11AppLifecycle::onTerminationSignal() {
-    char buffer[64];
-    while (::read(m_signalFds[0], buffer, sizeof buffer) > 0) {
-    }
-    Q_EMIT quitRequested();
+    if (m_terminationSignals) return;
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(m_terminationSignals.get(), &TerminationSignals::raised, this, &X11AppLifecycle::quitRequested);
 }
 
 InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
@@ -186,6 +148,12 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
         m_status = InstanceNameStatus::busUnavailable;
         return m_status;
     }
+    QDBusConnectionInterface* bus = m_bus.interface();
+    // Who holds the name now, asked before it moves to us.
+    const QString olderCopy = bus->serviceOwner(m_busName).value();
+    const QDBusReply<uint> olderPid = bus->servicePid(m_busName);
+    const QDBusReply<uint> olderUid = bus->serviceUid(m_busName);
+
     // The object is there before the name, so a caller who sees the name finds the object.
     m_busObject = std::make_unique<ApplicationBusObject>(*this);
     m_bus.registerObject(QString::fromLatin1(objectPath), m_busObject.get(), QDBusConnection::ExportAllSlots);
@@ -193,13 +161,40 @@ InstanceNameStatus X11AppLifecycle::claimSingleInstanceName() {
                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this, SLOT(onNameLost(QString)));
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
         m_busName, QDBusConnectionInterface::ReplaceExistingService, QDBusConnectionInterface::AllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_status = InstanceNameStatus::owned;
-    } else {
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         m_status = InstanceNameStatus::refused;
         m_bus.unregisterObject(QString::fromLatin1(objectPath));
+        return m_status;
+    }
+    m_status = InstanceNameStatus::owned;
+    if (olderCopy.isEmpty() || olderCopy == m_bus.baseService()) return m_status;
+
+    // The older copy heard NameLost and is running its shutdown; its connection closes as it exits.
+    m_replacedInstanceCount = 1;
+    const pid_t pid = olderPid.isValid() ? pid_t(olderPid.value()) : 0;
+    // A copy in this very process (tests) cannot end, and must not be waited for.
+    if (pid == getpid()) return m_status;
+    if (waitUntilConnectionCloses(olderCopy, instanceHandOverTimeout)) return m_status;
+    // Still there after the hand-over time: stopped or hung. Only a process of our own user is
+    // killed, and only while the pid still belongs to that connection.
+    if (pid > 1 && olderUid.isValid() && olderUid.value() == getuid()) {
+        const QDBusReply<uint> pidNow = bus->servicePid(olderCopy);
+        if (pidNow.isValid() && pid_t(pidNow.value()) == pid) ::kill(pid, SIGKILL);
+        waitUntilConnectionCloses(olderCopy, std::chrono::seconds(2));
     }
     return m_status;
+}
+
+bool X11AppLifecycle::waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QDBusReply<bool> present = m_bus.interface()->isServiceRegistered(uniqueName);
+        if (!present.isValid() || !present.value()) return true;
+        if (clock.elapsed() >= timeout.count()) return false;
+        // Launch waits here on purpose: the older copy must be gone before this one goes on.
+        QThread::msleep(20);
+    }
 }
 
 void X11AppLifecycle::onNameLost(const QString& name) {

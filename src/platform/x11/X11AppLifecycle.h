@@ -5,9 +5,12 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
-class QSocketNotifier;
+namespace platform {
+class TerminationSignals;
+}
 
 namespace platform::x11 {
 
@@ -31,6 +34,7 @@ public:
     void handleTerminationSignals() override;
     InstanceNameStatus claimSingleInstanceName() override;
     InstanceNameStatus instanceNameStatus() const override { return m_status; }
+    int replacedInstanceCount() const override { return m_replacedInstanceCount; }
     QString busUnavailableNote() const override { return m_busUnavailableNote; }
 
 private Q_SLOTS:
@@ -40,16 +44,17 @@ private:
     friend class ApplicationBusObject;
     void onActivateCalled(const QString& caller);
     void onQuitCalled();
-    void onTerminationSignal();
+    // True once the bus has no connection of that unique name; false after `timeout`.
+    bool waitUntilConnectionCloses(const QString& uniqueName, std::chrono::milliseconds timeout);
 
     QDBusConnection m_bus;
     QString m_busName;
     ActivationPolicy m_activationPolicy = ActivationPolicy::regular;
     InstanceNameStatus m_status = InstanceNameStatus::notClaimed;
+    int m_replacedInstanceCount = 0;
     QString m_busUnavailableNote;
     std::unique_ptr<ApplicationBusObject> m_busObject;
-    int m_signalFds[2] = {-1, -1};
-    QSocketNotifier* m_signalNotifier = nullptr;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };
 
 } // namespace platform::x11

@@ -1,10 +1,18 @@
 #include "platform/x11/X11Displays.h"
 
+#include "platform/EdidParser.h"
 #include "platform/Geometry.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace platform::x11 {
 
@@ -13,16 +21,32 @@ bool hasGuiApplication() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-DisplayInfo describe(const QScreen& screen) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const qreal primaryHeight = primary ? primary->geometry().height() : 0;
-    DisplayInfo info;
-    info.name = screen.name();
-    info.frame = toBottomLeftOrigin(QRectF(screen.geometry()), primaryHeight);
-    info.visibleFrame = toBottomLeftOrigin(QRectF(screen.availableGeometry()), primaryHeight);
-    info.devicePixelRatio = screen.devicePixelRatio();
-    info.isMain = &screen == primary;
-    return info;
+xcb_connection_t* qtConnection() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> Reply<T> reply(T* value) {
+    return Reply<T>(value, &std::free);
+}
+
+xcb_atom_t edidAtom(xcb_connection_t* connection) {
+    const char* name = "EDID";
+    auto atom = reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray readEdid(xcb_connection_t* connection, xcb_randr_output_t output, xcb_atom_t atom) {
+    if (atom == XCB_ATOM_NONE) return {};
+    // 64 longs: the base block and one extension block are plenty for identity.
+    auto property = reply(xcb_randr_get_output_property_reply(
+        connection, xcb_randr_get_output_property(connection, output, atom, XCB_ATOM_ANY, 0, 64, 0, 0), nullptr));
+    if (!property || property->format != 8) return {};
+    const int length = xcb_randr_get_output_property_data_length(property.get());
+    return QByteArray(reinterpret_cast<const char*>(xcb_randr_get_output_property_data(property.get())), length);
 }
 } // namespace
 
@@ -32,6 +56,8 @@ X11Displays::X11Displays() {
         qWarning("X11Displays: no QGuiApplication, so no screens");
         return;
     }
+    // First, so every other receiver of the change already reads the new outputs.
+    connect(this, &Displays::displaysChanged, this, [this] { m_outputs.reset(); });
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watch(screen);
         Q_EMIT displaysChanged();
@@ -46,6 +72,48 @@ void X11Displays::watch(QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, &Displays::displaysChanged);
     // The visible frame moves when a panel's strut changes the work area.
     connect(screen, &QScreen::availableGeometryChanged, this, &Displays::displaysChanged);
+}
+
+const QHash<QString, X11Displays::Output>& X11Displays::outputs() const {
+    if (m_outputs) return *m_outputs;
+    m_outputs.emplace();
+    xcb_connection_t* connection = qtConnection();
+    if (!connection) return *m_outputs;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present) return *m_outputs;
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!root) return *m_outputs;
+    auto resources = reply(xcb_randr_get_screen_resources_current_reply(
+        connection, xcb_randr_get_screen_resources_current(connection, root->root), nullptr));
+    if (!resources) return *m_outputs;
+    const xcb_atom_t atom = edidAtom(connection);
+    const xcb_randr_output_t* ids = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    for (int i = 0; i < count; ++i) {
+        auto info = reply(xcb_randr_get_output_info_reply(
+            connection, xcb_randr_get_output_info(connection, ids[i], resources->config_timestamp), nullptr));
+        if (!info || info->connection != XCB_RANDR_CONNECTION_CONNECTED) continue;
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                              xcb_randr_get_output_info_name_length(info.get()));
+        m_outputs->insert(name, Output{ids[i], readEdid(connection, ids[i], atom)});
+    }
+    return *m_outputs;
+}
+
+DisplayInfo X11Displays::describe(const QScreen& screen) const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const qreal primaryHeight = primary ? primary->geometry().height() : 0;
+    DisplayInfo info;
+    info.name = screen.name();
+    info.frame = toBottomLeftOrigin(QRectF(screen.geometry()), primaryHeight);
+    info.visibleFrame = toBottomLeftOrigin(QRectF(screen.availableGeometry()), primaryHeight);
+    info.devicePixelRatio = screen.devicePixelRatio();
+    info.isMain = &screen == primary;
+    const Output output = outputs().value(info.name);
+    info.displayID = output.id;
+    EdidParser::fillIdentity(info, output.edid);
+    return info;
 }
 
 QList<DisplayInfo> X11Displays::displays() const {

@@ -2,18 +2,27 @@
 
 #include "BuildInfo.h"
 
+#include "platform/x11/ProcProcessTable.h"
+#include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11FileViewer.h"
+#include "platform/x11/X11HapticFeedback.h"
+#include "platform/x11/X11Permissions.h"
+#include "platform/x11/X11ScriptRunner.h"
 #include "platform/x11/X11StatusItem.h"
+#include "platform/x11/X11SystemDock.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11Workspace.h"
 
+#include <QCoreApplication>
+
 namespace platform::x11 {
 
-Platform::Facilities createFacilities(const FileLocations&) {
+Platform::Facilities createFacilities(const FileLocations& locations) {
     Platform::Facilities facilities;
     facilities.clock = std::make_unique<SystemClock>();
     facilities.scheduler = std::make_unique<TimerScheduler>();
@@ -22,9 +31,24 @@ Platform::Facilities createFacilities(const FileLocations&) {
     facilities.appLifecycle = std::make_unique<X11AppLifecycle>(
         QDBusConnection::sessionBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
     facilities.statusItem = std::make_unique<X11StatusItem>();
-    facilities.updater = std::make_unique<X11Updater>(QString::fromLatin1(quayline::BuildInfo::updateFeedUrl),
-                                                      QString::fromLatin1(quayline::BuildInfo::updatePublicKey));
+    X11Updater::Configuration updates;
+    updates.feedUrl = QString::fromLatin1(quayline::BuildInfo::updateFeedUrl);
+    updates.publicKey = QString::fromLatin1(quayline::BuildInfo::updatePublicKey);
+    updates.currentVersion = QString::fromLatin1(quayline::BuildInfo::version);
+    updates.executablePath = QCoreApplication::applicationFilePath();
+    updates.relaunchArguments = QCoreApplication::arguments().mid(1);
+    updates.terminateApplication = [] { QCoreApplication::quit(); };
+    facilities.updater = std::make_unique<X11Updater>(std::move(updates), locations);
     facilities.appearance = std::make_unique<X11Appearance>(QDBusConnection::sessionBus());
+    facilities.systemDock = std::make_unique<X11SystemDock>();
+    facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
+    facilities.audioHardware = std::make_unique<PulseAudioHardware>();
+    facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
+    facilities.permissions = std::make_unique<X11Permissions>();
+    facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus());
+    facilities.processTable = std::make_unique<ProcProcessTable>();
+    facilities.desktopEntries =
+        std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     return facilities;
 }
 

@@ -49,9 +49,10 @@ bool X11StatusItem::install() {
     if (!isAvailable()) return false;
     m_trayIcon = std::make_unique<QSystemTrayIcon>(symbolIcon());
     m_trayIcon->setToolTip(QStringLiteral("VovudidaZov"));
+    // The second of two quick clicks comes as DoubleClick instead of Trigger: it is a click of its own.
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
-            reason == QSystemTrayIcon::MiddleClick)
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick ||
+            reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::MiddleClick)
             Q_EMIT clicked();
     });
     m_trayIcon->show();

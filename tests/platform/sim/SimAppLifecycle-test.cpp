@@ -1,5 +1,7 @@
 #include "platform/sim/SimAppLifecycle.h"
 
+#include "support/TerminationSignalCases.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -25,6 +27,16 @@ TEST(SimAppLifecycle, termination_signals_and_a_lost_name_ask_to_quit_only_once_
     EXPECT_EQ(quit.count(), 2);
     EXPECT_EQ(lifecycle.instanceNameStatus(), InstanceNameStatus::lost);
 }
+
+class SimAppLifecycleSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimAppLifecycleSignals, a_real_termination_signal_asks_to_quit_once_set_up) {
+    SimAppLifecycle lifecycle;
+    EXPECT_TRUE(quayline::test::asksToQuitOnSignal(lifecycle, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, SimAppLifecycleSignals, quayline::test::terminationSignalRows(),
+                         quayline::test::terminationSignalRowName);
 
 TEST(SimAppLifecycle, without_a_bus_claiming_reports_dbus_off) {
     SimAppLifecycle lifecycle;

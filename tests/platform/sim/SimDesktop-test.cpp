@@ -25,6 +25,20 @@ using platform::sim::SimDesktop;
 
 namespace {
 
+DisplayInfo display(const QString& name, const QRectF& frame) {
+    DisplayInfo display;
+    display.name = name;
+    display.frame = frame;
+    return display;
+}
+
+RunningApp app(const QString& bundleIdentifier, const QString& name) {
+    RunningApp app;
+    app.bundleIdentifier = bundleIdentifier;
+    app.name = name;
+    return app;
+}
+
 std::chrono::milliseconds sinceStart(const SimDesktop& desktop, std::chrono::nanoseconds start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(desktop.platform().clock().monotonicNow() - start);
 }
@@ -83,6 +97,26 @@ TEST(SimDesktop, settle_drains_work_chained_across_queue_event_loop_and_schedule
     EXPECT_EQ(sinceStart(desktop, start), 0ms);
 }
 
+// Each queue hands the next hop to the other: settle has to go round again whenever a queue it found
+// idle was given work by one it waited for later.
+TEST(SimDesktop, settle_drains_two_queues_handing_work_to_each_other) {
+    SimDesktop desktop;
+    SerialQueue first(QStringLiteral("com.vovudidazov.quayline.ping"), desktop.platform().scheduler());
+    SerialQueue second(QStringLiteral("com.vovudidazov.quayline.pong"), desktop.platform().scheduler());
+    std::atomic<int> hops = 0;
+    constexpr int totalHops = 200;
+    std::function<void()> hop = [&] {
+        const int done = ++hops;
+        if (done < totalHops) (done % 2 ? second : first).async(hop);
+    };
+    for (int round = 0; round < 5; ++round) {
+        hops = 0;
+        first.async(hop);
+        ASSERT_TRUE(desktop.settle());
+        ASSERT_EQ(hops, totalHops) << "round " << round;
+    }
+}
+
 // Each step is scheduled from the queue's thread only when the previous one ran there; advance
 // has to stop at each instant and let the queue catch up, or the later steps slip past the target.
 TEST(SimDesktop, advance_runs_delayed_work_that_queued_work_schedules_at_its_own_instant) {
@@ -119,8 +153,8 @@ TEST(SimDesktop, files_live_under_a_private_folder) {
 TEST(SimDesktop, scripted_displays_keep_one_main_and_signal_each_change) {
     SimDesktop desktop;
     QSignalSpy changes(&desktop.displays(), &platform::Displays::displaysChanged);
-    desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}})
-        .addDisplay({.name = QStringLiteral("External"), .frame = {1440, 0, 2560, 1440}});
+    desktop.addDisplay(display(QStringLiteral("Built-in"), {0, 0, 1440, 900}))
+        .addDisplay(display(QStringLiteral("External"), {1440, 0, 2560, 1440}));
     auto& displays = desktop.displays();
     EXPECT_EQ(changes.count(), 2);
     ASSERT_EQ(displays.displays().size(), 2);
@@ -149,8 +183,8 @@ TEST(SimDesktop, scripted_apps_launch_come_forward_and_terminate) {
     QSignalSpy launched(&workspace, &platform::Workspace::applicationLaunched);
     QSignalSpy frontmost(&workspace, &platform::Workspace::frontmostApplicationChanged);
     QSignalSpy terminated(&workspace, &platform::Workspace::applicationTerminated);
-    desktop.addApp({.bundleIdentifier = QStringLiteral("org.example.editor"), .name = QStringLiteral("Editor")})
-        .addApp({.bundleIdentifier = QStringLiteral("org.example.viewer"), .name = QStringLiteral("Viewer")});
+    desktop.addApp(app(QStringLiteral("org.example.editor"), QStringLiteral("Editor")))
+        .addApp(app(QStringLiteral("org.example.viewer"), QStringLiteral("Viewer")));
     const auto apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2);
     EXPECT_NE(apps[0].pid, 0);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QWindow>
 
 using platform::x11::X11AppLifecycle;
@@ -13,23 +12,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString netWmState(WId window) {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
-    xprop.waitForFinished(5000);
-    return QString::fromUtf8(xprop.readAllStandardOutput());
-}
-
-bool skipsTaskbarAndPager(WId window) {
-    const QString state = netWmState(window);
-    return state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")) &&
-           state.contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER"));
-}
-
 enum class Marking { none, beforeShow, afterShow };
 
-class X11AccessoryWindow : public quayline::test::X11Test, public ::testing::WithParamInterface<Marking> {};
+class X11AccessoryWindow : public quayline::test::X11Test, public ::testing::WithParamInterface<Marking> {
+protected:
+    static QString netWmState(WId window) {
+        return QString::fromUtf8(session()
+                                     .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                    QStringLiteral("_NET_WM_STATE")})
+                                     .value_or(QByteArray()));
+    }
+
+    static bool skipsTaskbarAndPager(WId window) {
+        const QString state = netWmState(window);
+        return state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")) &&
+               state.contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER"));
+    }
+};
 
 TEST_P(X11AccessoryWindow, only_a_marked_window_skips_the_taskbar_and_the_pager) {
     const Marking marking = GetParam();

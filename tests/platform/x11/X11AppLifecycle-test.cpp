@@ -2,6 +2,7 @@
 
 #include "platform/x11/BusConnections.h"
 #include "support/PrivateSessionBus.h"
+#include "support/TerminationSignalCases.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ TEST_F(X11AppLifecycleOnBus, a_newer_copy_takes_the_name_and_the_older_one_is_as
     EXPECT_EQ(newer->claimSingleInstanceName(), InstanceNameStatus::owned);
     ASSERT_TRUE(olderQuit.wait(5000));
     EXPECT_EQ(older->instanceNameStatus(), InstanceNameStatus::lost);
+    EXPECT_EQ(newer->replacedInstanceCount(), 1);
+    EXPECT_EQ(older->replacedInstanceCount(), 0);
 
     // Requests now reach the newer copy only.
     callApplication(QStringLiteral("Quit"));
@@ -93,6 +96,7 @@ TEST_F(X11AppLifecycleOnBus, an_owner_that_allows_no_replacement_keeps_the_name)
     auto copy = makeCopy();
     QSignalSpy quit(copy.get(), &X11AppLifecycle::quitRequested);
     EXPECT_EQ(copy->claimSingleInstanceName(), InstanceNameStatus::refused);
+    EXPECT_EQ(copy->replacedInstanceCount(), 0);
     EXPECT_EQ(stranger.interface()->serviceOwner(busName).value(), stranger.baseService());
     EXPECT_EQ(quit.count(), 0);
 }
@@ -123,16 +127,10 @@ class X11AppLifecycleSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(X11AppLifecycleSignals, a_termination_signal_asks_the_application_to_quit) {
     X11AppLifecycle copy(QDBusConnection::sessionBus(), busName);
-    copy.handleTerminationSignals();
-    QSignalSpy quit(&copy, &X11AppLifecycle::quitRequested);
-    ASSERT_EQ(::kill(getpid(), GetParam()), 0);
-    ASSERT_TRUE(quit.wait(5000));
-    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(quayline::test::asksToQuitOnSignal(copy, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminationSignals, X11AppLifecycleSignals, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? std::string("SIGTERM") : std::string("SIGINT");
-                         });
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, X11AppLifecycleSignals, quayline::test::terminationSignalRows(),
+                         quayline::test::terminationSignalRowName);
 
 } // namespace

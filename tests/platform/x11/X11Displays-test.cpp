@@ -1,14 +1,22 @@
 #include "platform/x11/X11Displays.h"
 
+#include "platform/EdidParser.h"
+
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using platform::DisplayInfo;
 using platform::x11::X11Displays;
@@ -50,6 +58,7 @@ TEST_F(X11DisplaysTest, reports_the_screen_bottom_left_origin_and_follows_the_wo
     EXPECT_EQ(screen.visibleFrame, QRectF(0, 0, 1024, 640));
     EXPECT_TRUE(screen.isMain);
     EXPECT_EQ(screen.vendorNumber, 0u) << "Xvfb has no EDID";
+    EXPECT_TRUE(screen.uuid.isEmpty());
     EXPECT_EQ(displays.mainDisplay(), screen);
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
                               {QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("300")}));
@@ -67,6 +76,74 @@ TEST_F(X11DisplaysTest, reports_the_screen_bottom_left_origin_and_follows_the_wo
     EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 30, 1024, 610));
     EXPECT_EQ(displays.displays().value(0).visibleFrame, QRectF(0, 0, 1024, 610));
     EXPECT_EQ(displays.displays().value(0).frame, QRectF(0, 0, 1024, 640));
+}
+
+// Xvfb lets a client put an EDID on its one RandR output, as a monitor's driver would.
+class OutputEdid {
+public:
+    explicit OutputEdid(const QString& outputName) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        auto* resources = xcb_randr_get_screen_resources_current_reply(
+            m_connection, xcb_randr_get_screen_resources_current(m_connection, root), nullptr);
+        if (!resources) return;
+        const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources);
+        for (int i = 0; i < xcb_randr_get_screen_resources_current_outputs_length(resources); ++i) {
+            auto* info = xcb_randr_get_output_info_reply(
+                m_connection, xcb_randr_get_output_info(m_connection, outputs[i], resources->config_timestamp),
+                nullptr);
+            if (info && QByteArray(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info)),
+                                   xcb_randr_get_output_info_name_length(info)) == outputName.toUtf8())
+                m_output = outputs[i];
+            std::free(info);
+        }
+        std::free(resources);
+        auto* atom = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, 4, "EDID"), nullptr);
+        m_atom = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+    }
+    ~OutputEdid() {
+        if (m_output && m_atom) xcb_randr_delete_output_property(m_connection, m_output, m_atom);
+        if (m_connection) xcb_flush(m_connection);
+    }
+
+    quint32 output() const { return m_output; }
+
+    bool set(const QByteArray& edid) {
+        if (!m_output || !m_atom) return false;
+        const auto cookie =
+            xcb_randr_change_output_property_checked(m_connection, m_output, m_atom, XCB_ATOM_INTEGER, 8,
+                                                     XCB_PROP_MODE_REPLACE, uint32_t(edid.size()), edid.constData());
+        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_randr_output_t m_output = 0;
+    xcb_atom_t m_atom = XCB_ATOM_NONE;
+};
+
+TEST_F(X11DisplaysTest, reads_the_identity_from_the_edid_of_the_screens_output) {
+    QFile file(QStringLiteral(EDID_FIXTURES "/twin-22-serial-12345678.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray edid = file.readAll();
+    const QString outputName = QGuiApplication::primaryScreen()->name();
+    OutputEdid property(outputName);
+    ASSERT_NE(property.output(), 0u) << "no RandR output named " << outputName.toStdString();
+    ASSERT_TRUE(property.set(edid));
+
+    X11Displays displays;
+    const DisplayInfo screen = displays.displays().value(0);
+    EXPECT_EQ(screen.name, outputName);
+    EXPECT_EQ(screen.displayID, property.output());
+    EXPECT_EQ(screen.vendorNumber, 11860u);
+    EXPECT_EQ(screen.modelNumber, 0x0B1Cu);
+    EXPECT_EQ(screen.serialNumber, 12345678u);
+    EXPECT_EQ(screen.uuid, platform::EdidParser::displayUuid(edid, outputName));
 }
 
 } // namespace

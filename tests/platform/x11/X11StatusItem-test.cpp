@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QScreen>
+#include <QSignalSpy>
 
 using platform::x11::X11StatusItem;
 using namespace std::chrono_literals;
@@ -49,6 +50,25 @@ TEST_F(X11StatusItemTest, with_a_tray_the_item_is_installed_and_shows_its_symbol
     EXPECT_FALSE(item.isInstalled());
     EXPECT_TRUE(quayline::test::waitUntil([&] { return symbolPixelsInTray() <= before; }, 10s))
         << "the symbol stayed in the tray";
+    item.remove();
+}
+
+TEST_F(X11StatusItemTest, each_of_two_quick_clicks_is_a_click) {
+    X11StatusItem item;
+    QSignalSpy clicks(&item, &X11StatusItem::clicked);
+    ASSERT_TRUE(item.install());
+    // The item's window is the only visible window of this process.
+    std::optional<quint32> window;
+    ASSERT_TRUE(quayline::test::waitUntil(
+        [&] { return (window = session().visibleWindowOf(QCoreApplication::applicationPid())).has_value(); }, 10s))
+        << "the item did not show in the tray";
+    // Well inside the double-click interval, so the second press comes as a double click.
+    ASSERT_TRUE(
+        session().run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(*window),
+                       QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                       QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")}));
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return clicks.count() == 2; })) << clicks.count() << " clicks";
     item.remove();
 }
 

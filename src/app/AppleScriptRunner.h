@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+// How a script run ended. `notAuthorized`: the system refused the script's Apple Events because the
+// user has not allowed Automation for the target application.
+struct AppleScriptResult {
+    enum class Kind { output, failed, notAuthorized };
+
+    Kind kind = Kind::output;
+    QString text; // output: what the script printed; failed: the error description
+
+    static AppleScriptResult output(QString text) { return {Kind::output, std::move(text)}; }
+    static AppleScriptResult failed(QString description) { return {Kind::failed, std::move(description)}; }
+    static AppleScriptResult notAuthorized() { return {Kind::notAuthorized, {}}; }
+
+    bool operator==(const AppleScriptResult&) const = default;
+};
+
+// Runs the script and blocks the calling thread until it ends; never on the main thread. With a
+// time-out, a script still running then is asked to end, and killed when it has not ended after a
+// short grace period.
+AppleScriptResult runAppleScript(platform::Platform& platform, const QString& source,
+                                 std::optional<std::chrono::milliseconds> timeout);
+// Runs the script on the shared background pool without a time-out and drops the result.
+void runAppleScriptDetached(platform::Platform& platform, const QString& source);
+// Runs the script on the shared background pool; the future finishes exactly once with the result.
+QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, const QString& source,
+                                               std::chrono::milliseconds timeout);
+
+// Table output: records separated by U+001E (empty ones dropped), fields by U+001F (empty ones kept).
+QList<QStringList> parseAppleScriptRecords(const QString& output);
+
+} // namespace quayline

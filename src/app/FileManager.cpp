@@ -1,0 +1,122 @@
+#include "app/FileManager.h"
+
+#include "core/SafeLocalizedFormat.h"
+#include "platform/Platform.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/FileTrayKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace quayline {
+
+namespace {
+
+// The Trash of every volume, as the desktop's file managers show it.
+const QUrl unifiedTrash(QStringLiteral("trash:///"));
+
+// The desktop's file viewer, and when none answers, the default application for the Trash URL; its
+// failure is not reported.
+void openUnifiedTrash(platform::Platform& platform) {
+    platform::FileViewer& viewer = platform.fileViewer();
+    viewer.showFoldersInFileViewer({unifiedTrash}, [&viewer](bool shown) {
+        if (!shown) viewer.openWithDefaultApplication(unifiedTrash, {});
+    });
+}
+
+QUrl folderOf(const QUrl& url) {
+    return url.path().endsWith(QLatin1Char('/')) ? url : url.adjusted(QUrl::RemoveFilename);
+}
+
+// Selects the item in the desktop's file viewer; where no file manager serves it, its folder is
+// opened with the default application instead, so that the user sees it all the same.
+void selectInFileViewer(platform::Platform& platform, const QUrl& url) {
+    platform::FileViewer& viewer = platform.fileViewer();
+    viewer.selectInFileViewer({url}, [&viewer, url](bool shown) {
+        if (!shown) viewer.openWithDefaultApplication(folderOf(url), {});
+    });
+}
+
+} // namespace
+
+std::optional<platform::InstalledApplication> customFileManagerURL(platform::Platform& platform) {
+    platform::FileViewer& viewer = platform.fileViewer();
+    switch (SettingsStore::read(SettingsKeys::preferredFileManager())) {
+    case PreferredFileManager::systemDefault:
+        return viewer.folderHandler();
+    case PreferredFileManager::finder:
+        return std::nullopt;
+    case PreferredFileManager::custom:
+        break;
+    }
+    return viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::customFileManagerBundleId()));
+}
+
+QString fileManagerDisplayName(platform::Platform& platform) {
+    if (const auto application = customFileManagerURL(platform)) {
+        if (!application->displayName.isEmpty()) return application->displayName;
+        return QFileInfo(application->path).completeBaseName();
+    }
+    //: Default macOS file manager name
+    return QCoreApplication::translate("Quayline", "Finder");
+}
+
+QString fileManagerRevealTitle(platform::Platform& platform) {
+    if (!customFileManagerURL(platform)) {
+        //: Reveal file in Finder menu action
+        return QCoreApplication::translate("Quayline", "Show in Finder");
+    }
+    return SafeLocalizedFormat::format("Show in %@", fileManagerDisplayName(platform));
+}
+
+void openWithApplication(platform::Platform& platform, const QList<QUrl>& urls,
+                         const platform::InstalledApplication& application, std::function<void()> fallback) {
+    platform.fileViewer().openWithApplication(urls, application, [fallback = std::move(fallback)](bool opened) {
+        if (opened || !fallback) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), fallback, Qt::QueuedConnection);
+    });
+}
+
+void revealInFileManager(platform::Platform& platform, const QUrl& url) {
+    const auto application = customFileManagerURL(platform);
+    if (!application) return selectInFileViewer(platform, url);
+    openWithApplication(platform, {folderOf(url)}, *application,
+                        [&platform, url] { selectInFileViewer(platform, url); });
+}
+
+void openInFileManager(platform::Platform& platform, const QUrl& folder) {
+    const auto application = customFileManagerURL(platform);
+    if (!application) return platform.fileViewer().openWithDefaultApplication(folder, {});
+    openWithApplication(platform, {folder}, *application,
+                        [&platform, folder] { platform.fileViewer().openWithDefaultApplication(folder, {}); });
+}
+
+std::optional<QUrl> trashFolderURL(platform::Platform& platform) {
+    const QString trash = platform.fileLocations().trashDirectory();
+    if (!QFileInfo(trash).isDir()) return std::nullopt;
+    return QUrl::fromLocalFile(trash + QLatin1Char('/'));
+}
+
+void openTrash(platform::Platform& platform) {
+    const auto application = customFileManagerURL(platform);
+    if (SettingsStore::read(SettingsKeys::openUnifiedTrash()) && !application) return openUnifiedTrash(platform);
+    const std::optional<QUrl> trash = trashFolderURL(platform);
+    if (!trash) return openUnifiedTrash(platform);
+    if (!application) return openTrashInFinder(platform, *trash);
+    openWithApplication(platform, {*trash}, *application,
+                        [&platform, trash = *trash] { openTrashInFinder(platform, trash); });
+}
+
+void openTrashInFinder(platform::Platform& platform, const QUrl& trashFolder) {
+    platform::FileViewer& viewer = platform.fileViewer();
+    viewer.showFoldersInFileViewer({trashFolder}, [&platform, &viewer, trashFolder](bool shown) {
+        if (shown) return;
+        viewer.openWithDefaultApplication(trashFolder, [&platform](bool opened) {
+            if (!opened) openUnifiedTrash(platform);
+        });
+    });
+}
+
+} // namespace quayline

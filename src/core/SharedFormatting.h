@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace quayline {
+
+// "m:ss", or "h:mm:ss" when hours are shown and the time reaches an hour; without hours the minutes run on
+// (3725 seconds read 62:05). Negative times read as 0.
+QString formatClockDuration(qint64 seconds, bool showHours);
+// The same for a time in seconds, rounded down; NaN and infinities read as 0.
+QString formatDurationSeconds(double seconds, bool showHours);
+// A fraction as a whole percentage in the current locale (0.42 gives 42%); negative values and NaN read as 0.
+QString formatPercent(double fraction);
+// A local time stamp for file names, the same in every locale: "2026-03-03 at 14.05.09".
+QString fileTimestamp(const QDateTime& date);
+
+} // namespace quayline

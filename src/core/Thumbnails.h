@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+namespace quayline {
+
+// The largest side of an image thumbnail for a requested size: rounded up, at least 16 pixels.
+int thumbnailMaxPixelSize(double requestedSize);
+
+// A thumbnail of the first image of a source, decoded from the full image with its orientation applied,
+// its longer side at most thumbnailMaxPixelSize(maxPixelSize) (never enlarged); none when the source is
+// not a readable image.
+std::optional<QImage> imageThumbnail(QIODevice* source, double maxPixelSize);
+std::optional<QImage> imageThumbnail(const QString& filePath, double maxPixelSize);
+
+// The thumbnail of a file for a size in points at a scale, made on a background thread. Files that decode
+// as images get one; for others there is none on this desktop and the completion gets the error text.
+// The completion runs on the calling thread, which must run an event loop.
+using ThumbnailCompletion = std::function<void(const std::optional<QImage>& thumbnail, const QString& error)>;
+void generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale, ThumbnailCompletion completion);
+
+} // namespace quayline

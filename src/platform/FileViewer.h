@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// An installed application as its desktop entry describes it.
+struct InstalledApplication {
+    QString bundleIdentifier; // the desktop-file id without ".desktop"; empty outside the application folders
+    QString path;             // the desktop entry's file
+    QString displayName;      // its name
+
+    bool operator==(const InstalledApplication&) const = default;
+};
+
+// The desktop's file viewer and the applications that open files and folders. Completions run on the
+// main thread, after the call has returned.
+class FileViewer : public QObject {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(bool succeeded)>;
+
+    ~FileViewer() override = default;
+
+    // The application the desktop opens folders with; nothing when none is set.
+    virtual std::optional<InstalledApplication> folderHandler() const = 0;
+    // The installed application with that identifier; nothing when there is none.
+    virtual std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const = 0;
+    // The application described by the file at `path`; nothing when it is no readable application entry.
+    virtual std::optional<InstalledApplication> applicationAt(const QString& path) const = 0;
+
+    // Opens the URLs with the application and brings it to the front.
+    virtual void openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
+                                     Completion completion) = 0;
+    // Opens the URL with the application the desktop assigns to it.
+    virtual void openWithDefaultApplication(const QUrl& url, Completion completion) = 0;
+    // Shows the items selected in the desktop's file viewer.
+    virtual void selectInFileViewer(const QList<QUrl>& urls, Completion completion) = 0;
+    // Opens the folders in the desktop's file viewer ("trash:///" is the Trash of every volume).
+    virtual void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) = 0;
+
+protected:
+    FileViewer() = default;
+};
+
+} // namespace platform

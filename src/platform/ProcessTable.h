@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+#include <sys/types.h>
+
+namespace platform {
+
+// The operating system's process table. Every query may be made from any thread; a process that
+// does not exist, or that the user may not inspect, gives the empty answer.
+class ProcessTable {
+public:
+    virtual ~ProcessTable() = default;
+
+    // Identifiers above 0, in the order the system lists them.
+    virtual QList<pid_t> allProcessIDs() const = 0;
+    // None when the process has no parent above 0.
+    virtual std::optional<pid_t> parent(pid_t pid) const = 0;
+    virtual std::optional<QDateTime> startTime(pid_t pid) const = 0;
+    // The argument vector as the process holds it, empty arguments included; the first is the name
+    // it was started under.
+    virtual QStringList arguments(pid_t pid) const = 0;
+    virtual std::optional<QString> executablePath(pid_t pid) const = 0;
+    // True while the process exists, also when it belongs to another user.
+    virtual bool isAlive(pid_t pid) const = 0;
+    // The group of processes the system accounts together, which processes spawned by an application
+    // join; none where the system keeps no such group.
+    virtual std::optional<std::uint64_t> resourceCoalition(pid_t pid) const = 0;
+
+protected:
+    ProcessTable() = default;
+};
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/sim/SimFileViewer.h"
+
+#include <algorithm>
+
+namespace platform::sim {
+
+std::optional<InstalledApplication> SimFileViewer::folderHandler() const {
+    return m_folderHandler.isEmpty() ? std::nullopt : applicationWithIdentifier(m_folderHandler);
+}
+
+std::optional<InstalledApplication> SimFileViewer::applicationWithIdentifier(const QString& bundleIdentifier) const {
+    if (bundleIdentifier.isEmpty()) return std::nullopt;
+    const auto found = std::find_if(m_applications.begin(), m_applications.end(), [&](const auto& application) {
+        return application.bundleIdentifier == bundleIdentifier;
+    });
+    if (found == m_applications.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<InstalledApplication> SimFileViewer::applicationAt(const QString& path) const {
+    const auto found = std::find_if(m_applications.begin(), m_applications.end(),
+                                    [&](const auto& application) { return application.path == path; });
+    if (found == m_applications.end()) return std::nullopt;
+    return *found;
+}
+
+void SimFileViewer::installApplication(InstalledApplication application) {
+    m_applications.push_back(std::move(application));
+}
+
+void SimFileViewer::setApplicationFails(const QString& bundleIdentifier, bool fails) {
+    if (fails)
+        m_failingApplications.insert(bundleIdentifier);
+    else
+        m_failingApplications.remove(bundleIdentifier);
+}
+
+void SimFileViewer::answer(Call call, Completion completion, bool succeeded) {
+    m_calls.push_back(std::move(call));
+    if (!completion) return;
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), succeeded] { completion(succeeded); }, Qt::QueuedConnection);
+}
+
+void SimFileViewer::openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
+                                        Completion completion) {
+    const bool installed = applicationAt(application.path).has_value();
+    answer({Request::openWithApplication, urls, application.bundleIdentifier}, std::move(completion),
+           installed && !m_failingApplications.contains(application.bundleIdentifier));
+}
+
+void SimFileViewer::openWithDefaultApplication(const QUrl& url, Completion completion) {
+    answer({Request::openWithDefaultApplication, {url}, {}}, std::move(completion), m_defaultApplicationAvailable);
+}
+
+void SimFileViewer::selectInFileViewer(const QList<QUrl>& urls, Completion completion) {
+    answer({Request::selectInFileViewer, urls, {}}, std::move(completion), m_fileViewerAvailable);
+}
+
+void SimFileViewer::showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) {
+    answer({Request::showFoldersInFileViewer, folders, {}}, std::move(completion), m_fileViewerAvailable);
+}
+
+} // namespace platform::sim

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/FileViewer.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace platform::sim {
+
+// Installed applications, the folder handler and the file viewer as a test sets them; every request
+// is recorded and answered as scripted.
+class SimFileViewer : public FileViewer {
+    Q_OBJECT
+public:
+    enum class Request { openWithApplication, openWithDefaultApplication, selectInFileViewer, showFoldersInFileViewer };
+
+    struct Call {
+        Request request;
+        QList<QUrl> urls;
+        QString applicationIdentifier; // for openWithApplication
+
+        bool operator==(const Call&) const = default;
+    };
+
+    SimFileViewer() = default;
+
+    std::optional<InstalledApplication> folderHandler() const override;
+    std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const override;
+    std::optional<InstalledApplication> applicationAt(const QString& path) const override;
+
+    void openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
+                             Completion completion) override;
+    void openWithDefaultApplication(const QUrl& url, Completion completion) override;
+    void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
+    void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
+
+    // Scripting.
+    void installApplication(InstalledApplication application);
+    // The folder handler by identifier; empty: none.
+    void setFolderHandler(const QString& bundleIdentifier) { m_folderHandler = bundleIdentifier; }
+    // Opening anything with this application fails.
+    void setApplicationFails(const QString& bundleIdentifier, bool fails);
+    // Whether the desktop's file viewer answers (true by default).
+    void setFileViewerAvailable(bool available) { m_fileViewerAvailable = available; }
+    // Whether opening with the default application works (true by default).
+    void setDefaultApplicationAvailable(bool available) { m_defaultApplicationAvailable = available; }
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+
+private:
+    void answer(Call call, Completion completion, bool succeeded);
+
+    std::vector<InstalledApplication> m_applications;
+    QString m_folderHandler;
+    QSet<QString> m_failingApplications;
+    bool m_fileViewerAvailable = true;
+    bool m_defaultApplicationAvailable = true;
+    std::vector<Call> m_calls;
+};
+
+} // namespace platform::sim

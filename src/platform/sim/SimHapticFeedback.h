@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/HapticFeedback.h"
+
+#include <QList>
+
+namespace platform::sim {
+
+// Records every pattern played, in order.
+class SimHapticFeedback : public HapticFeedback {
+    Q_OBJECT
+public:
+    SimHapticFeedback() = default;
+
+    void perform(HapticPattern pattern) override { m_performed.append(pattern); }
+
+    const QList<HapticPattern>& performed() const { return m_performed; }
+    void clear() { m_performed.clear(); }
+
+private:
+    QList<HapticPattern> m_performed;
+};
+
+} // namespace platform::sim

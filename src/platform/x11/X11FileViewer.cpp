@@ -1,0 +1,148 @@
+#include "platform/x11/X11FileViewer.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace platform::x11 {
+
+namespace {
+
+const QString fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+
+struct GObjectDeleter {
+    void operator()(gpointer object) const {
+        if (object) g_object_unref(object);
+    }
+};
+template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter>;
+
+QString fromUtf8(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The folders whose desktop entries have ids: $XDG_DATA_HOME/applications, then those of $XDG_DATA_DIRS.
+QStringList applicationFolders() {
+    QStringList folders{QDir::cleanPath(fromUtf8(g_get_user_data_dir()) + QStringLiteral("/applications"))};
+    for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir)
+        folders << QDir::cleanPath(fromUtf8(*dir) + QStringLiteral("/applications"));
+    return folders;
+}
+
+// The desktop-file id of an entry in an application folder ("a/b.desktop" is "a-b"), else empty.
+QString identifierOfEntry(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!file.endsWith(QLatin1String(".desktop"))) return {};
+    for (const QString& folder : applicationFolders()) {
+        const QString prefix = folder + QLatin1Char('/');
+        if (!file.startsWith(prefix)) continue;
+        QString relative = file.mid(prefix.size());
+        relative.chop(int(qstrlen(".desktop")));
+        relative.replace(QLatin1Char('/'), QLatin1Char('-'));
+        return relative;
+    }
+    return {};
+}
+
+std::optional<InstalledApplication> describe(GAppInfo* info) {
+    if (!info || !G_IS_DESKTOP_APP_INFO(info)) return std::nullopt;
+    InstalledApplication application;
+    application.path = fromUtf8(g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info)));
+    QString id = fromUtf8(g_app_info_get_id(info));
+    if (id.endsWith(QLatin1String(".desktop"))) id.chop(int(qstrlen(".desktop")));
+    application.bundleIdentifier = id.isEmpty() ? identifierOfEntry(application.path) : id;
+    application.displayName = fromUtf8(g_app_info_get_display_name(info));
+    if (application.path.isEmpty()) return std::nullopt;
+    return application;
+}
+
+} // namespace
+
+X11FileViewer::X11FileViewer(QDBusConnection bus)
+    : m_bus(std::move(bus)) {}
+
+std::optional<InstalledApplication> X11FileViewer::folderHandler() const {
+    const GObjectPointer<GAppInfo> info(g_app_info_get_default_for_type("inode/directory", FALSE));
+    return describe(info.get());
+}
+
+std::optional<InstalledApplication> X11FileViewer::applicationWithIdentifier(const QString& bundleIdentifier) const {
+    if (bundleIdentifier.isEmpty()) return std::nullopt;
+    const QByteArray id = (bundleIdentifier + QStringLiteral(".desktop")).toUtf8();
+    const GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(id.constData()));
+    return describe(G_APP_INFO(info.get()));
+}
+
+std::optional<InstalledApplication> X11FileViewer::applicationAt(const QString& path) const {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    const GObjectPointer<GDesktopAppInfo> info(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+    std::optional<InstalledApplication> application = describe(G_APP_INFO(info.get()));
+    // GIO names an entry anywhere after its file; only entries of the application folders have an id.
+    if (application) application->bundleIdentifier = identifierOfEntry(path);
+    return application;
+}
+
+void X11FileViewer::complete(Completion completion, bool succeeded) {
+    if (!completion) return;
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), succeeded] { completion(succeeded); }, Qt::QueuedConnection);
+}
+
+void X11FileViewer::openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
+                                        Completion completion) {
+    const GObjectPointer<GDesktopAppInfo> info(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(application.path).constData()));
+    if (!info) return complete(std::move(completion), false);
+    std::vector<QByteArray> uris;
+    GList* list = nullptr;
+    for (const QUrl& url : urls)
+        uris.push_back(url.toEncoded());
+    for (auto it = uris.rbegin(); it != uris.rend(); ++it)
+        list = g_list_prepend(list, it->data());
+    const GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch_uris(G_APP_INFO(info.get()), list, context.get(), &error);
+    g_list_free(list);
+    if (error) g_error_free(error);
+    complete(std::move(completion), launched);
+}
+
+void X11FileViewer::openWithDefaultApplication(const QUrl& url, Completion completion) {
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error);
+    if (error) g_error_free(error);
+    complete(std::move(completion), launched);
+}
+
+void X11FileViewer::selectInFileViewer(const QList<QUrl>& urls, Completion completion) {
+    callFileManager(QStringLiteral("ShowItems"), urls, std::move(completion));
+}
+
+void X11FileViewer::showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) {
+    callFileManager(QStringLiteral("ShowFolders"), folders, std::move(completion));
+}
+
+void X11FileViewer::callFileManager(const QString& method, const QList<QUrl>& urls, Completion completion) {
+    if (!m_bus.isConnected()) return complete(std::move(completion), false);
+    QStringList uris;
+    for (const QUrl& url : urls)
+        uris << QString::fromUtf8(url.toEncoded());
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"), fileManagerService, method);
+    call << uris << QString(); // no start-up notification id
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, completion = std::move(completion)] {
+        watcher->deleteLater();
+        if (completion) completion(!watcher->isError());
+    });
+}
+
+} // namespace platform::x11

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/FileViewer.h"
+
+#include <QDBusConnection>
+
+namespace platform::x11 {
+
+// Applications through GIO's desktop entries and content-type handlers; the file viewer is whichever
+// file manager serves org.freedesktop.FileManager1 on the session bus.
+class X11FileViewer : public FileViewer {
+    Q_OBJECT
+public:
+    // `bus` may be disconnected: the file viewer's operations then fail.
+    explicit X11FileViewer(QDBusConnection bus);
+
+    std::optional<InstalledApplication> folderHandler() const override;
+    std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const override;
+    std::optional<InstalledApplication> applicationAt(const QString& path) const override;
+
+    void openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
+                             Completion completion) override;
+    void openWithDefaultApplication(const QUrl& url, Completion completion) override;
+    void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
+    void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
+
+private:
+    void complete(Completion completion, bool succeeded);
+    void callFileManager(const QString& method, const QList<QUrl>& urls, Completion completion);
+
+    QDBusConnection m_bus;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "settings/store/ProfileButtonMode.h"
+#include "settings/store/RightClickMenuStyle.h"
+#include "settings/store/SettingsKey.h"
+
+// Menu, panel timing, corner radius and dock control keys.
+namespace quayline::SettingsKeys {
+
+QUAYLINE_SETTINGS_KEY(RightClickMenuStyle, rightClickMenuStyle, RightClickMenuStyle::native)
+QUAYLINE_SETTINGS_KEY(double, panelDismissDelay, 0.3)
+QUAYLINE_SETTINGS_KEY(double, dockBackgroundRadius, 14)
+QUAYLINE_SETTINGS_KEY(double, panelCornerRadius, 22)
+QUAYLINE_SETTINGS_KEY(double, cardCornerRadiusExtra, 0)
+QUAYLINE_SETTINGS_KEY(bool, showProfileButton, true)
+QUAYLINE_SETTINGS_KEY(ProfileButtonMode, profileButtonMode, ProfileButtonMode::panel)
+QUAYLINE_SETTINGS_KEY(bool, compactProfileButton, true)
+QUAYLINE_SETTINGS_KEY(bool, showProfileButtonDots, false)
+QUAYLINE_SETTINGS_KEY(bool, dockControlsCardBackground, false)
+QUAYLINE_SETTINGS_KEY(bool, profileButtonIconStyling, false)
+QUAYLINE_SETTINGS_KEY(bool, sizeBarsInsideDockContainer, true)
+
+} // namespace quayline::SettingsKeys

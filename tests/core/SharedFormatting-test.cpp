@@ -1,0 +1,70 @@
+#include "core/SharedFormatting.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <limits>
+
+using namespace quayline;
+
+namespace {
+
+struct DurationRow {
+    const char* name;
+    double seconds;
+    bool showHours;
+    QString expected;
+};
+void PrintTo(const DurationRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DurationTest : public ::testing::TestWithParam<DurationRow> {};
+
+TEST_P(DurationTest, reads_like_a_clock) {
+    const DurationRow& row = GetParam();
+    EXPECT_EQ(formatDurationSeconds(row.seconds, row.showHours), row.expected);
+    if (std::isfinite(row.seconds) && row.seconds == std::floor(row.seconds)) {
+        EXPECT_EQ(formatClockDuration(qint64(row.seconds), row.showHours), row.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DurationTest,
+    ::testing::Values(DurationRow{"seconds", 59, true, "0:59"}, DurationRow{"just_under_an_hour", 3599, true, "59:59"},
+                      DurationRow{"an_hour", 3600, true, "1:00:00"},
+                      DurationRow{"minutes_run_on_without_hours", 3725, false, "62:05"},
+                      DurationRow{"with_hours", 3725, true, "1:02:05"}, DurationRow{"negative", -5, true, "0:00"},
+                      DurationRow{"fraction_rounded_down", 61.9, false, "1:01"},
+                      DurationRow{"not_a_number", std::numeric_limits<double>::quiet_NaN(), true, "0:00"},
+                      DurationRow{"infinite", std::numeric_limits<double>::infinity(), true, "0:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LocaleTest : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(m_previous); }
+    QLocale m_previous;
+};
+
+TEST_F(LocaleTest, percent_is_whole_and_never_negative) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(formatPercent(0.42), "42%");
+    const QString half = formatPercent(0.005);
+    EXPECT_TRUE(half == "0%" || half == "1%") << half.toStdString();
+    EXPECT_EQ(formatPercent(0.125), "12%") << "a half goes to the even neighbour";
+    EXPECT_EQ(formatPercent(0.375), "38%");
+    EXPECT_EQ(formatPercent(-0.3), "0%");
+    EXPECT_EQ(formatPercent(std::numeric_limits<double>::quiet_NaN()), "0%");
+    EXPECT_EQ(formatPercent(12.5), "1,250%");
+}
+
+TEST_F(LocaleTest, file_time_stamp_is_the_same_in_every_locale) {
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QDateTime local(QDate(2026, 3, 3), QTime(14, 5, 9));
+    EXPECT_EQ(fileTimestamp(local), "2026-03-03 at 14.05.09");
+    EXPECT_EQ(fileTimestamp(local.toUTC()), "2026-03-03 at 14.05.09") << "shown in local time";
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "dock/DockProgressFill.h"
+
+#include "core/UpdaterState.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+using namespace quayline;
+
+struct FractionCase {
+    const char* name;
+    UpdateStatus status;
+    double fraction;
+};
+
+class DockProgressFillFraction : public ::testing::TestWithParam<FractionCase> {};
+
+TEST_P(DockProgressFillFraction, download_fills_the_first_half_and_extraction_the_second) {
+    EXPECT_DOUBLE_EQ(DockProgressFill::progressFraction(GetParam().status), GetParam().fraction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DockProgressFillFraction,
+    ::testing::Values(FractionCase{"Downloading", UpdateStatus::downloading(0.4), 0.2},
+                      FractionCase{"Extracting", UpdateStatus::extracting(0.4), 0.7},
+                      FractionCase{"ReadyToInstall", UpdateStatus::readyToInstall(), 1.0},
+                      FractionCase{"Installing", UpdateStatus::installing(), 1.0},
+                      FractionCase{"Error", UpdateStatus::error(QStringLiteral("x")), 0},
+                      FractionCase{"Checking", UpdateStatus::checking(), 0},
+                      FractionCase{"Available", UpdateStatus::available(QStringLiteral("2"), {}, {}), 0},
+                      FractionCase{"NoUpdates", UpdateStatus::noUpdates(), 0},
+                      FractionCase{"ProgressBelowZero", UpdateStatus::downloading(-0.5), 0},
+                      FractionCase{"ProgressAboveOne", UpdateStatus::extracting(3), 1.0},
+                      FractionCase{"ProgressNaN", UpdateStatus::downloading(std::nan("")), 0}),
+    [](const ::testing::TestParamInfo<FractionCase>& info) { return std::string(info.param.name); });
+
+class DockProgressFillTest : public ::testing::Test {
+protected:
+    DockProgressFillTest() { UpdaterState::setShared(&m_state); }
+
+    // Renders a fill made while the status already stands (so nothing animates).
+    QImage render(Qt::Orientation orientation, QSize size, const UpdateStatus& status) {
+        m_state.setUpdateStatus(status);
+        DockProgressFill fill(orientation);
+        QPalette palette = fill.palette();
+        palette.setColor(QPalette::Highlight, accent);
+        fill.setPalette(palette);
+        fill.resize(size);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        fill.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+    static bool filled(const QImage& image, int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return pixel.alpha() > 60 && pixel.alpha() < 95 && pixel.red() > 200 && pixel.green() < 30;
+    }
+    static bool empty(const QImage& image, int x, int y) { return image.pixelColor(x, y).alpha() == 0; }
+
+    const QColor accent = QColor(255, 0, 0);
+    platform::sim::SimDesktop m_desktop;
+    test::TemporarySettingsStore m_store;
+    UpdaterState m_state{m_desktop.platform()};
+};
+
+TEST_F(DockProgressFillTest, a_left_dock_at_half_is_filled_in_its_lower_half_in_the_translucent_accent) {
+    const QImage image = render(Qt::Vertical, QSize(60, 500), UpdateStatus::extracting(0));
+    EXPECT_TRUE(filled(image, 30, 375));
+    EXPECT_TRUE(filled(image, 30, 253));
+    EXPECT_TRUE(empty(image, 30, 247));
+    EXPECT_TRUE(empty(image, 30, 125));
+}
+
+TEST_F(DockProgressFillTest, a_bottom_dock_fills_from_its_left_edge) {
+    const QImage image = render(Qt::Horizontal, QSize(500, 60), UpdateStatus::downloading(0.4)); // 20 %
+    EXPECT_TRUE(filled(image, 50, 30));
+    EXPECT_TRUE(filled(image, 97, 30));
+    EXPECT_TRUE(empty(image, 103, 30));
+    EXPECT_TRUE(empty(image, 400, 30));
+    // The corners stay rounded.
+    EXPECT_TRUE(empty(image, 0, 0));
+}
+
+TEST_F(DockProgressFillTest, any_other_status_draws_nothing) {
+    const QImage image = render(Qt::Horizontal, QSize(200, 40), UpdateStatus::available(QStringLiteral("2"), {}, {}));
+    for (int x = 0; x < 200; x += 10)
+        EXPECT_TRUE(empty(image, x, 20)) << x;
+}
+
+TEST_F(DockProgressFillTest, a_change_of_status_moves_the_fill_to_its_new_share) {
+    DockProgressFill fill(Qt::Horizontal);
+    EXPECT_EQ(fill.displayedFraction(), 0);
+    m_state.setUpdateStatus(UpdateStatus::readyToInstall());
+    EXPECT_EQ(fill.targetFraction(), 1.0);
+    EXPECT_LT(fill.displayedFraction(), 1.0);
+    EXPECT_TRUE(test::waitUntil([&] { return fill.displayedFraction() == 1.0; }));
+}
+
+TEST_F(DockProgressFillTest, with_animations_off_the_fill_moves_at_once) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    DockProgressFill fill(Qt::Vertical);
+    m_state.setUpdateStatus(UpdateStatus::downloading(1.0));
+    EXPECT_EQ(fill.displayedFraction(), 0.5);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "platform/FileLocations.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::FileLocations;
+
+namespace {
+
+struct FallbackCase {
+    const char* name;
+    // Prepares what is at the fallback folder's path before it is asked for; false to skip the case.
+    std::function<bool(const QByteArray& path, const QByteArray& elsewhere)> prepare;
+    bool usable;
+};
+
+void PrintTo(const FallbackCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TemporaryDirectoryFallback : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(TemporaryDirectoryFallback, is_the_users_own_private_folder_or_nothing) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString path = root.filePath(QStringLiteral("quayline-%1").arg(getuid()));
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray elsewhere = QFile::encodeName(root.filePath(QStringLiteral("elsewhere")));
+    ASSERT_EQ(mkdir(elsewhere.constData(), 0700), 0);
+    if (!GetParam().prepare(native, elsewhere)) GTEST_SKIP() << "needs to run as root";
+
+    const FileLocations locations({root.filePath("config"), root.filePath("data"), QString(), root.path()});
+    const auto folder = locations.temporaryDirectory();
+    if (!GetParam().usable) {
+        EXPECT_EQ(folder, std::nullopt);
+        return;
+    }
+    EXPECT_EQ(folder, path);
+    struct stat info {};
+    ASSERT_EQ(lstat(native.constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemporaryDirectoryFallback,
+    ::testing::Values(FallbackCase{"Missing", [](const QByteArray&, const QByteArray&) { return true; }, true},
+                      FallbackCase{"OpenToOthers",
+                                   [](const QByteArray& path, const QByteArray&) {
+                                       return mkdir(path.constData(), 0777) == 0 && chmod(path.constData(), 0777) == 0;
+                                   },
+                                   true},
+                      FallbackCase{"LinkToOwnFolder",
+                                   [](const QByteArray& path, const QByteArray& elsewhere) {
+                                       return symlink(elsewhere.constData(), path.constData()) == 0;
+                                   },
+                                   false},
+                      FallbackCase{"RegularFile",
+                                   [](const QByteArray& path, const QByteArray&) {
+                                       QFile file(QFile::decodeName(path));
+                                       return file.open(QIODevice::WriteOnly);
+                                   },
+                                   false},
+                      FallbackCase{"AnotherUsersFolder",
+                                   [](const QByteArray& path, const QByteArray&) {
+                                       if (getuid() != 0) return false;
+                                       return mkdir(path.constData(), 0700) == 0 &&
+                                              chown(path.constData(), 65534, 65534) == 0;
+                                   },
+                                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileLocations, temporary_directory_is_the_runtime_folder_when_there_is_one) {
+    const FileLocations locations({"/c", "/d", "/run/user/1000", "/tmp"});
+    EXPECT_EQ(locations.temporaryDirectory(), QStringLiteral("/run/user/1000"));
+}
+
+} // namespace

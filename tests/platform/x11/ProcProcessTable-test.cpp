@@ -1,0 +1,56 @@
+#include "platform/x11/ProcProcessTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::x11::ProcProcessTable;
+
+TEST(ProcProcessTable, reads_a_child_while_it_runs_and_nothing_once_it_is_gone) {
+    const ProcProcessTable processes;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
+    QProcess child;
+    // An empty argument in the middle. The shell waits on its standard input, a builtin, so killing
+    // it leaves nothing behind.
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("read line; :"), QString(), QStringLiteral("tail")});
+    ASSERT_TRUE(child.waitForStarted());
+    const pid_t pid = pid_t(child.processId());
+
+    EXPECT_EQ(processes.parent(pid), pid_t(getpid()));
+    EXPECT_EQ(processes.arguments(pid), (QStringList{"/bin/sh", "-c", "read line; :", QString(), "tail"}));
+    EXPECT_EQ(processes.executablePath(pid), QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath());
+    const auto started = processes.startTime(pid);
+    ASSERT_TRUE(started);
+    EXPECT_GE(*started, before);
+    EXPECT_LE(*started, QDateTime::currentDateTimeUtc().addSecs(2));
+    EXPECT_EQ(processes.startTime(pid), started); // the same on every read
+    EXPECT_TRUE(processes.isAlive(pid));
+    EXPECT_TRUE(processes.allProcessIDs().contains(pid));
+    EXPECT_TRUE(processes.allProcessIDs().contains(pid_t(getpid())));
+    EXPECT_EQ(processes.resourceCoalition(pid), std::nullopt);
+
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(processes.isAlive(pid));
+    EXPECT_EQ(processes.parent(pid), std::nullopt);
+    EXPECT_EQ(processes.arguments(pid), QStringList());
+    EXPECT_EQ(processes.startTime(pid), std::nullopt);
+}
+
+TEST(ProcProcessTable, the_first_process_has_no_parent_and_bad_pids_give_nothing) {
+    const ProcProcessTable processes;
+    EXPECT_EQ(processes.parent(1), std::nullopt);
+    EXPECT_TRUE(processes.isAlive(1)); // another user's process exists too
+    EXPECT_EQ(processes.parent(0), std::nullopt);
+    EXPECT_EQ(processes.executablePath(-5), std::nullopt);
+    EXPECT_FALSE(processes.isAlive(0));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "platform/x11/PulseAudioHardware.h"
+
+#include "support/EndProcess.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace {
+
+using namespace quayline;
+using platform::AudioPropertyAddress;
+using platform::x11::PulseAudioHardware;
+namespace audio = platform::audio;
+
+const AudioPropertyAddress deviceList{audio::devices, audio::globalScope, 0};
+const AudioPropertyAddress defaultOutput{audio::defaultOutputDevice, audio::globalScope, 0};
+const AudioPropertyAddress defaultInput{audio::defaultInputDevice, audio::globalScope, 0};
+const AudioPropertyAddress mainVolume{audio::virtualMainVolume, audio::outputScope, 0};
+
+std::vector<std::uint32_t> devices(const PulseAudioHardware& hardware) {
+    return hardware.readObjectList(audio::systemObject, deviceList).value_or(std::vector<std::uint32_t>{99});
+}
+
+std::optional<platform::AudioObjectID> deviceWithUID(const PulseAudioHardware& hardware, const QString& uid) {
+    for (std::uint32_t id : devices(hardware))
+        if (hardware.readString(id, {audio::deviceUID, audio::globalScope, 0}) == uid) return id;
+    return std::nullopt;
+}
+
+TEST(PulseAudioHardware, without_a_sound_server_there_are_no_devices_and_nothing_waits) {
+    QTemporaryDir folder;
+    test::ScopedEnvironmentVariable server("PULSE_SERVER", ("unix:" + folder.filePath("missing")).toUtf8());
+    const auto started = std::chrono::steady_clock::now();
+    {
+        PulseAudioHardware hardware;
+        EXPECT_TRUE(devices(hardware).empty());
+        EXPECT_EQ(hardware.readUInt32(audio::systemObject, defaultOutput), 0u);
+        EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, 2));
+        EXPECT_FALSE(hardware.hasProperty(2, mainVolume));
+        EXPECT_FALSE(hardware.writeFloat(2, mainVolume, 0.5f));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(hardware.isConnected());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// A PulseAudio daemon of the test's own on a private socket, with one null sink and one null source.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer() {
+        const QString program = QStandardPaths::findExecutable("pulseaudio");
+        if (program.isEmpty()) return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_folder.path());
+        environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+        environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        m_daemon.setProcessEnvironment(environment);
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(program,
+                       {"--daemonize=no", "--use-pid-file=no", "--system=no", "--exit-idle-time=-1", "-n",
+                        "--disable-shm=yes", "--log-target=stderr", "--log-level=error",
+                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
+                        "--load=module-null-sink sink_name=test_speakers sink_properties=device.description=Speakers",
+                        "--load=module-null-source source_name=test_microphone"});
+        if (!m_daemon.waitForStarted()) return;
+        m_running = test::waitUntil([&] { return QFileInfo(socket()).exists(); }, test::helperStartTimeout);
+    }
+    ~PrivateSoundServer() { stop(); }
+
+    bool isRunning() const { return m_running; }
+    QByteArray address() const { return ("unix:" + socket()).toUtf8(); }
+    void stop() {
+        test::endProcess(m_daemon);
+        m_running = false;
+    }
+
+private:
+    QString socket() const { return m_folder.filePath("native"); }
+
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    bool m_running = false;
+};
+
+class PulseAudioHardwareWithServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_server.isRunning()) GTEST_SKIP() << "pulseaudio is not installed";
+        m_address.emplace("PULSE_SERVER", m_server.address());
+    }
+
+    PrivateSoundServer m_server;
+    std::optional<test::ScopedEnvironmentVariable> m_address;
+};
+
+TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
+    PulseAudioHardware hardware;
+    ASSERT_TRUE(test::waitUntil([&] { return deviceWithUID(hardware, "test_speakers").has_value(); }));
+    const platform::AudioObjectID speakers = *deviceWithUID(hardware, "test_speakers");
+    const platform::AudioObjectID microphone = *deviceWithUID(hardware, "test_microphone");
+    EXPECT_NE(speakers, microphone);
+    // Monitors are not inputs: the sink's monitor is left out.
+    EXPECT_EQ(devices(hardware).size(), 2u);
+    EXPECT_EQ(hardware.readString(speakers, {audio::name, audio::globalScope, 0}), QStringLiteral("Speakers"));
+    EXPECT_TRUE(test::waitUntil([&] { return hardware.readUInt32(audio::systemObject, defaultOutput) == speakers; }));
+
+    EXPECT_TRUE(hardware.hasProperty(speakers, mainVolume));
+    EXPECT_TRUE(hardware.hasProperty(speakers, {audio::volumeScalar, audio::outputScope, 2}));
+    EXPECT_FALSE(hardware.hasProperty(speakers, {audio::volumeScalar, audio::outputScope, 3}));
+    EXPECT_FALSE(hardware.hasProperty(microphone, {audio::virtualMainVolume, audio::outputScope, 0}));
+    EXPECT_TRUE(hardware.hasProperty(microphone, {audio::volumeScalar, audio::inputScope, 1}));
+    EXPECT_EQ(hardware.isPropertySettable(speakers, mainVolume), true);
+
+    QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
+    ASSERT_TRUE(hardware.writeFloat(speakers, mainVolume, 0.5f));
+    EXPECT_EQ(hardware.readFloat(speakers, mainVolume), 0.5f);
+    ASSERT_TRUE(changes.wait());
+
+    // Another client sees what the server now holds, and this one hears another client's change.
+    PulseAudioHardware other;
+    ASSERT_TRUE(test::waitUntil([&] { return other.readFloat(speakers, mainVolume) == 0.5f; }));
+    ASSERT_TRUE(other.writeFloat(speakers, {audio::volumeScalar, audio::outputScope, 1}, 0.25f));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return hardware.readFloat(speakers, {audio::volumeScalar, audio::outputScope, 1}) == 0.25f;
+    }));
+    EXPECT_EQ(hardware.readFloat(speakers, mainVolume), 0.5f);
+
+    ASSERT_TRUE(hardware.writeUInt32(speakers, {audio::mute, audio::outputScope, 0}, 1));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return other.readUInt32(speakers, {audio::mute, audio::outputScope, 0}) == 1u;
+    }));
+
+    ASSERT_TRUE(hardware.writeUInt32(audio::systemObject, defaultInput, microphone));
+    EXPECT_TRUE(test::waitUntil([&] { return other.readUInt32(audio::systemObject, defaultInput) == microphone; }));
+    EXPECT_FALSE(hardware.writeUInt32(audio::systemObject, defaultOutput, microphone));
+}
+
+TEST_F(PulseAudioHardwareWithServer, devices_vanish_when_the_server_goes_away) {
+    PulseAudioHardware hardware;
+    ASSERT_TRUE(test::waitUntil([&] { return devices(hardware).size() == 2u; }));
+    QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
+
+    m_server.stop();
+
+    ASSERT_TRUE(test::waitUntil([&] { return devices(hardware).empty(); }));
+    EXPECT_FALSE(hardware.isConnected());
+    EXPECT_TRUE(test::waitUntil([&] {
+        for (const QList<QVariant>& change : changes)
+            if (change.at(0).value<platform::AudioObjectID>() == audio::systemObject &&
+                change.at(1).value<AudioPropertyAddress>() == deviceList)
+                return true;
+        return false;
+    }));
+}
+
+} // namespace

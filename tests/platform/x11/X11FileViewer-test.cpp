@@ -1,0 +1,110 @@
+#include "platform/x11/X11FileViewer.h"
+
+#include "platform/x11/BusConnections.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using platform::x11::X11FileViewer;
+using quayline::test::waitUntil;
+
+// A file manager on the private bus that records what it is asked to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<std::pair<QString, QStringList>> requests;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList& uris, const QString&) { requests.append({QStringLiteral("ShowItems"), uris}); }
+    void ShowFolders(const QStringList& uris, const QString&) {
+        requests.append({QStringLiteral("ShowFolders"), uris});
+    }
+};
+
+class X11FileViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString(); }
+
+    void serveFileManager() {
+        m_service = m_connections.open();
+        ASSERT_TRUE(m_service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &m_fileManager,
+                                             QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(m_service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    }
+
+    // Runs one request and waits for its answer.
+    std::optional<bool> answer(const std::function<void(X11FileViewer::Completion)>& request) {
+        std::optional<bool> result;
+        request([&result](bool succeeded) { result = succeeded; });
+        if (!waitUntil([&] { return result.has_value(); }, std::chrono::milliseconds(10000))) return std::nullopt;
+        return result;
+    }
+
+    quayline::test::PrivateSessionBus m_bus;
+    quayline::test::BusConnections m_connections{m_bus};
+    QDBusConnection m_service{QString()};
+    FakeFileManager m_fileManager;
+    X11FileViewer m_viewer{m_connections.open()};
+};
+
+TEST_F(X11FileViewerTest, asks_the_desktops_file_manager_to_select_items_and_show_folders) {
+    serveFileManager();
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/home/user/a b.txt"));
+    const QUrl trash(QStringLiteral("trash:///"));
+    EXPECT_EQ(answer([&](auto done) { m_viewer.selectInFileViewer({file}, done); }), true);
+    EXPECT_EQ(answer([&](auto done) { m_viewer.showFoldersInFileViewer({trash}, done); }), true);
+    EXPECT_EQ(m_fileManager.requests,
+              (QList<std::pair<QString, QStringList>>{
+                  {QStringLiteral("ShowItems"), {QStringLiteral("file:///home/user/a%20b.txt")}},
+                  {QStringLiteral("ShowFolders"), {QStringLiteral("trash:///")}}}));
+}
+
+TEST_F(X11FileViewerTest, fails_when_no_file_manager_serves_the_bus_and_without_a_bus) {
+    EXPECT_EQ(answer([&](auto done) { m_viewer.selectInFileViewer({QUrl(QStringLiteral("file:///tmp"))}, done); }),
+              false);
+    X11FileViewer withoutBus{QDBusConnection(QString())};
+    std::optional<bool> result;
+    withoutBus.showFoldersInFileViewer({QUrl(QStringLiteral("file:///tmp"))}, [&](bool ok) { result = ok; });
+    EXPECT_FALSE(result.has_value()) << "answered before the call returned";
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+}
+
+TEST_F(X11FileViewerTest, reads_an_application_entry_and_gives_none_for_other_files) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString entry = folder.filePath(QStringLiteral("viewer.desktop"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Tree Viewer\nExec=true %U\n");
+    file.close();
+    const auto application = m_viewer.applicationAt(entry);
+    ASSERT_TRUE(application.has_value());
+    EXPECT_EQ(application->displayName, QStringLiteral("Tree Viewer"));
+    EXPECT_EQ(application->path, entry);
+    // Outside the application folders an entry has no desktop-file id.
+    EXPECT_TRUE(application->bundleIdentifier.isEmpty());
+
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not an application");
+    notes.close();
+    EXPECT_FALSE(m_viewer.applicationAt(text).has_value());
+    EXPECT_FALSE(m_viewer.applicationWithIdentifier(QString()).has_value());
+}
+
+} // namespace
+
+#include "X11FileViewer-test.moc"
