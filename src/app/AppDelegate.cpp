@@ -298,11 +298,11 @@ void AppDelegate::handleQuitEvent() {
 
 void AppDelegate::quitApplication() {
     quitRequested = true;
-    // A sheet is a window-modal dialog on one of our windows.
+    // A sheet is a window-modal dialog on one of our windows, dialogs included.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog*>(window)) continue;
-        for (QDialog* sheet : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-            if (sheet->isVisible() && sheet->windowModality() == Qt::WindowModal) sheet->reject();
+        auto* sheet = qobject_cast<QDialog*>(window);
+        if (sheet && sheet->parentWidget() && sheet->isVisible() && sheet->windowModality() == Qt::WindowModal)
+            sheet->reject();
     }
     QCoreApplication::quit();
 }

@@ -64,8 +64,7 @@ const AnySettingsKey* keyOf(DisplayKeyedSetting setting) {
     case DisplayKeyedSetting::displayProfileMapping:
         return &SettingsKeys::displayProfileMapping();
     case DisplayKeyedSetting::displayDockPositionMapping:
-        // Declared with `DockPosition`, which has not landed yet: no stored value to re-key until then.
-        return nullptr;
+        return &SettingsKeys::displayDockPositionMapping();
     case DisplayKeyedSetting::displayDockPinOffsetMapping:
         break;
     }

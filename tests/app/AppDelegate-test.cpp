@@ -230,11 +230,21 @@ TEST_F(AppDelegateTest, a_quit_request_marks_the_quit_and_ends_open_sheets) {
     sheet.show();
     ASSERT_TRUE(sheet.isVisible());
 
+    // A dialog can host a sheet of its own.
+    QDialog dialogHost;
+    dialogHost.show();
+    QDialog sheetOnDialog(&dialogHost);
+    sheetOnDialog.setWindowModality(Qt::WindowModal);
+    sheetOnDialog.show();
+    ASSERT_TRUE(sheetOnDialog.isVisible());
+
     lifecycle().requestQuit();
     m_desktop.settle();
     EXPECT_TRUE(quitRequested.load());
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_FALSE(sheetOnDialog.isVisible());
+    EXPECT_TRUE(dialogHost.isVisible()) << "a dialog that is no sheet stays open";
 }
 
 TEST_F(AppDelegateTest, shutdown_stops_the_services_tears_the_docks_down_and_removes_the_status_item) {

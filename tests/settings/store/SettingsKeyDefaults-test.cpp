@@ -174,8 +174,7 @@ const std::vector<KeyDefault> fileTrayKeys{
     row(Keys::hidePinnedAppsInOpenApps(), "hidePinnedAppsInOpenApps", false, false),
     row(Keys::shelfWidgetStackIds(), "shelfWidgetStackIds", {}, emptyArray),
     row(Keys::widgetsShelfSymbol(), "widgetsShelfSymbol", QStringLiteral("square.grid.2x2"), text("square.grid.2x2")),
-    row(Keys::shelfWidgetsAlignment(), "shelfWidgetsAlignment", FooterRunningAppsAlignment::center,
-        jsonText("center")),
+    row(Keys::shelfWidgetsAlignment(), "shelfWidgetsAlignment", FooterRunningAppsAlignment::center, jsonText("center")),
 };
 INSTANTIATE_TEST_SUITE_P(FileTrayKeys, SettingsKeyDefaults, ::testing::ValuesIn(fileTrayKeys), rowName);
 
