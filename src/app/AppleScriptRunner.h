@@ -37,6 +37,7 @@ AppleScriptResult runAppleScript(platform::Platform& platform, const QString& so
 // Runs the script on the shared background pool without a time-out and drops the result.
 void runAppleScriptDetached(platform::Platform& platform, const QString& source);
 // Runs the script on the shared background pool; the future finishes exactly once with the result.
+// The time-out runs on the main loop: never block the main thread waiting for this future.
 QFuture<AppleScriptResult> runAppleScriptAsync(platform::Platform& platform, const QString& source,
                                                std::chrono::milliseconds timeout);
 

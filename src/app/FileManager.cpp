@@ -59,7 +59,7 @@ QString fileManagerDisplayName(platform::Platform& platform) {
         if (!application->displayName.isEmpty()) return application->displayName;
         return QFileInfo(application->path).completeBaseName();
     }
-    //: Default macOS file manager name
+    //: Default file manager name
     return QCoreApplication::translate("Quayline", "Finder");
 }
 

@@ -92,6 +92,7 @@ protected:
         SettingsStore::read(SettingsKeys::displayDockEnabledMapping());
         SettingsStore::read(SettingsKeys::displayProfileMapping());
         SettingsStore::read(SettingsKeys::displayDockPinOffsetMapping());
+        SettingsStore::read(SettingsKeys::displayDockPositionMapping());
         QObject::connect(&m_store.domain(), &platform::PreferencesDomain::valueChanged,
                          [this](const QString&, const auto&, const auto&) { ++m_writes; });
     }
@@ -138,6 +139,14 @@ TEST_F(DisplayKeyedSettingsTest, re_keys_to_the_connected_displays_identifiers) 
     migrateDisplayKeyedSettings(DisplayKeyedSetting::displayProfileMapping, {first, second});
     EXPECT_EQ(SettingsStore::read(SettingsKeys::displayProfileMapping()),
               (std::map<QString, QString>{{first, QStringLiteral("work")}, {second, QStringLiteral("home")}}));
+}
+
+TEST_F(DisplayKeyedSettingsTest, per_display_dock_positions_follow_their_display_to_its_new_key) {
+    const QString legacy = QStringLiteral("4-5-6-") + QLatin1String(uuid);
+    store(SettingsKeys::displayDockPositionMapping(), {{legacy, PlistValue(QStringLiteral("\"left\""))}});
+    migrateDisplayKeyedSettings(DisplayKeyedSetting::displayDockPositionMapping, {});
+    EXPECT_EQ(SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
+              (std::map<QString, DockPosition>{{QStringLiteral("4-5-6"), DockPosition::left}}));
 }
 
 TEST_F(DisplayKeyedSettingsTest, nothing_is_written_when_no_key_changes) {

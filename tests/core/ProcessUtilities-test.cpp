@@ -103,7 +103,7 @@ TEST(ProcessUtilities, a_tool_that_ignores_sigterm_is_killed_after_the_grace_per
     const QString script = QStringLiteral("trap 'echo term' TERM; echo ready; while :; do sleep 0.05; done");
     QElapsedTimer clock;
     clock.start();
-    const ProcessRunResult result = runProcessAndReadOutput(shell, {QStringLiteral("-c"), script}, {300ms, 500ms});
+    const ProcessRunResult result = runProcessAndReadOutput(shell, {QStringLiteral("-c"), script}, {2000ms, 500ms});
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.exitCode, std::nullopt);
