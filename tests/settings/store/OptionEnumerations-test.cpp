@@ -32,12 +32,17 @@
 #include "settings/store/PanelColorSchemeOverride.h"
 #include "settings/store/PanelPresentationStyle.h"
 #include "settings/store/PreferredFileManager.h"
+#include "settings/store/PreviewAction.h"
 #include "settings/store/PreviewCompactItemSize.h"
 #include "settings/store/PreviewCompactTextSize.h"
 #include "settings/store/PreviewCompactTitleFormat.h"
 #include "settings/store/PreviewContext.h"
+#include "settings/store/PreviewElementPosition.h"
+#include "settings/store/PreviewElementVisibility.h"
+#include "settings/store/PreviewHoverAction.h"
 #include "settings/store/PreviewPanelPlacementStrategy.h"
 #include "settings/store/PreviewPanelScrollDirection.h"
+#include "settings/store/PreviewScrollAction.h"
 #include "settings/store/ProfileButtonMode.h"
 #include "settings/store/RightClickMenuStyle.h"
 #include "settings/store/RunningAppIndicatorStyle.h"
@@ -287,6 +292,52 @@ INSTANTIATE_TEST_SUITE_P(
         row<DockPosition>("DockPosition", OptionForm::json,
                           {{"bottom", "Bottom"}, {"top", "Top"}, {"left", "Left"}, {"right", "Right"}}),
         row<ProfileButtonMode>("ProfileButtonMode", OptionForm::json, {{"panel", "Panel"}, {"inline", "Inline"}}),
+        row<PreviewElementVisibility>(
+            "PreviewElementVisibility", OptionForm::json,
+            {{"always", "Always"}, {"onHover", "On Hover"}, {"dimmedOnHover", "Dimmed → Hover"}, {"hidden", "Hidden"}}),
+        row<PreviewHoverAction>("PreviewHoverAction", OptionForm::json,
+                                {{"none", "No Action"}, {"previewFullSize", "Show Full-Size Window"}}),
+        row<PreviewScrollAction>("PreviewScrollAction", OptionForm::json,
+                                 {{"none", "No Action"},
+                                  {"minimize", "Minimize"},
+                                  {"toggleMinimize", "Toggle Minimize"},
+                                  {"maximize", "Maximize"},
+                                  {"toggleFullScreen", "Toggle Full Screen"},
+                                  {"hide", "Hide App"},
+                                  {"close", "Close Window"},
+                                  {"quit", "Quit App"}}),
+        row<PreviewElementPosition>("PreviewElementPosition", OptionForm::json,
+                                    {{"topLeading", "Top Leading"},
+                                     {"topCenter", "Top Center"},
+                                     {"topTrailing", "Top Trailing"},
+                                     {"bottomLeading", "Bottom Leading"},
+                                     {"bottomCenter", "Bottom Center"},
+                                     {"bottomTrailing", "Bottom Trailing"}}),
+        row<PreviewAction>("PreviewAction", OptionForm::json,
+                           {{"focus", "Focus Window"},
+                            {"bringToCurrentSpace", "Bring to Current Space"},
+                            {"newWindow", "New Window"},
+                            {"close", "Close"},
+                            {"minimize", "Minimize"},
+                            {"restore", "Restore"},
+                            {"toggleMinimize", "Toggle Minimize"},
+                            {"hide", "Hide App"},
+                            {"unhide", "Show App"},
+                            {"toggleHidden", "Toggle Hidden"},
+                            {"enterFullScreen", "Enter Full Screen"},
+                            {"exitFullScreen", "Exit Full Screen"},
+                            {"fullscreen", "Fullscreen"},
+                            {"quit", "Quit App"},
+                            {"forceQuit", "Force Quit"},
+                            {"maximize", "Maximize"},
+                            {"fillLeftHalf", "Fill Left Half"},
+                            {"fillRightHalf", "Fill Right Half"},
+                            {"fillTopHalf", "Fill Top Half"},
+                            {"fillBottomHalf", "Fill Bottom Half"},
+                            {"fillTopLeftQuarter", "Top Left Quarter"},
+                            {"fillTopRightQuarter", "Top Right Quarter"},
+                            {"fillBottomLeftQuarter", "Bottom Left Quarter"},
+                            {"fillBottomRightQuarter", "Bottom Right Quarter"}}),
         row<IconGestureAction>("IconGestureAction", OptionForm::json,
                                {{"none", "None"},
                                 {"quit", "Quit"},
@@ -306,6 +357,36 @@ TEST(OptionEnumerationExceptions, case_names_of_renamed_raw_values_name_no_case)
     EXPECT_EQ(OptionEnumeration<PanelColorSchemeOverride>::fromRawValue(u"app"), PanelColorSchemeOverride::auto_);
     EXPECT_EQ(OptionEnumeration<RightClickMenuStyle>::fromRawValue(u"native"), std::nullopt);
     EXPECT_EQ(OptionEnumeration<RightClickMenuStyle>::fromRawValue(u"compact"), RightClickMenuStyle::native);
+}
+
+TEST(PreviewScrollActions, run_their_window_action_and_keep_their_own_names) {
+    using Scroll = PreviewScrollAction;
+    EXPECT_EQ(previewAction(Scroll::none), std::nullopt);
+    EXPECT_EQ(previewAction(Scroll::toggleFullScreen), PreviewAction::fullscreen);
+    EXPECT_EQ(previewAction(Scroll::minimize), PreviewAction::minimize);
+    EXPECT_EQ(previewAction(Scroll::toggleMinimize), PreviewAction::toggleMinimize);
+    EXPECT_EQ(previewAction(Scroll::maximize), PreviewAction::maximize);
+    EXPECT_EQ(previewAction(Scroll::hide), PreviewAction::hide);
+    EXPECT_EQ(previewAction(Scroll::close), PreviewAction::close);
+    EXPECT_EQ(previewAction(Scroll::quit), PreviewAction::quit);
+    // A scroll option's name is not a window action's.
+    EXPECT_EQ(OptionEnumeration<PreviewAction>::fromRawValue(u"toggleFullScreen"), std::nullopt);
+    EXPECT_EQ(StoredForm<PreviewAction>::fromStored(platform::PlistValue(QStringLiteral("\"Close\""))), std::nullopt);
+    EXPECT_EQ(StoredForm<PreviewAction>::fromStored(platform::PlistValue(QStringLiteral("\"close\""))),
+              PreviewAction::close);
+}
+
+TEST(PreviewActionLists, are_stored_as_one_json_text_per_action_and_skip_unknown_entries) {
+    using List = std::vector<PreviewAction>;
+    const auto stored = StoredForm<List>::toStored({PreviewAction::close, PreviewAction::fillTopLeftQuarter});
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->array());
+    ASSERT_EQ(stored->array()->size(), 2u);
+    EXPECT_EQ(stored->array()->at(1).toString(), QStringLiteral("\"fillTopLeftQuarter\""));
+    const platform::PlistValue mixed(platform::PlistValue::Array{platform::PlistValue(QStringLiteral("\"hide\"")),
+                                                                 platform::PlistValue(QStringLiteral("\"Hide\"")),
+                                                                 platform::PlistValue(QStringLiteral("\"quit\""))});
+    EXPECT_EQ(StoredForm<List>::fromStored(mixed), (List{PreviewAction::hide, PreviewAction::quit}));
 }
 
 TEST(OptionEnumerationDetails, explain_each_case) {

@@ -9,9 +9,13 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/RerideKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "settings/store/WindowSwitcherKeys.h"
 
 #include "support/TemporarySettingsStore.h"
 
@@ -60,6 +64,11 @@ PlistValue jsonText(const char* rawValue) {
     return PlistValue(QLatin1Char('"') + QString::fromUtf8(rawValue) + QLatin1Char('"'));
 }
 const PlistValue emptyArray{PlistValue::Array{}};
+// quit, close, minimize, fullscreen: one JSON text per action.
+const PlistValue defaultActionOrder{
+    PlistValue::Array{jsonText("quit"), jsonText("close"), jsonText("minimize"), jsonText("fullscreen")}};
+const std::vector<PreviewAction> defaultActions{PreviewAction::quit, PreviewAction::close, PreviewAction::minimize,
+                                                PreviewAction::fullscreen};
 const PlistValue emptyDictionary{PlistValue::Dictionary{}};
 
 class SettingsKeyDefaults : public ::testing::TestWithParam<KeyDefault> {
@@ -343,5 +352,202 @@ const std::vector<KeyDefault> gestureKeys{
     row(Keys::volumeScrollSensitivity(), "volumeScrollSensitivity", 1, real(1)),
 };
 INSTANTIATE_TEST_SUITE_P(GestureKeys, SettingsKeyDefaults, ::testing::ValuesIn(gestureKeys), rowName);
+
+const std::vector<KeyDefault> windowSwitcherKeys{
+    row(Keys::enableKeyboardShortcuts(), "enableKeyboardShortcuts", true, true),
+    row(Keys::enableAltTabWindowSwitcher(), "enableAltTabWindowSwitcher", false, false),
+    row(Keys::windowSwitcherPreviewTiming(), "windowSwitcherPreviewTiming", WindowSwitcherPreviewTiming::fastTap,
+        text("fastTap")),
+    row(Keys::windowPreviewSortOrder(), "windowPreviewSortOrder", WindowPanelSortOrder::recentlyUsed,
+        text("recentlyUsed")),
+    row(Keys::windowPreviewSortReversed(), "windowPreviewSortReversed", false, false),
+    row(Keys::windowPreviewKeepFocusedFirst(), "windowPreviewKeepFocusedFirst", false, false),
+    row(Keys::centerMouseInFocusedWindow(), "centerMouseInFocusedWindow", false, false),
+    row(Keys::windowSwitcherSortOrder(), "windowSwitcherSortOrder", WindowPanelSortOrder::recentlyUsed,
+        text("recentlyUsed")),
+    row(Keys::windowSwitcherSortReversed(), "windowSwitcherSortReversed", false, false),
+    row(Keys::windowSwitcherPinnedBundleIds(), "windowSwitcherPinnedBundleIds", {}, emptyArray),
+    row(Keys::dockPreviewCurrentSpaceOnly(), "dockPreviewCurrentSpaceOnly", false, false),
+    row(Keys::dockPreviewCurrentMonitorOnly(), "dockPreviewCurrentMonitorOnly", false, false),
+    row(Keys::dockPreviewIncludeHiddenWindows(), "dockPreviewIncludeHiddenWindows", true, true),
+    row(Keys::dockPreviewShowMinimizedHiddenLabels(), "dockPreviewShowMinimizedHiddenLabels", true, true),
+    row(Keys::dockPreviewIgnoreSingleWindowApps(), "dockPreviewIgnoreSingleWindowApps", false, false),
+    row(Keys::dockPreviewGroupAppInstances(), "dockPreviewGroupAppInstances", true, true),
+    row(Keys::dockPreviewKeepOnAppTerminate(), "dockPreviewKeepOnAppTerminate", false, false),
+    row(Keys::dockPreviewHideOnIconClick(), "dockPreviewHideOnIconClick", true, true),
+    row(Keys::windowPreviewCacheDuration(), "windowPreviewCacheDuration", 30, real(30)),
+    row(Keys::windowImageCaptureQuality(), "windowImageCaptureQuality", WindowCaptureQuality::nominal, text("nominal")),
+    row(Keys::windowPreviewImageScale(), "windowPreviewImageScale", 1, real(1)),
+    row(Keys::previewExcludedApps(), "previewExcludedApps", {}, emptyArray),
+    row(Keys::windowSwitcherCurrentSpaceOnly(), "windowSwitcherCurrentSpaceOnly", false, false),
+    row(Keys::windowSwitcherCurrentMonitorOnly(), "windowSwitcherCurrentMonitorOnly", false, false),
+    row(Keys::windowSwitcherIncludeHiddenWindows(), "windowSwitcherIncludeHiddenWindows", true, true),
+    row(Keys::windowSwitcherShowMinimizedHiddenLabels(), "windowSwitcherShowMinimizedHiddenLabels", true, true),
+    row(Keys::windowSwitcherShowWindowlessApps(), "windowSwitcherShowWindowlessApps", false, false),
+    row(Keys::windowSwitcherShowLastFocused(), "windowSwitcherShowLastFocused", false, false),
+    row(Keys::windowSwitcherIgnoreSingleWindowApps(), "windowSwitcherIgnoreSingleWindowApps", false, false),
+    row(Keys::windowSwitcherLimitToFrontmostApp(), "windowSwitcherLimitToFrontmostApp", false, false),
+    row(Keys::windowSwitcherStartOnSecondWindow(), "windowSwitcherStartOnSecondWindow", true, true),
+    row(Keys::windowSwitcherEnableMouseHoverSelection(), "windowSwitcherEnableMouseHoverSelection", true, true),
+    row(Keys::windowSwitcherKeepOpenAfterWindowAction(), "windowSwitcherKeepOpenAfterWindowAction", false, false),
+    row(Keys::windowSwitcherSearchEnabled(), "windowSwitcherSearchEnabled", false, false),
+    row(Keys::windowSwitcherSearchFuzziness(), "windowSwitcherSearchFuzziness", 3, integer(3)),
+    row(Keys::windowSwitcherSearchTriggerKey(), "windowSwitcherSearchTriggerKey", 44, integer(44)),
+    row(Keys::windowSwitcherFocusSearchOnOpen(), "windowSwitcherFocusSearchOnOpen", false, false),
+    row(Keys::windowSwitcherPlacementStrategy(), "windowSwitcherPlacementStrategy",
+        PreviewPanelPlacementStrategy::screenWithMouse, text("screenWithMouse")),
+    row(Keys::windowSwitcherPinnedScreenIdentifier(), "windowSwitcherPinnedScreenIdentifier", QString(), text("")),
+    row(Keys::windowSwitcherHorizontalOffsetPercent(), "windowSwitcherHorizontalOffsetPercent", 0, real(0)),
+    row(Keys::windowSwitcherVerticalOffsetPercent(), "windowSwitcherVerticalOffsetPercent", 0, real(0)),
+    row(Keys::windowSwitcherAnchorToTop(), "windowSwitcherAnchorToTop", false, false),
+    row(Keys::windowSwitcherScrollDirection(), "windowSwitcherScrollDirection", PreviewPanelScrollDirection::vertical,
+        text("vertical")),
+    row(Keys::windowSwitcherMaxGridTracks(), "windowSwitcherMaxGridTracks", 8, integer(8)),
+    row(Keys::windowSwitcherIgnoreScreenLimit(), "windowSwitcherIgnoreScreenLimit", false, false),
+};
+INSTANTIATE_TEST_SUITE_P(WindowSwitcherKeys, SettingsKeyDefaults, ::testing::ValuesIn(windowSwitcherKeys), rowName);
+
+const std::vector<KeyDefault> rerideKeys{
+    row(Keys::enableReride(), "enableReride", false, false),
+    row(Keys::rerideIgnoreSingleWindowApps(), "rerideIgnoreSingleWindowApps", false, false),
+    row(Keys::rerideCurrentSpaceOnly(), "rerideCurrentSpaceOnly", false, false),
+    row(Keys::rerideCurrentMonitorOnly(), "rerideCurrentMonitorOnly", false, false),
+    row(Keys::rerideIncludeHiddenWindows(), "rerideIncludeHiddenWindows", true, true),
+    row(Keys::rerideShowMinimizedHiddenLabels(), "rerideShowMinimizedHiddenLabels", true, true),
+    row(Keys::rerideCycleWindowsKeyCode(), "rerideCycleWindowsKeyCode", 0, integer(0)),
+    row(Keys::rerideCycleWindowsEnabled(), "rerideCycleWindowsEnabled", true, true),
+    row(Keys::reridePreviewDynamicImageSizing(), "reridePreviewDynamicImageSizing", false, false),
+    row(Keys::reridePreviewCompactThreshold(), "reridePreviewCompactThreshold", 0, integer(0)),
+    row(Keys::reridePreviewCompactShowAppIcon(), "reridePreviewCompactShowAppIcon", true, true),
+    row(Keys::reridePreviewCompactTitleFormat(), "reridePreviewCompactTitleFormat",
+        PreviewCompactTitleFormat::appNameAndTitle, text("appNameAndTitle")),
+    row(Keys::reridePreviewCompactItemSize(), "reridePreviewCompactItemSize", PreviewCompactItemSize::medium,
+        text("medium")),
+    row(Keys::reridePreviewCompactIconSize(), "reridePreviewCompactIconSize", 0, real(0)),
+    row(Keys::reridePreviewCompactTitleTextSize(), "reridePreviewCompactTitleTextSize",
+        PreviewCompactTextSize::automatic, jsonText("automatic")),
+    row(Keys::reridePreviewCompactHideControls(), "reridePreviewCompactHideControls", false, false),
+    row(Keys::reridePreviewShowTitle(), "reridePreviewShowTitle", true, true),
+    row(Keys::reridePreviewTitlePillStyle(), "reridePreviewTitlePillStyle", true, true),
+    row(Keys::reridePreviewTitleVisibility(), "reridePreviewTitleVisibility", PreviewElementVisibility::always,
+        jsonText("always")),
+    row(Keys::reridePreviewTitlePosition(), "reridePreviewTitlePosition", PreviewElementPosition::topTrailing,
+        jsonText("topTrailing")),
+    row(Keys::reridePreviewButtonVisibility(), "reridePreviewButtonVisibility", PreviewElementVisibility::dimmedOnHover,
+        jsonText("dimmedOnHover")),
+    row(Keys::reridePreviewEnabledActionOrder(), "reridePreviewEnabledActionOrder", defaultActions, defaultActionOrder),
+    row(Keys::reridePreviewMonochromeButtons(), "reridePreviewMonochromeButtons", false, false),
+    row(Keys::reridePreviewButtonPillStyle(), "reridePreviewButtonPillStyle", true, true),
+    row(Keys::reridePreviewButtonSize(), "reridePreviewButtonSize", 18, real(18)),
+    row(Keys::reridePreviewButtonPosition(), "reridePreviewButtonPosition", PreviewElementPosition::topLeading,
+        jsonText("topLeading")),
+    row(Keys::reridePreviewEmbedControls(), "reridePreviewEmbedControls", false, false),
+    row(Keys::rerideShowAppHeader(), "rerideShowAppHeader", true, true),
+    row(Keys::rerideAppIconSize(), "rerideAppIconSize", 0, real(0)),
+};
+INSTANTIATE_TEST_SUITE_P(RerideKeys, SettingsKeyDefaults, ::testing::ValuesIn(rerideKeys), rowName);
+
+const std::vector<KeyDefault> profileShortcutKeys{
+    row(Keys::windowCycleActivationMode(), "windowCycleActivationMode", WindowCycleActivationMode::onKeyRelease,
+        text("onKeyRelease")),
+    row(Keys::windowCycleConfirmKeyCode(), "windowCycleConfirmKeyCode", 36, integer(36)),
+    row(Keys::windowCycleConfirmKeyDisabled(), "windowCycleConfirmKeyDisabled", false, false),
+    row(Keys::keyboardInitializerModifier(), "keyboardInitializerModifier", KeyboardInitializerModifier::option,
+        text("option")),
+    row(Keys::keyboardInitializerShortcutOverrides(), "keyboardInitializerShortcutOverrides", {}, emptyArray),
+    row(Keys::modifierKeySide(), "modifierKeySide", ModifierKeySide::both, text("both")),
+    row(Keys::directProfileShortcutProfileIds(), "directProfileShortcutProfileIds", {}, emptyArray),
+    row(Keys::directProfileShortcutTarget(), "directProfileShortcutTarget",
+        DirectProfileShortcutTarget::screenUnderMouse, text("screenUnderMouse")),
+    row(Keys::controlPanelDrawerShortcutDisabled(), "controlPanelDrawerShortcutDisabled", false, false),
+    row(Keys::enableLetterNav(), "enableLetterNav", false, false),
+    row(Keys::drawerAppSortOrder(), "drawerAppSortOrder", DrawerAppSortOrder::alphabetical, text("alphabetical")),
+    row(Keys::controlPanelPinnedStyle(), "controlPanelPinnedStyle", ControlPanelPinnedStyle::grid, text("grid")),
+    row(Keys::controlPanelPinnedCollapsed(), "controlPanelPinnedCollapsed", false, false),
+    row(Keys::controlPanelLeadingWidth(), "controlPanelLeadingWidth", std::nullopt, std::nullopt),
+    row(Keys::controlPanelTrailingWidth(), "controlPanelTrailingWidth", std::nullopt, std::nullopt),
+    row(Keys::enableRovOzuvi(), "enableRovOzuvi", false, false),
+    row(Keys::enableRovOzuviReturn(), "enableRovOzuviReturn", false, false),
+    row(Keys::rovOzuviReturnProfileId(), "rovOzuviReturnProfileId", std::nullopt, std::nullopt),
+    row(Keys::rovOzuviReturnWaitForLinkedApps(), "rovOzuviReturnWaitForLinkedApps", false, false),
+    row(Keys::rovOzuviReturnDelay(), "rovOzuviReturnDelay", 3, real(3)),
+};
+INSTANTIATE_TEST_SUITE_P(ProfileShortcutKeys, SettingsKeyDefaults, ::testing::ValuesIn(profileShortcutKeys), rowName);
+
+const std::vector<KeyDefault> previewAppearanceKeys{
+    row(Keys::previewCardWidth(), "previewCardWidth", 300, real(300)),
+    row(Keys::previewSelectionOpacity(), "previewSelectionOpacity", 0.4, real(0.4)),
+    row(Keys::previewShowPanelBackground(), "previewShowPanelBackground", true, true),
+    row(Keys::previewMaxGridRows(), "previewMaxGridRows", 3, integer(3)),
+    row(Keys::previewHoverAction(), "previewHoverAction", PreviewHoverAction::none, jsonText("none")),
+    row(Keys::previewHoverActionDelay(), "previewHoverActionDelay", 1.5, real(1.5)),
+    row(Keys::previewFullSizeDimPanel(), "previewFullSizeDimPanel", true, true),
+    row(Keys::previewScrollUpAction(), "previewScrollUpAction", PreviewScrollAction::none, jsonText("none")),
+    row(Keys::previewScrollDownAction(), "previewScrollDownAction", PreviewScrollAction::none, jsonText("none")),
+    row(Keys::previewButtonVisibility(), "previewButtonVisibility", PreviewElementVisibility::dimmedOnHover,
+        jsonText("dimmedOnHover")),
+    row(Keys::windowSwitcherPreviewButtonVisibility(), "windowSwitcherPreviewButtonVisibility",
+        PreviewElementVisibility::dimmedOnHover, jsonText("dimmedOnHover")),
+    row(Keys::previewEnabledActionOrder(), "previewEnabledActionOrder", defaultActions, defaultActionOrder),
+    row(Keys::windowSwitcherPreviewEnabledActionOrder(), "windowSwitcherPreviewEnabledActionOrder", defaultActions,
+        defaultActionOrder),
+    row(Keys::previewMonochromeButtons(), "previewMonochromeButtons", false, false),
+    row(Keys::windowSwitcherPreviewMonochromeButtons(), "windowSwitcherPreviewMonochromeButtons", false, false),
+    row(Keys::previewButtonPillStyle(), "previewButtonPillStyle", true, true),
+    row(Keys::windowSwitcherPreviewButtonPillStyle(), "windowSwitcherPreviewButtonPillStyle", true, true),
+    row(Keys::previewButtonSize(), "previewButtonSize", 18, real(18)),
+    row(Keys::windowSwitcherPreviewButtonSize(), "windowSwitcherPreviewButtonSize", 18, real(18)),
+    row(Keys::previewShowAppName(), "previewShowAppName", true, true),
+    row(Keys::previewShowProcessStats(), "previewShowProcessStats", true, true),
+    row(Keys::windowSwitcherShowAppHeader(), "windowSwitcherShowAppHeader", true, true),
+    row(Keys::windowSwitcherAppIconSize(), "windowSwitcherAppIconSize", 0, real(0)),
+    row(Keys::previewShowTitle(), "previewShowTitle", true, true),
+    row(Keys::windowSwitcherPreviewShowTitle(), "windowSwitcherPreviewShowTitle", true, true),
+    row(Keys::previewTitlePillStyle(), "previewTitlePillStyle", true, true),
+    row(Keys::windowSwitcherPreviewTitlePillStyle(), "windowSwitcherPreviewTitlePillStyle", true, true),
+    row(Keys::previewTitleVisibility(), "previewTitleVisibility", PreviewElementVisibility::always, jsonText("always")),
+    row(Keys::windowSwitcherPreviewTitleVisibility(), "windowSwitcherPreviewTitleVisibility",
+        PreviewElementVisibility::always, jsonText("always")),
+    row(Keys::previewButtonPosition(), "previewButtonPosition", PreviewElementPosition::topLeading,
+        jsonText("topLeading")),
+    row(Keys::windowSwitcherPreviewButtonPosition(), "windowSwitcherPreviewButtonPosition",
+        PreviewElementPosition::topLeading, jsonText("topLeading")),
+    row(Keys::previewTitlePosition(), "previewTitlePosition", PreviewElementPosition::topTrailing,
+        jsonText("topTrailing")),
+    row(Keys::windowSwitcherPreviewTitlePosition(), "windowSwitcherPreviewTitlePosition",
+        PreviewElementPosition::topTrailing, jsonText("topTrailing")),
+    row(Keys::previewEmbedControls(), "previewEmbedControls", false, false),
+    row(Keys::windowSwitcherPreviewEmbedControls(), "windowSwitcherPreviewEmbedControls", false, false),
+    row(Keys::previewDynamicImageSizing(), "previewDynamicImageSizing", false, false),
+    row(Keys::windowSwitcherPreviewDynamicImageSizing(), "windowSwitcherPreviewDynamicImageSizing", false, false),
+    row(Keys::previewAnimationsEnabled(), "previewAnimationsEnabled", true, true),
+    row(Keys::previewCompactThreshold(), "previewCompactThreshold", 0, integer(0)),
+    row(Keys::windowSwitcherPreviewCompactThreshold(), "windowSwitcherPreviewCompactThreshold", 0, integer(0)),
+    row(Keys::previewCompactShowAppIcon(), "previewCompactShowAppIcon", true, true),
+    row(Keys::windowSwitcherPreviewCompactShowAppIcon(), "windowSwitcherPreviewCompactShowAppIcon", true, true),
+    row(Keys::previewCompactTitleFormat(), "previewCompactTitleFormat", PreviewCompactTitleFormat::appNameAndTitle,
+        text("appNameAndTitle")),
+    row(Keys::windowSwitcherPreviewCompactTitleFormat(), "windowSwitcherPreviewCompactTitleFormat",
+        PreviewCompactTitleFormat::appNameAndTitle, text("appNameAndTitle")),
+    row(Keys::previewCompactItemSize(), "previewCompactItemSize", PreviewCompactItemSize::medium, text("medium")),
+    row(Keys::windowSwitcherPreviewCompactItemSize(), "windowSwitcherPreviewCompactItemSize",
+        PreviewCompactItemSize::medium, text("medium")),
+    row(Keys::previewCompactIconSize(), "previewCompactIconSize", 0, real(0)),
+    row(Keys::windowSwitcherPreviewCompactIconSize(), "windowSwitcherPreviewCompactIconSize", 0, real(0)),
+    row(Keys::previewCompactTitleTextSize(), "previewCompactTitleTextSize", PreviewCompactTextSize::automatic,
+        jsonText("automatic")),
+    row(Keys::windowSwitcherPreviewCompactTitleTextSize(), "windowSwitcherPreviewCompactTitleTextSize",
+        PreviewCompactTextSize::automatic, jsonText("automatic")),
+    row(Keys::previewCompactHideControls(), "previewCompactHideControls", false, false),
+    row(Keys::windowSwitcherPreviewCompactHideControls(), "windowSwitcherPreviewCompactHideControls", false, false),
+    row(Keys::showBrowserProfileBadge(), "showBrowserProfileBadge", false, false),
+    row(Keys::chromiumBundleId(), "chromiumBundleId", QStringLiteral("com.google.Chrome"), text("com.google.Chrome")),
+    row(Keys::chromiumDataPath(), "chromiumDataPath", QString(), text("")),
+    row(Keys::showCommandMenuTitles(), "showCommandMenuTitles", true, true),
+    row(Keys::showCommandShortcuts(), "showCommandShortcuts", true, true),
+    row(Keys::showNativeDockMenuItems(), "showNativeDockMenuItems", false, false),
+};
+INSTANTIATE_TEST_SUITE_P(PreviewAppearanceKeys, SettingsKeyDefaults, ::testing::ValuesIn(previewAppearanceKeys),
+                         rowName);
 
 } // namespace
