@@ -28,12 +28,15 @@ bool carriesCustomIcon(DockItem::Kind kind) {
 class PayloadReader {
 public:
     PayloadReader(const QJsonObject& object, QString caseKey, QString* error)
-        : m_object(object), m_caseKey(std::move(caseKey)), m_error(error) {}
+        : m_object(object)
+        , m_caseKey(std::move(caseKey))
+        , m_error(error) {}
 
     QString required(const char* key) {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined()) return fail(QStringLiteral("Key not found: %1.%2").arg(m_caseKey, key)), QString();
-        if (!value.isString()) return fail(QStringLiteral("Type mismatch: %1.%2 is not a string").arg(m_caseKey, key)), QString();
+        if (!value.isString())
+            return fail(QStringLiteral("Type mismatch: %1.%2 is not a string").arg(m_caseKey, key)), QString();
         return value.toString();
     }
 
@@ -310,8 +313,9 @@ QJsonObject DockItem::toJson() const {
 }
 
 std::optional<DockItem> DockItem::fromJson(const QJsonObject& object, QString* error) {
-    static const char* const caseKeys[] = {"app",       "folder", "file",        "url",     "appGroup",    "separator",
-                                           "spacer",    "widgetStack", "runningApps", "handoff", "zoneBoundary"};
+    static const char* const caseKeys[] = {"app",         "folder",    "file",        "url",
+                                           "appGroup",    "separator", "spacer",      "widgetStack",
+                                           "runningApps", "handoff",   "zoneBoundary"};
     int found = -1;
     for (int i = 0; i < int(std::size(caseKeys)); ++i) {
         if (object.contains(QLatin1String(caseKeys[i]))) {
@@ -336,7 +340,9 @@ std::optional<DockItem> DockItem::fromJson(const QJsonObject& object, QString* e
         }
         const auto edge = OptionEnumeration<DockZoneEdge>::fromRawValue(value.toString());
         if (!edge) {
-            if (error) *error = QStringLiteral("Cannot initialize DockZoneEdge from invalid String value %1").arg(value.toString());
+            if (error)
+                *error =
+                    QStringLiteral("Cannot initialize DockZoneEdge from invalid String value %1").arg(value.toString());
             return std::nullopt;
         }
         return zoneBoundary(*edge);
@@ -420,22 +426,13 @@ std::optional<DockItem> DockItem::fromJson(const QJsonObject& object, QString* e
 }
 
 size_t qHash(const DockItem& item, size_t seed) {
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, int(item.kind));
-    seed = combine(seed, item.bundleIdentifier);
-    seed = combine(seed, item.name);
-    seed = combine(seed, item.customIconPath.value_or(QString()));
-    seed = combine(seed, item.customIconPath.has_value());
-    seed = combine(seed, item.applicationPath.value_or(QString()));
-    seed = combine(seed, item.applicationPath.has_value());
-    seed = combine(seed, item.path);
-    seed = combine(seed, item.urlString);
-    seed = combine(seed, item.iconName.value_or(QString()));
-    seed = combine(seed, item.iconName.has_value());
-    seed = combine(seed, item.itemId);
+    seed = qHashMulti(seed, int(item.kind), item.bundleIdentifier, item.name, item.customIconPath.has_value(),
+                      item.customIconPath.value_or(QString()), item.applicationPath.has_value(),
+                      item.applicationPath.value_or(QString()), item.path, item.urlString, item.iconName.has_value(),
+                      item.iconName.value_or(QString()), item.itemId, int(item.edge));
     for (const DockItem& member : item.items)
         seed = qHash(member, seed);
-    return combine(seed, int(item.edge));
+    return seed;
 }
 
 } // namespace quayline

@@ -30,15 +30,15 @@ struct DockItem {
     };
 
     Kind kind = Kind::app;
-    QString bundleIdentifier;               // app; may be empty
-    QString name;                           // app, folder, file, url, appGroup
-    std::optional<QString> customIconPath;  // app, folder, file, url, appGroup
-    std::optional<QString> applicationPath; // app: the application's entry remembered when it was pinned
-    QString path;                           // folder, file
-    QString urlString;                      // url
-    std::optional<QString> iconName;        // url: a symbol image name
-    QString itemId;                         // appGroup, separator, spacer, widgetStackReference
-    std::vector<DockItem> items;            // appGroup: its members, which may be groups again
+    QString bundleIdentifier;                  // app; may be empty
+    QString name;                              // app, folder, file, url, appGroup
+    std::optional<QString> customIconPath;     // app, folder, file, url, appGroup
+    std::optional<QString> applicationPath;    // app: the application's entry remembered when it was pinned
+    QString path;                              // folder, file
+    QString urlString;                         // url
+    std::optional<QString> iconName;           // url: a symbol image name
+    QString itemId;                            // appGroup, separator, spacer, widgetStackReference
+    std::vector<DockItem> items;               // appGroup: its members, which may be groups again
     DockZoneEdge edge = DockZoneEdge::leading; // zoneBoundary
 
     static DockItem app(QString bundleIdentifier, QString name, std::optional<QString> customIconPath = std::nullopt,

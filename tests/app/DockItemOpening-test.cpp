@@ -46,10 +46,11 @@ TEST_F(DockItemOpeningTest, links_and_files_go_to_their_default_handler_and_bad_
     open(DockItem::file(QStringLiteral("/home/u/report.pdf"), QStringLiteral("report.pdf")));
     open(DockItem::url(QStringLiteral("not a link at all"), QStringLiteral("Broken")));
     open(DockItem::separator(QStringLiteral("S")));
-    EXPECT_EQ(viewer().calls(),
-              (std::vector<Call>{
-                  {Request::openWithDefaultApplication, {QUrl(QStringLiteral("https://example.org/a?b=1"))}, {}},
-                  {Request::openWithDefaultApplication, {QUrl::fromLocalFile(QStringLiteral("/home/u/report.pdf"))}, {}}}));
+    EXPECT_EQ(
+        viewer().calls(),
+        (std::vector<Call>{
+            {Request::openWithDefaultApplication, {QUrl(QStringLiteral("https://example.org/a?b=1"))}, {}},
+            {Request::openWithDefaultApplication, {QUrl::fromLocalFile(QStringLiteral("/home/u/report.pdf"))}, {}}}));
     EXPECT_EQ(dockItemURL(m_desktop.platform(), DockItem::url(QStringLiteral("not a link at all"), QString())),
               std::nullopt);
 }

@@ -50,10 +50,10 @@ TEST(DockConfigurationStoredForm, a_missing_or_non_array_list_fails) {
 
 TEST(DockConfiguration, default_pinned_list) {
     const DockItem browser = DockItem::app("org.example.Browser", "Browser");
-    EXPECT_EQ(DockConfiguration::defaultPinnedItems({browser}),
-              (Items{DockItem::widgetStackReference("default-now-playing"),
-                     DockItem::widgetStackReference("default-weather"), leading,
-                     DockItem::app("com.apple.finder", "Finder"), browser}));
+    EXPECT_EQ(
+        DockConfiguration::defaultPinnedItems({browser}),
+        (Items{DockItem::widgetStackReference("default-now-playing"), DockItem::widgetStackReference("default-weather"),
+               leading, DockItem::app("com.apple.finder", "Finder"), browser}));
     const Items withoutNative = DockConfiguration::defaultPinnedItems({});
     ASSERT_EQ(withoutNative.size(), 4u);
     const auto zones = DockConfiguration::splitZones(withoutNative);
@@ -73,15 +73,16 @@ TEST_P(DockZonesSplit, split_gives_the_zones) {
     EXPECT_EQ(DockConfiguration::splitZones(GetParam().list), GetParam().zones);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DockZonesSplit,
-    ::testing::Values(SplitCase{"all_three", {A, leading, B, trailing, C}, {{A}, {B}, {C}}},
-                      SplitCase{"no_boundaries", {A, B}, {{}, {A, B}, {}}},
-                      SplitCase{"boundaries_out_of_order", {trailing, A, leading, B}, {{A}, {}, {B}}},
-                      SplitCase{"repeated_boundaries_count_from_the_first", {A, leading, B, leading, trailing, C, trailing},
-                                {{A}, {B}, {C}}},
-                      SplitCase{"empty", {}, {}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, DockZonesSplit,
+                         ::testing::Values(SplitCase{"all_three", {A, leading, B, trailing, C}, {{A}, {B}, {C}}},
+                                           SplitCase{"no_boundaries", {A, B}, {{}, {A, B}, {}}},
+                                           SplitCase{
+                                               "boundaries_out_of_order", {trailing, A, leading, B}, {{A}, {}, {B}}},
+                                           SplitCase{"repeated_boundaries_count_from_the_first",
+                                                     {A, leading, B, leading, trailing, C, trailing},
+                                                     {{A}, {B}, {C}}},
+                                           SplitCase{"empty", {}, {}}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(DockZones, join_places_boundaries_only_for_non_empty_outer_zones_and_splits_back) {
     EXPECT_EQ(DockConfiguration::joinZones({}, {B}, {}), Items{B});
@@ -117,13 +118,13 @@ TEST(DockZones, placement_and_moves_keep_the_layout) {
 TEST(DockConfigurationApps, finding_and_removing_apps) {
     const DockItem mail = DockItem::app("mail", "Mail");
     const DockItem notes = DockItem::app("", " Notes ", std::nullopt, "/apps/notes.desktop");
-    const DockItem group = DockItem::appGroup("g", "Group", {mail, DockItem::appGroup("deep", "Deep", {notes})}, "/i/g.png");
+    const DockItem group =
+        DockItem::appGroup("g", "Group", {mail, DockItem::appGroup("deep", "Deep", {notes})}, "/i/g.png");
     Items list{group, mail, A, notes};
 
     EXPECT_EQ(DockConfiguration::appKeyLocation(list, "mail"),
               (DockConfiguration::AppKeyLocation{DockConfiguration::AppKeyLocation::Kind::group, "g", "Group"}));
-    EXPECT_EQ(DockConfiguration::appKeyLocation(list, "Notes").kind,
-              DockConfiguration::AppKeyLocation::Kind::topLevel);
+    EXPECT_EQ(DockConfiguration::appKeyLocation(list, "Notes").kind, DockConfiguration::AppKeyLocation::Kind::topLevel);
     EXPECT_EQ(DockConfiguration::appKeyLocation(list, "none"), DockConfiguration::AppKeyLocation{});
     EXPECT_EQ(DockConfiguration::appItem(list, "Notes"), notes);
     EXPECT_EQ(DockConfiguration::topLevelAppKeys(list), (QSet<QString>{"mail", "Notes"}));

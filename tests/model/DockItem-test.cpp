@@ -80,7 +80,9 @@ TEST_P(DockItemKinds, writes_its_stored_form_and_reads_back_equal) {
     EXPECT_EQ(json, parsed(c.expectedJson)) << QJsonDocument(json).toJson().constData();
     const auto readBack = DockItem::fromJson(json);
     EXPECT_EQ(readBack, c.item);
-    if (readBack) EXPECT_EQ(qHash(*readBack), qHash(c.item));
+    if (readBack) {
+        EXPECT_EQ(qHash(*readBack), qHash(c.item));
+    }
     EXPECT_EQ(c.item.id(), QString::fromUtf8(c.expectedId));
     EXPECT_EQ(c.item.typeName(), QString::fromUtf8(c.expectedTypeName));
 }
@@ -97,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"folder", DockItem::folder("/home/u/Downloads", "Downloads", "/icons/d.png"),
                  R"({"folder":{"path":"/home/u/Downloads","name":"Downloads","customIconPath":"/icons/d.png"}})",
                  "folder:/home/u/Downloads", "Folder"},
-        KindCase{"file", DockItem::file("/home/u/a.txt", "a.txt"), R"({"file":{"path":"/home/u/a.txt","name":"a.txt"}})",
-                 "file:/home/u/a.txt", "File"},
+        KindCase{"file", DockItem::file("/home/u/a.txt", "a.txt"),
+                 R"({"file":{"path":"/home/u/a.txt","name":"a.txt"}})", "file:/home/u/a.txt", "File"},
         KindCase{"url", DockItem::url("https://example.org/", "Example", "globe"),
                  R"({"url":{"urlString":"https://example.org/","name":"Example","iconName":"globe"}})",
                  "url:https://example.org/", "URL"},
@@ -120,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"handoff", DockItem::handoffAnchor(), R"({"handoff":true})", "handoffAnchor", "Handoff"},
         KindCase{"leading_boundary", DockItem::zoneBoundary(DockZoneEdge::leading), R"({"zoneBoundary":"leading"})",
                  "zoneBoundary:leading", "Leading Edge"},
-        KindCase{"trailing_boundary", DockItem::zoneBoundary(DockZoneEdge::trailing),
-                 R"({"zoneBoundary":"trailing"})", "zoneBoundary:trailing", "Trailing Edge"}),
+        KindCase{"trailing_boundary", DockItem::zoneBoundary(DockZoneEdge::trailing), R"({"zoneBoundary":"trailing"})",
+                 "zoneBoundary:trailing", "Trailing Edge"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(DockItemReading, the_first_case_key_present_wins) {
@@ -201,10 +203,10 @@ TEST(DockItem, derived_facts) {
     EXPECT_EQ(iconned.items, group.items);
     EXPECT_EQ(iconned.withCustomIconPath(std::nullopt), group);
 
-    const DockItem nested = DockItem::appGroup(
-        "outer", "Outer",
-        {DockItem::app("a", "A"), DockItem::folder("/f", "F"),
-         DockItem::appGroup("inner", "Inner", {DockItem::app("", " B "), DockItem::app("c", "C")})});
+    const DockItem nested =
+        DockItem::appGroup("outer", "Outer",
+                           {DockItem::app("a", "A"), DockItem::folder("/f", "F"),
+                            DockItem::appGroup("inner", "Inner", {DockItem::app("", " B "), DockItem::app("c", "C")})});
     EXPECT_EQ(nested.nestedAppKeys(), (QStringList{"a", "B", "c"}));
     EXPECT_TRUE(DockItem::folder("/f", "F").nestedAppKeys().isEmpty());
 }
