@@ -726,13 +726,19 @@ TEST_F(PreferencesReread, a_save_keeps_another_writers_change_that_is_not_reread
     EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "other", {}, 3}), notices.end());
 }
 
-TEST(PlatformPreferences, application_preferences_live_in_the_product_preferences_file) {
-    QTemporaryDir root;
+// A platform with only a scheduler, whose files live under `root`.
+std::unique_ptr<platform::Platform> platformUnder(const QTemporaryDir& root) {
     platform::FileLocations locations(
         {root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()});
     platform::Platform::Facilities facilities;
     facilities.scheduler = std::make_unique<ManualScheduler>();
-    platform::Platform platform(platform::Backend::sim, locations, std::move(facilities));
+    return std::make_unique<platform::Platform>(platform::Backend::sim, locations, std::move(facilities));
+}
+
+TEST(PlatformPreferences, application_preferences_live_in_the_product_preferences_file) {
+    QTemporaryDir root;
+    const auto owned = platformUnder(root);
+    platform::Platform& platform = *owned;
 
     auto& preferences = platform.applicationPreferences();
     EXPECT_EQ(&preferences, &platform.applicationPreferences());
@@ -745,11 +751,8 @@ TEST(PlatformPreferences, application_preferences_live_in_the_product_preference
 
 TEST(PlatformPreferences, application_preferences_asked_for_first_on_other_threads_are_one_domain_on_the_main_thread) {
     QTemporaryDir root;
-    platform::FileLocations locations(
-        {root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()});
-    platform::Platform::Facilities facilities;
-    facilities.scheduler = std::make_unique<ManualScheduler>();
-    platform::Platform platform(platform::Backend::sim, locations, std::move(facilities));
+    const auto owned = platformUnder(root);
+    platform::Platform& platform = *owned;
 
     std::array<platform::PreferencesDomain*, 4> seen{};
     std::vector<std::thread> threads;
