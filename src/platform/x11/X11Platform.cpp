@@ -6,6 +6,7 @@
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11Displays.h"
@@ -24,6 +25,8 @@ namespace platform::x11 {
 
 Platform::Facilities createFacilities(const FileLocations& locations) {
     Platform::Facilities facilities;
+    // One connection of our own, shared by every facility that talks to the X server.
+    const auto xConnection = std::make_shared<X11Connection>();
     facilities.clock = std::make_unique<SystemClock>();
     facilities.scheduler = std::make_unique<TimerScheduler>();
     facilities.workspace = std::make_unique<X11Workspace>();

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace platform::x11 {
+
+// The backend's own connection to the X server, apart from Qt's: event masks on other clients'
+// windows are per connection, so ours never disturb Qt's. Requests may be made from any thread
+// (xcb is thread-safe); events are read and handed out on the thread that built the connection.
+//
+//     X11Connection x;
+//     auto token = x.subscribe(XCB_PROPERTY_NOTIFY, [](const xcb_generic_event_t& e) { ... });
+//     x.selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+class X11Connection : public QObject {
+    Q_OBJECT
+public:
+    // Connects to DISPLAY (or the given display name); isValid() is false when that fails.
+    explicit X11Connection(const QByteArray& displayName = {});
+    ~X11Connection() override;
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    bool isValid() const { return m_connection != nullptr; }
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t rootWindow() const { return m_root; }
+    int screenNumber() const { return m_screenNumber; }
+    // The EWMH helpers' state (atoms of the _NET_ names already interned); nullptr when not valid.
+    xcb_ewmh_connection_t* ewmh() const { return m_ewmh.get(); }
+
+    // Interned once and cached; XCB_ATOM_NONE when not valid.
+    xcb_atom_t atom(const char* name);
+    QByteArray atomName(xcb_atom_t atom);
+
+    // Property reads; nothing when the window is gone, the property is missing or its type differs.
+    std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                       uint32_t maxLongs = 1u << 20);
+    std::optional<QList<uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
+                                             xcb_atom_t type = XCB_ATOM_CARDINAL);
+    std::optional<uint32_t> cardinal(xcb_window_t window, xcb_atom_t property, xcb_atom_t type = XCB_ATOM_CARDINAL);
+    // UTF8_STRING first, then STRING (Latin-1).
+    std::optional<QString> text(xcb_window_t window, xcb_atom_t property);
+
+    // A client message to the root window, as EWMH asks of pagers and taskbars.
+    void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
+
+    // Adds to the events this connection receives from the window (other masks it set are kept).
+    void selectInput(xcb_window_t window, uint32_t mask);
+    // Forgets the window's mask (after it was destroyed).
+    void forgetWindow(xcb_window_t window);
+
+    using EventHandler = std::function<void(const xcb_generic_event_t& event)>;
+    // Every event of the response type (without the sent-event bit) goes to the handler, on the
+    // connection's thread. 0 subscribes to every event. Returns a token for unsubscribe.
+    int subscribe(uint8_t responseType, EventHandler handler);
+    void unsubscribe(int token);
+
+    void flush();
+    // Round trip: every request so far has been handled by the server.
+    void sync();
+    // Reads and hands out queued events now (tests and callers that must not wait for the loop).
+    void dispatchPendingEvents();
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    int m_screenNumber = 0;
+    std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+
+    QMutex m_lock; // atoms and masks, which any thread may touch
+    QHash<QByteArray, xcb_atom_t> m_atoms;
+    QHash<xcb_window_t, uint32_t> m_masks;
+
+    struct Subscription {
+        uint8_t responseType;
+        EventHandler handler;
+    };
+    std::map<int, Subscription> m_subscriptions;
+    int m_nextToken = 1;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,61 @@
+#include "platform/x11/X11Connection.h"
+
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::x11 {
+namespace {
+
+using X11ConnectionTest = quayline::test::X11Test;
+
+TEST_F(X11ConnectionTest, reads_the_window_manager_check_window_and_its_name) {
+    X11Connection x;
+    ASSERT_TRUE(x.isValid());
+    const auto check = x.cardinal(x.rootWindow(), x.atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    ASSERT_TRUE(check.has_value());
+    const auto name = x.text(*check, x.atom("_NET_WM_NAME"));
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->toLower(), QStringLiteral("openbox"));
+    EXPECT_NE(x.ewmh(), nullptr);
+}
+
+TEST_F(X11ConnectionTest, a_missing_property_or_window_gives_nothing) {
+    X11Connection x;
+    EXPECT_FALSE(x.text(x.rootWindow(), x.atom("QUAYLINE_NO_SUCH_PROPERTY")).has_value());
+    EXPECT_FALSE(x.cardinals(0x7ffffff, x.atom("_NET_WM_PID")).has_value());
+}
+
+TEST_F(X11ConnectionTest, property_changes_reach_subscribers_until_they_unsubscribe) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_PROPERTY");
+    x.selectInput(x.rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    int seen = 0;
+    const int token = x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.atom == property) ++seen;
+    });
+    const uint32_t value = 7;
+    xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, x.rootWindow(), property, XCB_ATOM_CARDINAL, 32, 1,
+                        &value);
+    x.flush();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return seen == 1; }));
+    EXPECT_EQ(x.cardinal(x.rootWindow(), property), 7u);
+
+    x.unsubscribe(token);
+    xcb_delete_property(x.connection(), x.rootWindow(), property);
+    x.sync();
+    x.dispatchPendingEvents();
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(X11ConnectionWithoutServer, is_invalid_and_answers_nothing) {
+    X11Connection x(QByteArrayLiteral(":9999"));
+    EXPECT_FALSE(x.isValid());
+    EXPECT_EQ(x.atom("WM_NAME"), XCB_ATOM_NONE);
+    EXPECT_FALSE(x.cardinal(0, 0).has_value());
+}
+
+} // namespace
+} // namespace platform::x11
