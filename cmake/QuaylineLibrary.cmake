@@ -1,8 +1,17 @@
-# Precompiled Qt headers shared in spirit by every target; each target builds its own copy
-# because include paths differ between folders.
+# Precompiled headers: one copy for every library and one for every test executable (they hold
+# only Qt and standard headers, so include paths don't matter). A copy per target would cost
+# about 150 MB each in a sanitizer build.
 set(QUAYLINE_PCH_HEADERS <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
     <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <optional> <vector> <map> <functional>
     <memory> <string> <variant>)
+
+# The owners of the two shared copies; everything else reuses them.
+function(quayline_precompiled_header_owner name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaderOwner.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
 
 # quayline_library(<name> SOURCES ... LINKS ...): one static library per folder.
 function(quayline_library name)
@@ -10,7 +19,10 @@ function(quayline_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${QUAYLINE_PCH_HEADERS})
+  if(NOT TARGET quayline_library_pch)
+    quayline_precompiled_header_owner(quayline_library_pch HEADERS ${QUAYLINE_PCH_HEADERS} LINKS Qt6::Core)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM quayline_library_pch)
 endfunction()
 
 # quayline_test(<name> LABEL unit|ui|x11 SOURCES ... LINKS ...): one test executable per folder.
@@ -19,7 +31,11 @@ function(quayline_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} quayline_test_support)
-  target_precompile_headers(${name} PRIVATE ${QUAYLINE_PCH_HEADERS} <gtest/gtest.h>)
+  if(NOT TARGET quayline_test_pch)
+    quayline_precompiled_header_owner(quayline_test_pch HEADERS ${QUAYLINE_PCH_HEADERS} <gtest/gtest.h>
+                                      LINKS Qt6::Core GTest::gtest)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM quayline_test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QUAYLINE_TEST_LABEL=${ARG_LABEL}")
 endfunction()
