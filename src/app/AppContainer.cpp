@@ -1,8 +1,13 @@
 #include "app/AppContainer.h"
 
+#include "app/SystemDockPreferences.h"
 #include "core/UpdaterState.h"
 #include "dock/KeyboardInputRouter.h"
+#include "model/DockProfileManager.h"
+#include "model/RovOzuviController.h"
+#include "model/TrackedWindowsProtocol.h"
 #include "paneforge/Paneforge.h"
+#include "platform/Platform.h"
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/host/PanelCoordinator.h"
@@ -26,6 +31,16 @@ bool bareKeyShortcutIsLive() {
     return false;
 }
 
+// The window package's facade offers no window list or window events yet: RovOzuvi knows no
+// windows, so it never waits on linked apps' windows.
+class NoTrackedWindows final : public TrackedWindowsProtocol {
+public:
+    void windowOwnerBundleIds(std::function<void(QStringList)> done) override { done({}); }
+    QMetaObject::Connection subscribeToWindowDisappeared(QObject*, std::function<void(std::uint32_t)>) override {
+        return {};
+    }
+};
+
 } // namespace
 
 AppContainer::AppContainer(platform::Platform& platform)
@@ -45,6 +60,19 @@ AppContainer::AppContainer(platform::Platform& platform)
     m_windowSwitcherController =
         std::make_unique<WindowSwitcherController>(platform, *m_quaylineService, *m_keyboardInputRouter);
     m_rerideController = std::make_unique<RerideController>(platform, *m_quaylineService, *m_keyboardInputRouter);
+
+    DockProfileManager::Services profileServices;
+    profileServices.nativeDockDefaultAppItems = nativeDockDefaultAppItems(platform);
+    profileServices.readNativeDockItems = [&platform]() -> std::optional<std::vector<DockItem>> {
+        // Without a system Dock (every desktop but the simulated one) there is nothing to import.
+        if (!platform.systemDock().isAvailable()) return std::nullopt;
+        return importNativeDockItems(platform);
+    };
+    profileServices.trackedWindows = std::make_shared<NoTrackedWindows>();
+    m_dockProfileManager = std::make_unique<DockProfileManager>(platform, std::move(profileServices));
+    DockProfileManager::setShared(m_dockProfileManager.get());
+    // RovOzuvi follows the frontmost app from now on.
+    m_dockProfileManager->rovOzuvi();
 }
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.

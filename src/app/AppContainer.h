@@ -14,6 +14,7 @@ namespace quayline {
 
 class AudioDeviceManager;
 class AudioDeviceServiceProtocol;
+class DockProfileManager;
 class KeyboardInputRouter;
 class MarketplaceWidgetTrial;
 class MediaRemoteService;
@@ -42,6 +43,7 @@ public:
     KeyboardInputRouter& keyboardInputRouter() const { return *m_keyboardInputRouter; }
     WindowSwitcherController& windowSwitcherController() const { return *m_windowSwitcherController; }
     RerideController& rerideController() const { return *m_rerideController; }
+    DockProfileManager& dockProfileManager() const { return *m_dockProfileManager; }
 
     // Shared instances built on first use.
     paneforge::Paneforge& paneforge();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<KeyboardInputRouter> m_keyboardInputRouter;
     std::unique_ptr<WindowSwitcherController> m_windowSwitcherController;
     std::unique_ptr<RerideController> m_rerideController;
+    std::unique_ptr<DockProfileManager> m_dockProfileManager;
     std::unique_ptr<paneforge::Paneforge> m_paneforge;
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;

@@ -1,6 +1,8 @@
 #include "app/LaunchHousekeeping.h"
 
 #include "core/DebugLogger.h"
+#include "model/ControlPanelSectionKeys.h"
+#include "model/ShelfKeys.h"
 #include "platform/Platform.h"
 #include "platform/PreferencesDomain.h"
 #include "settings/store/DockPlacementKeys.h"
@@ -123,9 +125,12 @@ void migrateDisplayKeyedSettings(const AnySettingsKey& key, const QStringList& c
     if (changed) domain->setValue(key.name(), platform::PlistValue(std::move(result)));
 }
 
-// `controlPanelSections` and `shelfPageList` hold records of the dock item model and the shelf, whose
-// merges with the built-in defaults (`ControlPanelSection.reconcile`, `ShelfPage.reconcile`) come with
-// those records; until then nothing of theirs is stored, and there is nothing to merge.
-void reconcileStoredLists() {}
+// An absent page list stays absent: the shelf then derives its pages from the older setting.
+void reconcileStoredLists() {
+    if (auto sections = ControlPanelSection::reconcile(SettingsStore::read(SettingsKeys::controlPanelSections())))
+        SettingsStore::write(SettingsKeys::controlPanelSections(), *sections);
+    if (const auto pages = SettingsStore::read(SettingsKeys::shelfPageList()))
+        if (auto merged = ShelfPage::reconcile(*pages)) SettingsStore::write(SettingsKeys::shelfPageList(), merged);
+}
 
 } // namespace quayline

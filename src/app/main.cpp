@@ -1,4 +1,6 @@
+#include "app/ActionButtonServices.h"
 #include "app/AppDelegate.h"
+#include "app/RestartWithDelayedReopen.h"
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "platform/DisplayCheck.h"
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<platform::Platform> desktop =
         platform::Platform::create(*backend, platform::FileLocations::fromEnvironment());
+    // A restart: the copy that started us saves its settings as it quits, so read them after it is gone.
+    if (const auto previous = quayline::previousInstanceToAwait(QCoreApplication::arguments()))
+        quayline::waitForPreviousInstance(desktop->processTable(), *previous, quayline::previousInstanceWaitLimit);
     platform::PreferencesDomain& preferences = desktop->applicationPreferences();
     quayline::SettingsStore::install(&preferences);
     quayline::DebugLogger::install(desktop->fileLocations(), desktop->scheduler(), desktop->clock());
@@ -51,11 +56,13 @@ int main(int argc, char** argv) {
     {
         quayline::AppDelegate delegate(*desktop);
         quayline::AppDelegate::setApplicationDelegate(&delegate);
+        quayline::ActionButtonPerformer::install(quayline::actionButtonServices(*desktop));
         QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                          &quayline::AppDelegate::applicationWillTerminate);
         QMetaObject::invokeMethod(&delegate, &quayline::AppDelegate::applicationDidFinishLaunching,
                                   Qt::QueuedConnection);
         exitCode = application.exec();
+        quayline::ActionButtonPerformer::uninstall();
     }
 
     quayline::HapticFeedback::install(nullptr);

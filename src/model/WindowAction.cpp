@@ -315,11 +315,11 @@ std::optional<WindowAction::Alert> WindowAction::enablementAlert() const {
     const QString title = translatedText("How New Window Works");
     //: Preview action enablement alert message
     const QString message = translatedText(
-        "macOS has no way to directly ask an app to open a new window, so this button brings the app to the front and "
-        "sends it the standard ⌘N keyboard shortcut.\n\n"
-        "Most apps open a new window with ⌘N, but some use it for something else, like a new document, note, or "
-        "message, and a few ignore it entirely. Whatever the app does when you press ⌘N yourself is what this button "
-        "will do.");
+        "There is no standard way to ask an app to open a new window, so this button brings the app to the front and "
+        "sends it the usual Ctrl+N keyboard shortcut.\n\n"
+        "Most apps open a new window with Ctrl+N, but some use it for something else, like a new document, note, or "
+        "message, and a few ignore it entirely. Whatever the app does when you press Ctrl+N yourself is what this "
+        "button will do.");
     return Alert{title, message};
 }
 

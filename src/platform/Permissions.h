@@ -5,11 +5,21 @@
 
 namespace platform {
 
-// The privacy permissions the product asks for and the settings where the user grants them.
+// The privacy permissions the product asks for and the settings where the user grants them. The
+// trust checks may be made from any thread.
 class Permissions : public QObject {
     Q_OBJECT
 public:
     ~Permissions() override = default;
+
+    // Whether this process may read and drive other applications' windows.
+    virtual bool isAccessibilityTrusted() const = 0;
+    // Whether this process may capture images of the screen and of other applications' windows.
+    virtual bool isScreenCaptureAllowed() const = 0;
+    // Shows the system's prompt for the grant where there is one; the answer comes later, through the
+    // checks above.
+    virtual void requestAccessibility() = 0;
+    virtual void requestScreenCapture() = 0;
 
     // Opens the desktop's settings at the page that stands for a settings pane identifier (such as
     // "com.apple.preference.security?Privacy_Microphone"); nothing where the desktop has no such page.

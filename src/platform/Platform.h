@@ -1,21 +1,31 @@
 #pragma once
 
+#include "platform/Accessibility.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
+#include "platform/BadgeSource.h"
+#include "platform/ConnectionNotifier.h"
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
 #include "platform/FileLocations.h"
 #include "platform/FileViewer.h"
+#include "platform/FrontProcess.h"
 #include "platform/HapticFeedback.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Permissions.h"
 #include "platform/ProcessTable.h"
 #include "platform/Scheduler.h"
 #include "platform/ScriptRunner.h"
+#include "platform/SessionMonitor.h"
+#include "platform/Spaces.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemDock.h"
 #include "platform/Updater.h"
+#include "platform/WindowCapture.h"
+#include "platform/WindowServer.h"
+#include "platform/WindowStash.h"
 #include "platform/Workspace.h"
 
 #include <QString>
@@ -45,6 +55,7 @@ public:
         std::unique_ptr<Updater> updater;
         std::unique_ptr<Appearance> appearance;
         std::unique_ptr<SystemDock> systemDock;
+        std::unique_ptr<BadgeSource> badgeSource;
         std::unique_ptr<ScriptRunner> scriptRunner;
         std::unique_ptr<AudioHardware> audioHardware;
         std::unique_ptr<HapticFeedback> hapticFeedback;
@@ -52,6 +63,15 @@ public:
         std::unique_ptr<FileViewer> fileViewer;
         std::unique_ptr<ProcessTable> processTable;
         std::unique_ptr<DesktopEntries> desktopEntries;
+        std::unique_ptr<WindowCapture> windowCapture;
+        std::unique_ptr<FrontProcess> frontProcess;
+        std::unique_ptr<OverlayLayer> overlayLayer;
+        std::unique_ptr<ConnectionNotifier> connectionNotifier;
+        std::unique_ptr<WindowStash> windowStash;
+        std::unique_ptr<Accessibility> accessibility;
+        std::unique_ptr<SessionMonitor> sessionMonitor;
+        std::unique_ptr<WindowServer> windowServer;
+        std::unique_ptr<Spaces> spaces;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -71,6 +91,7 @@ public:
     Updater& updater() const { return *m_facilities.updater; }
     Appearance& appearance() const { return *m_facilities.appearance; }
     SystemDock& systemDock() const { return *m_facilities.systemDock; }
+    BadgeSource& badgeSource() const { return *m_facilities.badgeSource; }
     ScriptRunner& scriptRunner() const { return *m_facilities.scriptRunner; }
     AudioHardware& audioHardware() const { return *m_facilities.audioHardware; }
     HapticFeedback& hapticFeedback() const { return *m_facilities.hapticFeedback; }
@@ -78,6 +99,15 @@ public:
     FileViewer& fileViewer() const { return *m_facilities.fileViewer; }
     ProcessTable& processTable() const { return *m_facilities.processTable; }
     DesktopEntries& desktopEntries() const { return *m_facilities.desktopEntries; }
+    WindowCapture& windowCapture() const { return *m_facilities.windowCapture; }
+    FrontProcess& frontProcess() const { return *m_facilities.frontProcess; }
+    OverlayLayer& overlayLayer() const { return *m_facilities.overlayLayer; }
+    ConnectionNotifier& connectionNotifier() const { return *m_facilities.connectionNotifier; }
+    WindowStash& windowStash() const { return *m_facilities.windowStash; }
+    Accessibility& accessibility() const { return *m_facilities.accessibility; }
+    SessionMonitor& sessionMonitor() const { return *m_facilities.sessionMonitor; }
+    WindowServer& windowServer() const { return *m_facilities.windowServer; }
+    Spaces& spaces() const { return *m_facilities.spaces; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

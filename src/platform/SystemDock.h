@@ -7,17 +7,24 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // The system Dock of the desktop: a separate process with its own preferences domain, which it reads
-// when it starts, and the property lists of its pinned items and factory layout. Linux has none: there
-// the facility is unavailable, reads give nothing and every command fails.
+// when it starts, and the property lists of its pinned items and factory layout. Its tiles, badges,
+// minimized windows, Handoff items and Command-Tab switcher are read from its accessibility tree
+// (the running application "com.apple.dock"). Linux has none: there the facility is unavailable,
+// reads give nothing and every command fails; badges come from BadgeSource and minimized windows
+// from the WindowServer instead.
 class SystemDock : public QObject {
     Q_OBJECT
 public:
     ~SystemDock() override = default;
 
     virtual bool isAvailable() const = 0;
+    // The running Dock process; 0 when none runs.
+    virtual pid_t processIdentifier() const = 0;
 
     // One value of the Dock's preferences domain; nothing when it is missing.
     virtual std::optional<PlistValue> preference(const QString& key) const = 0;

@@ -125,8 +125,8 @@ TEST(WindowActionEnablementAlert, is_given_for_new_window_only) {
     EXPECT_EQ(alert->title, QStringLiteral("How New Window Works"));
     const QStringList paragraphs = alert->message.split(QStringLiteral("\n\n"));
     ASSERT_EQ(paragraphs.size(), 2);
-    EXPECT_TRUE(paragraphs[0].endsWith(QStringLiteral("sends it the standard ⌘N keyboard shortcut.")));
-    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("Most apps open a new window with ⌘N")));
+    EXPECT_TRUE(paragraphs[0].endsWith(QStringLiteral("sends it the usual Ctrl+N keyboard shortcut.")));
+    EXPECT_TRUE(paragraphs[1].startsWith(QStringLiteral("Most apps open a new window with Ctrl+N")));
 }
 
 struct ButtonCase {

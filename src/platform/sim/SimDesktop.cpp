@@ -1,8 +1,21 @@
 #include "platform/sim/SimDesktop.h"
 
 #include "platform/SerialQueue.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimBadgeSource.h"
+#include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimFrontProcess.h"
+#include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimWindowCapture.h"
+#include "platform/sim/SimWindowStash.h"
+#include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimSessionMonitor.h"
+#include "platform/sim/SimSpaces.h"
+#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualScheduler.h"
 
@@ -64,6 +77,56 @@ SimDisplays& SimDesktop::displays() const {
 }
 SimWorkspace& SimDesktop::workspace() const {
     return static_cast<SimWorkspace&>(m_platform->workspace());
+}
+
+SimWindowServer& SimDesktop::windowServer() const {
+    return static_cast<SimWindowServer&>(m_platform->windowServer());
+}
+SimAccessibility& SimDesktop::accessibility() const {
+    return static_cast<SimAccessibility&>(m_platform->accessibility());
+}
+SimSpaces& SimDesktop::spaces() const {
+    return static_cast<SimSpaces&>(m_platform->spaces());
+}
+SimWindowCapture& SimDesktop::windowCapture() const {
+    return static_cast<SimWindowCapture&>(m_platform->windowCapture());
+}
+SimFrontProcess& SimDesktop::frontProcess() const {
+    return static_cast<SimFrontProcess&>(m_platform->frontProcess());
+}
+SimOverlayLayer& SimDesktop::overlayLayer() const {
+    return static_cast<SimOverlayLayer&>(m_platform->overlayLayer());
+}
+SimConnectionNotifier& SimDesktop::connectionNotifier() const {
+    return static_cast<SimConnectionNotifier&>(m_platform->connectionNotifier());
+}
+SimWindowStash& SimDesktop::windowStash() const {
+    return static_cast<SimWindowStash&>(m_platform->windowStash());
+}
+SimSystemDock& SimDesktop::systemDock() const {
+    return static_cast<SimSystemDock&>(m_platform->systemDock());
+}
+SimBadgeSource& SimDesktop::badgeSource() const {
+    return static_cast<SimBadgeSource&>(m_platform->badgeSource());
+}
+
+WindowId SimDesktop::addWindow(WindowInfo window) {
+    return windowServer().addWindow(std::move(window));
+}
+
+SimDesktop& SimDesktop::addSpace(const QString& displayIdentifier, SpaceInfo space) {
+    spaces().addSpace(displayIdentifier, space);
+    return *this;
+}
+
+SimSessionMonitor& SimDesktop::sessionMonitor() const {
+    return static_cast<SimSessionMonitor&>(m_platform->sessionMonitor());
+}
+SimPermissions& SimDesktop::permissions() const {
+    return static_cast<SimPermissions&>(m_platform->permissions());
+}
+SimProcessTable& SimDesktop::processTable() const {
+    return static_cast<SimProcessTable&>(m_platform->processTable());
 }
 
 SimDesktop& SimDesktop::addDisplay(DisplayInfo display) {

@@ -9,7 +9,20 @@
 
 namespace platform::sim {
 
+class SimAccessibility;
+class SimBadgeSource;
 class SimDisplays;
+class SimPermissions;
+class SimProcessTable;
+class SimSessionMonitor;
+class SimConnectionNotifier;
+class SimFrontProcess;
+class SimOverlayLayer;
+class SimSpaces;
+class SimSystemDock;
+class SimWindowCapture;
+class SimWindowStash;
+class SimWindowServer;
 class SimWorkspace;
 class VirtualScheduler;
 
@@ -31,11 +44,31 @@ public:
     VirtualScheduler& scheduler() const;
     SimDisplays& displays() const;
     SimWorkspace& workspace() const;
+    SimSessionMonitor& sessionMonitor() const;
+    SimPermissions& permissions() const;
+    SimProcessTable& processTable() const;
+    SimWindowServer& windowServer() const;
+    SimSpaces& spaces() const;
+    // Apps' accessibility trees; also where an app is made to stop answering.
+    SimAccessibility& accessibility() const;
+    SimWindowCapture& windowCapture() const;
+    SimFrontProcess& frontProcess() const;
+    SimOverlayLayer& overlayLayer() const;
+    SimConnectionNotifier& connectionNotifier() const;
+    SimWindowStash& windowStash() const;
+    // The system Dock: its preferences, and its process with tiles, badges and switcher once launched.
+    SimSystemDock& systemDock() const;
+    SimBadgeSource& badgeSource() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);
     // A zero pid gets the next free one.
     SimDesktop& addApp(RunningApp app);
+    // Adds a window in front of the others; an id of 0 gets the next free one. Returns the id
+    // (0 when the id was taken).
+    WindowId addWindow(WindowInfo window);
+    // Adds a space to a display (see SimSpaces); the display's first space is its current one.
+    SimDesktop& addSpace(const QString& displayIdentifier, SpaceInfo space);
 
     // Drains every SerialQueue and the event loop and runs work that is due, until nothing is left.
     // False (with a warning) when something never went quiet.

@@ -1,17 +1,27 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimBadgeSource.h"
+#include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimFrontProcess.h"
 #include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimScriptRunner.h"
+#include "platform/sim/SimSessionMonitor.h"
+#include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimStatusItem.h"
 #include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimUpdater.h"
+#include "platform/sim/SimWindowCapture.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualClock.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -38,6 +48,27 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.processTable = std::make_unique<SimProcessTable>();
     facilities.desktopEntries =
         std::make_unique<DesktopEntries>(QStringList{locations.roots().dataHome + QStringLiteral("/applications")});
+    auto windowServer = std::make_unique<SimWindowServer>();
+    facilities.spaces = std::make_unique<SimSpaces>(*windowServer);
+    facilities.windowCapture = std::make_unique<SimWindowCapture>(
+        *windowServer, static_cast<SimDisplays&>(*facilities.displays), *facilities.workspace);
+    facilities.frontProcess = std::make_unique<SimFrontProcess>(*windowServer);
+    facilities.overlayLayer = std::make_unique<SimOverlayLayer>();
+    facilities.connectionNotifier = std::make_unique<SimConnectionNotifier>(*windowServer);
+    facilities.windowStash = std::make_unique<SimWindowStash>(*windowServer);
+    facilities.accessibility = std::make_unique<SimAccessibility>(
+        *windowServer, static_cast<SimWorkspace&>(*facilities.workspace), time);
+    {
+        auto& dock = static_cast<SimSystemDock&>(*facilities.systemDock);
+        dock.attach(static_cast<SimWorkspace&>(*facilities.workspace),
+                    static_cast<SimProcessTable&>(*facilities.processTable),
+                    static_cast<SimAccessibility&>(*facilities.accessibility), *windowServer);
+        facilities.badgeSource = std::make_unique<SimBadgeSource>(dock);
+    }
+    facilities.windowServer = std::move(windowServer);
+    facilities.sessionMonitor = std::make_unique<SimSessionMonitor>();
+    QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
+                     &Workspace::didWake);
     return facilities;
 }
 

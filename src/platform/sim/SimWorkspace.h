@@ -2,28 +2,73 @@
 
 #include "platform/Workspace.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace platform::sim {
 
-// Scripted running applications.
+// Scripted running applications. Tests launch, change and end apps; the product's requests are
+// carried out at once and recorded.
 class SimWorkspace : public Workspace {
     Q_OBJECT
 public:
+    enum class Request { activate, hide, unhide, terminate, forceTerminate };
+    struct RecordedRequest {
+        Request request;
+        pid_t pid = 0;
+        bool operator==(const RecordedRequest&) const = default;
+    };
+
     SimWorkspace() = default;
 
     QList<RunningApp> runningApplications() const override;
+    std::optional<RunningApp> runningApplication(pid_t pid) const override;
     std::optional<RunningApp> frontmostApplication() const override;
 
-    // Launches an application, or updates the one with the same pid (no launch notice then).
-    void addApp(const RunningApp& app);
+    void launchApplication(const LaunchRequest& request, LaunchCallback done) override;
+    bool activate(pid_t pid) override;
+    bool hide(pid_t pid) override;
+    bool unhide(pid_t pid) override;
+    bool terminate(pid_t pid) override;
+    bool forceTerminate(pid_t pid) override;
+
+    // Launches an application, or updates the one with the same pid (applicationChanged then, when
+    // its policy, hidden or finished-launching state changed). A zero instanceId gets a fresh one.
+    void addApp(RunningApp app);
     // The application ends: it leaves the list and observers get it marked terminated.
     bool terminateApp(pid_t pid);
     bool setFrontmost(pid_t pid);
+    // The process re-executes itself in place under `livePid`: the listed object reads pid -1 from now
+    // on, runningApplication(livePid) answers that same (stale) object, and the operations on livePid
+    // reach it.
+    bool reexecInPlace(pid_t pid, pid_t livePid);
+    void changeActiveSpace() { Q_EMIT activeSpaceChanged(); }
+
+    // An application that launchApplication may start: it is listed with the next free pid when a
+    // request names its bundle identifier or bundle path.
+    void addInstalledApp(RunningApp app);
+    const QList<LaunchRequest>& launchRequests() const { return m_launchRequests; }
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    // When false, terminate() is recorded but the app keeps running (an app that refuses to quit).
+    void setAppsQuitWhenAsked(bool quit) { m_appsQuitWhenAsked = quit; }
 
 private:
-    const RunningApp* find(pid_t pid) const;
+    qsizetype indexOfLocked(pid_t pid) const;
+    qsizetype indexOfInstanceLocked(quint64 instanceId) const;
+    bool record(Request request, pid_t pid);
+    bool setHidden(pid_t pid, bool hidden);
 
+    mutable QMutex m_mutex; // the list and frontmost pid, which any thread may read
     QList<RunningApp> m_apps;
-    pid_t m_frontmostPid = 0;
+    QHash<pid_t, quint64> m_reexecuted; // live pid -> instance of the object that now reads -1
+    quint64 m_frontmostInstance = 0;
+    quint64 m_nextInstanceId = 1;
+    pid_t m_nextLaunchPid = 50000;
+
+    QList<RunningApp> m_installed;
+    QList<LaunchRequest> m_launchRequests;
+    QList<RecordedRequest> m_requests;
+    bool m_appsQuitWhenAsked = true;
 };
 
 } // namespace platform::sim

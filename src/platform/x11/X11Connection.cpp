@@ -1,5 +1,6 @@
 #include "platform/x11/X11Connection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMutexLocker>
 #include <QSocketNotifier>
 
@@ -42,6 +43,10 @@ X11Connection::X11Connection(const QByteArray& displayName) {
 
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { dispatchPendingEvents(); });
+    // A reply read on any thread can pull events into xcb's queue and leave the socket drained, so
+    // the notifier stays quiet: hand out what is queued before the loop goes to sleep.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { dispatchPendingEvents(); });
 }
 
 X11Connection::~X11Connection() {
@@ -88,7 +93,8 @@ std::optional<QList<uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb
     const auto bytes = this->property(window, property, type);
     if (!bytes) return std::nullopt;
     QList<uint32_t> values(bytes->size() / qsizetype(sizeof(uint32_t)));
-    std::memcpy(values.data(), bytes->constData(), size_t(values.size()) * sizeof(uint32_t));
+    if (!values.isEmpty()) // an empty list has no storage to copy into
+        std::memcpy(values.data(), bytes->constData(), size_t(values.size()) * sizeof(uint32_t));
     return values;
 }
 

@@ -21,6 +21,10 @@ public:
     X11Permissions();
     explicit X11Permissions(Starter starter);
 
+    bool isAccessibilityTrusted() const override { return true; }
+    bool isScreenCaptureAllowed() const override { return true; }
+    void requestAccessibility() override {}
+    void requestScreenCapture() override {}
     void openSettingsPane(const QString& paneIdentifier) override;
 
     // The GNOME settings panel of a pane identifier, if it has one.

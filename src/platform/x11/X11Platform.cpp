@@ -6,17 +6,27 @@
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
+#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
+#include "platform/x11/X11BadgeSource.h"
+#include "platform/x11/X11ConnectionNotifier.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
+#include "platform/x11/X11FrontProcess.h"
 #include "platform/x11/X11HapticFeedback.h"
+#include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Permissions.h"
 #include "platform/x11/X11ScriptRunner.h"
+#include "platform/x11/X11SessionMonitor.h"
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
+#include "platform/x11/X11Spaces.h"
 #include "platform/x11/X11Updater.h"
+#include "platform/x11/X11WindowCapture.h"
+#include "platform/x11/X11WindowServer.h"
+#include "platform/x11/X11WindowStash.h"
 #include "platform/x11/X11Workspace.h"
 
 #include <QCoreApplication>
@@ -29,7 +39,6 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     const auto xConnection = std::make_shared<X11Connection>();
     facilities.clock = std::make_unique<SystemClock>();
     facilities.scheduler = std::make_unique<TimerScheduler>();
-    facilities.workspace = std::make_unique<X11Workspace>();
     facilities.displays = std::make_unique<X11Displays>();
     facilities.appLifecycle = std::make_unique<X11AppLifecycle>(
         QDBusConnection::sessionBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
@@ -44,6 +53,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.updater = std::make_unique<X11Updater>(std::move(updates), locations);
     facilities.appearance = std::make_unique<X11Appearance>(QDBusConnection::sessionBus());
     facilities.systemDock = std::make_unique<X11SystemDock>();
+    facilities.badgeSource = std::make_unique<X11BadgeSource>(QDBusConnection::sessionBus());
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
@@ -52,6 +62,22 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries =
         std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
+    // After the entries and the process table, which it reads while events are handled.
+    facilities.workspace =
+        std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries, *facilities.processTable);
+    facilities.sessionMonitor =
+        std::make_unique<X11SessionMonitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), xConnection);
+    QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
+                     &Workspace::didWake);
+    facilities.windowServer = std::make_unique<X11WindowServer>(xConnection);
+    facilities.windowCapture =
+        std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
+    facilities.frontProcess = std::make_unique<X11FrontProcess>(xConnection);
+    facilities.overlayLayer = std::make_unique<X11OverlayLayer>(xConnection);
+    facilities.connectionNotifier = std::make_unique<X11ConnectionNotifier>(xConnection);
+    facilities.windowStash = std::make_unique<X11WindowStash>();
+    facilities.accessibility = std::make_unique<X11Accessibility>(xConnection);
+    facilities.spaces = std::make_unique<X11Spaces>(xConnection, *facilities.displays);
     return facilities;
 }
 

@@ -11,6 +11,7 @@ public:
     X11SystemDock() = default;
 
     bool isAvailable() const override { return false; }
+    pid_t processIdentifier() const override { return 0; }
     std::optional<PlistValue> preference(const QString&) const override { return std::nullopt; }
     bool setPreference(const QString&, const PlistValue&) override { return false; }
     bool removePreference(const QString&) override { return false; }

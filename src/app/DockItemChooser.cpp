@@ -1,0 +1,102 @@
+#include "app/DockItemChooser.h"
+
+#include "app/ModalHelpers.h"
+#include "model/DockItemFromURL.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "settings/store/OptionEnumeration.h"
+
+#include <QCollator>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quayline {
+namespace {
+
+constexpr int entryPathRole = Qt::UserRole;
+constexpr int entryIdRole = Qt::UserRole + 1;
+
+} // namespace
+
+ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntries& entries, QWidget* parent)
+    : QDialog(parent)
+    , m_list(new QListWidget(this)) {
+    auto* layout = new QVBoxLayout(this);
+    //: Open panel message for multi-select
+    layout->addWidget(new QLabel(translatedText("Select applications"), this));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(m_list);
+
+    QList<platform::DesktopEntry> shown;
+    for (const platform::DesktopEntry& entry : entries.entries())
+        if (!entry.noDisplay) shown.append(entry);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto title = [](const platform::DesktopEntry& entry) { return entry.name.value_or(entry.id); };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const auto& a, const auto& b) { return collator.compare(title(a), title(b)) < 0; });
+    for (const platform::DesktopEntry& entry : shown) {
+        auto* row = new QListWidgetItem(QIcon::fromTheme(entry.icon), title(entry), m_list);
+        row->setToolTip(entry.id);
+        row->setData(entryPathRole, entry.path);
+        row->setData(entryIdRole, entry.id);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    //: Open panel button for multi-select
+    buttons->button(QDialogButtonBox::Ok)->setText(translatedText("Add Apps"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+std::vector<DockItem> ApplicationChooserDialog::chosenItems() const {
+    std::vector<DockItem> items;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QListWidgetItem* item = m_list->item(row);
+        if (!item->isSelected()) continue;
+        items.push_back(DockItem::app(item->data(entryIdRole).toString(), item->text(), std::nullopt,
+                                      item->data(entryPathRole).toString()));
+    }
+    return items;
+}
+
+std::optional<DockItem> chooseDockItem(platform::Platform& platform, const std::optional<QString>& startDirectory) {
+    QFileDialog panel(findModalHostWindow());
+    panel.setFileMode(QFileDialog::ExistingFile);
+    // Files and folders alike: the dialog accepts a folder only in directory mode, so the mode
+    // follows what is selected.
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    QObject::connect(&panel, &QFileDialog::currentChanged, &panel, [&panel](const QString& path) {
+        panel.setFileMode(QFileInfo(path).isDir() ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    });
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    //: Open panel message
+    panel.setWindowTitle(translatedText("Select an app, file, or folder"));
+    //: Open panel button
+    panel.setLabelText(QFileDialog::Accept, translatedText("Select"));
+    if (startDirectory) panel.setDirectory(*startDirectory);
+    if (runSavePanelModal(panel) != modalResponseOK) return std::nullopt;
+    const QList<QUrl> urls = panel.selectedUrls();
+    if (urls.isEmpty() || urls.first().isEmpty()) return std::nullopt;
+    return dockItemFromURL(platform.desktopEntries(), urls.first());
+}
+
+std::vector<DockItem> chooseApplications(platform::Platform& platform) {
+    QWidget* host = findModalHostWindow();
+    ApplicationChooserDialog dialog(platform.desktopEntries(), host);
+    dialog.setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.chosenItems();
+}
+
+} // namespace quayline

@@ -1,0 +1,892 @@
+#include "model/DockProfileManager.h"
+
+#include "core/AppRuntimeIdentity.h"
+#include "core/DebugLogger.h"
+#include "core/DominantColors.h"
+#include "core/ScreenIdentity.h"
+#include "model/CustomIconManager.h"
+#include "model/DockItemIconImage.h"
+#include "model/DrawerAppKeys.h"
+#include "model/PinnedItemRepresentation.h"
+#include "model/ProfileKeys.h"
+#include "model/RovOzuviController.h"
+#include "model/WidgetStackKeys.h"
+#include "platform/Platform.h"
+#include "platform/PreferencesDomain.h"
+#include "platform/SerialQueue.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace quayline {
+
+namespace {
+
+DockProfileManager* sharedInstance = nullptr;
+
+const QString defaultProfileId = QStringLiteral("default");
+const QString trashStackId = QStringLiteral("default-trash");
+
+QString newUuid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void log(const char* operation, const QString& details) {
+    DebugLogger::log(QStringLiteral("[ProfileManager] ") + QLatin1String(operation), details);
+}
+
+// The dominant colours of an icon as stored colour records.
+std::vector<CodableColor> colorsOf(const QImage& icon, int limit) {
+    std::vector<CodableColor> colors;
+    for (const QColor& color : dominantColors(icon, limit)) {
+        QColor srgb = color.toRgb();
+        if (!srgb.isValid()) srgb = color;
+        colors.push_back(CodableColor{srgb.redF(), srgb.greenF(), srgb.blueF()});
+    }
+    return colors;
+}
+
+QList<QColor> toColors(const std::vector<CodableColor>& colors) {
+    QList<QColor> result;
+    for (const CodableColor& color : colors)
+        result << QColor::fromRgbF(float(color.red), float(color.green), float(color.blue));
+    return result;
+}
+
+bool isReferenceTo(const DockItem& item, const QString& stackId) {
+    return item.kind == DockItem::Kind::widgetStackReference && item.itemId == stackId;
+}
+
+// Sets the custom icon of every app item of the bundle identifier, inside groups too (a group's own
+// icon stays). True when an item matched.
+bool setAppIconIn(DockItem& item, const QString& bundleIdentifier, const std::optional<QString>& path) {
+    if (item.kind == DockItem::Kind::app) {
+        if (item.bundleIdentifier != bundleIdentifier) return false;
+        item.customIconPath = path;
+        return true;
+    }
+    if (item.kind != DockItem::Kind::appGroup) return false;
+    bool matched = false;
+    for (DockItem& member : item.items)
+        matched = setAppIconIn(member, bundleIdentifier, path) || matched;
+    return matched;
+}
+
+std::optional<QString> appIconIn(const DockItem& item, const QString& bundleIdentifier) {
+    if (item.kind == DockItem::Kind::app)
+        return item.bundleIdentifier == bundleIdentifier ? item.customIconPath : std::nullopt;
+    if (item.kind == DockItem::Kind::appGroup)
+        for (const DockItem& member : item.items)
+            if (auto path = appIconIn(member, bundleIdentifier)) return path;
+    return std::nullopt;
+}
+
+} // namespace
+
+DockProfileManager::DockProfileManager(platform::Platform& platform, Services services, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_services(std::move(services))
+    , m_defaultProfile(DockProfile::builtInDefault()) {
+    m_defaultProfile.configuration.pinnedItems =
+        DockConfiguration::defaultPinnedItems(m_services.nativeDockDefaultAppItems);
+
+    // Nothing stored yet: the default profile with the system Dock's factory apps, which the
+    // settings key's own default cannot know.
+    const platform::PreferencesDomain* domain = SettingsStore::domain();
+    const bool profilesStored = domain && domain->persistentValue(SettingsKeys::dockProfiles().name());
+    setProfiles(profilesStored ? SettingsStore::read(SettingsKeys::dockProfiles())
+                               : std::vector<DockProfile>{m_defaultProfile});
+    setActiveProfileId(SettingsStore::read(SettingsKeys::activeProfileId()));
+    setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
+    if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
+    syncCustomIcons();
+    syncAllCardTints();
+}
+
+DockProfileManager::~DockProfileManager() {
+    if (sharedInstance == this) sharedInstance = nullptr;
+    // Finishes a running import; its result then finds the manager gone.
+    m_importQueue.reset();
+}
+
+DockProfileManager* DockProfileManager::shared() {
+    return sharedInstance;
+}
+
+void DockProfileManager::setShared(DockProfileManager* manager) {
+    sharedInstance = manager;
+}
+
+RovOzuviController& DockProfileManager::rovOzuvi() {
+    if (!m_rovOzuvi) m_rovOzuvi = std::make_unique<RovOzuviController>(*this, m_platform, m_services.trackedWindows);
+    return *m_rovOzuvi;
+}
+
+void DockProfileManager::setProfiles(const std::vector<DockProfile>& profiles) {
+    if (profiles == m_profiles) return;
+    m_profiles = profiles;
+    Q_EMIT profilesChanged();
+}
+
+void DockProfileManager::setActiveProfileId(const QString& profileId) {
+    if (profileId == m_activeProfileId) return;
+    m_activeProfileId = profileId;
+    Q_EMIT activeProfileIdChanged();
+}
+
+void DockProfileManager::setCustomIconVersion(int version) {
+    if (version == m_customIconVersion) return;
+    m_customIconVersion = version;
+    Q_EMIT customIconVersionChanged();
+}
+
+void DockProfileManager::setWidgetStackLibrary(const std::vector<WidgetStackConfig>& library) {
+    if (library == m_widgetStackLibrary) return;
+    m_widgetStackLibrary = library;
+    Q_EMIT widgetStackLibraryChanged();
+}
+
+// Queries
+
+std::optional<std::size_t> DockProfileManager::indexOf(const QString& profileId) const {
+    for (std::size_t i = 0; i < m_profiles.size(); ++i)
+        if (m_profiles[i].id == profileId) return i;
+    return std::nullopt;
+}
+
+const DockProfile* DockProfileManager::profile(const QString& profileId) const {
+    const auto index = indexOf(profileId);
+    return index ? &m_profiles[*index] : nullptr;
+}
+
+std::vector<DockProfile> DockProfileManager::enabledProfiles() const {
+    std::vector<DockProfile> enabled;
+    std::copy_if(m_profiles.begin(), m_profiles.end(), std::back_inserter(enabled),
+                 [](const DockProfile& p) { return p.isEnabled; });
+    return enabled;
+}
+
+DockProfile DockProfileManager::activeProfile() const {
+    for (const DockProfile& p : m_profiles)
+        if (p.id == m_activeProfileId && p.isEnabled) return p;
+    for (const DockProfile& p : m_profiles)
+        if (p.id == defaultProfileId && p.isEnabled) return p;
+    for (const DockProfile& p : m_profiles)
+        if (p.isEnabled) return p;
+    return m_defaultProfile;
+}
+
+DockProfile DockProfileManager::profileForDisplay(const QString& displayIdentifier,
+                                                  const std::map<QString, QString>& displayProfileMapping) const {
+    const auto entry = displayProfileMapping.find(displayIdentifier);
+    if (entry != displayProfileMapping.end())
+        if (const DockProfile* mapped = profile(entry->second); mapped && mapped->isEnabled) return *mapped;
+    return activeProfile();
+}
+
+QList<QColor> DockProfileManager::cardTintColors(const QString& appKey, const QString& profileId) const {
+    const DockProfile* p = profile(profileId);
+    if (!p) return {};
+    const auto entry = p->appCardTints.find(appKey);
+    return entry == p->appCardTints.end() ? QList<QColor>() : toColors(entry->second);
+}
+
+QList<QColor> DockProfileManager::highlightGradientColors(const QString& appKey, const QString& profileId) const {
+    const DockProfile* p = profile(profileId);
+    if (!p) return {};
+    const auto entry = p->highlightedAppGradients.find(appKey);
+    return entry == p->highlightedAppGradients.end() ? QList<QColor>() : toColors(entry->second);
+}
+
+bool DockProfileManager::hasHighlightedAppGradient(const QString& appKey, const QString& profileId) const {
+    const DockProfile* p = profile(profileId);
+    return p && p->highlightedAppGradients.contains(appKey);
+}
+
+std::optional<WidgetStackConfig> DockProfileManager::widgetStack(const QString& stackId) const {
+    for (const WidgetStackConfig& stack : m_widgetStackLibrary)
+        if (stack.id == stackId) return stack;
+    return WidgetStackConfig::defaultStack(stackId);
+}
+
+// Selection
+
+void DockProfileManager::selectProfile(const QString& profileId) {
+    if (!profile(profileId)) return;
+    setActiveProfileId(profileId);
+    if (SettingsStore::read(SettingsKeys::activeProfileId()) != profileId)
+        SettingsStore::write(SettingsKeys::activeProfileId(), profileId);
+}
+
+void DockProfileManager::assignProfileToAllScreens(const QString& profileId) {
+    const auto stored = SettingsStore::read(SettingsKeys::displayProfileMapping());
+    auto mapping = stored;
+    const platform::Displays& displays = m_platform.displays();
+    for (const platform::DisplayInfo& screen : displays.displays())
+        mapping[ScreenIdentity::stableIdentifier(displays, screen)] = profileId;
+    if (mapping != stored) SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
+    selectProfile(profileId);
+}
+
+bool DockProfileManager::switchProfile(const QString& profileId, DirectProfileShortcutTarget target) {
+    const DockProfile* p = profile(profileId);
+    if (!p || !p->isEnabled) return false;
+    switch (target) {
+    case DirectProfileShortcutTarget::allDisplays:
+        assignProfileToAllScreens(profileId);
+        break;
+    case DirectProfileShortcutTarget::screenUnderMouse: {
+        const platform::Displays& displays = m_platform.displays();
+        auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
+        mapping[ScreenIdentity::stableIdentifier(displays, ScreenIdentity::screenUnderMouse(displays))] = profileId;
+        SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
+        break;
+    }
+    }
+    return true;
+}
+
+// Whole profiles
+
+void DockProfileManager::storeProfiles() {
+    SettingsStore::write(SettingsKeys::dockProfiles(), m_profiles);
+    syncCustomIcons();
+}
+
+bool DockProfileManager::editProfile(const QString& profileId, const std::function<void(DockProfile&)>& change,
+                                     bool configurationChanged) {
+    const auto index = indexOf(profileId);
+    if (!index) return false;
+    change(m_profiles[*index]);
+    Q_EMIT profilesChanged();
+    if (configurationChanged) syncCardTints(*index, false);
+    storeProfiles();
+    return true;
+}
+
+DockProfile DockProfileManager::createProfile(const QString& name, const DockConfiguration& configuration) {
+    DockProfile created;
+    created.id = newUuid();
+    created.name = name;
+    created.configuration = configuration;
+    m_profiles.push_back(created);
+    Q_EMIT profilesChanged();
+    storeProfiles();
+    return created;
+}
+
+DockProfile DockProfileManager::duplicateProfile(const DockProfile& original) {
+    // The original may be an element of the list that grows below.
+    const DockProfile source = original;
+    const DockProfile created = createProfile(source.name + QStringLiteral(" Copy"), source.configuration);
+    if (source.customIconPath && CustomIconManager::iconFileExists(*source.customIconPath)) {
+        if (const auto copy = CustomIconManager::importIcon(m_platform.fileLocations(), *source.customIconPath)) {
+            editProfile(
+                created.id, [&](DockProfile& p) { p.customIconPath = copy; }, false);
+            setCustomIconVersion(m_customIconVersion + 1);
+        }
+    }
+    const DockProfile* stored = profile(created.id);
+    return stored ? *stored : created;
+}
+
+void DockProfileManager::renameProfile(const QString& profileId, const QString& name) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.name = name; }, false);
+}
+
+void DockProfileManager::setProfileIcon(const QString& profileId, const QString& symbolName) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.icon = symbolName; }, false);
+}
+
+void DockProfileManager::setProfileCustomIcon(const QString& profileId, const std::optional<QString>& path) {
+    const auto index = indexOf(profileId);
+    if (!index || m_profiles[*index].customIconPath == path) return;
+    const std::optional<QString> old = m_profiles[*index].customIconPath;
+    m_profiles[*index].customIconPath = path;
+    Q_EMIT profilesChanged();
+    deleteIconIfUnusedByProfiles(old);
+    storeProfiles();
+    setCustomIconVersion(m_customIconVersion + 1);
+}
+
+void DockProfileManager::deleteIconIfUnusedByProfiles(const std::optional<QString>& path) {
+    if (!path) return;
+    const bool usedByProfile = std::any_of(m_profiles.begin(), m_profiles.end(),
+                                           [&](const DockProfile& p) { return p.customIconPath == path; });
+    // An item may have been given the same file (an imported profile); it keeps it.
+    if (usedByProfile || isCustomIconInUse(*path)) return;
+    CustomIconManager::deleteIcon(m_platform.fileLocations(), *path);
+}
+
+void DockProfileManager::removeProfileReferences(const QString& profileId) {
+    auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
+    std::erase_if(mapping, [&](const auto& entry) { return entry.second == profileId; });
+    SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
+    if (SettingsStore::read(SettingsKeys::rovOzuviReturnProfileId()) == profileId)
+        SettingsStore::write(SettingsKeys::rovOzuviReturnProfileId(), std::nullopt);
+    if (m_activeProfileId == profileId) selectProfile(defaultProfileId);
+}
+
+void DockProfileManager::toggleProfileEnabled(const QString& profileId) {
+    const auto index = indexOf(profileId);
+    if (!index) return;
+    m_profiles[*index].isEnabled = !m_profiles[*index].isEnabled;
+    Q_EMIT profilesChanged();
+    if (!m_profiles[*index].isEnabled) removeProfileReferences(profileId);
+    storeProfiles();
+}
+
+void DockProfileManager::deleteProfile(const QString& profileId) {
+    if (profileId == defaultProfileId) return;
+    const auto index = indexOf(profileId);
+    if (!index) return;
+    const std::optional<QString> iconPath = m_profiles[*index].customIconPath;
+    std::erase_if(m_profiles, [&](const DockProfile& p) { return p.id == profileId; });
+    Q_EMIT profilesChanged();
+    deleteIconIfUnusedByProfiles(iconPath);
+    auto excluded = SettingsStore::read(SettingsKeys::runningAppsExcludedProfileIds());
+    excluded.erase(profileId);
+    SettingsStore::write(SettingsKeys::runningAppsExcludedProfileIds(), excluded);
+    removeProfileReferences(profileId);
+    storeProfiles();
+}
+
+// Maintenance
+
+bool DockProfileManager::syncCardTints(std::size_t profileIndex, bool force) {
+    if (profileIndex >= m_profiles.size()) return false;
+    DockProfile& p = m_profiles[profileIndex];
+    std::vector<std::pair<const DockItem*, QString>> apps;
+    QSet<QString> keys;
+    for (const DockItem& item : p.configuration.pinnedItems)
+        if (item.kind == DockItem::Kind::app)
+            if (const auto key = item.appKey()) {
+                apps.emplace_back(&item, *key);
+                keys.insert(*key);
+            }
+
+    bool changed = std::erase_if(p.appCardTints, [&](const auto& entry) { return !keys.contains(entry.first); }) > 0;
+    for (const auto& [item, key] : apps) {
+        if (!force && p.appCardTints.contains(key)) continue;
+        std::vector<CodableColor> tint = colorsOf(iconImage(m_platform, *item).pixels, 2);
+        const auto existing = p.appCardTints.find(key);
+        if (existing != p.appCardTints.end() && existing->second == tint) continue;
+        p.appCardTints[key] = std::move(tint);
+        changed = true;
+    }
+    if (changed) Q_EMIT profilesChanged();
+    return changed;
+}
+
+void DockProfileManager::syncAllCardTints() {
+    bool changed = false;
+    for (std::size_t i = 0; i < m_profiles.size(); ++i)
+        changed = syncCardTints(i, false) || changed;
+    if (changed) storeProfiles();
+}
+
+void DockProfileManager::syncCustomIcons() {
+    if (CustomIconManager::rebuildAppIconTable(m_profiles)) setCustomIconVersion(m_customIconVersion + 1);
+}
+
+QString DockProfileManager::uniqueStackName(const QString& name, QSet<QString>& usedNames) {
+    QString base = name.trimmed();
+    //: Default widget stack name
+    if (base.isEmpty()) base = QCoreApplication::translate("Quayline", "Widget Stack");
+    QString chosen = base;
+    for (int number = 2; usedNames.contains(chosen); ++number)
+        chosen = base + QLatin1Char(' ') + QString::number(number);
+    usedNames.insert(chosen);
+    return chosen;
+}
+
+// Pinned-item edits
+
+void DockProfileManager::updateConfiguration(const QString& profileId,
+                                             const std::function<void(DockConfiguration&)>& operation) {
+    editProfile(
+        profileId, [&](DockProfile& p) { operation(p.configuration); }, true);
+}
+
+void DockProfileManager::replacePinnedItems(const QString& profileId, const std::vector<DockItem>& items) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.configuration.pinnedItems = items; }, true);
+}
+
+void DockProfileManager::ungroupAppGroup(const QString& profileId, const DockItem& group,
+                                         const std::vector<DockItem>& members) {
+    const QString groupId = group.id();
+    editProfile(
+        profileId,
+        [&](DockProfile& p) {
+            auto& items = p.configuration.pinnedItems;
+            const auto found =
+                std::find_if(items.begin(), items.end(), [&](const DockItem& i) { return i.id() == groupId; });
+            if (found == items.end()) return;
+            const auto at = items.erase(found);
+            items.insert(at, members.begin(), members.end());
+        },
+        true);
+}
+
+void DockProfileManager::moveItemToZone(const QString& profileId, DockZonePlacement placement, const QString& itemId) {
+    editProfile(
+        profileId,
+        [&](DockProfile& p) { DockConfiguration::moveItemToZone(p.configuration.pinnedItems, placement, itemId); },
+        true);
+}
+
+void DockProfileManager::moveAppIntoGroup(const QString& profileId, const QString& appKey, const DockItem& group) {
+    QStringList orphanedIcons;
+    editProfile(
+        profileId,
+        [&](DockProfile& p) {
+            orphanedIcons = DockConfiguration::moveAppIntoGroup(p.configuration.pinnedItems, appKey, group.id());
+        },
+        true);
+    // A group that lost its last member took its icon with it.
+    deleteUnusedIconFiles(orphanedIcons);
+}
+
+void DockProfileManager::moveItem(const QString& profileId, int sourceIndex, int targetIndex) {
+    editProfile(
+        profileId,
+        [&](DockProfile& p) {
+            auto& items = p.configuration.pinnedItems;
+            const int count = int(items.size());
+            if (sourceIndex < 0 || sourceIndex >= count || targetIndex < 0 || targetIndex > count ||
+                targetIndex == sourceIndex || targetIndex == sourceIndex + 1)
+                return;
+            DockItem moved = std::move(items[std::size_t(sourceIndex)]);
+            items.erase(items.begin() + sourceIndex);
+            int target = sourceIndex < targetIndex ? targetIndex - 1 : targetIndex;
+            target = std::clamp(target, 0, int(items.size()));
+            items.insert(items.begin() + target, std::move(moved));
+        },
+        true);
+}
+
+int DockProfileManager::addPinnedItems(const std::vector<DockItem>& items, const QString& profileId,
+                                       std::optional<int> index) {
+    const DockProfile* p = profile(profileId);
+    if (!p) return 0;
+    QSet<QString> ids;
+    for (const DockItem& item : p->configuration.pinnedItems)
+        ids.insert(item.id());
+    QSet<QString> appKeys = DockConfiguration::topLevelAppKeys(p->configuration.pinnedItems);
+
+    std::vector<DockItem> accepted;
+    for (const DockItem& item : items) {
+        using Kind = DockItem::Kind;
+        if (item.kind != Kind::app && item.kind != Kind::folder && item.kind != Kind::file && item.kind != Kind::url &&
+            item.kind != Kind::appGroup)
+            continue;
+        const QString id = item.id();
+        if (ids.contains(id)) continue;
+        if (item.kind == Kind::app && !item.bundleIdentifier.isEmpty()) {
+            const QString key = item.appKey().value_or(QString());
+            if (appKeys.contains(key)) continue;
+            appKeys.insert(key);
+        }
+        ids.insert(id);
+        accepted.push_back(item);
+    }
+    if (accepted.empty()) return 0;
+
+    const auto& pinned = p->configuration.pinnedItems;
+    const int length = int(pinned.size());
+    const int position = std::clamp(index.value_or(int(DockConfiguration::centerZoneEndIndex(pinned))), 0, length);
+    editProfile(
+        profileId,
+        [&](DockProfile& edited) {
+            auto& list = edited.configuration.pinnedItems;
+            list.insert(list.begin() + position, accepted.begin(), accepted.end());
+        },
+        true);
+    const int added = int(accepted.size());
+    log("addPinnedItems", QStringLiteral("count=%1 profile=%2").arg(added).arg(profileId));
+    return added;
+}
+
+void DockProfileManager::removeFromDock(const QString& itemId, const QString& profileId) {
+    QStringList paths;
+    if (const DockProfile* p = profile(profileId))
+        for (const DockItem& item : p->configuration.pinnedItems)
+            if (item.id() == itemId) paths << customIconPaths(item);
+    editProfile(
+        profileId,
+        [&](DockProfile& p) {
+            std::erase_if(p.configuration.pinnedItems, [&](const DockItem& item) { return item.id() == itemId; });
+        },
+        true);
+    deleteUnusedIconFiles(paths);
+    log("removeFromDock", QStringLiteral("itemId=%1 profile=%2").arg(itemId, profileId));
+}
+
+void DockProfileManager::togglePin(const QString& key, const QString& name, const QString& bundleIdentifier,
+                                   const std::optional<platform::RunningApp>& runningApp, const QString& profileId) {
+    std::optional<DockItem> item;
+    if (runningApp) item = AppRuntimeIdentity::pinnedAppItem(m_platform, *runningApp, name, true);
+    if (!item) item = DockItem::app(bundleIdentifier, name);
+    const QString appKey = item->appKey().value_or(key);
+
+    const DockProfile* p = profile(profileId);
+    const bool pinned = p && DockConfiguration::topLevelAppKeys(p->configuration.pinnedItems).contains(appKey);
+    editProfile(
+        profileId,
+        [&](DockProfile& edited) {
+            auto& list = edited.configuration.pinnedItems;
+            if (pinned)
+                DockConfiguration::removeTopLevelApps(list, appKey);
+            else
+                list.insert(list.begin() + std::ptrdiff_t(DockConfiguration::centerZoneEndIndex(list)), *item);
+        },
+        true);
+    log("togglePin", QStringLiteral("key=%1 pinned=%2 profile=%3")
+                         .arg(appKey, pinned ? QStringLiteral("false") : QStringLiteral("true"), profileId));
+}
+
+void DockProfileManager::deleteUnusedIconFiles(const QStringList& paths) {
+    QSet<QString> seen;
+    for (const QString& path : paths) {
+        if (seen.contains(path)) continue;
+        seen.insert(path);
+        if (isCustomIconInUse(path)) continue;
+        // A profile may show the same file as its own icon (an imported profile); it keeps it.
+        if (std::any_of(m_profiles.begin(), m_profiles.end(),
+                        [&](const DockProfile& p) { return p.customIconPath == path; }))
+            continue;
+        CustomIconManager::deleteIcon(m_platform.fileLocations(), path);
+    }
+}
+
+bool DockProfileManager::isCustomIconInUse(const QString& path) const {
+    for (const DockProfile& p : m_profiles)
+        for (const DockItem& item : p.configuration.pinnedItems)
+            if (customIconPaths(item).contains(path)) return true;
+    for (const DockItem& item : SettingsStore::read(SettingsKeys::drawerApps()))
+        if (item.customIconPath == path) return true;
+    return false;
+}
+
+QStringList DockProfileManager::customIconPaths(const DockItem& item) {
+    QStringList paths;
+    if (item.customIconPath) paths << *item.customIconPath;
+    if (item.kind == DockItem::Kind::appGroup)
+        for (const DockItem& member : item.items)
+            paths << customIconPaths(member);
+    return paths;
+}
+
+// Widget stack library
+
+void DockProfileManager::storeWidgetStackLibrary(const std::vector<WidgetStackConfig>& library) {
+    setWidgetStackLibrary(library);
+    SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
+    if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(library);
+}
+
+WidgetStackConfig DockProfileManager::createWidgetStack() {
+    QSet<QString> used;
+    for (const WidgetStackConfig& stack : m_widgetStackLibrary)
+        used.insert(stack.displayTitle());
+    WidgetStackConfig stack;
+    stack.id = newUuid();
+    //: Default new widget stack name
+    stack.name = uniqueStackName(QCoreApplication::translate("Quayline", "New Stack"), used);
+    auto library = m_widgetStackLibrary;
+    library.push_back(stack);
+    storeWidgetStackLibrary(library);
+    return stack;
+}
+
+void DockProfileManager::saveWidgetStack(WidgetStackConfig stack) {
+    const QString base = stack.displayTitle();
+    QSet<QString> used;
+    for (const WidgetStackConfig& other : m_widgetStackLibrary)
+        if (other.id != stack.id) used.insert(other.displayTitle());
+    stack.name = uniqueStackName(base, used);
+    auto library = m_widgetStackLibrary;
+    const auto found = std::find_if(library.begin(), library.end(), [&](const auto& s) { return s.id == stack.id; });
+    if (found != library.end())
+        *found = stack;
+    else
+        library.push_back(stack);
+    storeWidgetStackLibrary(library);
+}
+
+WidgetStackConfig DockProfileManager::trashWidgetStack() const {
+    return widgetStack(trashStackId).value_or(WidgetStackConfig{});
+}
+
+void DockProfileManager::reorderWidgetStacks(const QStringList& stackIds) {
+    std::vector<WidgetStackConfig> trash;
+    std::vector<WidgetStackConfig> others;
+    for (const WidgetStackConfig& stack : m_widgetStackLibrary)
+        (stack.id == trashStackId ? trash : others).push_back(stack);
+    std::vector<bool> taken(others.size(), false);
+    std::vector<WidgetStackConfig> library = trash;
+    for (const QString& id : stackIds)
+        for (std::size_t i = 0; i < others.size(); ++i)
+            if (!taken[i] && others[i].id == id) {
+                taken[i] = true;
+                library.push_back(others[i]);
+                break;
+            }
+    for (std::size_t i = 0; i < others.size(); ++i)
+        if (!taken[i]) library.push_back(others[i]);
+    storeWidgetStackLibrary(library);
+}
+
+void DockProfileManager::deleteWidgetStack(const QString& stackId) {
+    if (stackId == trashStackId) return;
+    auto library = m_widgetStackLibrary;
+    std::erase_if(library, [&](const WidgetStackConfig& s) { return s.id == stackId; });
+    storeWidgetStackLibrary(library);
+    for (DockProfile& p : m_profiles) {
+        removeWidgetStackReferences(p.configuration.pinnedItems, stackId);
+        Q_EMIT profilesChanged();
+    }
+    storeProfiles();
+}
+
+std::optional<WidgetStackConfig> DockProfileManager::addWidgetStackToProfile(const QString& stackId,
+                                                                             const QString& profileId,
+                                                                             std::optional<int> index) {
+    const auto found = std::find_if(m_widgetStackLibrary.begin(), m_widgetStackLibrary.end(),
+                                    [&](const WidgetStackConfig& s) { return s.id == stackId; });
+    if (found == m_widgetStackLibrary.end()) return std::nullopt;
+    const WidgetStackConfig stack = *found;
+    if (!stack.widgetInstances.empty()) addWidgetStack(profileId, stack, index);
+    return stack;
+}
+
+void DockProfileManager::addWidgetStack(const QString& profileId, const WidgetStackConfig& stack,
+                                        std::optional<int> index) {
+    editProfile(
+        profileId, [&](DockProfile& p) { insertWidgetStackReference(p.configuration.pinnedItems, stack, index); },
+        true);
+}
+
+void DockProfileManager::removeWidgetStackReference(const QString& profileId, const QString& stackId) {
+    editProfile(
+        profileId, [&](DockProfile& p) { removeWidgetStackReferences(p.configuration.pinnedItems, stackId); }, true);
+}
+
+bool DockProfileManager::profileContainsWidgetStack(const QString& profileId, const QString& stackId) const {
+    const DockProfile* p = profile(profileId);
+    if (!p) return false;
+    const auto& items = p->configuration.pinnedItems;
+    return std::any_of(items.begin(), items.end(), [&](const DockItem& item) { return isReferenceTo(item, stackId); });
+}
+
+void DockProfileManager::removeWidgetTypeFromStacks(const QString& widgetTypeId) {
+    auto library = m_widgetStackLibrary;
+    bool changed = false;
+    QSet<QString> removedIds;
+    for (std::size_t i = library.size(); i-- > 0;) {
+        auto& instances = library[i].widgetInstances;
+        const std::size_t before = instances.size();
+        std::erase_if(instances, [&](const WidgetInstance& w) { return w.typeId == widgetTypeId; });
+        if (instances.size() == before) continue;
+        changed = true;
+        if (instances.empty()) {
+            removedIds.insert(library[i].id);
+            library.erase(library.begin() + std::ptrdiff_t(i));
+        }
+    }
+    if (!changed) return;
+    storeWidgetStackLibrary(library);
+    if (removedIds.isEmpty()) return;
+    for (DockProfile& p : m_profiles) {
+        std::erase_if(p.configuration.pinnedItems, [&](const DockItem& item) {
+            return item.kind == DockItem::Kind::widgetStackReference && removedIds.contains(item.itemId);
+        });
+        Q_EMIT profilesChanged();
+    }
+    storeProfiles();
+}
+
+void DockProfileManager::insertWidgetStackReference(std::vector<DockItem>& items, const WidgetStackConfig& stack,
+                                                    std::optional<int> index) {
+    if (std::any_of(items.begin(), items.end(), [&](const DockItem& item) { return isReferenceTo(item, stack.id); }))
+        return;
+    const DockItem reference = DockItem::widgetStackReference(stack.id);
+    if (index) {
+        const int position = std::clamp(*index, 0, int(items.size()));
+        items.insert(items.begin() + position, reference);
+        return;
+    }
+    DockConfiguration::Zones zones = DockConfiguration::splitZones(items);
+    zones.center.push_back(reference);
+    items = DockConfiguration::joinZones(zones.leading, zones.center, zones.trailing);
+}
+
+void DockProfileManager::removeWidgetStackReferences(std::vector<DockItem>& items, const QString& stackId) {
+    std::erase_if(items, [&](const DockItem& item) { return isReferenceTo(item, stackId); });
+}
+
+// Native Dock import
+
+void DockProfileManager::importSystemDock(const QString& profileId) {
+    if (!m_importQueue)
+        m_importQueue = std::make_unique<platform::SerialQueue>(QStringLiteral("com.vovudidazov.quayline.dockImport"),
+                                                                m_platform.scheduler());
+    auto reader = m_services.readNativeDockItems;
+    QPointer<DockProfileManager> self(this);
+    m_importQueue->async([reader = std::move(reader), self = std::move(self), profileId]() mutable {
+        std::optional<std::vector<DockItem>> items = reader ? reader() : std::nullopt;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = std::move(self), items = std::move(items), profileId] {
+                if (!self) return;
+                if (!items) {
+                    log("importSystemDock", QStringLiteral("no system Dock to import from, profile %1").arg(profileId));
+                    Q_EMIT self->systemDockImportFinished(profileId, false, 0);
+                    return;
+                }
+                self->applyNativeDockItems(profileId, *items);
+                log("importSystemDock",
+                    QStringLiteral("imported %1 items to profile %2").arg(qsizetype(items->size())).arg(profileId));
+                Q_EMIT self->systemDockImportFinished(profileId, true, int(items->size()));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DockProfileManager::applyNativeDockItems(const QString& profileId, const std::vector<DockItem>& items) {
+    editProfile(
+        profileId, [&](DockProfile& p) { mergeNativeDockItems(p.configuration.pinnedItems, items); }, true);
+}
+
+void DockProfileManager::mergeNativeDockItems(std::vector<DockItem>& items, const std::vector<DockItem>& imported) {
+    std::vector<DockItem> merged;
+    for (const DockItem& item : items)
+        if (item.kind == DockItem::Kind::widgetStackReference) merged.push_back(item);
+    if (!merged.empty()) merged.push_back(DockItem::zoneBoundary(DockZoneEdge::leading));
+    merged.insert(merged.end(), imported.begin(), imported.end());
+    items = std::move(merged);
+}
+
+// App custom icons
+
+std::optional<QString> DockProfileManager::appCustomIconPath(const QString& bundleIdentifier) const {
+    for (const DockProfile& p : m_profiles)
+        for (const DockItem& item : p.configuration.pinnedItems)
+            if (auto path = appIconIn(item, bundleIdentifier)) return path;
+    return std::nullopt;
+}
+
+void DockProfileManager::setAppCustomIcon(const QString& bundleIdentifier, const std::optional<QString>& path) {
+    const std::optional<QString> old = appCustomIconPath(bundleIdentifier);
+    std::vector<std::size_t> changedProfiles;
+    for (std::size_t i = 0; i < m_profiles.size(); ++i) {
+        bool matched = false;
+        for (DockItem& item : m_profiles[i].configuration.pinnedItems)
+            matched = setAppIconIn(item, bundleIdentifier, path) || matched;
+        if (!matched) continue;
+        Q_EMIT profilesChanged();
+        changedProfiles.push_back(i);
+    }
+    for (std::size_t index : changedProfiles)
+        syncCardTints(index, true);
+    storeProfiles();
+
+    auto drawerApps = SettingsStore::read(SettingsKeys::drawerApps());
+    bool drawerMatched = false;
+    for (DockItem& item : drawerApps)
+        if (item.kind == DockItem::Kind::app && item.bundleIdentifier == bundleIdentifier) {
+            item.customIconPath = path;
+            drawerMatched = true;
+        }
+    if (drawerMatched) SettingsStore::write(SettingsKeys::drawerApps(), drawerApps);
+
+    if (old && old != path) deleteUnusedIconFiles({*old});
+}
+
+// Highlight gradients
+
+void DockProfileManager::setHighlightedAppGradient(const QString& appKey, const QImage& icon,
+                                                   const QString& profileId) {
+    if (!profile(profileId)) return;
+    std::vector<CodableColor> colors = colorsOf(icon, 4);
+    if (colors.empty()) return;
+    editProfile(
+        profileId, [&](DockProfile& p) { p.highlightedAppGradients[appKey] = colors; }, false);
+}
+
+void DockProfileManager::removeHighlightedAppGradient(const QString& appKey, const QString& profileId) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.highlightedAppGradients.erase(appKey); }, false);
+}
+
+void DockProfileManager::refreshHighlightedAppGradient(const QString& appKey, const QImage& icon,
+                                                       const QString& profileId) {
+    const DockProfile* p = profile(profileId);
+    if (!p || !p->highlightedAppGradients.contains(appKey)) return;
+    std::vector<CodableColor> colors = colorsOf(icon, 4);
+    editProfile(
+        profileId,
+        [&](DockProfile& edited) {
+            if (colors.empty())
+                edited.highlightedAppGradients.erase(appKey);
+            else
+                edited.highlightedAppGradients[appKey] = colors;
+        },
+        false);
+}
+
+// Background
+
+void DockProfileManager::setBackgroundImagePath(const QString& profileId, const std::optional<QString>& path) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.backgroundImagePath = path; }, false);
+}
+
+void DockProfileManager::setBackgroundImageOpacity(const QString& profileId, double opacity) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.backgroundImageOpacity = opacity; }, false);
+}
+
+void DockProfileManager::setBackgroundImageScale(const QString& profileId, double scale) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.backgroundImageScale = scale; }, false);
+}
+
+// Linked apps
+
+void DockProfileManager::setLinkedApps(const QStringList& bundleIds, const QString& profileId) {
+    editProfile(
+        profileId, [&](DockProfile& p) { p.linkedAppBundleIds = DockProfile::normalizedBundleIds(bundleIds); }, false);
+}
+
+void DockProfileManager::addLinkedApps(const QStringList& bundleIds, const QString& profileId) {
+    const DockProfile* p = profile(profileId);
+    if (!p) return;
+    const QStringList linked = DockProfile::normalizedBundleIds(p->linkedAppBundleIds + bundleIds);
+    if (linked == p->linkedAppBundleIds) return;
+    editProfile(
+        profileId, [&](DockProfile& edited) { edited.linkedAppBundleIds = linked; }, false);
+}
+
+void DockProfileManager::removeLinkedApp(const QString& bundleId, const QString& profileId) {
+    const DockProfile* p = profile(profileId);
+    if (!p) return;
+    QStringList linked = p->linkedAppBundleIds;
+    linked.removeAll(bundleId);
+    if (linked == p->linkedAppBundleIds) return;
+    editProfile(
+        profileId, [&](DockProfile& edited) { edited.linkedAppBundleIds = linked; }, false);
+}
+
+} // namespace quayline

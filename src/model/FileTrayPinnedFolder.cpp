@@ -1,0 +1,69 @@
+#include "model/FileTrayPinnedFolder.h"
+
+#include "settings/store/StoredJson.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace quayline {
+
+namespace {
+
+bool isAbsent(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+// The name a file manager shows for the folder; the path itself where it has no last component ("/").
+QString folderDisplayName(const QString& path) {
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+} // namespace
+
+QJsonObject FileTrayPinnedFolder::toJson() const {
+    QJsonObject object{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("path"), path},
+        {QStringLiteral("displayName"), displayName},
+    };
+    if (bookmarkData) object.insert(QStringLiteral("bookmarkData"), StoredJson::fromData(*bookmarkData));
+    if (maxZoneSlots) object.insert(QStringLiteral("maxZoneSlots"), *maxZoneSlots);
+    return object;
+}
+
+std::optional<FileTrayPinnedFolder> FileTrayPinnedFolder::fromJson(const QJsonObject& object) {
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue path = object.value(QLatin1String("path"));
+    if (!id.isString() || !path.isString()) return std::nullopt;
+    FileTrayPinnedFolder folder{id.toString(), path.toString(), std::nullopt, QString(), std::nullopt};
+
+    const QJsonValue name = object.value(QLatin1String("displayName"));
+    if (isAbsent(name))
+        folder.displayName = folderDisplayName(folder.path);
+    else if (name.isString())
+        folder.displayName = name.toString();
+    else
+        return std::nullopt;
+
+    const QJsonValue bookmark = object.value(QLatin1String("bookmarkData"));
+    if (!isAbsent(bookmark)) {
+        folder.bookmarkData = StoredJson::toData(bookmark);
+        if (!folder.bookmarkData) return std::nullopt;
+    }
+
+    const QJsonValue zoneSlots = object.value(QLatin1String("maxZoneSlots"));
+    if (!isAbsent(zoneSlots)) {
+        const double number = zoneSlots.toDouble(std::numeric_limits<double>::quiet_NaN());
+        if (!zoneSlots.isDouble() || std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        folder.maxZoneSlots = int(number);
+    }
+    return folder;
+}
+
+} // namespace quayline

@@ -1,0 +1,196 @@
+#include "model/WidgetStackConfig.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QMutex>
+
+namespace quayline {
+
+namespace {
+
+bool isAbsent(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+std::optional<WidgetStackConfig> failed(QString* error, const QString& message) {
+    if (error) *error = message;
+    return std::nullopt;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Quayline", text);
+}
+
+QMutex& lookupMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+WidgetStackConfig::CatalogueNameLookup& catalogueNameLookup() {
+    static WidgetStackConfig::CatalogueNameLookup lookup;
+    return lookup;
+}
+
+QString slotSizeRawValue(WidgetStackConfig::SlotSize size) {
+    switch (size) {
+    case WidgetStackConfig::SlotSize::single:
+        return QStringLiteral("single");
+    case WidgetStackConfig::SlotSize::double_:
+        return QStringLiteral("double");
+    case WidgetStackConfig::SlotSize::triple:
+        return QStringLiteral("triple");
+    }
+    return QStringLiteral("single");
+}
+
+// An unknown size reads as double, the middle width.
+WidgetStackConfig::SlotSize slotSizeFromRawValue(const QString& raw) {
+    if (raw == QLatin1String("single")) return WidgetStackConfig::SlotSize::single;
+    if (raw == QLatin1String("triple")) return WidgetStackConfig::SlotSize::triple;
+    return WidgetStackConfig::SlotSize::double_;
+}
+
+std::optional<int> integerValue(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double number = value.toDouble();
+    if (number != double(qint64(number)) || !std::in_range<int>(qint64(number))) return std::nullopt;
+    return int(number);
+}
+
+WidgetStackConfig makeDefault(const char* id, const char* name, WidgetStackConfig::SlotSize size,
+                              std::initializer_list<const char*> typeIds) {
+    WidgetStackConfig stack;
+    stack.id = QString::fromLatin1(id);
+    stack.name = tr(name);
+    stack.slotSize = size;
+    for (const char* typeId : typeIds)
+        stack.widgetInstances.push_back(WidgetInstance::make(QString::fromLatin1(typeId)));
+    return stack;
+}
+
+} // namespace
+
+const std::vector<WidgetStackConfig>& WidgetStackConfig::defaultStacks() {
+    static const std::vector<WidgetStackConfig> stacks{
+        //: Default widget stack name
+        makeDefault("default-now-playing", QT_TRANSLATE_NOOP("Quayline", "Now Playing"), SlotSize::single,
+                    {"nowPlaying"}),
+        //: Default widget stack name
+        makeDefault("default-weather", QT_TRANSLATE_NOOP("Quayline", "Weather"), SlotSize::single, {"weather"}),
+        //: Default widget stack name
+        makeDefault("default-clock-battery", QT_TRANSLATE_NOOP("Quayline", "Clock + Battery"), SlotSize::double_,
+                    {"clock", "battery"}),
+        //: Default widget stack name
+        makeDefault("default-trash", QT_TRANSLATE_NOOP("Quayline", "Trash"), SlotSize::single, {"trash"}),
+    };
+    return stacks;
+}
+
+std::optional<WidgetStackConfig> WidgetStackConfig::defaultStack(const QString& id) {
+    for (const WidgetStackConfig& stack : defaultStacks())
+        if (stack.id == id) return stack;
+    return std::nullopt;
+}
+
+QStringList WidgetStackConfig::widgetIds() const {
+    QStringList ids;
+    for (const WidgetInstance& instance : widgetInstances)
+        ids << instance.typeId;
+    return ids;
+}
+
+QString WidgetStackConfig::displayTitle() const {
+    if (name) {
+        const QString trimmed = name->trimmed();
+        if (!trimmed.isEmpty()) return trimmed;
+    }
+    return generatedTitle();
+}
+
+QString WidgetStackConfig::generatedTitle() const {
+    //: Empty widget stack title
+    if (widgetInstances.empty()) return tr("Empty Stack");
+    CatalogueNameLookup lookup;
+    {
+        QMutexLocker locker(&lookupMutex());
+        lookup = catalogueNameLookup();
+    }
+    QStringList names;
+    for (const WidgetInstance& instance : widgetInstances) {
+        std::optional<QString> name = lookup ? lookup(instance.typeId) : std::nullopt;
+        //: Generic widget name fallback
+        names << name.value_or(tr("Widget"));
+    }
+    if (names.size() < 4) return names.join(QStringLiteral(" + "));
+    return names[0] + QStringLiteral(" + ") + names[1] + QStringLiteral(" + ") + QString::number(names.size() - 2) +
+           QStringLiteral(" more");
+}
+
+void WidgetStackConfig::setCatalogueNameLookup(CatalogueNameLookup lookup) {
+    QMutexLocker locker(&lookupMutex());
+    catalogueNameLookup() = std::move(lookup);
+}
+
+QJsonObject WidgetStackConfig::toJson() const {
+    QJsonArray instances;
+    for (const WidgetInstance& instance : widgetInstances)
+        instances.append(instance.toJson());
+    QJsonObject object{{QStringLiteral("id"), id},
+                       {QStringLiteral("slotSize"), slotSizeRawValue(slotSize)},
+                       {QStringLiteral("widgetIds"), QJsonArray::fromStringList(widgetIds())},
+                       {QStringLiteral("widgetInstances"), instances},
+                       {QStringLiteral("activeIndex"), activeIndex}};
+    if (name) object.insert(QStringLiteral("name"), *name);
+    if (primaryIndex) object.insert(QStringLiteral("primaryIndex"), *primaryIndex);
+    return object;
+}
+
+std::optional<WidgetStackConfig> WidgetStackConfig::fromJson(const QJsonObject& object, QString* error) {
+    WidgetStackConfig stack;
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue slotSize = object.value(QLatin1String("slotSize"));
+    if (!id.isString()) return failed(error, QStringLiteral("Widget stack without an id"));
+    if (!slotSize.isString()) return failed(error, QStringLiteral("Widget stack without a slotSize"));
+    stack.id = id.toString();
+    stack.slotSize = slotSizeFromRawValue(slotSize.toString());
+
+    const QJsonValue name = object.value(QLatin1String("name"));
+    if (!isAbsent(name)) {
+        if (!name.isString()) return failed(error, QStringLiteral("Type mismatch: name"));
+        stack.name = name.toString();
+    }
+
+    const QJsonValue instances = object.value(QLatin1String("widgetInstances"));
+    if (!isAbsent(instances)) {
+        if (!instances.isArray()) return failed(error, QStringLiteral("Type mismatch: widgetInstances"));
+        for (const QJsonValue& element : instances.toArray()) {
+            if (!element.isObject()) return failed(error, QStringLiteral("Type mismatch: widgetInstances"));
+            auto instance = WidgetInstance::fromJson(element.toObject(), error);
+            if (!instance) return std::nullopt;
+            stack.widgetInstances.push_back(std::move(*instance));
+        }
+    } else {
+        const QJsonValue widgetIds = object.value(QLatin1String("widgetIds"));
+        if (!widgetIds.isArray()) return failed(error, QStringLiteral("Widget stack without widgets"));
+        for (const QJsonValue& element : widgetIds.toArray()) {
+            if (!element.isString()) return failed(error, QStringLiteral("Type mismatch: widgetIds"));
+            stack.widgetInstances.push_back(WidgetInstance::make(element.toString()));
+        }
+    }
+
+    const QJsonValue activeIndex = object.value(QLatin1String("activeIndex"));
+    if (!isAbsent(activeIndex)) {
+        auto value = integerValue(activeIndex);
+        if (!value) return failed(error, QStringLiteral("Type mismatch: activeIndex"));
+        stack.activeIndex = *value;
+    }
+    const QJsonValue primaryIndex = object.value(QLatin1String("primaryIndex"));
+    if (!isAbsent(primaryIndex)) {
+        auto value = integerValue(primaryIndex);
+        if (!value) return failed(error, QStringLiteral("Type mismatch: primaryIndex"));
+        stack.primaryIndex = *value;
+    }
+    return stack;
+}
+
+} // namespace quayline

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/WidgetInstance.h"
+#include "settings/store/OptionEnumeration.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quayline {
+
+// One widget stack: a dock tile that pages through its widgets. Profiles refer to it by id.
+struct WidgetStackConfig {
+    enum class SlotSize { single, double_, triple };
+
+    QString id;
+    std::optional<QString> name;
+    SlotSize slotSize = SlotSize::single;
+    std::vector<WidgetInstance> widgetInstances;
+    int activeIndex = 0;
+    std::optional<int> primaryIndex;
+
+    // The four built-in stacks, "default-trash" among them, built once per process.
+    static const std::vector<WidgetStackConfig>& defaultStacks();
+    static std::optional<WidgetStackConfig> defaultStack(const QString& id);
+
+    QStringList widgetIds() const;
+    // The trimmed name when it is not empty, else the generated title.
+    QString displayTitle() const;
+    // Built from the catalogue names of the widgets; never empty.
+    QString generatedTitle() const;
+
+    // The widget framework hands in the catalogue's name of a widget type; until then, and for types
+    // it does not know, a widget is named "Widget".
+    using CatalogueNameLookup = std::function<std::optional<QString>(const QString& typeId)>;
+    static void setCatalogueNameLookup(CatalogueNameLookup lookup);
+
+    // "widgetIds" is written beside "widgetInstances" for older readers; a stack with only
+    // "widgetIds" is read as one new instance per type id.
+    QJsonObject toJson() const;
+    static std::optional<WidgetStackConfig> fromJson(const QJsonObject& object, QString* error = nullptr);
+
+    bool operator==(const WidgetStackConfig&) const = default;
+};
+
+} // namespace quayline

@@ -1,0 +1,78 @@
+#include "paneforge/WindowStash.h"
+
+#include "paneforge/windowserver/WindowSpaceError.h"
+#include "platform/Platform.h"
+
+#include <QMutex>
+
+namespace paneforge {
+
+namespace {
+
+QMutex& activityLock() {
+    static QMutex lock;
+    return lock;
+}
+
+WindowStash::SpaceCreationActivity& activity() {
+    static WindowStash::SpaceCreationActivity value;
+    return value;
+}
+
+constexpr int32_t stashLevel = 400;
+
+platform::WindowStash& stashOf(platform::Platform& platform, const char* operation) {
+    platform::WindowStash& stash = platform.windowStash();
+    if (!stash.isAvailable()) throw WindowSpaceError::operationUnavailable(QLatin1String(operation));
+    return stash;
+}
+
+} // namespace
+
+double WindowStash::absoluteTime(const platform::Platform& platform) {
+    return std::chrono::duration<double>(platform.clock().continuousNow()).count();
+}
+
+WindowStash::SpaceCreationActivity WindowStash::spaceCreationActivity() {
+    QMutexLocker locker(&activityLock());
+    return activity();
+}
+
+uint64_t WindowStash::createSpace(platform::Platform& platform) {
+    {
+        QMutexLocker locker(&activityLock());
+        ++activity().inFlight;
+    }
+    // Whatever happens below, the creation counts as ended.
+    const auto ended = qScopeGuard([&platform] {
+        QMutexLocker locker(&activityLock());
+        --activity().inFlight;
+        activity().lastFinished = absoluteTime(platform);
+        activity().hasFinished = true;
+    });
+    platform::WindowStash& stash = stashOf(platform, "SLSBridgedSpaceCreateOperation");
+    const std::optional<uint64_t> space = stash.createSpace();
+    if (!space) throw WindowSpaceError::operationUnavailable(QStringLiteral("SLSBridgedSpaceCreateOperation"));
+    if (*space == 0) throw WindowSpaceError::operationUnavailable(QStringLiteral("SLSBridgedSpaceCreateOperation"));
+    setAbsoluteLevel(platform, *space, stashLevel);
+    return *space;
+}
+
+void WindowStash::setAbsoluteLevel(platform::Platform& platform, uint64_t space, int32_t level) {
+    if (!stashOf(platform, "SLSBridgedSpaceSetAbsoluteLevelOperation").setAbsoluteLevel(space, level))
+        throw WindowSpaceError::operationUnavailable(QStringLiteral("SLSBridgedSpaceSetAbsoluteLevelOperation"));
+}
+
+void WindowStash::moveWindows(platform::Platform& platform, const QList<uint32_t>& ids, uint64_t space) {
+    if (ids.isEmpty()) return;
+    if (!stashOf(platform, "SLSBridgedSpaceAddWindowsAndRemoveFromSpacesOperation").moveWindows(ids, space))
+        throw WindowSpaceError::operationUnavailable(
+            QStringLiteral("SLSBridgedSpaceAddWindowsAndRemoveFromSpacesOperation"));
+}
+
+void WindowStash::destroySpace(platform::Platform& platform, uint64_t space) {
+    if (!stashOf(platform, "SLSBridgedSpaceDestroyOperation").destroySpace(space))
+        throw WindowSpaceError::operationUnavailable(QStringLiteral("SLSBridgedSpaceDestroyOperation"));
+}
+
+} // namespace paneforge

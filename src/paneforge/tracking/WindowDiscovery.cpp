@@ -1,0 +1,145 @@
+#include "paneforge/tracking/WindowDiscovery.h"
+
+#include "paneforge/BruteForceWindowSweep.h"
+#include "paneforge/tracking/WindowRepository.h"
+#include "platform/Platform.h"
+#include "platform/SerialQueue.h"
+
+#include <QThreadPool>
+
+namespace paneforge {
+
+struct WindowDiscovery::Queues {
+    explicit Queues(platform::Platform& platform)
+        : platform(platform) {}
+
+    platform::Platform& platform;
+    std::mutex lock;
+    std::map<std::int32_t, std::shared_ptr<platform::SerialQueue>> lanes;
+    std::unique_ptr<platform::SerialQueue> content; // content requests, which may wait on the system
+};
+
+WindowDiscovery::WindowDiscovery(platform::Platform& platform, WindowRepository& repository)
+    : m_platform(&platform)
+    , m_repository(&repository)
+    , m_sharedContent(std::make_shared<ContentCell>())
+    , m_screenshotService(platform, false, WindowCaptureQuality::nominal, 1)
+    , m_sweep(std::make_shared<BruteForceWindowSweep>(platform))
+    , m_queues(std::make_shared<Queues>(platform)) {}
+
+std::shared_ptr<platform::SerialQueue> WindowDiscovery::queue(std::int32_t pid) const {
+    std::lock_guard lock(m_queues->lock);
+    auto& lane = m_queues->lanes[pid];
+    if (!lane)
+        lane = std::make_shared<platform::SerialQueue>(QStringLiteral("com.paneforge.axDiscovery"),
+                                                       m_platform->scheduler());
+    return lane;
+}
+
+void WindowDiscovery::releaseQueue(std::int32_t pid) const {
+    std::shared_ptr<platform::SerialQueue> lane;
+    {
+        std::lock_guard lock(m_queues->lock);
+        auto it = m_queues->lanes.find(pid);
+        if (it == m_queues->lanes.end()) return;
+        lane = std::move(it->second);
+        m_queues->lanes.erase(it);
+    }
+    // Its last jobs may still be waiting on the process: let them end away from the caller.
+    QThreadPool::globalInstance()->start([lane = std::move(lane)]() mutable { lane.reset(); });
+}
+
+// Shared content
+
+std::optional<platform::ShareableContent> WindowDiscovery::sharedContent() const {
+    std::lock_guard lock(m_sharedContent->lock);
+    if (!m_sharedContent->content) return std::nullopt;
+    return *m_sharedContent->content;
+}
+
+void WindowDiscovery::clearSharedContent() const {
+    std::lock_guard lock(m_sharedContent->lock);
+    m_sharedContent->content.reset();
+}
+
+void WindowDiscovery::requestContent(CancelToken cancel,
+                                     std::function<void(std::optional<platform::ShareableContent>)> done) const {
+    platform::SerialQueue* contentQueue = nullptr;
+    {
+        std::lock_guard lock(m_queues->lock);
+        if (!m_queues->content)
+            m_queues->content = std::make_unique<platform::SerialQueue>(
+                QStringLiteral("com.paneforge.shareableContent"), m_platform->scheduler());
+        contentQueue = m_queues->content.get();
+    }
+    withTimeout<platform::ShareableContent>(
+        timeLimit, cancel,
+        [this, contentQueue](CancelToken token, std::function<void(std::optional<platform::ShareableContent>)> finish) {
+            contentQueue->async([this, token, finish = std::move(finish)] {
+                if (token->isCancelled()) return finish(std::nullopt);
+                finish(m_screenshotService.fetchShareableContent());
+            });
+        },
+        std::move(done));
+}
+
+void WindowDiscovery::refreshSharedContent(std::function<void()> done) const {
+    if (!isScreenCaptureAllowed(*m_platform) || m_screenshotService.headless) return done();
+    requestContent(
+        TaskCancellation::make(), [this, done = std::move(done)](std::optional<platform::ShareableContent> content) {
+            {
+                std::lock_guard lock(m_sharedContent->lock);
+                if (content)
+                    m_sharedContent->content = std::make_shared<const platform::ShareableContent>(std::move(*content));
+                else
+                    m_sharedContent->content.reset();
+            }
+            done();
+        });
+}
+
+// Shared lookups
+
+WindowDiscovery::SpaceMap WindowDiscovery::spaceMap(const QSet<std::uint32_t>& windowIDs) const {
+    SpaceMap map;
+    if (windowIDs.size() <= 1) return map;
+    const auto spaces = managedSpaceIDs(*m_platform);
+    if (!spaces) return map;
+    for (std::int64_t space : *spaces)
+        for (std::uint32_t window : windowsInSpace(*m_platform, space))
+            if (windowIDs.contains(window)) map[window].append(space);
+    return map;
+}
+
+std::optional<std::int64_t> WindowDiscovery::resolveDesktopSpace(std::uint32_t windowID, const SpaceMap& map) const {
+    if (auto it = map.constFind(windowID); it != map.cend() && !it->isEmpty()) return it->first();
+    const QList<std::int64_t> spaces = spaceIDsOfWindow(*m_platform, windowID);
+    if (!spaces.isEmpty()) return spaces.first();
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> WindowDiscovery::resolveOwningDisplay(const QRectF& bounds) const {
+    return displayContaining(*m_platform, bounds);
+}
+
+WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::uint32_t windowID,
+                                                          const platform::AccessibilityElement& element) const {
+    const QDateTime now = m_platform->clock().wallNow();
+    CarriedOver values{now, now, std::nullopt, std::nullopt};
+    if (const auto stored = m_repository->window(windowID)) {
+        if (stored->axElement == element) values.creationTime = stored->creationTime;
+        values.lastInteractionTime = stored->lastInteractionTime;
+        values.cachedPreview = stored->cachedPreview;
+        values.previewTimestamp = stored->previewTimestamp;
+    }
+    return values;
+}
+
+QSet<std::uint32_t> WindowDiscovery::eligibleWindowIDs(const QList<WindowDescriptor>& descriptors) const {
+    QSet<std::uint32_t> ids;
+    for (const WindowDescriptor& descriptor : descriptors)
+        if (isPlausibleWindow(*m_platform, descriptor)) ids.insert(descriptor.windowID);
+    return ids;
+}
+
+} // namespace paneforge

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "paneforge/ScreenshotService.h"
+#include "paneforge/tracking/CapturedWindow.h"
+#include "paneforge/tracking/TaskCancellation.h"
+#include "platform/WindowCapture.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace platform {
+class Platform;
+class SerialQueue;
+} // namespace platform
+
+namespace paneforge {
+
+class BruteForceWindowSweep;
+class WindowRepository;
+
+// Turns one running application into CapturedWindow records: first through the shareable
+// screen-capture content, then through the application's Accessibility windows. A value, copied
+// freely; copies share the repository, the content cell and the queues. Discovery never writes the
+// repository. Every operation is asynchronous: `done` is called once, on a discovery thread or the
+// main thread, never before the call returns when the operation had to wait.
+//
+// Each application's Accessibility reads run on a serial queue of its own, so an application that
+// stops answering holds up only its own discovery; work queued behind a time limit that has passed
+// is dropped instead of asking the application.
+class WindowDiscovery {
+public:
+    static constexpr double timeLimit = 10.0; // seconds
+    static constexpr int concurrency = 4;
+
+    using SpaceMap = QHash<std::uint32_t, QList<std::int64_t>>;
+    struct CarriedOver {
+        QDateTime creationTime;
+        QDateTime lastInteractionTime;
+        std::optional<QImage> cachedPreview;
+        std::optional<QDateTime> previewTimestamp;
+    };
+    struct Candidate {
+        platform::AccessibilityElement element;
+        std::uint32_t windowID = 0;
+        WindowDescriptor descriptor;
+    };
+    struct Result {
+        QList<CapturedWindow> windows;
+        QSet<std::uint32_t> confirmedIDs; // numbers the screen-capture content accepted
+    };
+
+    WindowDiscovery(platform::Platform& platform, WindowRepository& repository);
+
+    WindowRepository& repository() const { return *m_repository; }
+    ScreenshotService& screenshotService() { return m_screenshotService; }
+    const ScreenshotService& screenshotService() const { return m_screenshotService; }
+
+    // Full discovery of one application.
+    void discover(const RunningApplication& app, CancelToken cancel, std::function<void(Result)> done) const;
+    // Windows the repository does not hold yet; answers at once when the window server shows nothing new.
+    void discoverNew(const RunningApplication& app, CancelToken cancel,
+                     std::function<void(QList<CapturedWindow>)> done) const;
+    // One window by number, without the acceptance rules.
+    void discoverWindow(std::uint32_t windowID, std::function<void(std::optional<CapturedWindow>)> done) const;
+
+    // The shared content: refreshed at the start of a full scan, emptied at its end.
+    void refreshSharedContent(std::function<void()> done) const;
+    void clearSharedContent() const;
+    std::optional<platform::ShareableContent> sharedContent() const;
+    // Screen-capture road: nothing when no content could be had.
+    void discoverFromShareableContent(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut,
+                                      CancelToken cancel, std::function<void(std::optional<Result>)> done) const;
+    static bool isEligibleShareableWindow(const platform::ShareableWindow& window);
+    std::optional<platform::AccessibilityElement>
+    matchingAXWindow(const platform::ShareableWindow& window,
+                     const QList<platform::AccessibilityElement>& elements) const;
+
+    // Shared lookups.
+    SpaceMap spaceMap(const QSet<std::uint32_t>& windowIDs) const;
+    std::optional<std::int64_t> resolveDesktopSpace(std::uint32_t windowID, const SpaceMap& map) const;
+    std::optional<std::uint32_t> resolveOwningDisplay(const QRectF& bounds) const;
+    CarriedOver carriedOver(std::uint32_t windowID, const platform::AccessibilityElement& element) const;
+
+    // Runs `work` on the application's discovery queue and hands its value to `done` there; when the
+    // token is cancelled first, `done` gets nothing and the application is not asked.
+    template <class T>
+    void onAXQueue(std::int32_t pid, const CancelToken& cancel, std::function<T()> work,
+                   std::function<void(std::optional<T>)> done) const;
+    // The queue an application's work runs on; created on first use. Hold it while handing it work.
+    std::shared_ptr<platform::SerialQueue> queue(std::int32_t pid) const;
+    // Ends an application's queue after its work (the process has ended).
+    void releaseQueue(std::int32_t pid) const;
+
+    // The operation's value, or nothing once `seconds` passed first. The operation gets a token that
+    // is cancelled at the limit; its late value is dropped.
+    template <class T>
+    void withTimeout(double seconds, const CancelToken& parent,
+                     std::function<void(CancelToken, std::function<void(std::optional<T>)>)> operation,
+                     std::function<void(std::optional<T>)> done) const;
+    // At most `maxConcurrency` transforms in flight; values in completion order, empty ones dropped.
+    template <class Item, class R>
+    static void concurrentCompactMap(QList<Item> items, int maxConcurrency, CancelToken cancel,
+                                     std::function<void(const Item&, std::function<void(std::optional<R>)>)> transform,
+                                     std::function<void(QList<R>)> done);
+
+    // The Accessibility road's steps.
+    void collectAXCandidates(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut, CancelToken cancel,
+                             std::function<void(QList<Candidate>)> done) const;
+    void makeWindows(const QList<Candidate>& candidates, const RunningApplication& app, CancelToken cancel,
+                     std::function<void(QList<CapturedWindow>)> done) const;
+    CapturedWindow makeWindow(const Candidate& candidate, const platform::AccessibilityElement& appElement,
+                              const RunningApplication& app, const SpaceMap& spaces) const;
+    // `silent` tells whether the application did not answer.
+    std::optional<CapturedWindow> makeWindow(const platform::ShareableWindow& window, const RunningApplication& app,
+                                             const SpaceMap& spaces, bool* silent = nullptr) const;
+    QSet<std::uint32_t> eligibleWindowIDs(const QList<WindowDescriptor>& descriptors) const;
+
+private:
+    struct ContentCell {
+        mutable std::mutex lock;
+        std::shared_ptr<const platform::ShareableContent> content;
+    };
+    struct Queues;
+
+    void requestContent(CancelToken cancel, std::function<void(std::optional<platform::ShareableContent>)> done) const;
+
+    platform::Platform* m_platform;
+    WindowRepository* m_repository;
+    std::shared_ptr<ContentCell> m_sharedContent;
+    ScreenshotService m_screenshotService;
+    std::shared_ptr<BruteForceWindowSweep> m_sweep;
+    std::shared_ptr<Queues> m_queues;
+};
+
+} // namespace paneforge
+
+#include "paneforge/tracking/WindowDiscoveryAsync.h"

@@ -1,0 +1,151 @@
+#include "paneforge/tracking/WindowDiscovery.h"
+
+#include "paneforge/tracking/WindowRepository.h"
+#include "platform/Platform.h"
+
+#include <cmath>
+
+namespace paneforge {
+
+namespace {
+constexpr double matchTolerance = 10.0;
+
+QString frameText(const QRectF& r) {
+    return QStringLiteral("(%1, %2, %3, %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
+
+bool WindowDiscovery::isEligibleShareableWindow(const platform::ShareableWindow& window) {
+    const bool eligible =
+        window.isOnScreen && window.layer == 0 && window.frame.width() >= 100 && window.frame.height() >= 100;
+    const QString owner = window.ownerPID > 0 ? QString::number(window.ownerPID) : QStringLiteral("?");
+    Logger::debug(eligible ? QStringLiteral("SCK window accepted") : QStringLiteral("SCK window rejected"),
+                  QStringLiteral("id=%1, app=%2, pid=%3, title=%4, onScreen=%5, layer=%6, frame=%7")
+                      .arg(window.windowID)
+                      .arg(window.ownerBundleIdentifier.isEmpty() ? QStringLiteral("?") : window.ownerBundleIdentifier)
+                      .arg(owner)
+                      .arg(window.title.isNull() ? QStringLiteral("nil") : window.title)
+                      .arg(window.isOnScreen ? QStringLiteral("true") : QStringLiteral("false"))
+                      .arg(window.layer)
+                      .arg(frameText(window.frame)));
+    return eligible;
+}
+
+void WindowDiscovery::discoverFromShareableContent(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut,
+                                                   CancelToken cancel,
+                                                   std::function<void(std::optional<Result>)> done) const {
+    auto withContent = [this, app, leaveOut, cancel, done](std::optional<platform::ShareableContent> content) {
+        if (!content) return done(std::nullopt);
+        QList<platform::ShareableWindow> accepted;
+        for (const platform::ShareableWindow& window : content->windows) {
+            if (window.ownerPID != app.pid || leaveOut.contains(window.windowID)) continue;
+            if (isEligibleShareableWindow(window)) accepted.append(window);
+        }
+        QSet<std::uint32_t> numbers;
+        for (const platform::ShareableWindow& window : accepted)
+            numbers.insert(window.windowID);
+        if (accepted.isEmpty()) return done(Result{{}, numbers});
+        const SpaceMap spaces = spaceMap(numbers);
+        withTimeout<QList<CapturedWindow>>(
+            timeLimit, cancel,
+            [this, accepted, app, spaces](CancelToken token,
+                                          std::function<void(std::optional<QList<CapturedWindow>>)> finish) {
+                concurrentCompactMap<platform::ShareableWindow, CapturedWindow>(
+                    accepted, concurrency, token,
+                    [this, token, app, spaces](const platform::ShareableWindow& window,
+                                               std::function<void(std::optional<CapturedWindow>)> one) {
+                        onAXQueue<std::optional<CapturedWindow>>(
+                            app.pid, token,
+                            [=, this] {
+                                bool silent = false;
+                                auto record = makeWindow(window, app, spaces, &silent);
+                                if (silent) token->cancel(); // the rest of the batch would wait the same way
+                                return record;
+                            },
+                            [one](std::optional<std::optional<CapturedWindow>> record) {
+                                one(record ? *record : std::nullopt);
+                            });
+                    },
+                    [finish](QList<CapturedWindow> windows) { finish(std::move(windows)); });
+            },
+            [done, numbers](std::optional<QList<CapturedWindow>> windows) {
+                done(Result{windows.value_or(QList<CapturedWindow>{}), numbers});
+            });
+    };
+    if (auto content = sharedContent()) return withContent(std::move(content));
+    // Outside a full scan each discovery asks for itself and keeps the answer to itself.
+    requestContent(cancel, std::move(withContent));
+}
+
+std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::ShareableWindow& shareable,
+                                                          const RunningApplication& app, const SpaceMap& spaces,
+                                                          bool* silent) const {
+    AXReads ax(m_platform->accessibility());
+    const platform::AccessibilityElement appElement = m_platform->accessibility().applicationElement(app.pid);
+    const auto windows = ax.elements(appElement, QStringLiteral("AXWindows"));
+    if (silent) *silent = windows.noAnswer;
+    if (!windows.value || windows.value->isEmpty()) return std::nullopt;
+    const auto element = matchingAXWindow(shareable, *windows.value);
+    if (!element) return std::nullopt;
+    const auto closeButton = ax.element(*element, QStringLiteral("AXCloseButton")).value;
+    const auto minimizeButton = ax.element(*element, QStringLiteral("AXMinimizeButton")).value;
+    const auto role = ax.string(*element, QStringLiteral("AXRole")).value;
+    const auto subrole = ax.string(*element, QStringLiteral("AXSubrole")).value;
+    Logger::debug(QStringLiteral("SCK→AX match details"),
+                  QStringLiteral("id=%1, role=%2, subrole=%3, closeBtn=%4, minBtn=%5")
+                      .arg(shareable.windowID)
+                      .arg(role.value_or(QStringLiteral("nil")))
+                      .arg(subrole.value_or(QStringLiteral("nil")))
+                      .arg(closeButton ? QStringLiteral("true") : QStringLiteral("false"))
+                      .arg(minimizeButton ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!closeButton && !minimizeButton) return std::nullopt;
+
+    CapturedWindow window;
+    window.id = shareable.windowID;
+    if (!shareable.title.isNull()) window.title = shareable.title;
+    if (!app.bundleIdentifier.isEmpty()) window.ownerBundleID = app.bundleIdentifier;
+    window.ownerPID = app.pid;
+    window.bounds = shareable.frame;
+    window.isMinimized = ax.boolean(*element, QStringLiteral("AXMinimized")).value.value_or(false);
+    window.isFullscreen = ax.boolean(*element, QStringLiteral("AXFullScreen")).value.value_or(false);
+    window.isOwnerHidden = app.isHidden;
+    window.isVisible = shareable.isOnScreen;
+    window.owningDisplayID = resolveOwningDisplay(shareable.frame);
+    window.desktopSpace = resolveDesktopSpace(window.id, spaces);
+    const CarriedOver carried = carriedOver(window.id, *element);
+    window.lastInteractionTime = carried.lastInteractionTime;
+    window.creationTime = carried.creationTime;
+    window.cachedPreview = carried.cachedPreview;
+    window.previewTimestamp = carried.previewTimestamp;
+    window.axElement = *element;
+    window.appAxElement = appElement;
+    window.closeButton = closeButton;
+    window.subrole = subrole;
+    return window;
+}
+
+std::optional<platform::AccessibilityElement>
+WindowDiscovery::matchingAXWindow(const platform::ShareableWindow& window,
+                                  const QList<platform::AccessibilityElement>& elements) const {
+    AXReads ax(m_platform->accessibility());
+    for (const platform::AccessibilityElement& element : elements)
+        if (ax.windowID(element).value == window.windowID) return element;
+    for (const platform::AccessibilityElement& element : elements) {
+        if (!window.title.isEmpty()) {
+            const auto title = ax.string(element, QStringLiteral("AXTitle")).value;
+            if (title && titlesMatch(window.title, *title)) return element;
+        }
+        const auto position = ax.point(element, QStringLiteral("AXPosition")).value;
+        const auto size = ax.size(element, QStringLiteral("AXSize")).value;
+        if (!position || !size) continue;
+        const QRectF& frame = window.frame;
+        if (std::abs(position->x() - frame.x()) <= matchTolerance &&
+            std::abs(position->y() - frame.y()) <= matchTolerance &&
+            std::abs(size->width() - frame.width()) <= matchTolerance &&
+            std::abs(size->height() - frame.height()) <= matchTolerance)
+            return element;
+    }
+    return std::nullopt;
+}
+
+} // namespace paneforge

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "paneforge/tracking/CapturedWindow.h"
+#include "paneforge/tracking/WindowManipulationError.h"
+#include "platform/Result.h"
+#include "platform/SerialQueue.h"
+
+#include <QPointF>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace paneforge {
+
+// The operations on a captured window. Each runs its Accessibility calls on the serial queue
+// "com.paneforge.axManipulation", never on the caller's thread, and calls `done` once from there.
+class WindowManipulation {
+public:
+    using Done = std::function<void(std::optional<WindowOperationError>)>;
+    template <class T> using DoneWith = std::function<void(platform::Result<T, WindowOperationError>)>;
+    // The tracker's touch after a focus: (window id, pid).
+    using Touch = std::function<void(std::uint32_t, std::int32_t)>;
+
+    explicit WindowManipulation(platform::Platform& platform);
+
+    void setTouch(Touch touch) { m_touch = std::move(touch); }
+
+    void runOffMain(std::function<std::optional<WindowOperationError>()> work, Done done);
+
+    void close(const CapturedWindow& window, Done done);
+    void restore(const CapturedWindow& window, Done done);
+    void toggleMinimized(const CapturedWindow& window, DoneWith<bool> done);
+    void focus(const CapturedWindow& window, Done done);
+    void unhideApplication(const CapturedWindow& window, Done done);
+    void toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done);
+    void enterFullScreen(const CapturedWindow& window, Done done);
+    void exitFullScreen(const CapturedWindow& window, Done done);
+    void toggleFullScreen(const CapturedWindow& window, Done done);
+    // The new top-left origin, window-server coordinates.
+    void setPosition(const CapturedWindow& window, QPointF origin, Done done);
+
+    // Press the minimize button when there is one, else write "AXMinimized". Only the application's
+    // silence is an error.
+    std::optional<WindowOperationError> minimizeElement(const platform::AccessibilityElement& element, bool minimized);
+    std::optional<WindowOperationError> setHiddenAttribute(const platform::AccessibilityElement& application,
+                                                           bool hidden);
+
+private:
+    std::optional<WindowOperationError> raiseAndFocus(const CapturedWindow& window);
+    std::optional<WindowOperationError> setFullScreen(const CapturedWindow& window, bool fullScreen);
+
+    platform::Platform& m_platform;
+    platform::SerialQueue m_queue;
+    Touch m_touch;
+};
+
+} // namespace paneforge

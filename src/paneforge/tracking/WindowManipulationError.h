@@ -1,0 +1,45 @@
+#pragma once
+
+#include "paneforge/AccessibilityError.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace paneforge {
+
+// The failure of a window operation that is not the other application's silence.
+class WindowManipulationError {
+public:
+    enum class Code { applicationNotFound, closeButtonNotFound, invalidValue, screenNotFound };
+
+    explicit WindowManipulationError(Code code)
+        : m_code(code) {}
+    Code code() const { return m_code; }
+    QString message() const {
+        switch (m_code) {
+        case Code::applicationNotFound:
+            return QStringLiteral("The window's application is not running");
+        case Code::closeButtonNotFound:
+            return QStringLiteral("The window has no close button");
+        case Code::invalidValue:
+            return QStringLiteral("The value cannot be given to the window");
+        case Code::screenNotFound:
+            return QStringLiteral("No screen holds the window");
+        }
+        return {};
+    }
+    bool operator==(const WindowManipulationError&) const = default;
+
+private:
+    Code m_code;
+};
+
+// What a window operation hands back when it fails.
+using WindowOperationError = std::variant<WindowManipulationError, AccessibilityError>;
+
+inline QString describe(const WindowOperationError& error) {
+    return std::visit([](const auto& e) { return e.message(); }, error);
+}
+
+} // namespace paneforge

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "paneforge/tracking/ChangeReport.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace platform {
+class Platform;
+}
+
+namespace paneforge {
+
+// The package's one store of known windows: per followed pid, the records last discovered for it,
+// with their previews and the ids kept out of merges for a while. Not persisted. Every operation
+// takes cacheLock for its whole run, except previewCacheDuration; none asks another process while
+// holding it.
+class WindowRepository {
+public:
+    using PresenceTest = std::function<bool(const CapturedWindow&)>;
+
+    explicit WindowRepository(platform::Platform& platform);
+    WindowRepository(const WindowRepository&) = delete;
+    WindowRepository& operator=(const WindowRepository&) = delete;
+
+    // Store and merge
+    ChangeReport store(std::int32_t pid, const WindowSet& discovered);
+    ChangeReport update(std::int32_t pid, const std::function<void(WindowSet&)>& body);
+    void modify(std::int32_t pid, const std::function<void(WindowSet&)>& body);
+    QList<CapturedWindow> windows(std::int32_t pid) const;
+    std::optional<CapturedWindow> window(std::uint32_t id) const;
+    QList<CapturedWindow> allWindows() const;
+    QList<CapturedWindow> windowsForBundleIdentifier(const QString& bundleIdentifier) const;
+    QSet<std::int32_t> windowedPIDs() const;
+    QList<std::int32_t> trackedPIDs() const;
+    bool hasEntry(std::int32_t pid) const;
+    QList<RunningApplication> runningApplications() const;
+    std::optional<CapturedWindow> touchWindow(std::int32_t pid, std::uint32_t id);
+    void removeWindow(std::int32_t pid, std::uint32_t id);
+    void ensureEntry(std::int32_t pid);
+    void removeEntries(std::int32_t pid);
+    void removeAll();
+
+    QSet<std::int32_t> ignoredPIDs() const;
+    void setIgnoredPIDs(const QSet<std::int32_t>& pids);
+    QSet<std::int32_t> excludedPIDs() const;
+    void setExcludedPIDs(const QSet<std::int32_t>& pids);
+    void excludePID(std::int32_t pid);
+    void includePID(std::int32_t pid);
+    bool isIgnoredOrExcluded(std::int32_t pid) const;
+
+    double previewCacheDuration() const { return m_previewCacheDuration.load(); }
+    void setPreviewCacheDuration(double seconds) { m_previewCacheDuration.store(seconds); }
+
+    // The asynchronous query forms: the query runs on a background thread, `done` gets the result there.
+    void windowsAsync(std::int32_t pid, std::function<void(WindowSet)> done) const;
+    void windowAsync(std::uint32_t id, std::function<void(std::optional<CapturedWindow>)> done) const;
+    void allWindowsAsync(std::function<void(QList<CapturedWindow>)> done) const;
+    void windowsForBundleIdentifierAsync(const QString& bundleIdentifier,
+                                         std::function<void(QList<CapturedWindow>)> done) const;
+
+    // Previews, suppression and purge
+    void setPreview(const QImage& image, std::uint32_t id);
+    std::optional<QImage> storedPreview(std::uint32_t id) const;
+    std::optional<QImage> freshPreview(std::uint32_t id) const;
+    QSet<std::uint32_t> freshPreviewWindowIDs() const;
+    QSet<std::uint32_t> freshPreviewWindowIDs(std::int32_t pid) const;
+    void purgeExpiredPreviews();
+    // Callers hold cacheLock().
+    void expirePreviews(const QDateTime& now);
+    void purgePreviewsIfDue(const QDateTime& now);
+    void suppressWindow(std::uint32_t id, std::int32_t pid);
+    bool isSuppressed(std::uint32_t id, std::int32_t pid) const;
+    void clearSuppressions(std::int32_t pid);
+    WindowSet purify(std::int32_t pid, const QSet<std::uint32_t>& confirmedIDs, const PresenceTest& isPresent);
+    WindowSet purify(std::int32_t pid, const QSet<std::uint32_t>& confirmedIDs);
+    // The standard presence test: gone when the liveness check says so, or when stranded.
+    bool isWindowPresent(const CapturedWindow& window) const;
+
+    // For callers that run repository steps of their own under the lock (reconciliation, expiry).
+    std::mutex& cacheLock() const { return m_cacheLock; }
+    // Lock held: the pid's set, empty when none.
+    WindowSet lockedSet(std::int32_t pid) const {
+        auto it = m_entries.find(pid);
+        return it == m_entries.end() ? WindowSet{} : it->second;
+    }
+    void lockedStore(std::int32_t pid, const WindowSet& set) { m_entries[pid] = set; }
+    bool lockedIsIgnoredOrExcluded(std::int32_t pid) const {
+        return m_excludedPIDs.contains(pid) || m_ignoredPIDs.contains(pid);
+    }
+
+private:
+    QDateTime now() const;
+    bool isFresh(const CapturedWindow& window, const QDateTime& now) const;
+    bool isExpired(const CapturedWindow& window, const QDateTime& now) const;
+
+    platform::Platform& m_platform;
+    std::atomic<double> m_previewCacheDuration{30.0};
+    std::map<std::int32_t, WindowSet> m_entries; // ordered: lookups across pids scan in pid order
+    mutable std::mutex m_cacheLock;
+    QDateTime m_lastPreviewPurge; // invalid = the distant past
+    QSet<std::int32_t> m_ignoredPIDs;
+    QSet<std::int32_t> m_excludedPIDs;
+    QHash<std::int32_t, QSet<std::uint32_t>> m_suppressedWindowIDs;
+    QHash<std::int32_t, QHash<std::uint32_t, QDateTime>> m_suppressionTimestamps;
+    double m_suppressionRecoveryInterval = 1.0;
+};
+
+} // namespace paneforge

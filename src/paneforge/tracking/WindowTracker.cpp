@@ -1,0 +1,664 @@
+#include "paneforge/tracking/WindowTracker.h"
+
+#include "paneforge/AccessibilityWatcher.h"
+#include "paneforge/AccessibilityWatcherManager.h"
+#include "platform/Platform.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace paneforge {
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr auto wakeCooldown = 15s;
+constexpr int maxWatcherAttempts = 5;
+
+std::chrono::nanoseconds seconds(double value) {
+    return std::chrono::nanoseconds(std::int64_t(value * 1e9));
+}
+
+// Runs the operations one after another, then `finished`.
+void runInOrder(std::shared_ptr<QList<WindowTracker::AsyncOperation>> operations, qsizetype index,
+                std::function<void()> finished) {
+    if (index >= operations->size()) return finished();
+    (*operations)[index]([operations, index, finished] { runInOrder(operations, index + 1, finished); });
+}
+} // namespace
+
+WindowTracker::WindowTracker(platform::Platform& platform, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_processWatcher(platform)
+    , m_axQueue(QStringLiteral("com.paneforge.ax"), platform.scheduler())
+    , m_notificationCenterWatcherQueue(QStringLiteral("com.paneforge.notificationcenter-watcher"), platform.scheduler())
+    , m_repository(platform)
+    , m_discovery(platform, m_repository)
+    , m_manipulation(platform) {
+    qRegisterMetaType<paneforge::WindowEvent>();
+    m_manipulation.setTouch([this, alive = m_alive](std::uint32_t id, std::int32_t pid) {
+        if (*alive) touchAndPublish(id, pid);
+    });
+}
+
+WindowTracker::~WindowTracker() {
+    stop();
+    m_alive->store(false);
+    m_axQueue.waitIdle(std::chrono::seconds(30));
+}
+
+double WindowTracker::uptime() const {
+    return double(m_platform.clock().monotonicNow().count()) / 1e9;
+}
+
+void WindowTracker::onMainThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+// Lifecycle
+
+void WindowTracker::start() {
+    if (m_isTracking.exchange(true)) return;
+    Logger::info(QStringLiteral("Starting window tracking"));
+    platform::AccessibilityElement systemWide = m_platform.accessibility().systemWideElement();
+    m_platform.accessibility().setMessagingTimeout(systemWide, 2.0f);
+
+    // Handled off the main thread: attaching a watcher asks the application, which may not answer.
+    m_subscriptions.append(
+        connect(&m_processWatcher, &ProcessWatcher::events, this, [this, alive = m_alive](const ProcessEvent& event) {
+            m_axQueue.async([this, alive, event] {
+                if (*alive) handleProcessEvent(event);
+            });
+        }));
+    {
+        std::lock_guard lock(m_managerLock);
+        m_watcherManager =
+            std::make_unique<AccessibilityWatcherManager>(m_platform.accessibility(), m_platform.scheduler());
+        m_subscriptions.append(connect(
+            m_watcherManager.get(), &AccessibilityWatcherManager::eventOccurred, this,
+            [this, alive = m_alive](std::int32_t pid, const AccessibilityEvent& event) {
+                m_axQueue.async([this, alive, pid, event] {
+                    if (*alive) handleAccessibilityEvent(event.element, event.kind, pid);
+                });
+            },
+            Qt::DirectConnection));
+    }
+    m_processWatcher.setIsTrackedPID([this](pid_t pid) { return m_repository.hasEntry(pid); });
+
+    const QList<RunningApplication> apps = runningRegularApplications(m_platform);
+    Logger::debug(QStringLiteral("Found running applications"), QStringLiteral("count=%1").arg(apps.size()));
+    if (!excludedBundleIDs().isEmpty()) m_repository.setExcludedPIDs(computeExcludedPIDs(apps));
+    QList<std::int32_t> toWatch;
+    for (const RunningApplication& app : apps) {
+        m_repository.ensureEntry(app.pid);
+        if (!isSkipped(app.pid)) toWatch.append(app.pid);
+    }
+    m_axQueue.async([this, alive = m_alive, toWatch] {
+        for (std::int32_t pid : toWatch) {
+            if (!*alive || !isTracking()) return;
+            setUpWatcher(pid, QStringLiteral("startup"));
+        }
+    });
+    watchNotificationCenter();
+    installWakeObserver();
+    schedulePreviewPurge();
+    performFullScan();
+}
+
+void WindowTracker::stop() {
+    if (!m_isTracking.exchange(false)) return;
+    Logger::info(QStringLiteral("Stopping window tracking"));
+    m_wakeCooldownUntil.store(0);
+    if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
+    m_previewPurgeTimer.reset();
+    for (const QMetaObject::Connection& subscription : m_subscriptions)
+        disconnect(subscription);
+    m_subscriptions.clear();
+    std::unique_ptr<AccessibilityWatcherManager> manager;
+    {
+        std::lock_guard lock(m_managerLock);
+        manager = std::move(m_watcherManager);
+    }
+    if (manager) manager->stopAll();
+    if (m_notificationCenterWatcher) m_notificationCenterWatcher->stop();
+    m_notificationCenterWatcher.reset();
+    removeWakeObserver();
+    cancelDebouncedTasks();
+    cancelCoalescedTasks();
+    {
+        std::lock_guard lock(m_pendingLock);
+        m_pendingOperations.clear();
+    }
+    {
+        std::lock_guard lock(m_burstLock);
+        m_destroyBurstState.clear();
+    }
+    {
+        std::lock_guard lock(m_retryLock);
+        m_watchRetryAttempts.clear();
+    }
+}
+
+// Scans
+
+void WindowTracker::performFullScan(std::function<void()> done) {
+    Logger::info(QStringLiteral("Performing full window scan"));
+    const auto started = m_platform.clock().monotonicNow();
+    const QList<RunningApplication> apps = runningRegularApplications(m_platform);
+    m_discovery.refreshSharedContent([this, alive = m_alive, apps, started, done] {
+        if (!*alive) return;
+        // Applications are tracked side by side, a few at a time: one that stops answering holds
+        // up only its own slot, never the others'.
+        WindowDiscovery::concurrentCompactMap<RunningApplication, int>(
+            apps, WindowDiscovery::concurrency, TaskCancellation::make(),
+            [this, alive](const RunningApplication& app, std::function<void(std::optional<int>)> one) {
+                if (!*alive) return one(std::nullopt);
+                trackApplication(app, [one](QList<CapturedWindow>) { one(0); });
+            },
+            [this, alive, apps, started, done](QList<int>) {
+                if (!*alive) return;
+                const double elapsed = double((m_platform.clock().monotonicNow() - started).count()) / 1e6;
+                Logger::info(QStringLiteral("Full scan complete"),
+                             QStringLiteral("duration=%1ms, apps=%2").arg(elapsed, 0, 'f', 1).arg(apps.size()));
+                m_discovery.clearSharedContent();
+                if (done) done();
+            });
+    });
+}
+
+void WindowTracker::trackApplication(const RunningApplication& app, WindowsDone done) {
+    if (!done) done = [](QList<CapturedWindow>) {};
+    const std::int32_t pid = app.pid;
+    if (app.isTerminated) {
+        Logger::debug(QStringLiteral("Skipping track of terminated app"), QStringLiteral("pid=%1").arg(pid));
+        return done({});
+    }
+    if (m_repository.ignoredPIDs().contains(pid)) return done({});
+    if (m_repository.excludedPIDs().contains(pid)) {
+        m_repository.ensureEntry(pid);
+        return done({});
+    }
+    if (excludedBundleIDs().contains(app.bundleIdentifier) && !app.bundleIdentifier.isEmpty()) {
+        m_repository.excludePID(pid);
+        m_repository.ensureEntry(pid);
+        Logger::debug(QStringLiteral("Excluded app resolved at track time, skipping AX"),
+                      QStringLiteral("pid=%1, bundleID=%2").arg(pid).arg(app.bundleIdentifier));
+        return done({});
+    }
+    const QString name = app.name.isEmpty() ? QStringLiteral("Unknown") : app.name;
+    const int policy = int(app.activationPolicy);
+    if (!isRegular(app)) {
+        const QList<CapturedWindow> stored = m_repository.windows(pid);
+        if (!stored.isEmpty()) {
+            Logger::debug(QStringLiteral("App no longer .regular, purging"),
+                          QStringLiteral("pid=%1, name=%2, policy=%3").arg(pid).arg(name).arg(policy));
+            m_repository.removeEntries(pid);
+            for (const CapturedWindow& window : stored)
+                send(WindowEvent::disappeared(window.id));
+        }
+        return done({});
+    }
+    m_repository.ensureEntry(pid);
+    setUpWatcher(pid, QStringLiteral("trackApplication"));
+
+    CancelToken cancel = TaskCancellation::make();
+    quint64 serial = 0;
+    {
+        std::lock_guard lock(m_inFlightLock);
+        auto& slot = m_inFlightTracks[pid];
+        if (slot.cancel) slot.cancel->cancel();
+        serial = m_nextTrackSerial++;
+        slot = {cancel, serial};
+    }
+    auto finish = [this, pid, serial, done](QList<CapturedWindow> windows) {
+        {
+            std::lock_guard lock(m_inFlightLock);
+            auto it = m_inFlightTracks.find(pid);
+            if (it != m_inFlightTracks.end() && it->second.serial == serial) m_inFlightTracks.erase(it);
+        }
+        done(std::move(windows));
+    };
+    Logger::debug(QStringLiteral("Tracking application"),
+                  QStringLiteral("pid=%1, name=%2, policy=%3").arg(pid).arg(name).arg(policy));
+    m_discovery.discover(
+        app, cancel, [this, alive = m_alive, pid, name, cancel, finish](WindowDiscovery::Result result) {
+            if (!*alive || cancel->isCancelled()) return finish({});
+            // The purge asks the application about each window: on its own queue, never the caller's thread.
+            m_discovery.queue(pid)->async([this, alive, pid, name, cancel, finish, result] {
+                if (!*alive) return finish({});
+                if (cancel->isCancelled()) return finish({});
+                publishChanges(m_repository.store(pid, windowset::fromList(result.windows)));
+                const QSet<std::uint32_t> before = windowset::ids(m_repository.windows(pid));
+                m_repository.purify(pid, result.confirmedIDs);
+                const QSet<std::uint32_t> after = windowset::ids(m_repository.windows(pid));
+                for (std::uint32_t id : before - after)
+                    send(WindowEvent::disappeared(id));
+                Logger::info(QStringLiteral("Application tracked"),
+                             QStringLiteral("pid=%1, name=%2, windows=%3").arg(pid).arg(name).arg(after.size()));
+                finish(result.windows);
+            });
+        });
+}
+
+void WindowTracker::setUpWatcher(std::int32_t pid, const QString& reason) {
+    if (isSkipped(pid)) return;
+    bool attached = false;
+    {
+        std::lock_guard lock(m_managerLock);
+        if (!m_watcherManager) return;
+        attached = m_watcherManager->isWatching(pid) || m_watcherManager->watch(pid);
+    }
+    if (!attached) {
+        Logger::debug(QStringLiteral("AX watcher setup deferred"),
+                      QStringLiteral("pid=%1, reason=%2").arg(pid).arg(reason));
+        scheduleWatcherRetry(pid);
+        return;
+    }
+    std::lock_guard lock(m_retryLock);
+    m_watchRetryAttempts.erase(pid);
+}
+
+void WindowTracker::publishChanges(const ChangeReport& report) {
+    for (const CapturedWindow& window : report.added)
+        send(WindowEvent::appeared(window));
+    for (std::uint32_t id : report.removed)
+        send(WindowEvent::disappeared(id));
+    for (const CapturedWindow& window : report.modified)
+        send(WindowEvent::changed(window));
+}
+
+void WindowTracker::schedulePreviewPurge() {
+    if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
+    const double wait = std::max(30.0, m_repository.previewCacheDuration());
+    m_previewPurgeTimer = m_platform.scheduler().scheduleAfter(seconds(wait), [this, alive = m_alive] {
+        if (!*alive || !isTracking()) return;
+        {
+            std::lock_guard lock(m_repository.cacheLock());
+            m_repository.expirePreviews(m_platform.clock().wallNow());
+        }
+        schedulePreviewPurge();
+    });
+}
+
+void WindowTracker::installWakeObserver() {
+    removeWakeObserver();
+    m_wakeObserver =
+        connect(&m_platform.sessionMonitor(), &platform::SessionMonitor::didWake, this, [this] { handleWake(); });
+}
+
+void WindowTracker::removeWakeObserver() {
+    if (m_wakeObserver) disconnect(m_wakeObserver);
+    m_wakeObserver = {};
+}
+
+void WindowTracker::watchNotificationCenter() {
+    std::optional<std::int32_t> pid;
+    for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
+        if (app.bundleIdentifier == QLatin1String("com.apple.notificationcenterui")) {
+            pid = app.pid;
+            break;
+        }
+    if (!pid) {
+        Logger::debug(QStringLiteral("NotificationCenter UI not found"));
+        return;
+    }
+    m_notificationCenterWatcherQueue.async([this, alive = m_alive, pid = *pid] {
+        if (!*alive) return;
+        std::shared_ptr<AccessibilityWatcher::WorkQueue> work;
+        {
+            std::lock_guard lock(m_managerLock);
+            if (m_watcherManager) work = m_watcherManager->workQueue();
+        }
+        if (!work) return;
+        auto watcher = AccessibilityWatcher::create(m_platform.accessibility(), pid, work);
+        if (watcher)
+            Logger::debug(QStringLiteral("Watching NotificationCenter UI"), QStringLiteral("pid=%1").arg(pid));
+        else
+            Logger::debug(QStringLiteral("NotificationCenter UI not watchable"), QStringLiteral("pid=%1").arg(pid));
+        onMainThread([this, alive, watcher] {
+            if (*alive && isTracking()) m_notificationCenterWatcher = watcher;
+        });
+    });
+}
+
+// Deferred work
+
+void WindowTracker::debounce(const QString& key, std::chrono::nanoseconds interval, AsyncOperation operation,
+                             bool leading) {
+    {
+        std::lock_guard lock(m_pendingLock);
+        m_pendingOperations[key].append(std::move(operation));
+    }
+    const quint64 generation = ++m_debounceGeneration;
+    CancelToken cancel = TaskCancellation::make();
+    std::lock_guard lock(m_debouncedLock);
+    if (auto it = m_debouncedTasks.find(key); it != m_debouncedTasks.end()) {
+        // A leading run that has not taken its operations yet takes this one along.
+        if (it->second.leadingPending && it->second.leadingPending->load()) return;
+        it->second.cancel->cancel();
+        m_platform.scheduler().cancel(it->second.timer);
+    }
+    std::chrono::nanoseconds delay = interval;
+    std::shared_ptr<std::atomic<bool>> leadingPending;
+    // Nothing pending for the key: run now; requests made once it runs wait for the quiet period.
+    if (leading && !m_debouncedTasks.count(key)) {
+        delay = std::chrono::nanoseconds::zero();
+        leadingPending = std::make_shared<std::atomic<bool>>(true);
+    }
+    auto& task = m_debouncedTasks[key];
+    task.cancel = cancel;
+    task.generation = generation;
+    task.leadingPending = leadingPending;
+    task.timer =
+        m_platform.scheduler().scheduleAfter(delay, [this, alive = m_alive, key, generation, cancel, leadingPending] {
+            if (!*alive) return;
+            runDebouncedOperations(key, generation, cancel, leadingPending);
+        });
+}
+
+void WindowTracker::runDebouncedOperations(const QString& key, quint64 generation, CancelToken cancel,
+                                           std::shared_ptr<std::atomic<bool>> leadingPending) {
+    if (cancel->isCancelled()) return removeDebouncedTask(key, generation);
+    // Everything queued on the Accessibility queue before now runs first.
+    m_axQueue.async([this, alive = m_alive, key, generation, cancel, leadingPending] {
+        if (!*alive) return;
+        if (cancel->isCancelled()) return removeDebouncedTask(key, generation);
+        auto operations = std::make_shared<QList<AsyncOperation>>();
+        {
+            std::lock_guard lock(m_pendingLock);
+            if (leadingPending) leadingPending->store(false);
+            auto it = m_pendingOperations.find(key);
+            if (it != m_pendingOperations.end()) {
+                *operations = std::move(it->second);
+                m_pendingOperations.erase(it);
+            }
+        }
+        runInOrder(operations, 0, [this, alive, key, generation] {
+            if (*alive) removeDebouncedTask(key, generation);
+        });
+    });
+}
+
+void WindowTracker::removeDebouncedTask(const QString& key, quint64 generation) {
+    std::lock_guard lock(m_debouncedLock);
+    auto it = m_debouncedTasks.find(key);
+    if (it != m_debouncedTasks.end() && it->second.generation == generation) m_debouncedTasks.erase(it);
+}
+
+void WindowTracker::cancelDebouncedTasks() {
+    std::map<QString, DebouncedTask> tasks;
+    {
+        std::lock_guard lock(m_debouncedLock);
+        tasks.swap(m_debouncedTasks);
+    }
+    for (auto& [key, task] : tasks) {
+        task.cancel->cancel();
+        m_platform.scheduler().cancel(task.timer);
+    }
+}
+
+void WindowTracker::coalesce(const QString& key, std::chrono::nanoseconds interval, AsyncOperation operation) {
+    CancelToken cancel;
+    {
+        std::lock_guard lock(m_coalescedLock);
+        if (m_coalescedTasks.count(key)) {
+            std::lock_guard followUps(m_followUpLock);
+            m_coalescedFollowUps.insert(key);
+            return;
+        }
+        cancel = TaskCancellation::make();
+        auto& task = m_coalescedTasks[key];
+        task.cancel = cancel;
+        task.timer =
+            m_platform.scheduler().scheduleAfter(interval, [this, alive = m_alive, key, interval, operation, cancel] {
+                if (!*alive) return;
+                m_axQueue.async([this, alive, key, interval, operation, cancel] {
+                    if (!*alive) return;
+                    auto afterwards = [this, alive, key, interval, operation, cancel] {
+                        if (!*alive) return;
+                        bool followUp = false;
+                        {
+                            std::lock_guard followUps(m_followUpLock);
+                            followUp = m_coalescedFollowUps.remove(key);
+                        }
+                        {
+                            std::lock_guard lock(m_coalescedLock);
+                            auto it = m_coalescedTasks.find(key);
+                            if (it != m_coalescedTasks.end() && it->second.cancel == cancel) m_coalescedTasks.erase(it);
+                        }
+                        if (followUp && !cancel->isCancelled()) coalesce(key, interval, operation);
+                    };
+                    if (cancel->isCancelled()) return afterwards();
+                    operation(afterwards);
+                });
+            });
+    }
+}
+
+void WindowTracker::cancelCoalescedTasks() {
+    {
+        std::lock_guard followUps(m_followUpLock);
+        m_coalescedFollowUps.clear();
+    }
+    std::map<QString, DebouncedTask> tasks;
+    {
+        std::lock_guard lock(m_coalescedLock);
+        tasks.swap(m_coalescedTasks);
+    }
+    for (auto& [key, task] : tasks) {
+        task.cancel->cancel();
+        m_platform.scheduler().cancel(task.timer);
+    }
+}
+
+void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
+    int attempt = 0;
+    {
+        std::lock_guard lock(m_retryLock);
+        auto it = m_watchRetryAttempts.find(pid);
+        attempt = it == m_watchRetryAttempts.end() ? 1 : it->second + 1;
+        if (attempt > maxWatcherAttempts) {
+            Logger::warning(QStringLiteral("AX watcher setup abandoned after %1 attempts").arg(maxWatcherAttempts),
+                            QStringLiteral("pid=%1").arg(pid));
+            return;
+        }
+        m_watchRetryAttempts[pid] = attempt;
+    }
+    m_axQueue.asyncAfter(seconds(std::pow(2.0, attempt - 1)), [this, alive = m_alive, pid, attempt] {
+        if (!*alive || !isTracking() || isSkipped(pid)) return;
+        const auto app = lookUpApplication(m_platform, pid);
+        if (!app || app->isTerminated) return;
+        if (excludedBundleIDs().contains(app->bundleIdentifier) && !app->bundleIdentifier.isEmpty()) {
+            m_repository.excludePID(pid);
+            Logger::debug(QStringLiteral("Excluded app resolved at watch retry, skipping AX"),
+                          QStringLiteral("pid=%1").arg(pid));
+            return;
+        }
+        bool attached = false;
+        {
+            std::lock_guard lock(m_managerLock);
+            if (!m_watcherManager) return;
+            if (m_watcherManager->isWatching(pid)) {
+                std::lock_guard retry(m_retryLock);
+                m_watchRetryAttempts.erase(pid);
+                return;
+            }
+            attached = m_watcherManager->watch(pid);
+        }
+        if (!attached) return scheduleWatcherRetry(pid);
+        Logger::info(QStringLiteral("AX watcher attached on retry"),
+                     QStringLiteral("pid=%1, attempt=%2").arg(pid).arg(attempt));
+        {
+            std::lock_guard retry(m_retryLock);
+            m_watchRetryAttempts.erase(pid);
+        }
+        const RunningApplication target = *app;
+        debounce(QStringLiteral("refresh-%1").arg(pid), debounceInterval,
+                 [this, alive, target](std::function<void()> finished) {
+                     if (!*alive) return finished();
+                     trackApplication(target, [finished](QList<CapturedWindow>) { finished(); });
+                 });
+    });
+}
+
+void WindowTracker::scheduleDiscoveryRetry(const RunningApplication& app, int attempt) {
+    if (attempt > 1) return;
+    const double delay = attempt == 0 ? 3.0 : 8.0;
+    m_axQueue.asyncAfter(seconds(delay), [this, alive = m_alive, app, attempt] {
+        if (*alive) retryDiscovery(app, app.pid, attempt);
+    });
+}
+
+void WindowTracker::retryDiscovery(const RunningApplication& app, std::int32_t pid, int attempt) {
+    if (!isTracking()) return;
+    const auto current = lookUpApplication(m_platform, pid);
+    if (!current || current->isTerminated || !m_repository.windows(pid).isEmpty()) return;
+    trackApplication(app, [this, alive = m_alive, app, attempt](QList<CapturedWindow> windows) {
+        if (*alive && windows.isEmpty()) scheduleDiscoveryRetry(app, attempt + 1);
+    });
+}
+
+void WindowTracker::discoverNewWindows(const RunningApplication& app, std::int32_t pid,
+                                       std::function<void()> finished) {
+    m_discovery.discoverNew(app, TaskCancellation::make(),
+                            [this, alive = m_alive, pid, finished](QList<CapturedWindow> windows) {
+                                if (!*alive) return finished();
+                                if (!windows.isEmpty()) {
+                                    publishChanges(m_repository.store(pid, windowset::fromList(windows)));
+                                    Logger::debug(QStringLiteral("New windows discovered"),
+                                                  QStringLiteral("pid=%1, count=%2").arg(pid).arg(windows.size()));
+                                }
+                                finished();
+                            });
+}
+
+namespace {
+// The stored window the event is about: by number when the lookup worked, else by element.
+CapturedWindow* findEventWindow(WindowSet& set, std::uint32_t windowID, bool lookupFailed,
+                                const platform::AccessibilityElement& element) {
+    if (!lookupFailed)
+        for (CapturedWindow& window : set)
+            if (window.id == windowID) return &window;
+    for (CapturedWindow& window : set)
+        if (window.axElement == element) return &window;
+    return nullptr;
+}
+} // namespace
+
+void WindowTracker::applyMinimizedEvent(std::uint32_t windowID, bool lookupFailed,
+                                        const platform::AccessibilityElement& element, std::int32_t pid,
+                                        bool minimized) {
+    publishChanges(m_repository.update(pid, [&](WindowSet& set) {
+        if (CapturedWindow* window = findEventWindow(set, windowID, lookupFailed, element))
+            window->isMinimized = minimized;
+    }));
+}
+
+void WindowTracker::applyOwnerHiddenEvent(std::int32_t pid, bool hidden) {
+    publishChanges(m_repository.update(pid, [&](WindowSet& set) {
+        for (CapturedWindow& window : set)
+            window.isOwnerHidden = hidden;
+    }));
+}
+
+void WindowTracker::applyGeometryEvent(std::uint32_t windowID, bool lookupFailed,
+                                       const platform::AccessibilityElement& element, std::int32_t pid,
+                                       QPointF position, QSizeF size, std::optional<bool> fullScreen) {
+    const QRectF bounds(position, size);
+    const auto display = m_discovery.resolveOwningDisplay(bounds);
+    publishChanges(m_repository.update(pid, [&](WindowSet& set) {
+        CapturedWindow* window = findEventWindow(set, windowID, lookupFailed, element);
+        if (!window) return;
+        window->bounds = bounds;
+        if (fullScreen) window->isFullscreen = *fullScreen;
+        window->owningDisplayID = display;
+    }));
+}
+
+void WindowTracker::refreshTitles(std::int32_t pid) {
+    AXReads ax(m_platform.accessibility());
+    QHash<std::uint32_t, std::optional<QString>> titles;
+    for (const CapturedWindow& window : m_repository.windows(pid)) {
+        const auto title = ax.string(window.axElement, QStringLiteral("AXTitle"));
+        if (!title.noAnswer) titles.insert(window.id, title.value);
+    }
+    publishChanges(m_repository.update(pid, [&](WindowSet& set) {
+        for (CapturedWindow& window : set)
+            if (auto it = titles.constFind(window.id); it != titles.cend() && *it) window.title = *it;
+    }));
+}
+
+void WindowTracker::handleFocusNotification(std::optional<std::uint32_t> windowID, std::int32_t pid) {
+    if (!windowID) return;
+    if (const auto touched = m_repository.touchWindow(pid, *windowID)) send(WindowEvent::changed(*touched));
+}
+
+void WindowTracker::noteWindowDestroyed(std::int32_t pid) {
+    double interval = 0.3;
+    int count = 0;
+    {
+        std::lock_guard lock(m_burstLock);
+        DestroyBurstState& state = m_destroyBurstState[pid];
+        const double now = uptime();
+        // Bursts of destructions stretch the quiet period, up to 2 s; a calm second resets it.
+        if (state.eventCount > 0 && now - state.lastEventTime < 1.0) {
+            state.eventCount += 1;
+            state.currentInterval = std::min(2.0, state.currentInterval * 1.5);
+        } else {
+            state.eventCount = 1;
+            state.currentInterval = 0.3;
+        }
+        state.lastEventTime = now;
+        interval = state.currentInterval;
+        count = state.eventCount;
+    }
+    if (count > 2)
+        Logger::debug(QStringLiteral("Destroy burst tapering"),
+                      QStringLiteral("pid=%1, interval=%2, events=%3").arg(pid).arg(interval).arg(count));
+    debounce(QStringLiteral("window-destroyed-%1").arg(pid), seconds(interval),
+             [this, alive = m_alive, pid](std::function<void()> finished) {
+                 if (!*alive) return finished();
+                 Logger::debug(QStringLiteral("Destroy handler fired"), QStringLiteral("pid=%1").arg(pid));
+                 handleWindowsDestroyed(pid, std::move(finished));
+             });
+}
+
+void WindowTracker::handleWindowsDestroyed(std::int32_t pid, std::function<void()> finished) {
+    // The stored windows the application no longer has leave, each published.
+    m_discovery.queue(pid)->async([this, alive = m_alive, pid, finished] {
+        if (!*alive) return finished();
+        const QSet<std::uint32_t> before = windowset::ids(m_repository.windows(pid));
+        m_repository.purify(pid, {});
+        const QSet<std::uint32_t> after = windowset::ids(m_repository.windows(pid));
+        for (std::uint32_t id : before - after)
+            send(WindowEvent::disappeared(id));
+        finished();
+    });
+}
+
+void WindowTracker::handleWake() {
+    if (!isTracking()) return;
+    send(WindowEvent::woke());
+    Logger::info(QStringLiteral("System wake detected, starting canary-gated recovery"));
+    m_wakeCooldownUntil.store((m_platform.clock().monotonicNow() + wakeCooldown).count());
+    cancelDebouncedTasks();
+    cancelCoalescedTasks();
+    {
+        std::lock_guard lock(m_pendingLock);
+        m_pendingOperations.clear();
+    }
+    {
+        std::lock_guard lock(m_burstLock);
+        m_destroyBurstState.clear();
+    }
+    {
+        std::lock_guard lock(m_managerLock);
+        if (m_watcherManager) m_watcherManager->restartAll();
+    }
+    if (m_notificationCenterWatcher) m_notificationCenterWatcher->restart();
+    performFullScan();
+}
+
+} // namespace paneforge

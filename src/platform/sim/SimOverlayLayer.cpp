@@ -1,0 +1,46 @@
+#include "platform/sim/SimOverlayLayer.h"
+
+namespace platform::sim {
+
+SpaceId SimOverlayLayer::createLayer() {
+    if (!m_available) return 0;
+    const SpaceId layer = ++m_nextLayer;
+    m_layers.insert(layer, {});
+    return layer;
+}
+
+bool SimOverlayLayer::setLevel(SpaceId layer, int level) {
+    const auto found = m_layers.find(layer);
+    if (found == m_layers.end()) return false;
+    found->level = level;
+    m_levelChanges.append({layer, level});
+    return true;
+}
+
+bool SimOverlayLayer::addWindows(SpaceId layer, const QList<WindowId>& windowIDs) {
+    if (!m_layers.contains(layer)) return false;
+    for (auto& other : m_layers)
+        for (WindowId window : windowIDs)
+            other.windows.removeAll(window);
+    for (WindowId window : windowIDs)
+        m_layers[layer].windows.append(window);
+    return true;
+}
+
+std::optional<int> SimOverlayLayer::level(SpaceId layer) const {
+    const auto found = m_layers.find(layer);
+    if (found == m_layers.end()) return std::nullopt;
+    return found->level;
+}
+
+QList<WindowId> SimOverlayLayer::windows(SpaceId layer) const {
+    return m_layers.value(layer).windows;
+}
+
+std::optional<SpaceId> SimOverlayLayer::layerOf(WindowId window) const {
+    for (auto it = m_layers.begin(); it != m_layers.end(); ++it)
+        if (it->windows.contains(window)) return it.key();
+    return std::nullopt;
+}
+
+} // namespace platform::sim

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/WindowServer.h"
+
+#include <QMutex>
+
+#include <functional>
+
+namespace platform::sim {
+
+// A scripted window world. Tests (and the other sim facilities) add, change, raise and remove
+// windows; every change is announced as the x11 backend would announce it. Any thread may query
+// or change the world; signals are sent on the main thread.
+//
+//     WindowId id = desktop.addWindow({.ownerPid = 1000, .title = "Notes", .frame = {0, 25, 800, 600}});
+//     desktop.windowServer().changeWindow(id, [](WindowInfo& w) { w.title = "Notes — 2"; });
+class SimWindowServer : public WindowServer {
+    Q_OBJECT
+public:
+    SimWindowServer() = default;
+
+    QList<WindowInfo> windows() const override;
+    QList<WindowId> windowIds() const override;
+    std::optional<WindowInfo> window(WindowId id) const override;
+    std::optional<int32_t> level(WindowId id) const override;
+    std::optional<pid_t> ownerPid(WindowId id) const override;
+    std::optional<QString> title(WindowId id) const override;
+    std::optional<bool> isOrderedIn(WindowId id) const override;
+    // Allocates an id like a new window would (ids rise), so the next window gets a later one.
+    std::optional<WindowId> probeLatestWindowId() const override;
+    std::optional<QRectF> nativeDockFrame() const override;
+
+    // Adds the window in front of all others. An id of 0 gets the next free one; a taken id is
+    // refused (returns 0).
+    WindowId addWindow(WindowInfo window);
+    // Applies the change and announces what differs; false for an unknown window. The id stays.
+    bool changeWindow(WindowId id, const std::function<void(WindowInfo&)>& change);
+    bool setTitle(WindowId id, const std::optional<QString>& title);
+    bool setFrame(WindowId id, const QRectF& frame);
+    // Minimizing also takes the window off screen; restoring puts it back on.
+    bool setMinimized(WindowId id, bool minimized);
+    bool setSpace(WindowId id, std::optional<SpaceId> space);
+    // Brings the window to the front.
+    bool raiseWindow(WindowId id);
+    bool removeWindow(WindowId id);
+    // Every window of the process, as when it quits; returns how many went.
+    int removeWindowsOf(pid_t pid);
+    void setNativeDockFrame(std::optional<QRectF> frame);
+
+private:
+    void announce(std::function<void()> emitter);
+
+    mutable QMutex m_lock;
+    QList<WindowInfo> m_windows; // front to back
+    mutable WindowId m_nextId = 100;
+    std::optional<QRectF> m_dockFrame;
+};
+
+} // namespace platform::sim

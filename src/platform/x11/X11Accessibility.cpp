@@ -1,0 +1,474 @@
+#include "platform/x11/X11Accessibility.h"
+
+#include "platform/x11/X11AccessibilityObserver.h"
+#include "platform/x11/X11Connection.h"
+
+#include <xcb/res.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr uint32_t iconicState = 3;
+constexpr uint32_t sourcePager = 2;
+constexpr uint32_t gravityNorthWest = 1;
+
+template <typename T> struct FreeDeleter {
+    void operator()(T* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+
+// The pid in an XRes reply. The id's description is the value's first member.
+std::optional<pid_t> pidIn(const xcb_res_query_client_ids_reply_t* reply) {
+    if (!reply) return std::nullopt;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem; xcb_res_client_id_value_next(&it)) {
+        const auto* id = reinterpret_cast<const xcb_res_client_id_spec_t*>(it.data);
+        if ((id->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)
+            return pid_t(*xcb_res_client_id_value_value(it.data));
+    }
+    return std::nullopt;
+}
+
+bool processExists(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+template <typename T> const T* alternative(const AccessibilityValue& value) {
+    return std::get_if<T>(&value);
+}
+
+std::optional<bool> boolValue(const AccessibilityValue& value) {
+    if (const bool* b = alternative<bool>(value)) return *b;
+    if (const qint64* i = alternative<qint64>(value)) return *i != 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection)
+    : m_connection(std::move(connection)) {
+    if (!m_connection->isValid()) return;
+    for (uint8_t type : {XCB_PROPERTY_NOTIFY, XCB_CONFIGURE_NOTIFY, XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY,
+                         XCB_DESTROY_NOTIFY, XCB_CREATE_NOTIFY})
+        m_subscriptions.push_back(
+            m_connection->subscribe(type, [this](const xcb_generic_event_t& event) { dispatch(event); }));
+}
+
+X11Accessibility::~X11Accessibility() {
+    for (int token : m_subscriptions)
+        m_connection->unsubscribe(token);
+}
+
+void X11Accessibility::addObserver(X11AccessibilityObserver* observer) {
+    QMutexLocker lock(&m_observersLock);
+    if (m_observers.isEmpty() && m_connection->isValid())
+        m_connection->selectInput(m_connection->rootWindow(),
+                                  XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    m_observers.append(observer);
+}
+
+void X11Accessibility::removeObserver(X11AccessibilityObserver* observer) {
+    QMutexLocker lock(&m_observersLock);
+    m_observers.removeAll(observer);
+}
+
+void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
+    QMutexLocker lock(&m_observersLock);
+    const QList<X11AccessibilityObserver*> observers = m_observers;
+    for (X11AccessibilityObserver* observer : observers) {
+        // One told earlier may have ended this one.
+        if (m_observers.contains(observer)) observer->handleEvent(event);
+    }
+}
+
+std::optional<AccessibilityElement> X11Accessibility::elementWithIdentifier(pid_t, quint64) {
+    // Elements are reached through the client list; there is no id space to probe.
+    return std::nullopt;
+}
+
+QList<xcb_window_t> X11Accessibility::clientWindows() const {
+    QList<xcb_window_t> windows;
+    const auto list =
+        m_connection->cardinals(m_connection->rootWindow(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (list) windows = *list;
+    return windows;
+}
+
+std::optional<pid_t> X11Accessibility::ownerPid(xcb_window_t window) const {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c) return std::nullopt;
+    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    Reply<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), nullptr));
+    if (const auto pid = pidIn(reply.get())) return pid;
+    if (const auto pid = m_connection->cardinal(window, m_connection->atom("_NET_WM_PID")); pid && *pid > 0)
+        return pid_t(*pid);
+    return std::nullopt;
+}
+
+QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
+    QList<xcb_window_t> windows;
+    xcb_connection_t* c = m_connection->connection();
+    if (!c) return windows;
+    const QList<xcb_window_t> clients = clientWindows();
+    // One round trip for all of them.
+    std::vector<xcb_res_query_client_ids_cookie_t> cookies;
+    cookies.reserve(clients.size());
+    for (xcb_window_t window : clients) {
+        xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        cookies.push_back(xcb_res_query_client_ids(c, 1, &query));
+    }
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(c, cookies[i], nullptr));
+        std::optional<pid_t> owner = pidIn(reply.get());
+        if (!owner) owner = ownerPid(clients[i]);
+        if (owner == pid) windows.append(clients[i]);
+    }
+    return windows;
+}
+
+bool X11Accessibility::windowExists(xcb_window_t window) const {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c || window == XCB_WINDOW_NONE) return false;
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return reply != nullptr;
+}
+
+std::optional<QRectF> X11Accessibility::frame(xcb_window_t window) const {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c) return std::nullopt;
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const auto translateCookie = xcb_translate_coordinates(c, window, m_connection->rootWindow(), 0, 0);
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, translateCookie, nullptr));
+    if (!geometry || !origin) return std::nullopt;
+    QRectF rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    if (const auto extents = m_connection->cardinals(window, m_connection->atom("_NET_FRAME_EXTENTS"));
+        extents && extents->size() == 4)
+        rect.adjust(-double((*extents)[0]), -double((*extents)[2]), double((*extents)[1]), double((*extents)[3]));
+    return rect;
+}
+
+std::optional<QString> X11Accessibility::title(xcb_window_t window) const {
+    if (auto name = m_connection->text(window, m_connection->atom("_NET_WM_NAME"))) return name;
+    return m_connection->text(window, XCB_ATOM_WM_NAME);
+}
+
+bool X11Accessibility::isIconic(xcb_window_t window) const {
+    const xcb_atom_t wmState = m_connection->atom("WM_STATE");
+    const auto state = m_connection->cardinals(window, wmState, wmState);
+    return state && !state->isEmpty() && state->first() == iconicState;
+}
+
+bool X11Accessibility::isFullScreen(xcb_window_t window) const {
+    const auto states = m_connection->cardinals(window, m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return states && states->contains(m_connection->atom("_NET_WM_STATE_FULLSCREEN"));
+}
+
+xcb_window_t X11Accessibility::activeWindow() const {
+    return m_connection->cardinal(m_connection->rootWindow(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW)
+        .value_or(XCB_WINDOW_NONE);
+}
+
+std::optional<xcb_window_t> X11Accessibility::mainWindowOf(pid_t pid) const {
+    const QList<xcb_window_t> own = clientWindowsOf(pid);
+    if (own.isEmpty()) return std::nullopt;
+    const xcb_window_t active = activeWindow();
+    if (own.contains(active)) return active;
+    // Otherwise the application's frontmost window that is not iconified.
+    const auto stacking = m_connection->cardinals(m_connection->rootWindow(),
+                                                  m_connection->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (!stacking) return std::nullopt;
+    for (auto it = stacking->crbegin(); it != stacking->crend(); ++it)
+        if (own.contains(*it) && !isIconic(*it)) return *it;
+    return std::nullopt;
+}
+
+QList<AccessibilityElement> X11Accessibility::buttonsOf(pid_t pid, xcb_window_t window) const {
+    // A window without _NET_WM_ALLOWED_ACTIONS allows everything.
+    const auto allowed = m_connection->cardinals(window, m_connection->atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM);
+    const auto allows = [&](const char* action) { return !allowed || allowed->contains(m_connection->atom(action)); };
+    QList<AccessibilityElement> buttons;
+    if (allows("_NET_WM_ACTION_CLOSE")) buttons.append(element(pid, window, Part::closeButton));
+    if (allows("_NET_WM_ACTION_MINIMIZE")) buttons.append(element(pid, window, Part::minimizeButton));
+    if (allows("_NET_WM_ACTION_FULLSCREEN")) buttons.append(element(pid, window, Part::zoomButton));
+    return buttons;
+}
+
+AccessibilityResult X11Accessibility::copyAttribute(const AccessibilityElement& element, const QString& attribute,
+                                                    AccessibilityValue* value) {
+    if (!value) return AccessibilityResult::illegalArgument;
+    *value = std::monostate{};
+    if (!m_connection->isValid() || xcb_connection_has_error(m_connection->connection()))
+        return AccessibilityResult::cannotComplete;
+    if (element.pid <= 0) return AccessibilityResult::invalidElement;
+    if (element.isApplication()) return applicationAttribute(element, attribute, value);
+    const auto window = xcb_window_t(element.id & 0xffffffffu);
+    const auto part = Part(element.id >> 32);
+    if (!windowExists(window)) return AccessibilityResult::invalidElement;
+    if (part == Part::window) return windowAttribute(element, window, attribute, value);
+    if (part == Part::closeButton || part == Part::minimizeButton || part == Part::zoomButton)
+        return buttonAttribute(element, window, part, attribute, value);
+    return AccessibilityResult::invalidElement;
+}
+
+AccessibilityResult X11Accessibility::applicationAttribute(const AccessibilityElement& element,
+                                                           const QString& attribute, AccessibilityValue* value) {
+    if (!processExists(element.pid)) return AccessibilityResult::invalidElement;
+    const auto windowElement = [&](xcb_window_t w) { return X11Accessibility::element(element.pid, w); };
+    if (attribute == QLatin1String("AXRole")) {
+        *value = QStringLiteral("AXApplication");
+    } else if (attribute == QLatin1String("AXWindows") || attribute == QLatin1String("AXChildren")) {
+        QList<AccessibilityElement> windows;
+        for (xcb_window_t w : clientWindowsOf(element.pid))
+            windows.append(windowElement(w));
+        *value = windows;
+    } else if (attribute == QLatin1String("AXFocusedWindow")) {
+        const xcb_window_t active = activeWindow();
+        if (active == XCB_WINDOW_NONE || ownerPid(active) != element.pid) return AccessibilityResult::noValue;
+        *value = windowElement(active);
+    } else if (attribute == QLatin1String("AXMainWindow")) {
+        const auto main = mainWindowOf(element.pid);
+        if (!main) return AccessibilityResult::noValue;
+        *value = windowElement(*main);
+    } else if (attribute == QLatin1String("AXFrontmost")) {
+        const xcb_window_t active = activeWindow();
+        *value = active != XCB_WINDOW_NONE && ownerPid(active) == element.pid;
+    } else if (attribute == QLatin1String("AXHidden")) {
+        // X11 has no hidden applications.
+        *value = false;
+    } else if (attribute == QLatin1String("AXTitle")) {
+        const QList<xcb_window_t> windows = clientWindowsOf(element.pid);
+        if (windows.isEmpty()) return AccessibilityResult::noValue;
+        // WM_CLASS is "instance\0class\0"; the class names the application.
+        const auto wmClass = m_connection->property(windows.first(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        const QList<QByteArray> parts = wmClass ? wmClass->split('\0') : QList<QByteArray>{};
+        if (parts.size() < 2 || parts[1].isEmpty()) return AccessibilityResult::noValue;
+        *value = QString::fromLocal8Bit(parts[1]);
+    } else {
+        return AccessibilityResult::attributeUnsupported;
+    }
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11Accessibility::windowAttribute(const AccessibilityElement& element, xcb_window_t window,
+                                                      const QString& attribute, AccessibilityValue* value) {
+    if (attribute == QLatin1String("AXRole")) {
+        *value = QStringLiteral("AXWindow");
+    } else if (attribute == QLatin1String("AXSubrole")) {
+        const auto types = m_connection->cardinals(window, m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+        const xcb_atom_t type = types && !types->isEmpty() ? types->first() : XCB_ATOM_NONE;
+        const bool transient = m_connection->cardinal(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).has_value();
+        if (type == m_connection->atom("_NET_WM_WINDOW_TYPE_DIALOG") || (type == XCB_ATOM_NONE && transient))
+            *value = QStringLiteral("AXDialog");
+        else if (type == XCB_ATOM_NONE || type == m_connection->atom("_NET_WM_WINDOW_TYPE_NORMAL"))
+            *value = QStringLiteral("AXStandardWindow");
+        else if (type == m_connection->atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
+                 type == m_connection->atom("_NET_WM_WINDOW_TYPE_TOOLBAR"))
+            *value = QStringLiteral("AXFloatingWindow");
+        else
+            *value = QStringLiteral("AXUnknown");
+    } else if (attribute == QLatin1String("AXTitle")) {
+        const auto text = title(window);
+        if (!text) return AccessibilityResult::noValue;
+        *value = *text;
+    } else if (attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize") ||
+               attribute == QLatin1String("AXFrame")) {
+        const auto rect = frame(window);
+        if (!rect) return AccessibilityResult::invalidElement;
+        if (attribute == QLatin1String("AXPosition"))
+            *value = rect->topLeft();
+        else if (attribute == QLatin1String("AXSize"))
+            *value = rect->size();
+        else
+            *value = *rect;
+    } else if (attribute == QLatin1String("AXMinimized")) {
+        *value = isIconic(window);
+    } else if (attribute == QLatin1String("AXFullScreen")) {
+        *value = isFullScreen(window);
+    } else if (attribute == QLatin1String("AXFocused")) {
+        *value = activeWindow() == window;
+    } else if (attribute == QLatin1String("AXMain")) {
+        *value = mainWindowOf(element.pid) == window;
+    } else if (attribute == QLatin1String("AXParent")) {
+        *value = applicationElement(element.pid);
+    } else if (attribute == QLatin1String("AXChildren")) {
+        *value = buttonsOf(element.pid, window);
+    } else if (attribute == QLatin1String("AXCloseButton") || attribute == QLatin1String("AXMinimizeButton") ||
+               attribute == QLatin1String("AXZoomButton")) {
+        const Part part = attribute == QLatin1String("AXCloseButton")      ? Part::closeButton
+                          : attribute == QLatin1String("AXMinimizeButton") ? Part::minimizeButton
+                                                                           : Part::zoomButton;
+        const AccessibilityElement button = X11Accessibility::element(element.pid, window, part);
+        if (!buttonsOf(element.pid, window).contains(button)) return AccessibilityResult::noValue;
+        *value = button;
+    } else {
+        return AccessibilityResult::attributeUnsupported;
+    }
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11Accessibility::buttonAttribute(const AccessibilityElement& element, xcb_window_t window,
+                                                      Part part, const QString& attribute, AccessibilityValue* value) {
+    if (!buttonsOf(element.pid, window).contains(element)) return AccessibilityResult::invalidElement;
+    if (attribute == QLatin1String("AXRole")) {
+        *value = QStringLiteral("AXButton");
+    } else if (attribute == QLatin1String("AXSubrole")) {
+        *value = part == Part::closeButton      ? QStringLiteral("AXCloseButton")
+                 : part == Part::minimizeButton ? QStringLiteral("AXMinimizeButton")
+                                                : QStringLiteral("AXZoomButton");
+    } else if (attribute == QLatin1String("AXParent")) {
+        *value = X11Accessibility::element(element.pid, window);
+    } else if (attribute == QLatin1String("AXEnabled")) {
+        *value = true;
+    } else {
+        return AccessibilityResult::attributeUnsupported;
+    }
+    return AccessibilityResult::success;
+}
+
+void X11Accessibility::activate(xcb_window_t window) {
+    // A pager's request: openbox restores an iconified window, raises and focuses it.
+    m_connection->sendRootMessage(window, m_connection->atom("_NET_ACTIVE_WINDOW"),
+                                  {sourcePager, XCB_CURRENT_TIME, activeWindow(), 0, 0});
+}
+
+void X11Accessibility::iconify(xcb_window_t window) {
+    m_connection->sendRootMessage(window, m_connection->atom("WM_CHANGE_STATE"), {iconicState, 0, 0, 0, 0});
+}
+
+void X11Accessibility::changeState(xcb_window_t window, uint32_t action, const char* state) {
+    m_connection->sendRootMessage(window, m_connection->atom("_NET_WM_STATE"),
+                                  {action, m_connection->atom(state), 0, sourcePager, 0});
+}
+
+AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& element, const QString& attribute,
+                                                   const AccessibilityValue& value) {
+    if (!m_connection->isValid() || xcb_connection_has_error(m_connection->connection()))
+        return AccessibilityResult::cannotComplete;
+    if (element.pid <= 0) return AccessibilityResult::invalidElement;
+    if (element.isApplication()) {
+        if (!processExists(element.pid)) return AccessibilityResult::invalidElement;
+        return AccessibilityResult::attributeUnsupported;
+    }
+    const auto window = xcb_window_t(element.id & 0xffffffffu);
+    if (Part(element.id >> 32) != Part::window) return AccessibilityResult::attributeUnsupported;
+    if (!windowExists(window)) return AccessibilityResult::invalidElement;
+
+    if (attribute == QLatin1String("AXMinimized")) {
+        const auto minimized = boolValue(value);
+        if (!minimized) return AccessibilityResult::illegalArgument;
+        if (*minimized)
+            iconify(window);
+        else if (isIconic(window))
+            activate(window);
+    } else if (attribute == QLatin1String("AXFullScreen")) {
+        const auto fullScreen = boolValue(value);
+        if (!fullScreen) return AccessibilityResult::illegalArgument;
+        changeState(window, *fullScreen ? 1 : 0, "_NET_WM_STATE_FULLSCREEN");
+    } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
+        const auto on = boolValue(value);
+        if (!on) return AccessibilityResult::illegalArgument;
+        if (*on) activate(window);
+    } else if (attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) {
+        const auto current = frame(window);
+        if (!current) return AccessibilityResult::invalidElement;
+        // Gravity north-west: x and y place the frame's outer corner; width and height are the client's.
+        uint32_t flags = gravityNorthWest | (sourcePager << 12);
+        std::array<uint32_t, 5> data{0, 0, 0, 0, 0};
+        if (const QPointF* point = alternative<QPointF>(value); point && attribute == QLatin1String("AXPosition")) {
+            flags |= (1u << 8) | (1u << 9);
+            data[1] = uint32_t(qRound(point->x()));
+            data[2] = uint32_t(qRound(point->y()));
+        } else if (const QSizeF* size = alternative<QSizeF>(value); size && attribute == QLatin1String("AXSize")) {
+            const QRectF client = [&] {
+                xcb_connection_t* c = m_connection->connection();
+                Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+                return g ? QRectF(0, 0, g->width, g->height) : QRectF();
+            }();
+            const double extraWidth = current->width() - client.width();
+            const double extraHeight = current->height() - client.height();
+            if (size->width() - extraWidth < 1 || size->height() - extraHeight < 1)
+                return AccessibilityResult::illegalArgument;
+            flags |= (1u << 10) | (1u << 11);
+            data[3] = uint32_t(qRound(size->width() - extraWidth));
+            data[4] = uint32_t(qRound(size->height() - extraHeight));
+        } else {
+            return AccessibilityResult::illegalArgument;
+        }
+        data[0] = flags;
+        m_connection->sendRootMessage(window, m_connection->atom("_NET_MOVERESIZE_WINDOW"), data);
+    } else {
+        return AccessibilityResult::attributeUnsupported;
+    }
+    m_connection->flush();
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11Accessibility::performAction(const AccessibilityElement& element, const QString& action) {
+    if (!m_connection->isValid() || xcb_connection_has_error(m_connection->connection()))
+        return AccessibilityResult::cannotComplete;
+    if (element.pid <= 0) return AccessibilityResult::invalidElement;
+    if (element.isApplication())
+        return processExists(element.pid) ? AccessibilityResult::actionUnsupported
+                                          : AccessibilityResult::invalidElement;
+    const auto window = xcb_window_t(element.id & 0xffffffffu);
+    const auto part = Part(element.id >> 32);
+    if (!windowExists(window)) return AccessibilityResult::invalidElement;
+    switch (part) {
+    case Part::window:
+        if (action != QLatin1String("AXRaise")) return AccessibilityResult::actionUnsupported;
+        activate(window);
+        break;
+    case Part::closeButton:
+    case Part::minimizeButton:
+    case Part::zoomButton:
+        if (action != QLatin1String("AXPress")) return AccessibilityResult::actionUnsupported;
+        if (!buttonsOf(element.pid, window).contains(element)) return AccessibilityResult::invalidElement;
+        if (part == Part::closeButton)
+            m_connection->sendRootMessage(window, m_connection->atom("_NET_CLOSE_WINDOW"),
+                                          {XCB_CURRENT_TIME, sourcePager, 0, 0, 0});
+        else if (part == Part::minimizeButton)
+            iconify(window);
+        else
+            changeState(window, 2, "_NET_WM_STATE_FULLSCREEN"); // toggle
+        break;
+    default:
+        return AccessibilityResult::invalidElement;
+    }
+    m_connection->flush();
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11Accessibility::windowID(const AccessibilityElement& element, uint32_t* windowID) {
+    if (!windowID) return AccessibilityResult::illegalArgument;
+    if (element.pid <= 0 || element.isApplication() || Part(element.id >> 32) != Part::window)
+        return AccessibilityResult::illegalArgument;
+    *windowID = uint32_t(element.id & 0xffffffffu);
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11Accessibility::processID(const AccessibilityElement& element, pid_t* pid) {
+    if (!pid) return AccessibilityResult::illegalArgument;
+    if (element.pid <= 0) return AccessibilityResult::invalidElement;
+    *pid = element.pid;
+    return AccessibilityResult::success;
+}
+
+std::unique_ptr<AccessibilityObserver> X11Accessibility::createObserver(pid_t pid, AccessibilityResult* result) {
+    const auto fail = [&](AccessibilityResult reason) {
+        if (result) *result = reason;
+        return std::unique_ptr<AccessibilityObserver>();
+    };
+    if (!m_connection->isValid()) return fail(AccessibilityResult::cannotComplete);
+    if (!processExists(pid)) return fail(AccessibilityResult::invalidElement);
+    if (result) *result = AccessibilityResult::success;
+    return std::make_unique<X11AccessibilityObserver>(*this, pid);
+}
+
+} // namespace platform::x11

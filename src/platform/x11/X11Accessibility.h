@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+
+#include <QMutex>
+#include <QRectF>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::x11 {
+
+class X11Connection;
+class X11AccessibilityObserver;
+
+// Accessibility on an EWMH desktop. A window element is the X client window (its id is the window,
+// with the button kind in the high word for the close, minimize and zoom buttons); the application
+// element of a pid stands for every client window whose owner is that pid. Reads ask the X server
+// afresh; writes and actions are the EWMH/ICCCM requests a pager makes (source indication 2).
+class X11Accessibility : public Accessibility {
+    Q_OBJECT
+public:
+    // Main thread: observers' events are read there.
+    explicit X11Accessibility(std::shared_ptr<X11Connection> connection);
+    ~X11Accessibility() override;
+
+    std::optional<AccessibilityElement> elementWithIdentifier(pid_t pid, quint64 identifier) override;
+    AccessibilityResult copyAttribute(const AccessibilityElement& element, const QString& attribute,
+                                      AccessibilityValue* value) override;
+    AccessibilityResult setAttribute(const AccessibilityElement& element, const QString& attribute,
+                                     const AccessibilityValue& value) override;
+    AccessibilityResult performAction(const AccessibilityElement& element, const QString& action) override;
+    AccessibilityResult windowID(const AccessibilityElement& element, uint32_t* windowID) override;
+    AccessibilityResult processID(const AccessibilityElement& element, pid_t* pid) override;
+    std::unique_ptr<AccessibilityObserver> createObserver(pid_t pid, AccessibilityResult* result = nullptr) override;
+
+    enum class Part : quint64 { window = 0, closeButton = 1, minimizeButton = 2, zoomButton = 3 };
+    static AccessibilityElement element(pid_t pid, xcb_window_t window, Part part = Part::window) {
+        return {pid, (quint64(part) << 32) | window, {}};
+    }
+
+    // Facts the observers share with the readers.
+    X11Connection& connection() const { return *m_connection; }
+    QList<xcb_window_t> clientWindows() const; // _NET_CLIENT_LIST
+    QList<xcb_window_t> clientWindowsOf(pid_t pid) const;
+    std::optional<pid_t> ownerPid(xcb_window_t window) const; // XRes, then _NET_WM_PID
+    std::optional<QRectF> frame(xcb_window_t window) const;   // decorations included
+    std::optional<QString> title(xcb_window_t window) const;
+    bool isIconic(xcb_window_t window) const; // WM_STATE Iconic
+    bool isFullScreen(xcb_window_t window) const;
+    xcb_window_t activeWindow() const;
+    std::optional<xcb_window_t> mainWindowOf(pid_t pid) const;
+
+    // Called by observers from their own threads.
+    void addObserver(X11AccessibilityObserver* observer);
+    void removeObserver(X11AccessibilityObserver* observer);
+
+private:
+    bool windowExists(xcb_window_t window) const;
+    AccessibilityResult applicationAttribute(const AccessibilityElement& element, const QString& attribute,
+                                             AccessibilityValue* value);
+    AccessibilityResult windowAttribute(const AccessibilityElement& element, xcb_window_t window,
+                                        const QString& attribute, AccessibilityValue* value);
+    AccessibilityResult buttonAttribute(const AccessibilityElement& element, xcb_window_t window, Part part,
+                                        const QString& attribute, AccessibilityValue* value);
+    QList<AccessibilityElement> buttonsOf(pid_t pid, xcb_window_t window) const;
+    void activate(xcb_window_t window);
+    void iconify(xcb_window_t window);
+    void changeState(xcb_window_t window, uint32_t action, const char* state);
+    void dispatch(const xcb_generic_event_t& event);
+
+    std::shared_ptr<X11Connection> m_connection;
+    std::vector<int> m_subscriptions;
+    QRecursiveMutex m_observersLock; // recursive: an observer's receiver may end it while it is told
+    QList<X11AccessibilityObserver*> m_observers;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,243 @@
+#include "platform/x11/X11AccessibilityObserver.h"
+
+#include "platform/x11/X11Accessibility.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr uint32_t windowEventMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+
+const QStringList& applicationNotifications() {
+    static const QStringList names{QStringLiteral("AXWindowCreated"),        QStringLiteral("AXUIElementDestroyed"),
+                                   QStringLiteral("AXWindowMiniaturized"),   QStringLiteral("AXWindowDeminiaturized"),
+                                   QStringLiteral("AXApplicationHidden"),    QStringLiteral("AXApplicationShown"),
+                                   QStringLiteral("AXFocusedWindowChanged"), QStringLiteral("AXWindowResized"),
+                                   QStringLiteral("AXWindowMoved"),          QStringLiteral("AXTitleChanged"),
+                                   QStringLiteral("AXMainWindowChanged")};
+    return names;
+}
+
+const QStringList& windowNotifications() {
+    static const QStringList names{QStringLiteral("AXUIElementDestroyed"),   QStringLiteral("AXWindowMiniaturized"),
+                                   QStringLiteral("AXWindowDeminiaturized"), QStringLiteral("AXWindowResized"),
+                                   QStringLiteral("AXWindowMoved"),          QStringLiteral("AXTitleChanged")};
+    return names;
+}
+
+} // namespace
+
+X11AccessibilityObserver::X11AccessibilityObserver(X11Accessibility& accessibility, pid_t pid)
+    : AccessibilityObserver(pid)
+    , m_accessibility(accessibility) {
+    // Told on the main thread, whichever thread made it.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+    const QList<xcb_window_t> windows = m_accessibility.clientWindowsOf(pid);
+    {
+        QMutexLocker lock(&m_lock);
+        for (xcb_window_t window : windows) {
+            watch(window);
+            m_windows.insert(window, readState(window));
+        }
+        const xcb_window_t active = m_accessibility.activeWindow();
+        if (m_windows.contains(active)) m_focused = active;
+        m_main = m_accessibility.mainWindowOf(pid).value_or(XCB_WINDOW_NONE);
+    }
+    m_accessibility.connection().flush();
+    m_accessibility.addObserver(this);
+}
+
+X11AccessibilityObserver::~X11AccessibilityObserver() {
+    m_accessibility.removeObserver(this);
+}
+
+AccessibilityResult X11AccessibilityObserver::addNotification(const AccessibilityElement& element,
+                                                              const QString& notification) {
+    if (element.pid != pid()) return AccessibilityResult::illegalArgument;
+    const bool application = element.isApplication();
+    if (!application && element.id >> 32) return AccessibilityResult::notificationUnsupported; // buttons
+    if (!(application ? applicationNotifications() : windowNotifications()).contains(notification))
+        return AccessibilityResult::notificationUnsupported;
+    if (!application) {
+        X11Connection& x = m_accessibility.connection();
+        xcb_connection_t* c = x.connection();
+        auto* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(element.id)), nullptr);
+        if (!reply) return AccessibilityResult::invalidElement;
+        std::free(reply);
+    }
+    QMutexLocker lock(&m_lock);
+    QSet<QString>& names = m_registrations[element.id];
+    if (names.contains(notification)) return AccessibilityResult::notificationAlreadyRegistered;
+    names.insert(notification);
+    return AccessibilityResult::success;
+}
+
+AccessibilityResult X11AccessibilityObserver::removeNotification(const AccessibilityElement& element,
+                                                                 const QString& notification) {
+    if (element.pid != pid()) return AccessibilityResult::illegalArgument;
+    QMutexLocker lock(&m_lock);
+    auto it = m_registrations.find(element.id);
+    if (it == m_registrations.end() || !it->remove(notification)) return AccessibilityResult::notificationNotRegistered;
+    if (it->isEmpty()) m_registrations.erase(it);
+    return AccessibilityResult::success;
+}
+
+X11AccessibilityObserver::WindowState X11AccessibilityObserver::readState(xcb_window_t window) const {
+    WindowState state;
+    state.frame = m_accessibility.frame(window).value_or(QRectF());
+    state.title = m_accessibility.title(window);
+    state.iconic = m_accessibility.isIconic(window);
+    return state;
+}
+
+void X11AccessibilityObserver::watch(xcb_window_t window) {
+    m_accessibility.connection().selectInput(window, windowEventMask);
+}
+
+void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
+    X11Connection& x = m_accessibility.connection();
+    QList<Notification> out;
+    {
+        QMutexLocker lock(&m_lock);
+        switch (event.response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (e.window == x.rootWindow()) {
+                if (e.atom == x.atom("_NET_CLIENT_LIST"))
+                    rescanClients(out);
+                else if (e.atom == x.atom("_NET_ACTIVE_WINDOW") || e.atom == x.atom("_NET_CLIENT_LIST_STACKING"))
+                    checkFocus(out);
+            } else if (m_windows.contains(e.window)) {
+                if (e.atom == x.atom("_NET_WM_NAME") || e.atom == XCB_ATOM_WM_NAME || e.atom == x.atom("WM_STATE") ||
+                    e.atom == x.atom("_NET_FRAME_EXTENTS") || e.atom == x.atom("_NET_WM_STATE"))
+                    checkWindow(e.window, out);
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+            if (m_windows.contains(e.window)) checkWindow(e.window, out);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            if (m_windows.contains(e.window)) checkWindow(e.window, out);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+            if (m_windows.contains(e.window)) checkWindow(e.window, out);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            m_foreign.remove(e.window);
+            if (m_windows.remove(e.window)) {
+                x.forgetWindow(e.window);
+                out.append({e.window, QStringLiteral("AXUIElementDestroyed")});
+                if (m_focused == e.window) m_focused = XCB_WINDOW_NONE;
+                if (m_main == e.window) m_main = XCB_WINDOW_NONE;
+            }
+            break;
+        }
+        case XCB_CREATE_NOTIFY: {
+            // Watch a new top-level of ours at once, so that nothing between its creation and its
+            // entry in the client list is missed; it counts as created once it is managed.
+            const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+            if (e.parent == x.rootWindow() && !e.override_redirect && m_accessibility.ownerPid(e.window) == pid())
+                watch(e.window);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    deliver(out);
+}
+
+void X11AccessibilityObserver::rescanClients(QList<Notification>& out) {
+    const QList<xcb_window_t> clients = m_accessibility.clientWindows();
+    const QSet<xcb_window_t> present(clients.cbegin(), clients.cend());
+    for (xcb_window_t window : clients) {
+        if (m_windows.contains(window) || m_foreign.contains(window)) continue;
+        if (m_accessibility.ownerPid(window) != pid()) {
+            m_foreign.insert(window);
+            continue;
+        }
+        watch(window);
+        m_windows.insert(window, readState(window));
+        out.append({window, QStringLiteral("AXWindowCreated")});
+    }
+    // A window that left the list without being destroyed was withdrawn: gone for the user.
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        out.append({it.key(), QStringLiteral("AXUIElementDestroyed")});
+        it = m_windows.erase(it);
+    }
+    for (auto it = m_foreign.begin(); it != m_foreign.end();)
+        it = present.contains(*it) ? std::next(it) : m_foreign.erase(it);
+    m_accessibility.connection().flush();
+    checkFocus(out);
+}
+
+void X11AccessibilityObserver::checkFocus(QList<Notification>& out) {
+    const xcb_window_t active = m_accessibility.activeWindow();
+    if (active != m_focused) {
+        m_focused = m_windows.contains(active) ? active : XCB_WINDOW_NONE;
+        if (m_focused != XCB_WINDOW_NONE) out.append({m_focused, QStringLiteral("AXFocusedWindowChanged")});
+    }
+    if (m_windows.isEmpty()) return;
+    // The main window from what is known of ours: the active one, else the topmost not iconified.
+    xcb_window_t main = m_focused;
+    if (main == XCB_WINDOW_NONE) {
+        X11Connection& x = m_accessibility.connection();
+        const auto stacking = x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)
+                                  .value_or(QList<uint32_t>());
+        for (auto it = stacking.crbegin(); it != stacking.crend() && main == XCB_WINDOW_NONE; ++it)
+            if (auto known = m_windows.constFind(*it); known != m_windows.cend() && !known->iconic) main = *it;
+    }
+    if (main != m_main) {
+        m_main = main;
+        if (main != XCB_WINDOW_NONE) out.append({main, QStringLiteral("AXMainWindowChanged")});
+    }
+}
+
+void X11AccessibilityObserver::checkWindow(xcb_window_t window, QList<Notification>& out) {
+    WindowState& known = m_windows[window];
+    const WindowState now = readState(window);
+    if (now.title != known.title) out.append({window, QStringLiteral("AXTitleChanged")});
+    // An unmapped window has no place; keep the last one.
+    if (!now.frame.isNull()) {
+        if (now.frame.topLeft() != known.frame.topLeft()) out.append({window, QStringLiteral("AXWindowMoved")});
+        if (now.frame.size() != known.frame.size()) out.append({window, QStringLiteral("AXWindowResized")});
+    }
+    if (now.iconic != known.iconic)
+        out.append(
+            {window, now.iconic ? QStringLiteral("AXWindowMiniaturized") : QStringLiteral("AXWindowDeminiaturized")});
+    const QRectF frame = now.frame.isNull() ? known.frame : now.frame;
+    known = now;
+    known.frame = frame;
+}
+
+void X11AccessibilityObserver::deliver(const QList<Notification>& notifications) {
+    QList<Notification> wanted;
+    {
+        QMutexLocker lock(&m_lock);
+        const QSet<QString> onApplication = m_registrations.value(0);
+        for (const Notification& n : notifications)
+            if (onApplication.contains(n.second) || m_registrations.value(n.first).contains(n.second)) wanted.append(n);
+    }
+    for (const Notification& n : wanted)
+        Q_EMIT notified(X11Accessibility::element(pid(), n.first), n.second);
+}
+
+} // namespace platform::x11

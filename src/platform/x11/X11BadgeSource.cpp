@@ -1,0 +1,168 @@
+#include "platform/x11/X11BadgeSource.h"
+
+#include <QDBusArgument>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace platform::x11 {
+
+namespace {
+
+Q_LOGGING_CATEGORY(badgeLog, "quayline.platform.badges")
+
+const QString launcherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
+const QString applicationScheme = QStringLiteral("application://");
+const QString desktopSuffix = QStringLiteral(".desktop");
+
+QVariant unwrapped(QVariant value) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+std::optional<bool> boolOf(const QVariant& value) {
+    if (value.userType() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
+}
+
+std::optional<qint64> integerOf(const QVariant& value) {
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return value.toLongLong();
+    case QMetaType::ULongLong: {
+        const qulonglong number = value.toULongLong();
+        if (number > qulonglong(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(number);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> progressOf(const QVariant& value) {
+    if (value.userType() != QMetaType::Double) return std::nullopt;
+    const double progress = value.toDouble();
+    if (!std::isfinite(progress)) return std::nullopt;
+    return std::clamp(progress, 0.0, 1.0);
+}
+
+QVariantMap propertiesOf(const QVariant& argument) {
+    if (argument.userType() == QMetaType::QVariantMap) return argument.toMap();
+    if (argument.userType() != qMetaTypeId<QDBusArgument>()) return {};
+    const QDBusArgument dbus = argument.value<QDBusArgument>();
+    if (dbus.currentType() != QDBusArgument::MapType) return {};
+    QVariantMap map;
+    dbus >> map;
+    return map;
+}
+
+} // namespace
+
+X11BadgeSource::X11BadgeSource(QDBusConnection bus)
+    : m_bus(std::move(bus)) {
+    if (!m_bus.isConnected()) {
+        qCInfo(badgeLog) << "No session bus: application badges are not followed";
+        return;
+    }
+    // Any sender, any path: each application announces its own entry.
+    m_bus.connect(QString(), QString(), launcherEntryInterface, QStringLiteral("Update"), this,
+                  SLOT(onUpdate(QDBusMessage)));
+    m_bus.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
+                  SLOT(onNameOwnerChanged(QString, QString, QString)));
+}
+
+X11BadgeSource::~X11BadgeSource() {
+    if (!m_bus.isConnected()) return;
+    m_bus.disconnect(QString(), QString(), launcherEntryInterface, QStringLiteral("Update"), this,
+                     SLOT(onUpdate(QDBusMessage)));
+    m_bus.disconnect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
+                     SLOT(onNameOwnerChanged(QString, QString, QString)));
+}
+
+QString X11BadgeSource::appIdOfUri(const QString& uri) {
+    if (!uri.startsWith(applicationScheme)) return {};
+    QString id = uri.mid(applicationScheme.size());
+    if (id.endsWith(desktopSuffix)) id.chop(desktopSuffix.size());
+    // A desktop-file id is a file name: nothing that could reach another folder.
+    if (id.isEmpty() || id.contains(u'/') || id.contains(QChar(0)) || id.size() > 255) return {};
+    return id;
+}
+
+std::optional<LauncherBadge> X11BadgeSource::badge(const QString& appId) const {
+    QMutexLocker lock(&m_lock);
+    return badgeLocked(appId);
+}
+
+std::optional<LauncherBadge> X11BadgeSource::badgeLocked(const QString& appId) const {
+    const auto found = m_entries.constFind(appId);
+    if (found == m_entries.cend()) return std::nullopt;
+    LauncherBadge badge;
+    if (found->countVisible) badge.count = found->count;
+    if (found->progressVisible) badge.progress = found->progress;
+    badge.urgent = found->urgent;
+    if (badge.isEmpty()) return std::nullopt;
+    return badge;
+}
+
+void X11BadgeSource::onUpdate(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || arguments.at(0).userType() != QMetaType::QString) return;
+    const QString appId = appIdOfUri(arguments.at(0).toString());
+    if (appId.isEmpty()) return;
+    const QVariantMap properties = propertiesOf(arguments.at(1));
+
+    QMutexLocker lock(&m_lock);
+    const std::optional<LauncherBadge> before = badgeLocked(appId);
+    Entry& entry = m_entries[appId];
+    entry.sender = message.service();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const QVariant value = unwrapped(it.value());
+        if (it.key() == QLatin1String("count")) {
+            if (const auto count = integerOf(value)) entry.count = *count;
+        } else if (it.key() == QLatin1String("count-visible")) {
+            if (const auto on = boolOf(value)) entry.countVisible = *on;
+        } else if (it.key() == QLatin1String("progress")) {
+            if (const auto progress = progressOf(value)) entry.progress = *progress;
+        } else if (it.key() == QLatin1String("progress-visible")) {
+            if (const auto on = boolOf(value)) entry.progressVisible = *on;
+        } else if (it.key() == QLatin1String("urgent")) {
+            if (const auto on = boolOf(value)) entry.urgent = *on;
+        }
+    }
+    const bool changed = badgeLocked(appId) != before;
+    lock.unlock();
+    if (changed) Q_EMIT badgeChanged(appId);
+}
+
+void X11BadgeSource::onNameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+    // Entries are kept by the sender's unique name; it goes away with the process.
+    if (!newOwner.isEmpty() || !name.startsWith(u':')) return;
+    QStringList changed;
+    QMutexLocker lock(&m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->sender != name) {
+            ++it;
+            continue;
+        }
+        const bool hadBadge = badgeLocked(it.key()).has_value();
+        if (hadBadge) changed.append(it.key());
+        it = m_entries.erase(it);
+    }
+    lock.unlock();
+    for (const QString& appId : std::as_const(changed))
+        Q_EMIT badgeChanged(appId);
+}
+
+} // namespace platform::x11

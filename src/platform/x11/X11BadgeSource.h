@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/BadgeSource.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QMutex>
+
+namespace platform::x11 {
+
+// Badges from the launcher-entry signals on the session bus: "Update" with the application's
+// "application://<desktop-id>.desktop" and its count, count-visible, progress, progress-visible and
+// urgent properties. An entry lasts while the sender that set it is on the bus. Without a bus it
+// logs once and stays off.
+class X11BadgeSource : public BadgeSource {
+    Q_OBJECT
+public:
+    explicit X11BadgeSource(QDBusConnection bus);
+    ~X11BadgeSource() override;
+
+    bool isAvailable() const override { return m_bus.isConnected(); }
+    std::optional<LauncherBadge> badge(const QString& appId) const override;
+
+    // The desktop-file id of an "application://" address; empty when it is none.
+    static QString appIdOfUri(const QString& uri);
+
+private Q_SLOTS:
+    void onUpdate(const QDBusMessage& message);
+    void onNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+
+private:
+    // What one sender has said about one application; absent properties keep their last value.
+    struct Entry {
+        QString sender;
+        qint64 count = 0;
+        bool countVisible = false;
+        double progress = 0;
+        bool progressVisible = false;
+        bool urgent = false;
+    };
+
+    std::optional<LauncherBadge> badgeLocked(const QString& appId) const;
+
+    QDBusConnection m_bus;
+    mutable QMutex m_lock;           // the entries, read from any thread
+    QHash<QString, Entry> m_entries; // by application id
+};
+
+} // namespace platform::x11

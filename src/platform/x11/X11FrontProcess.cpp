@@ -1,0 +1,39 @@
+#include "platform/x11/X11FrontProcess.h"
+
+#include "platform/x11/X11Connection.h"
+
+namespace platform::x11 {
+
+namespace {
+constexpr uint32_t sourcePager = 2; // EWMH: the request comes from a pager, obey it
+}
+
+X11FrontProcess::X11FrontProcess(std::shared_ptr<X11Connection> connection)
+    : m_connection(std::move(connection)) {}
+
+std::optional<int32_t> X11FrontProcess::frontProcessID() {
+    X11Connection& x = *m_connection;
+    if (!x.isValid()) return std::nullopt;
+    const std::optional<uint32_t> active = x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (!active || *active == XCB_WINDOW_NONE) return std::nullopt;
+    const std::optional<uint32_t> pid = x.cardinal(*active, x.atom("_NET_WM_PID"));
+    if (!pid || *pid == 0) return std::nullopt;
+    return int32_t(*pid);
+}
+
+bool X11FrontProcess::makeFront(int32_t pid) {
+    X11Connection& x = *m_connection;
+    if (!x.isValid() || pid <= 0) return false;
+    const std::optional<QList<uint32_t>> stacking =
+        x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (!stacking) return false;
+    const xcb_atom_t pidAtom = x.atom("_NET_WM_PID");
+    for (auto it = stacking->crbegin(); it != stacking->crend(); ++it) { // top first
+        if (x.cardinal(*it, pidAtom) != uint32_t(pid)) continue;
+        x.sendRootMessage(*it, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform::x11

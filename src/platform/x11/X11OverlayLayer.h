@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/OverlayLayer.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace platform::x11 {
+
+class X11Connection;
+
+// Layers as window-manager hints on our own windows: a layer above level 0 makes its windows sticky (on
+// every desktop) and above others; from fullScreenLevel up they are also override-redirect, so that no
+// window manager stacks a full-screen window over them, and they re-raise themselves when restacked.
+class X11OverlayLayer : public OverlayLayer {
+    Q_OBJECT
+public:
+    static constexpr int fullScreenLevel = 400;
+
+    explicit X11OverlayLayer(std::shared_ptr<X11Connection> connection);
+    ~X11OverlayLayer() override;
+
+    bool isAvailable() const override;
+    SpaceId createLayer() override;
+    bool setLevel(SpaceId layer, int level) override;
+    bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;
+
+private:
+    struct Layer {
+        int level = 0;
+        QList<WindowId> windows;
+    };
+    void apply(WindowId window, int level);
+    void setOverrideRedirect(WindowId window, bool on);
+    void raiseCovering();
+
+    std::shared_ptr<X11Connection> m_connection;
+    SpaceId m_nextLayer = 0;
+    QHash<SpaceId, Layer> m_layers;
+    int m_restackToken = 0;
+};
+
+} // namespace platform::x11

@@ -1,0 +1,191 @@
+#include "platform/x11/X11WindowCapture.h"
+
+#include "platform/Displays.h"
+#include "platform/Geometry.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QPainter>
+
+#include <xcb/composite.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::x11 {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+bool hasWmState(X11Connection& x, xcb_window_t window) {
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    return x.property(window, wmState, wmState, 2).has_value();
+}
+
+// The client window inside a top-level frame (the frame itself for an unmanaged window).
+xcb_window_t clientOf(X11Connection& x, xcb_window_t frame, int depth = 2) {
+    if (hasWmState(x, frame)) return frame;
+    if (depth == 0) return XCB_WINDOW_NONE;
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(x.connection(), xcb_query_tree(x.connection(), frame), nullptr));
+    if (!tree) return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i)
+        if (const xcb_window_t client = clientOf(x, children[i], depth - 1); client != XCB_WINDOW_NONE) return client;
+    return XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+X11WindowCapture::X11WindowCapture(std::shared_ptr<X11Connection> connection, const WindowServer& windows,
+                                   Displays& displays)
+    : m_connection(std::move(connection))
+    , m_windows(windows) {
+    if (m_connection->isValid()) {
+        xcb_connection_t* c = m_connection->connection();
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_composite_id);
+        if (extension && extension->present) {
+            Reply<xcb_composite_query_version_reply_t> version(
+                xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 2), nullptr));
+            m_hasComposite = version && (version->major_version > 0 || version->minor_version >= 2);
+        }
+    }
+    refreshDisplays(displays);
+    connect(&displays, &Displays::displaysChanged, this, [this, &displays] { refreshDisplays(displays); });
+}
+
+void X11WindowCapture::refreshDisplays(const Displays& displays) {
+    const QList<DisplayInfo> list = displays.displays();
+    qreal primaryHeight = 0;
+    for (const DisplayInfo& display : list)
+        if (display.isMain) primaryHeight = display.frame.height();
+    QList<ShareableDisplay> converted;
+    for (const DisplayInfo& display : list)
+        converted.append({display.displayID, toTopLeftOrigin(display.frame, primaryHeight)});
+    QMutexLocker locker(&m_lock);
+    m_displays = converted;
+}
+
+std::optional<QRectF> X11WindowCapture::displayFrame(quint32 displayID) const {
+    QMutexLocker locker(&m_lock);
+    for (const ShareableDisplay& display : m_displays)
+        if (display.displayID == displayID) return display.frame;
+    return std::nullopt;
+}
+
+std::optional<QImage> X11WindowCapture::captureDrawable(xcb_window_t window) {
+    if (!m_connection->isValid() || window == XCB_WINDOW_NONE) return std::nullopt;
+    xcb_connection_t* c = m_connection->connection();
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    // An unmapped window has no pixels: its pixmap would be empty or stale.
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return std::nullopt;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!geometry || geometry->width == 0 || geometry->height == 0) return std::nullopt;
+    if (geometry->depth != 24 && geometry->depth != 32) return std::nullopt;
+
+    xcb_drawable_t drawable = window;
+    xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
+    if (m_hasComposite) {
+        // Redirecting an already redirected window is harmless; automatic redirection by several clients is
+        // allowed, so a compositing manager is not disturbed.
+        Reply<xcb_generic_error_t> redirectError(
+            xcb_request_check(c, xcb_composite_redirect_window_checked(c, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+        pixmap = xcb_generate_id(c);
+        Reply<xcb_generic_error_t> nameError(
+            xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window, pixmap)));
+        if (nameError)
+            pixmap = XCB_PIXMAP_NONE;
+        else
+            drawable = pixmap;
+    }
+    Reply<xcb_generic_error_t> error;
+    xcb_generic_error_t* rawError = nullptr;
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0, 0, geometry->width, geometry->height, ~0u),
+        &rawError));
+    error.reset(rawError);
+    if (pixmap != XCB_PIXMAP_NONE) xcb_free_pixmap(c, pixmap);
+    if (!image) return std::nullopt;
+
+    const int width = geometry->width;
+    const int height = geometry->height;
+    const int length = xcb_get_image_data_length(image.get());
+    if (length < width * height * 4) return std::nullopt; // not 32 bits per pixel
+    const QImage::Format format = geometry->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return QImage(xcb_get_image_data(image.get()), width, height, width * 4, format).copy();
+}
+
+std::optional<QImage> X11WindowCapture::captureWindow(WindowId windowID, Resolution) {
+    return captureDrawable(windowID);
+}
+
+std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,
+                                                       pid_t leaveOutPID) {
+    const std::optional<QRectF> frame = displayFrame(displayID);
+    if (!frame || frame->isEmpty() || !m_connection->isValid()) return std::nullopt;
+    X11Connection& x = *m_connection;
+    xcb_connection_t* c = x.connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
+    if (!tree) return std::nullopt;
+
+    QImage result(frame->size().toSize(), QImage::Format_RGB32);
+    result.fill(Qt::black);
+    QPainter painter(&result);
+    const xcb_atom_t pidAtom = x.atom("_NET_WM_PID");
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i) { // bottom to top
+        const xcb_window_t child = children[i];
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr));
+        if (!geometry) continue;
+        const QRectF childFrame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                                geometry->height + 2 * geometry->border_width);
+        if (!childFrame.intersects(*frame)) continue;
+        const xcb_window_t client = clientOf(x, child);
+        if (client != XCB_WINDOW_NONE) {
+            if (leaveOutWindows.contains(client) || leaveOutWindows.contains(child)) continue;
+            if (leaveOutPID != 0 && x.cardinal(client, pidAtom) == uint32_t(leaveOutPID)) continue;
+        }
+        const std::optional<QImage> image = captureDrawable(child);
+        if (!image) continue;
+        painter.drawImage(QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
+                              frame->topLeft(),
+                          *image);
+    }
+    return result;
+}
+
+std::optional<QImage> X11WindowCapture::captureRegion(quint32 displayID, const QRectF& rect, double scale) {
+    const std::optional<QRectF> frame = displayFrame(displayID);
+    if (!frame || !frame->intersects(rect) || !(scale > 0)) return std::nullopt;
+    const QSize size(int(rect.width() * scale), int(rect.height() * scale));
+    if (size.isEmpty()) return std::nullopt;
+    const std::optional<QImage> whole = captureDisplay(displayID, {}, 0);
+    if (!whole) return std::nullopt;
+    return whole->copy(rect.translated(-frame->topLeft()).toRect())
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+std::optional<ShareableContent> X11WindowCapture::shareableContent() {
+    if (!m_connection->isValid()) return std::nullopt;
+    ShareableContent content;
+    for (const WindowInfo& window : m_windows.windows()) {
+        if (!window.isOnScreen || window.isDesktopElement) continue;
+        ShareableWindow shareable;
+        shareable.windowID = window.id;
+        shareable.ownerPID = window.ownerPid;
+        shareable.title = window.title.value_or(QString());
+        shareable.frame = window.frame;
+        shareable.layer = window.level;
+        content.windows.append(shareable);
+    }
+    QMutexLocker locker(&m_lock);
+    content.displays = m_displays;
+    return content;
+}
+
+} // namespace platform::x11

@@ -1,0 +1,439 @@
+#include "platform/x11/X11WindowServer.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <xcb/res.h>
+#include <xcb/xcb_icccm.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform::x11 {
+
+namespace {
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T> Reply<T> own(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+constexpr uint32_t allDesktops = 0xFFFFFFFFu;
+constexpr uint32_t iconicState = 3;      // ICCCM WM_STATE
+constexpr uint32_t opaque = 0xFFFFFFFFu; // _NET_WM_WINDOW_OPACITY
+
+} // namespace
+
+struct WindowAtoms {
+    xcb_atom_t clientListStacking, clientList, wmName, utf8String, frameExtents, windowType, wmState, netWmState,
+        wmDesktop, opacity, wmPid;
+    xcb_atom_t typeDesktop, typeDock, typeToolbar, typeMenu, typeUtility, typeSplash, typeDialog, typeDropdown,
+        typePopup, typeTooltip, typeNotification, typeCombo;
+    xcb_atom_t stateAbove, stateBelow, stateHidden, stateFullscreen, stateModal;
+    xcb_atom_t currentDesktop;
+
+    explicit WindowAtoms(X11Connection& x)
+        : clientListStacking(x.atom("_NET_CLIENT_LIST_STACKING"))
+        , clientList(x.atom("_NET_CLIENT_LIST"))
+        , wmName(x.atom("_NET_WM_NAME"))
+        , utf8String(x.atom("UTF8_STRING"))
+        , frameExtents(x.atom("_NET_FRAME_EXTENTS"))
+        , windowType(x.atom("_NET_WM_WINDOW_TYPE"))
+        , wmState(x.atom("WM_STATE"))
+        , netWmState(x.atom("_NET_WM_STATE"))
+        , wmDesktop(x.atom("_NET_WM_DESKTOP"))
+        , opacity(x.atom("_NET_WM_WINDOW_OPACITY"))
+        , wmPid(x.atom("_NET_WM_PID"))
+        , typeDesktop(x.atom("_NET_WM_WINDOW_TYPE_DESKTOP"))
+        , typeDock(x.atom("_NET_WM_WINDOW_TYPE_DOCK"))
+        , typeToolbar(x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR"))
+        , typeMenu(x.atom("_NET_WM_WINDOW_TYPE_MENU"))
+        , typeUtility(x.atom("_NET_WM_WINDOW_TYPE_UTILITY"))
+        , typeSplash(x.atom("_NET_WM_WINDOW_TYPE_SPLASH"))
+        , typeDialog(x.atom("_NET_WM_WINDOW_TYPE_DIALOG"))
+        , typeDropdown(x.atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"))
+        , typePopup(x.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"))
+        , typeTooltip(x.atom("_NET_WM_WINDOW_TYPE_TOOLTIP"))
+        , typeNotification(x.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"))
+        , typeCombo(x.atom("_NET_WM_WINDOW_TYPE_COMBO"))
+        , stateAbove(x.atom("_NET_WM_STATE_ABOVE"))
+        , stateBelow(x.atom("_NET_WM_STATE_BELOW"))
+        , stateHidden(x.atom("_NET_WM_STATE_HIDDEN"))
+        , stateFullscreen(x.atom("_NET_WM_STATE_FULLSCREEN"))
+        , stateModal(x.atom("_NET_WM_STATE_MODAL"))
+        , currentDesktop(x.atom("_NET_CURRENT_DESKTOP")) {}
+};
+
+namespace {
+
+using Atoms = WindowAtoms;
+
+QList<uint32_t> values32(const xcb_get_property_reply_t* reply) {
+    QList<uint32_t> values;
+    if (!reply || reply->format != 32) return values;
+    const int count = xcb_get_property_value_length(reply) / 4;
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(data[i]);
+    return values;
+}
+
+// Text of the type asked for; a property of another type (or none) gives nothing.
+std::optional<QString> textOf(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String) {
+    if (!reply || reply->format != 8) return std::nullopt;
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
+    const int length = xcb_get_property_value_length(reply);
+    if (reply->type == utf8String) return QString::fromUtf8(data, length);
+    if (reply->type == XCB_ATOM_STRING) return QString::fromLatin1(data, length);
+    return std::nullopt;
+}
+
+struct Requests {
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_property_cookie_t netName, name, extents, type, wmState, netState, desktop, opacity, pid;
+    xcb_res_query_client_ids_cookie_t clientIds;
+};
+
+Requests send(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const Atoms& a) {
+    const auto get = [&](xcb_atom_t property, xcb_atom_t type, uint32_t longs) {
+        return xcb_get_property(c, 0, window, property, type, 0, longs);
+    };
+    xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return Requests{xcb_get_geometry(c, window),
+                    xcb_translate_coordinates(c, window, root, 0, 0),
+                    xcb_get_window_attributes(c, window),
+                    get(a.wmName, a.utf8String, 1024),
+                    get(XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 1024),
+                    get(a.frameExtents, XCB_ATOM_CARDINAL, 4),
+                    get(a.windowType, XCB_ATOM_ATOM, 32),
+                    get(a.wmState, a.wmState, 2),
+                    get(a.netWmState, XCB_ATOM_ATOM, 32),
+                    get(a.wmDesktop, XCB_ATOM_CARDINAL, 1),
+                    get(a.opacity, XCB_ATOM_CARDINAL, 1),
+                    get(a.wmPid, XCB_ATOM_CARDINAL, 1),
+                    xcb_res_query_client_ids(c, 1, &wanted)};
+}
+
+pid_t clientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t cookie) {
+    auto reply = own(xcb_res_query_client_ids_reply(c, cookie, nullptr));
+    if (!reply) return 0;
+    // Only the local-client pid was asked for, so every value given is one.
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0; xcb_res_client_id_value_next(&it)) {
+        if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
+        return pid_t(*xcb_res_client_id_value_value(it.data));
+    }
+    return 0;
+}
+
+// Collects every reply (each must be read, gone or not) and builds the record.
+std::optional<WindowInfo> receive(xcb_connection_t* c, xcb_window_t window, const Requests& r, const Atoms& a) {
+    auto geometry = own(xcb_get_geometry_reply(c, r.geometry, nullptr));
+    auto position = own(xcb_translate_coordinates_reply(c, r.position, nullptr));
+    auto attributes = own(xcb_get_window_attributes_reply(c, r.attributes, nullptr));
+    auto netName = own(xcb_get_property_reply(c, r.netName, nullptr));
+    auto name = own(xcb_get_property_reply(c, r.name, nullptr));
+    auto extents = own(xcb_get_property_reply(c, r.extents, nullptr));
+    auto type = own(xcb_get_property_reply(c, r.type, nullptr));
+    auto wmState = own(xcb_get_property_reply(c, r.wmState, nullptr));
+    auto netState = own(xcb_get_property_reply(c, r.netState, nullptr));
+    auto desktop = own(xcb_get_property_reply(c, r.desktop, nullptr));
+    auto opacity = own(xcb_get_property_reply(c, r.opacity, nullptr));
+    auto pid = own(xcb_get_property_reply(c, r.pid, nullptr));
+    const pid_t resPid = clientPid(c, r.clientIds);
+    if (!geometry || !position || !attributes) return std::nullopt;
+
+    WindowInfo info;
+    info.id = window;
+    info.ownerPid = resPid;
+    if (info.ownerPid == 0) {
+        const QList<uint32_t> pids = values32(pid.get());
+        if (!pids.isEmpty()) info.ownerPid = pid_t(pids.first());
+    }
+    if (netName && netName->type == a.utf8String) info.title = textOf(netName.get(), a.utf8String);
+    if (!info.title) info.title = textOf(name.get(), a.utf8String);
+
+    // The client's area on the root, grown by the decorations the window manager draws around it.
+    QRectF frame(position->dst_x, position->dst_y, geometry->width, geometry->height);
+    const QList<uint32_t> extent = values32(extents.get()); // left, right, top, bottom
+    if (extent.size() == 4) frame.adjust(-qreal(extent[0]), -qreal(extent[2]), extent[1], extent[3]);
+    info.frame = frame;
+
+    const QList<uint32_t> states = values32(netState.get());
+    const QList<uint32_t> wmStates = values32(wmState.get());
+    info.isMinimized = wmStates.isEmpty() ? states.contains(a.stateHidden) : wmStates.first() == iconicState;
+    info.isFullScreen = states.contains(a.stateFullscreen);
+    info.isOnScreen = attributes->map_state == XCB_MAP_STATE_VIEWABLE && !info.isMinimized;
+
+    const QList<uint32_t> types = values32(type.get());
+    const xcb_atom_t primaryType = types.isEmpty() ? xcb_atom_t(XCB_ATOM_NONE) : types.first();
+    if (primaryType == a.typeDesktop) {
+        info.level = WindowLevel::desktop;
+        info.isDesktopElement = true;
+    } else if (primaryType == a.typeDock) {
+        info.level = WindowLevel::dock;
+    } else if (primaryType == a.typePopup || primaryType == a.typeDropdown || primaryType == a.typeTooltip ||
+               primaryType == a.typeNotification || primaryType == a.typeCombo) {
+        info.level = WindowLevel::popUpMenu;
+    } else if (primaryType == a.typeToolbar || primaryType == a.typeMenu || primaryType == a.typeUtility ||
+               primaryType == a.typeSplash) {
+        info.level = WindowLevel::floating;
+    } else if (primaryType == a.typeDialog && states.contains(a.stateModal)) {
+        info.level = WindowLevel::modalPanel;
+    }
+    if (info.level == WindowLevel::normal && states.contains(a.stateAbove)) info.level = WindowLevel::floating;
+    if (info.level == WindowLevel::normal && states.contains(a.stateBelow)) info.level = WindowLevel::below;
+
+    const QList<uint32_t> alpha = values32(opacity.get());
+    info.alpha = alpha.isEmpty() ? 1.0 : double(alpha.first()) / double(opaque);
+
+    const QList<uint32_t> desk = values32(desktop.get());
+    if (!desk.isEmpty()) {
+        if (desk.first() == allDesktops)
+            info.isOnAllSpaces = true;
+        else
+            info.space = SpaceId(desk.first()) + 1;
+    }
+    return info;
+}
+
+WindowChanges differences(const WindowInfo& before, const WindowInfo& after) {
+    WindowChanges changes;
+    if (before.title != after.title) changes |= WindowChange::title;
+    if (before.frame != after.frame) changes |= WindowChange::frame;
+    if (before.level != after.level) changes |= WindowChange::level;
+    if (before.alpha != after.alpha) changes |= WindowChange::alpha;
+    if (before.isOnScreen != after.isOnScreen) changes |= WindowChange::onScreen;
+    if (before.isMinimized != after.isMinimized) changes |= WindowChange::minimized;
+    if (before.isFullScreen != after.isFullScreen) changes |= WindowChange::fullScreen;
+    if (before.space != after.space || before.isOnAllSpaces != after.isOnAllSpaces) changes |= WindowChange::space;
+    if (before.ownerPid != after.ownerPid) changes |= WindowChange::owner;
+    return changes;
+}
+
+constexpr uint32_t clientMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+} // namespace
+
+X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection)
+    : m_x(std::move(connection)) {
+    if (!m_x || !m_x->isValid()) return;
+    m_atoms = std::make_unique<WindowAtoms>(*m_x);
+    const auto handler = [this](const xcb_generic_event_t& event) { handleEvent(event); };
+    for (uint8_t type : {uint8_t(XCB_PROPERTY_NOTIFY), uint8_t(XCB_CONFIGURE_NOTIFY), uint8_t(XCB_MAP_NOTIFY),
+                         uint8_t(XCB_UNMAP_NOTIFY), uint8_t(XCB_DESTROY_NOTIFY)})
+        m_tokens.append(m_x->subscribe(type, handler));
+    m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // What is there already is known, not new: no events for it.
+    m_order = windowIds();
+    for (WindowId id : m_order)
+        watch(id);
+    for (const WindowInfo& info : readWindows(m_order))
+        m_known.insert(info.id, info);
+}
+
+X11WindowServer::~X11WindowServer() {
+    if (m_x)
+        for (int token : m_tokens)
+            m_x->unsubscribe(token);
+}
+
+QList<WindowId> X11WindowServer::windowIds() const {
+    if (!m_x || !m_x->isValid()) return {};
+    const Atoms& a = *m_atoms;
+    std::optional<QList<uint32_t>> stacking = m_x->cardinals(m_x->rootWindow(), a.clientListStacking, XCB_ATOM_WINDOW);
+    if (!stacking) stacking = m_x->cardinals(m_x->rootWindow(), a.clientList, XCB_ATOM_WINDOW);
+    if (!stacking) return {};
+    // EWMH lists bottom to top.
+    QList<WindowId> ids;
+    ids.reserve(stacking->size());
+    for (auto it = stacking->crbegin(); it != stacking->crend(); ++it)
+        if (*it != XCB_WINDOW_NONE && !ids.contains(*it)) ids.append(*it);
+    return ids;
+}
+
+QList<WindowInfo> X11WindowServer::readWindows(const QList<WindowId>& ids) const {
+    QList<WindowInfo> result;
+    if (!m_x || !m_x->isValid() || ids.isEmpty()) return result;
+    xcb_connection_t* c = m_x->connection();
+    const Atoms& a = *m_atoms;
+    std::vector<Requests> requests;
+    requests.reserve(ids.size());
+    for (WindowId id : ids)
+        requests.push_back(send(c, m_x->rootWindow(), id, a));
+    result.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        if (auto info = receive(c, ids[i], requests[size_t(i)], a)) result.append(std::move(*info));
+    return result;
+}
+
+QList<WindowInfo> X11WindowServer::windows() const {
+    return readWindows(windowIds());
+}
+
+std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
+    if (!windowIds().contains(id)) return std::nullopt;
+    QList<WindowInfo> found = readWindows({id});
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+std::optional<int32_t> X11WindowServer::level(WindowId id) const {
+    if (auto info = window(id)) return info->level;
+    return std::nullopt;
+}
+
+std::optional<pid_t> X11WindowServer::ownerPid(WindowId id) const {
+    if (auto info = window(id); info && info->ownerPid != 0) return info->ownerPid;
+    return std::nullopt;
+}
+
+std::optional<QString> X11WindowServer::title(WindowId id) const {
+    if (auto info = window(id)) return info->title;
+    return std::nullopt;
+}
+
+std::optional<bool> X11WindowServer::isOrderedIn(WindowId id) const {
+    if (auto info = window(id)) return !info->isMinimized;
+    return std::nullopt;
+}
+
+std::optional<WindowId> X11WindowServer::probeLatestWindowId() const {
+    return std::nullopt;
+}
+
+std::optional<QRectF> X11WindowServer::nativeDockFrame() const {
+    return std::nullopt;
+}
+
+void X11WindowServer::watch(WindowId id) {
+    m_x->selectInput(id, clientMask);
+    // The window manager's frame moves and maps, not the client: watch the client's top-level
+    // ancestor too.
+    xcb_connection_t* c = m_x->connection();
+    xcb_window_t window = id;
+    for (int depth = 0; depth < 8; ++depth) {
+        auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE) return;
+        if (tree->parent == tree->root) break;
+        window = tree->parent;
+    }
+    if (window == id) return;
+    if (const auto old = m_frames.find(id); old != m_frames.end() && old.value() != window)
+        m_clientOfFrame.remove(old.value());
+    m_frames.insert(id, window);
+    m_clientOfFrame.insert(window, id);
+    m_x->selectInput(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+WindowId X11WindowServer::clientOf(xcb_window_t window) const {
+    if (m_known.contains(window)) return window;
+    return m_clientOfFrame.value(window, 0);
+}
+
+void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
+    const Atoms& a = *m_atoms;
+    switch (event.response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (e.window == m_x->rootWindow()) {
+            if (e.atom == a.clientListStacking || e.atom == a.clientList)
+                refreshList();
+            else if (e.atom == a.currentDesktop)
+                refreshAll(); // windows of the old and new desktop go off and on screen
+            return;
+        }
+        if (!m_known.contains(e.window)) return;
+        if (e.atom == a.wmName || e.atom == XCB_ATOM_WM_NAME || e.atom == a.frameExtents || e.atom == a.windowType ||
+            e.atom == a.wmState || e.atom == a.netWmState || e.atom == a.wmDesktop || e.atom == a.opacity ||
+            e.atom == a.wmPid)
+            refreshWindow(e.window);
+        return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        return;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        return;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        if (e.window != e.event) return;
+        m_x->forgetWindow(e.window);
+        if (const auto frame = m_clientOfFrame.find(e.window); frame != m_clientOfFrame.end()) {
+            m_frames.remove(frame.value());
+            m_clientOfFrame.erase(frame);
+            return;
+        }
+        if (m_known.contains(e.window)) refreshList();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11WindowServer::refreshList() {
+    const QList<WindowId> order = windowIds();
+    QList<WindowId> added;
+    for (WindowId id : order)
+        if (!m_known.contains(id)) added.append(id);
+    QList<WindowId> removed;
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
+        if (!order.contains(it.key())) removed.append(it.key());
+    for (WindowId id : added)
+        watch(id);
+    const QList<WindowInfo> fresh = readWindows(added);
+
+    const bool reordered = order != m_order;
+    m_order = order;
+    for (WindowId id : removed) {
+        m_known.remove(id);
+        if (const auto frame = m_frames.find(id); frame != m_frames.end()) {
+            m_clientOfFrame.remove(frame.value());
+            m_frames.erase(frame);
+        }
+        Q_EMIT windowDestroyed(id);
+    }
+    for (const WindowInfo& info : fresh) {
+        m_known.insert(info.id, info);
+        Q_EMIT windowCreated(info);
+    }
+    if (reordered) Q_EMIT windowOrderChanged();
+}
+
+void X11WindowServer::refreshWindow(WindowId id) {
+    if (id == 0) return;
+    const QList<WindowInfo> fresh = readWindows({id});
+    if (fresh.isEmpty()) return; // gone: the list change reports it
+    const auto known = m_known.find(id);
+    if (known == m_known.end()) return;
+    const WindowChanges changes = differences(*known, fresh.first());
+    if (!changes) return;
+    *known = fresh.first();
+    Q_EMIT windowChanged(fresh.first(), changes);
+}
+
+void X11WindowServer::refreshAll() {
+    for (const WindowInfo& info : readWindows(m_known.keys())) {
+        const auto known = m_known.find(info.id);
+        if (known == m_known.end()) continue;
+        const WindowChanges changes = differences(*known, info);
+        if (!changes) continue;
+        *known = info;
+        Q_EMIT windowChanged(info, changes);
+    }
+}
+
+} // namespace platform::x11

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/WindowServer.h"
+
+#include <xcb/xcb.h>
+
+#include <QHash>
+
+#include <memory>
+
+namespace platform::x11 {
+
+class X11Connection;
+struct WindowAtoms;
+
+// The windows the EWMH window manager manages (_NET_CLIENT_LIST_STACKING), read over our own
+// connection. A window is its client window; its frame includes the decorations
+// (_NET_FRAME_EXTENTS); its owner is the XRes client pid, else _NET_WM_PID; its level comes from
+// its window type and state. Events come from PropertyNotify, ConfigureNotify, Map/UnmapNotify and
+// DestroyNotify on the clients and the root.
+class X11WindowServer : public WindowServer {
+    Q_OBJECT
+public:
+    explicit X11WindowServer(std::shared_ptr<X11Connection> connection);
+    ~X11WindowServer() override;
+
+    QList<WindowInfo> windows() const override;
+    QList<WindowId> windowIds() const override;
+    std::optional<WindowInfo> window(WindowId id) const override;
+    std::optional<int32_t> level(WindowId id) const override;
+    std::optional<pid_t> ownerPid(WindowId id) const override;
+    std::optional<QString> title(WindowId id) const override;
+    std::optional<bool> isOrderedIn(WindowId id) const override;
+    std::optional<WindowId> probeLatestWindowId() const override;
+    std::optional<QRectF> nativeDockFrame() const override;
+
+    // Reads the facts of several windows with one round trip; windows that are gone are left out.
+    QList<WindowInfo> readWindows(const QList<WindowId>& ids) const;
+
+private:
+    void handleEvent(const xcb_generic_event_t& event);
+    void refreshList();
+    void refreshWindow(WindowId id);
+    void refreshAll();
+    void watch(WindowId id);
+    // The client of a client or frame window; 0 for any other window.
+    WindowId clientOf(xcb_window_t window) const;
+
+    std::shared_ptr<X11Connection> m_x;
+    std::unique_ptr<WindowAtoms> m_atoms; // none when the connection is not valid
+    QList<int> m_tokens;
+    // What was last announced, main thread only.
+    QHash<WindowId, WindowInfo> m_known;
+    QList<WindowId> m_order;
+    QHash<WindowId, xcb_window_t> m_frames;        // client -> its top-level frame
+    QHash<xcb_window_t, WindowId> m_clientOfFrame; // frame -> client
+};
+
+} // namespace platform::x11

@@ -1,0 +1,543 @@
+#include "platform/x11/X11Workspace.h"
+
+#include "platform/DesktopEntries.h"
+#include "platform/ProcessTable.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QStandardPaths>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <xcb/res.h>
+#include <xcb/xcb_icccm.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform::x11 {
+
+namespace {
+Q_LOGGING_CATEGORY(workspaceLog, "quayline.platform.workspace")
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> Reply<T> reply(T* value) {
+    return Reply<T>(value, &std::free);
+}
+
+int openPidfd(pid_t pid) {
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// The desktop file GIO launched this very process from; a child that inherited the variable from
+// an application GIO launched is not that application.
+QString launchedDesktopFile(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray path;
+    QByteArray launchedPid;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        if (entry.startsWith("GIO_LAUNCHED_DESKTOP_FILE="))
+            path = entry.mid(26);
+        else if (entry.startsWith("GIO_LAUNCHED_DESKTOP_FILE_PID="))
+            launchedPid = entry.mid(30);
+    }
+    if (path.isEmpty() || launchedPid.toLongLong() != pid) return {};
+    return QFile::decodeName(path);
+}
+
+struct GObjectUnref {
+    void operator()(gpointer object) const {
+        if (object) g_object_unref(object);
+    }
+};
+
+QString hostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0) return {};
+    return QString::fromLocal8Bit(name);
+}
+} // namespace
+
+X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const DesktopEntries& entries,
+                           const ProcessTable& processes)
+    : m_x(std::move(connection))
+    , m_entries(entries)
+    , m_processes(processes) {
+    if (!m_x || !m_x->isValid()) {
+        qCWarning(workspaceLog) << "No X connection: no running applications are known";
+        return;
+    }
+    m_eventToken =
+        m_x->subscribe(XCB_PROPERTY_NOTIFY, [this](const xcb_generic_event_t& event) { handleEvent(event); });
+    m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    m_x->flush();
+    refreshClientList();
+    refreshActiveWindow();
+}
+
+X11Workspace::~X11Workspace() {
+    if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
+    for (auto& process : m_byPid) {
+        process.exitNotifier.reset();
+        if (process.pidfd >= 0) ::close(process.pidfd);
+    }
+}
+
+QList<RunningApp> X11Workspace::runningApplications() const {
+    QMutexLocker lock(&m_mutex);
+    return m_snapshot;
+}
+
+std::optional<RunningApp> X11Workspace::runningApplication(pid_t pid) const {
+    QMutexLocker lock(&m_mutex);
+    for (const RunningApp& app : m_snapshot)
+        if (app.pid == pid) return app;
+    return std::nullopt;
+}
+
+std::optional<RunningApp> X11Workspace::frontmostApplication() const {
+    QMutexLocker lock(&m_mutex);
+    if (m_frontmostPid <= 0) return std::nullopt;
+    for (const RunningApp& app : m_snapshot)
+        if (app.pid == m_frontmostPid) return app;
+    return std::nullopt;
+}
+
+void X11Workspace::publishLocked(pid_t pid) {
+    const auto it = m_byPid.constFind(pid);
+    for (qsizetype i = 0; i < m_snapshot.size(); ++i) {
+        if (m_snapshot[i].pid != pid) continue;
+        if (it == m_byPid.cend())
+            m_snapshot.removeAt(i);
+        else
+            m_snapshot[i] = it->app;
+        return;
+    }
+    if (it != m_byPid.cend()) m_snapshot.append(it->app);
+}
+
+// ---- X clients
+
+void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
+    const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if (notify.window == m_x->rootWindow()) {
+        if (notify.atom == m_x->atom("_NET_CLIENT_LIST"))
+            refreshClientList();
+        else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW"))
+            refreshActiveWindow();
+        else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
+            Q_EMIT activeSpaceChanged();
+        return;
+    }
+    if (!m_clients.contains(notify.window)) return;
+    if (notify.atom == m_x->atom("_NET_WM_STATE") || notify.atom == m_x->atom("_NET_WM_WINDOW_TYPE") ||
+        notify.atom == m_x->atom("WM_STATE"))
+        refreshClient(notify.window);
+}
+
+std::optional<pid_t> X11Workspace::windowPid(xcb_window_t window) {
+    xcb_connection_t* c = m_x->connection();
+    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto answer = reply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), nullptr));
+    if (answer) {
+        for (auto it = xcb_res_query_client_ids_ids_iterator(answer.get()); it.rem > 0;
+             xcb_res_client_id_value_next(&it)) {
+            // Only the pid was asked for, so every value is one.
+            if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
+            const uint32_t pid = *xcb_res_client_id_value_value(it.data);
+            if (pid > 0) return pid_t(pid);
+        }
+    }
+    // Without an answer from XRes, _NET_WM_PID stands only for a client of this machine.
+    const auto machine = m_x->text(window, XCB_ATOM_WM_CLIENT_MACHINE);
+    if (machine && !machine->isEmpty() && *machine != hostName()) return std::nullopt;
+    if (const auto pid = m_x->cardinal(window, m_x->atom("_NET_WM_PID")); pid && *pid > 0) return pid_t(*pid);
+    return std::nullopt;
+}
+
+std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window) {
+    const auto pid = windowPid(window);
+    if (!pid) return std::nullopt;
+    Client client;
+    client.pid = *pid;
+    if (const auto wmClass = m_x->property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+        const QList<QByteArray> parts = wmClass->split('\0');
+        if (!parts.isEmpty()) client.windowInstance = QString::fromLatin1(parts.value(0));
+        if (parts.size() > 1) client.windowClass = QString::fromLatin1(parts.value(1));
+    }
+    if (const auto id = m_x->text(window, m_x->atom("_GTK_APPLICATION_ID"))) client.gtkApplicationId = *id;
+
+    const auto types = m_x->cardinals(window, m_x->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    bool normal = !types || types->isEmpty();
+    if (types) {
+        const uint32_t normalType = m_x->atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        const uint32_t dialogType = m_x->atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        for (uint32_t type : *types)
+            if (type == normalType || type == dialogType) normal = true;
+    }
+    const auto states = m_x->cardinals(window, m_x->atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const bool skipTaskbar = states && states->contains(m_x->atom("_NET_WM_STATE_SKIP_TASKBAR"));
+    client.isRegular = normal && !skipTaskbar;
+    const auto wmState = m_x->cardinals(window, m_x->atom("WM_STATE"), m_x->atom("WM_STATE"));
+    client.isIconic = wmState && !wmState->isEmpty() && wmState->first() == XCB_ICCCM_WM_STATE_ICONIC;
+    return client;
+}
+
+void X11Workspace::refreshClientList() {
+    const auto list = m_x->cardinals(m_x->rootWindow(), m_x->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    const QList<uint32_t> windows = list.value_or(QList<uint32_t>{});
+    QSet<pid_t> touched;
+    QList<pid_t> added;
+    const QSet<xcb_window_t> current(windows.cbegin(), windows.cend());
+    for (auto it = m_clients.begin(); it != m_clients.end();) {
+        if (current.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        touched.insert(it->pid);
+        if (auto process = m_byPid.find(it->pid); process != m_byPid.end()) process->windows.removeAll(it.key());
+        // The mask stays: the window may be another facility's too, and is forgotten when destroyed.
+        it = m_clients.erase(it);
+    }
+    for (uint32_t window : windows) {
+        if (m_clients.contains(window)) continue;
+        m_x->selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        const auto client = readClient(window);
+        if (!client) continue;
+        if (!m_byPid.contains(client->pid)) {
+            if (!addProcess(client->pid, true, {})) continue; // already gone
+            added.append(client->pid);
+        }
+        m_clients.insert(window, *client);
+        m_byPid[client->pid].windows.append(window);
+        touched.insert(client->pid);
+    }
+    m_x->flush();
+    for (pid_t pid : std::as_const(touched))
+        updateProcess(pid, !added.contains(pid));
+    for (pid_t pid : std::as_const(added))
+        if (m_byPid.contains(pid)) Q_EMIT applicationLaunched(m_byPid[pid].app);
+    if (!touched.isEmpty()) Q_EMIT runningApplicationsChanged();
+    refreshActiveWindow();
+}
+
+void X11Workspace::refreshClient(xcb_window_t window) {
+    const auto client = readClient(window);
+    if (!client) return;
+    Client& stored = m_clients[window];
+    const pid_t pid = stored.pid;
+    stored = *client;
+    stored.pid = pid; // a window never changes its owner
+    if (updateProcess(pid, true)) Q_EMIT runningApplicationsChanged();
+}
+
+void X11Workspace::refreshActiveWindow() {
+    const auto active = m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const xcb_window_t window = active.value_or(XCB_WINDOW_NONE);
+    if (window == m_activeWindow) return;
+    m_activeWindow = window;
+    const auto client = m_clients.constFind(window);
+    // The desktop or a window we do not list keeps the last application in front.
+    if (client == m_clients.cend() || !m_byPid.contains(client->pid)) return;
+    const pid_t pid = client->pid;
+    std::optional<RunningApp> previous;
+    RunningApp next;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (pid == m_frontmostPid) return;
+        if (m_byPid.contains(m_frontmostPid)) previous = m_byPid[m_frontmostPid].app;
+        m_frontmostPid = pid;
+        next = m_byPid[pid].app;
+    }
+    if (previous) Q_EMIT applicationDeactivated(*previous);
+    Q_EMIT applicationActivated(next);
+    Q_EMIT frontmostApplicationChanged(next);
+}
+
+// ---- processes
+
+QString X11Workspace::matchDesktopEntry(const DesktopEntries& entries, const ClientFacts& facts) {
+    // Only a file of the indexed folders counts: the path comes from the other process.
+    if (!facts.launchedDesktopFile.isEmpty()) {
+        const QString canonical = QFileInfo(facts.launchedDesktopFile).canonicalFilePath();
+        for (const DesktopEntry& entry : entries.entries())
+            if (entry.path == facts.launchedDesktopFile ||
+                (!canonical.isEmpty() && QFileInfo(entry.path).canonicalFilePath() == canonical))
+                return entry.id;
+    }
+    if (!facts.gtkApplicationId.isEmpty())
+        if (const auto entry = entries.entry(facts.gtkApplicationId)) return entry->id;
+    const QStringList classes = {facts.windowClass, facts.windowInstance};
+    if (!facts.windowClass.isEmpty() || !facts.windowInstance.isEmpty()) {
+        const QList<DesktopEntry> all = entries.entries();
+        for (const QString& name : classes)
+            for (const DesktopEntry& entry : all)
+                if (!name.isEmpty() && entry.startupWMClass == name) return entry.id;
+        for (const QString& name : classes)
+            for (const DesktopEntry& entry : all)
+                if (!name.isEmpty() && entry.id.compare(name, Qt::CaseInsensitive) == 0) return entry.id;
+    }
+    if (!facts.executablePath.isEmpty())
+        if (const auto entry = entries.entryForExecutable(facts.executablePath)) return entry->id;
+    if (!facts.arguments.isEmpty() && !facts.arguments.first().isEmpty()) {
+        const QString first = facts.arguments.first();
+        const QString program = first.contains(u'/') ? first : QStandardPaths::findExecutable(first);
+        if (!program.isEmpty() && program != facts.executablePath)
+            if (const auto entry = entries.entryForExecutable(program)) return entry->id;
+    }
+    return {};
+}
+
+RunningApp X11Workspace::describe(pid_t pid, const QString& desktopFile) const {
+    ClientFacts facts;
+    facts.launchedDesktopFile = desktopFile.isEmpty() ? launchedDesktopFile(pid) : desktopFile;
+    facts.executablePath = m_processes.executablePath(pid).value_or(QString());
+    facts.arguments = m_processes.arguments(pid);
+    if (const auto process = m_byPid.constFind(pid); process != m_byPid.cend()) {
+        for (xcb_window_t window : process->windows) {
+            const Client& client = m_clients[window];
+            if (facts.gtkApplicationId.isEmpty()) facts.gtkApplicationId = client.gtkApplicationId;
+            if (facts.windowClass.isEmpty()) facts.windowClass = client.windowClass;
+            if (facts.windowInstance.isEmpty()) facts.windowInstance = client.windowInstance;
+        }
+    }
+    RunningApp app;
+    app.pid = pid;
+    app.executablePath = facts.executablePath;
+    const QString id = matchDesktopEntry(m_entries, facts);
+    if (const auto entry = id.isEmpty() ? std::nullopt : m_entries.entry(id)) {
+        app.bundleIdentifier = entry->id;
+        app.bundlePath = entry->path;
+        app.name = entry->name.value_or(entry->id);
+        app.iconName = entry->icon;
+    } else {
+        app.name = !facts.windowClass.isEmpty() ? facts.windowClass : QFileInfo(facts.executablePath).fileName();
+    }
+    return app;
+}
+
+bool X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString& desktopFile) {
+    if (pid <= 0 || m_byPid.contains(pid)) return m_byPid.contains(pid);
+    const int fd = openPidfd(pid);
+    if (fd < 0) return false;
+    Process process;
+    process.pidfd = fd;
+    process.app = describe(pid, desktopFile);
+    process.app.isFinishedLaunching = finishedLaunching;
+    process.app.instanceId = m_nextInstanceId++;
+    process.exitNotifier = std::make_shared<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(process.exitNotifier.get(), &QSocketNotifier::activated, this, [this, pid] { processExited(pid); });
+    m_byPid.insert(pid, std::move(process));
+    {
+        QMutexLocker lock(&m_mutex);
+        publishLocked(pid);
+    }
+    return true;
+}
+
+// Re-derives what the windows say of the app: its desktop entry once it has windows to match by,
+// its policy, whether it finished launching and whether it is still hidden.
+bool X11Workspace::updateProcess(pid_t pid, bool notify) {
+    auto it = m_byPid.find(pid);
+    if (it == m_byPid.end()) return false;
+    RunningApp app = it->app;
+    if (app.bundleIdentifier.isEmpty() && it->windows.size() > it->windowsWhenDescribed) {
+        it->windowsWhenDescribed = it->windows.size();
+        const RunningApp described = describe(pid, {});
+        app.bundleIdentifier = described.bundleIdentifier;
+        app.bundlePath = described.bundlePath;
+        app.name = described.name;
+        app.iconName = described.iconName;
+    }
+    if (!it->windows.isEmpty()) {
+        bool regular = false;
+        bool allIconic = true;
+        for (xcb_window_t window : std::as_const(it->windows)) {
+            regular = regular || m_clients[window].isRegular;
+            allIconic = allIconic && m_clients[window].isIconic;
+        }
+        app.activationPolicy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
+        app.isFinishedLaunching = true;
+        // A window that comes back by any means ends the hiding.
+        if (!allIconic) app.isHidden = false;
+    }
+    if (app == it->app) return false;
+    const bool stateChanged = app.activationPolicy != it->app.activationPolicy || app.isHidden != it->app.isHidden ||
+                              app.isFinishedLaunching != it->app.isFinishedLaunching;
+    it->app = app;
+    {
+        QMutexLocker lock(&m_mutex);
+        publishLocked(pid);
+    }
+    if (stateChanged && notify) Q_EMIT applicationChanged(app);
+    return true;
+}
+
+void X11Workspace::processExited(pid_t pid) {
+    auto it = m_byPid.find(pid);
+    if (it == m_byPid.end()) return;
+    RunningApp ended = it->app;
+    ended.isTerminated = true;
+    it->exitNotifier.reset();
+    ::close(it->pidfd);
+    for (xcb_window_t window : std::as_const(it->windows))
+        m_clients.remove(window);
+    m_byPid.erase(it);
+    // Our own children (launched here) are reaped here; waitpid fails harmlessly for others.
+    ::waitpid(pid, nullptr, WNOHANG);
+    bool wasFrontmost = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        publishLocked(pid);
+        wasFrontmost = m_frontmostPid == pid;
+        if (wasFrontmost) m_frontmostPid = 0;
+    }
+    if (wasFrontmost) Q_EMIT applicationDeactivated(ended);
+    Q_EMIT applicationTerminated(ended);
+    Q_EMIT runningApplicationsChanged();
+}
+
+// ---- operations
+
+void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallback done) {
+    auto finish = [this, done = std::move(done)](LaunchResult result) {
+        QMetaObject::invokeMethod(
+            this,
+            [done, result] {
+                if (done) done(result);
+            },
+            Qt::QueuedConnection);
+    };
+    std::optional<DesktopEntry> entry;
+    if (!request.bundleIdentifier.isEmpty())
+        entry = m_entries.entry(request.bundleIdentifier);
+    else if (!request.bundlePath.isEmpty())
+        entry = m_entries.read(request.bundlePath);
+    if (!entry) {
+        const QString name = request.bundleIdentifier.isEmpty() ? request.bundlePath : request.bundleIdentifier;
+        finish({0, QStringLiteral("No application \"%1\" is installed").arg(name)});
+        return;
+    }
+    // A running copy is brought forward instead of starting another.
+    for (const RunningApp& app : runningApplications()) {
+        if (app.bundleIdentifier != entry->id || app.pid <= 0) continue;
+        if (request.urls.isEmpty()) {
+            if (request.activates) activate(app.pid);
+            finish({app.pid, {}});
+            return;
+        }
+    }
+    std::unique_ptr<GDesktopAppInfo, GObjectUnref> info(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(entry->path).constData()));
+    if (!info) {
+        finish({0, QStringLiteral("The desktop entry %1 cannot be launched").arg(entry->path)});
+        return;
+    }
+    GList* uris = nullptr;
+    for (const QString& url : request.urls) {
+        const QByteArray uri =
+            url.contains(QLatin1String("://"))
+                ? url.toUtf8()
+                : QByteArray(g_filename_to_uri(QFile::encodeName(url).constData(), nullptr, nullptr));
+        uris = g_list_append(uris, g_strdup(uri.constData()));
+    }
+    struct Launched {
+        pid_t pid = 0;
+    } launched;
+    GError* error = nullptr;
+    const gboolean ok = g_desktop_app_info_launch_uris_as_manager(
+        info.get(), uris, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+        [](GDesktopAppInfo*, GPid pid, gpointer data) { static_cast<Launched*>(data)->pid = pid; }, &launched, &error);
+    g_list_free_full(uris, g_free);
+    if (!ok) {
+        const QString message = QString::fromUtf8(error ? error->message : "unknown error");
+        if (error) g_error_free(error);
+        finish({0, QStringLiteral("Launching %1 failed: %2").arg(entry->id, message)});
+        return;
+    }
+    // Until its first window shows, the app is launching and its entry says what it is.
+    if (launched.pid > 0 && !m_byPid.contains(launched.pid) && addProcess(launched.pid, false, entry->path)) {
+        auto& process = m_byPid[launched.pid];
+        process.app.activationPolicy = entry->noDisplay ? ActivationPolicy::accessory : ActivationPolicy::regular;
+        {
+            QMutexLocker lock(&m_mutex);
+            publishLocked(launched.pid);
+        }
+        Q_EMIT applicationLaunched(process.app);
+        Q_EMIT runningApplicationsChanged();
+    }
+    finish({launched.pid, {}});
+}
+
+bool X11Workspace::activate(pid_t pid) {
+    const auto it = m_byPid.constFind(pid);
+    if (it == m_byPid.cend() || it->windows.isEmpty()) return false;
+    // The last window in client-list order is the most recently mapped one; prefer a regular one.
+    xcb_window_t target = it->windows.last();
+    for (xcb_window_t window : it->windows)
+        if (m_clients[window].isRegular && !m_clients[window].isIconic) target = window;
+    m_x->sendRootMessage(target, m_x->atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+    m_x->flush();
+    return true;
+}
+
+bool X11Workspace::hide(pid_t pid) {
+    auto it = m_byPid.find(pid);
+    if (it == m_byPid.end()) return false;
+    for (xcb_window_t window : std::as_const(it->windows))
+        m_x->sendRootMessage(window, m_x->atom("WM_CHANGE_STATE"), {XCB_ICCCM_WM_STATE_ICONIC, 0, 0, 0, 0});
+    m_x->flush();
+    if (!it->app.isHidden) {
+        it->app.isHidden = true;
+        {
+            QMutexLocker lock(&m_mutex);
+            publishLocked(pid);
+        }
+        Q_EMIT applicationChanged(it->app);
+        Q_EMIT runningApplicationsChanged();
+    }
+    return true;
+}
+
+bool X11Workspace::unhide(pid_t pid) {
+    auto it = m_byPid.find(pid);
+    if (it == m_byPid.end()) return false;
+    // A map request of an iconified client asks the window manager to restore it.
+    for (xcb_window_t window : std::as_const(it->windows))
+        xcb_map_window(m_x->connection(), window);
+    m_x->flush();
+    if (it->app.isHidden) {
+        it->app.isHidden = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            publishLocked(pid);
+        }
+        Q_EMIT applicationChanged(it->app);
+        Q_EMIT runningApplicationsChanged();
+    }
+    return true;
+}
+
+// Through the pidfd, so a pid the system has handed to another process since is never signalled.
+bool X11Workspace::signalProcess(pid_t pid, int signal) {
+    const auto it = m_byPid.constFind(pid);
+    if (it == m_byPid.cend()) return false;
+    return ::syscall(SYS_pidfd_send_signal, it->pidfd, signal, nullptr, 0) == 0;
+}
+
+bool X11Workspace::terminate(pid_t pid) {
+    return signalProcess(pid, SIGTERM);
+}
+
+bool X11Workspace::forceTerminate(pid_t pid) {
+    return signalProcess(pid, SIGKILL);
+}
+
+} // namespace platform::x11

@@ -1,0 +1,85 @@
+#include "tunewell/SettingsCGFloatSlider.h"
+
+#include "tunewell/SettingsRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tunewell {
+
+SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::optional<QString>& description,
+                                             Range range, const QString& valueFormat, bool showsValue,
+                                             bool refusesZero, std::optional<double> defaultValue, QWidget* parent)
+    : QWidget(parent)
+    , m_range(range)
+    , m_valueFormat(valueFormat)
+    , m_refusesZero(refusesZero)
+    , m_defaultValue(defaultValue)
+    , m_slider(new QSlider(Qt::Horizontal))
+    , m_valueLabel(new QLabel) {
+    if (m_range.step <= 0) m_range.step = 1;
+    if (m_range.maximum < m_range.minimum) std::swap(m_range.minimum, m_range.maximum);
+    m_slider->setRange(0, int(std::lround((m_range.maximum - m_range.minimum) / m_range.step)));
+    m_slider->setAccessibleName(title);
+    m_slider->setMinimumWidth(160);
+    auto* controls = new QWidget;
+    auto* controlsLayout = new QHBoxLayout(controls);
+    controlsLayout->setContentsMargins(0, 0, 0, 0);
+    controlsLayout->addWidget(m_slider);
+    controlsLayout->addWidget(m_valueLabel);
+    m_valueLabel->setVisible(showsValue);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new SettingsRow(title, description, controls));
+    setValue(defaultValue.value_or(m_range.minimum));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        double chosen = valueAt(position);
+        if (m_refusesZero && chosen == 0) {
+            const int next = position + 1 <= m_slider->maximum() ? position + 1 : position - 1;
+            const QSignalBlocker quiet(m_slider);
+            m_slider->setValue(next);
+            chosen = valueAt(next);
+        }
+        updateText();
+        Q_EMIT valueChanged(chosen);
+    });
+}
+
+int SettingsCGFloatSlider::positionOf(double value) const {
+    if (!std::isfinite(value)) value = m_range.minimum;
+    const double clamped = std::clamp(value, m_range.minimum, m_range.maximum);
+    return int(std::lround((clamped - m_range.minimum) / m_range.step));
+}
+
+double SettingsCGFloatSlider::valueAt(int position) const {
+    return std::min(m_range.maximum, m_range.minimum + position * m_range.step);
+}
+
+double SettingsCGFloatSlider::value() const {
+    return valueAt(m_slider->value());
+}
+
+void SettingsCGFloatSlider::setValue(double value) {
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(positionOf(value));
+    updateText();
+}
+
+QString SettingsCGFloatSlider::valueText() const {
+    return m_valueLabel->text();
+}
+
+void SettingsCGFloatSlider::slideTo(double value) {
+    m_slider->setValue(positionOf(value));
+}
+
+void SettingsCGFloatSlider::updateText() {
+    m_valueLabel->setText(QString::asprintf(m_valueFormat.toUtf8().constData(), value()));
+}
+
+} // namespace tunewell

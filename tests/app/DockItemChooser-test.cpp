@@ -1,0 +1,54 @@
+#include "app/DockItemChooser.h"
+
+#include "platform/DesktopEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace quayline {
+namespace {
+
+class ApplicationChooserTest : public testing::Test {
+protected:
+    ApplicationChooserTest() {
+        write(QStringLiteral("org.example.zebra.desktop"), "Name=zebra\nIcon=zebra\n");
+        write(QStringLiteral("org.example.Editor.desktop"), "Name=Editor\nIcon=accessories-text-editor\n");
+        write(QStringLiteral("org.example.hidden.desktop"), "Name=Hidden\nNoDisplay=true\n");
+        write(QStringLiteral("org.example.Atlas.desktop"), "Name=atlas\n");
+    }
+
+    void write(const QString& name, const QByteArray& keys) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=true\n" + keys);
+    }
+
+    QTemporaryDir folder;
+    platform::DesktopEntries entries{{folder.path()}, {}};
+};
+
+TEST_F(ApplicationChooserTest, lists_shown_applications_by_name_and_returns_the_chosen_as_app_items) {
+    ApplicationChooserDialog dialog(entries);
+    QListWidget& list = dialog.list();
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("atlas"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("Editor"));
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("zebra"));
+    EXPECT_EQ(list.item(1)->toolTip(), QStringLiteral("org.example.Editor"));
+    EXPECT_TRUE(dialog.chosenItems().empty());
+
+    list.item(2)->setSelected(true);
+    list.item(0)->setSelected(true);
+    const std::vector<DockItem> chosen = dialog.chosenItems();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0], DockItem::app(QStringLiteral("org.example.Atlas"), QStringLiteral("atlas"), std::nullopt,
+                                       folder.filePath(QStringLiteral("org.example.Atlas.desktop"))));
+    EXPECT_EQ(chosen[1].id(), QStringLiteral("app:org.example.zebra"));
+}
+
+} // namespace
+} // namespace quayline

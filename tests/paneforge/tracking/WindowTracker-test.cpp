@@ -1,0 +1,315 @@
+#include "paneforge/tracking/WindowTracker.h"
+
+#include "TrackingWorld.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimSessionMonitor.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace std::chrono_literals;
+using paneforge::CapturedWindow;
+using paneforge::WindowEvent;
+using paneforge::WindowTracker;
+using paneforge::test::LogCapture;
+using Kind = paneforge::WindowEvent::Kind;
+
+namespace {
+
+class WindowTrackerTest : public ::testing::Test {
+protected:
+    WindowTrackerTest() {
+        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
+        desktop.addApp({.pid = 100, .bundleIdentifier = "com.example.notes", .name = "Notes"});
+        desktop.addApp({.pid = 200, .bundleIdentifier = "com.example.mail", .name = "Mail"});
+        QObject::connect(tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) { received.append(e); });
+    }
+    ~WindowTrackerTest() override {
+        tracker->stop();
+        desktop.settle();
+        tracker.reset();
+    }
+
+    platform::WindowId addWindow(pid_t pid, const QString& title, QRectF frame = {50, 50, 600, 400}) {
+        return desktop.addWindow({.ownerPid = pid, .title = title, .frame = frame, .isOnScreen = true});
+    }
+    void startAndSettle() {
+        tracker->start();
+        ASSERT_TRUE(desktop.advance(1s));
+    }
+    QList<WindowEvent> take(Kind kind) {
+        QList<WindowEvent> matching;
+        for (const WindowEvent& e : received)
+            if (e.kind == kind) matching.append(e);
+        return matching;
+    }
+    std::optional<CapturedWindow> stored(platform::WindowId id) { return tracker->repository().window(id); }
+
+    LogCapture log;
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<WindowTracker> tracker = std::make_unique<WindowTracker>(desktop.platform());
+    QList<WindowEvent> received;
+};
+
+TEST_F(WindowTrackerTest, start_scans_every_regular_app_once_and_publishes_its_windows) {
+    desktop.addApp({.pid = 300,
+                    .bundleIdentifier = "com.example.agent",
+                    .activationPolicy = platform::ActivationPolicy::accessory});
+    const auto notes = addWindow(100, "Shopping list");
+    const auto mail = addWindow(200, "Inbox", {700, 60, 500, 500});
+    addWindow(300, "Agent panel");
+    tracker->start();
+    tracker->start();
+    ASSERT_TRUE(desktop.advance(1s));
+
+    EXPECT_EQ(log.count("Starting window tracking"), 1);
+    QSet<std::uint32_t> appeared;
+    for (const WindowEvent& e : take(Kind::windowAppeared))
+        appeared.insert(e.windowID);
+    EXPECT_EQ(appeared, (QSet<std::uint32_t>{notes, mail}));
+    EXPECT_EQ(stored(mail)->title, QStringLiteral("Inbox"));
+    EXPECT_EQ(log.count("Full scan complete"), 1);
+    EXPECT_TRUE(log.has("Application tracked", "pid=100, name=Notes, windows=1"));
+
+    tracker->stop();
+    tracker->stop();
+    EXPECT_EQ(log.count("Stopping window tracking"), 1);
+}
+
+TEST_F(WindowTrackerTest, window_changes_reach_subscribers_as_the_right_events) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+
+    desktop.windowServer().setTitle(id, QStringLiteral("Shopping list — edited"));
+    ASSERT_TRUE(desktop.advance(1s));
+    auto changed = take(Kind::windowChanged);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().window->title, QStringLiteral("Shopping list — edited"));
+
+    received.clear();
+    desktop.windowServer().setFrame(id, {200, 220, 640, 480});
+    ASSERT_TRUE(desktop.advance(1s));
+    changed = take(Kind::windowChanged);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().window->bounds, QRectF(200, 220, 640, 480));
+
+    received.clear();
+    desktop.windowServer().setMinimized(id, true);
+    ASSERT_TRUE(desktop.advance(1s));
+    changed = take(Kind::windowChanged);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(changed.last().window->isMinimized);
+
+    received.clear();
+    desktop.windowServer().setMinimized(id, false);
+    ASSERT_TRUE(desktop.advance(1s));
+    changed = take(Kind::windowChanged);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_FALSE(changed.last().window->isMinimized);
+
+    received.clear();
+    const auto second = addWindow(100, "Ideas", {600, 100, 400, 400});
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_EQ(take(Kind::windowAppeared).size(), 1);
+    EXPECT_EQ(take(Kind::windowAppeared).first().windowID, second);
+    EXPECT_FALSE(take(Kind::windowActivityDetected).isEmpty());
+
+    received.clear();
+    desktop.windowServer().removeWindow(second);
+    ASSERT_TRUE(desktop.advance(3s));
+    ASSERT_EQ(take(Kind::windowDisappeared).size(), 1);
+    EXPECT_EQ(take(Kind::windowDisappeared).first().windowID, second);
+    EXPECT_FALSE(stored(second));
+    EXPECT_TRUE(stored(id));
+}
+
+TEST_F(WindowTrackerTest, a_terminated_app_takes_its_windows_along) {
+    const auto id = addWindow(200, "Inbox");
+    startAndSettle();
+    received.clear();
+    desktop.windowServer().removeWindowsOf(200);
+    desktop.workspace().terminateApp(200);
+    ASSERT_TRUE(desktop.advance(1s));
+    QSet<std::uint32_t> gone;
+    for (const WindowEvent& e : take(Kind::windowDisappeared))
+        gone.insert(e.windowID);
+    EXPECT_EQ(gone, (QSet<std::uint32_t>{id}));
+    EXPECT_FALSE(tracker->repository().hasEntry(200));
+}
+
+TEST_F(WindowTrackerTest, a_stuck_app_does_not_keep_the_full_scan_from_the_other_apps_windows) {
+    desktop.addApp({.pid = 300, .bundleIdentifier = "com.example.paint", .name = "Paint"});
+    for (int i = 0; i < 20; ++i)
+        addWindow(100, QStringLiteral("Stuck %1").arg(i), {double(i) * 10, 40, 300, 300});
+    const auto mail = addWindow(200, "Inbox");
+    const auto paint = addWindow(300, "Canvas");
+    desktop.accessibility().setResponding(100, false);
+    auto systemWide = desktop.platform().accessibility().systemWideElement();
+    desktop.platform().accessibility().setMessagingTimeout(systemWide, 2.0f);
+    const auto start = desktop.platform().clock().monotonicNow();
+    std::optional<std::chrono::nanoseconds> scanTook;
+    tracker->performFullScan([&] { scanTook = desktop.platform().clock().monotonicNow() - start; });
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(stored(mail));
+    EXPECT_TRUE(stored(paint));
+    EXPECT_TRUE(tracker->windows(100).isEmpty());
+    EXPECT_TRUE(log.has("Application tracked", "pid=100, name=Notes, windows=0"));
+    // Discovery gives up on the stuck app within its time limit.
+    ASSERT_TRUE(scanTook);
+    EXPECT_LE(*scanTook, std::chrono::nanoseconds(10s)) << "took " << scanTook->count() / 1000000 << " ms";
+}
+
+TEST_F(WindowTrackerTest, excluding_a_bundle_identifier_drops_its_windows_and_lifting_it_brings_them_back) {
+    const auto id = addWindow(200, "Inbox");
+    startAndSettle();
+    received.clear();
+    tracker->setExcludedBundleIDs({QStringLiteral("com.example.mail")});
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_EQ(take(Kind::windowDisappeared).size(), 1);
+    EXPECT_TRUE(log.has("App excluded from accessibility", "pid=200, purgedWindows=1"));
+    EXPECT_TRUE(tracker->repository().hasEntry(200));
+
+    desktop.windowServer().setTitle(id, QStringLiteral("Inbox (3)"));
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(take(Kind::windowChanged).isEmpty());
+
+    tracker->setExcludedBundleIDs({});
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(stored(id));
+    EXPECT_EQ(stored(id)->title, QStringLiteral("Inbox (3)"));
+}
+
+TEST_F(WindowTrackerTest, closing_a_window_publishes_it_gone_once_and_keeps_it_out_of_a_quick_rediscovery) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+    const CapturedWindow window = *stored(id);
+    // The app keeps the window a moment (a save dialog, say): discovery still sees it.
+    std::optional<bool> failed;
+    tracker->close(window, [&](auto error) { failed = bool(error); });
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_EQ(failed, false);
+    EXPECT_EQ(take(Kind::windowDisappeared).size(), 1);
+    EXPECT_FALSE(stored(id));
+    EXPECT_TRUE(tracker->repository().isSuppressed(id, 100));
+}
+
+TEST_F(WindowTrackerTest, minimize_of_a_minimized_record_changes_nothing_and_a_restore_unhides_the_app) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+    CapturedWindow window = *stored(id);
+    tracker->minimize(window, [](auto) {});
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(stored(id)->isMinimized);
+    EXPECT_TRUE(desktop.platform().windowServer().window(id)->isMinimized);
+
+    received.clear();
+    window = *stored(id);
+    tracker->minimize(window, [](auto) {});
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(take(Kind::windowChanged).isEmpty());
+
+    tracker->restore(window, [](auto) {});
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_FALSE(stored(id)->isMinimized);
+    EXPECT_FALSE(desktop.platform().windowServer().window(id)->isMinimized);
+}
+
+TEST_F(WindowTrackerTest, previews_are_captured_once_while_fresh) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_EQ(take(Kind::previewCaptured).size(), 1);
+    EXPECT_TRUE(tracker->repository().freshPreview(id));
+
+    received.clear();
+    tracker->capturePreviews(100);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(take(Kind::previewCaptured).isEmpty());
+}
+
+TEST_F(WindowTrackerTest, a_second_track_of_one_app_replaces_the_first) {
+    addWindow(100, "Shopping list");
+    const auto app = *desktop.platform().workspace().runningApplication(100);
+    std::optional<int> first, second;
+    // The app's discovery queue is held, so that the first track is still under way when the second comes.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    tracker->discovery().queue(100)->async([opened] { opened.wait(); });
+    tracker->trackApplication(app, [&](QList<CapturedWindow> w) { first = w.size(); });
+    tracker->trackApplication(app, [&](QList<CapturedWindow> w) { second = w.size(); });
+    gate.set_value();
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(take(Kind::windowAppeared).size(), 1);
+}
+
+TEST_F(WindowTrackerTest, a_launched_app_without_windows_is_tracked_three_times_and_no_more) {
+    startAndSettle();
+    desktop.addApp({.pid = 400, .bundleIdentifier = "com.example.quiet", .name = "Quiet"});
+    ASSERT_TRUE(desktop.advance(30s));
+    // At launch, 3 s after that track and 8 s after the second.
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Tracking application | pid=400,")).size(), 3);
+}
+
+TEST_F(WindowTrackerTest, a_burst_of_moves_is_applied_in_one_batch_after_the_quiet_period) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+    for (int i = 1; i <= 10; ++i) {
+        desktop.windowServer().setFrame(id, {50.0 + i, 50, 600, 400});
+        ASSERT_TRUE(desktop.advance(20ms));
+    }
+    ASSERT_TRUE(desktop.advance(200ms)); // 0.2 s after the last move: not yet
+    EXPECT_TRUE(take(Kind::windowChanged).isEmpty());
+    ASSERT_TRUE(desktop.advance(200ms));
+    const auto changed = take(Kind::windowChanged);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().window->bounds, QRectF(60, 50, 600, 400));
+}
+
+TEST_F(WindowTrackerTest, space_changes_scan_at_most_once_per_two_minutes_plus_one_trailing_scan) {
+    startAndSettle();
+    const int scans = log.count("Performing full window scan");
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(log.count("Performing full window scan"), scans + 1);
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(30s));
+    EXPECT_TRUE(log.has("Space-change scan rate-limited", "trailing=true"));
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(log.has("Space-change scan rate-limited", "trailing=false"));
+    EXPECT_EQ(log.count("Performing full window scan"), scans + 1);
+    ASSERT_TRUE(desktop.advance(100s));
+    EXPECT_EQ(log.count("Performing full window scan"), scans + 2);
+}
+
+TEST_F(WindowTrackerTest, after_a_wake_geometry_events_are_dropped_for_a_while_but_minimizing_is_not) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(take(Kind::systemWoke).size(), 1);
+    received.clear();
+    const auto element = *desktop.accessibility().windowElement(id);
+    desktop.windowServer().setFrame(id, {300, 300, 600, 400});
+    tracker->handleAccessibilityEvent(element, paneforge::AccessibilityEvent::Kind::windowResized, 100);
+    desktop.windowServer().setMinimized(id, true);
+    tracker->handleAccessibilityEvent(element, paneforge::AccessibilityEvent::Kind::windowMinimized, 100);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(log.has("Suppressing AX event during wake cooldown", "pid=100, event=windowResized"));
+    EXPECT_TRUE(stored(id)->isMinimized);
+    EXPECT_EQ(stored(id)->bounds, QRectF(50, 50, 600, 400));
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "paneforge/tracking/WindowTracker.h"
+
+#include "TrackingWorld.h"
+#include "platform/Platform.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace std::chrono_literals;
+using paneforge::CapturedWindow;
+using paneforge::WindowEvent;
+using paneforge::WindowTracker;
+using quayline::test::waitUntil;
+using Kind = paneforge::WindowEvent::Kind;
+
+// The tracker on a real X desktop: openbox with xterms and an xclock.
+class WindowTrackerX11Test : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        ASSERT_TRUE(m_folder.isValid());
+        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
+        ASSERT_TRUE(m_platform);
+        m_tracker = std::make_unique<WindowTracker>(*m_platform);
+        QObject::connect(m_tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) { m_events.append(e); });
+        m_tracker->start();
+    }
+    void TearDown() override {
+        if (m_tracker) m_tracker->stop();
+        m_tracker.reset();
+        m_platform.reset();
+    }
+
+    struct Client {
+        QProcess* process = nullptr;
+        pid_t pid = 0;
+        quint32 window = 0;
+    };
+    Client start(const QString& program, const QStringList& arguments) {
+        Client client;
+        client.process = session().startClient(program, arguments);
+        if (!client.process) return client;
+        client.pid = pid_t(client.process->processId());
+        client.window = session().visibleWindowOf(client.pid).value_or(0);
+        return client;
+    }
+    std::optional<CapturedWindow> stored(quint32 id) const { return m_tracker->repository().window(id); }
+    bool sawEvent(Kind kind, quint32 id, const std::function<bool(const WindowEvent&)>& also = {}) const {
+        for (const WindowEvent& e : m_events)
+            if (e.kind == kind && e.windowID == id && (!also || also(e))) return true;
+        return false;
+    }
+    bool xdotool(const QStringList& arguments) {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+
+    quayline::test::PrivatePreferencesFolder m_folder;
+    paneforge::test::LogCapture m_log;
+    std::unique_ptr<platform::Platform> m_platform;
+    std::unique_ptr<WindowTracker> m_tracker;
+    QList<WindowEvent> m_events;
+};
+
+TEST_F(WindowTrackerX11Test, every_window_is_known_soon_after_it_is_mapped_and_follows_what_happens_to_it) {
+    QList<Client> clients;
+    QList<qint64> delays;
+    const QList<std::pair<QString, QStringList>> programs = {
+        {"xterm", {"-T", "first"}}, {"xterm", {"-T", "second"}}, {"xterm", {"-T", "third"}}, {"xclock", {}}};
+    for (const auto& [program, arguments] : programs) {
+        const Client client = start(program, arguments);
+        ASSERT_NE(client.process, nullptr) << session().errorMessage().toStdString();
+        ASSERT_NE(client.window, 0u);
+        QElapsedTimer mapped;
+        mapped.start();
+        ASSERT_TRUE(waitUntil([&] { return stored(client.window).has_value(); }, 5000ms)) << program.toStdString();
+        delays.append(mapped.elapsed());
+        clients.append(client);
+    }
+    for (qint64 delay : delays)
+        EXPECT_LE(delay, 250) << "ms from mapped to known";
+
+    const platform::WindowInfo facts = *m_platform->windowServer().window(clients[0].window);
+    const CapturedWindow first = *stored(clients[0].window);
+    EXPECT_EQ(first.ownerPID, clients[0].pid);
+    EXPECT_EQ(first.title, QStringLiteral("first"));
+    EXPECT_EQ(first.bounds, facts.frame);
+    EXPECT_TRUE(first.desktopSpace.has_value());
+    EXPECT_TRUE(sawEvent(Kind::windowAppeared, clients[3].window));
+
+    const QString id = QString::number(clients[0].window);
+    ASSERT_TRUE(xdotool({"set_window", "--name", "renamed", id}));
+    EXPECT_TRUE(waitUntil([&] {
+        return sawEvent(Kind::windowChanged, clients[0].window,
+                        [](const WindowEvent& e) { return e.window->title == "renamed"; });
+    }));
+
+    ASSERT_TRUE(xdotool({"windowmove", id, "321", "234"}));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = m_platform->windowServer().window(clients[0].window);
+        return now && sawEvent(Kind::windowChanged, clients[0].window, [&](const WindowEvent& e) {
+                   return e.window->bounds == now->frame && now->frame != facts.frame;
+               });
+    }));
+
+    ASSERT_TRUE(xdotool({"windowminimize", id}));
+    EXPECT_TRUE(waitUntil([&] {
+        return sawEvent(Kind::windowChanged, clients[0].window,
+                        [](const WindowEvent& e) { return e.window->isMinimized; });
+    }));
+    m_events.clear();
+    ASSERT_TRUE(xdotool({"windowactivate", id}));
+    EXPECT_TRUE(waitUntil([&] {
+        return sawEvent(Kind::windowChanged, clients[0].window,
+                        [](const WindowEvent& e) { return !e.window->isMinimized; });
+    }));
+
+    // Closing through the tracker: the xterm is asked to close and its window leaves.
+    std::optional<bool> failed;
+    m_tracker->close(*stored(clients[1].window), [&](auto error) { failed = bool(error); });
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }));
+    EXPECT_FALSE(*failed);
+    EXPECT_TRUE(waitUntil([&] { return sawEvent(Kind::windowDisappeared, clients[1].window); }));
+    EXPECT_TRUE(waitUntil([&] { return !m_platform->windowServer().window(clients[1].window); }));
+
+    // A killed client's window disappears.
+    ::kill(clients[3].pid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return sawEvent(Kind::windowDisappeared, clients[3].window); }));
+    EXPECT_FALSE(stored(clients[3].window));
+}
+
+} // namespace

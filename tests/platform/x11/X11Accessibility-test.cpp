@@ -1,0 +1,264 @@
+#include "platform/x11/X11Accessibility.h"
+
+#include "platform/AccessibilityObserver.h"
+#include "platform/x11/X11Connection.h"
+
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace platform::x11 {
+namespace {
+
+using quayline::test::waitUntil;
+using namespace std::chrono_literals;
+
+// What X itself says, read with the standard tools rather than through the backend.
+class X11AccessibilityTest : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        m_connection = std::make_shared<X11Connection>();
+        ASSERT_TRUE(m_connection->isValid());
+        m_accessibility = std::make_unique<X11Accessibility>(m_connection);
+    }
+
+    struct Client {
+        QProcess* process = nullptr;
+        pid_t pid = 0;
+        quint32 window = 0;
+    };
+    Client start(const QString& program, const QStringList& arguments) {
+        Client client;
+        client.process = session().startClient(program, arguments);
+        if (!client.process) return client;
+        client.pid = pid_t(client.process->processId());
+        client.window = session().visibleWindowOf(client.pid).value_or(0);
+        // Let openbox finish managing it (frame extents, WM_STATE).
+        waitUntil([&] { return !xprop(client.window, "_NET_FRAME_EXTENTS").isEmpty(); });
+        return client;
+    }
+
+    QByteArray xprop(quint32 window, const char* property) const {
+        const auto out = session().run(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property)});
+        if (!out || out->contains("not found") || out->contains("no such atom")) return {};
+        return *out;
+    }
+    QString wmState(quint32 window) const {
+        const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+        return state.match(QString::fromLatin1(xprop(window, "WM_STATE"))).captured(1);
+    }
+    quint32 activeWindow() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const QRegularExpression id(QStringLiteral("# (0x[0-9a-f]+)"));
+        return out ? id.match(QString::fromLatin1(*out)).captured(1).toUInt(nullptr, 16) : 0;
+    }
+    QList<quint32> clientList() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+        QList<quint32> ids;
+        const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+        for (auto it = id.globalMatch(QString::fromLatin1(out.value_or(QByteArray()))); it.hasNext();)
+            ids.append(it.next().captured(0).toUInt(nullptr, 16));
+        return ids;
+    }
+    // The outer frame: the client's place from xwininfo grown by the frame extents from xprop.
+    QRectF outerFrame(quint32 window) const {
+        const auto info = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        if (!info) return {};
+        const QString text = QString::fromLatin1(*info);
+        const auto field = [&](const char* name) {
+            return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)))
+                .match(text)
+                .captured(1)
+                .toDouble();
+        };
+        QRectF rect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+        const QRegularExpression numbers(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+        const auto m = numbers.match(QString::fromLatin1(xprop(window, "_NET_FRAME_EXTENTS")));
+        if (m.hasMatch())
+            rect.adjust(-m.captured(1).toDouble(), -m.captured(3).toDouble(), m.captured(2).toDouble(),
+                        m.captured(4).toDouble());
+        return rect;
+    }
+
+    AccessibilityValue read(const AccessibilityElement& element, const char* attribute) {
+        AccessibilityValue value;
+        const auto result = m_accessibility->copyAttribute(element, QString::fromLatin1(attribute), &value);
+        EXPECT_EQ(result, AccessibilityResult::success) << attribute;
+        return value;
+    }
+    AccessibilityElement windowElement(const Client& client) {
+        const auto windows = read(m_accessibility->applicationElement(client.pid), "AXWindows");
+        for (const AccessibilityElement& element : std::get<QList<AccessibilityElement>>(windows)) {
+            uint32_t id = 0;
+            if (m_accessibility->windowID(element, &id) == AccessibilityResult::success && id == client.window)
+                return element;
+        }
+        return {};
+    }
+
+    std::shared_ptr<X11Connection> m_connection;
+    std::unique_ptr<X11Accessibility> m_accessibility;
+};
+
+TEST_F(X11AccessibilityTest, a_window_element_reads_title_frame_and_state_as_x_has_them) {
+    const Client clock =
+        start(QStringLiteral("xclock"), {QStringLiteral("-title"), QStringLiteral("A clock"),
+                                         QStringLiteral("-geometry"), QStringLiteral("180x160+40+50")});
+    ASSERT_NE(clock.window, 0u) << qPrintable(session().errorMessage());
+    const AccessibilityElement element = windowElement(clock);
+    ASSERT_FALSE(element.isNull());
+
+    EXPECT_EQ(std::get<QString>(read(element, "AXRole")), QStringLiteral("AXWindow"));
+    EXPECT_EQ(std::get<QString>(read(element, "AXSubrole")), QStringLiteral("AXStandardWindow"));
+    EXPECT_EQ(std::get<QString>(read(element, "AXTitle")), QStringLiteral("A clock"));
+    const QRectF frame = outerFrame(clock.window);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_EQ(std::get<QPointF>(read(element, "AXPosition")), frame.topLeft());
+    EXPECT_EQ(std::get<QSizeF>(read(element, "AXSize")), frame.size());
+    EXPECT_EQ(wmState(clock.window), QStringLiteral("Normal"));
+    EXPECT_FALSE(std::get<bool>(read(element, "AXMinimized")));
+    EXPECT_EQ(std::get<AccessibilityElement>(read(element, "AXParent")),
+              m_accessibility->applicationElement(clock.pid));
+    EXPECT_EQ(std::get<QString>(read(m_accessibility->applicationElement(clock.pid), "AXRole")),
+              QStringLiteral("AXApplication"));
+
+    AccessibilityValue value;
+    EXPECT_EQ(m_accessibility->copyAttribute(element, QStringLiteral("AXNoSuchThing"), &value),
+              AccessibilityResult::attributeUnsupported);
+    // A window that does not exist is an element that is gone, not an application that hangs.
+    EXPECT_EQ(m_accessibility->copyAttribute(X11Accessibility::element(clock.pid, 0x7ffffff), QStringLiteral("AXTitle"),
+                                             &value),
+              AccessibilityResult::invalidElement);
+    clock.process->kill();
+}
+
+TEST_F(X11AccessibilityTest, minimize_restore_move_raise_and_close_change_what_x_reports) {
+    const Client first = start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("first"),
+                                                         QStringLiteral("-e"), QStringLiteral("sleep 600")});
+    const Client second = start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("second"),
+                                                          QStringLiteral("-e"), QStringLiteral("sleep 600")});
+    ASSERT_NE(first.window, 0u) << qPrintable(session().errorMessage());
+    ASSERT_NE(second.window, 0u) << qPrintable(session().errorMessage());
+    const AccessibilityElement element = windowElement(first);
+    ASSERT_FALSE(element.isNull());
+
+    ASSERT_EQ(m_accessibility->setAttribute(element, QStringLiteral("AXMinimized"), true),
+              AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return wmState(first.window) == QLatin1String("Iconic"); }));
+    EXPECT_TRUE(std::get<bool>(read(element, "AXMinimized")));
+
+    ASSERT_EQ(m_accessibility->setAttribute(element, QStringLiteral("AXMinimized"), false),
+              AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return wmState(first.window) == QLatin1String("Normal"); }));
+
+    ASSERT_EQ(m_accessibility->setAttribute(element, QStringLiteral("AXPosition"), QPointF(300, 220)),
+              AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(first.window).topLeft() == QPointF(300, 220); }))
+        << outerFrame(first.window).x() << "," << outerFrame(first.window).y();
+
+    const AccessibilityElement other = windowElement(second);
+    ASSERT_EQ(m_accessibility->performAction(other, QStringLiteral("AXRaise")), AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == second.window; }));
+    ASSERT_EQ(m_accessibility->performAction(element, QStringLiteral("AXRaise")), AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == first.window; }));
+    EXPECT_TRUE(std::get<bool>(read(element, "AXFocused")));
+    EXPECT_FALSE(std::get<bool>(read(other, "AXFocused")));
+
+    const auto button = std::get<AccessibilityElement>(read(element, "AXCloseButton"));
+    EXPECT_EQ(std::get<QString>(read(button, "AXSubrole")), QStringLiteral("AXCloseButton"));
+    ASSERT_EQ(m_accessibility->performAction(button, QStringLiteral("AXPress")), AccessibilityResult::success);
+    EXPECT_TRUE(waitUntil([&] { return !clientList().contains(first.window); }));
+    EXPECT_TRUE(clientList().contains(second.window));
+    AccessibilityValue value;
+    EXPECT_TRUE(waitUntil([&] {
+        return m_accessibility->copyAttribute(element, QStringLiteral("AXTitle"), &value) ==
+               AccessibilityResult::invalidElement;
+    }));
+    second.process->kill();
+}
+
+TEST_F(X11AccessibilityTest, an_observer_reports_title_change_move_minimize_restore_and_destroy) {
+    const Client term = start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("watched"),
+                                                        QStringLiteral("-e"), QStringLiteral("sleep 600")});
+    ASSERT_NE(term.window, 0u) << qPrintable(session().errorMessage());
+    AccessibilityResult result = AccessibilityResult::failure;
+    auto observer = m_accessibility->createObserver(term.pid, &result);
+    ASSERT_TRUE(observer);
+    ASSERT_EQ(result, AccessibilityResult::success);
+    const AccessibilityElement app = m_accessibility->applicationElement(term.pid);
+    for (const char* name : {"AXTitleChanged", "AXWindowMoved", "AXWindowMiniaturized", "AXWindowDeminiaturized",
+                             "AXUIElementDestroyed", "AXWindowCreated"})
+        ASSERT_EQ(observer->addNotification(app, QString::fromLatin1(name)), AccessibilityResult::success) << name;
+    EXPECT_EQ(observer->addNotification(app, QStringLiteral("AXTitleChanged")),
+              AccessibilityResult::notificationAlreadyRegistered);
+
+    QList<std::pair<AccessibilityElement, QString>> seen;
+    QObject::connect(observer.get(), &AccessibilityObserver::notified,
+                     [&](const AccessibilityElement& element, const QString& name) {
+                         seen.append({element, name});
+                     });
+    const AccessibilityElement window = X11Accessibility::element(term.pid, term.window);
+    const auto saw = [&](const char* name) {
+        return waitUntil([&] { return seen.contains(std::make_pair(window, QString::fromLatin1(name))); });
+    };
+    const auto xdotool = [&](QStringList arguments) {
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), arguments).has_value()) << qPrintable(arguments.join(' '));
+    };
+    const QString id = QString::number(term.window);
+
+    xdotool({QStringLiteral("set_window"), QStringLiteral("--name"), QStringLiteral("renamed"), id});
+    EXPECT_TRUE(saw("AXTitleChanged"));
+    xdotool({QStringLiteral("windowmove"), id, QStringLiteral("400"), QStringLiteral("300")});
+    EXPECT_TRUE(saw("AXWindowMoved"));
+    xdotool({QStringLiteral("windowminimize"), id});
+    EXPECT_TRUE(saw("AXWindowMiniaturized"));
+    xdotool({QStringLiteral("windowactivate"), id});
+    EXPECT_TRUE(saw("AXWindowDeminiaturized"));
+    term.process->kill();
+    EXPECT_TRUE(saw("AXUIElementDestroyed"));
+    EXPECT_FALSE(seen.contains(std::make_pair(window, QStringLiteral("AXWindowCreated"))));
+}
+
+TEST_F(X11AccessibilityTest, an_observer_reports_a_new_window_of_its_process_only) {
+    // This test's own process is an X client too: its new window is a window of its pid.
+    const pid_t self = ::getpid();
+    auto observer = m_accessibility->createObserver(self);
+    ASSERT_TRUE(observer);
+    ASSERT_EQ(observer->addNotification(m_accessibility->applicationElement(self), QStringLiteral("AXWindowCreated")),
+              AccessibilityResult::success);
+    QList<AccessibilityElement> created;
+    QObject::connect(observer.get(), &AccessibilityObserver::notified,
+                     [&](const AccessibilityElement& element, const QString& name) {
+                         if (name == QLatin1String("AXWindowCreated")) created.append(element);
+                     });
+    const Client other = start(QStringLiteral("xclock"), {});
+    ASSERT_NE(other.window, 0u);
+
+    QWidget widget;
+    widget.setWindowTitle(QStringLiteral("own window"));
+    widget.resize(200, 150);
+    widget.show();
+    ASSERT_TRUE(waitUntil([&] { return !created.isEmpty(); }));
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created.first().pid, self);
+    EXPECT_EQ(std::get<QString>(read(created.first(), "AXTitle")), QStringLiteral("own window"));
+    other.process->kill();
+}
+
+} // namespace
+} // namespace platform::x11

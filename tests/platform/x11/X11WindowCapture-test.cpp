@@ -1,0 +1,134 @@
+#include "platform/x11/X11WindowCapture.h"
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Displays.h"
+#include "platform/x11/X11FrontProcess.h"
+#include "platform/x11/X11WindowServer.h"
+
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace platform::x11 {
+namespace {
+
+using quayline::test::waitUntil;
+
+class X11WindowCaptureTest : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        m_connection = std::make_shared<X11Connection>();
+        ASSERT_TRUE(m_connection->isValid());
+        m_windows = std::make_unique<X11WindowServer>(m_connection);
+        m_capture = std::make_unique<X11WindowCapture>(m_connection, *m_windows, m_displays);
+    }
+
+    // An xterm filled with one colour; its client window.
+    std::pair<qint64, quint32> startXterm(const QString& background, const QString& geometry) {
+        QProcess* xterm =
+            session().startClient(QStringLiteral("xterm"), {QStringLiteral("-bg"), background, QStringLiteral("-fg"),
+                                                            background, QStringLiteral("-geometry"), geometry});
+        if (!xterm) return {0, 0};
+        const std::optional<quint32> window = session().visibleWindowOf(xterm->processId());
+        return {xterm->processId(), window.value_or(0)};
+    }
+
+    QSize clientSize(quint32 window) {
+        xcb_connection_t* c = m_connection->connection();
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+        return geometry ? QSize(geometry->width, geometry->height) : QSize();
+    }
+
+    static double shareOf(const QImage& image, QRgb color) {
+        qint64 matching = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) ++matching;
+        return double(matching) / (qint64(image.width()) * image.height());
+    }
+
+    std::shared_ptr<X11Connection> m_connection;
+    X11Displays m_displays;
+    std::unique_ptr<X11WindowServer> m_windows;
+    std::unique_ptr<X11WindowCapture> m_capture;
+};
+
+TEST_F(X11WindowCaptureTest, an_xterm_comes_back_with_its_own_pixels_at_its_size_even_when_covered) {
+    const auto [pid, window] = startXterm(QStringLiteral("red"), QStringLiteral("60x20+40+40"));
+    ASSERT_NE(window, 0u) << session().errorMessage().toStdString();
+
+    std::optional<QImage> image = m_capture->captureWindow(window, WindowCapture::Resolution::nominal);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->size(), clientSize(window));
+    EXPECT_GT(shareOf(*image, qRgb(255, 0, 0)), 0.9);
+
+    // A blue xterm on top of it: the red one's own pixels are still what its capture shows.
+    const auto [coverPid, cover] = startXterm(QStringLiteral("blue"), QStringLiteral("60x20+60+60"));
+    ASSERT_NE(cover, 0u);
+    image = m_capture->captureWindow(window, WindowCapture::Resolution::best);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_GT(shareOf(*image, qRgb(255, 0, 0)), 0.9);
+}
+
+TEST_F(X11WindowCaptureTest, a_minimized_or_unknown_window_has_no_pixels) {
+    const auto [pid, window] = startXterm(QStringLiteral("green"), QStringLiteral("40x10+300+300"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(m_capture->captureWindow(window, WindowCapture::Resolution::nominal).has_value());
+
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}));
+    const xcb_atom_t wmState = m_connection->atom("WM_STATE");
+    ASSERT_TRUE(waitUntil([&] { return m_connection->cardinal(window, wmState, wmState) == 3u; })); // Iconic
+    EXPECT_FALSE(m_capture->captureWindow(window, WindowCapture::Resolution::nominal).has_value());
+    EXPECT_FALSE(m_capture->captureWindow(0x7ffffff, WindowCapture::Resolution::nominal).has_value());
+}
+
+TEST_F(X11WindowCaptureTest, a_display_snapshot_leaves_out_the_windows_asked_for) {
+    const auto [pid, window] = startXterm(QStringLiteral("magenta"), QStringLiteral("50x15+500+100"));
+    ASSERT_NE(window, 0u);
+    const std::optional<DisplayInfo> main = m_displays.mainDisplay();
+    ASSERT_TRUE(main.has_value());
+    const QRect area(520, 120, 100, 60); // inside the xterm, top-left origin
+
+    const std::optional<QImage> with = m_capture->captureDisplay(main->displayID, {}, 0);
+    ASSERT_TRUE(with.has_value());
+    EXPECT_EQ(with->size(), main->frame.size().toSize());
+    EXPECT_GT(shareOf(with->copy(area), qRgb(255, 0, 255)), 0.9);
+
+    const std::optional<QImage> without = m_capture->captureDisplay(main->displayID, {window}, 0);
+    ASSERT_TRUE(without.has_value());
+    EXPECT_LT(shareOf(without->copy(area), qRgb(255, 0, 255)), 0.1);
+    const std::optional<QImage> withoutPid = m_capture->captureDisplay(main->displayID, {}, pid_t(pid));
+    ASSERT_TRUE(withoutPid.has_value());
+    EXPECT_LT(shareOf(withoutPid->copy(area), qRgb(255, 0, 255)), 0.1);
+
+    const std::optional<QImage> region = m_capture->captureRegion(main->displayID, QRectF(area), 0.5);
+    ASSERT_TRUE(region.has_value());
+    EXPECT_EQ(region->size(), QSize(50, 30));
+    EXPECT_FALSE(m_capture->captureDisplay(0xdead, {}, 0).has_value());
+}
+
+TEST_F(X11WindowCaptureTest, the_front_process_follows_the_active_window_and_can_be_handed_over) {
+    const auto [firstPid, first] = startXterm(QStringLiteral("yellow"), QStringLiteral("30x10+10+400"));
+    const auto [secondPid, second] = startXterm(QStringLiteral("cyan"), QStringLiteral("30x10+400+400"));
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    X11FrontProcess front(m_connection);
+
+    ASSERT_TRUE(front.makeFront(int32_t(firstPid)));
+    const xcb_atom_t active = m_connection->atom("_NET_ACTIVE_WINDOW");
+    EXPECT_TRUE(waitUntil(
+        [&] { return m_connection->cardinal(m_connection->rootWindow(), active, XCB_ATOM_WINDOW) == first; }));
+    EXPECT_EQ(front.frontProcessID(), int32_t(firstPid));
+
+    ASSERT_TRUE(front.makeFront(int32_t(secondPid)));
+    EXPECT_TRUE(waitUntil([&] { return front.frontProcessID() == int32_t(secondPid); }));
+    EXPECT_FALSE(front.makeFront(999999));
+}
+
+} // namespace
+} // namespace platform::x11

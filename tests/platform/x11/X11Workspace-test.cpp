@@ -1,0 +1,202 @@
+#include "platform/x11/X11Workspace.h"
+
+#include "platform/DesktopEntries.h"
+#include "platform/x11/ProcProcessTable.h"
+#include "platform/x11/X11Connection.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace platform::x11 {
+namespace {
+
+using quayline::test::waitUntil;
+using namespace std::chrono_literals;
+
+void writeEntry(const QString& folder, const QString& id, const QString& body) {
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\n" + body.toUtf8());
+}
+
+// An X desktop with a private XDG_DATA_DIRS holding the test's desktop entries.
+class X11WorkspaceTest : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        ASSERT_TRUE(m_data.isValid());
+        m_dataDirs = std::make_unique<quayline::test::ScopedEnvironmentVariable>(
+            "XDG_DATA_DIRS", std::optional<QByteArray>(QFile::encodeName(m_data.path())));
+        writeEntry(applications(), "org.example.Term",
+                   "Name=Example Terminal\nExec=xterm\nStartupWMClass=QuaylineTerm\n");
+        writeEntry(applications(), "org.example.Launched", "Name=Launched Terminal\nExec=xterm -class LaunchedTerm\n");
+        m_entries = std::make_unique<DesktopEntries>(QStringList{applications()});
+        m_x = std::make_shared<X11Connection>();
+        ASSERT_TRUE(m_x->isValid());
+        m_workspace = std::make_unique<X11Workspace>(m_x, *m_entries, m_processes);
+    }
+    QString applications() const { return m_data.path() + QStringLiteral("/applications"); }
+    bool isListed(pid_t pid) const { return m_workspace->runningApplication(pid).has_value(); }
+    std::optional<quint32> windowOf(pid_t pid) const { return session().visibleWindowOf(pid); }
+    QByteArray wmState(quint32 window) const {
+        return session().run("xprop", {"-id", QString::number(window), "WM_STATE"}).value_or(QByteArray());
+    }
+
+    QTemporaryDir m_data;
+    std::unique_ptr<quayline::test::ScopedEnvironmentVariable> m_dataDirs;
+    std::unique_ptr<DesktopEntries> m_entries;
+    ProcProcessTable m_processes;
+    std::shared_ptr<X11Connection> m_x;
+    std::unique_ptr<X11Workspace> m_workspace;
+};
+
+TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_when_killed) {
+    QSignalSpy launched(m_workspace.get(), &Workspace::applicationLaunched);
+    QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
+    QProcess* xterm = session().startClient("xterm", {"-class", "QuaylineTerm"});
+    ASSERT_NE(xterm, nullptr) << session().errorMessage().toStdString();
+    const pid_t pid = pid_t(xterm->processId());
+    ASSERT_TRUE(waitUntil([&] { return isListed(pid); }));
+    const RunningApp app = *m_workspace->runningApplication(pid);
+    EXPECT_EQ(app.bundleIdentifier, "org.example.Term");
+    EXPECT_EQ(app.name, "Example Terminal");
+    EXPECT_EQ(app.bundlePath, applications() + "/org.example.Term.desktop");
+    EXPECT_EQ(app.activationPolicy, ActivationPolicy::regular);
+    EXPECT_TRUE(app.isFinishedLaunching);
+    EXPECT_TRUE(app.executablePath.endsWith("/xterm"));
+    EXPECT_NE(app.instanceId, 0u);
+    EXPECT_EQ(launched.count(), 1);
+
+    xterm->kill();
+    ASSERT_TRUE(waitUntil([&] { return !terminated.isEmpty(); }));
+    const auto ended = terminated.first().first().value<RunningApp>();
+    EXPECT_EQ(ended.pid, pid);
+    EXPECT_TRUE(ended.isTerminated);
+    EXPECT_FALSE(isListed(pid));
+}
+
+TEST_F(X11WorkspaceTest, frontmost_follows_the_active_window) {
+    QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
+    QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
+    ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
+    const pid_t a = pid_t(first->processId());
+    const pid_t b = pid_t(second->processId());
+    ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
+    QSignalSpy activated(m_workspace.get(), &Workspace::applicationActivated);
+    QSignalSpy deactivated(m_workspace.get(), &Workspace::applicationDeactivated);
+
+    ASSERT_TRUE(m_workspace->activate(a));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == a; }));
+    const auto activeOwner = session().run("xdotool", {"getactivewindow", "getwindowpid"});
+    ASSERT_TRUE(activeOwner.has_value());
+    EXPECT_EQ(activeOwner->trimmed().toInt(), a) << "the active window is the activated app's";
+
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(*windowOf(b))}));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == b; }));
+    ASSERT_FALSE(deactivated.isEmpty());
+    EXPECT_EQ(deactivated.last().first().value<RunningApp>().pid, a);
+    EXPECT_EQ(activated.last().first().value<RunningApp>().pid, b);
+    EXPECT_FALSE(m_workspace->activate(999999)) << "no such application";
+}
+
+TEST_F(X11WorkspaceTest, launches_from_its_entry_hides_unhides_and_terminates) {
+    QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
+    std::optional<LaunchResult> result;
+    m_workspace->launchApplication({.bundleIdentifier = "org.example.Launched"},
+                                   [&](const LaunchResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->succeeded()) << result->errorMessage.toStdString();
+    const pid_t pid = result->pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(isListed(pid));
+    EXPECT_EQ(m_workspace->runningApplication(pid)->bundleIdentifier, "org.example.Launched");
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->runningApplication(pid)->isFinishedLaunching; }, 20s))
+        << "its window showed";
+    EXPECT_EQ(m_workspace->runningApplication(pid)->bundleIdentifier, "org.example.Launched")
+        << "the entry GIO launched it from, not the other entry that runs xterm";
+
+    const auto window = windowOf(pid);
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(m_workspace->hide(pid));
+    EXPECT_TRUE(m_workspace->runningApplication(pid)->isHidden);
+    EXPECT_TRUE(waitUntil([&] { return wmState(*window).contains("Iconic"); }));
+    ASSERT_TRUE(m_workspace->unhide(pid));
+    EXPECT_TRUE(waitUntil([&] { return wmState(*window).contains("Normal"); }));
+    EXPECT_FALSE(m_workspace->runningApplication(pid)->isHidden);
+
+    ASSERT_TRUE(m_workspace->terminate(pid));
+    ASSERT_TRUE(waitUntil([&] { return !terminated.isEmpty(); }));
+    EXPECT_EQ(terminated.first().first().value<RunningApp>().pid, pid);
+    EXPECT_FALSE(isListed(pid));
+    EXPECT_FALSE(m_workspace->terminate(pid)) << "a pid that left is never signalled";
+}
+
+TEST_F(X11WorkspaceTest, launching_an_unknown_application_fails_clearly) {
+    std::optional<LaunchResult> result;
+    m_workspace->launchApplication({.bundleIdentifier = "org.example.Missing"},
+                                   [&](const LaunchResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_TRUE(result->errorMessage.contains("org.example.Missing"));
+}
+
+// ---- matching a process to its desktop entry
+
+struct MatchCase {
+    const char* name;
+    X11Workspace::ClientFacts facts;
+    QString expected;
+};
+
+class DesktopEntryMatching : public ::testing::TestWithParam<MatchCase> {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<QTemporaryDir>();
+        const QString apps = s_folder->path() + "/applications";
+        writeEntry(apps, "alpha", "Name=Alpha\nExec=/usr/bin/alpha %U\nStartupWMClass=AlphaWindow\n");
+        writeEntry(apps, "org.gtk.Beta", "Name=Beta\nExec=beta\n");
+        writeEntry(apps, "gamma", "Name=Gamma\nExec=/usr/bin/gamma-bin\n");
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+    static std::unique_ptr<QTemporaryDir> s_folder;
+};
+std::unique_ptr<QTemporaryDir> DesktopEntryMatching::s_folder;
+
+TEST_P(DesktopEntryMatching, follows_the_order_of_the_rules) {
+    X11Workspace::ClientFacts facts = GetParam().facts;
+    facts.launchedDesktopFile.replace("$APPS", s_folder->path() + "/applications");
+    const DesktopEntries entries({s_folder->path() + "/applications"});
+    EXPECT_EQ(X11Workspace::matchDesktopEntry(entries, facts), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DesktopEntryMatching,
+    ::testing::Values(
+        MatchCase{"launched_entry_first",
+                  {.launchedDesktopFile = "$APPS/gamma.desktop", .gtkApplicationId = "org.gtk.Beta"},
+                  "gamma"},
+        MatchCase{"launched_entry_outside_the_folders_is_ignored",
+                  {.launchedDesktopFile = "/tmp/evil.desktop", .gtkApplicationId = "org.gtk.Beta"},
+                  "org.gtk.Beta"},
+        MatchCase{
+            "gtk_application_id", {.gtkApplicationId = "org.gtk.Beta", .windowClass = "AlphaWindow"}, "org.gtk.Beta"},
+        MatchCase{
+            "startup_wm_class_before_file_name", {.windowClass = "Gamma", .windowInstance = "AlphaWindow"}, "alpha"},
+        MatchCase{"wm_class_as_file_name", {.windowClass = "GAMMA"}, "gamma"},
+        MatchCase{"executable_against_exec", {.windowClass = "Unknown", .executablePath = "/usr/bin/alpha"}, "alpha"},
+        MatchCase{"command_line_program", {.arguments = {"/usr/bin/gamma-bin", "--flag"}}, "gamma"},
+        MatchCase{"nothing_matches", {.windowClass = "Unknown", .executablePath = "/usr/bin/unknown"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace platform::x11
