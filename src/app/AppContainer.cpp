@@ -31,14 +31,31 @@ bool bareKeyShortcutIsLive() {
     return false;
 }
 
-// The window package's facade offers no window list or window events yet: RovOzuvi knows no
-// windows, so it never waits on linked apps' windows.
-class NoTrackedWindows final : public TrackedWindowsProtocol {
+// RovOzuvi's view of the window package: the facade's stored windows and its disappeared windows.
+// The facade is the container's shared one, built on first use.
+class PaneforgeTrackedWindows final : public TrackedWindowsProtocol {
 public:
-    void windowOwnerBundleIds(std::function<void(QStringList)> done) override { done({}); }
-    QMetaObject::Connection subscribeToWindowDisappeared(QObject*, std::function<void(std::uint32_t)>) override {
-        return {};
+    explicit PaneforgeTrackedWindows(std::function<paneforge::Paneforge&()> facade)
+        : m_facade(std::move(facade)) {}
+
+    void windowOwnerBundleIds(std::function<void(QStringList)> done) override {
+        QStringList owners;
+        for (const paneforge::CapturedWindow& window : m_facade().allWindows())
+            if (window.ownerBundleID) owners << *window.ownerBundleID;
+        done(owners);
     }
+    QMetaObject::Connection subscribeToWindowDisappeared(QObject* context,
+                                                         std::function<void(std::uint32_t)> handler) override {
+        // The events come from the tracker's thread; the context's thread is the main thread.
+        return QObject::connect(&m_facade(), &paneforge::Paneforge::windowEvents, context,
+                                [handler = std::move(handler)](const paneforge::WindowEvent& event) {
+                                    if (event.kind == paneforge::WindowEvent::Kind::windowDisappeared)
+                                        handler(event.windowID);
+                                });
+    }
+
+private:
+    std::function<paneforge::Paneforge&()> m_facade;
 };
 
 } // namespace
@@ -68,7 +85,8 @@ AppContainer::AppContainer(platform::Platform& platform)
         if (!platform.systemDock().isAvailable()) return std::nullopt;
         return importNativeDockItems(platform);
     };
-    profileServices.trackedWindows = std::make_shared<NoTrackedWindows>();
+    profileServices.trackedWindows =
+        std::make_shared<PaneforgeTrackedWindows>([this]() -> paneforge::Paneforge& { return paneforge(); });
     m_dockProfileManager = std::make_unique<DockProfileManager>(platform, std::move(profileServices));
     DockProfileManager::setShared(m_dockProfileManager.get());
     // RovOzuvi follows the frontmost app from now on.

@@ -17,7 +17,9 @@ void FrontHold::begin(int32_t frontPID) {
     m_nextTick = m_now() + tickInterval;
 }
 
-void FrontHold::keepAlive() { m_lastKeepAlive = m_now(); }
+void FrontHold::keepAlive() {
+    m_lastKeepAlive = m_now();
+}
 
 void FrontHold::stopTimer() {
     if (!m_nextTick) return;
@@ -25,7 +27,9 @@ void FrontHold::stopTimer() {
     m_desktop.removeFromPermittedFront();
 }
 
-void FrontHold::yield() { stopTimer(); }
+void FrontHold::yield() {
+    stopTimer();
+}
 
 std::optional<FrontHold::Target> FrontHold::finish(bool helperIsFront, const std::optional<Target>& currentTopWindow) {
     stopTimer();

@@ -19,7 +19,9 @@ std::chrono::nanoseconds monotonicNow() {
 }
 
 // A descriptor that becomes readable when the process exits; -1 when the kernel cannot give one.
-int openProcessDescriptor(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+int openProcessDescriptor(pid_t pid) {
+    return int(syscall(SYS_pidfd_open, pid, 0));
+}
 
 } // namespace
 
@@ -36,14 +38,24 @@ void HelperProgram::readCommands(std::string_view bytes) {
 
 void HelperProgram::perform(HoldCommand command) {
     switch (command) {
-    case HoldCommand::engage: engageHold(); break;
-    case HoldCommand::keepAlive: m_hold.keepAlive(); break;
-    case HoldCommand::yield: m_hold.yield(); break;
-    case HoldCommand::release: releaseHold(); break;
+    case HoldCommand::engage:
+        engageHold();
+        break;
+    case HoldCommand::keepAlive:
+        m_hold.keepAlive();
+        break;
+    case HoldCommand::yield:
+        m_hold.yield();
+        break;
+    case HoldCommand::release:
+        releaseHold();
+        break;
     }
 }
 
-int32_t HelperProgram::frontProcessID() { return m_desktop.frontProcessID().value_or(0); }
+int32_t HelperProgram::frontProcessID() {
+    return m_desktop.frontProcessID().value_or(0);
+}
 
 void HelperProgram::engageHold() {
     if (m_hold.engaged()) return;
@@ -73,7 +85,10 @@ int helperMain(platform::HoldDesktop& desktop) {
     const int parentDescriptor = openProcessDescriptor(parent);
     HelperProgram program(desktop, int32_t(getpid()), monotonicNow);
     // The parent may have gone before its descriptor was opened: the helper has been handed to another.
-    if (getppid() != parent) return 0;
+    if (getppid() != parent) {
+        if (parentDescriptor >= 0) close(parentDescriptor);
+        return 0;
+    }
 
     char buffer[readSize];
     for (;;) {

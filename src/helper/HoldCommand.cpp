@@ -75,8 +75,10 @@ bool isTrimmed(char32_t c) {
 std::optional<HoldCommand> parseCommand(std::string_view line) {
     const std::vector<char32_t> text = decodeUtf8(line);
     size_t begin = 0, end = text.size();
-    while (begin < end && isTrimmed(text[begin])) ++begin;
-    while (end > begin && isTrimmed(text[end - 1])) --end;
+    while (begin < end && isTrimmed(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(text[end - 1]))
+        --end;
     const std::u32string_view word(text.data() + begin, end - begin);
     if (word == U"engage") return HoldCommand::engage;
     if (word == U"keepAlive") return HoldCommand::keepAlive;

@@ -1,5 +1,7 @@
 #include "model/ActionButtonItem.h"
 
+#include "settings/store/StoredJson.h"
+
 #include <QJsonValue>
 
 namespace quayline {
@@ -78,12 +80,11 @@ std::optional<ActionButtonItem> ActionButtonItem::fromJson(const QJsonObject& ob
 
     const QJsonValue order = object.value(QLatin1String("priorityOrder"));
     if (!order.isUndefined()) {
-        const double number = order.toDouble(0.5);
-        if (!order.isDouble() || number != double(qint64(number))) {
+        item.priorityOrder = StoredJson::toInteger<std::int64_t>(order);
+        if (!item.priorityOrder) {
             if (error) *error = QStringLiteral("Type mismatch: priorityOrder is not an integer");
             return std::nullopt;
         }
-        item.priorityOrder = qint64(number);
     }
     const QJsonValue color = object.value(QLatin1String("iconColor"));
     if (!color.isUndefined()) {

@@ -1,7 +1,6 @@
 #include "model/CommandUsageEntry.h"
 
-#include <cmath>
-#include <limits>
+#include "settings/store/StoredJson.h"
 
 namespace quayline {
 
@@ -14,12 +13,9 @@ std::optional<CommandUsageEntry> CommandUsageEntry::fromJson(const QJsonObject& 
     const QJsonValue title = object.value(QLatin1String("title"));
     const QJsonValue menuTitle = object.value(QLatin1String("menuTitle"));
     const QJsonValue count = object.value(QLatin1String("count"));
-    if (!title.isString() || !menuTitle.isString() || !count.isDouble()) return std::nullopt;
-    const double number = count.toDouble();
-    if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return CommandUsageEntry{title.toString(), menuTitle.toString(), int(number)};
+    const std::optional<int> number = StoredJson::toInteger<int>(count);
+    if (!title.isString() || !menuTitle.isString() || !number) return std::nullopt;
+    return CommandUsageEntry{title.toString(), menuTitle.toString(), *number};
 }
 
 } // namespace quayline

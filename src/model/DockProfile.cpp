@@ -1,5 +1,7 @@
 #include "model/DockProfile.h"
 
+#include "settings/store/StoredJson.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QSet>
@@ -8,9 +10,7 @@ namespace quayline {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value) {
-    return value.isUndefined() || value.isNull();
-}
+using StoredJson::isAbsent;
 
 void fail(QString* error, const QString& message) {
     if (error) *error = message;

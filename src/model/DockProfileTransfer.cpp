@@ -68,11 +68,10 @@ DockProfileManager::ImportResult DockProfileManager::importProfiles(const QByteA
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         //: Dock profile import error; %1 is the reader's reason, %2 the byte offset
-        throw DockProfileTransferError{Case::malformedFile,
-                                       QCoreApplication::translate(
-                                           "Quayline", "The file is not valid JSON: %1 at byte %2.")
-                                           .arg(parseError.errorString())
-                                           .arg(parseError.offset)};
+        throw DockProfileTransferError{
+            Case::malformedFile, QCoreApplication::translate("Quayline", "The file is not valid JSON: %1 at byte %2.")
+                                     .arg(parseError.errorString())
+                                     .arg(parseError.offset)};
     if (!document.isObject())
         //: Dock profile import error
         throw DockProfileTransferError{

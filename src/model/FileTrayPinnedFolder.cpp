@@ -5,16 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
-#include <limits>
-
 namespace quayline {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value) {
-    return value.isUndefined() || value.isNull();
-}
+using StoredJson::isAbsent;
 
 // The name a file manager shows for the folder; the path itself where it has no last component ("/").
 QString folderDisplayName(const QString& path) {
@@ -57,11 +52,8 @@ std::optional<FileTrayPinnedFolder> FileTrayPinnedFolder::fromJson(const QJsonOb
 
     const QJsonValue zoneSlots = object.value(QLatin1String("maxZoneSlots"));
     if (!isAbsent(zoneSlots)) {
-        const double number = zoneSlots.toDouble(std::numeric_limits<double>::quiet_NaN());
-        if (!zoneSlots.isDouble() || std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-            number > std::numeric_limits<int>::max())
-            return std::nullopt;
-        folder.maxZoneSlots = int(number);
+        folder.maxZoneSlots = StoredJson::toInteger<int>(zoneSlots);
+        if (!folder.maxZoneSlots) return std::nullopt;
     }
     return folder;
 }

@@ -4,24 +4,7 @@
 #include "model/WindowCycleKeyCodes.h"
 #include "settings/store/StoredJson.h"
 
-#include <cmath>
-#include <limits>
-
 namespace quayline {
-
-namespace {
-
-// A JSON number that is a whole number in T's range.
-template <class T> std::optional<T> integerFromJson(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || number < double(std::numeric_limits<T>::min()) ||
-        number > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return T(number);
-}
-
-} // namespace
 
 QJsonObject PreviewKeyboardActionBinding::toJson() const {
     return QJsonObject{
@@ -33,9 +16,9 @@ QJsonObject PreviewKeyboardActionBinding::toJson() const {
 }
 
 std::optional<PreviewKeyboardActionBinding> PreviewKeyboardActionBinding::fromJson(const QJsonObject& object) {
-    const auto id = integerFromJson<std::int64_t>(object.value(QLatin1String("id")));
+    const auto id = StoredJson::toInteger<std::int64_t>(object.value(QLatin1String("id")));
     const auto action = StoredJson::toOption<PreviewAction>(object.value(QLatin1String("action")));
-    const auto keyCode = integerFromJson<std::uint16_t>(object.value(QLatin1String("keyCode")));
+    const auto keyCode = StoredJson::toInteger<std::uint16_t>(object.value(QLatin1String("keyCode")));
     const QJsonValue enabled = object.value(QLatin1String("isEnabled"));
     if (!id || !action || !keyCode || !enabled.isBool()) return std::nullopt;
     return PreviewKeyboardActionBinding{*id, *action, *keyCode, enabled.toBool()};

@@ -156,10 +156,9 @@ void RovOzuviController::runReturnTask(const QString& appliedProfileId, double d
 
 void RovOzuviController::performReturn(const QString& expectedAppliedId) {
     if (m_session) m_session->returnTask.reset();
-    const bool applies = m_settings.isEnabled && m_settings.returnEnabled && enabledProfileCount() > 1 &&
-                         m_session && m_session->appliedProfileId == expectedAppliedId &&
-                         isShownEverywhere(expectedAppliedId) && m_frontmostBundleId &&
-                         !linkedProfile(*m_frontmostBundleId);
+    const bool applies = m_settings.isEnabled && m_settings.returnEnabled && enabledProfileCount() > 1 && m_session &&
+                         m_session->appliedProfileId == expectedAppliedId && isShownEverywhere(expectedAppliedId) &&
+                         m_frontmostBundleId && !linkedProfile(*m_frontmostBundleId);
     if (!applies) {
         endSession();
         return;

@@ -17,10 +17,8 @@ RovOzuviSettings RovOzuviSettings::load() {
 
 const std::vector<const AnySettingsKey*>& rovOzuviObservedKeys() {
     static const std::vector<const AnySettingsKey*> keys{
-        &SettingsKeys::enableRovOzuvi(),
-        &SettingsKeys::enableRovOzuviReturn(),
-        &SettingsKeys::rovOzuviReturnProfileId(),
-        &SettingsKeys::rovOzuviReturnWaitForLinkedApps(),
+        &SettingsKeys::enableRovOzuvi(),          &SettingsKeys::enableRovOzuviReturn(),
+        &SettingsKeys::rovOzuviReturnProfileId(), &SettingsKeys::rovOzuviReturnWaitForLinkedApps(),
         &SettingsKeys::rovOzuviReturnDelay(),
     };
     return keys;

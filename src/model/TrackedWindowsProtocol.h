@@ -21,8 +21,8 @@ public:
     virtual void windowOwnerBundleIds(std::function<void(QStringList)> done) = 0;
     // Calls `handler` on the main thread for every window that disappears from now on, until the
     // connection is disconnected or `context` is destroyed.
-    virtual QMetaObject::Connection subscribeToWindowDisappeared(QObject* context,
-                                                                 std::function<void(std::uint32_t windowId)> handler) = 0;
+    virtual QMetaObject::Connection
+    subscribeToWindowDisappeared(QObject* context, std::function<void(std::uint32_t windowId)> handler) = 0;
 
 protected:
     TrackedWindowsProtocol() = default;

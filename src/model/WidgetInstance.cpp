@@ -1,5 +1,7 @@
 #include "model/WidgetInstance.h"
 
+#include "settings/store/StoredJson.h"
+
 #include <QJsonValue>
 #include <QUuid>
 
@@ -7,9 +9,7 @@ namespace quayline {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value) {
-    return value.isUndefined() || value.isNull();
-}
+using StoredJson::isAbsent;
 
 std::optional<WidgetInstance> failed(QString* error, const QString& message) {
     if (error) *error = message;

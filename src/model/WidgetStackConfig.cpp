@@ -1,5 +1,7 @@
 #include "model/WidgetStackConfig.h"
 
+#include "settings/store/StoredJson.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QMutex>
@@ -8,9 +10,7 @@ namespace quayline {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value) {
-    return value.isUndefined() || value.isNull();
-}
+using StoredJson::isAbsent;
 
 std::optional<WidgetStackConfig> failed(QString* error, const QString& message) {
     if (error) *error = message;
@@ -48,13 +48,6 @@ WidgetStackConfig::SlotSize slotSizeFromRawValue(const QString& raw) {
     if (raw == QLatin1String("single")) return WidgetStackConfig::SlotSize::single;
     if (raw == QLatin1String("triple")) return WidgetStackConfig::SlotSize::triple;
     return WidgetStackConfig::SlotSize::double_;
-}
-
-std::optional<int> integerValue(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = value.toDouble();
-    if (number != double(qint64(number)) || !std::in_range<int>(qint64(number))) return std::nullopt;
-    return int(number);
 }
 
 WidgetStackConfig makeDefault(const char* id, const char* name, WidgetStackConfig::SlotSize size,
@@ -180,13 +173,13 @@ std::optional<WidgetStackConfig> WidgetStackConfig::fromJson(const QJsonObject& 
 
     const QJsonValue activeIndex = object.value(QLatin1String("activeIndex"));
     if (!isAbsent(activeIndex)) {
-        auto value = integerValue(activeIndex);
+        auto value = StoredJson::toInteger<int>(activeIndex);
         if (!value) return failed(error, QStringLiteral("Type mismatch: activeIndex"));
         stack.activeIndex = *value;
     }
     const QJsonValue primaryIndex = object.value(QLatin1String("primaryIndex"));
     if (!isAbsent(primaryIndex)) {
-        auto value = integerValue(primaryIndex);
+        auto value = StoredJson::toInteger<int>(primaryIndex);
         if (!value) return failed(error, QStringLiteral("Type mismatch: primaryIndex"));
         stack.primaryIndex = *value;
     }

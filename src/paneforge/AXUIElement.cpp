@@ -32,10 +32,7 @@ std::optional<QString> AXUIElement::stringAttribute(const QString& name) const {
 std::optional<bool> AXUIElement::boolAttribute(const QString& name) const {
     const auto value = copy(name);
     if (!value) return std::nullopt;
-    if (const bool* b = std::get_if<bool>(&*value)) return *b;
-    if (const qint64* i = std::get_if<qint64>(&*value)) return *i != 0;
-    if (const double* d = std::get_if<double>(&*value)) return *d != 0;
-    return std::nullopt;
+    return platform::booleanValue(*value);
 }
 
 std::optional<AXUIElement> AXUIElement::elementAttribute(const QString& name) const {

@@ -102,6 +102,15 @@ inline bool axElementsEqual(const AXUIElement& a, const AXUIElement& b) {
     return a == b;
 }
 
+// A read for which an application that did not answer counts as no value, like any other failure.
+template <typename Read> auto absentWhenUnanswered(Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const AccessibilityError&) {
+        return std::nullopt;
+    }
+}
+
 // Whether the file manager answers Accessibility queries with at least one window; never throws.
 bool finderHasAccessibleWindow(platform::Platform& platform);
 

@@ -1,7 +1,5 @@
 #include "paneforge/AccessibilityWatcherManager.h"
 
-#include <QPointer>
-
 namespace paneforge {
 
 AccessibilityWatcherManager::AccessibilityWatcherManager(platform::Accessibility& accessibility,
@@ -11,6 +9,9 @@ AccessibilityWatcherManager::AccessibilityWatcherManager(platform::Accessibility
 
 AccessibilityWatcherManager::~AccessibilityWatcherManager() {
     stopAll();
+    // A delivery already past its disconnected subscription may still be re-sending on the work
+    // queue: let it finish before this object goes away.
+    m_work->queue().sync([] {});
 }
 
 bool AccessibilityWatcherManager::watch(int32_t pid) {
@@ -77,14 +78,15 @@ void AccessibilityWatcherManager::restartAll() {
         watcher->stop();
         if (watcher->start()) continue;
         QMutexLocker lock(&m_lock);
-        if (auto it = m_subscriptions.find(pid); it != m_subscriptions.end()) {
-            disconnect(it->second);
-            m_subscriptions.erase(it);
+        // Unless the pid was meanwhile stopped and watched anew: that watcher stays.
+        auto it = m_watchers.find(pid);
+        if (it == m_watchers.end() || it->second != watcher) continue;
+        m_watchers.erase(it);
+        if (auto subscription = m_subscriptions.find(pid); subscription != m_subscriptions.end()) {
+            disconnect(subscription->second);
+            m_subscriptions.erase(subscription);
         }
-        if (auto it = m_watchers.find(pid); it != m_watchers.end() && it->second == watcher) {
-            m_watchers.erase(it);
-            watcher->stop();
-        }
+        watcher->stop();
     }
 }
 

@@ -21,12 +21,9 @@ QList<AXUIElement> BruteForceWindowSweep::windowElementsIncludingSweep(int32_t p
                 if (!elements.contains(window)) elements.append(window);
     } catch (const AccessibilityError&) {
     }
-    for (const AXUIElement& element : std::as_const(elements)) {
-        try {
-            if (const auto number = element.windowID(); number && *number != 0) expected.remove(*number);
-        } catch (const AccessibilityError&) {
-        }
-    }
+    for (const AXUIElement& element : std::as_const(elements))
+        if (const auto number = absentWhenUnanswered([&] { return element.windowID(); }); number && *number != 0)
+            expected.remove(*number);
     expected = removeKnownUnreachable(pid, std::move(expected));
     if (expected.isEmpty() || !isSweepDue(pid)) return elements;
 

@@ -14,11 +14,11 @@ struct OverlayAnchor {
 
     Kind kind = Kind::center;
     double offset = 0;                          // aboveCenter
-    QPointF point;                              // origin
+    QPointF point{};                            // origin
     Horizontal horizontal = Horizontal::center; // aligned
     Vertical vertical = Vertical::center;       // aligned
     double padding = 0;                         // aligned
-    QRectF rect;                                // frame: exactly this, whatever the content's size
+    QRectF rect{};                              // frame: exactly this, whatever the content's size
 
     static OverlayAnchor aboveCenter(double offset) { return {.kind = Kind::aboveCenter, .offset = offset}; }
     static OverlayAnchor origin(double x, double y) { return {.kind = Kind::origin, .point = {x, y}}; }

@@ -60,11 +60,13 @@ void OverlayManager::updateVisibility() {
     const bool visible = m_visibility == OverlayVisibility::always ||
                          (m_visibility == OverlayVisibility::lockScreenOnly && locked) ||
                          (m_visibility == OverlayVisibility::unlockedOnly && !locked);
+    // A window that takes input is managed by the window manager, one that must let every click through is
+    // not; that is fixed when the window is mapped, so a lock change makes the window again where it was.
+    if (visible && m_overlayWindow && m_overlayWindow->isInteractive() == locked) discardWindow();
     if (visible)
         show();
     else
         hide();
-    if (m_overlayWindow) m_overlayWindow->setInteractive(!locked);
 }
 
 double OverlayManager::primaryHeight() const {
@@ -104,13 +106,16 @@ void OverlayManager::show() {
     Logger::info(QStringLiteral("Overlay: window shown"));
 }
 
+void OverlayManager::discardWindow() {
+    if (!m_overlayWindow) return;
+    m_lastWindowFrame = platform::toBottomLeftOrigin(QRectF(m_overlayWindow->geometry()), primaryHeight());
+    m_overlayWindow->hide();
+    m_overlayWindow->deleteLater(); // its content goes with it
+    m_overlayWindow = nullptr;
+}
+
 void OverlayManager::hide() {
-    if (m_overlayWindow) {
-        m_lastWindowFrame = platform::toBottomLeftOrigin(QRectF(m_overlayWindow->geometry()), primaryHeight());
-        m_overlayWindow->hide();
-        m_overlayWindow->deleteLater(); // its content goes with it
-        m_overlayWindow = nullptr;
-    }
+    discardWindow();
     setShowingState(false);
 }
 

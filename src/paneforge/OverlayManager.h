@@ -58,6 +58,8 @@ private:
     void updateVisibility();
     void show();
     void hide();
+    // Takes the window away, remembering where it was; the state is left to the caller.
+    void discardWindow();
     void reset();
     void setEnabledState(bool enabled);
     void setShowingState(bool showing);

@@ -8,7 +8,8 @@
 namespace paneforge {
 
 // A borderless, translucent window that floats above everything and on every desktop. It can take focus
-// and be dragged by its background while movable; while not interactive it lets every input through.
+// and be dragged by its background while movable; while not interactive it lets every input through and
+// never takes focus.
 class TopmostWindow : public QWidget {
     Q_OBJECT
 public:

@@ -17,15 +17,6 @@ QString trimmed(const QString& text) {
     return text.trimmed();
 }
 
-// A read whose failure to answer counts as no value.
-template <typename F> auto orNothing(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const AccessibilityError&) {
-        return std::nullopt;
-    }
-}
-
 QString spaceList(const QSet<int64_t>& spaces) {
     QList<int64_t> sorted(spaces.cbegin(), spaces.cend());
     std::sort(sorted.begin(), sorted.end());
@@ -50,7 +41,7 @@ bool WindowEnumerator::isPlausibleWindow(uint32_t windowID, const CGWindowDescri
 std::optional<WindowEnumerator::ResolvedWindowID>
 WindowEnumerator::resolveWindowID(const AXUIElement& element, const QList<CGWindowDescriptor>& descriptors,
                                   const QSet<uint32_t>& claimed) const {
-    const auto own = orNothing([&] { return element.windowID(); });
+    const auto own = absentWhenUnanswered([&] { return element.windowID(); });
     if (own && *own != 0) return ResolvedWindowID{*own, true};
     if (const auto matched = matchWindowID(element, descriptors, claimed)) return ResolvedWindowID{*matched, false};
     return std::nullopt;
@@ -59,9 +50,9 @@ WindowEnumerator::resolveWindowID(const AXUIElement& element, const QList<CGWind
 std::optional<uint32_t> WindowEnumerator::matchWindowID(const AXUIElement& element,
                                                         const QList<CGWindowDescriptor>& descriptors,
                                                         const QSet<uint32_t>& claimed) const {
-    const QString title = trimmed(orNothing([&] { return element.title(); }).value_or(QString()));
-    const auto position = orNothing([&] { return element.position(); });
-    const auto size = orNothing([&] { return element.size(); });
+    const QString title = trimmed(absentWhenUnanswered([&] { return element.title(); }).value_or(QString()));
+    const auto position = absentWhenUnanswered([&] { return element.position(); });
+    const auto size = absentWhenUnanswered([&] { return element.size(); });
 
     QList<CGWindowDescriptor> candidates;
     for (const CGWindowDescriptor& descriptor : descriptors)
@@ -90,18 +81,18 @@ std::optional<uint32_t> WindowEnumerator::matchWindowID(const AXUIElement& eleme
 }
 
 bool WindowEnumerator::isWindowElement(const AXUIElement& element) const {
-    const auto role = orNothing([&] { return element.role(); });
+    const auto role = absentWhenUnanswered([&] { return element.role(); });
     if (role != QLatin1String("AXWindow")) return false;
-    const auto subrole = orNothing([&] { return element.subrole(); });
+    const auto subrole = absentWhenUnanswered([&] { return element.subrole(); });
     if (subrole) {
         if (*subrole != QLatin1String("AXStandardWindow") && *subrole != QLatin1String("AXDialog")) return false;
         if (*subrole == QLatin1String("AXDialog") && isRemoteHostedSystemDialog(element)) {
-            const int32_t pid = orNothing([&] { return element.pid(); }).value_or(0);
+            const int32_t pid = absentWhenUnanswered([&] { return element.pid(); }).value_or(0);
             Logger::debug(QStringLiteral("Rejecting remote-hosted system dialog"), QStringLiteral("pid=%1").arg(pid));
             return false;
         }
     }
-    if (const auto size = orNothing([&] { return element.size(); })) {
+    if (const auto size = absentWhenUnanswered([&] { return element.size(); })) {
         if (size->width() < minimumWindowSize || size->height() < minimumWindowSize) return false;
     }
     std::optional<QPointF> position;
@@ -115,13 +106,13 @@ bool WindowEnumerator::isWindowElement(const AXUIElement& element) const {
 }
 
 bool WindowEnumerator::isRemoteHostedSystemDialog(const AXUIElement& element) const {
-    if (orNothing([&] { return element.closeButton(); })) return false;
-    const auto title = orNothing([&] { return element.title(); });
+    if (absentWhenUnanswered([&] { return element.closeButton(); })) return false;
+    const auto title = absentWhenUnanswered([&] { return element.title(); });
     if (title && !title->isEmpty()) return false;
-    const auto children = orNothing([&] { return element.children(); });
+    const auto children = absentWhenUnanswered([&] { return element.children(); });
     if (!children) return false;
     for (const AXUIElement& child : *children) {
-        if (orNothing([&] { return child.subrole(); }) == QLatin1String("AXHostingView")) return true;
+        if (absentWhenUnanswered([&] { return child.subrole(); }) == QLatin1String("AXHostingView")) return true;
     }
     return false;
 }
@@ -136,8 +127,8 @@ bool WindowEnumerator::accepts(const AXUIElement& element, uint32_t windowID, bo
                                const QSet<int64_t>& visibleSpaces, bool acceptOffscreen,
                                const std::optional<QSet<int64_t>>& windowSpaces) const {
     const bool onScreen = descriptor.isOnScreen;
-    const bool fullScreen = orNothing([&] { return element.isFullScreen(); }).value_or(false);
-    const bool minimized = orNothing([&] { return element.isMinimized(); }).value_or(false);
+    const bool fullScreen = absentWhenUnanswered([&] { return element.isFullScreen(); }).value_or(false);
+    const bool minimized = absentWhenUnanswered([&] { return element.isMinimized(); }).value_or(false);
     const QSet<int64_t> spaces = windowSpaces ? *windowSpaces : spacesOf(windowID);
     const bool hidden = application.isHidden;
     const QString app = application.name.isEmpty() ? QStringLiteral("?") : application.name;
@@ -159,7 +150,7 @@ bool WindowEnumerator::accepts(const AXUIElement& element, uint32_t windowID, bo
         Logger::debug(QStringLiteral("Rejecting ghost window with stale space ID"), details);
         return false;
     }
-    if (orNothing([&] { return element.isMain(); }).value_or(false)) return true;
+    if (absentWhenUnanswered([&] { return element.isMain(); }).value_or(false)) return true;
     Logger::debug(QStringLiteral("Window rejected by acceptance criteria"),
                   QStringLiteral("id=%1, onScreen=false, spaces=%2").arg(windowID).arg(spaceList(spaces)));
     return false;
@@ -204,10 +195,10 @@ std::optional<bool> WindowEnumerator::isWindowGone(const AXUIElement& element, b
         return std::nullopt;
     }
     if (!windows) return true;
-    const auto number = orNothing([&] { return element.windowID(); });
+    const auto number = absentWhenUnanswered([&] { return element.windowID(); });
     if (number && *number != 0) {
         for (const AXUIElement& window : *windows)
-            if (orNothing([&] { return window.windowID(); }) == number) return false;
+            if (absentWhenUnanswered([&] { return window.windowID(); }) == number) return false;
     }
     if (windows->contains(element)) return false;
     return true;

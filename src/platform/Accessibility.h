@@ -69,6 +69,14 @@ inline size_t qHash(const AccessibilityElement& element, size_t seed = 0) noexce
 using AccessibilityValue = std::variant<std::monostate, bool, qint64, double, QString, QUrl, QPointF, QSizeF, QRectF,
                                         AccessibilityElement, QList<AccessibilityElement>>;
 
+// A Boolean as accessibility trees give it: a Boolean or a number (non-zero is true).
+inline std::optional<bool> booleanValue(const AccessibilityValue& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b;
+    if (const qint64* i = std::get_if<qint64>(&value)) return *i != 0;
+    if (const double* d = std::get_if<double>(&value)) return *d != 0;
+    return std::nullopt;
+}
+
 // Attributes and actions are named by text ("AXTitle", "AXPosition", "AXPress", ...). Every call may
 // be made from any thread and blocks until the other application answers or the element's messaging
 // time-out passes; never call it on the main thread where an application may hang.
@@ -91,7 +99,13 @@ public:
     virtual AccessibilityResult performAction(const AccessibilityElement& element, const QString& action) = 0;
     // The window-server window number of a window element (0 passes through as it is).
     virtual AccessibilityResult windowID(const AccessibilityElement& element, uint32_t* windowID) = 0;
-    virtual AccessibilityResult processID(const AccessibilityElement& element, pid_t* pid) = 0;
+    // Asks nothing of the application: the handle names its process.
+    virtual AccessibilityResult processID(const AccessibilityElement& element, pid_t* pid) {
+        if (!pid) return AccessibilityResult::illegalArgument;
+        if (element.pid <= 0) return AccessibilityResult::invalidElement;
+        *pid = element.pid;
+        return AccessibilityResult::success;
+    }
 
     // An observer of one process, delivering on the main thread; nothing (with the reason in *result)
     // when the process cannot be observed.

@@ -13,6 +13,7 @@
 #include "platform/FileViewer.h"
 #include "platform/FrontProcess.h"
 #include "platform/HapticFeedback.h"
+#include "platform/Input.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Permissions.h"
 #include "platform/ProcessTable.h"
@@ -72,6 +73,7 @@ public:
         std::unique_ptr<SessionMonitor> sessionMonitor;
         std::unique_ptr<WindowServer> windowServer;
         std::unique_ptr<Spaces> spaces;
+        std::unique_ptr<Input> input;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -108,6 +110,7 @@ public:
     SessionMonitor& sessionMonitor() const { return *m_facilities.sessionMonitor; }
     WindowServer& windowServer() const { return *m_facilities.windowServer; }
     Spaces& spaces() const { return *m_facilities.spaces; }
+    Input& input() const { return *m_facilities.input; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

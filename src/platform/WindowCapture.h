@@ -25,6 +25,12 @@ struct ShareableWindow {
     bool isOnScreen = true;
 
     bool operator==(const ShareableWindow&) const = default;
+
+    // The window as the window server lists it (no bundle identifier: the server knows only pids).
+    static ShareableWindow of(const WindowInfo& window) {
+        return ShareableWindow{window.id,    window.ownerPid, QString(),        window.title.value_or(QString()),
+                               window.frame, window.level,    window.isOnScreen};
+    }
 };
 
 struct ShareableDisplay {

@@ -65,6 +65,21 @@ enum class WindowChange : uint32_t {
 Q_DECLARE_FLAGS(WindowChanges, WindowChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(WindowChanges)
 
+// What differs between two records of one window.
+inline WindowChanges windowChanges(const WindowInfo& before, const WindowInfo& after) {
+    WindowChanges changes;
+    if (before.title != after.title) changes |= WindowChange::title;
+    if (before.frame != after.frame) changes |= WindowChange::frame;
+    if (before.level != after.level) changes |= WindowChange::level;
+    if (before.alpha != after.alpha) changes |= WindowChange::alpha;
+    if (before.isOnScreen != after.isOnScreen) changes |= WindowChange::onScreen;
+    if (before.isMinimized != after.isMinimized) changes |= WindowChange::minimized;
+    if (before.isFullScreen != after.isFullScreen) changes |= WindowChange::fullScreen;
+    if (before.space != after.space || before.isOnAllSpaces != after.isOnAllSpaces) changes |= WindowChange::space;
+    if (before.ownerPid != after.ownerPid) changes |= WindowChange::owner;
+    return changes;
+}
+
 // The window server: every managed window of every application, its facts and its events.
 // Queries may be made from any thread and always ask the server afresh; signals arrive on the
 // main thread.

@@ -14,7 +14,8 @@ std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::mi
 }
 
 std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::milliseconds duration) {
-    return scaledAnimationDuration(duration, quayline::SettingsStore::read(quayline::SettingsKeys::globalAnimationSpeed()));
+    return scaledAnimationDuration(duration,
+                                   quayline::SettingsStore::read(quayline::SettingsKeys::globalAnimationSpeed()));
 }
 
 } // namespace tunewell

@@ -13,8 +13,8 @@
 namespace tunewell {
 
 SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::optional<QString>& description,
-                                             Range range, const QString& valueFormat, bool showsValue,
-                                             bool refusesZero, std::optional<double> defaultValue, QWidget* parent)
+                                             Range range, const QString& valueFormat, bool showsValue, bool refusesZero,
+                                             std::optional<double> defaultValue, QWidget* parent)
     : QWidget(parent)
     , m_range(range)
     , m_valueFormat(valueFormat)

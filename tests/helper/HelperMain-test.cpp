@@ -1,3 +1,5 @@
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -49,7 +51,8 @@ bool waitReadable(int fd, std::chrono::milliseconds timeout) {
     pollfd descriptor{fd, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int ready = poll(&descriptor, 1, int(std::max(left.count(), 0L)));
         if (ready > 0) return true;
         if (ready == 0) return false;
@@ -57,12 +60,25 @@ bool waitReadable(int fd, std::chrono::milliseconds timeout) {
     }
 }
 
+// The helper has opened the descriptor of its parent process.
+bool watchesAProcess(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd/";
+    for (int fd = 3; fd < 16; ++fd) {
+        char target[64] = {};
+        if (readlink((folder + std::to_string(fd)).c_str(), target, sizeof target - 1) > 0 &&
+            std::string(target) == "anon_inode:[pidfd]")
+            return true;
+    }
+    return false;
+}
+
 // No display: the helper runs as on a desktop where it can take nothing.
 std::vector<char*> helperEnvironment(std::vector<std::string>& storage) {
     for (char** entry = environ; *entry; ++entry)
         if (std::string(*entry).rfind("DISPLAY=", 0) != 0) storage.emplace_back(*entry);
     std::vector<char*> environment;
-    for (std::string& entry : storage) environment.push_back(entry.data());
+    for (std::string& entry : storage)
+        environment.push_back(entry.data());
     environment.push_back(nullptr);
     return environment;
 }
@@ -97,7 +113,9 @@ public:
         if (m_pidfd >= 0) close(m_pidfd);
     }
 
-    void write(const std::string& bytes) { ASSERT_EQ(::write(m_input.write, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void write(const std::string& bytes) {
+        ASSERT_EQ(::write(m_input.write, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void closeInput() { m_input.closeWrite(); }
 
     // The exit status, or nothing when it is still running after the timeout.
@@ -114,7 +132,8 @@ public:
         std::string text;
         char buffer[512];
         ssize_t length;
-        while ((length = read(m_output.read, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(length));
+        while ((length = read(m_output.read, buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(length));
         return text;
     }
 
@@ -162,7 +181,8 @@ TEST(HelperMainTest, the_death_of_its_parent_ends_it_within_a_second) {
         const pid_t helper = fork();
         if (helper == 0) execHelper(input.read, output.write, environment.data());
         (void)!::write(report.write, &helper, sizeof helper);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     report.closeWrite();
     output.closeWrite();
@@ -172,6 +192,8 @@ TEST(HelperMainTest, the_death_of_its_parent_ends_it_within_a_second) {
     ASSERT_EQ(read(report.read, &helper, sizeof helper), ssize_t(sizeof helper));
     const int helperDescriptor = int(syscall(SYS_pidfd_open, helper, 0));
     ASSERT_GE(helperDescriptor, 0);
+    // A parent that dies before the helper reads its id leaves it to this process: wait until it watches.
+    ASSERT_TRUE(quayline::test::waitUntil([helper] { return watchesAProcess(helper); }, 10s));
     // The input stays open here: only the parent's end can stop it.
     ASSERT_EQ(::write(input.write, "engage\n", 7), 7);
 

@@ -44,8 +44,7 @@ TEST_F(HelperProgramTest, engage_hides_content_and_takes_the_front) {
     EXPECT_TRUE(program.hold().engaged());
     EXPECT_TRUE(program.hold().timerRunning());
     EXPECT_EQ(program.hold().previousFront(), otherApp);
-    EXPECT_EQ(desktop.takeCalls(),
-              (Calls{"uiMode(contentHidden)", "addToPermittedFront", "makeFront(4242,0)"}));
+    EXPECT_EQ(desktop.takeCalls(), (Calls{"uiMode(contentHidden)", "addToPermittedFront", "makeFront(4242,0)"}));
 }
 
 TEST_F(HelperProgramTest, a_second_engage_changes_nothing_also_after_yield) {
@@ -195,22 +194,50 @@ const platform::HoldTarget editorSecondWindow{55, 0x200002};
 INSTANTIATE_TEST_SUITE_P(
     Targets, ReleaseTargetTest,
     ::testing::Values(
-        ReleaseCase{"same_top_window_goes_to_previous_front", otherApp, editor, editor, true,
+        ReleaseCase{"same_top_window_goes_to_previous_front",
+                    otherApp,
+                    editor,
+                    editor,
+                    true,
                     {"makeFront(77,0)", "uiMode(normal)"}},
-        ReleaseCase{"new_top_window_wins", otherApp, editor, terminal, true,
-                    {"makeFront(66,3145729)", "uiMode(normal)"}},
-        ReleaseCase{"only_window_numbers_are_compared", otherApp, editor, editorSecondWindow, true,
+        ReleaseCase{
+            "new_top_window_wins", otherApp, editor, terminal, true, {"makeFront(66,3145729)", "uiMode(normal)"}},
+        ReleaseCase{"only_window_numbers_are_compared",
+                    otherApp,
+                    editor,
+                    editorSecondWindow,
+                    true,
                     {"makeFront(55,2097154)", "uiMode(normal)"}},
-        ReleaseCase{"top_window_where_there_was_none", otherApp, std::nullopt, terminal, true,
+        ReleaseCase{"top_window_where_there_was_none",
+                    otherApp,
+                    std::nullopt,
+                    terminal,
+                    true,
                     {"makeFront(66,3145729)", "uiMode(normal)"}},
-        ReleaseCase{"no_top_window_goes_to_previous_front", otherApp, editor, std::nullopt, true,
+        ReleaseCase{"no_top_window_goes_to_previous_front",
+                    otherApp,
+                    editor,
+                    std::nullopt,
+                    true,
                     {"makeFront(77,0)", "uiMode(normal)"}},
-        ReleaseCase{"same_top_window_and_no_previous_front", std::nullopt, editor, editor, true,
+        ReleaseCase{"same_top_window_and_no_previous_front",
+                    std::nullopt,
+                    editor,
+                    editor,
+                    true,
                     {"makeFront(55,2097153)", "uiMode(normal)"}},
-        ReleaseCase{"helper_was_front_at_engage_counts_as_none", ownPID, editor, editor, true,
+        ReleaseCase{"helper_was_front_at_engage_counts_as_none",
+                    ownPID,
+                    editor,
+                    editor,
+                    true,
                     {"makeFront(55,2097153)", "uiMode(normal)"}},
         ReleaseCase{"nothing_to_give_back_to", std::nullopt, std::nullopt, std::nullopt, true, {"uiMode(normal)"}},
-        ReleaseCase{"failed_hand_back_hides_the_helper", otherApp, editor, editor, false,
+        ReleaseCase{"failed_hand_back_hides_the_helper",
+                    otherApp,
+                    editor,
+                    editor,
+                    false,
                     {"makeFront(77,0)", "hideSelf", "uiMode(normal)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -38,7 +38,8 @@ const std::string overLongLine = std::string(CommandBuffer::maximumLineLength + 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandParserTest,
     ::testing::Values(
-        ParserCase{"each_word", {"engage\nkeepAlive\nyield\nrelease\n"},
+        ParserCase{"each_word",
+                   {"engage\nkeepAlive\nyield\nrelease\n"},
                    {HoldCommand::engage, HoldCommand::keepAlive, HoldCommand::yield, HoldCommand::release}},
         ParserCase{"carriage_return_is_not_a_line_end", {"engage\r\n"}, {}},
         ParserCase{"surrounding_spaces_and_tabs", {"  engage\t\n"}, {HoldCommand::engage}},
@@ -48,21 +49,26 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"empty_and_blank_lines", {"\n", " \t\n"}, {}},
         ParserCase{"two_commands_in_one_read", {"engage\nrelease\n"}, {HoldCommand::engage, HoldCommand::release}},
         ParserCase{"split_read", {"eng", "ag", "e", "\n"}, {HoldCommand::engage}},
-        ParserCase{"no_line_feed_yet", {"engage"}, {}},
-        ParserCase{"invalid_utf8_line", {"\xFF\xFE\n"}, {}},
-        ParserCase{"invalid_utf8_inside_word", {"eng\xC3\x28" "age\n"}, {}},
+        ParserCase{"no_line_feed_yet", {"engage"}, {}}, ParserCase{"invalid_utf8_line", {"\xFF\xFE\n"}, {}},
+        ParserCase{"invalid_utf8_inside_word",
+                   {"eng\xC3\x28"
+                    "age\n"},
+                   {}},
         ParserCase{"invalid_utf8_then_valid_line", {"\xED\xA0\x80\nyield\n"}, {HoldCommand::yield}},
         ParserCase{"truncated_sequence_at_end_is_not_a_space", {"yield\xE3\x80\n"}, {}},
         ParserCase{"over_long_line_is_dropped_whole", {overLongLine, "yield\n"}, {HoldCommand::yield}},
-        ParserCase{"over_long_line_split_over_reads", {std::string(3000, 'x'), std::string(3000, 'x'), "\nengage\n"},
+        ParserCase{"over_long_line_split_over_reads",
+                   {std::string(3000, 'x'), std::string(3000, 'x'), "\nengage\n"},
                    {HoldCommand::engage}},
-        ParserCase{"longest_line_kept", {std::string(CommandBuffer::maximumLineLength - 6, ' ') + "engage\n"},
+        ParserCase{"longest_line_kept",
+                   {std::string(CommandBuffer::maximumLineLength - 6, ' ') + "engage\n"},
                    {HoldCommand::engage}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandBufferTest, keeps_no_more_than_the_bound_while_a_line_never_ends) {
     CommandBuffer buffer;
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(buffer.append(std::string(1000, 'x')).empty());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(buffer.append(std::string(1000, 'x')).empty());
     EXPECT_LE(buffer.pendingSize(), CommandBuffer::maximumLineLength);
     EXPECT_EQ(buffer.append("\nrelease\n"), std::vector<std::string>{"release"});
 }

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <limits>
+
 namespace quayline {
 namespace {
 
@@ -120,6 +122,19 @@ TEST(ActionButtonItemTest, missing_required_key_fails) {
     for (const char* json : {R"({"action":{"none":{}},"sfSymbol":"x"})", R"({"id":"a","sfSymbol":"x"})",
                              R"({"id":"a","action":{"none":{}}})"})
         EXPECT_FALSE(ActionButtonItem::fromJson(parse(json))) << json;
+}
+
+TEST(ActionButtonItemTest, a_priority_order_must_be_a_64_bit_whole_number) {
+    const auto order = [](const char* value) {
+        const QByteArray json =
+            QByteArray(R"({"id":"a","sfSymbol":"x","action":{"none":{}},"priorityOrder":)") + value + "}";
+        const auto item = ActionButtonItem::fromJson(QJsonDocument::fromJson(json).object());
+        return item ? item->priorityOrder : std::optional<std::int64_t>(std::nullopt);
+    };
+    EXPECT_EQ(order("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(order("-3"), -3);
+    for (const char* bad : {"1.5", "9223372036854775808", "1e300", "\"2\""})
+        EXPECT_EQ(order(bad), std::nullopt) << bad;
 }
 
 TEST(ActionButtonItemTest, only_a_quit_button_trades_the_old_power_symbol) {

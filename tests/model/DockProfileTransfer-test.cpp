@@ -55,8 +55,8 @@ protected:
         file.write(bytes);
         file.close();
         QProcess tool;
-        tool.start(QStringLiteral("python3"), QStringList{QStringLiteral("-m"), QStringLiteral("json.tool")} + options +
-                                                  QStringList{path});
+        tool.start(QStringLiteral("python3"),
+                   QStringList{QStringLiteral("-m"), QStringLiteral("json.tool")} + options + QStringList{path});
         if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
             return std::nullopt;
         return tool.readAllStandardOutput();
@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(DockProfileTransferTest, export_is_sorted_pretty_json_of_every_profile_that_a_standard_tool_reads) {
-    addProfile(QStringLiteral("Work"), {DockItem::app(QStringLiteral("org.example.mail"), QStringLiteral("Mail/Post"))});
+    addProfile(QStringLiteral("Work"),
+               {DockItem::app(QStringLiteral("org.example.mail"), QStringLiteral("Mail/Post"))});
     const QString home = addProfile(QStringLiteral("Home"));
     manager->toggleProfileEnabled(home);
 
@@ -142,7 +143,8 @@ TEST_F(DockProfileTransferTest, imported_icon_paths_outside_our_icons_folder_are
     const auto ours = CustomIconManager::importIcon(desktop.fileLocations(), elsewhere);
     ASSERT_TRUE(ours);
 
-    QJsonObject foreign{{QStringLiteral("id"), QStringLiteral("x1")}, {QStringLiteral("name"), QStringLiteral("Travel")}};
+    QJsonObject foreign{{QStringLiteral("id"), QStringLiteral("x1")},
+                        {QStringLiteral("name"), QStringLiteral("Travel")}};
     foreign.insert(QLatin1String("customIconPath"), elsewhere);
     QJsonObject group = QJsonDocument::fromJson(R"({"appGroup": {"id": "g", "name": "Maps", "items": []}})").object();
     QJsonObject member{{QStringLiteral("app"), QJsonObject{{QStringLiteral("bundleIdentifier"), QStringLiteral("m")},
@@ -182,6 +184,10 @@ struct DamagedFile {
     DockProfileTransferError::Case kind;
     const char* messagePart;
 };
+
+void PrintTo(const DamagedFile& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DamagedProfileFileTest : public DockProfileTransferTest, public testing::WithParamInterface<DamagedFile> {};
 

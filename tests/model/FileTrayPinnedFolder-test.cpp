@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(PinnedFolders, DamagedPinnedFolderTest,
                                          R"({"id":"x","path":"/a","displayName":7})",
                                          R"({"id":"x","path":"/a","bookmarkData":"***"})",
                                          R"({"id":"x","path":"/a","maxZoneSlots":2.5})",
+                                         R"({"id":"x","path":"/a","maxZoneSlots":2147483648})",
                                          R"({"id":"x","path":"/a","maxZoneSlots":"3"})"));
 
 TEST(FileTrayPinnedFolderTest, setting_is_empty_by_default_and_skips_unreadable_entries) {

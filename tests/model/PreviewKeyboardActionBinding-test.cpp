@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Bindings, DamagedBindingTest,
                                          R"({"id":0,"action":"close","keyCode":65536,"isEnabled":true})",
                                          R"({"id":0,"action":"close","keyCode":-1,"isEnabled":true})",
                                          R"({"id":0.5,"action":"close","keyCode":12,"isEnabled":true})",
+                                         // 2^63: one past the largest id
+                                         R"({"id":9223372036854775808,"action":"close","keyCode":12,"isEnabled":true})",
                                          R"({"id":"0","action":"close","keyCode":12,"isEnabled":true})",
                                          R"({"id":0,"action":"close","keyCode":12,"isEnabled":1})"));
 

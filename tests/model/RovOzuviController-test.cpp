@@ -47,9 +47,12 @@ protected:
     RovOzuviTest() {
         desktop.addDisplay({.name = QStringLiteral("Left"), .frame = {0, 0, 1440, 900}, .serialNumber = 10});
         desktop.addDisplay({.name = QStringLiteral("Right"), .frame = {1440, 0, 1920, 1080}, .serialNumber = 11});
-        desktop.addApp({.pid = 100, .bundleIdentifier = QStringLiteral("org.example.browser"), .name = QStringLiteral("Browser")});
-        desktop.addApp({.pid = 200, .bundleIdentifier = QStringLiteral("org.example.files"), .name = QStringLiteral("Files")});
-        desktop.addApp({.pid = 300, .bundleIdentifier = QStringLiteral("org.example.editor"), .name = QStringLiteral("Editor")});
+        desktop.addApp(
+            {.pid = 100, .bundleIdentifier = QStringLiteral("org.example.browser"), .name = QStringLiteral("Browser")});
+        desktop.addApp(
+            {.pid = 200, .bundleIdentifier = QStringLiteral("org.example.files"), .name = QStringLiteral("Files")});
+        desktop.addApp(
+            {.pid = 300, .bundleIdentifier = QStringLiteral("org.example.editor"), .name = QStringLiteral("Editor")});
         SettingsStore::write(SettingsKeys::enableRovOzuvi(), true);
 
         DockProfileManager::Services services;
@@ -207,6 +210,10 @@ struct ReturnChoice {
     std::optional<QString> expected;
 };
 
+void PrintTo(const ReturnChoice& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ReturnProfileChoiceTest : public testing::TestWithParam<ReturnChoice> {};
 
 TEST_P(ReturnProfileChoiceTest, picks_among_the_enabled_profiles_only) {
@@ -219,13 +226,19 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, ReturnProfileChoiceTest,
     testing::Values(
         ReturnChoice{"return_profile_wins_over_previous", "b", "c", {profile("a"), profile("b"), profile("c")}, "b"},
-        ReturnChoice{"disabled_return_profile_gives_previous", "b", "c",
-                     {profile("a"), profile("b", false), profile("c")}, "c"},
+        ReturnChoice{
+            "disabled_return_profile_gives_previous", "b", "c", {profile("a"), profile("b", false), profile("c")}, "c"},
         ReturnChoice{"deleted_return_profile_gives_previous", "gone", "c", {profile("a"), profile("c")}, "c"},
-        ReturnChoice{"both_disabled_give_first_enabled", "b", "c",
-                     {profile("a", false), profile("b", false), profile("c", false), profile("d")}, "d"},
-        ReturnChoice{"neither_given_gives_first_enabled", std::nullopt, std::nullopt,
-                     {profile("a", false), profile("b"), profile("c")}, "b"},
+        ReturnChoice{"both_disabled_give_first_enabled",
+                     "b",
+                     "c",
+                     {profile("a", false), profile("b", false), profile("c", false), profile("d")},
+                     "d"},
+        ReturnChoice{"neither_given_gives_first_enabled",
+                     std::nullopt,
+                     std::nullopt,
+                     {profile("a", false), profile("b"), profile("c")},
+                     "b"},
         ReturnChoice{"none_enabled_gives_none", "a", "b", {profile("a", false), profile("b", false)}, std::nullopt},
         ReturnChoice{"no_profiles_give_none", std::nullopt, std::nullopt, {}, std::nullopt}),
     [](const testing::TestParamInfo<ReturnChoice>& info) { return std::string(info.param.name); });

@@ -58,13 +58,14 @@ TEST_P(WidgetStackDecodingFailureTest, refuses_the_stack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidgetStackDecodingFailureTest,
-    testing::Values(BadStack{"NoId", R"({"slotSize": "single", "widgetIds": []})"},
-                    BadStack{"SizeNotAString", R"({"id": "s", "slotSize": 1, "widgetIds": []})"},
-                    BadStack{"NoWidgets", R"({"id": "s", "slotSize": "single"})"},
-                    BadStack{"BadInstance", R"({"id": "s", "slotSize": "single", "widgetInstances": [{"id": "i"}]})"},
-                    BadStack{"FractionalIndex",
-                             R"({"id": "s", "slotSize": "single", "widgetIds": [], "activeIndex": 1.5})"},
-                    BadStack{"ScaleNotANumber", R"({"id": "s", "slotSize": "single",
+    testing::Values(
+        BadStack{"NoId", R"({"slotSize": "single", "widgetIds": []})"},
+        BadStack{"SizeNotAString", R"({"id": "s", "slotSize": 1, "widgetIds": []})"},
+        BadStack{"NoWidgets", R"({"id": "s", "slotSize": "single"})"},
+        BadStack{"BadInstance", R"({"id": "s", "slotSize": "single", "widgetInstances": [{"id": "i"}]})"},
+        BadStack{"FractionalIndex", R"({"id": "s", "slotSize": "single", "widgetIds": [], "activeIndex": 1.5})"},
+        BadStack{"HugeIndex", R"({"id": "s", "slotSize": "single", "widgetIds": [], "primaryIndex": 1e300})"},
+        BadStack{"ScaleNotANumber", R"({"id": "s", "slotSize": "single",
                         "widgetInstances": [{"id": "i", "typeId": "t", "contentScale": "big"}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -117,10 +117,9 @@ void AppSwitcherObserver::bindToDock() {
     m_dockApp = dockApp;
     auto observer = m_platform.accessibility().createObserver(pid);
     if (!observer) return;
-    connect(observer.get(), &platform::AccessibilityObserver::notified, &m_context,
-            [this](const platform::AccessibilityElement&, const QString&) {
-                m_queue.async([this] { scheduleScan(); });
-            });
+    connect(
+        observer.get(), &platform::AccessibilityObserver::notified, &m_context,
+        [this](const platform::AccessibilityElement&, const QString&) { m_queue.async([this] { scheduleScan(); }); });
     m_observer = std::move(observer);
     for (const QString& name : {createdNotification, destroyedNotification})
         m_observer->addNotification(dockApp.element(), name);
@@ -142,7 +141,8 @@ void AppSwitcherObserver::detachObservers() {
     // The observer delivers on the main thread; it is let go there (at the latest with this object).
     disconnect(m_observer.get(), nullptr, &m_context, nullptr);
     std::shared_ptr<platform::AccessibilityObserver> retired(m_observer.release());
-    QMetaObject::invokeMethod(&m_context, [retired] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_context, [retired] {}, Qt::QueuedConnection);
     m_dockApp.reset();
 }
 
@@ -194,7 +194,8 @@ void AppSwitcherObserver::probeTick() {
     if (m_probeTicksRemaining < 1) {
         platform::AccessibilityValue value;
         const AXUIElement dock = dockApplicationElement();
-        const auto result = m_platform.accessibility().copyAttribute(dock.element(), QStringLiteral("AXChildren"), &value);
+        const auto result =
+            m_platform.accessibility().copyAttribute(dock.element(), QStringLiteral("AXChildren"), &value);
         Logger::warning(QStringLiteral("Switcher probe exhausted — list not found"),
                         QStringLiteral("pid=") + QString::number(m_dockPID.load()) +
                             QStringLiteral(" childrenReadError=") + QString::number(int(result)));
@@ -241,8 +242,7 @@ std::optional<AXUIElement> AppSwitcherObserver::findSwitcherList(const AXUIEleme
     if (!children || children->isEmpty()) return std::nullopt;
     for (const AXUIElement& child : *children) {
         platform::AccessibilityValue value;
-        const auto result =
-            child.accessibility()->copyAttribute(child.element(), QStringLiteral("AXSubrole"), &value);
+        const auto result = child.accessibility()->copyAttribute(child.element(), QStringLiteral("AXSubrole"), &value);
         if (result != platform::AccessibilityResult::cannotComplete) {
             const QString* subrole = std::get_if<QString>(&value);
             if (result == platform::AccessibilityResult::success && subrole && *subrole == switcherSubrole)
@@ -294,8 +294,8 @@ std::optional<AppSwitcherSelection> AppSwitcherObserver::readSelection(const AXU
     }
 }
 
-std::pair<int32_t, std::optional<QString>> AppSwitcherObserver::resolveOwner(const AXUIElement& item,
-                                                                            const std::optional<QString>& title) const {
+std::pair<int32_t, std::optional<QString>>
+AppSwitcherObserver::resolveOwner(const AXUIElement& item, const std::optional<QString>& title) const {
     std::optional<QUrl> url;
     try {
         url = item.urlAttribute(QStringLiteral("AXURL"));
@@ -306,7 +306,8 @@ std::pair<int32_t, std::optional<QString>> AppSwitcherObserver::resolveOwner(con
         if (const auto identifier = DockProcess::bundleIdentifierAt(m_platform, *url)) {
             for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
                 if (app.bundleIdentifier == *identifier)
-                    return {RunningApplicationResolver::resolvingReexecutedApplication(m_platform, app).pid, *identifier};
+                    return {RunningApplicationResolver::resolvingReexecutedApplication(m_platform, app).pid,
+                            *identifier};
         }
     }
     if (!title || title->isEmpty()) return {0, std::nullopt};
@@ -389,8 +390,8 @@ void AppSwitcherObserver::scan() {
     const auto previous = std::exchange(m_currentSelection, selection);
     if (isActive()) sendSelection(selection);
     if (isActive())
-        Q_EMIT events({previous ? AppSwitcherEvent::Kind::selectionChanged : AppSwitcherEvent::Kind::appeared,
-                       selection});
+        Q_EMIT events(
+            {previous ? AppSwitcherEvent::Kind::selectionChanged : AppSwitcherEvent::Kind::appeared, selection});
 }
 
 } // namespace paneforge

@@ -4,7 +4,6 @@
 #include "platform/AccessibilityObserver.h"
 #include "platform/Platform.h"
 
-
 namespace paneforge {
 
 namespace {
@@ -44,8 +43,9 @@ void DockAXObserver::subscribe(const void* owner, std::function<void()> onChange
     if (!wasEmpty) return;
 
     QObject::disconnect(m_runningAppsObservation);
-    m_runningAppsObservation = QObject::connect(&m_platform.workspace(), &platform::Workspace::runningApplicationsChanged,
-                                                &m_context, [this] { runningApplicationsChanged(); });
+    m_runningAppsObservation =
+        QObject::connect(&m_platform.workspace(), &platform::Workspace::runningApplicationsChanged, &m_context,
+                         [this] { runningApplicationsChanged(); });
     m_active = true;
     m_queue.async([this] {
         bind();
@@ -133,7 +133,8 @@ void DockAXObserver::unbind() {
         // latest when this object goes).
         QObject::disconnect(m_observer.get(), nullptr, &m_context, nullptr);
         std::shared_ptr<platform::AccessibilityObserver> retired(m_observer.release());
-        QMetaObject::invokeMethod(&m_context, [retired] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [retired] {}, Qt::QueuedConnection);
     }
     m_observer.reset();
     m_dockApp.reset();
@@ -168,7 +169,8 @@ void DockAXObserver::rebindIfNeeded() {
     if (pid == 0 || pid == bound) return;
     bind();
     if (m_boundPID == pid) {
-        QMetaObject::invokeMethod(&m_context, [this] { notifyChanged(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { notifyChanged(); }, Qt::QueuedConnection);
         return;
     }
     if (m_rebindRetriesRemaining >= 1) {

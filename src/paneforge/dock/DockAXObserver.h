@@ -76,7 +76,7 @@ private:
     std::atomic<int32_t> m_boundPID{0};
     int m_rebindRetriesRemaining = 0;
 
-    QObject m_context;          // main thread: receives the notifications and the onChange hops
+    QObject m_context;             // main thread: receives the notifications and the onChange hops
     platform::SerialQueue m_queue; // last: it finishes its work before the rest goes
 };
 

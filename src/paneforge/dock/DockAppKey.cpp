@@ -30,8 +30,7 @@ std::optional<QString> DockAppKey::bundlePathValue(const QUrl& url) {
 
 QList<DockAppKey> DockAppKey::keysForApplication(const platform::RunningApp& app) {
     QList<DockAppKey> keys;
-    if (const auto identifier = trimmedValue(app.bundleIdentifier))
-        keys.append({Kind::bundleIdentifier, *identifier});
+    if (const auto identifier = trimmedValue(app.bundleIdentifier)) keys.append({Kind::bundleIdentifier, *identifier});
     if (!app.bundlePath.isEmpty())
         if (const auto path = bundlePathValue(QUrl::fromLocalFile(app.bundlePath)))
             keys.append({Kind::bundlePath, *path});

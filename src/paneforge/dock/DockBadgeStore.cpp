@@ -188,7 +188,8 @@ std::optional<QString> DockBadgeStore::sourceLabel(const DockAppKey& key) const 
             raw = source.badgeLabel(*identifier);
         } else {
             for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
-                if (!app.bundleIdentifier.isEmpty() && DockAppKey::bundlePathValue(QUrl::fromLocalFile(app.bundlePath)) == key.value) {
+                if (!app.bundleIdentifier.isEmpty() &&
+                    DockAppKey::bundlePathValue(QUrl::fromLocalFile(app.bundlePath)) == key.value) {
                     raw = source.badgeLabel(app.bundleIdentifier);
                     break;
                 }
@@ -327,7 +328,8 @@ DockBadgeRefreshChanges DockBadgeStore::refresh(const QList<int32_t>& pids, cons
         }
         if (resolved) {
             if (storeBadge(pid, label)) changes.pids.insert(pid);
-            if (storeIdentityBadges(keys, label)) changes.bundleIdentifiers.unite(DockAppKey::bundleIdentifierValues(keys));
+            if (storeIdentityBadges(keys, label))
+                changes.bundleIdentifiers.unite(DockAppKey::bundleIdentifierValues(keys));
         } else {
             if (storeBadge(pid, std::nullopt)) changes.pids.insert(pid);
             if (storeIdentityBadges(keys, std::nullopt))

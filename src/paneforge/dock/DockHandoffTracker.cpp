@@ -129,7 +129,8 @@ void DockHandoffTracker::rebuild() {
 void DockHandoffTracker::publish(const QList<DockHandoffItem>& items) {
     if (!isActive()) return;
     if (items == this->items()) return;
-    Logger::debug(QStringLiteral("Dock handoff items updated"), QStringLiteral("count=") + QString::number(items.size()));
+    Logger::debug(QStringLiteral("Dock handoff items updated"),
+                  QStringLiteral("count=") + QString::number(items.size()));
     send(items);
 }
 

@@ -72,7 +72,8 @@ void OrphanedWindowTracker::start() {
     }
     Logger::info(QStringLiteral("Starting native-dock minimized window tracking"));
     if (usesDockTiles()) {
-        m_dockObserver.subscribe(this, [this] { requestRebuild(); }, nullptr);
+        m_dockObserver.subscribe(
+            this, [this] { requestRebuild(); }, nullptr);
     } else {
         platform::WindowServer& server = m_platform.windowServer();
         m_windowObservations = {
@@ -117,6 +118,7 @@ void OrphanedWindowTracker::stop() {
 void OrphanedWindowTracker::resetState() {
     m_previewCache.clear();
     m_scheduledCaptures.clear();
+    m_captureFailed.clear();
     m_suppressedIDs.clear();
     m_firstSeenOrder.clear();
     m_seenCounter = 0;
@@ -191,6 +193,7 @@ void OrphanedWindowTracker::rebuild() {
     if (items.isEmpty()) {
         m_previewCache.clear();
         m_scheduledCaptures.clear();
+        m_captureFailed.clear();
         m_suppressedIDs.clear();
         m_firstSeenOrder.clear();
         {
@@ -224,9 +227,10 @@ void OrphanedWindowTracker::rebuild() {
         const int order = seen != m_firstSeenOrder.cend() ? *seen : assignFirstSeenOrder(windowID);
         const auto cached = m_previewCache.constFind(windowID);
         const bool hasPreview = cached != m_previewCache.cend();
-        if (!hasPreview) scheduleCapture(windowID, 0);
+        const bool captureFailed = m_captureFailed.contains(windowID);
+        if (!hasPreview && !captureFailed) scheduleCapture(windowID, 0);
         // Without a Dock the window has no pixels while minimized: it is listed without waiting.
-        if (hasPreview || !dockTiles) {
+        if (hasPreview || captureFailed || !dockTiles) {
             const QString id = QStringLiteral("win:") + QString::number(windowID);
             DockMinimizedWindow window{id, windowID, pid, item.title, std::nullopt};
             if (hasPreview) window.preview = *cached;
@@ -248,6 +252,8 @@ void OrphanedWindowTracker::rebuild() {
         it = claimed.contains(it.key()) ? std::next(it) : m_previewCache.erase(it);
     for (auto it = m_scheduledCaptures.begin(); it != m_scheduledCaptures.end();)
         it = claimed.contains(*it) ? std::next(it) : m_scheduledCaptures.erase(it);
+    for (auto it = m_captureFailed.begin(); it != m_captureFailed.end();)
+        it = claimed.contains(*it) ? std::next(it) : m_captureFailed.erase(it);
     for (auto it = m_firstSeenOrder.begin(); it != m_firstSeenOrder.end();)
         it = claimed.contains(it.key()) ? std::next(it) : m_firstSeenOrder.erase(it);
 
@@ -277,7 +283,12 @@ void OrphanedWindowTracker::captureDue(platform::WindowId window, int attempt) {
     }();
     const auto image = service.captureWindow(window);
     if (!image) {
-        if (attempt < 2) scheduleCapture(window, attempt + 1);
+        if (attempt < 2) {
+            scheduleCapture(window, attempt + 1);
+        } else {
+            m_captureFailed.insert(window);
+            rebuild();
+        }
         return;
     }
     m_previewCache.insert(window, image.value());

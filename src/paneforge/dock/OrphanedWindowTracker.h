@@ -46,7 +46,8 @@ struct DockMinimizedWindow {
 // title) with a preview captured once, in the order they were first seen, and restores one by pressing
 // its tile. Where the desktop has no Dock, the minimized (iconic) windows of the window server are
 // listed instead and restored through their own element; their pixels are gone while minimized, so
-// they are listed without waiting for a preview. Start, stop, restore and the settings from the main
+// they are listed without waiting for a preview. A window whose image cannot be captured at all is
+// listed without one once the retries are spent, rather than never. Start, stop, restore and the settings from the main
 // thread; scans, captures and presses run on the tracker's queue, where the lists are sent.
 class OrphanedWindowTracker : public QObject {
     Q_OBJECT
@@ -116,6 +117,7 @@ private:
     // On the queue.
     QHash<platform::WindowId, QImage> m_previewCache;
     QSet<platform::WindowId> m_scheduledCaptures;
+    QSet<platform::WindowId> m_captureFailed; // gave no image three times: listed without a preview
     QSet<QString> m_suppressedIDs;
     bool m_rebuildScheduled = false;
     QHash<platform::WindowId, int> m_firstSeenOrder;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "paneforge/tracking/TrackingDependencies.h"
+#include "platform/Accessibility.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>

@@ -1,7 +1,13 @@
 #include "paneforge/tracking/WindowDiscovery.h"
 
 #include "paneforge/BruteForceWindowSweep.h"
+#include "paneforge/HeadlessMode.h"
+#include "paneforge/SystemPermissions.h"
 #include "paneforge/tracking/WindowRepository.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "paneforge/windowserver/WindowServerQueries.h"
+#include "paneforge/windowserver/WindowSpaceError.h"
+#include "paneforge/windowserver/WindowSpaces.h"
 #include "platform/Platform.h"
 #include "platform/SerialQueue.h"
 
@@ -24,6 +30,7 @@ WindowDiscovery::WindowDiscovery(platform::Platform& platform, WindowRepository&
     , m_repository(&repository)
     , m_sharedContent(std::make_shared<ContentCell>())
     , m_screenshotService(platform, false, WindowCaptureQuality::nominal, 1)
+    , m_enumerator(platform)
     , m_sweep(std::make_shared<BruteForceWindowSweep>(platform))
     , m_queues(std::make_shared<Queues>(platform)) {}
 
@@ -47,6 +54,13 @@ void WindowDiscovery::releaseQueue(std::int32_t pid) const {
     }
     // Its last jobs may still be waiting on the process: let them end away from the caller.
     QThreadPool::globalInstance()->start([lane = std::move(lane)]() mutable { lane.reset(); });
+}
+
+bool WindowDiscovery::mayUseScreenCapture() const {
+    if (m_screenshotService.headless || HeadlessMode::isActive()) return false;
+    // Without the shared permissions (tests, tools) the platform is asked, as the screenshot service does.
+    if (SystemPermissions::shared()) return SystemPermissions::hasScreenRecordingPermission();
+    return m_platform->permissions().isScreenCaptureAllowed();
 }
 
 // Shared content
@@ -84,7 +98,7 @@ void WindowDiscovery::requestContent(CancelToken cancel,
 }
 
 void WindowDiscovery::refreshSharedContent(std::function<void()> done) const {
-    if (!isScreenCaptureAllowed(*m_platform) || m_screenshotService.headless) return done();
+    if (!mayUseScreenCapture()) return done();
     requestContent(
         TaskCancellation::make(), [this, done = std::move(done)](std::optional<platform::ShareableContent> content) {
             {
@@ -101,25 +115,32 @@ void WindowDiscovery::refreshSharedContent(std::function<void()> done) const {
 // Shared lookups
 
 WindowDiscovery::SpaceMap WindowDiscovery::spaceMap(const QSet<std::uint32_t>& windowIDs) const {
-    SpaceMap map;
-    if (windowIDs.size() <= 1) return map;
-    const auto spaces = managedSpaceIDs(*m_platform);
-    if (!spaces) return map;
-    for (std::int64_t space : *spaces)
-        for (std::uint32_t window : windowsInSpace(*m_platform, space))
-            if (windowIDs.contains(window)) map[window].append(space);
-    return map;
+    if (windowIDs.size() <= 1) return {};
+    QList<std::uint64_t> spaces;
+    try {
+        for (const ManagedDisplay& display : WindowSpaces::managedDisplays(*m_platform))
+            for (const ManagedSpace& space : display.spaces)
+                spaces.append(space.id);
+    } catch (const WindowSpaceError&) {
+        return {};
+    }
+    return WindowServerQueries::windowSpaceMembership(m_platform->spaces(), spaces, windowIDs);
 }
 
 std::optional<std::int64_t> WindowDiscovery::resolveDesktopSpace(std::uint32_t windowID, const SpaceMap& map) const {
-    if (auto it = map.constFind(windowID); it != map.cend() && !it->isEmpty()) return it->first();
-    const QList<std::int64_t> spaces = spaceIDsOfWindow(*m_platform, windowID);
+    if (auto it = map.constFind(windowID); it != map.cend() && !it->isEmpty()) return std::int64_t(it->first());
+    const QList<std::int64_t> spaces = WindowServerQueries::mainSpaceIDs(m_platform->spaces(), windowID);
     if (!spaces.isEmpty()) return spaces.first();
     return std::nullopt;
 }
 
 std::optional<std::uint32_t> WindowDiscovery::resolveOwningDisplay(const QRectF& bounds) const {
-    return displayContaining(*m_platform, bounds);
+    // The first display whose frame (turned to window-server coordinates) meets the bounds.
+    const platform::Displays& displays = m_platform->displays();
+    const double height = ScreenCoordinates::primaryScreenHeight(displays);
+    for (const platform::DisplayInfo& display : displays.displays())
+        if (ScreenCoordinates::flip(display.frame, height).intersects(bounds)) return display.displayID;
+    return std::nullopt;
 }
 
 WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::uint32_t windowID,
@@ -135,10 +156,10 @@ WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::uint32_t windowID
     return values;
 }
 
-QSet<std::uint32_t> WindowDiscovery::eligibleWindowIDs(const QList<WindowDescriptor>& descriptors) const {
+QSet<std::uint32_t> WindowDiscovery::eligibleWindowIDs(const QList<CGWindowDescriptor>& descriptors) const {
     QSet<std::uint32_t> ids;
-    for (const WindowDescriptor& descriptor : descriptors)
-        if (isPlausibleWindow(*m_platform, descriptor)) ids.insert(descriptor.windowID);
+    for (const CGWindowDescriptor& descriptor : descriptors)
+        if (m_enumerator.isPlausibleWindow(descriptor.windowID, descriptor)) ids.insert(descriptor.windowID);
     return ids;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "paneforge/AccessibilityError.h"
 #include "paneforge/ScreenshotService.h"
+#include "paneforge/WindowEnumerator.h"
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/TaskCancellation.h"
+#include "paneforge/windowserver/CGWindowDescriptor.h"
+#include "platform/RunningApp.h"
 #include "platform/WindowCapture.h"
 
 #include <QHash>
@@ -25,6 +29,15 @@ namespace paneforge {
 class BruteForceWindowSweep;
 class WindowRepository;
 
+// An Accessibility read that is simply absent on any failure, the application's silence included.
+template <class Read> auto absentOnFailure(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const AccessibilityError&) {
+        return std::nullopt;
+    }
+}
+
 // Turns one running application into CapturedWindow records: first through the shareable
 // screen-capture content, then through the application's Accessibility windows. A value, copied
 // freely; copies share the repository, the content cell and the queues. Discovery never writes the
@@ -39,7 +52,7 @@ public:
     static constexpr double timeLimit = 10.0; // seconds
     static constexpr int concurrency = 4;
 
-    using SpaceMap = QHash<std::uint32_t, QList<std::int64_t>>;
+    using SpaceMap = QHash<std::uint32_t, QList<std::uint64_t>>;
     struct CarriedOver {
         QDateTime creationTime;
         QDateTime lastInteractionTime;
@@ -49,7 +62,7 @@ public:
     struct Candidate {
         platform::AccessibilityElement element;
         std::uint32_t windowID = 0;
-        WindowDescriptor descriptor;
+        CGWindowDescriptor descriptor;
     };
     struct Result {
         QList<CapturedWindow> windows;
@@ -61,11 +74,13 @@ public:
     WindowRepository& repository() const { return *m_repository; }
     ScreenshotService& screenshotService() { return m_screenshotService; }
     const ScreenshotService& screenshotService() const { return m_screenshotService; }
+    // Not headless, and screen recording is allowed.
+    bool mayUseScreenCapture() const;
 
     // Full discovery of one application.
-    void discover(const RunningApplication& app, CancelToken cancel, std::function<void(Result)> done) const;
+    void discover(const platform::RunningApp& app, CancelToken cancel, std::function<void(Result)> done) const;
     // Windows the repository does not hold yet; answers at once when the window server shows nothing new.
-    void discoverNew(const RunningApplication& app, CancelToken cancel,
+    void discoverNew(const platform::RunningApp& app, CancelToken cancel,
                      std::function<void(QList<CapturedWindow>)> done) const;
     // One window by number, without the acceptance rules.
     void discoverWindow(std::uint32_t windowID, std::function<void(std::optional<CapturedWindow>)> done) const;
@@ -75,12 +90,11 @@ public:
     void clearSharedContent() const;
     std::optional<platform::ShareableContent> sharedContent() const;
     // Screen-capture road: nothing when no content could be had.
-    void discoverFromShareableContent(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut,
+    void discoverFromShareableContent(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut,
                                       CancelToken cancel, std::function<void(std::optional<Result>)> done) const;
     static bool isEligibleShareableWindow(const platform::ShareableWindow& window);
-    std::optional<platform::AccessibilityElement>
-    matchingAXWindow(const platform::ShareableWindow& window,
-                     const QList<platform::AccessibilityElement>& elements) const;
+    std::optional<platform::AccessibilityElement> matchingAXWindow(const platform::ShareableWindow& window,
+                                                                   const QList<AXUIElement>& elements) const;
 
     // Shared lookups.
     SpaceMap spaceMap(const QSet<std::uint32_t>& windowIDs) const;
@@ -111,18 +125,37 @@ public:
                                      std::function<void(QList<R>)> done);
 
     // The Accessibility road's steps.
-    void collectAXCandidates(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut, CancelToken cancel,
+    void collectAXCandidates(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut, CancelToken cancel,
                              std::function<void(QList<Candidate>)> done) const;
-    void makeWindows(const QList<Candidate>& candidates, const RunningApplication& app, CancelToken cancel,
+    void makeWindows(const QList<Candidate>& candidates, const platform::RunningApp& app, CancelToken cancel,
                      std::function<void(QList<CapturedWindow>)> done) const;
     CapturedWindow makeWindow(const Candidate& candidate, const platform::AccessibilityElement& appElement,
-                              const RunningApplication& app, const SpaceMap& spaces) const;
+                              const platform::RunningApp& app, const SpaceMap& spaces) const;
     // `silent` tells whether the application did not answer.
-    std::optional<CapturedWindow> makeWindow(const platform::ShareableWindow& window, const RunningApplication& app,
+    std::optional<CapturedWindow> makeWindow(const platform::ShareableWindow& window, const platform::RunningApp& app,
                                              const SpaceMap& spaces, bool* silent = nullptr) const;
-    QSet<std::uint32_t> eligibleWindowIDs(const QList<WindowDescriptor>& descriptors) const;
+    QSet<std::uint32_t> eligibleWindowIDs(const QList<CGWindowDescriptor>& descriptors) const;
 
 private:
+    // Reads of one record: once the application has not answered, the rest count as absent without
+    // asking it again.
+    class RecordReads {
+    public:
+        template <class Read> auto operator()(Read read) -> decltype(read()) {
+            if (m_silent) return std::nullopt;
+            try {
+                return read();
+            } catch (const AccessibilityError&) {
+                m_silent = true;
+                return std::nullopt;
+            }
+        }
+        bool silent() const { return m_silent; }
+
+    private:
+        bool m_silent = false;
+    };
+
     struct ContentCell {
         mutable std::mutex lock;
         std::shared_ptr<const platform::ShareableContent> content;
@@ -135,6 +168,7 @@ private:
     WindowRepository* m_repository;
     std::shared_ptr<ContentCell> m_sharedContent;
     ScreenshotService m_screenshotService;
+    WindowEnumerator m_enumerator;
     std::shared_ptr<BruteForceWindowSweep> m_sweep;
     std::shared_ptr<Queues> m_queues;
 };

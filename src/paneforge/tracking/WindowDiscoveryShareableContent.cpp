@@ -1,6 +1,8 @@
 #include "paneforge/tracking/WindowDiscovery.h"
 
+#include "paneforge/Logger.h"
 #include "paneforge/tracking/WindowRepository.h"
+#include "paneforge/windowserver/WindowServerQueries.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -31,7 +33,7 @@ bool WindowDiscovery::isEligibleShareableWindow(const platform::ShareableWindow&
     return eligible;
 }
 
-void WindowDiscovery::discoverFromShareableContent(const RunningApplication& app, const QSet<std::uint32_t>& leaveOut,
+void WindowDiscovery::discoverFromShareableContent(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut,
                                                    CancelToken cancel,
                                                    std::function<void(std::optional<Result>)> done) const {
     auto withContent = [this, app, leaveOut, cancel, done](std::optional<platform::ShareableContent> content) {
@@ -78,19 +80,20 @@ void WindowDiscovery::discoverFromShareableContent(const RunningApplication& app
 }
 
 std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::ShareableWindow& shareable,
-                                                          const RunningApplication& app, const SpaceMap& spaces,
+                                                          const platform::RunningApp& app, const SpaceMap& spaces,
                                                           bool* silent) const {
-    AXReads ax(m_platform->accessibility());
-    const platform::AccessibilityElement appElement = m_platform->accessibility().applicationElement(app.pid);
-    const auto windows = ax.elements(appElement, QStringLiteral("AXWindows"));
-    if (silent) *silent = windows.noAnswer;
-    if (!windows.value || windows.value->isEmpty()) return std::nullopt;
-    const auto element = matchingAXWindow(shareable, *windows.value);
-    if (!element) return std::nullopt;
-    const auto closeButton = ax.element(*element, QStringLiteral("AXCloseButton")).value;
-    const auto minimizeButton = ax.element(*element, QStringLiteral("AXMinimizeButton")).value;
-    const auto role = ax.string(*element, QStringLiteral("AXRole")).value;
-    const auto subrole = ax.string(*element, QStringLiteral("AXSubrole")).value;
+    RecordReads read;
+    const AXUIElement appElement = AXUIElement::application(m_platform->accessibility(), app.pid);
+    const auto windows = read([&] { return appElement.windows(); });
+    if (silent) *silent = read.silent();
+    if (!windows || windows->isEmpty()) return std::nullopt;
+    const auto matched = matchingAXWindow(shareable, *windows);
+    if (!matched) return std::nullopt;
+    const AXUIElement element(m_platform->accessibility(), *matched);
+    const auto closeButton = absentOnFailure([&] { return element.closeButton(); });
+    const auto minimizeButton = absentOnFailure([&] { return element.minimizeButton(); });
+    const auto role = absentOnFailure([&] { return element.role(); });
+    const auto subrole = absentOnFailure([&] { return element.subrole(); });
     Logger::debug(QStringLiteral("SCK→AX match details"),
                   QStringLiteral("id=%1, role=%2, subrole=%3, closeBtn=%4, minBtn=%5")
                       .arg(shareable.windowID)
@@ -106,44 +109,44 @@ std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::Sharea
     if (!app.bundleIdentifier.isEmpty()) window.ownerBundleID = app.bundleIdentifier;
     window.ownerPID = app.pid;
     window.bounds = shareable.frame;
-    window.isMinimized = ax.boolean(*element, QStringLiteral("AXMinimized")).value.value_or(false);
-    window.isFullscreen = ax.boolean(*element, QStringLiteral("AXFullScreen")).value.value_or(false);
+    window.isMinimized = absentOnFailure([&] { return element.isMinimized(); }).value_or(false);
+    window.isFullscreen = absentOnFailure([&] { return element.isFullScreen(); }).value_or(false);
     window.isOwnerHidden = app.isHidden;
     window.isVisible = shareable.isOnScreen;
     window.owningDisplayID = resolveOwningDisplay(shareable.frame);
     window.desktopSpace = resolveDesktopSpace(window.id, spaces);
-    const CarriedOver carried = carriedOver(window.id, *element);
+    const CarriedOver carried = carriedOver(window.id, *matched);
     window.lastInteractionTime = carried.lastInteractionTime;
     window.creationTime = carried.creationTime;
     window.cachedPreview = carried.cachedPreview;
     window.previewTimestamp = carried.previewTimestamp;
-    window.axElement = *element;
-    window.appAxElement = appElement;
-    window.closeButton = closeButton;
+    window.axElement = *matched;
+    window.appAxElement = appElement.element();
+    if (closeButton) window.closeButton = closeButton->element();
     window.subrole = subrole;
     return window;
 }
 
 std::optional<platform::AccessibilityElement>
-WindowDiscovery::matchingAXWindow(const platform::ShareableWindow& window,
-                                  const QList<platform::AccessibilityElement>& elements) const {
-    AXReads ax(m_platform->accessibility());
-    for (const platform::AccessibilityElement& element : elements)
-        if (ax.windowID(element).value == window.windowID) return element;
-    for (const platform::AccessibilityElement& element : elements) {
+WindowDiscovery::matchingAXWindow(const platform::ShareableWindow& window, const QList<AXUIElement>& elements) const {
+    platform::Accessibility& accessibility = m_platform->accessibility();
+    for (const AXUIElement& element : elements)
+        if (WindowServerQueries::windowIDOfElement(accessibility, element.element()) == window.windowID)
+            return element.element();
+    for (const AXUIElement& element : elements) {
         if (!window.title.isEmpty()) {
-            const auto title = ax.string(element, QStringLiteral("AXTitle")).value;
-            if (title && titlesMatch(window.title, *title)) return element;
+            const auto title = absentOnFailure([&] { return element.title(); });
+            if (title && WindowEnumerator::titlesMatch(window.title, *title)) return element.element();
         }
-        const auto position = ax.point(element, QStringLiteral("AXPosition")).value;
-        const auto size = ax.size(element, QStringLiteral("AXSize")).value;
+        const auto position = absentOnFailure([&] { return element.position(); });
+        const auto size = absentOnFailure([&] { return element.size(); });
         if (!position || !size) continue;
         const QRectF& frame = window.frame;
         if (std::abs(position->x() - frame.x()) <= matchTolerance &&
             std::abs(position->y() - frame.y()) <= matchTolerance &&
             std::abs(size->width() - frame.width()) <= matchTolerance &&
             std::abs(size->height() - frame.height()) <= matchTolerance)
-            return element;
+            return element.element();
     }
     return std::nullopt;
 }

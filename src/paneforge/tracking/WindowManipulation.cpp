@@ -1,5 +1,7 @@
 #include "paneforge/tracking/WindowManipulation.h"
 
+#include "paneforge/AXUIElement.h"
+#include "paneforge/tracking/WindowDiscovery.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -7,11 +9,14 @@
 namespace paneforge {
 
 namespace {
-using platform::AccessibilityResult;
-
-std::optional<WindowOperationError> silence(AccessibilityResult result) {
-    if (result == AccessibilityResult::cannotComplete) return AccessibilityError::operationFailed();
-    return std::nullopt;
+// The failure of an Accessibility call: only the application's silence counts.
+template <class Call> std::optional<WindowOperationError> unanswered(Call call) {
+    try {
+        call();
+        return std::nullopt;
+    } catch (const AccessibilityError& error) {
+        return error;
+    }
 }
 } // namespace
 
@@ -25,33 +30,34 @@ void WindowManipulation::runOffMain(std::function<std::optional<WindowOperationE
 
 std::optional<WindowOperationError> WindowManipulation::minimizeElement(const platform::AccessibilityElement& element,
                                                                         bool minimized) {
-    platform::Accessibility& ax = m_platform.accessibility();
-    platform::AccessibilityValue button;
-    if (ax.copyAttribute(element, QStringLiteral("AXMinimizeButton"), &button) == AccessibilityResult::success)
-        if (const auto* pressable = std::get_if<platform::AccessibilityElement>(&button); pressable && minimized)
-            return silence(ax.performAction(*pressable, QStringLiteral("AXPress")));
-    return silence(ax.setAttribute(element, QStringLiteral("AXMinimized"), minimized));
+    const AXUIElement window(m_platform.accessibility(), element);
+    if (minimized)
+        if (const auto button = absentOnFailure([&] { return window.minimizeButton(); }))
+            return unanswered([&] { button->performAction(QStringLiteral("AXPress")); });
+    return unanswered([&] { window.setAttribute(QStringLiteral("AXMinimized"), minimized); });
 }
 
 std::optional<WindowOperationError>
 WindowManipulation::setHiddenAttribute(const platform::AccessibilityElement& application, bool hidden) {
-    return silence(m_platform.accessibility().setAttribute(application, QStringLiteral("AXHidden"), hidden));
+    const AXUIElement app(m_platform.accessibility(), application);
+    return unanswered([&] { app.setAttribute(QStringLiteral("AXHidden"), hidden); });
 }
 
 void WindowManipulation::close(const CapturedWindow& window, Done done) {
     runOffMain(
         [this, window]() -> std::optional<WindowOperationError> {
             platform::Accessibility& ax = m_platform.accessibility();
-            std::optional<platform::AccessibilityElement> button = window.closeButton;
+            std::optional<AXUIElement> button;
+            if (window.closeButton) button = AXUIElement(ax, *window.closeButton);
             if (!button) {
-                platform::AccessibilityValue value;
-                const AccessibilityResult read =
-                    ax.copyAttribute(window.axElement, QStringLiteral("AXCloseButton"), &value);
-                if (read == AccessibilityResult::cannotComplete) return AccessibilityError::operationFailed();
-                if (const auto* element = std::get_if<platform::AccessibilityElement>(&value)) button = *element;
+                try {
+                    button = AXUIElement(ax, window.axElement).closeButton();
+                } catch (const AccessibilityError& error) {
+                    return error;
+                }
             }
             if (!button) return WindowManipulationError(WindowManipulationError::Code::closeButtonNotFound);
-            return silence(ax.performAction(*button, QStringLiteral("AXPress")));
+            return unanswered([&] { button->performAction(QStringLiteral("AXPress")); });
         },
         std::move(done));
 }
@@ -59,17 +65,20 @@ void WindowManipulation::close(const CapturedWindow& window, Done done) {
 void WindowManipulation::restore(const CapturedWindow& window, Done done) {
     runOffMain(
         [this, window] {
-            return silence(
-                m_platform.accessibility().setAttribute(window.axElement, QStringLiteral("AXMinimized"), false));
+            const AXUIElement element(m_platform.accessibility(), window.axElement);
+            return unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); });
         },
         std::move(done));
 }
 
 std::optional<WindowOperationError> WindowManipulation::raiseAndFocus(const CapturedWindow& window) {
-    platform::Accessibility& ax = m_platform.accessibility();
-    if (auto failed = silence(ax.performAction(window.axElement, QStringLiteral("AXRaise")))) return failed;
-    if (auto failed = silence(ax.setAttribute(window.axElement, QStringLiteral("AXMain"), true))) return failed;
-    return silence(ax.setAttribute(window.appAxElement, QStringLiteral("AXFrontmost"), true));
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
+    const AXUIElement application(m_platform.accessibility(), window.appAxElement);
+    return unanswered([&] {
+        element.performAction(QStringLiteral("AXRaise"));
+        element.setAttribute(QStringLiteral("AXMain"), true);
+        application.setAttribute(QStringLiteral("AXFrontmost"), true);
+    });
 }
 
 void WindowManipulation::focus(const CapturedWindow& window, Done done) {
@@ -85,8 +94,8 @@ void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<
     runOffMain(
         [this, window, minimize]() -> std::optional<WindowOperationError> {
             if (minimize) return minimizeElement(window.axElement, true);
-            if (auto failed = silence(
-                    m_platform.accessibility().setAttribute(window.axElement, QStringLiteral("AXMinimized"), false)))
+            const AXUIElement element(m_platform.accessibility(), window.axElement);
+            if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
                 return failed;
             return raiseAndFocus(window);
         },
@@ -111,16 +120,15 @@ void WindowManipulation::toggleApplicationHidden(const CapturedWindow& window, D
 }
 
 std::optional<WindowOperationError> WindowManipulation::setFullScreen(const CapturedWindow& window, bool fullScreen) {
-    platform::Accessibility& ax = m_platform.accessibility();
-    platform::AccessibilityValue current;
-    const AccessibilityResult read = ax.copyAttribute(window.axElement, QStringLiteral("AXFullScreen"), &current);
-    if (read == AccessibilityResult::cannotComplete) return AccessibilityError::operationFailed();
-    if (const bool* state = std::get_if<bool>(&current); state && *state == fullScreen) return std::nullopt;
-    platform::AccessibilityValue zoom;
-    if (ax.copyAttribute(window.axElement, QStringLiteral("AXZoomButton"), &zoom) == AccessibilityResult::success)
-        if (const auto* button = std::get_if<platform::AccessibilityElement>(&zoom))
-            return silence(ax.performAction(*button, QStringLiteral("AXPress")));
-    return silence(ax.setAttribute(window.axElement, QStringLiteral("AXFullScreen"), fullScreen));
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
+    try {
+        if (element.isFullScreen() == fullScreen) return std::nullopt;
+    } catch (const AccessibilityError& error) {
+        return error;
+    }
+    if (const auto zoom = absentOnFailure([&] { return element.zoomButton(); }))
+        return unanswered([&] { zoom->performAction(QStringLiteral("AXPress")); });
+    return unanswered([&] { element.setAttribute(QStringLiteral("AXFullScreen"), fullScreen); });
 }
 
 void WindowManipulation::enterFullScreen(const CapturedWindow& window, Done done) {
@@ -140,8 +148,8 @@ void WindowManipulation::setPosition(const CapturedWindow& window, QPointF origi
         return done(WindowManipulationError(WindowManipulationError::Code::invalidValue));
     runOffMain(
         [this, window, origin] {
-            return silence(
-                m_platform.accessibility().setAttribute(window.axElement, QStringLiteral("AXPosition"), origin));
+            const AXUIElement element(m_platform.accessibility(), window.axElement);
+            return unanswered([&] { element.setAttribute(QStringLiteral("AXPosition"), origin); });
         },
         std::move(done));
 }

@@ -1,5 +1,7 @@
 #include "paneforge/tracking/WindowRepository.h"
 
+#include "paneforge/Logger.h"
+#include "paneforge/RunningApplicationResolver.h"
 #include "platform/Platform.h"
 
 #include <QThreadPool>
@@ -162,12 +164,12 @@ bool WindowRepository::hasEntry(std::int32_t pid) const {
     return m_entries.count(pid) > 0;
 }
 
-QList<RunningApplication> WindowRepository::runningApplications() const {
+QList<platform::RunningApp> WindowRepository::runningApplications() const {
     // The pids are copied under the lock; the workspace is asked without it.
-    QList<RunningApplication> result;
+    QList<platform::RunningApp> result;
     for (std::int32_t pid : trackedPIDs()) {
-        std::optional<RunningApplication> app = lookUpApplication(m_platform, pid);
-        if (app && isRegular(*app)) result.append(*app);
+        std::optional<platform::RunningApp> app = RunningApplicationResolver::application(m_platform, pid);
+        if (app && app->activationPolicy == platform::ActivationPolicy::regular) result.append(*app);
     }
     return result;
 }

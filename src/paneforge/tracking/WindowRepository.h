@@ -1,6 +1,7 @@
 #pragma once
 
 #include "paneforge/tracking/ChangeReport.h"
+#include "platform/RunningApp.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -41,7 +42,7 @@ public:
     QSet<std::int32_t> windowedPIDs() const;
     QList<std::int32_t> trackedPIDs() const;
     bool hasEntry(std::int32_t pid) const;
-    QList<RunningApplication> runningApplications() const;
+    QList<platform::RunningApp> runningApplications() const;
     std::optional<CapturedWindow> touchWindow(std::int32_t pid, std::uint32_t id);
     void removeWindow(std::int32_t pid, std::uint32_t id);
     void ensureEntry(std::int32_t pid);

@@ -1,5 +1,9 @@
 #include "paneforge/tracking/WindowRepository.h"
 
+#include "paneforge/Logger.h"
+#include "paneforge/WindowEnumerator.h"
+#include "platform/Platform.h"
+
 #include <QStringList>
 
 #include <limits>
@@ -154,8 +158,10 @@ WindowSet WindowRepository::purify(std::int32_t pid, const QSet<std::uint32_t>& 
 
 bool WindowRepository::isWindowPresent(const CapturedWindow& window) const {
     // Whatever cannot be learnt keeps the window: only a clear verdict removes it.
-    if (isWindowGone(m_platform, window.axElement, false, false) == true) return false;
-    return !isStrandedWindow(m_platform, window.id, window.axElement, window.isOwnerHidden);
+    const WindowEnumerator enumerator(m_platform);
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
+    if (enumerator.isWindowGone(element, false, false) == true) return false;
+    return !enumerator.isStrandedWindow(window.id, element, window.isOwnerHidden);
 }
 
 } // namespace paneforge

@@ -2,6 +2,8 @@
 
 #include "paneforge/AccessibilityWatcher.h"
 #include "paneforge/AccessibilityWatcherManager.h"
+#include "paneforge/Logger.h"
+#include "paneforge/RunningApplicationResolver.h"
 #include "platform/Platform.h"
 
 #include <QMetaObject>
@@ -45,6 +47,12 @@ WindowTracker::WindowTracker(platform::Platform& platform, QObject* parent)
 
 WindowTracker::~WindowTracker() {
     stop();
+    {
+        // Queued discovery work of unfinished tracks ends without asking the applications again.
+        std::lock_guard lock(m_inFlightLock);
+        for (auto& [pid, track] : m_inFlightTracks)
+            if (track.cancel) track.cancel->cancel();
+    }
     m_alive->store(false);
     m_axQueue.waitIdle(std::chrono::seconds(30));
 }
@@ -80,18 +88,21 @@ void WindowTracker::start() {
             m_watcherManager.get(), &AccessibilityWatcherManager::eventOccurred, this,
             [this, alive = m_alive](std::int32_t pid, const AccessibilityEvent& event) {
                 m_axQueue.async([this, alive, pid, event] {
-                    if (*alive) handleAccessibilityEvent(event.element, event.kind, pid);
+                    // An event still queued when tracking stopped makes no work.
+                    if (*alive && isTracking()) handleAccessibilityEvent(event.element, event.kind, pid);
                 });
             },
             Qt::DirectConnection));
     }
-    m_processWatcher.setIsTrackedPID([this](pid_t pid) { return m_repository.hasEntry(pid); });
+    // The watcher outlives the repository while the tracker is taken down.
+    m_processWatcher.setIsTrackedPID(
+        [this, alive = m_alive](pid_t pid) { return alive->load() && m_repository.hasEntry(pid); });
 
-    const QList<RunningApplication> apps = runningRegularApplications(m_platform);
+    const QList<platform::RunningApp> apps = ProcessWatcher::runningRegularApplications(m_platform);
     Logger::debug(QStringLiteral("Found running applications"), QStringLiteral("count=%1").arg(apps.size()));
     if (!excludedBundleIDs().isEmpty()) m_repository.setExcludedPIDs(computeExcludedPIDs(apps));
     QList<std::int32_t> toWatch;
-    for (const RunningApplication& app : apps) {
+    for (const platform::RunningApp& app : apps) {
         m_repository.ensureEntry(app.pid);
         if (!isSkipped(app.pid)) toWatch.append(app.pid);
     }
@@ -146,14 +157,14 @@ void WindowTracker::stop() {
 void WindowTracker::performFullScan(std::function<void()> done) {
     Logger::info(QStringLiteral("Performing full window scan"));
     const auto started = m_platform.clock().monotonicNow();
-    const QList<RunningApplication> apps = runningRegularApplications(m_platform);
+    const QList<platform::RunningApp> apps = ProcessWatcher::runningRegularApplications(m_platform);
     m_discovery.refreshSharedContent([this, alive = m_alive, apps, started, done] {
         if (!*alive) return;
         // Applications are tracked side by side, a few at a time: one that stops answering holds
         // up only its own slot, never the others'.
-        WindowDiscovery::concurrentCompactMap<RunningApplication, int>(
+        WindowDiscovery::concurrentCompactMap<platform::RunningApp, int>(
             apps, WindowDiscovery::concurrency, TaskCancellation::make(),
-            [this, alive](const RunningApplication& app, std::function<void(std::optional<int>)> one) {
+            [this, alive](const platform::RunningApp& app, std::function<void(std::optional<int>)> one) {
                 if (!*alive) return one(std::nullopt);
                 trackApplication(app, [one](QList<CapturedWindow>) { one(0); });
             },
@@ -168,7 +179,7 @@ void WindowTracker::performFullScan(std::function<void()> done) {
     });
 }
 
-void WindowTracker::trackApplication(const RunningApplication& app, WindowsDone done) {
+void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDone done) {
     if (!done) done = [](QList<CapturedWindow>) {};
     const std::int32_t pid = app.pid;
     if (app.isTerminated) {
@@ -189,7 +200,7 @@ void WindowTracker::trackApplication(const RunningApplication& app, WindowsDone 
     }
     const QString name = app.name.isEmpty() ? QStringLiteral("Unknown") : app.name;
     const int policy = int(app.activationPolicy);
-    if (!isRegular(app)) {
+    if (app.activationPolicy != platform::ActivationPolicy::regular) {
         const QList<CapturedWindow> stored = m_repository.windows(pid);
         if (!stored.isEmpty()) {
             Logger::debug(QStringLiteral("App no longer .regular, purging"),
@@ -212,8 +223,8 @@ void WindowTracker::trackApplication(const RunningApplication& app, WindowsDone 
         serial = m_nextTrackSerial++;
         slot = {cancel, serial};
     }
-    auto finish = [this, pid, serial, done](QList<CapturedWindow> windows) {
-        {
+    auto finish = [this, alive = m_alive, pid, serial, done](QList<CapturedWindow> windows) {
+        if (*alive) {
             std::lock_guard lock(m_inFlightLock);
             auto it = m_inFlightTracks.find(pid);
             if (it != m_inFlightTracks.end() && it->second.serial == serial) m_inFlightTracks.erase(it);
@@ -468,7 +479,7 @@ void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
     }
     m_axQueue.asyncAfter(seconds(std::pow(2.0, attempt - 1)), [this, alive = m_alive, pid, attempt] {
         if (!*alive || !isTracking() || isSkipped(pid)) return;
-        const auto app = lookUpApplication(m_platform, pid);
+        const auto app = RunningApplicationResolver::lookupApplication(m_platform, pid);
         if (!app || app->isTerminated) return;
         if (excludedBundleIDs().contains(app->bundleIdentifier) && !app->bundleIdentifier.isEmpty()) {
             m_repository.excludePID(pid);
@@ -476,16 +487,19 @@ void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
                           QStringLiteral("pid=%1").arg(pid));
             return;
         }
+        bool watched = false;
         bool attached = false;
         {
             std::lock_guard lock(m_managerLock);
             if (!m_watcherManager) return;
-            if (m_watcherManager->isWatching(pid)) {
-                std::lock_guard retry(m_retryLock);
-                m_watchRetryAttempts.erase(pid);
-                return;
-            }
-            attached = m_watcherManager->watch(pid);
+            watched = m_watcherManager->isWatching(pid);
+            if (!watched) attached = m_watcherManager->watch(pid);
+        }
+        // One box at a time: the attempts are cleared once the manager's lock is let go.
+        if (watched) {
+            std::lock_guard retry(m_retryLock);
+            m_watchRetryAttempts.erase(pid);
+            return;
         }
         if (!attached) return scheduleWatcherRetry(pid);
         Logger::info(QStringLiteral("AX watcher attached on retry"),
@@ -494,7 +508,7 @@ void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
             std::lock_guard retry(m_retryLock);
             m_watchRetryAttempts.erase(pid);
         }
-        const RunningApplication target = *app;
+        const platform::RunningApp target = *app;
         debounce(QStringLiteral("refresh-%1").arg(pid), debounceInterval,
                  [this, alive, target](std::function<void()> finished) {
                      if (!*alive) return finished();
@@ -503,7 +517,7 @@ void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
     });
 }
 
-void WindowTracker::scheduleDiscoveryRetry(const RunningApplication& app, int attempt) {
+void WindowTracker::scheduleDiscoveryRetry(const platform::RunningApp& app, int attempt) {
     if (attempt > 1) return;
     const double delay = attempt == 0 ? 3.0 : 8.0;
     m_axQueue.asyncAfter(seconds(delay), [this, alive = m_alive, app, attempt] {
@@ -511,16 +525,16 @@ void WindowTracker::scheduleDiscoveryRetry(const RunningApplication& app, int at
     });
 }
 
-void WindowTracker::retryDiscovery(const RunningApplication& app, std::int32_t pid, int attempt) {
+void WindowTracker::retryDiscovery(const platform::RunningApp& app, std::int32_t pid, int attempt) {
     if (!isTracking()) return;
-    const auto current = lookUpApplication(m_platform, pid);
+    const auto current = RunningApplicationResolver::lookupApplication(m_platform, pid);
     if (!current || current->isTerminated || !m_repository.windows(pid).isEmpty()) return;
     trackApplication(app, [this, alive = m_alive, app, attempt](QList<CapturedWindow> windows) {
         if (*alive && windows.isEmpty()) scheduleDiscoveryRetry(app, attempt + 1);
     });
 }
 
-void WindowTracker::discoverNewWindows(const RunningApplication& app, std::int32_t pid,
+void WindowTracker::discoverNewWindows(const platform::RunningApp& app, std::int32_t pid,
                                        std::function<void()> finished) {
     m_discovery.discoverNew(app, TaskCancellation::make(),
                             [this, alive = m_alive, pid, finished](QList<CapturedWindow> windows) {
@@ -578,11 +592,13 @@ void WindowTracker::applyGeometryEvent(std::uint32_t windowID, bool lookupFailed
 }
 
 void WindowTracker::refreshTitles(std::int32_t pid) {
-    AXReads ax(m_platform.accessibility());
     QHash<std::uint32_t, std::optional<QString>> titles;
     for (const CapturedWindow& window : m_repository.windows(pid)) {
-        const auto title = ax.string(window.axElement, QStringLiteral("AXTitle"));
-        if (!title.noAnswer) titles.insert(window.id, title.value);
+        try {
+            titles.insert(window.id, AXUIElement(m_platform.accessibility(), window.axElement).title());
+        } catch (const AccessibilityError&) {
+            // The application did not answer: the stored title stays.
+        }
     }
     publishChanges(m_repository.update(pid, [&](WindowSet& set) {
         for (CapturedWindow& window : set)

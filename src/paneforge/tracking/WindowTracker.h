@@ -55,12 +55,12 @@ public:
     void stop();
     bool isTracking() const { return m_isTracking.load(); }
     void performFullScan(std::function<void()> done = {});
-    void trackApplication(const RunningApplication& app, WindowsDone done = {});
+    void trackApplication(const platform::RunningApp& app, WindowsDone done = {});
     void setUpWatcher(std::int32_t pid, const QString& reason);
     WindowRepository& repository() { return m_repository; }
     WindowDiscovery& discovery() { return m_discovery; }
     ProcessWatcher& processWatcher() { return m_processWatcher; }
-    std::optional<RunningApplication> frontmostApplication() const { return m_processWatcher.frontmostApplication(); }
+    std::optional<platform::RunningApp> frontmostApplication() const { return m_processWatcher.frontmostApplication(); }
     void publishChanges(const ChangeReport& report);
     QList<CapturedWindow> windows(std::int32_t pid) const { return m_repository.windows(pid); }
     void schedulePreviewPurge();
@@ -84,7 +84,7 @@ public:
     void coalesce(const QString& key, std::chrono::nanoseconds interval, AsyncOperation operation);
     void setExcludedBundleIDs(const QSet<QString>& bundleIDs);
     QSet<QString> excludedBundleIDs() const;
-    QSet<std::int32_t> computeExcludedPIDs(const QList<RunningApplication>& apps) const;
+    QSet<std::int32_t> computeExcludedPIDs(const QList<platform::RunningApp>& apps) const;
     void handleWake();
 
     // Reconciliation, actions and previews
@@ -106,7 +106,7 @@ public:
     void toggleFullScreen(const CapturedWindow& window, ActionDone done);
     void capturePreviews(std::int32_t pid, WindowsDone done = {});
     void capturePreview(std::uint32_t id, std::function<void(std::optional<QImage>)> done);
-    void trackAndCapture(const RunningApplication& app, WindowsDone done);
+    void trackAndCapture(const platform::RunningApp& app, WindowsDone done);
 
 Q_SIGNALS:
     // From any thread; receivers choose their thread (the facade: the main thread).
@@ -136,9 +136,9 @@ private:
     void cancelCoalescedTasks();
     void cancelDebouncedTasks();
     void scheduleWatcherRetry(std::int32_t pid);
-    void scheduleDiscoveryRetry(const RunningApplication& app, int attempt);
-    void retryDiscovery(const RunningApplication& app, std::int32_t pid, int attempt);
-    void discoverNewWindows(const RunningApplication& app, std::int32_t pid, std::function<void()> finished);
+    void scheduleDiscoveryRetry(const platform::RunningApp& app, int attempt);
+    void retryDiscovery(const platform::RunningApp& app, std::int32_t pid, int attempt);
+    void discoverNewWindows(const platform::RunningApp& app, std::int32_t pid, std::function<void()> finished);
     void applyMinimizedEvent(std::uint32_t windowID, bool lookupFailed, const platform::AccessibilityElement& element,
                              std::int32_t pid, bool minimized);
     void applyOwnerHiddenEvent(std::int32_t pid, bool hidden);
@@ -148,8 +148,8 @@ private:
     void handleFocusNotification(std::optional<std::uint32_t> windowID, std::int32_t pid);
     void noteWindowDestroyed(std::int32_t pid);
     void handleWindowsDestroyed(std::int32_t pid, std::function<void()> finished);
-    void activationFocusCheck(const RunningApplication& app, double activationTime);
-    void touchFocusedWindow(const RunningApplication& app);
+    void activationFocusCheck(const platform::RunningApp& app, double activationTime);
+    void touchFocusedWindow(const platform::RunningApp& app);
     void spaceChangeScan(std::function<void()> finished);
     void updateStoredWindow(std::uint32_t id, std::int32_t pid, const std::function<void(CapturedWindow&)>& setter);
     // True when the pid's work is to be skipped.

@@ -1,5 +1,6 @@
 #include "paneforge/tracking/WindowTracker.h"
 
+#include "paneforge/Logger.h"
 #include "platform/Platform.h"
 
 namespace paneforge {
@@ -40,11 +41,14 @@ void WindowTracker::reconcileMinimizedState(std::int32_t pid, WindowsDone done) 
     if (stored.isEmpty()) return done({});
     m_axQueue.async([this, alive = m_alive, pid, stored, done] {
         if (!*alive) return done({});
-        AXReads ax(m_platform.accessibility());
         QHash<std::uint32_t, bool> states;
         for (const CapturedWindow& window : stored) {
-            const auto minimized = ax.boolean(window.axElement, QStringLiteral("AXMinimized"));
-            if (!minimized.noAnswer) states.insert(window.id, minimized.value.value_or(false));
+            try {
+                const AXUIElement element(m_platform.accessibility(), window.axElement);
+                states.insert(window.id, element.isMinimized().value_or(false));
+            } catch (const AccessibilityError&) {
+                // The application did not answer: the window keeps its stored state.
+            }
         }
         int corrected = 0;
         for (const CapturedWindow& window : stored)
@@ -214,7 +218,7 @@ void WindowTracker::capturePreview(std::uint32_t id, std::function<void(std::opt
     });
 }
 
-void WindowTracker::trackAndCapture(const RunningApplication& app, WindowsDone done) {
+void WindowTracker::trackAndCapture(const platform::RunningApp& app, WindowsDone done) {
     trackApplication(app, [this, alive = m_alive, pid = app.pid, done](QList<CapturedWindow>) {
         if (!*alive) return done({});
         capturePreviews(pid, done);

@@ -1,6 +1,8 @@
 #include "paneforge/tracking/WindowTracker.h"
 
 #include "paneforge/AccessibilityWatcherManager.h"
+#include "paneforge/Logger.h"
+#include "paneforge/RunningApplicationResolver.h"
 #include "platform/Platform.h"
 
 namespace paneforge {
@@ -44,11 +46,11 @@ QSet<QString> WindowTracker::excludedBundleIDs() const {
     return m_excludedBundleIDs;
 }
 
-QSet<std::int32_t> WindowTracker::computeExcludedPIDs(const QList<RunningApplication>& apps) const {
+QSet<std::int32_t> WindowTracker::computeExcludedPIDs(const QList<platform::RunningApp>& apps) const {
     const QSet<QString> excluded = excludedBundleIDs();
     QSet<std::int32_t> pids;
     if (excluded.isEmpty()) return pids;
-    for (const RunningApplication& app : apps)
+    for (const platform::RunningApp& app : apps)
         if (!app.bundleIdentifier.isEmpty() && excluded.contains(app.bundleIdentifier)) pids.insert(app.pid);
     return pids;
 }
@@ -59,7 +61,7 @@ void WindowTracker::setExcludedBundleIDs(const QSet<QString>& bundleIDs) {
         m_excludedBundleIDs = bundleIDs;
     }
     const QSet<std::int32_t> old = m_repository.excludedPIDs();
-    const QSet<std::int32_t> excluded = computeExcludedPIDs(runningRegularApplications(m_platform));
+    const QSet<std::int32_t> excluded = computeExcludedPIDs(ProcessWatcher::runningRegularApplications(m_platform));
     m_repository.setExcludedPIDs(excluded);
     for (std::int32_t pid : excluded - old) {
         {
@@ -83,7 +85,7 @@ void WindowTracker::setExcludedBundleIDs(const QSet<QString>& bundleIDs) {
                      QStringLiteral("pid=%1, purgedWindows=%2").arg(pid).arg(stored.size()));
     }
     for (std::int32_t pid : old - excluded) {
-        const auto app = lookUpApplication(m_platform, pid);
+        const auto app = RunningApplicationResolver::lookupApplication(m_platform, pid);
         if (!app || app->isTerminated) continue;
         setUpWatcher(pid, QStringLiteral("exclusionLifted"));
         trackApplication(*app);
@@ -98,7 +100,7 @@ void WindowTracker::handleProcessEvent(const ProcessEvent& event) {
         return;
     case ProcessEvent::Kind::applicationLaunched: {
         if (!event.application) return;
-        const RunningApplication app = *event.application;
+        const platform::RunningApp app = *event.application;
         m_repository.ensureEntry(app.pid);
         if (!app.bundleIdentifier.isEmpty() && excludedBundleIDs().contains(app.bundleIdentifier)) {
             m_repository.excludePID(app.pid);
@@ -145,7 +147,7 @@ void WindowTracker::handleProcessEvent(const ProcessEvent& event) {
     }
     case ProcessEvent::Kind::applicationActivated: {
         if (!event.application) return;
-        const RunningApplication app = *event.application;
+        const platform::RunningApp app = *event.application;
         m_repository.ensureEntry(app.pid);
         if (isSkipped(app.pid)) return;
         setUpWatcher(app.pid, QStringLiteral("applicationActivated"));
@@ -174,7 +176,7 @@ void WindowTracker::handleProcessEvent(const ProcessEvent& event) {
     }
 }
 
-void WindowTracker::activationFocusCheck(const RunningApplication& app, double activationTime) {
+void WindowTracker::activationFocusCheck(const platform::RunningApp& app, double activationTime) {
     std::optional<double> lastFocus;
     {
         std::lock_guard lock(m_focusLock);
@@ -184,12 +186,13 @@ void WindowTracker::activationFocusCheck(const RunningApplication& app, double a
     if ((!lastFocus && activationTime > 0) || (lastFocus && activationTime > *lastFocus)) touchFocusedWindow(app);
 }
 
-void WindowTracker::touchFocusedWindow(const RunningApplication& app) {
-    AXReads ax(m_platform.accessibility());
-    const auto focused =
-        ax.element(m_platform.accessibility().applicationElement(app.pid), QStringLiteral("AXFocusedWindow"));
+void WindowTracker::touchFocusedWindow(const platform::RunningApp& app) {
     std::optional<std::uint32_t> id;
-    if (focused.value) id = ax.windowID(*focused.value).value;
+    try {
+        if (const auto focused = AXUIElement::application(m_platform.accessibility(), app.pid).focusedWindow())
+            id = focused->windowID();
+    } catch (const AccessibilityError&) {
+    }
     if (!id || *id == 0) {
         Logger::debug(
             QStringLiteral("Activated app has no focused window to touch"),
@@ -203,31 +206,40 @@ void WindowTracker::spaceChangeScan(std::function<void()> finished) {
     constexpr double window = 120.0;
     const double now = uptime();
     double last = 0;
+    bool scanNow = false;
+    bool trailingScheduled = false;
     {
         std::lock_guard lock(m_spaceScanLock);
         if (!m_spaceScanned || now - m_lastSpaceScan >= window) {
             m_spaceScanned = true;
             m_lastSpaceScan = now;
-            performFullScan(std::move(finished));
-            return;
+            scanNow = true;
+        } else if (m_trailingSpaceScan) {
+            trailingScheduled = true;
+        } else {
+            m_trailingSpaceScan = true;
+            last = m_lastSpaceScan;
         }
-        if (m_trailingSpaceScan) {
-            Logger::debug(QStringLiteral("Space-change scan rate-limited"), QStringLiteral("trailing=false"));
-            return finished();
-        }
-        m_trailingSpaceScan = true;
-        last = m_lastSpaceScan;
+    }
+    // The scan runs with the lock let go: it takes other boxes and asks every application.
+    if (scanNow) return performFullScan(std::move(finished));
+    if (trailingScheduled) {
+        Logger::debug(QStringLiteral("Space-change scan rate-limited"), QStringLiteral("trailing=false"));
+        return finished();
     }
     Logger::debug(QStringLiteral("Space-change scan rate-limited"), QStringLiteral("trailing=true"));
     const double wait = std::max(last - now + window, 1.0);
     m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(std::int64_t(wait * 1e9)), [this, alive = m_alive] {
-        if (!*alive || !isTracking()) return;
+        if (!*alive) return;
+        const bool tracking = isTracking();
         {
+            // Cleared also when tracking stopped meanwhile: a flag left set would keep every later
+            // space change inside the window from getting its trailing scan.
             std::lock_guard lock(m_spaceScanLock);
             m_trailingSpaceScan = false;
-            m_lastSpaceScan = uptime();
+            if (tracking) m_lastSpaceScan = uptime();
         }
-        performFullScan();
+        if (tracking) performFullScan();
     });
     finished();
 }
@@ -236,7 +248,7 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
                                              AccessibilityEvent::Kind kind, std::int32_t pid) {
     using Kind = AccessibilityEvent::Kind;
     if (isSkipped(pid)) return;
-    const auto app = lookUpApplication(m_platform, pid);
+    const auto app = RunningApplicationResolver::lookupApplication(m_platform, pid);
     if (!app) return;
     const std::int64_t cooldown = m_wakeCooldownUntil.load();
     if (cooldown != 0 && m_platform.clock().monotonicNow().count() < cooldown &&
@@ -246,9 +258,9 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
                       QStringLiteral("pid=%1, event=%2").arg(pid).arg(kindName(kind)));
         return;
     }
-    AXReads ax(m_platform.accessibility());
+    const AXUIElement target(m_platform.accessibility(), element);
     auto number = [&]() -> std::pair<std::uint32_t, bool> {
-        const auto id = ax.windowID(element).value;
+        const auto id = absentOnFailure([&] { return target.windowID(); });
         if (!id) return {0, true};
         return {*id, false};
     };
@@ -257,7 +269,7 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
     case Kind::windowCreated: {
         send(WindowEvent::activity(pid));
         m_repository.clearSuppressions(pid);
-        const RunningApplication target = *app;
+        const platform::RunningApp target = *app;
         debounce(
             keyFor("refresh-", pid), debounceInterval,
             [this, alive, target, pid](std::function<void()> finished) {
@@ -295,9 +307,9 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
     case Kind::windowResized:
     case Kind::windowMoved: {
         const auto [id, failed] = number();
-        const auto position = ax.point(element, QStringLiteral("AXPosition")).value;
-        const auto size = ax.size(element, QStringLiteral("AXSize")).value;
-        const auto fullScreen = ax.boolean(element, QStringLiteral("AXFullScreen")).value;
+        const auto position = absentOnFailure([&] { return target.position(); });
+        const auto size = absentOnFailure([&] { return target.size(); });
+        const auto fullScreen = absentOnFailure([&] { return target.isFullScreen(); });
         if (!position || !size) return;
         debounce(keyFor("geometry-", pid), debounceInterval,
                  [this, alive, id = id, failed = failed, element, pid, position, size,

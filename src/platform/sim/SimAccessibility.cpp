@@ -16,12 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::optional<bool> boolValue(const AccessibilityValue& value) {
-    if (const bool* b = std::get_if<bool>(&value)) return *b;
-    if (const qint64* i = std::get_if<qint64>(&value)) return *i != 0;
-    return std::nullopt;
-}
-
 QString buttonSubrole(int kind) {
     switch (kind) {
     case 1:
@@ -428,7 +422,7 @@ AccessibilityResult SimAccessibility::setAttribute(const AccessibilityElement& e
     if (!answers(element)) return AccessibilityResult::cannotComplete;
     if (!elementExists(element)) return AccessibilityResult::invalidElement;
     if (element.isApplication()) {
-        const auto on = boolValue(value);
+        const auto on = booleanValue(value);
         if (attribute == QLatin1String("AXHidden")) {
             if (!on) return AccessibilityResult::illegalArgument;
             *on ? m_workspace.hide(element.pid) : m_workspace.unhide(element.pid);
@@ -457,15 +451,15 @@ AccessibilityResult SimAccessibility::setAttribute(const AccessibilityElement& e
     if (node.kind != Kind::window) return AccessibilityResult::attributeUnsupported;
     const WindowId id = node.window;
     if (attribute == QLatin1String("AXMinimized")) {
-        const auto on = boolValue(value);
+        const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;
         m_windows.setMinimized(id, *on);
     } else if (attribute == QLatin1String("AXFullScreen")) {
-        const auto on = boolValue(value);
+        const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;
         m_windows.changeWindow(id, [&](WindowInfo& w) { w.isFullScreen = *on; });
     } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
-        const auto on = boolValue(value);
+        const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;
         if (*on) m_windows.raiseWindow(id);
     } else if (attribute == QLatin1String("AXPosition")) {
@@ -525,13 +519,6 @@ AccessibilityResult SimAccessibility::windowID(const AccessibilityElement& eleme
     if (element.isApplication() || node.kind != Kind::window) return AccessibilityResult::illegalArgument;
     if (!m_extras.value(node.window).numberReadable) return AccessibilityResult::failure;
     *windowID = node.window;
-    return AccessibilityResult::success;
-}
-
-AccessibilityResult SimAccessibility::processID(const AccessibilityElement& element, pid_t* pid) {
-    if (!pid) return AccessibilityResult::illegalArgument;
-    if (element.pid <= 0) return AccessibilityResult::invalidElement;
-    *pid = element.pid;
     return AccessibilityResult::success;
 }
 

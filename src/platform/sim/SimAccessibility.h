@@ -43,7 +43,6 @@ public:
                                      const AccessibilityValue& value) override;
     AccessibilityResult performAction(const AccessibilityElement& element, const QString& action) override;
     AccessibilityResult windowID(const AccessibilityElement& element, uint32_t* windowID) override;
-    AccessibilityResult processID(const AccessibilityElement& element, pid_t* pid) override;
     std::unique_ptr<AccessibilityObserver> createObserver(pid_t pid, AccessibilityResult* result = nullptr) override;
 
     // Scripting. Any thread.

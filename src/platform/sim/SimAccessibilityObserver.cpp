@@ -25,33 +25,15 @@ AccessibilityResult SimAccessibilityObserver::addNotification(const Accessibilit
     if (!m_accessibility.answers(element)) return AccessibilityResult::cannotComplete;
     if (!m_accessibility.elementExists(element)) return AccessibilityResult::invalidElement;
     const AccessibilityResult scripted = m_accessibility.registrationResult(pid(), notification);
-    QMutexLocker lock(&m_lock);
-    QSet<QString>& names = m_registrations[element.id];
-    if (names.contains(notification)) return AccessibilityResult::notificationAlreadyRegistered;
+    if (hasRegistration(element, notification)) return AccessibilityResult::notificationAlreadyRegistered;
     if (scripted != AccessibilityResult::success && scripted != AccessibilityResult::notificationAlreadyRegistered)
         return scripted;
-    names.insert(notification);
+    if (!addRegistration(element, notification)) return AccessibilityResult::notificationAlreadyRegistered;
     return scripted;
 }
 
-AccessibilityResult SimAccessibilityObserver::removeNotification(const AccessibilityElement& element,
-                                                                 const QString& notification) {
-    if (element.pid != pid()) return AccessibilityResult::illegalArgument;
-    QMutexLocker lock(&m_lock);
-    auto it = m_registrations.find(element.id);
-    if (it == m_registrations.end() || !it->remove(notification)) return AccessibilityResult::notificationNotRegistered;
-    if (it->isEmpty()) m_registrations.erase(it);
-    return AccessibilityResult::success;
-}
-
 void SimAccessibilityObserver::deliver(const AccessibilityElement& element, const QString& notification) {
-    bool wanted = false;
-    {
-        QMutexLocker lock(&m_lock);
-        wanted =
-            m_registrations.value(0).contains(notification) || m_registrations.value(element.id).contains(notification);
-    }
-    if (wanted) Q_EMIT notified(element, notification);
+    if (wants(element, notification)) Q_EMIT notified(element, notification);
 }
 
 } // namespace platform::sim

@@ -2,10 +2,6 @@
 
 #include "platform/AccessibilityObserver.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QSet>
-
 namespace platform::sim {
 
 class SimAccessibility;
@@ -18,15 +14,12 @@ public:
     ~SimAccessibilityObserver() override;
 
     AccessibilityResult addNotification(const AccessibilityElement& element, const QString& notification) override;
-    AccessibilityResult removeNotification(const AccessibilityElement& element, const QString& notification) override;
 
     // Main thread, from SimAccessibility.
     void deliver(const AccessibilityElement& element, const QString& notification);
 
 private:
     SimAccessibility& m_accessibility;
-    QMutex m_lock;
-    QHash<quint64, QSet<QString>> m_registrations; // element id -> names
 };
 
 } // namespace platform::sim

@@ -12,16 +12,37 @@ SimBadgeSource::SimBadgeSource(SimSystemDock& dock)
 }
 
 bool SimBadgeSource::isAvailable() const {
-    return m_dock.isAvailable();
+    return true;
+}
+
+void SimBadgeSource::setPushedBadge(const QString& appId, std::optional<LauncherBadge> badge) {
+    {
+        QMutexLocker lock(&m_lock);
+        if (badge && !badge->isEmpty())
+            m_pushed.insert(appId, *badge);
+        else
+            m_pushed.remove(appId);
+    }
+    Q_EMIT badgeChanged(appId);
 }
 
 std::optional<QString> SimBadgeSource::badgeLabel(const QString& appId) const {
+    bool pushed = false;
+    {
+        QMutexLocker lock(&m_lock);
+        pushed = m_pushed.contains(appId);
+    }
+    if (pushed) return BadgeSource::badgeLabel(appId);
     if (!m_dock.isAvailable()) return std::nullopt;
     QMutexLocker lock(&m_lock);
     return m_labels.value(appId);
 }
 
 std::optional<LauncherBadge> SimBadgeSource::badge(const QString& appId) const {
+    {
+        QMutexLocker lock(&m_lock);
+        if (const auto pushed = m_pushed.constFind(appId); pushed != m_pushed.cend()) return *pushed;
+    }
     const auto label = badgeLabel(appId);
     if (!label) return std::nullopt;
     bool isNumber = false;

@@ -14,6 +14,7 @@
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSessionMonitor.h"
+#include "platform/sim/SimInput.h"
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -87,6 +88,10 @@ SimAccessibility& SimDesktop::accessibility() const {
 }
 SimSpaces& SimDesktop::spaces() const {
     return static_cast<SimSpaces&>(m_platform->spaces());
+}
+
+SimInput& SimDesktop::input() const {
+    return static_cast<SimInput&>(m_platform->input());
 }
 SimWindowCapture& SimDesktop::windowCapture() const {
     return static_cast<SimWindowCapture&>(m_platform->windowCapture());

@@ -19,6 +19,7 @@ class SimConnectionNotifier;
 class SimFrontProcess;
 class SimOverlayLayer;
 class SimSpaces;
+class SimInput;
 class SimSystemDock;
 class SimWindowCapture;
 class SimWindowStash;
@@ -49,6 +50,8 @@ public:
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;
     SimSpaces& spaces() const;
+    // The pointer: its position, held buttons and warps.
+    SimInput& input() const;
     // Apps' accessibility trees; also where an app is made to stop answering.
     SimAccessibility& accessibility() const;
     SimWindowCapture& windowCapture() const;

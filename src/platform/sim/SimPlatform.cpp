@@ -10,6 +10,7 @@
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimFrontProcess.h"
 #include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimInput.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimProcessTable.h"
@@ -67,6 +68,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     }
     facilities.windowServer = std::move(windowServer);
     facilities.sessionMonitor = std::make_unique<SimSessionMonitor>();
+    facilities.input = std::make_unique<SimInput>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -33,18 +33,17 @@ void SimSystemDock::attach(SimWorkspace& workspace, SimProcessTable& processes, 
     m_processes = &processes;
     m_accessibility = &accessibility;
     m_windows = &windows;
-    connect(&windows, &WindowServer::windowChanged, this,
-            [this](const WindowInfo& window, WindowChanges changes) {
-                if (changes & (WindowChange::minimized | WindowChange::title)) onWindowChanged(window);
-            });
+    connect(&windows, &WindowServer::windowChanged, this, [this](const WindowInfo& window, WindowChanges changes) {
+        if (changes & (WindowChange::minimized | WindowChange::title)) onWindowChanged(window);
+    });
     connect(&windows, &WindowServer::windowDestroyed, this, &SimSystemDock::onWindowDestroyed);
 }
 
 pid_t SimSystemDock::launch(pid_t pid) {
     if (m_pid != 0 || !m_workspace) return 0;
     m_pid = pid > 0 ? pid : m_nextPid++;
-    m_processes->addProcess({.pid = m_pid, .arguments = {QStringLiteral("Dock")},
-                             .executablePath = QStringLiteral("/System/Dock")});
+    m_processes->addProcess(
+        {.pid = m_pid, .arguments = {QStringLiteral("Dock")}, .executablePath = QStringLiteral("/System/Dock")});
     m_workspace->addApp({.pid = m_pid,
                          .bundleIdentifier = QString::fromLatin1(processBundleIdentifier),
                          .name = QStringLiteral("Dock"),
@@ -64,9 +63,12 @@ pid_t SimSystemDock::launch(pid_t pid) {
 void SimSystemDock::quit() {
     if (m_pid == 0) return;
     const pid_t pid = m_pid;
+    // A process that ends tells nobody about its elements: it posts nothing while they go.
+    m_accessibility->setResponding(pid, false);
     removeSwitcherElements();
     if (m_list) m_accessibility->removeElement(*m_list);
     m_list.reset();
+    m_accessibility->setResponding(pid, true);
     for (TileRecord& record : m_tiles)
         record.element.reset();
     m_pid = 0;
@@ -207,10 +209,10 @@ void SimSystemDock::showAppSwitcher(const QList<SwitcherItem>& items, int select
     // Like the Dock's own: a group holding the list, away from the tile list.
     const AccessibilityElement group = m_accessibility->addElement(
         m_accessibility->applicationElement(m_pid), {{QStringLiteral("AXRole"), QStringLiteral("AXGroup")}});
-    const AccessibilityElement list = m_accessibility->addElement(
-        group, {{QStringLiteral("AXRole"), QStringLiteral("AXList")},
-                {QStringLiteral("AXSubrole"), QStringLiteral("AXProcessSwitcherList")},
-                {QStringLiteral("AXSelectedChildren"), QList<AccessibilityElement>{}}});
+    const AccessibilityElement list =
+        m_accessibility->addElement(group, {{QStringLiteral("AXRole"), QStringLiteral("AXList")},
+                                            {QStringLiteral("AXSubrole"), QStringLiteral("AXProcessSwitcherList")},
+                                            {QStringLiteral("AXSelectedChildren"), QList<AccessibilityElement>{}}});
     m_switcherElements = {group};
     for (const SwitcherItem& item : items) {
         QHash<QString, AccessibilityValue> attributes{{QStringLiteral("AXRole"), QStringLiteral("AXDockItem")},

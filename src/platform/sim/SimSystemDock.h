@@ -4,8 +4,8 @@
 #include "platform/SystemDock.h"
 #include "platform/WindowServer.h"
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QRectF>

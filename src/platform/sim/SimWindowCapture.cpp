@@ -121,15 +121,9 @@ std::optional<ShareableContent> SimWindowCapture::shareableContent() {
     ShareableContent content;
     for (const WindowInfo& window : m_windows.windows()) {
         if (!window.isOnScreen || window.isDesktopElement) continue;
-        ShareableWindow shareable;
-        shareable.windowID = window.id;
-        shareable.ownerPID = window.ownerPid;
+        ShareableWindow shareable = ShareableWindow::of(window);
         if (const std::optional<RunningApp> app = m_workspace.runningApplication(window.ownerPid))
             shareable.ownerBundleIdentifier = app->bundleIdentifier;
-        shareable.title = window.title.value_or(QString());
-        shareable.frame = window.frame;
-        shareable.layer = window.level;
-        shareable.isOnScreen = true;
         content.windows.append(shareable);
     }
     for (const Display& display : displayList())

@@ -8,41 +8,25 @@
 
 namespace platform::sim {
 
-namespace {
-WindowChanges differences(const WindowInfo& before, const WindowInfo& after) {
-    WindowChanges changes;
-    if (before.title != after.title) changes |= WindowChange::title;
-    if (before.frame != after.frame) changes |= WindowChange::frame;
-    if (before.level != after.level) changes |= WindowChange::level;
-    if (before.alpha != after.alpha) changes |= WindowChange::alpha;
-    if (before.isOnScreen != after.isOnScreen) changes |= WindowChange::onScreen;
-    if (before.isMinimized != after.isMinimized) changes |= WindowChange::minimized;
-    if (before.isFullScreen != after.isFullScreen) changes |= WindowChange::fullScreen;
-    if (before.space != after.space || before.isOnAllSpaces != after.isOnAllSpaces) changes |= WindowChange::space;
-    if (before.ownerPid != after.ownerPid) changes |= WindowChange::owner;
-    return changes;
-}
-} // namespace
-
 QList<WindowInfo> SimWindowServer::windows() const {
     QMutexLocker locker(&m_lock);
-    return m_windows;
+    QList<WindowInfo> windows;
+    windows.reserve(m_order.size());
+    for (WindowId id : m_order)
+        windows.append(m_byId.value(id));
+    return windows;
 }
 
 QList<WindowId> SimWindowServer::windowIds() const {
     QMutexLocker locker(&m_lock);
-    QList<WindowId> ids;
-    ids.reserve(m_windows.size());
-    for (const WindowInfo& window : m_windows)
-        ids.append(window.id);
-    return ids;
+    return m_order;
 }
 
 std::optional<WindowInfo> SimWindowServer::window(WindowId id) const {
     QMutexLocker locker(&m_lock);
-    for (const WindowInfo& window : m_windows)
-        if (window.id == id) return window;
-    return std::nullopt;
+    const auto found = m_byId.constFind(id);
+    if (found == m_byId.constEnd()) return std::nullopt;
+    return *found;
 }
 
 std::optional<int32_t> SimWindowServer::level(WindowId id) const {
@@ -81,12 +65,11 @@ WindowId SimWindowServer::addWindow(WindowInfo window) {
         if (window.id == 0) {
             window.id = m_nextId++;
         } else {
-            const bool taken = std::any_of(m_windows.cbegin(), m_windows.cend(),
-                                           [&](const WindowInfo& other) { return other.id == window.id; });
-            if (taken) return 0;
+            if (m_byId.contains(window.id)) return 0;
             m_nextId = std::max(m_nextId, window.id + 1);
         }
-        m_windows.prepend(window);
+        m_order.prepend(window.id);
+        m_byId.insert(window.id, window);
     }
     announce([this, window] {
         Q_EMIT windowCreated(window);
@@ -100,12 +83,12 @@ bool SimWindowServer::changeWindow(WindowId id, const std::function<void(WindowI
     WindowChanges changes;
     {
         QMutexLocker locker(&m_lock);
-        auto it = std::find_if(m_windows.begin(), m_windows.end(), [&](const WindowInfo& w) { return w.id == id; });
-        if (it == m_windows.end()) return false;
+        const auto it = m_byId.find(id);
+        if (it == m_byId.end()) return false;
         after = *it;
         change(after);
         after.id = id;
-        changes = differences(*it, after);
+        changes = windowChanges(*it, after);
         *it = after;
     }
     if (changes) announce([this, after, changes] { Q_EMIT windowChanged(after, changes); });
@@ -137,12 +120,10 @@ bool SimWindowServer::setSpace(WindowId id, std::optional<SpaceId> space) {
 bool SimWindowServer::raiseWindow(WindowId id) {
     {
         QMutexLocker locker(&m_lock);
-        auto it = std::find_if(m_windows.begin(), m_windows.end(), [&](const WindowInfo& w) { return w.id == id; });
-        if (it == m_windows.end()) return false;
-        if (it == m_windows.begin()) return true;
-        WindowInfo window = *it;
-        m_windows.erase(it);
-        m_windows.prepend(window);
+        if (!m_byId.contains(id)) return false;
+        if (m_order.first() == id) return true;
+        m_order.removeOne(id);
+        m_order.prepend(id);
     }
     announce([this] { Q_EMIT windowOrderChanged(); });
     return true;
@@ -151,8 +132,8 @@ bool SimWindowServer::raiseWindow(WindowId id) {
 bool SimWindowServer::removeWindow(WindowId id) {
     {
         QMutexLocker locker(&m_lock);
-        const auto removed = m_windows.removeIf([&](const WindowInfo& w) { return w.id == id; });
-        if (removed == 0) return false;
+        if (m_byId.remove(id) == 0) return false;
+        m_order.removeOne(id);
     }
     announce([this, id] {
         Q_EMIT windowDestroyed(id);
@@ -165,9 +146,11 @@ int SimWindowServer::removeWindowsOf(pid_t pid) {
     QList<WindowId> gone;
     {
         QMutexLocker locker(&m_lock);
-        for (const WindowInfo& window : m_windows)
-            if (window.ownerPid == pid) gone.append(window.id);
-        m_windows.removeIf([&](const WindowInfo& w) { return w.ownerPid == pid; });
+        for (WindowId id : std::as_const(m_order))
+            if (m_byId.value(id).ownerPid == pid) gone.append(id);
+        for (WindowId id : std::as_const(gone))
+            m_byId.remove(id);
+        m_order.removeIf([this](WindowId id) { return !m_byId.contains(id); });
     }
     if (!gone.isEmpty()) {
         announce([this, gone] {

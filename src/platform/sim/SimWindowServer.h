@@ -2,6 +2,7 @@
 
 #include "platform/WindowServer.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <functional>
@@ -51,7 +52,8 @@ private:
     void announce(std::function<void()> emitter);
 
     mutable QMutex m_lock;
-    QList<WindowInfo> m_windows; // front to back
+    QList<WindowId> m_order;            // front to back
+    QHash<WindowId, WindowInfo> m_byId; // the same windows, found by id in constant time
     mutable WindowId m_nextId = 100;
     std::optional<QRectF> m_dockFrame;
 };

@@ -6,6 +6,7 @@
 #include <xcb/res.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -22,14 +23,18 @@ template <typename T> struct FreeDeleter {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
-// The pid in an XRes reply. The id's description is the value's first member.
+// A request of an extension the server lacks would close the connection.
+bool hasXRes(xcb_connection_t* c) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
+    return extension && extension->present;
+}
+
+// The pid in an XRes reply.
 std::optional<pid_t> pidIn(const xcb_res_query_client_ids_reply_t* reply) {
     if (!reply) return std::nullopt;
-    for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem; xcb_res_client_id_value_next(&it)) {
-        const auto* id = reinterpret_cast<const xcb_res_client_id_spec_t*>(it.data);
-        if ((id->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4)
-            return pid_t(*xcb_res_client_id_value_value(it.data));
-    }
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem; xcb_res_client_id_value_next(&it))
+        if (xcb_res_client_id_value_value_length(it.data) >= 1)
+            if (const uint32_t pid = *xcb_res_client_id_value_value(it.data); pid != 0) return pid_t(pid);
     return std::nullopt;
 }
 
@@ -37,14 +42,13 @@ bool processExists(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-template <typename T> const T* alternative(const AccessibilityValue& value) {
-    return std::get_if<T>(&value);
+qint64 localMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-std::optional<bool> boolValue(const AccessibilityValue& value) {
-    if (const bool* b = alternative<bool>(value)) return *b;
-    if (const qint64* i = alternative<qint64>(value)) return *i != 0;
-    return std::nullopt;
+template <typename T> const T* alternative(const AccessibilityValue& value) {
+    return std::get_if<T>(&value);
 }
 
 } // namespace
@@ -52,6 +56,8 @@ std::optional<bool> boolValue(const AccessibilityValue& value) {
 X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection)
     : m_connection(std::move(connection)) {
     if (!m_connection->isValid()) return;
+    // Root property changes keep the server's clock known (serverTime).
+    m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     for (uint8_t type : {XCB_PROPERTY_NOTIFY, XCB_CONFIGURE_NOTIFY, XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY,
                          XCB_DESTROY_NOTIFY, XCB_CREATE_NOTIFY})
         m_subscriptions.push_back(
@@ -76,7 +82,31 @@ void X11Accessibility::removeObserver(X11AccessibilityObserver* observer) {
     m_observers.removeAll(observer);
 }
 
+void X11Accessibility::noteServerTime(xcb_timestamp_t time) {
+    if (time == XCB_CURRENT_TIME) return;
+    if (m_offsetTakenAt.load() < 0 || int32_t(time - m_lastTime.load()) > 0) m_lastTime.store(time);
+    const qint64 now = localMilliseconds();
+    const uint32_t offset = uint32_t(now) - time; // local minus server, modulo 2^32 as X time wraps
+    const qint64 taken = m_offsetTakenAt.load();
+    // The smallest offset comes from the event that reached us fastest; one older than ten seconds
+    // gives way, so that the two clocks cannot drift apart.
+    if (taken < 0 || int32_t(offset - m_clockOffset.load()) < 0 || now - taken > 10000) {
+        m_clockOffset.store(offset);
+        m_offsetTakenAt.store(now);
+    }
+}
+
+xcb_timestamp_t X11Accessibility::serverTime() const {
+    if (m_offsetTakenAt.load() < 0) return XCB_CURRENT_TIME;
+    // Never before an event already seen (the last focus change among them), whatever its delay.
+    const uint32_t estimate = uint32_t(localMilliseconds()) - m_clockOffset.load();
+    const uint32_t last = m_lastTime.load();
+    return int32_t(last - estimate) > 0 ? last : estimate;
+}
+
 void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
+    if ((event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+        noteServerTime(reinterpret_cast<const xcb_property_notify_event_t&>(event).time);
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
     for (X11AccessibilityObserver* observer : observers) {
@@ -99,15 +129,7 @@ QList<xcb_window_t> X11Accessibility::clientWindows() const {
 }
 
 std::optional<pid_t> X11Accessibility::ownerPid(xcb_window_t window) const {
-    xcb_connection_t* c = m_connection->connection();
-    if (!c) return std::nullopt;
-    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    Reply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), nullptr));
-    if (const auto pid = pidIn(reply.get())) return pid;
-    if (const auto pid = m_connection->cardinal(window, m_connection->atom("_NET_WM_PID")); pid && *pid > 0)
-        return pid_t(*pid);
-    return std::nullopt;
+    return m_connection->clientPid(window);
 }
 
 QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
@@ -115,16 +137,23 @@ QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
     xcb_connection_t* c = m_connection->connection();
     if (!c) return windows;
     const QList<xcb_window_t> clients = clientWindows();
+    const bool res = hasXRes(c);
     // One round trip for all of them.
     std::vector<xcb_res_query_client_ids_cookie_t> cookies;
-    cookies.reserve(clients.size());
-    for (xcb_window_t window : clients) {
-        xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        cookies.push_back(xcb_res_query_client_ids(c, 1, &query));
+    if (res) {
+        cookies.reserve(clients.size());
+        for (xcb_window_t window : clients) {
+            xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            cookies.push_back(xcb_res_query_client_ids(c, 1, &query));
+        }
     }
     for (qsizetype i = 0; i < clients.size(); ++i) {
-        Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(c, cookies[i], nullptr));
-        std::optional<pid_t> owner = pidIn(reply.get());
+        std::optional<pid_t> owner;
+        if (res) {
+            Reply<xcb_res_query_client_ids_reply_t> reply(
+                xcb_res_query_client_ids_reply(c, cookies[size_t(i)], nullptr));
+            owner = pidIn(reply.get());
+        }
         if (!owner) owner = ownerPid(clients[i]);
         if (owner == pid) windows.append(clients[i]);
     }
@@ -333,9 +362,10 @@ AccessibilityResult X11Accessibility::buttonAttribute(const AccessibilityElement
 }
 
 void X11Accessibility::activate(xcb_window_t window) {
-    // A pager's request: openbox restores an iconified window, raises and focuses it.
+    // A pager's request: openbox restores an iconified window, raises and focuses it. A stale time
+    // would be refused as older than the last focus change, CurrentTime is no time at all.
     m_connection->sendRootMessage(window, m_connection->atom("_NET_ACTIVE_WINDOW"),
-                                  {sourcePager, XCB_CURRENT_TIME, activeWindow(), 0, 0});
+                                  {sourcePager, serverTime(), activeWindow(), 0, 0});
 }
 
 void X11Accessibility::iconify(xcb_window_t window) {
@@ -361,18 +391,18 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
     if (!windowExists(window)) return AccessibilityResult::invalidElement;
 
     if (attribute == QLatin1String("AXMinimized")) {
-        const auto minimized = boolValue(value);
+        const auto minimized = booleanValue(value);
         if (!minimized) return AccessibilityResult::illegalArgument;
         if (*minimized)
             iconify(window);
         else if (isIconic(window))
             activate(window);
     } else if (attribute == QLatin1String("AXFullScreen")) {
-        const auto fullScreen = boolValue(value);
+        const auto fullScreen = booleanValue(value);
         if (!fullScreen) return AccessibilityResult::illegalArgument;
         changeState(window, *fullScreen ? 1 : 0, "_NET_WM_STATE_FULLSCREEN");
     } else if (attribute == QLatin1String("AXMain") || attribute == QLatin1String("AXFocused")) {
-        const auto on = boolValue(value);
+        const auto on = booleanValue(value);
         if (!on) return AccessibilityResult::illegalArgument;
         if (*on) activate(window);
     } else if (attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) {
@@ -432,7 +462,7 @@ AccessibilityResult X11Accessibility::performAction(const AccessibilityElement& 
         if (!buttonsOf(element.pid, window).contains(element)) return AccessibilityResult::invalidElement;
         if (part == Part::closeButton)
             m_connection->sendRootMessage(window, m_connection->atom("_NET_CLOSE_WINDOW"),
-                                          {XCB_CURRENT_TIME, sourcePager, 0, 0, 0});
+                                          {serverTime(), sourcePager, 0, 0, 0});
         else if (part == Part::minimizeButton)
             iconify(window);
         else
@@ -450,13 +480,6 @@ AccessibilityResult X11Accessibility::windowID(const AccessibilityElement& eleme
     if (element.pid <= 0 || element.isApplication() || Part(element.id >> 32) != Part::window)
         return AccessibilityResult::illegalArgument;
     *windowID = uint32_t(element.id & 0xffffffffu);
-    return AccessibilityResult::success;
-}
-
-AccessibilityResult X11Accessibility::processID(const AccessibilityElement& element, pid_t* pid) {
-    if (!pid) return AccessibilityResult::illegalArgument;
-    if (element.pid <= 0) return AccessibilityResult::invalidElement;
-    *pid = element.pid;
     return AccessibilityResult::success;
 }
 

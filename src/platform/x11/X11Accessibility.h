@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,7 +35,6 @@ public:
                                      const AccessibilityValue& value) override;
     AccessibilityResult performAction(const AccessibilityElement& element, const QString& action) override;
     AccessibilityResult windowID(const AccessibilityElement& element, uint32_t* windowID) override;
-    AccessibilityResult processID(const AccessibilityElement& element, pid_t* pid) override;
     std::unique_ptr<AccessibilityObserver> createObserver(pid_t pid, AccessibilityResult* result = nullptr) override;
 
     enum class Part : quint64 { window = 0, closeButton = 1, minimizeButton = 2, zoomButton = 3 };
@@ -53,6 +53,10 @@ public:
     bool isFullScreen(xcb_window_t window) const;
     xcb_window_t activeWindow() const;
     std::optional<xcb_window_t> mainWindowOf(pid_t pid) const;
+    // The X server's time now, for the requests a window manager orders by time (activation,
+    // close): the time of the fastest recent event carried forward on the local clock; CurrentTime
+    // until an event was seen.
+    xcb_timestamp_t serverTime() const;
 
     // Called by observers from their own threads.
     void addObserver(X11AccessibilityObserver* observer);
@@ -71,11 +75,15 @@ private:
     void iconify(xcb_window_t window);
     void changeState(xcb_window_t window, uint32_t action, const char* state);
     void dispatch(const xcb_generic_event_t& event);
+    void noteServerTime(xcb_timestamp_t time); // main thread
 
     std::shared_ptr<X11Connection> m_connection;
     std::vector<int> m_subscriptions;
     QRecursiveMutex m_observersLock; // recursive: an observer's receiver may end it while it is told
     QList<X11AccessibilityObserver*> m_observers;
+    std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
+    std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
+    std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
 };
 
 } // namespace platform::x11

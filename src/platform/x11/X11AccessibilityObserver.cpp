@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
 namespace platform::x11 {
 
 namespace {
@@ -71,21 +75,8 @@ AccessibilityResult X11AccessibilityObserver::addNotification(const Accessibilit
         if (!reply) return AccessibilityResult::invalidElement;
         std::free(reply);
     }
-    QMutexLocker lock(&m_lock);
-    QSet<QString>& names = m_registrations[element.id];
-    if (names.contains(notification)) return AccessibilityResult::notificationAlreadyRegistered;
-    names.insert(notification);
-    return AccessibilityResult::success;
-}
-
-AccessibilityResult X11AccessibilityObserver::removeNotification(const AccessibilityElement& element,
-                                                                 const QString& notification) {
-    if (element.pid != pid()) return AccessibilityResult::illegalArgument;
-    QMutexLocker lock(&m_lock);
-    auto it = m_registrations.find(element.id);
-    if (it == m_registrations.end() || !it->remove(notification)) return AccessibilityResult::notificationNotRegistered;
-    if (it->isEmpty()) m_registrations.erase(it);
-    return AccessibilityResult::success;
+    return addRegistration(element, notification) ? AccessibilityResult::success
+                                                  : AccessibilityResult::notificationAlreadyRegistered;
 }
 
 X11AccessibilityObserver::WindowState X11AccessibilityObserver::readState(xcb_window_t window) const {
@@ -120,26 +111,25 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
             }
             break;
         }
-        case XCB_CONFIGURE_NOTIFY: {
-            const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            if (m_windows.contains(e.window)) checkWindow(e.window, out);
-            break;
-        }
-        case XCB_MAP_NOTIFY: {
-            const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-            if (m_windows.contains(e.window)) checkWindow(e.window, out);
-            break;
-        }
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_MAP_NOTIFY:
         case XCB_UNMAP_NOTIFY: {
-            const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-            if (m_windows.contains(e.window)) checkWindow(e.window, out);
+            // The three events have the window at the same place.
+            static_assert(offsetof(xcb_configure_notify_event_t, window) == offsetof(xcb_map_notify_event_t, window) &&
+                          offsetof(xcb_map_notify_event_t, window) == offsetof(xcb_unmap_notify_event_t, window));
+            xcb_window_t window = XCB_WINDOW_NONE;
+            std::memcpy(&window, reinterpret_cast<const char*>(&event) + offsetof(xcb_map_notify_event_t, window),
+                        sizeof(window));
+            if (m_windows.contains(window)) checkWindow(window, out);
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
             m_foreign.remove(e.window);
+            // Also for windows watched from their creation that never became clients: a stale mask
+            // would keep a later window with the same id from being watched.
+            x.forgetWindow(e.window);
             if (m_windows.remove(e.window)) {
-                x.forgetWindow(e.window);
                 out.append({e.window, QStringLiteral("AXUIElementDestroyed")});
                 if (m_focused == e.window) m_focused = XCB_WINDOW_NONE;
                 if (m_main == e.window) m_main = XCB_WINDOW_NONE;
@@ -229,15 +219,10 @@ void X11AccessibilityObserver::checkWindow(xcb_window_t window, QList<Notificati
 }
 
 void X11AccessibilityObserver::deliver(const QList<Notification>& notifications) {
-    QList<Notification> wanted;
-    {
-        QMutexLocker lock(&m_lock);
-        const QSet<QString> onApplication = m_registrations.value(0);
-        for (const Notification& n : notifications)
-            if (onApplication.contains(n.second) || m_registrations.value(n.first).contains(n.second)) wanted.append(n);
+    for (const Notification& n : notifications) {
+        const AccessibilityElement element = X11Accessibility::element(pid(), n.first);
+        if (wants(element, n.second)) Q_EMIT notified(element, n.second);
     }
-    for (const Notification& n : wanted)
-        Q_EMIT notified(X11Accessibility::element(pid(), n.first), n.second);
 }
 
 } // namespace platform::x11

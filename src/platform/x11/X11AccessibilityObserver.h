@@ -26,7 +26,6 @@ public:
     ~X11AccessibilityObserver() override;
 
     AccessibilityResult addNotification(const AccessibilityElement& element, const QString& notification) override;
-    AccessibilityResult removeNotification(const AccessibilityElement& element, const QString& notification) override;
 
     // Main thread, from X11Accessibility.
     void handleEvent(const xcb_generic_event_t& event);
@@ -47,8 +46,7 @@ private:
     void deliver(const QList<Notification>& notifications);
 
     X11Accessibility& m_accessibility;
-    mutable QMutex m_lock;                         // registrations and window states
-    QHash<quint64, QSet<QString>> m_registrations; // element id -> names
+    mutable QMutex m_lock; // window states
     QHash<xcb_window_t, WindowState> m_windows;
     QSet<xcb_window_t> m_foreign; // client windows of other processes
     xcb_window_t m_focused = XCB_WINDOW_NONE;

@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <QSocketNotifier>
 
+#include <xcb/res.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -27,7 +29,8 @@ X11Connection::X11Connection(const QByteArray& displayName) {
     }
     const xcb_setup_t* setup = xcb_get_setup(connection);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
     if (screens.rem == 0) {
         xcb_disconnect(connection);
         return;
@@ -110,6 +113,24 @@ std::optional<QString> X11Connection::text(xcb_window_t window, xcb_atom_t prope
     return std::nullopt;
 }
 
+std::optional<pid_t> X11Connection::clientPid(xcb_window_t window) {
+    if (!m_connection || window == XCB_WINDOW_NONE) return std::nullopt;
+    // A request of an extension the server lacks would close the connection: ask only when it is there.
+    const xcb_query_extension_reply_t* res = xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (res && res->present) {
+        xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        auto answer = reply(
+            xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &wanted), nullptr));
+        if (answer)
+            for (auto it = xcb_res_query_client_ids_ids_iterator(answer.get()); it.rem > 0;
+                 xcb_res_client_id_value_next(&it))
+                if (xcb_res_client_id_value_value_length(it.data) >= 1)
+                    if (const uint32_t pid = *xcb_res_client_id_value_value(it.data); pid != 0) return pid_t(pid);
+    }
+    if (const std::optional<uint32_t> pid = cardinal(window, atom("_NET_WM_PID")); pid && *pid != 0) return pid_t(*pid);
+    return std::nullopt;
+}
+
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
     if (!m_connection) return;
     xcb_client_message_event_t event;
@@ -118,9 +139,9 @@ void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::a
     event.format = 32;
     event.window = window;
     event.type = type;
-    for (size_t i = 0; i < data.size(); ++i) event.data.data32[i] = data[i];
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    for (size_t i = 0; i < data.size(); ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
@@ -180,7 +201,8 @@ void X11Connection::dispatchPendingEvents() {
             handler(*event);
         }
     }
-    if (xcb_connection_has_error(m_connection) != 0 && m_notifier) {
+    // Said once: this runs again each time the loop goes to sleep.
+    if (xcb_connection_has_error(m_connection) != 0 && m_notifier && m_notifier->isEnabled()) {
         qWarning("X11Connection: the connection to the X server broke");
         m_notifier->setEnabled(false);
     }

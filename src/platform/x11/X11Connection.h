@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 class QSocketNotifier;
 
 namespace platform::x11 {
@@ -56,6 +58,9 @@ public:
     std::optional<uint32_t> cardinal(xcb_window_t window, xcb_atom_t property, xcb_atom_t type = XCB_ATOM_CARDINAL);
     // UTF8_STRING first, then STRING (Latin-1).
     std::optional<QString> text(xcb_window_t window, xcb_atom_t property);
+    // The pid of the local client that made the window (XRes, when the server has it), else the window's
+    // _NET_WM_PID, which many clients never set; nothing when neither tells.
+    std::optional<pid_t> clientPid(xcb_window_t window);
 
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);

@@ -16,8 +16,8 @@ std::optional<int32_t> X11FrontProcess::frontProcessID() {
     if (!x.isValid()) return std::nullopt;
     const std::optional<uint32_t> active = x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (!active || *active == XCB_WINDOW_NONE) return std::nullopt;
-    const std::optional<uint32_t> pid = x.cardinal(*active, x.atom("_NET_WM_PID"));
-    if (!pid || *pid == 0) return std::nullopt;
+    const std::optional<pid_t> pid = x.clientPid(*active);
+    if (!pid) return std::nullopt;
     return int32_t(*pid);
 }
 
@@ -27,9 +27,8 @@ bool X11FrontProcess::makeFront(int32_t pid) {
     const std::optional<QList<uint32_t>> stacking =
         x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     if (!stacking) return false;
-    const xcb_atom_t pidAtom = x.atom("_NET_WM_PID");
     for (auto it = stacking->crbegin(); it != stacking->crend(); ++it) { // top first
-        if (x.cardinal(*it, pidAtom) != uint32_t(pid)) continue;
+        if (x.clientPid(*it) != pid_t(pid)) continue;
         x.sendRootMessage(*it, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
         return true;
     }

@@ -8,8 +8,8 @@ namespace platform::x11 {
 
 class X11Connection;
 
-// The front process owns _NET_ACTIVE_WINDOW (its _NET_WM_PID); making a process front asks the window
-// manager to activate its topmost window, as a pager does.
+// The front process owns _NET_ACTIVE_WINDOW (its client's pid, as the window server tells owners); making a process
+// front asks the window manager to activate its topmost window, as a pager does.
 class X11FrontProcess : public FrontProcess {
 public:
     explicit X11FrontProcess(std::shared_ptr<X11Connection> connection);

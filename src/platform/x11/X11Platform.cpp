@@ -8,6 +8,7 @@
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Input.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11BadgeSource.h"
@@ -78,6 +79,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.windowStash = std::make_unique<X11WindowStash>();
     facilities.accessibility = std::make_unique<X11Accessibility>(xConnection);
     facilities.spaces = std::make_unique<X11Spaces>(xConnection, *facilities.displays);
+    facilities.input = std::make_unique<X11Input>(xConnection);
     return facilities;
 }
 

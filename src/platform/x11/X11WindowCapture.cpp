@@ -135,7 +135,6 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     QImage result(frame->size().toSize(), QImage::Format_RGB32);
     result.fill(Qt::black);
     QPainter painter(&result);
-    const xcb_atom_t pidAtom = x.atom("_NET_WM_PID");
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) { // bottom to top
@@ -148,7 +147,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const xcb_window_t client = clientOf(x, child);
         if (client != XCB_WINDOW_NONE) {
             if (leaveOutWindows.contains(client) || leaveOutWindows.contains(child)) continue;
-            if (leaveOutPID != 0 && x.cardinal(client, pidAtom) == uint32_t(leaveOutPID)) continue;
+            if (leaveOutPID != 0 && x.clientPid(client) == leaveOutPID) continue;
         }
         const std::optional<QImage> image = captureDrawable(child);
         if (!image) continue;
@@ -175,13 +174,7 @@ std::optional<ShareableContent> X11WindowCapture::shareableContent() {
     ShareableContent content;
     for (const WindowInfo& window : m_windows.windows()) {
         if (!window.isOnScreen || window.isDesktopElement) continue;
-        ShareableWindow shareable;
-        shareable.windowID = window.id;
-        shareable.ownerPID = window.ownerPid;
-        shareable.title = window.title.value_or(QString());
-        shareable.frame = window.frame;
-        shareable.layer = window.level;
-        content.windows.append(shareable);
+        content.windows.append(ShareableWindow::of(window));
     }
     QMutexLocker locker(&m_lock);
     content.displays = m_displays;

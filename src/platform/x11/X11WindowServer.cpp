@@ -5,6 +5,8 @@
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
 
+#include <QSet>
+
 #include <cstdlib>
 #include <vector>
 
@@ -90,6 +92,7 @@ std::optional<QString> textOf(const xcb_get_property_reply_t* reply, xcb_atom_t 
 }
 
 struct Requests {
+    bool hasRes = false;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t position;
     xcb_get_window_attributes_cookie_t attributes;
@@ -97,12 +100,19 @@ struct Requests {
     xcb_res_query_client_ids_cookie_t clientIds;
 };
 
-Requests send(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const Atoms& a) {
+// A request of an extension the server lacks closes the whole connection: ask XRes only when it is there.
+bool hasXRes(xcb_connection_t* c) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
+    return extension && extension->present;
+}
+
+Requests send(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const Atoms& a, bool hasRes) {
     const auto get = [&](xcb_atom_t property, xcb_atom_t type, uint32_t longs) {
         return xcb_get_property(c, 0, window, property, type, 0, longs);
     };
     xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    return Requests{xcb_get_geometry(c, window),
+    return Requests{hasRes,
+                    xcb_get_geometry(c, window),
                     xcb_translate_coordinates(c, window, root, 0, 0),
                     xcb_get_window_attributes(c, window),
                     get(a.wmName, a.utf8String, 1024),
@@ -114,7 +124,7 @@ Requests send(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const
                     get(a.wmDesktop, XCB_ATOM_CARDINAL, 1),
                     get(a.opacity, XCB_ATOM_CARDINAL, 1),
                     get(a.wmPid, XCB_ATOM_CARDINAL, 1),
-                    xcb_res_query_client_ids(c, 1, &wanted)};
+                    hasRes ? xcb_res_query_client_ids(c, 1, &wanted) : xcb_res_query_client_ids_cookie_t{0}};
 }
 
 pid_t clientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t cookie) {
@@ -142,7 +152,7 @@ std::optional<WindowInfo> receive(xcb_connection_t* c, xcb_window_t window, cons
     auto desktop = own(xcb_get_property_reply(c, r.desktop, nullptr));
     auto opacity = own(xcb_get_property_reply(c, r.opacity, nullptr));
     auto pid = own(xcb_get_property_reply(c, r.pid, nullptr));
-    const pid_t resPid = clientPid(c, r.clientIds);
+    const pid_t resPid = r.hasRes ? clientPid(c, r.clientIds) : 0;
     if (!geometry || !position || !attributes) return std::nullopt;
 
     WindowInfo info;
@@ -199,20 +209,6 @@ std::optional<WindowInfo> receive(xcb_connection_t* c, xcb_window_t window, cons
     return info;
 }
 
-WindowChanges differences(const WindowInfo& before, const WindowInfo& after) {
-    WindowChanges changes;
-    if (before.title != after.title) changes |= WindowChange::title;
-    if (before.frame != after.frame) changes |= WindowChange::frame;
-    if (before.level != after.level) changes |= WindowChange::level;
-    if (before.alpha != after.alpha) changes |= WindowChange::alpha;
-    if (before.isOnScreen != after.isOnScreen) changes |= WindowChange::onScreen;
-    if (before.isMinimized != after.isMinimized) changes |= WindowChange::minimized;
-    if (before.isFullScreen != after.isFullScreen) changes |= WindowChange::fullScreen;
-    if (before.space != after.space || before.isOnAllSpaces != after.isOnAllSpaces) changes |= WindowChange::space;
-    if (before.ownerPid != after.ownerPid) changes |= WindowChange::owner;
-    return changes;
-}
-
 constexpr uint32_t clientMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 } // namespace
@@ -249,8 +245,13 @@ QList<WindowId> X11WindowServer::windowIds() const {
     // EWMH lists bottom to top.
     QList<WindowId> ids;
     ids.reserve(stacking->size());
+    QSet<WindowId> seen;
+    seen.reserve(stacking->size());
     for (auto it = stacking->crbegin(); it != stacking->crend(); ++it)
-        if (*it != XCB_WINDOW_NONE && !ids.contains(*it)) ids.append(*it);
+        if (*it != XCB_WINDOW_NONE && !seen.contains(*it)) {
+            seen.insert(*it);
+            ids.append(*it);
+        }
     return ids;
 }
 
@@ -259,10 +260,11 @@ QList<WindowInfo> X11WindowServer::readWindows(const QList<WindowId>& ids) const
     if (!m_x || !m_x->isValid() || ids.isEmpty()) return result;
     xcb_connection_t* c = m_x->connection();
     const Atoms& a = *m_atoms;
+    const bool res = hasXRes(c);
     std::vector<Requests> requests;
     requests.reserve(ids.size());
     for (WindowId id : ids)
-        requests.push_back(send(c, m_x->rootWindow(), id, a));
+        requests.push_back(send(c, m_x->rootWindow(), id, a, res));
     result.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i)
         if (auto info = receive(c, ids[i], requests[size_t(i)], a)) result.append(std::move(*info));
@@ -273,8 +275,18 @@ QList<WindowInfo> X11WindowServer::windows() const {
     return readWindows(windowIds());
 }
 
+bool X11WindowServer::isUnmanagedTopLevel(WindowId id) const {
+    xcb_connection_t* c = m_x->connection();
+    const auto attributesCookie = xcb_get_window_attributes(c, id);
+    const auto treeCookie = xcb_query_tree(c, id);
+    auto attributes = own(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    auto tree = own(xcb_query_tree_reply(c, treeCookie, nullptr));
+    return attributes && tree && attributes->override_redirect && tree->parent == tree->root;
+}
+
 std::optional<WindowInfo> X11WindowServer::window(WindowId id) const {
-    if (!windowIds().contains(id)) return std::nullopt;
+    if (!m_x || !m_x->isValid() || id == XCB_WINDOW_NONE) return std::nullopt;
+    if (!windowIds().contains(id) && !isUnmanagedTopLevel(id)) return std::nullopt;
     QList<WindowInfo> found = readWindows({id});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
@@ -386,12 +398,13 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
 
 void X11WindowServer::refreshList() {
     const QList<WindowId> order = windowIds();
+    const QSet<WindowId> listed(order.cbegin(), order.cend());
     QList<WindowId> added;
     for (WindowId id : order)
         if (!m_known.contains(id)) added.append(id);
     QList<WindowId> removed;
     for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
-        if (!order.contains(it.key())) removed.append(it.key());
+        if (!listed.contains(it.key())) removed.append(it.key());
     for (WindowId id : added)
         watch(id);
     const QList<WindowInfo> fresh = readWindows(added);
@@ -419,7 +432,7 @@ void X11WindowServer::refreshWindow(WindowId id) {
     if (fresh.isEmpty()) return; // gone: the list change reports it
     const auto known = m_known.find(id);
     if (known == m_known.end()) return;
-    const WindowChanges changes = differences(*known, fresh.first());
+    const WindowChanges changes = windowChanges(*known, fresh.first());
     if (!changes) return;
     *known = fresh.first();
     Q_EMIT windowChanged(fresh.first(), changes);
@@ -429,7 +442,7 @@ void X11WindowServer::refreshAll() {
     for (const WindowInfo& info : readWindows(m_known.keys())) {
         const auto known = m_known.find(info.id);
         if (known == m_known.end()) continue;
-        const WindowChanges changes = differences(*known, info);
+        const WindowChanges changes = windowChanges(*known, info);
         if (!changes) continue;
         *known = info;
         Q_EMIT windowChanged(info, changes);

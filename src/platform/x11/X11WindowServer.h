@@ -26,6 +26,8 @@ public:
 
     QList<WindowInfo> windows() const override;
     QList<WindowId> windowIds() const override;
+    // Also answers for unmanaged top-level windows (other clients' pop-up menus and tooltips), which the
+    // window list leaves out, so that what covers a window can be told.
     std::optional<WindowInfo> window(WindowId id) const override;
     std::optional<int32_t> level(WindowId id) const override;
     std::optional<pid_t> ownerPid(WindowId id) const override;
@@ -43,6 +45,8 @@ private:
     void refreshWindow(WindowId id);
     void refreshAll();
     void watch(WindowId id);
+    // An override-redirect child of the root.
+    bool isUnmanagedTopLevel(WindowId id) const;
     // The client of a client or frame window; 0 for any other window.
     WindowId clientOf(xcb_window_t window) const;
 

@@ -18,10 +18,17 @@ struct FreeDeleter {
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr const char* atomNames[] = {
-    "_NET_ACTIVE_WINDOW",  "_NET_WM_PID",           "_NET_CLIENT_LIST_STACKING",
-    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
-    "_NET_WM_STATE",       "_NET_WM_STATE_HIDDEN",  "_NET_WM_STATE_ABOVE",
-    "_NET_WM_STATE_BELOW", "_NET_WM_WINDOW_OPACITY",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_PID",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_BELOW",
+    "_NET_WM_WINDOW_OPACITY",
 };
 
 } // namespace
@@ -40,7 +47,8 @@ bool XcbHoldDesktop::connect() {
         return false;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
     if (screens.rem == 0) {
         xcb_disconnect(connection);
         return false;
@@ -107,8 +115,7 @@ bool XcbHoldDesktop::makeFront(int32_t pid, uint32_t window) {
     message.data.data32[0] = sourcePager;
     message.data.data32[1] = XCB_CURRENT_TIME;
     message.data.data32[2] = XCB_WINDOW_NONE;
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     return xcb_flush(m_connection) > 0;
 }

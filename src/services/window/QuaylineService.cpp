@@ -1,39 +1,179 @@
 #include "services/window/QuaylineService.h"
 
+#include "core/AppRuntimeIdentity.h"
+#include "core/DebugLogger.h"
 #include "paneforge/Paneforge.h"
+#include "paneforge/ScreenLockObserver.h"
+#include "platform/Platform.h"
+#include "platform/SerialQueue.h"
+#include "services/window/BrowserProfileResolver.h"
 #include "services/window/NativeDockMenuReader.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
 
 namespace quayline {
 
 QuaylineService::QuaylineService(platform::Platform& platform)
     : m_platform(platform)
-    , m_nativeDockMenu(std::make_unique<NativeDockMenuReader>(platform)) {}
+    , m_nativeDockMenu(std::make_unique<NativeDockMenuReader>(platform))
+    , m_browserProfiles(std::make_unique<BrowserProfileResolver>(platform, platform.fileLocations().roots().configHome))
+    , m_axQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.quayline.windowService.ax"),
+                                                        platform.scheduler())) {
+    if (SettingsStore::read(SettingsKeys::avoidDockOverlap())) startTracking();
+}
 
-QuaylineService::~QuaylineService() = default;
+QuaylineService::~QuaylineService() {
+    stopTracking();
+    for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID)) cancel(m_platform, task);
+    for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID)) cancel(m_platform, task);
+    m_axQueue.reset(); // finishes its work; results find no service and are dropped
+}
+
+paneforge::Paneforge* QuaylineService::paneforge() const {
+    return paneforge::Paneforge::shared();
+}
+
+double QuaylineService::now() const {
+    return std::chrono::duration<double>(m_platform.clock().continuousNow()).count();
+}
 
 void QuaylineService::configurePaneforge() {
     if (m_isTrackingActive) return;
-    if (auto* paneforge = paneforge::Paneforge::shared()) paneforge->startTracking();
+    if (paneforge::Paneforge* facade = paneforge()) {
+        facade->setIgnoredPIDs({std::int32_t(QCoreApplication::applicationPid())});
+        facade->setPreviewCacheDuration(SettingsStore::read(SettingsKeys::windowPreviewCacheDuration()));
+        applyPreviewCaptureSettings();
+        facade->setTracksOrphanedMinimizedWindows(SettingsStore::read(SettingsKeys::showAppLessMinimizedWindows()));
+        facade->setBadgePollInterval(SettingsStore::read(SettingsKeys::notificationBadgeRefreshInterval()));
+        const std::set<QString> excluded = SettingsStore::read(SettingsKeys::accessibilityExcludedApps());
+        facade->setExcludedBundleIdentifiers(QSet<QString>(excluded.begin(), excluded.end()));
+        facade->startTracking();
+    }
     setTrackingActive(true);
     startTracking();
+    if (paneforge::Paneforge* facade = paneforge(); facade && SettingsStore::read(SettingsKeys::enableNotificationBadges()))
+        facade->startBadgePolling();
+}
+
+void QuaylineService::applyPreviewCaptureSettings() {
+    paneforge::Paneforge* facade = paneforge::Paneforge::shared();
+    if (!facade) return;
+    facade->setPreviewCaptureQuality(paneforge::WindowCaptureQuality(SettingsStore::read(SettingsKeys::windowImageCaptureQuality())));
+    // A value that is not finite or out of range counts as 1.
+    const double scale = SettingsStore::read(SettingsKeys::windowPreviewImageScale());
+    int truncated = 1;
+    if (std::isfinite(scale) && scale >= 2 && scale < 1e9) truncated = int(std::trunc(scale));
+    facade->setPreviewResolutionScale(truncated);
 }
 
 void QuaylineService::startTracking() {
-    m_subscribed = true;
+    if (m_subscriptions.isEmpty()) {
+        QPointer<QuaylineService> self(this);
+        if (paneforge::Paneforge* facade = paneforge()) {
+            // Window events arrive on the tracker's thread: one queued call per value.
+            m_subscriptions.append(connect(facade, &paneforge::Paneforge::windowEvents, this,
+                                           [this](const paneforge::WindowEvent& event) { handleWindowEvent(event); },
+                                           Qt::QueuedConnection));
+            m_subscriptions.append(connect(facade, &paneforge::Paneforge::processEvents, this,
+                                           [this](const paneforge::ProcessEvent& event) { handleProcessEvent(event); },
+                                           Qt::QueuedConnection));
+        }
+        if (paneforge::ScreenLockObserver* lock = paneforge::ScreenLockObserver::shared())
+            m_subscriptions.append(connect(lock, &paneforge::ScreenLockObserver::events, this,
+                                           [this](bool locked) { handleScreenLockChange(locked); },
+                                           Qt::QueuedConnection));
+        if (m_subscriptions.isEmpty()) m_subscriptions.append(QMetaObject::Connection()); // nothing to follow yet
+    }
+    QMetaObject::invokeMethod(this, [this] { seedWindowOwners(); }, Qt::QueuedConnection);
 }
 
 void QuaylineService::stopTracking() {
-    m_subscribed = false;
-    if (auto* paneforge = paneforge::Paneforge::shared()) paneforge->stopTracking();
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions)) disconnect(connection);
+    m_subscriptions.clear();
 }
-
-// Overlap avoidance arrives with the window service's window handling.
-void QuaylineService::reconcileDockOverlapForAllWindows() {}
 
 void QuaylineService::setTrackingActive(bool active) {
     if (m_isTrackingActive == active) return;
     m_isTrackingActive = active;
     Q_EMIT isTrackingActiveChanged(active);
+}
+
+void QuaylineService::runOffMain(std::function<std::function<void()>()> work) {
+    QPointer<QuaylineService> self(this);
+    m_axQueue->async([self, work = std::move(work)]() mutable {
+        std::function<void()> then = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, then = std::move(then)] {
+                if (self) then();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QuaylineService::TaskHandle QuaylineService::after(std::chrono::nanoseconds delay, std::function<void()> work) {
+    auto task = std::make_shared<Task>();
+    QPointer<QuaylineService> self(this);
+    // The scheduled work holds its task, so a handle nobody keeps still runs.
+    task->token = m_platform.scheduler().scheduleAfter(delay, [self, task, work = std::move(work)] {
+        if (!self || task->cancelled) return;
+        work();
+    });
+    return task;
+}
+
+void QuaylineService::cancel(platform::Platform& platform, const TaskHandle& task) {
+    if (!task) return;
+    task->cancelled = true;
+    platform.scheduler().cancel(task->token);
+}
+
+std::optional<platform::RunningApp> QuaylineService::runningApplication(std::int32_t pid) const {
+    return m_platform.workspace().runningApplication(pid);
+}
+
+std::optional<platform::RunningApp> QuaylineService::windowApplication(const paneforge::CapturedWindow& window) const {
+    return runningApplication(window.ownerPID);
+}
+
+QString QuaylineService::bundleKeyOf(const platform::RunningApp& app) const {
+    return AppRuntimeIdentity::bundleKey(m_platform, app);
+}
+
+QuaylineService::Frame QuaylineService::readFrame(const paneforge::CapturedWindow& window) const {
+    platform::Accessibility& ax = m_platform.accessibility();
+    Frame result;
+    platform::AccessibilityValue position, size, fullScreen;
+    if (ax.copyAttribute(window.axElement, QStringLiteral("AXFullScreen"), &fullScreen) ==
+        platform::AccessibilityResult::success)
+        result.fullScreen = platform::booleanValue(fullScreen);
+    if (ax.copyAttribute(window.axElement, QStringLiteral("AXPosition"), &position) !=
+            platform::AccessibilityResult::success ||
+        ax.copyAttribute(window.axElement, QStringLiteral("AXSize"), &size) != platform::AccessibilityResult::success)
+        return result;
+    const QPointF* p = std::get_if<QPointF>(&position);
+    const QSizeF* s = std::get_if<QSizeF>(&size);
+    if (p && s) result.frame = QRectF(*p, *s);
+    return result;
+}
+
+void QuaylineService::setPosition(const paneforge::CapturedWindow& window, QPointF topLeft,
+                                  std::function<void(bool)> done) {
+    platform::Platform* platform = &m_platform;
+    const platform::AccessibilityElement element = window.axElement;
+    offMain<bool>(
+        [platform, element, topLeft] {
+            return platform->accessibility().setAttribute(element, QStringLiteral("AXPosition"), topLeft) ==
+                   platform::AccessibilityResult::success;
+        },
+        std::move(done));
 }
 
 } // namespace quayline

@@ -8,8 +8,11 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace quayline {
 
@@ -50,6 +53,23 @@ template <OptionEnumerationType E> QJsonValue fromOption(E value) {
 template <OptionEnumerationType E> std::optional<E> toOption(const QJsonValue& value) {
     if (!value.isString()) return std::nullopt;
     return OptionEnumeration<E>::fromRawValue(value.toString());
+}
+
+// A key that is missing or holds null: an optional field without a value.
+inline bool isAbsent(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+// A JSON number that is a whole number in T's range; nothing for fractions, other types and numbers
+// too large for T (converting those would be undefined).
+template <std::integral T> std::optional<T> toInteger(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double number = value.toDouble();
+    // Powers of two, so both bounds are exact doubles even for 64-bit types.
+    const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits); // exclusive
+    const double lower = std::is_signed_v<T> ? -upper : 0.0;              // inclusive
+    if (std::trunc(number) != number || number < lower || number >= upper) return std::nullopt;
+    return T(number);
 }
 
 // Encoding errors go to standard output, not to the debug log, whose own setting may be unreadable.

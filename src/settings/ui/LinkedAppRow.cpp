@@ -42,8 +42,8 @@ LinkedAppRow::LinkedAppRow(LinkedAppInfo info, std::function<void()> onRemove, Q
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_remove->setAutoRaise(true);
-    m_remove->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
-                                       style()->standardIcon(QStyle::SP_DialogCloseButton)));
+    m_remove->setIcon(
+        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)));
     //: Accessibility label of the button that unlinks an app; %@ is the app's name
     m_remove->setAccessibleName(SafeLocalizedFormat::format("Remove %@", m_info.name));
     m_removeOpacity->setOpacity(restingOpacity);

@@ -34,7 +34,8 @@ QString RovOzuviLinkedAppPicker::summary(const platform::Platform& platform, con
         //: RovOzuvi linked app description
         return QCoreApplication::translate("Quayline", "Auto-activate this dock profile when linked apps are focused");
     //: Settings control description
-    if (linked.size() == 1) return SafeLocalizedFormat::format("Linked to %@", appDisplayName(platform, linked.front()));
+    if (linked.size() == 1)
+        return SafeLocalizedFormat::format("Linked to %@", appDisplayName(platform, linked.front()));
     //: Settings control description
     return SafeLocalizedFormat::format("Linked to %lld apps", qlonglong(linked.size()));
 }

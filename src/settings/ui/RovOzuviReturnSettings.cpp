@@ -39,8 +39,9 @@ RovOzuviReturnSettings::RovOzuviReturnSettings(std::vector<DockProfile> profiles
     //: Settings control title / Settings control description
     , m_returnToggle(new tunewell::SettingsToggle(
           localized("Auto-Switch Profile When No Linked App Is Focused"),
-          localized("After RovOzuvi activates a profile, switch to your chosen profile when the focused app isn’t linked to "
-             "any enabled profile. Profiles selected manually aren’t affected.")))
+          localized(
+              "After RovOzuvi activates a profile, switch to your chosen profile when the focused app isn’t linked to "
+              "any enabled profile. Profiles selected manually aren’t affected.")))
     //: Settings control title / Settings control description
     , m_waitToggle(new tunewell::SettingsToggle(
           localized("Wait Until Linked App Windows Are Closed"),
@@ -49,7 +50,7 @@ RovOzuviReturnSettings::RovOzuviReturnSettings(std::vector<DockProfile> profiles
     , m_delaySlider(new tunewell::SettingsCGFloatSlider(
           localized("Delay Before Switching"),
           localized("Wait before switching so brief focus changes don’t affect the active profile. Set to 0 to switch "
-             "immediately."),
+                    "immediately."),
           {0, 30, 1}, QStringLiteral("%.0fs"), true, false, SettingsKeys::rovOzuviReturnDelay().defaultValue()))
     , m_pickerSlot(new QWidget)
     , m_changes(SettingsStore::changes(rovOzuviObservedKeys(), false)) {
@@ -107,11 +108,12 @@ void RovOzuviReturnSettings::setReturnProfileSelection(const std::optional<QStri
 
 void RovOzuviReturnSettings::rebuildProfileOptions() {
     //: Settings control title / Settings control description
-    auto* picker = new tunewell::SettingsPicker(localized("Profile to Activate"),
-                                                localized("Select what RovOzuvi activates when focus moves to an unlinked "
-                                                   "app. Previous Profile restores the profile active before "
-                                                   "RovOzuvi switched."),
-                                                std::nullopt);
+    auto* picker =
+        new tunewell::SettingsPicker(localized("Profile to Activate"),
+                                     localized("Select what RovOzuvi activates when focus moves to an unlinked "
+                                               "app. Previous Profile restores the profile active before "
+                                               "RovOzuvi switched."),
+                                     std::nullopt);
     //: RovOzuvi return profile picker option
     picker->addOption(QCoreApplication::translate("Quayline", "Previous Profile"), previousProfileTag);
     for (const DockProfile& profile : enabledProfiles())

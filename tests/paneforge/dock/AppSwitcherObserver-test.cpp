@@ -1,7 +1,7 @@
 #include "paneforge/dock/AppSwitcherObserver.h"
 
-#include "DockWorld.h"
 #include "../LogLines.h"
+#include "DockWorld.h"
 
 namespace paneforge {
 namespace {
@@ -17,9 +17,14 @@ class AppSwitcherObserverTest : public DockWorld {
 protected:
     AppSwitcherObserverTest() {
         // "Mail Helper" comes first and merely contains "Mail"; the exact name wins.
-        desktop.addApp({.pid = 2300, .bundleIdentifier = QStringLiteral("com.example.helper"), .name = QStringLiteral("Mail Helper")});
-        desktop.addApp({.pid = 2301, .bundleIdentifier = QStringLiteral("com.example.mail"), .name = QStringLiteral("Mail")});
-        desktop.addApp({.pid = 2302, .bundleIdentifier = QStringLiteral("com.example.notes"), .name = QStringLiteral("Notes App")});
+        desktop.addApp({.pid = 2300,
+                        .bundleIdentifier = QStringLiteral("com.example.helper"),
+                        .name = QStringLiteral("Mail Helper")});
+        desktop.addApp(
+            {.pid = 2301, .bundleIdentifier = QStringLiteral("com.example.mail"), .name = QStringLiteral("Mail")});
+        desktop.addApp({.pid = 2302,
+                        .bundleIdentifier = QStringLiteral("com.example.notes"),
+                        .name = QStringLiteral("Notes App")});
         QObject::connect(
             &observer, &AppSwitcherObserver::events, &observer,
             [this](const AppSwitcherEvent& event) { events.add(event); }, Qt::DirectConnection);

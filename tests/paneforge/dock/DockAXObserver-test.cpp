@@ -21,8 +21,10 @@ protected:
 };
 
 TEST_F(DockAXObserverTest, fans_created_elements_out_before_changes_and_destructions_only_as_changes) {
-    observer.subscribe(&ownerA, [&] { calls << "changeA"; }, [&](const AXUIElement&) { calls << "createdA"; });
-    observer.subscribe(&ownerB, [&] { calls << "changeB"; }, [&](const AXUIElement&) { calls << "createdB"; });
+    observer.subscribe(
+        &ownerA, [&] { calls << "changeA"; }, [&](const AXUIElement&) { calls << "createdA"; });
+    observer.subscribe(
+        &ownerB, [&] { calls << "changeB"; }, [&](const AXUIElement&) { calls << "createdB"; });
     desktop.settle();
     ASSERT_EQ(observer.boundPID(), dockPID);
     EXPECT_TRUE(calls.isEmpty()); // a bind made by subscribe tells nobody
@@ -38,8 +40,10 @@ TEST_F(DockAXObserverTest, fans_created_elements_out_before_changes_and_destruct
 
 TEST_F(DockAXObserverTest, follows_a_relaunched_dock_and_tells_every_subscriber_once) {
     int changes = 0;
-    observer.subscribe(&ownerA, [&] { ++changes; }, nullptr);
-    observer.subscribe(&ownerA, [&] { changes += 10; }, nullptr); // replaces, binds no second time
+    observer.subscribe(
+        &ownerA, [&] { ++changes; }, nullptr);
+    observer.subscribe(
+        &ownerA, [&] { changes += 10; }, nullptr); // replaces, binds no second time
     desktop.settle();
     const pid_t second = dock().relaunch();
     desktop.settle();

@@ -1,6 +1,7 @@
 #include "paneforge/dock/DockBadgeStore.h"
 
 #include "DockWorld.h"
+#include "platform/sim/SimBadgeSource.h"
 
 #include <QLocale>
 
@@ -19,6 +20,10 @@ struct LabelCase {
     QString label;
     std::optional<qint64> number;
 };
+
+void PrintTo(const LabelCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class BadgeLabelRules : public ::testing::TestWithParam<LabelCase> {};
 
@@ -57,8 +62,9 @@ class DockBadgeStoreTest : public DockWorld {
 protected:
     DockBadgeStoreTest() {
         mail = addApp(2001, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
-        mailTile = dock().addApplicationTile(
-            {.title = QStringLiteral("Mail"), .url = QUrl::fromLocalFile(mail.bundlePath), .statusLabel = QStringLiteral("3")});
+        mailTile = dock().addApplicationTile({.title = QStringLiteral("Mail"),
+                                              .url = QUrl::fromLocalFile(mail.bundlePath),
+                                              .statusLabel = QStringLiteral("3")});
         desktop.settle();
     }
 
@@ -113,7 +119,8 @@ TEST_F(DockBadgeStoreTest, tiles_shared_by_name_only_give_no_badge) {
 TEST_F(DockBadgeStoreTest, a_tile_added_within_two_seconds_of_a_rebuild_waits_for_the_interval_or_an_invalidation) {
     store.refreshBadgeForPID(mail.pid);
     const auto notes = addApp(2003, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
-    dock().addApplicationTile({.title = QStringLiteral("Notes"), .url = QUrl::fromLocalFile(notes.bundlePath),
+    dock().addApplicationTile({.title = QStringLiteral("Notes"),
+                               .url = QUrl::fromLocalFile(notes.bundlePath),
                                .statusLabel = QStringLiteral("7")});
     desktop.settle();
     EXPECT_FALSE(store.refreshBadgeForPID(notes.pid));
@@ -147,6 +154,27 @@ TEST_F(DockBadgeStoreTest, without_a_dock_nothing_is_found_and_the_batch_changes
     EXPECT_EQ(store.badgeForPID(mail.pid), QStringLiteral("3"));
     EXPECT_TRUE(store.refreshBadgeForPID(mail.pid));
     EXPECT_EQ(store.badgeForPID(mail.pid), std::nullopt);
+}
+
+TEST_F(DockBadgeStoreTest, without_a_dock_the_badges_the_apps_push_are_read_behind_the_same_operations) {
+    dock().quit();
+    dock().setAvailable(false);
+    auto& source = desktop.badgeSource();
+    source.setPushedBadge(mail.bundleIdentifier, platform::LauncherBadge{.count = 4});
+    EXPECT_TRUE(store.refreshBadgeForPID(mail.pid));
+    EXPECT_EQ(store.badgeForPID(mail.pid), QStringLiteral("4"));
+
+    source.setPushedBadge(mail.bundleIdentifier, platform::LauncherBadge{.urgent = true});
+    const auto changes = store.refresh({mail.pid}, {}, {QUrl::fromLocalFile(mail.bundlePath)});
+    EXPECT_EQ(changes.pids, QSet<int32_t>{mail.pid});
+    EXPECT_EQ(changes.bundleIdentifiers, QSet<QString>{mail.bundleIdentifier});
+    EXPECT_EQ(store.badgeForPID(mail.pid), QString());
+    EXPECT_EQ(store.badgeForBundleURL(QUrl::fromLocalFile(mail.bundlePath)), QString());
+
+    source.setPushedBadge(mail.bundleIdentifier, std::nullopt);
+    EXPECT_TRUE(store.refreshBadgeForBundleIdentifier(mail.bundleIdentifier));
+    EXPECT_EQ(store.badgeForBundleIdentifier(mail.bundleIdentifier), std::nullopt);
+    EXPECT_TRUE(store.dockTileElements(mail.bundleIdentifier).isEmpty());
 }
 
 } // namespace

@@ -26,14 +26,16 @@ protected:
 
 TEST_F(DockHandoffTrackerTest, lists_the_handoff_tiles_by_position_and_presses_one_to_activate_it) {
     dock().addApplicationTile({.title = QStringLiteral("Mail")});
-    const auto first = dock().addHandoffTile({.title = QStringLiteral("Safari"), .statusLabel = QStringLiteral("iPhone")});
+    const auto first =
+        dock().addHandoffTile({.title = QStringLiteral("Safari"), .statusLabel = QStringLiteral("iPhone")});
     const auto second = dock().addHandoffTile({.title = QStringLiteral("Safari")});
     tracker.start();
     tracker.start();
     desktop.settle();
     EXPECT_EQ(tracker.items(),
-              (QList<DockHandoffItem>{{QStringLiteral("handoff:0:Safari"), QStringLiteral("Safari"), QStringLiteral("iPhone")},
-                                      {QStringLiteral("handoff:1:Safari"), QStringLiteral("Safari"), std::nullopt}}));
+              (QList<DockHandoffItem>{
+                  {QStringLiteral("handoff:0:Safari"), QStringLiteral("Safari"), QStringLiteral("iPhone")},
+                  {QStringLiteral("handoff:1:Safari"), QStringLiteral("Safari"), std::nullopt}}));
 
     tracker.activate(QStringLiteral("handoff:1:Safari"));
     tracker.activate(QStringLiteral("handoff:7:Safari"));
@@ -64,7 +66,8 @@ TEST_F(DockHandoffTrackerTest, lists_the_handoff_tiles_by_position_and_presses_o
 class MinimizeTransitionTrackerTest : public DockWorld {
 protected:
     MinimizeTransitionTrackerTest() {
-        desktop.addApp({.pid = 2100, .bundleIdentifier = QStringLiteral("com.example.editor"), .name = QStringLiteral("Editor")});
+        desktop.addApp(
+            {.pid = 2100, .bundleIdentifier = QStringLiteral("com.example.editor"), .name = QStringLiteral("Editor")});
         QObject::connect(
             &tracker, &MinimizeTransitionTracker::windowMinimized, &tracker,
             [this](const QString& title) { titles.add(title); }, Qt::DirectConnection);

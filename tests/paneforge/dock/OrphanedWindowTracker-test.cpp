@@ -15,8 +15,12 @@ constexpr pid_t hiddenPid = 2201;
 class OrphanedWindowTrackerTest : public DockWorld {
 protected:
     OrphanedWindowTrackerTest() {
-        desktop.addApp({.pid = editorPid, .bundleIdentifier = QStringLiteral("com.example.editor"), .name = QStringLiteral("Editor")});
-        desktop.addApp({.pid = hiddenPid, .bundleIdentifier = QStringLiteral("com.example.hidden"), .name = QStringLiteral("Hidden")});
+        desktop.addApp({.pid = editorPid,
+                        .bundleIdentifier = QStringLiteral("com.example.editor"),
+                        .name = QStringLiteral("Editor")});
+        desktop.addApp({.pid = hiddenPid,
+                        .bundleIdentifier = QStringLiteral("com.example.hidden"),
+                        .name = QStringLiteral("Hidden")});
         tracker.setIsExcluded([](int32_t pid) { return pid == hiddenPid; });
     }
     platform::WindowId addWindow(pid_t pid, const QString& title) {
@@ -34,23 +38,23 @@ protected:
     OrphanedWindowTracker tracker{desktop.platform(), observer};
 };
 
-TEST_F(OrphanedWindowTrackerTest, lists_minimized_windows_once_their_preview_is_captured_in_the_order_first_seen) {
+TEST_F(OrphanedWindowTrackerTest, lists_minimized_windows_in_the_order_first_seen_once_their_preview_is_settled) {
     tracker.start();
     const auto first = addWindow(editorPid, QStringLiteral("Report"));
     const auto second = addWindow(editorPid, QStringLiteral("Letter"));
     desktop.settle();
     desktop.windowServer().setMinimized(second, true);
-    desktop.settle();
-    EXPECT_TRUE(tracker.windows().isEmpty()); // the preview comes 0.6 s later
-    desktop.advance(700ms);
+    desktop.advance(1s);
+    // The capture is tried at 0.6 s, 1.6 s and 4.6 s; a minimized sim window has no pixels.
+    EXPECT_TRUE(tracker.windows().isEmpty());
     desktop.windowServer().setMinimized(first, true);
-    desktop.advance(700ms);
+    desktop.advance(5s);
     EXPECT_EQ(ids(), (QStringList{idOf(second), idOf(first)}));
-    const DockMinimizedWindow listed = tracker.windows().first();
+    const DockMinimizedWindow listed = tracker.windows().value(0);
     EXPECT_EQ(listed.title, QStringLiteral("Letter"));
     EXPECT_EQ(listed.ownerPID, editorPid);
     EXPECT_EQ(listed.windowID, second);
-    EXPECT_TRUE(listed.preview.has_value());
+    EXPECT_FALSE(listed.preview.has_value());
 
     // Restoring hides the window at once and presses its tile, which restores it.
     tracker.restore(idOf(second));
@@ -71,7 +75,7 @@ TEST_F(OrphanedWindowTrackerTest, tiles_of_one_title_claim_windows_in_list_order
     for (const auto window : {excluded, a, b})
         desktop.windowServer().setMinimized(window, true);
     tracker.start();
-    desktop.advance(1s);
+    desktop.advance(6s);
     const QStringList listed = ids();
     // Three tiles, two windows that may be matched; the excluded one never is.
     EXPECT_EQ(listed.size(), 2);

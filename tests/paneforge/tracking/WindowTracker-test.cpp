@@ -294,6 +294,28 @@ TEST_F(WindowTrackerTest, space_changes_scan_at_most_once_per_two_minutes_plus_o
     EXPECT_EQ(log.count("Performing full window scan"), scans + 2);
 }
 
+TEST_F(WindowTrackerTest, a_trailing_space_scan_that_falls_due_while_stopped_does_not_block_later_ones) {
+    startAndSettle();
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_EQ(log.count("Space-change scan rate-limited"), 1);
+    tracker->stop();
+    ASSERT_TRUE(desktop.advance(150s)); // the trailing scan falls due while stopped: no scan
+    tracker->start();
+    ASSERT_TRUE(desktop.advance(1s));
+    const int scans = log.count("Performing full window scan");
+
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    tracker->handleProcessEvent(paneforge::ProcessEvent::spaceChange());
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Space-change scan rate-limited | trailing=true")).size(), 2);
+    ASSERT_TRUE(desktop.advance(120s));
+    EXPECT_EQ(log.count("Performing full window scan"), scans + 2); // the immediate one and the trailing one
+}
+
 TEST_F(WindowTrackerTest, after_a_wake_geometry_events_are_dropped_for_a_while_but_minimizing_is_not) {
     const auto id = addWindow(100, "Shopping list");
     startAndSettle();

@@ -108,6 +108,36 @@ TEST_F(SimWindowServerTest, RemovesEveryWindowOfAProcess) {
     EXPECT_EQ(server.windowIds(), QList<WindowId>{other});
 }
 
+TEST_F(SimWindowServerTest, LookupByIdAgreesWithTheListThroughRaisesChangesAndRemovals) {
+    QList<WindowId> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.append(desktop.addWindow(window(1000 + i % 2, QStringLiteral("W%1").arg(i))));
+    server.raiseWindow(ids[0]);
+    server.setTitle(ids[3], QStringLiteral("Renamed"));
+    server.removeWindow(ids[4]);
+    EXPECT_EQ(server.removeWindowsOf(1001), 3); // ids 1, 3 (renamed, still its window) and 5
+    server.raiseWindow(ids[2]);
+
+    const QList<WindowId> expected{ids[2], ids[0]};
+    EXPECT_EQ(server.windowIds(), expected);
+    const QList<WindowInfo> listed = server.windows();
+    ASSERT_EQ(listed.size(), expected.size());
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].id, expected[i]);
+        EXPECT_EQ(server.window(expected[i]), listed[i]);
+    }
+    for (WindowId gone : {ids[1], ids[3], ids[4], ids[5]}) {
+        EXPECT_FALSE(server.window(gone)) << gone;
+        EXPECT_FALSE(server.raiseWindow(gone)) << gone;
+    }
+    // A removed id may be given again, and is then found.
+    WindowInfo again = window(1002, "Again");
+    again.id = ids[4];
+    EXPECT_EQ(desktop.addWindow(again), ids[4]);
+    EXPECT_EQ(server.window(ids[4])->title, "Again");
+    EXPECT_EQ(server.windowIds().first(), ids[4]);
+}
+
 TEST_F(SimWindowServerTest, AChangeFromAnotherThreadIsAnnouncedOnTheMainThread) {
     const WindowId id = desktop.addWindow(window(1000, "Before"));
     QSignalSpy changed(&server, &platform::WindowServer::windowChanged);

@@ -14,7 +14,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace platform::x11 {
 namespace {
@@ -187,6 +189,52 @@ TEST_F(X11AccessibilityTest, minimize_restore_move_raise_and_close_change_what_x
         return m_accessibility->copyAttribute(element, QStringLiteral("AXTitle"), &value) ==
                AccessibilityResult::invalidElement;
     }));
+    second.process->kill();
+}
+
+TEST_F(X11AccessibilityTest, an_activation_is_a_pager_request_stamped_with_the_server_time) {
+    // A second client hears what is sent to the root window, and the server's own times.
+    X11Connection spy;
+    ASSERT_TRUE(spy.isValid());
+    std::optional<std::array<uint32_t, 5>> request;
+    xcb_timestamp_t lastRootChange = XCB_CURRENT_TIME;
+    const xcb_atom_t activeAtom = spy.atom("_NET_ACTIVE_WINDOW");
+    spy.subscribe(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t& event) {
+        const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (message.type == activeAtom)
+            request = std::array<uint32_t, 5>{message.data.data32[0], message.data.data32[1], message.data.data32[2],
+                                              message.data.data32[3], message.data.data32[4]};
+    });
+    spy.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        lastRootChange = reinterpret_cast<const xcb_property_notify_event_t&>(event).time;
+    });
+    spy.selectInput(spy.rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+
+    const Client first = start(QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("sleep 600")});
+    const Client second = start(QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("sleep 600")});
+    ASSERT_NE(first.window, 0u) << qPrintable(session().errorMessage());
+    ASSERT_NE(second.window, 0u) << qPrintable(session().errorMessage());
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == second.window; }));
+    spy.sync();
+    spy.dispatchPendingEvents();
+    const xcb_timestamp_t before = lastRootChange; // the focus change to the second window
+    ASSERT_NE(before, XCB_CURRENT_TIME);
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+
+    ASSERT_EQ(m_accessibility->performAction(windowElement(first), QStringLiteral("AXRaise")),
+              AccessibilityResult::success);
+    ASSERT_TRUE(waitUntil([&] { return request.has_value(); }));
+    EXPECT_EQ((*request)[0], 2u); // source indication: a pager
+    const xcb_timestamp_t stamp = (*request)[1];
+    EXPECT_NE(stamp, XCB_CURRENT_TIME);
+    // Not older than the last focus change, which would make the request look stale.
+    EXPECT_GE(int32_t(stamp - before), 0) << stamp << " before " << before;
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == first.window; }));
+    spy.sync();
+    spy.dispatchPendingEvents();
+    EXPECT_LE(int32_t(stamp - lastRootChange), 0) << stamp << " after " << lastRootChange; // not in the future
+    first.process->kill();
     second.process->kill();
 }
 

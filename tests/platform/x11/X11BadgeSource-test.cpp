@@ -26,9 +26,9 @@ protected:
 
     // What an application sends for its launcher entry.
     void update(QDBusConnection& sender, const QString& uri, const QVariantMap& properties) {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/example/mail"),
-                                                         QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                         QStringLiteral("Update"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QStringLiteral("/com/example/mail"),
+                                       QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
         signal << uri << properties;
         ASSERT_TRUE(sender.send(signal));
     }
@@ -66,6 +66,7 @@ TEST_F(X11BadgeSourceTest, the_badges_of_a_sender_that_leaves_the_bus_are_reset)
            {{QStringLiteral("count"), 2}, {QStringLiteral("count-visible"), true}});
     ASSERT_TRUE(waitUntil([&] { return source->badgeLabel(QStringLiteral("mail")).has_value(); }));
     const QString name = app.name();
+    app = QDBusConnection(QString()); // the last reference goes, then the connection closes
     QDBusConnection::disconnectFromBus(name);
     ASSERT_TRUE(waitUntil([&] { return !source->badgeLabel(QStringLiteral("mail")); }));
     EXPECT_EQ(changes, 2);

@@ -1,6 +1,7 @@
 #include "platform/x11/X11ConnectionNotifier.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowServer.h"
 
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace platform::x11 {
 namespace {
@@ -55,6 +58,16 @@ TEST_F(X11ConnectionNotifierTest, another_clients_pop_up_menu_is_announced_when_
     EXPECT_EQ(spy.at(0).at(0).value<uint32_t>(), uint32_t(ConnectionNotifier::windowAddedToSpace));
     EXPECT_EQ(windowIn(spy.at(0).at(1).toByteArray()), menu);
     EXPECT_EQ(spy.at(0).at(2).value<quintptr>(), quintptr(7));
+    // The window server answers for the menu (what it covers is judged from that), though it lists it not.
+    X11WindowServer server(connection);
+    const std::optional<WindowInfo> info = server.window(menu);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->level, WindowLevel::popUpMenu);
+    EXPECT_TRUE(info->isOnScreen);
+    EXPECT_EQ(info->frame, QRectF(50, 50, 120, 80));
+    EXPECT_EQ(info->ownerPid, ::getpid());
+    EXPECT_FALSE(server.windowIds().contains(menu));
+    EXPECT_FALSE(server.window(connection->rootWindow()).has_value());
 
     xcb_unmap_window(other.connection(), tooltip);
     xcb_unmap_window(other.connection(), menu);

@@ -12,6 +12,8 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace platform::x11 {
 namespace {
 
@@ -128,6 +130,25 @@ TEST_F(X11WindowCaptureTest, the_front_process_follows_the_active_window_and_can
     ASSERT_TRUE(front.makeFront(int32_t(secondPid)));
     EXPECT_TRUE(waitUntil([&] { return front.frontProcessID() == int32_t(secondPid); }));
     EXPECT_FALSE(front.makeFront(999999));
+
+    // A client that sets no _NET_WM_PID (as Xt programs such as xclock do not) is still found through the X
+    // server's own record of who made the window: here a plain window of this process's own.
+    X11Connection other;
+    xcb_connection_t* c = other.connection();
+    const xcb_window_t plain = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, plain, other.rootWindow(), 600, 300, 120, 80, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, plain);
+    other.flush();
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<WindowInfo> info = m_windows->window(plain);
+        return info && info->isOnScreen;
+    }));
+    EXPECT_FALSE(m_connection->cardinal(plain, m_connection->atom("_NET_WM_PID")).has_value());
+    ASSERT_TRUE(front.makeFront(int32_t(::getpid())));
+    EXPECT_TRUE(waitUntil(
+        [&] { return m_connection->cardinal(m_connection->rootWindow(), active, XCB_ATOM_WINDOW) == plain; }));
+    EXPECT_EQ(front.frontProcessID(), int32_t(::getpid()));
 }
 
 } // namespace

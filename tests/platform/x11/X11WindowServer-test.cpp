@@ -130,10 +130,14 @@ TEST_F(X11WindowServerTest, KnowsEveryWindowOfThreeXtermsAndAnXclock) {
         EXPECT_EQ(info->level, platform::WindowLevel::normal);
         EXPECT_TRUE(info->isOnScreen);
         EXPECT_FALSE(info->isMinimized);
-        // The frame holds the client and openbox's title bar above it.
+        // The frame is the client grown by the decorations openbox says it draws (title bar included).
         const QRectF inner = clientRect(client.window);
         ASSERT_FALSE(inner.isEmpty());
-        EXPECT_TRUE(info->frame.contains(inner)) << client.title.toStdString();
+        const auto extents = m_connection->cardinals(client.window, m_connection->atom("_NET_FRAME_EXTENTS"));
+        ASSERT_TRUE(extents && extents->size() == 4) << client.title.toStdString();
+        EXPECT_EQ(info->frame,
+                  inner.adjusted(-qreal((*extents)[0]), -qreal((*extents)[2]), (*extents)[1], (*extents)[3]))
+            << client.title.toStdString();
         EXPECT_GT(info->frame.height(), inner.height());
         const auto desktop = m_connection->cardinal(client.window, m_connection->atom("_NET_WM_DESKTOP"));
         ASSERT_TRUE(desktop);
@@ -168,6 +172,8 @@ TEST_F(X11WindowServerTest, ReportsRenameMoveMinimizeRestoreAndClose) {
     ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(id)}));
     const auto minimized = waitForChange(changed, id, WindowChange::minimized);
     ASSERT_TRUE(minimized);
+    const xcb_atom_t wmState = m_connection->atom("WM_STATE");
+    EXPECT_EQ(m_connection->cardinal(id, wmState, wmState), 3u); // what was reported is ICCCM's Iconic
     EXPECT_TRUE(minimized->isMinimized);
     EXPECT_FALSE(minimized->isOnScreen);
     EXPECT_EQ(m_server->isOrderedIn(id), false);
@@ -176,6 +182,7 @@ TEST_F(X11WindowServerTest, ReportsRenameMoveMinimizeRestoreAndClose) {
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(id)}));
     const auto restored = waitForChange(changed, id, WindowChange::minimized);
     ASSERT_TRUE(restored);
+    EXPECT_EQ(m_connection->cardinal(id, wmState, wmState), 1u); // Normal
     EXPECT_FALSE(restored->isMinimized);
     EXPECT_TRUE(waitUntil([&] { return m_server->window(id) && m_server->window(id)->isOnScreen; }));
 

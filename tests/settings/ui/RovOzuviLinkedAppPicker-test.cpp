@@ -1,8 +1,8 @@
 #include "settings/ui/RovOzuviLinkedAppPicker.h"
 
+#include "platform/sim/SimDesktop.h"
 #include "settings/ui/LinkedAppRow.h"
 #include "settings/ui/RovOzuviLinkedAppsSheet.h"
-#include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSheet.h"
@@ -31,16 +31,15 @@ protected:
         profile.name = QStringLiteral("Work");
         picker = std::make_unique<RovOzuviLinkedAppPicker>(
             desktop.platform(), profile,
-            RovOzuviLinkedAppPicker::Actions{
-                [this] { ++addRequests; },
-                [this](const QString& bundleId) {
-                    profile.linkedAppBundleIds.removeAll(bundleId);
-                    picker->setProfile(profile);
-                },
-                [this] {
-                    profile.linkedAppBundleIds.clear();
-                    picker->setProfile(profile);
-                }});
+            RovOzuviLinkedAppPicker::Actions{[this] { ++addRequests; },
+                                             [this](const QString& bundleId) {
+                                                 profile.linkedAppBundleIds.removeAll(bundleId);
+                                                 picker->setProfile(profile);
+                                             },
+                                             [this] {
+                                                 profile.linkedAppBundleIds.clear();
+                                                 picker->setProfile(profile);
+                                             }});
     }
     void link(QStringList bundleIds) {
         profile.linkedAppBundleIds = bundleIds;
@@ -57,7 +56,8 @@ protected:
 
 TEST_F(RovOzuviLinkedAppPickerTest, summary_and_buttons_follow_the_number_of_linked_apps) {
     EXPECT_EQ(picker->row()->title(), QStringLiteral("RovOzuvi"));
-    EXPECT_EQ(picker->row()->description(), QStringLiteral("Auto-activate this dock profile when linked apps are focused"));
+    EXPECT_EQ(picker->row()->description(),
+              QStringLiteral("Auto-activate this dock profile when linked apps are focused"));
     EXPECT_EQ(buttonTitles(picker->row()), QStringList{"Choose App..."});
 
     // Not installed: the bundle identifier stands for the name.

@@ -1,0 +1,244 @@
+#include "services/window/BrowserProfileResolver.h"
+
+#include "core/DebugLogger.h"
+#include "platform/Platform.h"
+#include "settings/store/PreviewAppearanceKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace quayline {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kLocalState = QStringLiteral("Local State");
+
+void log(const QString& details) {
+    DebugLogger::log(QStringLiteral("ChromiumProfile"), details);
+}
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+QString listText(const QStringList& list) {
+    QStringList parts;
+    for (const QString& item : list) parts.append(quoted(item));
+    return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+
+// The "info_cache" object of a valid "Local State", or none.
+std::optional<QJsonObject> infoCache(const QString& localStatePath) {
+    QFile file(localStatePath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonValue profile = document.object().value(QStringLiteral("profile"));
+    if (!profile.isObject()) return std::nullopt;
+    const QJsonValue cache = profile.toObject().value(QStringLiteral("info_cache"));
+    if (!cache.isObject()) return std::nullopt;
+    return cache.toObject();
+}
+
+QStringList namesOf(const QJsonObject& entry) {
+    QStringList names;
+    for (const char* key : {"shortcut_name", "name", "gaia_given_name", "gaia_name"}) {
+        const QString name = entry.value(QLatin1String(key)).toString();
+        if (!name.isEmpty()) names.append(name);
+    }
+    return names;
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+}
+
+} // namespace
+
+BrowserProfileResolver::BrowserProfileResolver(platform::Platform& platform, QString configurationFolder)
+    : m_platform(platform)
+    , m_configurationFolder(std::move(configurationFolder)) {}
+
+std::optional<QString> BrowserProfileResolver::findAvatarToolbarButton(platform::Platform& platform,
+                                                                       const platform::AccessibilityElement& element,
+                                                                       int depth) {
+    if (depth > 8) return std::nullopt;
+    platform::Accessibility& ax = platform.accessibility();
+    platform::AccessibilityValue value;
+    if (ax.copyAttribute(element, QStringLiteral("AXDOMClassList"), &value) == platform::AccessibilityResult::success) {
+        // The class list arrives as one text of blank-separated class names.
+        if (const QString* classes = std::get_if<QString>(&value);
+            classes && classes->split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("AvatarToolbarButton"))) {
+            platform::AccessibilityValue description;
+            if (ax.copyAttribute(element, QStringLiteral("AXDescription"), &description) ==
+                platform::AccessibilityResult::success)
+                if (const QString* text = std::get_if<QString>(&description)) return *text;
+            return std::nullopt;
+        }
+    }
+    platform::AccessibilityValue children;
+    if (ax.copyAttribute(element, QStringLiteral("AXChildren"), &children) != platform::AccessibilityResult::success)
+        return std::nullopt;
+    if (const auto* list = std::get_if<QList<platform::AccessibilityElement>>(&children))
+        for (const platform::AccessibilityElement& child : *list)
+            if (auto found = findAvatarToolbarButton(platform, child, depth + 1)) return found;
+    return std::nullopt;
+}
+
+QStringList BrowserProfileResolver::parseAvatarDescriptionNames(const QString& description) {
+    QStringList names;
+    const qsizetype open = description.lastIndexOf(u'(');
+    const qsizetype close = description.lastIndexOf(u')');
+    if (open >= 0 && close >= 0 && open < close) {
+        const auto trim = [](QString text) {
+            qsizetype start = 0, end = text.size();
+            const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+            while (start < end && blank(text.at(start))) ++start;
+            while (end > start && blank(text.at(end - 1))) --end;
+            return text.mid(start, end - start);
+        };
+        const QString before = trim(description.left(open));
+        const QString inside = trim(description.mid(open + 1, close - open - 1));
+        if (!before.isEmpty()) names.append(before);
+        if (!inside.isEmpty()) names.append(inside);
+    }
+    if (description.startsWith(QStringLiteral("Hi, "))) names.append(description.mid(4));
+    return names;
+}
+
+QString BrowserProfileResolver::profileDirectoryOfProcess(std::int32_t pid) const {
+    const QString prefix = QStringLiteral("--profile-directory=");
+    for (const QString& argument : m_platform.processTable().arguments(pid))
+        if (argument.startsWith(prefix) && argument.size() > prefix.size()) return argument.mid(prefix.size());
+    return QStringLiteral("Default");
+}
+
+QStringList BrowserProfileResolver::profileNames(const QString& profileDirectory) {
+    loadBrowserProfileIcons();
+    return m_namesByDirectory.value(profileDirectory);
+}
+
+std::optional<QImage> BrowserProfileResolver::browserProfileIcon(const QString& description) {
+    const QHash<QString, QImage> icons = loadBrowserProfileIcons();
+    if (auto it = icons.constFind(description); it != icons.constEnd()) {
+        log(QStringLiteral("profileIcon exact match name=") + quoted(description));
+        return it.value();
+    }
+    const QStringList candidates = parseAvatarDescriptionNames(description);
+    for (const QString& candidate : candidates) {
+        if (auto it = icons.constFind(candidate); it != icons.constEnd()) {
+            log(QStringLiteral("profileIcon parsed match name=") + quoted(description) + QStringLiteral(" matchedPart=") +
+                quoted(candidate));
+            return it.value();
+        }
+    }
+    log(QStringLiteral("profileIcon NO match name=") + quoted(description) + QStringLiteral(" parsedParts=") +
+        listText(candidates) + QStringLiteral(" cacheKeys=") + listText(icons.keys()));
+    return std::nullopt;
+}
+
+std::optional<QString> BrowserProfileResolver::basePath() {
+    const QString stored = SettingsStore::read(SettingsKeys::chromiumDataPath());
+    if (!stored.isEmpty() && QFileInfo(stored + u'/' + kLocalState).isFile()) return stored;
+    return detectBrowserDataDirectory(SettingsStore::read(SettingsKeys::chromiumBundleId()));
+}
+
+QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
+    const auto now = m_platform.clock().monotonicNow();
+    if (m_lastLoad && now - *m_lastLoad < 10s) return m_icons;
+    m_lastLoad = now;
+    m_icons.clear();
+    m_namesByDirectory.clear();
+    const std::optional<QString> base = basePath();
+    log(QStringLiteral("loadProfileIcons storedPath=") + quoted(SettingsStore::read(SettingsKeys::chromiumDataPath())) +
+        QStringLiteral(" resolvedBasePath=") + base.value_or(QStringLiteral("nil")));
+    if (!base) {
+        log(QStringLiteral("No basePath found, returning empty icons"));
+        return {};
+    }
+    const std::optional<QJsonObject> cache = infoCache(*base + u'/' + kLocalState);
+    if (!cache) return {};
+    for (auto it = cache->constBegin(); it != cache->constEnd(); ++it) {
+        if (!it.value().isObject()) continue;
+        const QStringList names = namesOf(it.value().toObject());
+        m_namesByDirectory.insert(it.key(), names);
+        const QString picture = *base + u'/' + it.key() + QStringLiteral("/Google Profile Picture.png");
+        QImage image;
+        if (image.load(picture)) {
+            log(u'[' + it.key() + QStringLiteral("] picture LOADED (%1, %2) names=").arg(image.width()).arg(image.height()) +
+                listText(names));
+            for (const QString& name : names) m_icons.insert(name, image);
+        } else {
+            log(u'[' + it.key() + QStringLiteral("] picture MISSING at ") + picture + QStringLiteral(" names=") +
+                listText(names));
+        }
+    }
+    return m_icons;
+}
+
+std::optional<QString> BrowserProfileResolver::detectBrowserDataDirectory(const QString& bundleIdentifier) {
+    if (m_detected && m_detected->first == bundleIdentifier) return m_detected->second;
+    QSet<std::int32_t> pids;
+    for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
+        if (app.bundleIdentifier == bundleIdentifier && app.pid > 0) pids.insert(app.pid);
+    if (pids.isEmpty() || m_configurationFolder.isEmpty()) return std::nullopt;
+    for (const QString& entry : entriesOf(m_configurationFolder)) {
+        const QString path = m_configurationFolder + u'/' + entry;
+        if (auto found = dataDirectoryLockedByProcess(path, pids)) {
+            m_detected = {bundleIdentifier, *found};
+            return found;
+        }
+        for (const QString& inner : entriesOf(path)) {
+            if (auto found = dataDirectoryLockedByProcess(path + u'/' + inner, pids)) {
+                m_detected = {bundleIdentifier, *found};
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> BrowserProfileResolver::dataDirectoryLockedByProcess(const QString& directory,
+                                                                             const QSet<std::int32_t>& pids) const {
+    const QString target = QFile::symLinkTarget(directory + QStringLiteral("/SingletonLock"));
+    if (target.isEmpty()) return std::nullopt;
+    // symLinkTarget gives an absolute path; the lock's own text is its last component.
+    const QStringList pieces = QFileInfo(target).fileName().split(u'-', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int pid = pieces.last().toInt(&ok, 10);
+    if (!ok || !pids.contains(pid)) return std::nullopt;
+    return localStateDataDirectory(directory + u'/' + kLocalState);
+}
+
+std::optional<QString> BrowserProfileResolver::localStateDataDirectory(const QString& localStatePath) {
+    if (!infoCache(localStatePath)) return std::nullopt;
+    return QFileInfo(localStatePath).absolutePath();
+}
+
+QList<BrowserProfileResolver::DataDirectory> BrowserProfileResolver::discoverBrowserDataDirectories() const {
+    QList<DataDirectory> found;
+    if (m_configurationFolder.isEmpty()) return found;
+    for (const QString& entry : entriesOf(m_configurationFolder)) {
+        const QString path = m_configurationFolder + u'/' + entry;
+        if (localStateDataDirectory(path + u'/' + kLocalState)) found.append({entry, path});
+        for (const QString& inner : entriesOf(path))
+            if (localStateDataDirectory(path + u'/' + inner + u'/' + kLocalState))
+                found.append({entry + u'/' + inner, path + u'/' + inner});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const DataDirectory& a, const DataDirectory& b) {
+        return QString::localeAwareCompare(a.name.toCaseFolded(), b.name.toCaseFolded()) < 0;
+    });
+    return found;
+}
+
+} // namespace quayline

@@ -1,0 +1,118 @@
+#include "services/window/BrowserProfileResolver.h"
+
+#include "../../support/TemporarySettingsStore.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessTable.h"
+#include "settings/store/PreviewAppearanceKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A browser configuration folder like ~/.config with one data directory held by a running browser.
+class BrowserProfileResolverTest : public ::testing::Test {
+protected:
+    BrowserProfileResolverTest() {
+        config = desktop.fileLocations().roots().configHome + QStringLiteral("/browsers");
+        data = config + QStringLiteral("/chromium");
+        QDir().mkpath(data + QStringLiteral("/Default"));
+        QDir().mkpath(data + QStringLiteral("/Profile 1"));
+        writeFile(data + QStringLiteral("/Local State"),
+                  R"({"profile":{"info_cache":{
+                      "Default":{"name":"Work","gaia_name":7},
+                      "Profile 1":{"shortcut_name":"Home","gaia_given_name":"Sam"},
+                      "Profile 2":{"name":"Guest"}}},"other":1})");
+        picture(data + QStringLiteral("/Default"), Qt::red);
+        picture(data + QStringLiteral("/Profile 1"), Qt::blue);
+        QFile::link(QStringLiteral("myhost-with-dash-4321"), data + QStringLiteral("/SingletonLock"));
+        // A second directory two levels down, a third three levels down (not found), and junk.
+        QDir().mkpath(config + QStringLiteral("/vendor/beta"));
+        writeFile(config + QStringLiteral("/vendor/beta/Local State"), R"({"profile":{"info_cache":{}}})");
+        QDir().mkpath(config + QStringLiteral("/a/b/c"));
+        writeFile(config + QStringLiteral("/a/b/c/Local State"), R"({"profile":{"info_cache":{}}})");
+        QDir().mkpath(config + QStringLiteral("/broken"));
+        writeFile(config + QStringLiteral("/broken/Local State"), R"({"profile":[]})");
+
+        desktop.addApp({.pid = 4321, .bundleIdentifier = QStringLiteral("chromium"), .name = QStringLiteral("Chromium")});
+        desktop.processTable().addProcess(
+            {.pid = 4321, .arguments = {QStringLiteral("chromium"), QStringLiteral("--profile-directory=Profile 1")}});
+        SettingsStore::write(SettingsKeys::chromiumBundleId(), QStringLiteral("chromium"));
+    }
+    static void writeFile(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static void picture(const QString& folder, Qt::GlobalColor color) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(folder + QStringLiteral("/Google Profile Picture.png")));
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    QString config;
+    QString data;
+};
+
+TEST_F(BrowserProfileResolverTest, finds_the_locked_directory_and_matches_profiles_by_name) {
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    EXPECT_EQ(resolver.detectBrowserDataDirectory(QStringLiteral("chromium")), data);
+    EXPECT_EQ(resolver.detectBrowserDataDirectory(QStringLiteral("other.browser")), std::nullopt);
+
+    // The window's process names its profile directory; its names come from "Local State".
+    EXPECT_EQ(resolver.profileDirectoryOfProcess(4321), QStringLiteral("Profile 1"));
+    EXPECT_EQ(resolver.profileNames(QStringLiteral("Profile 1")), (QStringList{"Home", "Sam"}));
+    EXPECT_EQ(resolver.profileNames(QStringLiteral("Default")), (QStringList{"Work"}));
+
+    const auto home = resolver.browserProfileIcon(QStringLiteral("Home"));
+    ASSERT_TRUE(home.has_value());
+    EXPECT_EQ(home->pixelColor(0, 0), QColor(Qt::blue));
+    const auto parsed = resolver.browserProfileIcon(QStringLiteral("Someone (Work)"));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Hi, Sam")).has_value());
+    // A profile whose picture is missing adds no entry.
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Guest")).has_value());
+}
+
+TEST_F(BrowserProfileResolverTest, reads_local_state_at_most_every_ten_seconds_and_ignores_a_stale_lock) {
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+    writeFile(data + QStringLiteral("/Local State"), R"({"profile":{"info_cache":{}}})");
+    EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+    desktop.advance(11s);
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+
+    BrowserProfileResolver fresh(desktop.platform(), config);
+    EXPECT_EQ(fresh.dataDirectoryLockedByProcess(data, {9999}), std::nullopt);
+    EXPECT_EQ(fresh.dataDirectoryLockedByProcess(data, {4321}), data);
+    // A stored path without "Local State" is ignored in favour of detection.
+    SettingsStore::write(SettingsKeys::chromiumDataPath(), config + QStringLiteral("/a"));
+    EXPECT_TRUE(fresh.loadBrowserProfileIcons().isEmpty()); // detection finds the emptied file
+}
+
+TEST_F(BrowserProfileResolverTest, discovers_data_directories_one_or_two_levels_down) {
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    const QList<BrowserProfileResolver::DataDirectory> found = resolver.discoverBrowserDataDirectories();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0), (BrowserProfileResolver::DataDirectory{QStringLiteral("chromium"), data}));
+    EXPECT_EQ(found.at(1).name, QStringLiteral("vendor/beta"));
+}
+
+TEST(BrowserProfileNames, parses_parenthesised_and_greeting_forms) {
+    EXPECT_EQ(BrowserProfileResolver::parseAvatarDescriptionNames(QStringLiteral(" Sam  (Work) ")),
+              (QStringList{"Sam", "Work"}));
+    EXPECT_EQ(BrowserProfileResolver::parseAvatarDescriptionNames(QStringLiteral("Hi, Sam")), (QStringList{"Sam"}));
+    EXPECT_TRUE(BrowserProfileResolver::parseAvatarDescriptionNames(QStringLiteral("Sam) (")).isEmpty());
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,546 @@
+#include "services/window/QuaylineService.h"
+
+#include "../../support/TemporarySettingsStore.h"
+#include "core/DebugLogger.h"
+#include "core/ScreenIdentity.h"
+#include "paneforge/Paneforge.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimInput.h"
+#include "platform/sim/SimSessionMonitor.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/RerideKeys.h"
+#include "settings/store/RunningAppKeys.h"
+#include "settings/store/WindowSwitcherKeys.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using paneforge::CapturedWindow;
+using platform::sim::SimWorkspace;
+
+// The service over the window package on a simulated desktop with one display.
+class ServiceWorld : public ::testing::Test {
+protected:
+    ServiceWorld() {
+        SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+        DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
+        DebugLogger::startObserving();
+        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true,
+                            .displayID = 1});
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        paneforge::Paneforge::setShared(facade.get());
+    }
+    ~ServiceWorld() override {
+        service.reset();
+        facade->stopTracking();
+        desktop.settle();
+        paneforge::Paneforge::setShared(nullptr);
+        facade.reset();
+        desktop.settle();
+        DebugLogger::uninstall();
+    }
+
+    platform::RunningApp addApp(pid_t pid, const QString& identifier, const QString& name) {
+        const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + identifier + QStringLiteral(".desktop");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=true\n");
+        file.close();
+        platform::RunningApp app{.pid = pid, .bundleIdentifier = identifier, .name = name, .bundlePath = path};
+        desktop.addApp(app);
+        return app;
+    }
+    platform::WindowId addWindow(pid_t pid, const QString& title, QRectF frame = {50, 50, 600, 400}) {
+        return desktop.addWindow({.ownerPid = pid, .title = title, .frame = frame, .isOnScreen = true});
+    }
+    void start() {
+        service = std::make_unique<QuaylineService>(desktop.platform());
+        service->configurePaneforge();
+        ASSERT_TRUE(desktop.advance(1s));
+    }
+    QStringList logLines(const QString& tag) {
+        EXPECT_TRUE(desktop.advance(1s));
+        QFile file(desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (line.contains(tag)) lines.append(line.mid(line.indexOf(u']') + 2));
+        return lines;
+    }
+    int terminateRequests(pid_t pid) const {
+        return int(desktop.workspace().requests().count({SimWorkspace::Request::terminate, pid}));
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    std::unique_ptr<QuaylineService> service;
+};
+
+// ---- Previews ----
+
+class PreviewTest : public ServiceWorld {
+protected:
+    void SetUp() override {
+        notes = addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+        alpha = addWindow(100, QStringLiteral("Alpha"));
+        charlie = addWindow(100, QStringLiteral("Charlie"), {100, 100, 500, 300});
+        bravo = addWindow(100, QStringLiteral("Bravo"), {150, 150, 400, 300});
+        ASSERT_NO_FATAL_FAILURE(start());
+        // Used in this order, so the most recent is Bravo, then Charlie, then Alpha.
+        for (platform::WindowId id : {alpha, charlie, bravo}) {
+            facade->focus(facade->storedWindow(id).value());
+            ASSERT_TRUE(desktop.advance(1s));
+        }
+        facade->captureMissingPreviews(notes);
+        ASSERT_TRUE(desktop.advance(1s));
+    }
+    QStringList titles(const QList<WindowPreview>& previews) {
+        QStringList result;
+        for (const WindowPreview& preview : previews) result.append(preview.title.value_or(QString()));
+        return result;
+    }
+
+    platform::RunningApp notes;
+    platform::WindowId alpha = 0, bravo = 0, charlie = 0;
+};
+
+struct SortCase {
+    const char* name;
+    WindowPanelSortOrder order;
+    bool reversed;
+    QStringList expected;
+};
+
+class PreviewSortTest : public PreviewTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(PreviewSortTest, three_windows_give_three_previews_with_images_in_the_setting_order) {
+    SettingsStore::write(SettingsKeys::windowPreviewSortOrder(), GetParam().order);
+    SettingsStore::write(SettingsKeys::windowPreviewSortReversed(), GetParam().reversed);
+    const QList<WindowPreview> previews =
+        service->fetchWindowPreviews(notes.bundleIdentifier, std::nullopt, false, PreviewContext::dockPreview);
+    ASSERT_EQ(previews.size(), 3);
+    EXPECT_EQ(titles(previews), GetParam().expected);
+    for (const WindowPreview& preview : previews) {
+        ASSERT_TRUE(preview.image.has_value()) << preview.title->toStdString();
+        EXPECT_FALSE(preview.image->isNull());
+        EXPECT_EQ(preview.bundleId, notes.bundleIdentifier);
+        EXPECT_EQ(preview.id, notes.bundleIdentifier + u'-' + QString::number(preview.windowId));
+        EXPECT_EQ(preview.appName, QStringLiteral("Notes"));
+        EXPECT_EQ(preview.ownerPID, 100);
+        EXPECT_TRUE(preview.appIconPresentation.has_value());
+    }
+    // The synchronous read from the stored state agrees.
+    EXPECT_EQ(titles(service->windowPreviews(notes)), GetParam().expected);
+    EXPECT_EQ(logLines(QStringLiteral("[Preview] fetch")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PreviewSortTest,
+    ::testing::Values(SortCase{"recentlyUsed", WindowPanelSortOrder::recentlyUsed, false, {"Bravo", "Charlie", "Alpha"}},
+                      SortCase{"creationTime", WindowPanelSortOrder::creationTime, false, {"Bravo", "Charlie", "Alpha"}},
+                      SortCase{"windowTitle", WindowPanelSortOrder::windowTitle, false, {"Alpha", "Bravo", "Charlie"}},
+                      SortCase{"windowTitleReversed", WindowPanelSortOrder::windowTitle, true,
+                               {"Charlie", "Bravo", "Alpha"}},
+                      SortCase{"appNameTiesByRecentUse", WindowPanelSortOrder::appName, false,
+                               {"Bravo", "Charlie", "Alpha"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rule) {
+    desktop.workspace().setFrontmost(100);
+    ASSERT_TRUE(desktop.advance(1s));
+    SettingsStore::write(SettingsKeys::windowPreviewSortOrder(), WindowPanelSortOrder::windowTitle);
+    SettingsStore::write(SettingsKeys::windowPreviewSortReversed(), true);
+    SettingsStore::write(SettingsKeys::windowPreviewKeepFocusedFirst(), true);
+    QList<WindowPreview> previews = service->fetchWindowPreviews(notes.bundleIdentifier, notes, false,
+                                                                 PreviewContext::dockPreview);
+    ASSERT_EQ(titles(previews), (QStringList{"Bravo", "Charlie", "Alpha"}));
+    EXPECT_TRUE(previews.first().isFocused);
+    EXPECT_FALSE(previews.at(1).isFocused);
+
+    SettingsStore::write(SettingsKeys::previewExcludedApps(), {notes.bundleIdentifier});
+    EXPECT_TRUE(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_FALSE(service->hasPreviewableWindows(notes));
+    SettingsStore::write(SettingsKeys::previewExcludedApps(), {});
+    EXPECT_TRUE(service->hasPreviewableWindows(notes));
+
+    // Two windows closed: one left, which the single-window rule hides except in Reride.
+    SettingsStore::write(SettingsKeys::dockPreviewIgnoreSingleWindowApps(), true);
+    desktop.windowServer().removeWindow(alpha);
+    desktop.windowServer().removeWindow(charlie);
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_FALSE(service->hasPreviewableWindows(notes));
+    EXPECT_EQ(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::reride).size(), 1);
+}
+
+TEST_F(PreviewTest, switcher_lists_the_current_window_first_then_pinned_apps_and_placeholders) {
+    addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    const platform::WindowId inbox = addWindow(300, QStringLiteral("Inbox"));
+    addApp(400, QStringLiteral("com.example.empty"), QStringLiteral("Empty"));
+    ASSERT_TRUE(desktop.advance(3s));
+    facade->trackApplication(desktop.workspace().runningApplication(300).value());
+    ASSERT_TRUE(desktop.advance(1s));
+    facade->focus(facade->storedWindow(alpha).value());
+    ASSERT_TRUE(desktop.advance(1s));
+    SettingsStore::write(SettingsKeys::windowSwitcherSortOrder(), WindowPanelSortOrder::windowTitle);
+    SettingsStore::write(SettingsKeys::windowSwitcherPinnedBundleIds(),
+                         {QStringLiteral("com.example.mail"), QStringLiteral("com.example.mail")});
+    SettingsStore::write(SettingsKeys::windowSwitcherShowWindowlessApps(), true);
+    const QList<WindowPreview> previews = service->fetchSwitcherPreviews(false);
+    ASSERT_EQ(titles(previews), (QStringList{"Inbox", "Alpha", "Bravo", "Charlie", "No Open Windows"}));
+    EXPECT_EQ(previews.at(0).windowId, qint64(inbox));
+    EXPECT_TRUE(previews.at(1).isFocused);
+    EXPECT_EQ(previews.last().windowId, -400);
+    EXPECT_EQ(previews.last().id, QStringLiteral("com.example.empty--400"));
+    EXPECT_EQ(logLines(QStringLiteral("[Switcher] fetch")).size(), 1);
+}
+
+// The filters of each surface over stored records.
+struct FilterCase {
+    const char* name;
+    std::function<void()> settings;
+    PreviewContext context;
+    QList<std::uint32_t> expected;
+};
+
+class PreviewFilterTest : public ServiceWorld, public ::testing::WithParamInterface<FilterCase> {
+protected:
+    static CapturedWindow record(std::uint32_t id, std::int32_t pid, std::optional<std::uint32_t> display) {
+        CapturedWindow window;
+        window.id = id;
+        window.ownerPID = pid;
+        window.ownerBundleID = pid == 100 ? QStringLiteral("com.example.notes") : QStringLiteral("com.example.other");
+        window.title = QStringLiteral("W%1").arg(id);
+        window.owningDisplayID = display;
+        window.isVisible = true;
+        return window;
+    }
+};
+
+TEST_P(PreviewFilterTest, keeps_the_windows_the_surface_shows) {
+    addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    addApp(200, QStringLiteral("com.example.other"), QStringLiteral("Other"));
+    desktop.workspace().hide(200);
+    service = std::make_unique<QuaylineService>(desktop.platform());
+    CapturedWindow minimized = record(2, 100, 1);
+    minimized.isMinimized = true;
+    // 1 visible, 2 minimized, 3 on display 7, 4 without display, 5 of a hidden app (record says not hidden)
+    const QList<CapturedWindow> windows{record(1, 100, 1), minimized, record(3, 100, 7), record(4, 100, std::nullopt),
+                                        record(5, 200, 1)};
+    GetParam().settings();
+    QList<CapturedWindow> kept;
+    const auto notes = desktop.workspace().runningApplication(100);
+    if (GetParam().context == PreviewContext::reride) kept = service->reridePreviewWindows(windows);
+    else if (GetParam().context == PreviewContext::altTabWindowSwitcher) kept = service->switcherWindows(windows, std::nullopt);
+    else kept = service->dockPreviewWindows(windows, notes);
+    QList<std::uint32_t> ids;
+    for (const CapturedWindow& window : kept) ids.append(window.id);
+    EXPECT_EQ(ids, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, PreviewFilterTest,
+    ::testing::Values(
+        FilterCase{"dockDefaults", [] {}, PreviewContext::dockPreview, {1, 2, 3, 4, 5}},
+        FilterCase{"dockWithoutHidden",
+                   [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
+                   PreviewContext::dockPreview, {1, 3, 4}},
+        FilterCase{"dockCurrentMonitor",
+                   [] { SettingsStore::write(SettingsKeys::dockPreviewCurrentMonitorOnly(), true); },
+                   PreviewContext::dockPreview, {1, 2, 4, 5}},
+        FilterCase{"dockOwnInstanceOnly",
+                   [] { SettingsStore::write(SettingsKeys::dockPreviewGroupAppInstances(), false); },
+                   PreviewContext::dockPreview, {1, 2, 3, 4}},
+        FilterCase{"rerideWithoutHidden", [] { SettingsStore::write(SettingsKeys::rerideIncludeHiddenWindows(), false); },
+                   PreviewContext::reride, {1, 3, 4}},
+        FilterCase{"rerideIgnoresDockSettings",
+                   [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
+                   PreviewContext::reride, {1, 2, 3, 4, 5}},
+        FilterCase{"switcherSingleWindowAppsLeftOut",
+                   [] { SettingsStore::write(SettingsKeys::windowSwitcherIgnoreSingleWindowApps(), true); },
+                   PreviewContext::altTabWindowSwitcher, {1, 2, 3, 4}},
+        FilterCase{"switcherCurrentMonitor",
+                   [] { SettingsStore::write(SettingsKeys::windowSwitcherCurrentMonitorOnly(), true); },
+                   PreviewContext::altTabWindowSwitcher, {1, 2, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Quit after the last window ----
+
+class LastWindowQuitTest : public ServiceWorld {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::quitAppWhenLastWindowClosed(), true);
+        notes = addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+        files = addApp(200, QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"));
+        first = addWindow(100, QStringLiteral("One"));
+        second = addWindow(100, QStringLiteral("Two"), {200, 200, 400, 300});
+        folder = addWindow(200, QStringLiteral("Home"));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_EQ(service->knownWindowIDs(100).size(), 2);
+    }
+    void closeAll(pid_t pid) {
+        desktop.windowServer().removeWindowsOf(pid);
+        ASSERT_TRUE(desktop.advance(5s));
+    }
+
+    platform::RunningApp notes, files;
+    platform::WindowId first = 0, second = 0, folder = 0;
+};
+
+struct ScopeCase {
+    const char* name;
+    LastWindowQuitScope scope;
+    std::set<QString> selected;
+    std::set<QString> excluded;
+    bool quits;
+    const char* reason;
+};
+
+class LastWindowQuitScopeTest : public LastWindowQuitTest, public ::testing::WithParamInterface<ScopeCase> {};
+
+TEST_P(LastWindowQuitScopeTest, quits_by_scope_after_both_confirmations) {
+    SettingsStore::write(SettingsKeys::quitAppWhenLastWindowClosedScope(), GetParam().scope);
+    SettingsStore::write(SettingsKeys::quitAppWhenLastWindowClosedBundleIds(), GetParam().selected);
+    SettingsStore::write(SettingsKeys::quitAppWhenLastWindowClosedExcludedBundleIds(), GetParam().excluded);
+    desktop.windowServer().removeWindow(first);
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_EQ(terminateRequests(100), 0);
+    desktop.windowServer().removeWindow(second);
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(100), GetParam().quits ? 1 : 0);
+    const QStringList lines = logLines(QStringLiteral("lastWindowQuit"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit skipped - context=schedule pid=100 "
+                                              "reason=windows-still-known count=1")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("context=schedule pid=100")).filter(QLatin1String(GetParam().reason)).size() == 1)
+        << lines.join(u'\n').toStdString();
+    if (GetParam().quits)
+        EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit terminating - pid=100 generation=1 "
+                                                  "bundle=com.example.notes result=true")));
+    EXPECT_FALSE(service->hasPendingLastWindowQuit(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scopes, LastWindowQuitScopeTest,
+    ::testing::Values(ScopeCase{"allApps", LastWindowQuitScope::allApps, {}, {}, true, "scope-all-apps"},
+                      ScopeCase{"selectedListed", LastWindowQuitScope::selectedApps, {"com.example.notes"}, {}, true,
+                                "scope-selected-apps"},
+                      ScopeCase{"selectedNotListed", LastWindowQuitScope::selectedApps, {"com.example.mail"}, {}, false,
+                                "not-in-selected-apps"},
+                      ScopeCase{"allExceptListed", LastWindowQuitScope::allAppsExcept, {}, {"com.example.notes"}, false,
+                                "in-excluded-apps"},
+                      ScopeCase{"allExceptOthers", LastWindowQuitScope::allAppsExcept, {}, {"com.example.mail"}, true,
+                                "scope-all-apps-except"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LastWindowQuitTest, the_file_manager_is_never_quit) {
+    closeAll(200);
+    EXPECT_EQ(terminateRequests(200), 0);
+    EXPECT_TRUE(logLines(QStringLiteral("lastWindowQuit eligibility"))
+                    .contains(QStringLiteral("[Quayline] lastWindowQuit eligibility - context=schedule pid=200 "
+                                             "bundle=org.gnome.Nautilus app=Files result=skip reason=finder")));
+}
+
+TEST_F(LastWindowQuitTest, excluding_an_app_from_tracking_never_quits_it) {
+    // The package drops the excluded app's windows and reports each as gone.
+    facade->setExcludedBundleIdentifiers({notes.bundleIdentifier});
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(100), 0);
+    EXPECT_TRUE(logLines(QStringLiteral("lastWindowQuit eligibility"))
+                    .filter(QStringLiteral("pid=100"))
+                    .filter(QStringLiteral("result=skip reason=excluded-from-tracking"))
+                    .size() == 1);
+}
+
+TEST_F(LastWindowQuitTest, an_app_whose_windows_fail_the_package_rules_is_never_quit) {
+    // The app shows one window the package does not accept (tiny and see-through), and the package reports the
+    // window it knew as gone.
+    const platform::RunningApp mail = addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    const platform::WindowId faint = desktop.addWindow(
+        {.ownerPid = 300, .title = QStringLiteral("Palette"), .frame = {50, 50, 40, 40}, .alpha = 0.005, .isOnScreen = true});
+    facade->trackApplication(mail);
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_TRUE(facade->windowsForPID(300).isEmpty());
+    CapturedWindow known;
+    known.id = faint;
+    known.ownerPID = 300;
+    service->recordWindowOwner(known);
+    service->handleWindowEvent(paneforge::WindowEvent::disappeared(faint));
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(300), 0);
+    const QStringList lines = logLines(QStringLiteral("lastWindowQuit eligibility"));
+    EXPECT_EQ(lines.filter(QStringLiteral("context=pre-terminate pid=300")).filter(QStringLiteral("reason=untracked-windows")).size(), 1)
+        << lines.join(u'\n').toStdString();
+}
+
+TEST_F(LastWindowQuitTest, a_window_that_returns_quickly_cancels_the_quit) {
+    const platform::RunningApp mail = addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    const platform::WindowId inbox = addWindow(300, QStringLiteral("Inbox"));
+    facade->trackApplication(mail);
+    ASSERT_TRUE(desktop.advance(2s));
+    desktop.windowServer().removeWindow(inbox);
+    ASSERT_TRUE(desktop.advance(400ms));
+    ASSERT_TRUE(service->hasPendingLastWindowQuit(300));
+    addWindow(300, QStringLiteral("Inbox again"));
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(300), 0);
+    EXPECT_TRUE(logLines(QStringLiteral("lastWindowQuit canceled"))
+                    .contains(QStringLiteral("[Quayline] lastWindowQuit canceled - pid=300 reason=window-appeared")));
+}
+
+TEST_F(LastWindowQuitTest, unlock_grace_and_idle_user_hold_the_quit_back) {
+    service->handleScreenLockChange(false);
+    closeAll(100);
+    EXPECT_EQ(terminateRequests(100), 0);
+    desktop.sessionMonitor().setIdleSeconds(16.7);
+    const platform::RunningApp mail = addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    addWindow(300, QStringLiteral("Inbox"));
+    facade->trackApplication(mail);
+    ASSERT_TRUE(desktop.advance(11s));
+    closeAll(300);
+    EXPECT_EQ(terminateRequests(300), 0);
+    const QStringList lines = logLines(QStringLiteral("lastWindowQuit"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit skipped - pid=100 reason=grace-active")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit skipped - pid=300 reason=user-idle-16s")));
+}
+
+// ---- Dock overlap avoidance ----
+
+class DockOverlapTest : public ServiceWorld {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::avoidDockOverlap(), true);
+        addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+        ASSERT_NO_FATAL_FAILURE(start());
+        const platform::DisplayInfo screen = desktop.platform().displays().displays().first();
+        // A bottom dock 60 points high, 20 points above the screen's lower edge (bottom-left origin).
+        service->dockScreenFrames[ScreenIdentity::stableIdentifier(desktop.platform().displays(), screen)] =
+            QRectF(300, 20, 840, 60);
+    }
+    QRectF frameOf(platform::WindowId id) { return desktop.windowServer().window(id)->frame; }
+};
+
+TEST_F(DockOverlapTest, a_window_under_a_bottom_dock_shrinks_to_end_four_points_above_it) {
+    // The dock's top edge is at y = 900 - 80 = 820 in top-left coordinates.
+    desktop.input().setButtonsPressed(true);
+    const platform::WindowId id = addWindow(100, QStringLiteral("Tall"), {100, 100, 800, 780});
+    ASSERT_TRUE(desktop.advance(3s));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 780)); // nothing while a button is held
+    desktop.input().setButtonsPressed(false);
+    ASSERT_TRUE(desktop.advance(3s));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
+    const QStringList lines = logLines(QStringLiteral("[Quayline] resizeOverlap"));
+    EXPECT_EQ(lines.filter(QStringLiteral("resizeOverlapResult")).filter(QStringLiteral("status=ok")).size(), 1)
+        << lines.join(u'\n').toStdString();
+}
+
+struct OverlapCase {
+    const char* name;
+    DockPosition position;
+    bool flush;
+    QRectF window;
+    QRectF expected;
+};
+
+class DockOverlapCaseTest : public DockOverlapTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(DockOverlapCaseTest, moves_the_window_off_the_dock_frame) {
+    const platform::DisplayInfo screen = desktop.platform().displays().displays().first();
+    const QString key = ScreenIdentity::stableIdentifier(desktop.platform().displays(), screen);
+    SettingsStore::write(SettingsKeys::dockPosition(), GetParam().position);
+    SettingsStore::write(SettingsKeys::avoidDockOverlapFlush(), GetParam().flush);
+    if (GetParam().position == DockPosition::left) service->dockScreenFrames[key] = QRectF(0, 100, 70, 700);
+    if (GetParam().position == DockPosition::right) service->dockScreenFrames[key] = QRectF(1370, 100, 70, 700);
+    const platform::WindowId id = addWindow(100, QStringLiteral("W"), GetParam().window);
+    ASSERT_TRUE(desktop.advance(4s));
+    EXPECT_EQ(frameOf(id), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, DockOverlapCaseTest,
+    ::testing::Values(
+        OverlapCase{"leftMovesRightAndNarrows", DockPosition::left, false, {40, 100, 600, 400}, {74, 100, 566, 400}},
+        OverlapCase{"rightOnlyNarrows", DockPosition::right, false, {900, 100, 500, 400}, {900, 100, 466, 400}},
+        OverlapCase{"flushStretchesSixPoints", DockPosition::bottom, true, {100, 100, 800, 714}, {100, 100, 800, 720}},
+        OverlapCase{"flushLeavesElevenPointsAlone", DockPosition::bottom, true, {100, 100, 800, 709},
+                    {100, 100, 800, 709}},
+        OverlapCase{"halfPointChangesNothing", DockPosition::bottom, false, {100, 100, 800, 716.5},
+                    {100, 100, 800, 716.5}},
+        OverlapCase{"tooSmallTargetLeftAlone", DockPosition::bottom, false, {100, 750, 800, 120},
+                    {100, 750, 800, 120}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockOverlapTest, excluded_apps_and_auto_hide_are_never_touched) {
+    SettingsStore::write(SettingsKeys::overlapAvoidanceExcludedApps(), {QStringLiteral("com.example.notes")});
+    const platform::WindowId id = addWindow(100, QStringLiteral("Tall"), {100, 100, 800, 780});
+    ASSERT_TRUE(desktop.advance(3s));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 780));
+    SettingsStore::write(SettingsKeys::overlapAvoidanceExcludedApps(), {});
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    service->reconcileDockOverlapForAllWindows();
+    ASSERT_TRUE(desktop.advance(3s));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 780));
+    SettingsStore::write(SettingsKeys::enableAutoHide(), false);
+    service->reconcileDockOverlapForAllWindows();
+    ASSERT_TRUE(desktop.advance(3s));
+    EXPECT_EQ(frameOf(id), QRectF(100, 100, 800, 716));
+}
+
+// ---- Lifecycle and actions ----
+
+TEST_F(ServiceWorld, configuring_twice_starts_once_and_scales_truncate) {
+    SettingsStore::write(SettingsKeys::windowPreviewImageScale(), 2.5);
+    service = std::make_unique<QuaylineService>(desktop.platform());
+    service->configurePaneforge();
+    service->configurePaneforge();
+    EXPECT_TRUE(service->isTrackingActive());
+    EXPECT_TRUE(facade->isTrackingActive());
+    EXPECT_EQ(facade->previewResolutionScale(), 2);
+    EXPECT_FALSE(facade->isBadgePolling());
+    for (double scale : {1.9, -3.0, std::nan("")}) {
+        SettingsStore::write(SettingsKeys::windowPreviewImageScale(), scale);
+        QuaylineService::applyPreviewCaptureSettings();
+        EXPECT_EQ(facade->previewResolutionScale(), 1) << scale;
+    }
+}
+
+TEST_F(ServiceWorld, focus_by_id_centres_the_pointer_only_for_another_display) {
+    desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {1440, 0, 1920, 1080}, .displayID = 2});
+    addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    const platform::WindowId here = addWindow(100, QStringLiteral("Here"), {100, 100, 400, 300});
+    const platform::WindowId there = addWindow(100, QStringLiteral("There"), {1600, 100, 400, 300});
+    ASSERT_NO_FATAL_FAILURE(start());
+    desktop.displays().setPointerLocation({10, 10});
+    SettingsStore::write(SettingsKeys::centerMouseInFocusedWindow(), true);
+    service->focusWindowByID(here);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.input().warpCount(), 0);
+    service->focusWindowByID(there);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.input().warpCount(), 1);
+    EXPECT_EQ(desktop.input().pointerPosition(), QPointF(1800, 250));
+    // Placeholders and unknown windows start nothing.
+    service->performPreviewAction(PreviewAction::minimize, -100);
+    service->performPreviewAction(PreviewAction::minimize, 99999);
+    service->performPreviewAction(PreviewAction::fillLeftHalf, here);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.windowServer().window(here)->frame, QRectF(0, 0, 720, 900));
+}
+
+} // namespace
+} // namespace quayline
