@@ -52,6 +52,23 @@ namespace paneforge {
 // on the thread their source sent them from. Change signals fire only when a value really changed.
 class Paneforge : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool headless READ headless WRITE setHeadless NOTIFY headlessChanged)
+    Q_PROPERTY(int previewResolutionScale READ previewResolutionScale WRITE setPreviewResolutionScale NOTIFY
+                   previewResolutionScaleChanged)
+    Q_PROPERTY(bool tracksOrphanedMinimizedWindows READ tracksOrphanedMinimizedWindows WRITE
+                   setTracksOrphanedMinimizedWindows NOTIFY tracksOrphanedMinimizedWindowsChanged)
+    Q_PROPERTY(bool tracksHandoff READ tracksHandoff WRITE setTracksHandoff NOTIFY tracksHandoffChanged)
+    Q_PROPERTY(bool tracksProcessSwitcher READ tracksProcessSwitcher WRITE setTracksProcessSwitcher NOTIFY
+                   tracksProcessSwitcherChanged)
+    Q_PROPERTY(bool tracksMinimizeTransitions READ tracksMinimizeTransitions WRITE setTracksMinimizeTransitions NOTIFY
+                   tracksMinimizeTransitionsChanged)
+    Q_PROPERTY(bool badgeTrackingEnabled READ badgeTrackingEnabled WRITE setBadgeTrackingEnabled NOTIFY
+                   badgeTrackingEnabledChanged)
+    Q_PROPERTY(
+        double badgePollInterval READ badgePollInterval WRITE setBadgePollInterval NOTIFY badgePollIntervalChanged)
+    Q_PROPERTY(bool isTrackingActive READ isTrackingActive NOTIFY isTrackingActiveChanged)
+    // The capture quality and the application-state lists have change signals but no property: their
+    // types are plain C++ values that no property binding reads.
 public:
     using Done = std::function<void(std::optional<WindowOperationError>)>;
     template <class T> using DoneWith = std::function<void(platform::Result<T, WindowOperationError>)>;

@@ -137,6 +137,12 @@ void Paneforge::handleWindowEvent(const WindowEvent& event) {
     case Kind::systemWoke:
         handleSystemWoke();
         return;
+    case Kind::notificationBannerChanged:
+        handleNotificationBannerChanged();
+        return;
+    case Kind::wakeRecoveryCompleted:
+        handleWakeRecoveryCompleted();
+        return;
     }
 }
 

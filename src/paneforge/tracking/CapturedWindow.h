@@ -41,6 +41,14 @@ struct CapturedWindow {
     std::optional<platform::AccessibilityElement> closeButton;
     std::optional<QString> subrole;
 
+    // The same record with another title and first-capture time; the preview stays.
+    CapturedWindow withTitle(std::optional<QString> newTitle, const QDateTime& newCreationTime) const {
+        CapturedWindow copy = *this;
+        copy.title = std::move(newTitle);
+        copy.creationTime = newCreationTime;
+        return copy;
+    }
+
     bool operator==(const CapturedWindow& other) const {
         return id == other.id && ownerPID == other.ownerPID && axElement == other.axElement;
     }

@@ -143,11 +143,11 @@ std::optional<std::uint32_t> WindowDiscovery::resolveOwningDisplay(const QRectF&
     return std::nullopt;
 }
 
-WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::uint32_t windowID,
+WindowDiscovery::CarriedOver WindowDiscovery::carriedOver(std::int32_t pid, std::uint32_t windowID,
                                                           const platform::AccessibilityElement& element) const {
     const QDateTime now = m_platform->clock().wallNow();
     CarriedOver values{now, now, std::nullopt, std::nullopt};
-    if (const auto stored = m_repository->window(windowID)) {
+    if (const auto stored = m_repository->window(pid, windowID)) {
         if (stored->axElement == element) values.creationTime = stored->creationTime;
         values.lastInteractionTime = stored->lastInteractionTime;
         values.cachedPreview = stored->cachedPreview;

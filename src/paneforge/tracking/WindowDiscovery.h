@@ -100,7 +100,8 @@ public:
     SpaceMap spaceMap(const QSet<std::uint32_t>& windowIDs) const;
     std::optional<std::int64_t> resolveDesktopSpace(std::uint32_t windowID, const SpaceMap& map) const;
     std::optional<std::uint32_t> resolveOwningDisplay(const QRectF& bounds) const;
-    CarriedOver carriedOver(std::uint32_t windowID, const platform::AccessibilityElement& element) const;
+    CarriedOver carriedOver(std::int32_t pid, std::uint32_t windowID,
+                            const platform::AccessibilityElement& element) const;
 
     // Runs `work` on the application's discovery queue and hands its value to `done` there; when the
     // token is cancelled first, `done` gets nothing and the application is not asked.

@@ -179,7 +179,7 @@ CapturedWindow WindowDiscovery::makeWindow(const Candidate& candidate, const pla
     window.isVisible = candidate.descriptor.isOnScreen;
     window.owningDisplayID = resolveOwningDisplay(window.bounds);
     window.desktopSpace = resolveDesktopSpace(window.id, spaces);
-    const CarriedOver carried = carriedOver(window.id, candidate.element);
+    const CarriedOver carried = carriedOver(window.ownerPID, window.id, candidate.element);
     window.lastInteractionTime = carried.lastInteractionTime;
     window.creationTime = carried.creationTime;
     window.cachedPreview = carried.cachedPreview;

@@ -115,7 +115,7 @@ std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::Sharea
     window.isVisible = shareable.isOnScreen;
     window.owningDisplayID = resolveOwningDisplay(shareable.frame);
     window.desktopSpace = resolveDesktopSpace(window.id, spaces);
-    const CarriedOver carried = carriedOver(window.id, *matched);
+    const CarriedOver carried = carriedOver(window.ownerPID, window.id, *matched);
     window.lastInteractionTime = carried.lastInteractionTime;
     window.creationTime = carried.creationTime;
     window.cachedPreview = carried.cachedPreview;

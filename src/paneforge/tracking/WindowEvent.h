@@ -15,7 +15,9 @@ struct WindowEvent {
         windowChanged,          // window
         windowActivityDetected, // pid: a window was created or destroyed, before any deferral
         previewCaptured,        // windowID, image
+        notificationBannerChanged,
         systemWoke,
+        wakeRecoveryCompleted, // the rescan after a wake finished
     };
 
     Kind kind = Kind::systemWoke;
@@ -32,6 +34,8 @@ struct WindowEvent {
         return {Kind::previewCaptured, std::nullopt, id, 0, image};
     }
     static WindowEvent woke() { return {Kind::systemWoke, std::nullopt, 0, 0, {}}; }
+    static WindowEvent recovered() { return {Kind::wakeRecoveryCompleted, std::nullopt, 0, 0, {}}; }
+    static WindowEvent bannerChanged() { return {Kind::notificationBannerChanged, std::nullopt, 0, 0, {}}; }
 };
 
 } // namespace paneforge

@@ -2,6 +2,7 @@
 
 #include "paneforge/AXUIElement.h"
 #include "paneforge/tracking/WindowDiscovery.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -63,25 +64,42 @@ void WindowManipulation::close(const CapturedWindow& window, Done done) {
 }
 
 void WindowManipulation::restore(const CapturedWindow& window, Done done) {
+    if (!window.isMinimized) return done(std::nullopt);
+    if (!m_platform.workspace().runningApplication(window.ownerPID))
+        return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
     runOffMain(
-        [this, window] {
-            const AXUIElement element(m_platform.accessibility(), window.axElement);
-            return unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); });
+        [this, window]() -> std::optional<WindowOperationError> {
+            // Un-minimize by the attribute: pressing the minimize button would minimize again.
+            if (auto failed = minimizeElement(window.axElement, false)) return failed;
+            return raiseAndFocus(window);
         },
-        std::move(done));
+        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (!error && m_touch) m_touch(window.id, window.ownerPID);
+            done(std::move(error));
+        });
 }
 
 std::optional<WindowOperationError> WindowManipulation::raiseAndFocus(const CapturedWindow& window) {
+    platform::Workspace& workspace = m_platform.workspace();
+    if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
+        workspace.unhide(window.ownerPID);
     const AXUIElement element(m_platform.accessibility(), window.axElement);
-    const AXUIElement application(m_platform.accessibility(), window.appAxElement);
-    return unanswered([&] {
-        element.performAction(QStringLiteral("AXRaise"));
-        element.setAttribute(QStringLiteral("AXMain"), true);
-        application.setAttribute(QStringLiteral("AXFrontmost"), true);
-    });
+    // A failed read skips the un-minimizing; the raise below still brings the window up.
+    if (absentOnFailure([&] { return element.isMinimized(); }).value_or(false))
+        if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
+            return failed;
+    if (auto failed = unanswered([&] {
+            element.performAction(QStringLiteral("AXRaise"));
+            element.setAttribute(QStringLiteral("AXMain"), true);
+        }))
+        return failed;
+    workspace.activate(window.ownerPID);
+    return std::nullopt;
 }
 
 void WindowManipulation::focus(const CapturedWindow& window, Done done) {
+    if (!m_platform.workspace().runningApplication(window.ownerPID))
+        return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
     runOffMain([this, window] { return raiseAndFocus(window); },
                [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
                    if (!error && m_touch) m_touch(window.id, window.ownerPID);
@@ -91,12 +109,12 @@ void WindowManipulation::focus(const CapturedWindow& window, Done done) {
 
 void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
     const bool minimize = !window.isMinimized;
+    if (!minimize && !m_platform.workspace().runningApplication(window.ownerPID))
+        return done(WindowOperationError(WindowManipulationError(WindowManipulationError::Code::applicationNotFound)));
     runOffMain(
         [this, window, minimize]() -> std::optional<WindowOperationError> {
             if (minimize) return minimizeElement(window.axElement, true);
-            const AXUIElement element(m_platform.accessibility(), window.axElement);
-            if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
-                return failed;
+            if (auto failed = minimizeElement(window.axElement, false)) return failed;
             return raiseAndFocus(window);
         },
         [this, window, minimize, done = std::move(done)](std::optional<WindowOperationError> error) {
@@ -107,16 +125,29 @@ void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<
 }
 
 void WindowManipulation::unhideApplication(const CapturedWindow& window, Done done) {
-    runOffMain([this, window] { return setHiddenAttribute(window.appAxElement, false); }, std::move(done));
+    runOffMain(
+        [this, window] {
+            if (auto failed = setHiddenAttribute(window.appAxElement, false)) return failed;
+            return raiseAndFocus(window);
+        },
+        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (!error && m_touch) m_touch(window.id, window.ownerPID);
+            done(std::move(error));
+        });
 }
 
 void WindowManipulation::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     const bool hide = !window.isOwnerHidden;
-    runOffMain([this, window, hide] { return setHiddenAttribute(window.appAxElement, hide); },
-               [hide, done = std::move(done)](std::optional<WindowOperationError> error) {
-                   if (error) return done(*error);
-                   done(hide);
-               });
+    runOffMain(
+        [this, window, hide] {
+            if (auto failed = setHiddenAttribute(window.appAxElement, hide)) return failed;
+            return hide ? std::nullopt : raiseAndFocus(window);
+        },
+        [this, window, hide, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (error) return done(*error);
+            if (!hide && m_touch) m_touch(window.id, window.ownerPID);
+            done(hide);
+        });
 }
 
 std::optional<WindowOperationError> WindowManipulation::setFullScreen(const CapturedWindow& window, bool fullScreen) {
@@ -150,6 +181,97 @@ void WindowManipulation::setPosition(const CapturedWindow& window, QPointF origi
         [this, window, origin] {
             const AXUIElement element(m_platform.accessibility(), window.axElement);
             return unanswered([&] { element.setAttribute(QStringLiteral("AXPosition"), origin); });
+        },
+        std::move(done));
+}
+
+void WindowManipulation::setSize(const CapturedWindow& window, QSizeF size, Done done) {
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()))
+        return done(WindowManipulationError(WindowManipulationError::Code::invalidValue));
+    runOffMain(
+        [this, window, size] {
+            const AXUIElement element(m_platform.accessibility(), window.axElement);
+            return unanswered([&] { element.setAttribute(QStringLiteral("AXSize"), size); });
+        },
+        std::move(done));
+}
+
+void WindowManipulation::setAccessibilityFrame(const CapturedWindow& window, QRectF frame, Done done) {
+    if (!std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width()) ||
+        !std::isfinite(frame.height()))
+        return done(WindowManipulationError(WindowManipulationError::Code::invalidValue));
+    runOffMain(
+        [this, window, frame] {
+            const AXUIElement element(m_platform.accessibility(), window.axElement);
+            // When the application does not answer the position, the size is not tried.
+            return unanswered([&] {
+                element.setAttribute(QStringLiteral("AXPosition"), frame.topLeft());
+                element.setAttribute(QStringLiteral("AXSize"), frame.size());
+            });
+        },
+        std::move(done));
+}
+
+std::optional<platform::DisplayInfo> WindowManipulation::screenContaining(const QList<platform::DisplayInfo>& screens,
+                                                                          const QRectF& rect) {
+    if (screens.isEmpty()) return std::nullopt;
+    const auto area = [&rect](const platform::DisplayInfo& screen) {
+        const QRectF overlap = screen.frame.intersected(rect);
+        return std::max(0.0, overlap.width()) * std::max(0.0, overlap.height());
+    };
+    const platform::DisplayInfo* best = &screens.first();
+    for (const platform::DisplayInfo& screen : screens)
+        if (area(screen) > area(*best)) best = &screen;
+    if (!best->frame.intersects(rect)) return std::nullopt;
+    return *best;
+}
+
+std::optional<platform::DisplayInfo> WindowManipulation::screenForWindow(const CapturedWindow& window) const {
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
+    const auto position = absentOnFailure([&] { return element.position(); });
+    const auto size = absentOnFailure([&] { return element.size(); });
+    const platform::Displays& displays = m_platform.displays();
+    if (!position || !size) return std::nullopt;
+    const double height = ScreenCoordinates::primaryScreenHeight(displays);
+    const QRectF flipped(position->x(), height - position->y() - size->height(), size->width(), size->height());
+    if (auto screen = screenContaining(displays.displays(), flipped)) return screen;
+    return displays.mainDisplay();
+}
+
+std::optional<WindowOperationError>
+WindowManipulation::applyFrame(const CapturedWindow& window, const platform::DisplayInfo& screen, const QRectF& frame) {
+    const platform::Displays& displays = m_platform.displays();
+    const double height =
+        displays.displays().isEmpty() ? screen.frame.bottom() : ScreenCoordinates::primaryScreenHeight(displays);
+    if (!std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width()) ||
+        !std::isfinite(frame.height()))
+        return WindowManipulationError(WindowManipulationError::Code::invalidValue);
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
+    return unanswered([&] {
+        element.setAttribute(QStringLiteral("AXPosition"), QPointF(frame.x(), height - (frame.y() + frame.height())));
+        element.setAttribute(QStringLiteral("AXSize"), frame.size());
+    });
+}
+
+void WindowManipulation::setFrame(const CapturedWindow& window, QRectF frame, Done done) {
+    runOffMain(
+        [this, window, frame]() -> std::optional<WindowOperationError> {
+            auto screen = screenContaining(m_platform.displays().displays(), frame);
+            if (!screen) screen = screenForWindow(window);
+            if (!screen) screen = m_platform.displays().mainDisplay();
+            if (!screen) return WindowManipulationError(WindowManipulationError::Code::screenNotFound);
+            return applyFrame(window, *screen, frame);
+        },
+        std::move(done));
+}
+
+void WindowManipulation::fill(const CapturedWindow& window, WindowFillArea area,
+                              std::optional<platform::DisplayInfo> screen, Done done) {
+    runOffMain(
+        [this, window, area, screen]() mutable -> std::optional<WindowOperationError> {
+            if (!screen) screen = screenForWindow(window);
+            if (!screen) return WindowManipulationError(WindowManipulationError::Code::screenNotFound);
+            return applyFrame(window, *screen, fillFrame(area, screen->visibleFrame));
         },
         std::move(done));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "paneforge/tracking/CapturedWindow.h"
+#include "paneforge/tracking/WindowFillArea.h"
 #include "paneforge/tracking/WindowManipulationError.h"
+#include "platform/Displays.h"
 #include "platform/Result.h"
 #include "platform/SerialQueue.h"
 
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 
 #include <functional>
 #include <optional>
@@ -42,9 +46,22 @@ public:
     void toggleFullScreen(const CapturedWindow& window, Done done);
     // The new top-left origin, window-server coordinates.
     void setPosition(const CapturedWindow& window, QPointF origin, Done done);
+    void setSize(const CapturedWindow& window, QSizeF size, Done done);
+    // Position, then size; window-server coordinates.
+    void setAccessibilityFrame(const CapturedWindow& window, QRectF frame, Done done);
+    // A frame in screen coordinates (bottom-left origin), placed through the screen that holds most of
+    // it, else the window's own screen, else the main one.
+    void setFrame(const CapturedWindow& window, QRectF frame, Done done);
+    // An area of the given screen's visible frame, else of the window's screen.
+    void fill(const CapturedWindow& window, WindowFillArea area, std::optional<platform::DisplayInfo> screen,
+              Done done);
 
-    // Press the minimize button when there is one, else write "AXMinimized". Only the application's
-    // silence is an error.
+    // The screen meeting most of the rect (bottom-left origin); none when it meets none.
+    static std::optional<platform::DisplayInfo> screenContaining(const QList<platform::DisplayInfo>& screens,
+                                                                 const QRectF& rect);
+
+    // Minimizing presses the minimize button when there is one, else writes "AXMinimized"; restoring
+    // always writes the attribute. Only the application's silence is an error.
     std::optional<WindowOperationError> minimizeElement(const platform::AccessibilityElement& element, bool minimized);
     std::optional<WindowOperationError> setHiddenAttribute(const platform::AccessibilityElement& application,
                                                            bool hidden);
@@ -52,6 +69,9 @@ public:
 private:
     std::optional<WindowOperationError> raiseAndFocus(const CapturedWindow& window);
     std::optional<WindowOperationError> setFullScreen(const CapturedWindow& window, bool fullScreen);
+    std::optional<platform::DisplayInfo> screenForWindow(const CapturedWindow& window) const;
+    std::optional<WindowOperationError> applyFrame(const CapturedWindow& window, const platform::DisplayInfo& screen,
+                                                   const QRectF& frame);
 
     platform::Platform& m_platform;
     platform::SerialQueue m_queue;

@@ -19,13 +19,13 @@ public:
     QString message() const {
         switch (m_code) {
         case Code::applicationNotFound:
-            return QStringLiteral("The window's application is not running");
+            return QStringLiteral("The owning application could not be found");
         case Code::closeButtonNotFound:
-            return QStringLiteral("The window has no close button");
+            return QStringLiteral("The window's close button could not be found");
         case Code::invalidValue:
-            return QStringLiteral("The value cannot be given to the window");
+            return QStringLiteral("Could not create AXValue for the given value");
         case Code::screenNotFound:
-            return QStringLiteral("No screen holds the window");
+            return QStringLiteral("Could not resolve a target screen for the window");
         }
         return {};
     }

@@ -121,6 +121,14 @@ std::optional<CapturedWindow> WindowRepository::window(std::uint32_t id) const {
     return std::nullopt;
 }
 
+std::optional<CapturedWindow> WindowRepository::window(std::int32_t pid, std::uint32_t id) const {
+    std::lock_guard lock(m_cacheLock);
+    const auto entry = m_entries.find(pid);
+    if (entry == m_entries.end()) return std::nullopt;
+    if (const CapturedWindow* found = windowset::findID(entry->second, id)) return *found;
+    return std::nullopt;
+}
+
 QList<CapturedWindow> WindowRepository::allWindows() const {
     QList<CapturedWindow> all;
     {

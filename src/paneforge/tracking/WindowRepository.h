@@ -37,6 +37,8 @@ public:
     void modify(std::int32_t pid, const std::function<void(WindowSet&)>& body);
     QList<CapturedWindow> windows(std::int32_t pid) const;
     std::optional<CapturedWindow> window(std::uint32_t id) const;
+    // Looks only among the windows of `pid`: a window keeps its owner for life.
+    std::optional<CapturedWindow> window(std::int32_t pid, std::uint32_t id) const;
     QList<CapturedWindow> allWindows() const;
     QList<CapturedWindow> windowsForBundleIdentifier(const QString& bundleIdentifier) const;
     QSet<std::int32_t> windowedPIDs() const;

@@ -1,5 +1,6 @@
 #include "paneforge/tracking/WindowTracker.h"
 
+#include "paneforge/AXUIElement.h"
 #include "paneforge/AccessibilityWatcher.h"
 #include "paneforge/AccessibilityWatcherManager.h"
 #include "paneforge/Logger.h"
@@ -17,6 +18,11 @@ using namespace std::chrono_literals;
 
 constexpr auto wakeCooldown = 15s;
 constexpr int maxWatcherAttempts = 5;
+
+// "1.0 seconds", "15.0 seconds".
+QString durationText(std::chrono::nanoseconds duration) {
+    return QStringLiteral("%1 seconds").arg(QString::number(double(duration.count()) / 1e9, 'f', 1));
+}
 
 std::chrono::nanoseconds seconds(double value) {
     return std::chrono::nanoseconds(std::int64_t(value * 1e9));
@@ -36,6 +42,7 @@ WindowTracker::WindowTracker(platform::Platform& platform, QObject* parent)
     , m_processWatcher(platform)
     , m_axQueue(QStringLiteral("com.paneforge.ax"), platform.scheduler())
     , m_notificationCenterWatcherQueue(QStringLiteral("com.paneforge.notificationcenter-watcher"), platform.scheduler())
+    , m_wakeRecoveryQueue(QStringLiteral("com.paneforge.wake-recovery"), platform.scheduler())
     , m_repository(platform)
     , m_discovery(platform, m_repository)
     , m_manipulation(platform) {
@@ -121,6 +128,7 @@ void WindowTracker::start() {
 void WindowTracker::stop() {
     if (!m_isTracking.exchange(false)) return;
     Logger::info(QStringLiteral("Stopping window tracking"));
+    ++m_wakeRecoveryGeneration; // a running recovery ends without event
     m_wakeCooldownUntil.store(0);
     if (m_previewPurgeTimer) m_platform.scheduler().cancel(*m_previewPurgeTimer);
     m_previewPurgeTimer.reset();
@@ -316,21 +324,48 @@ void WindowTracker::watchNotificationCenter() {
         return;
     }
     m_notificationCenterWatcherQueue.async([this, alive = m_alive, pid = *pid] {
-        if (!*alive) return;
+        if (!*alive || !isTracking()) return;
         std::shared_ptr<AccessibilityWatcher::WorkQueue> work;
         {
             std::lock_guard lock(m_managerLock);
             if (m_watcherManager) work = m_watcherManager->workQueue();
         }
-        if (!work) return;
-        auto watcher = AccessibilityWatcher::create(m_platform.accessibility(), pid, work);
-        if (watcher)
-            Logger::debug(QStringLiteral("Watching NotificationCenter UI"), QStringLiteral("pid=%1").arg(pid));
-        else
+        auto watcher = work ? AccessibilityWatcher::create(m_platform.accessibility(), pid, work) : nullptr;
+        if (!watcher) {
             Logger::debug(QStringLiteral("NotificationCenter UI not watchable"), QStringLiteral("pid=%1").arg(pid));
-        onMainThread([this, alive, watcher] {
-            if (*alive && isTracking()) m_notificationCenterWatcher = watcher;
+            return;
+        }
+        onMainThread([this, alive, watcher, pid] {
+            if (*alive)
+                adoptNotificationCenterWatcher(watcher, pid);
+            else
+                watcher->stop();
         });
+    });
+}
+
+void WindowTracker::adoptNotificationCenterWatcher(std::shared_ptr<AccessibilityWatcher> watcher, std::int32_t pid) {
+    // At most one: a later one is dropped.
+    if (!isTracking() || m_notificationCenterWatcher) {
+        watcher->stop();
+        return;
+    }
+    m_notificationCenterWatcher = watcher;
+    Logger::debug(QStringLiteral("Watching NotificationCenter UI"), QStringLiteral("pid=%1").arg(pid));
+    m_subscriptions.append(connect(
+        watcher.get(), &AccessibilityWatcher::eventOccurred, this,
+        [this](const AccessibilityEvent& event) { handleNotificationCenterEvent(event); }, Qt::DirectConnection));
+}
+
+void WindowTracker::handleNotificationCenterEvent(const AccessibilityEvent& event) {
+    if (event.kind != AccessibilityEvent::Kind::windowCreated &&
+        event.kind != AccessibilityEvent::Kind::windowDestroyed)
+        return;
+    // Every request of a quiet period runs, but they report one change.
+    m_bannerChangePending.store(true);
+    debounce(QStringLiteral("notification-banner"), 300ms, [this, alive = m_alive](std::function<void()> finished) {
+        if (*alive && m_bannerChangePending.exchange(false)) send(WindowEvent::bannerChanged());
+        finished();
     });
 }
 
@@ -658,7 +693,10 @@ void WindowTracker::handleWake() {
     if (!isTracking()) return;
     send(WindowEvent::woke());
     Logger::info(QStringLiteral("System wake detected, starting canary-gated recovery"));
+    // A new generation cancels the recovery of an earlier wake.
+    const quint64 generation = ++m_wakeRecoveryGeneration;
     m_wakeCooldownUntil.store((m_platform.clock().monotonicNow() + wakeCooldown).count());
+    // The work queued before the sleep is dropped, not run.
     cancelDebouncedTasks();
     cancelCoalescedTasks();
     {
@@ -669,12 +707,59 @@ void WindowTracker::handleWake() {
         std::lock_guard lock(m_burstLock);
         m_destroyBurstState.clear();
     }
+    rearmWatchers();
+    scheduleWakeCanary(generation, 0s, 1s);
+}
+
+void WindowTracker::rearmWatchers() {
     {
         std::lock_guard lock(m_managerLock);
         if (m_watcherManager) m_watcherManager->restartAll();
     }
     if (m_notificationCenterWatcher) m_notificationCenterWatcher->restart();
-    performFullScan();
+}
+
+bool WindowTracker::wakeRecoveryCurrent(quint64 generation) const {
+    return isTracking() && m_wakeRecoveryGeneration.load() == generation;
+}
+
+void WindowTracker::scheduleWakeCanary(quint64 generation, std::chrono::nanoseconds elapsed,
+                                       std::chrono::nanoseconds delay) {
+    m_platform.scheduler().scheduleAfter(delay, [this, alive = m_alive, generation, elapsed, delay] {
+        if (!*alive || !wakeRecoveryCurrent(generation)) return;
+        // The canary waits on another application: never on the main thread.
+        m_wakeRecoveryQueue.async([this, alive, generation, elapsed = elapsed + delay, delay] {
+            if (!*alive || !wakeRecoveryCurrent(generation)) return;
+            const bool responds = finderHasAccessibleWindow(m_platform);
+            onMainThread([this, alive, generation, elapsed, delay, responds] {
+                if (!*alive || !wakeRecoveryCurrent(generation)) return;
+                const QString after = durationText(elapsed);
+                if (responds) {
+                    Logger::info(QStringLiteral("AX canary passed after %1, performing full scan").arg(after));
+                    return finishWakeRecovery(generation);
+                }
+                Logger::debug(QStringLiteral("AX canary failed after %1, backing off").arg(after),
+                              QStringLiteral("nextDelay=%1").arg(durationText(delay * 2)));
+                if (elapsed < wakeCooldown)
+                    return scheduleWakeCanary(generation, elapsed,
+                                              std::min<std::chrono::nanoseconds>(delay * 2, wakeCooldown - elapsed));
+                Logger::warning(QStringLiteral("AX canary never passed within %1, scanning anyway")
+                                    .arg(durationText(wakeCooldown)));
+                finishWakeRecovery(generation);
+            });
+        });
+    });
+}
+
+void WindowTracker::finishWakeRecovery(quint64 generation) {
+    performFullScan([this, alive = m_alive, generation] {
+        onMainThread([this, alive, generation] {
+            if (!*alive || !wakeRecoveryCurrent(generation)) return;
+            rearmWatchers();
+            m_wakeCooldownUntil.store(0);
+            send(WindowEvent::recovered());
+        });
+    });
 }
 
 } // namespace paneforge

@@ -86,6 +86,7 @@ public:
     QSet<QString> excludedBundleIDs() const;
     QSet<std::int32_t> computeExcludedPIDs(const QList<platform::RunningApp>& apps) const;
     void handleWake();
+    void handleNotificationCenterEvent(const AccessibilityEvent& event);
 
     // Reconciliation, actions and previews
     void reconcileMinimizedState(std::int32_t pid, WindowsDone done);
@@ -151,6 +152,11 @@ private:
     void activationFocusCheck(const platform::RunningApp& app, double activationTime);
     void touchFocusedWindow(const platform::RunningApp& app);
     void spaceChangeScan(std::function<void()> finished);
+    void adoptNotificationCenterWatcher(std::shared_ptr<AccessibilityWatcher> watcher, std::int32_t pid);
+    void rearmWatchers();
+    bool wakeRecoveryCurrent(quint64 generation) const;
+    void scheduleWakeCanary(quint64 generation, std::chrono::nanoseconds elapsed, std::chrono::nanoseconds delay);
+    void finishWakeRecovery(quint64 generation);
     void updateStoredWindow(std::uint32_t id, std::int32_t pid, const std::function<void(CapturedWindow&)>& setter);
     // True when the pid's work is to be skipped.
     bool isSkipped(std::int32_t pid) const { return m_repository.isIgnoredOrExcluded(pid); }
@@ -180,10 +186,13 @@ private:
     std::map<std::int32_t, DestroyBurstState> m_destroyBurstState;
     platform::SerialQueue m_axQueue;
     std::shared_ptr<AccessibilityWatcher> m_notificationCenterWatcher;
+    std::atomic<bool> m_bannerChangePending{false};
     platform::SerialQueue m_notificationCenterWatcherQueue;
     std::atomic<bool> m_isTracking{false};
     QMetaObject::Connection m_wakeObserver;
     std::atomic<std::int64_t> m_wakeCooldownUntil{0}; // monotonic ns; 0: none
+    std::atomic<quint64> m_wakeRecoveryGeneration{0};
+    platform::SerialQueue m_wakeRecoveryQueue;
     std::optional<platform::Scheduler::Token> m_previewPurgeTimer;
     std::mutex m_retryLock;
     std::map<std::int32_t, int> m_watchRetryAttempts;

@@ -89,7 +89,7 @@ void WindowTracker::minimize(const CapturedWindow& window, ActionDone done) {
 }
 
 void WindowTracker::restore(const CapturedWindow& window, ActionDone done) {
-    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    if (isSkipped(window.ownerPID) || !window.isMinimized) return done(std::nullopt);
     m_manipulation.restore(window, [this, alive = m_alive, window, done](std::optional<WindowOperationError> error) {
         if (*alive && !error) {
             markRestored(window.id, window.ownerPID);

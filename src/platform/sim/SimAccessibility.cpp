@@ -255,8 +255,8 @@ bool SimAccessibility::elementExists(const AccessibilityElement& element) const 
 
 QList<WindowInfo> SimAccessibility::windowsOf(pid_t pid) const {
     QList<WindowInfo> own;
-    for (const WindowInfo& window : m_windows.windows())
-        if (window.ownerPid == pid && !window.isDesktopElement) own.append(window);
+    for (const WindowInfo& window : m_windows.windowsOf(pid))
+        if (!window.isDesktopElement) own.append(window);
     return own;
 }
 

@@ -22,6 +22,14 @@ QList<WindowId> SimWindowServer::windowIds() const {
     return m_order;
 }
 
+QList<WindowInfo> SimWindowServer::windowsOf(pid_t pid) const {
+    QMutexLocker locker(&m_lock);
+    QList<WindowInfo> windows;
+    for (WindowId id : m_byOwner.value(pid))
+        windows.append(m_byId.value(id));
+    return windows;
+}
+
 std::optional<WindowInfo> SimWindowServer::window(WindowId id) const {
     QMutexLocker locker(&m_lock);
     const auto found = m_byId.constFind(id);
@@ -70,6 +78,7 @@ WindowId SimWindowServer::addWindow(WindowInfo window) {
         }
         m_order.prepend(window.id);
         m_byId.insert(window.id, window);
+        m_byOwner[window.ownerPid].prepend(window.id);
     }
     announce([this, window] {
         Q_EMIT windowCreated(window);
@@ -89,6 +98,14 @@ bool SimWindowServer::changeWindow(WindowId id, const std::function<void(WindowI
         change(after);
         after.id = id;
         changes = windowChanges(*it, after);
+        if (after.ownerPid != it->ownerPid) {
+            forgetOwner(*it);
+            // Its place among the new owner's windows follows the stacking order.
+            QList<WindowId>& own = m_byOwner[after.ownerPid];
+            own.clear();
+            for (WindowId other : std::as_const(m_order))
+                if (other == id || m_byId.value(other).ownerPid == after.ownerPid) own.append(other);
+        }
         *it = after;
     }
     if (changes) announce([this, after, changes] { Q_EMIT windowChanged(after, changes); });
@@ -124,6 +141,9 @@ bool SimWindowServer::raiseWindow(WindowId id) {
         if (m_order.first() == id) return true;
         m_order.removeOne(id);
         m_order.prepend(id);
+        QList<WindowId>& own = m_byOwner[m_byId.value(id).ownerPid];
+        own.removeOne(id);
+        own.prepend(id);
     }
     announce([this] { Q_EMIT windowOrderChanged(); });
     return true;
@@ -132,7 +152,10 @@ bool SimWindowServer::raiseWindow(WindowId id) {
 bool SimWindowServer::removeWindow(WindowId id) {
     {
         QMutexLocker locker(&m_lock);
-        if (m_byId.remove(id) == 0) return false;
+        const auto it = m_byId.constFind(id);
+        if (it == m_byId.cend()) return false;
+        forgetOwner(*it);
+        m_byId.erase(it);
         m_order.removeOne(id);
     }
     announce([this, id] {
@@ -146,8 +169,7 @@ int SimWindowServer::removeWindowsOf(pid_t pid) {
     QList<WindowId> gone;
     {
         QMutexLocker locker(&m_lock);
-        for (WindowId id : std::as_const(m_order))
-            if (m_byId.value(id).ownerPid == pid) gone.append(id);
+        gone = m_byOwner.take(pid);
         for (WindowId id : std::as_const(gone))
             m_byId.remove(id);
         m_order.removeIf([this](WindowId id) { return !m_byId.contains(id); });
@@ -165,6 +187,13 @@ int SimWindowServer::removeWindowsOf(pid_t pid) {
 void SimWindowServer::setNativeDockFrame(std::optional<QRectF> frame) {
     QMutexLocker locker(&m_lock);
     m_dockFrame = frame;
+}
+
+void SimWindowServer::forgetOwner(const WindowInfo& window) {
+    const auto it = m_byOwner.find(window.ownerPid);
+    if (it == m_byOwner.end()) return;
+    it->removeOne(window.id);
+    if (it->isEmpty()) m_byOwner.erase(it);
 }
 
 void SimWindowServer::announce(std::function<void()> emitter) {

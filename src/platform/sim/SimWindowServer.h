@@ -30,6 +30,8 @@ public:
     // Allocates an id like a new window would (ids rise), so the next window gets a later one.
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
+    // The windows of one process, front to back, at a cost that grows with its own windows only.
+    QList<WindowInfo> windowsOf(pid_t pid) const;
 
     // Adds the window in front of all others. An id of 0 gets the next free one; a taken id is
     // refused (returns 0).
@@ -50,10 +52,13 @@ public:
 
 private:
     void announce(std::function<void()> emitter);
+    // Takes the window off its owner's list; callers hold m_lock.
+    void forgetOwner(const WindowInfo& window);
 
     mutable QMutex m_lock;
-    QList<WindowId> m_order;            // front to back
-    QHash<WindowId, WindowInfo> m_byId; // the same windows, found by id in constant time
+    QList<WindowId> m_order;                 // front to back
+    QHash<WindowId, WindowInfo> m_byId;      // the same windows, found by id in constant time
+    QHash<pid_t, QList<WindowId>> m_byOwner; // each owner's windows, front to back
     mutable WindowId m_nextId = 100;
     std::optional<QRectF> m_dockFrame;
 };

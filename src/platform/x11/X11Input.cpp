@@ -41,8 +41,8 @@ std::optional<QPointF> X11Input::pointerPosition() const {
 
 bool X11Input::isAnyMouseButtonPressed() const {
     const auto state = queryPointer(*m_connection);
-    constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 |
-                                 XCB_BUTTON_MASK_5;
+    constexpr uint16_t buttons =
+        XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
     return state && (state->mask & buttons) != 0;
 }
 

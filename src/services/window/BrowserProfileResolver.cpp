@@ -31,7 +31,8 @@ QString quoted(const QString& text) {
 
 QString listText(const QStringList& list) {
     QStringList parts;
-    for (const QString& item : list) parts.append(quoted(item));
+    for (const QString& item : list)
+        parts.append(quoted(item));
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
 }
 
@@ -102,8 +103,10 @@ QStringList BrowserProfileResolver::parseAvatarDescriptionNames(const QString& d
         const auto trim = [](QString text) {
             qsizetype start = 0, end = text.size();
             const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-            while (start < end && blank(text.at(start))) ++start;
-            while (end > start && blank(text.at(end - 1))) --end;
+            while (start < end && blank(text.at(start)))
+                ++start;
+            while (end > start && blank(text.at(end - 1)))
+                --end;
             return text.mid(start, end - start);
         };
         const QString before = trim(description.left(open));
@@ -136,8 +139,8 @@ std::optional<QImage> BrowserProfileResolver::browserProfileIcon(const QString& 
     const QStringList candidates = parseAvatarDescriptionNames(description);
     for (const QString& candidate : candidates) {
         if (auto it = icons.constFind(candidate); it != icons.constEnd()) {
-            log(QStringLiteral("profileIcon parsed match name=") + quoted(description) + QStringLiteral(" matchedPart=") +
-                quoted(candidate));
+            log(QStringLiteral("profileIcon parsed match name=") + quoted(description) +
+                QStringLiteral(" matchedPart=") + quoted(candidate));
             return it.value();
         }
     }
@@ -174,9 +177,11 @@ QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
         const QString picture = *base + u'/' + it.key() + QStringLiteral("/Google Profile Picture.png");
         QImage image;
         if (image.load(picture)) {
-            log(u'[' + it.key() + QStringLiteral("] picture LOADED (%1, %2) names=").arg(image.width()).arg(image.height()) +
+            log(u'[' + it.key() +
+                QStringLiteral("] picture LOADED (%1, %2) names=").arg(image.width()).arg(image.height()) +
                 listText(names));
-            for (const QString& name : names) m_icons.insert(name, image);
+            for (const QString& name : names)
+                m_icons.insert(name, image);
         } else {
             log(u'[' + it.key() + QStringLiteral("] picture MISSING at ") + picture + QStringLiteral(" names=") +
                 listText(names));
@@ -208,7 +213,7 @@ std::optional<QString> BrowserProfileResolver::detectBrowserDataDirectory(const 
 }
 
 std::optional<QString> BrowserProfileResolver::dataDirectoryLockedByProcess(const QString& directory,
-                                                                             const QSet<std::int32_t>& pids) const {
+                                                                            const QSet<std::int32_t>& pids) const {
     const QString target = QFile::symLinkTarget(directory + QStringLiteral("/SingletonLock"));
     if (target.isEmpty()) return std::nullopt;
     // symLinkTarget gives an absolute path; the lock's own text is its last component.

@@ -34,8 +34,7 @@ public:
     // The avatar button's description under a browser window, at most eight levels down. Blocking
     // Accessibility reads: never call on the main thread.
     static std::optional<QString> findAvatarToolbarButton(platform::Platform& platform,
-                                                          const platform::AccessibilityElement& element,
-                                                          int depth);
+                                                          const platform::AccessibilityElement& element, int depth);
     static QStringList parseAvatarDescriptionNames(const QString& description);
 
     // The profile directory that a browser process was started with (--profile-directory=), read

@@ -31,8 +31,11 @@ QuaylineService::QuaylineService(platform::Platform& platform)
 
 QuaylineService::~QuaylineService() {
     stopTracking();
-    for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID)) cancel(m_platform, task);
-    for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID)) cancel(m_platform, task);
+    for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID))
+        cancel(m_platform, task);
+    for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID))
+        cancel(m_platform, task);
+    cancel(m_platform, m_wakeRecoveryTimeout);
     m_axQueue.reset(); // finishes its work; results find no service and are dropped
 }
 
@@ -58,14 +61,16 @@ void QuaylineService::configurePaneforge() {
     }
     setTrackingActive(true);
     startTracking();
-    if (paneforge::Paneforge* facade = paneforge(); facade && SettingsStore::read(SettingsKeys::enableNotificationBadges()))
+    if (paneforge::Paneforge* facade = paneforge();
+        facade && SettingsStore::read(SettingsKeys::enableNotificationBadges()))
         facade->startBadgePolling();
 }
 
 void QuaylineService::applyPreviewCaptureSettings() {
     paneforge::Paneforge* facade = paneforge::Paneforge::shared();
     if (!facade) return;
-    facade->setPreviewCaptureQuality(paneforge::WindowCaptureQuality(SettingsStore::read(SettingsKeys::windowImageCaptureQuality())));
+    facade->setPreviewCaptureQuality(
+        paneforge::WindowCaptureQuality(SettingsStore::read(SettingsKeys::windowImageCaptureQuality())));
     // A value that is not finite or out of range counts as 1.
     const double scale = SettingsStore::read(SettingsKeys::windowPreviewImageScale());
     int truncated = 1;
@@ -78,24 +83,29 @@ void QuaylineService::startTracking() {
         QPointer<QuaylineService> self(this);
         if (paneforge::Paneforge* facade = paneforge()) {
             // Window events arrive on the tracker's thread: one queued call per value.
-            m_subscriptions.append(connect(facade, &paneforge::Paneforge::windowEvents, this,
-                                           [this](const paneforge::WindowEvent& event) { handleWindowEvent(event); },
-                                           Qt::QueuedConnection));
-            m_subscriptions.append(connect(facade, &paneforge::Paneforge::processEvents, this,
-                                           [this](const paneforge::ProcessEvent& event) { handleProcessEvent(event); },
-                                           Qt::QueuedConnection));
+            m_subscriptions.append(connect(
+                facade, &paneforge::Paneforge::windowEvents, this,
+                [this](const paneforge::WindowEvent& event) { handleWindowEvent(event); }, Qt::QueuedConnection));
+            m_subscriptions.append(connect(
+                facade, &paneforge::Paneforge::processEvents, this,
+                [this](const paneforge::ProcessEvent& event) { handleProcessEvent(event); }, Qt::QueuedConnection));
         }
-        if (paneforge::ScreenLockObserver* lock = paneforge::ScreenLockObserver::shared())
-            m_subscriptions.append(connect(lock, &paneforge::ScreenLockObserver::events, this,
-                                           [this](bool locked) { handleScreenLockChange(locked); },
-                                           Qt::QueuedConnection));
+        // Without the application's shared observer the service keeps one of its own.
+        paneforge::ScreenLockObserver* lock = paneforge::ScreenLockObserver::shared();
+        if (!lock) lock = new paneforge::ScreenLockObserver(m_platform.sessionMonitor(), this);
+        if (lock)
+            m_subscriptions.append(connect(
+                lock, &paneforge::ScreenLockObserver::events, this,
+                [this](bool locked) { handleScreenLockChange(locked); }, Qt::QueuedConnection));
         if (m_subscriptions.isEmpty()) m_subscriptions.append(QMetaObject::Connection()); // nothing to follow yet
     }
-    QMetaObject::invokeMethod(this, [this] { seedWindowOwners(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { seedWindowOwners(); }, Qt::QueuedConnection);
 }
 
 void QuaylineService::stopTracking() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions)) disconnect(connection);
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
+        disconnect(connection);
     m_subscriptions.clear();
 }
 

@@ -106,9 +106,9 @@ public:
     DockItemIconPresentation iconPresentation(const paneforge::CapturedWindow& window, IconCache& cache) const;
     std::optional<WindowPreviewInactiveState> inactiveState(const paneforge::CapturedWindow& window) const;
     QList<WindowPreview> fetchSwitcherPreviews(bool frontmostOnly);
-    static QList<paneforge::CapturedWindow> orderByPinnedBundleIDs(const QList<paneforge::CapturedWindow>& windows,
-                                                                   const std::vector<QString>& pinned,
-                                                                   const std::function<QString(const paneforge::CapturedWindow&)>& key);
+    static QList<paneforge::CapturedWindow>
+    orderByPinnedBundleIDs(const QList<paneforge::CapturedWindow>& windows, const std::vector<QString>& pinned,
+                           const std::function<QString(const paneforge::CapturedWindow&)>& key);
     static QList<WindowPreview> orderByPinnedBundleIDs(const QList<WindowPreview>& previews,
                                                        const std::vector<QString>& pinned);
     QList<WindowPreview> windowlessAppPlaceholders(const QSet<QString>& bundleIDsWithWindows,
@@ -264,6 +264,7 @@ private:
     bool m_isTrackingActive = false;
     QList<QMetaObject::Connection> m_subscriptions;
     LastWindowQuitState m_quit;
+    TaskHandle m_wakeRecoveryTimeout;
     OverlapState m_overlap;
     QHash<std::uint32_t, std::int32_t> m_ownerPIDByWindowID;
     QHash<std::int32_t, QSet<std::uint32_t>> m_windowIDsByPID;

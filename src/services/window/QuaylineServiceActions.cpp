@@ -48,7 +48,8 @@ QRectF fillRect(PreviewAction area, const QRectF& v) {
 
 } // namespace
 
-void QuaylineService::logPreviewActionFailure(PreviewAction action, std::uint32_t windowID, const QString& error) const {
+void QuaylineService::logPreviewActionFailure(PreviewAction action, std::uint32_t windowID,
+                                              const QString& error) const {
     DebugLogger::log(QStringLiteral("PreviewAction failed"),
                      QStringLiteral("action=") + OptionEnumeration<PreviewAction>::rawValue(action) +
                          QStringLiteral(" windowId=") + QString::number(windowID) + QStringLiteral(" error=") + error);
@@ -81,7 +82,8 @@ void QuaylineService::performPreviewAction(PreviewAction action, qint64 windowID
                 switch (action) {
                 case PreviewAction::newWindow:
                     // Bringing the app forward is all that is done here; a new window is the app's own choice.
-                    if (const auto app = self->windowApplication(*window)) self->m_platform.workspace().activate(app->pid);
+                    if (const auto app = self->windowApplication(*window))
+                        self->m_platform.workspace().activate(app->pid);
                     return;
                 case PreviewAction::close:
                     facade->close(*window);
@@ -138,7 +140,8 @@ void QuaylineService::generalAction(PreviewAction action, const CapturedWindow& 
         if (isFillAction(action))
             fillWindow(window, action, [self, action, id](bool ok) {
                 if (self && !ok)
-                    self->logPreviewActionFailure(action, id, QStringLiteral("The value cannot be given to the window"));
+                    self->logPreviewActionFailure(action, id,
+                                                  QStringLiteral("The value cannot be given to the window"));
             });
         return;
     }
@@ -160,8 +163,8 @@ void QuaylineService::fillWindow(const CapturedWindow& window, PreviewAction are
             platform::Accessibility& ax = platform->accessibility();
             const bool moved = ax.setAttribute(element, QStringLiteral("AXPosition"), target.topLeft()) ==
                                platform::AccessibilityResult::success;
-            const bool sized =
-                ax.setAttribute(element, QStringLiteral("AXSize"), target.size()) == platform::AccessibilityResult::success;
+            const bool sized = ax.setAttribute(element, QStringLiteral("AXSize"), target.size()) ==
+                               platform::AccessibilityResult::success;
             return moved && sized;
         },
         std::move(done));
@@ -179,10 +182,9 @@ void QuaylineService::focusSequence(const CapturedWindow& window, std::function<
         try {
             facade->moveWindowToCurrentSpace(window.id);
         } catch (const std::exception& error) {
-            DebugLogger::log(QStringLiteral("[WindowHider] restore failed"), QStringLiteral("windowID=") +
-                                                                                 QString::number(window.id) +
-                                                                                 QStringLiteral(" error=") +
-                                                                                 QString::fromUtf8(error.what()));
+            DebugLogger::log(QStringLiteral("[WindowHider] restore failed"),
+                             QStringLiteral("windowID=") + QString::number(window.id) + QStringLiteral(" error=") +
+                                 QString::fromUtf8(error.what()));
         }
     }
     QPointer<QuaylineService> self(this);
@@ -200,17 +202,18 @@ void QuaylineService::focusWindow(const CapturedWindow& window, std::function<vo
 void QuaylineService::centerMouseInWindow(const CapturedWindow& window) {
     if (!SettingsStore::read(SettingsKeys::centerMouseInFocusedWindow())) return;
     // The live frame is read on the service's queue; the pointer moves on the main thread.
-    offMain<Frame>([this, window] { return readFrame(window); }, [this](Frame live) {
-        if (!live.frame) return;
-        const QRectF r = *live.frame;
-        if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()) ||
-            r.width() <= 0 || r.height() <= 0)
-            return;
-        const platform::Displays& displays = m_platform.displays();
-        const auto screen = ScreenIdentity::screenForCGRect(displays, displays.displays(), r);
-        if (screen && screen->displayID == ScreenIdentity::screenUnderMouse(displays).displayID) return;
-        m_platform.input().warpPointer(QPointF(r.x() + r.width() * 0.5, r.y() + r.height() * 0.5));
-    });
+    offMain<Frame>([this, window] { return readFrame(window); },
+                   [this](Frame live) {
+                       if (!live.frame) return;
+                       const QRectF r = *live.frame;
+                       if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) ||
+                           !std::isfinite(r.height()) || r.width() <= 0 || r.height() <= 0)
+                           return;
+                       const platform::Displays& displays = m_platform.displays();
+                       const auto screen = ScreenIdentity::screenForCGRect(displays, displays.displays(), r);
+                       if (screen && screen->displayID == ScreenIdentity::screenUnderMouse(displays).displayID) return;
+                       m_platform.input().warpPointer(QPointF(r.x() + r.width() * 0.5, r.y() + r.height() * 0.5));
+                   });
 }
 
 void QuaylineService::focusWindowByID(qint64 windowID) {

@@ -25,7 +25,8 @@ constexpr double kDefaultEdgePadding = 4.0;
 
 QString number(double value) {
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i')) text += QStringLiteral(".0");
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+        text += QStringLiteral(".0");
     return text;
 }
 
@@ -78,7 +79,8 @@ void QuaylineService::reconcileDockOverlapForAllWindows() {
 }
 
 void QuaylineService::resetDockOverlapState() {
-    for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID)) cancel(m_platform, task);
+    for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID))
+        cancel(m_platform, task);
     m_overlap.pendingTasksByWindowID.clear();
     m_overlap.generationsByWindowID.clear();
     m_overlap.recentResizesByWindowID.clear();
@@ -183,7 +185,8 @@ void QuaylineService::measureDockOverlap(const CapturedWindow& window, const Fra
                    pos + QStringLiteral(": windowId=") + QString::number(window.id) +
                        QStringLiteral(" reason=no selected display intersection window=") + rectText(W) +
                        QStringLiteral(" screen=") + overlapScreenDiagnostics(*screen, window.owningDisplayID, W) +
-                       QStringLiteral(" dockAX=") + rectText(D) + QStringLiteral(" cachedBounds=") + rectText(window.bounds));
+                       QStringLiteral(" dockAX=") + rectText(D) + QStringLiteral(" cachedBounds=") +
+                       rectText(window.bounds));
         return done(false);
     }
     double d = 0;
@@ -280,59 +283,65 @@ void QuaylineService::applyOverlapFrame(const CapturedWindow& window, QRectF tar
 void QuaylineService::verifyOverlapResize(const CapturedWindow& window, const platform::DisplayInfo& screen,
                                           QRectF target, std::function<void(bool retry)> done) {
     after(overlapResizeVerifyDelay, [this, window, screen, target, done = std::move(done)]() mutable {
-        offMain<Frame>([this, window] { return readFrame(window); },
-                       [this, window, screen, target, done = std::move(done)](Frame read) mutable {
-            if (!read.frame) return done(false);
-            const platform::Displays& displays = m_platform.displays();
-            const auto finalScreen = ScreenIdentity::screenForCGRect(displays, displays.displays(), *read.frame);
-            const bool wrongDisplay = !finalScreen || finalScreen->displayID != screen.displayID;
-            const bool matches = framesMatch(*read.frame, target, 8);
-            const QString expected = ScreenIdentity::debugSummary(displays, screen);
-            const QString finalText =
-                finalScreen ? ScreenIdentity::debugSummary(displays, *finalScreen) : QStringLiteral("nil");
-            const bool correcting = wrongDisplay || !matches;
-            overlapLog(QStringLiteral("resizeOverlapResult"),
-                       QStringLiteral("windowId=") + QString::number(window.id) +
-                           (correcting ? QStringLiteral(" status=correcting") : QStringLiteral(" status=ok")) +
-                           QStringLiteral(" expected=") + expected + QStringLiteral(" final=") + finalText +
-                           QStringLiteral(" owningDisplayID=") +
-                           (window.owningDisplayID ? QString::number(*window.owningDisplayID) : QStringLiteral("nil")) +
-                           QStringLiteral(" target=") + rectText(target) + QStringLiteral(" axAfter=") +
-                           rectText(*read.frame));
-            if (!correcting) {
-                recordRecentResize(window.id, read.frame->size());
-                m_overlap.appliedResizesByWindowID.insert(window.id, {now(), read.frame->size()});
-                return done(false);
-            }
-            applyOverlapFrame(window, target, [this, window, screen, target, expected, done = std::move(done)]() mutable {
-                after(overlapResizeVerifyDelay, [this, window, target, expected, done = std::move(done)]() mutable {
-                    offMain<Frame>([this, window] { return readFrame(window); },
-                                   [this, window, target, expected, done = std::move(done)](Frame again) mutable {
-                        if (!again.frame) {
-                            recordRecentResize(window.id, target.size());
-                            return done(false);
-                        }
-                        recordRecentResize(window.id, again.frame->size());
-                        const platform::Displays& displays = m_platform.displays();
-                        const auto finalScreen =
-                            ScreenIdentity::screenForCGRect(displays, displays.displays(), *again.frame);
-                        overlapLog(QStringLiteral("resizeOverlapCorrection"),
-                                   QStringLiteral("windowId=") + QString::number(window.id) + QStringLiteral(" expected=") +
-                                       expected + QStringLiteral(" final=") +
-                                       (finalScreen ? ScreenIdentity::debugSummary(displays, *finalScreen)
-                                                    : QStringLiteral("nil")) +
-                                       QStringLiteral(" target=") + rectText(target) +
-                                       QStringLiteral(" axAfterCorrection=") + rectText(*again.frame));
-                        if (framesMatch(*again.frame, target, 8)) {
-                            m_overlap.appliedResizesByWindowID.insert(window.id, {now(), again.frame->size()});
-                            return done(false);
-                        }
-                        recordOverlapFightStrike(window.id, QStringLiteral("refused-correction"));
-                        done(true);
+        offMain<Frame>(
+            [this, window] { return readFrame(window); },
+            [this, window, screen, target, done = std::move(done)](Frame read) mutable {
+                if (!read.frame) return done(false);
+                const platform::Displays& displays = m_platform.displays();
+                const auto finalScreen = ScreenIdentity::screenForCGRect(displays, displays.displays(), *read.frame);
+                const bool wrongDisplay = !finalScreen || finalScreen->displayID != screen.displayID;
+                const bool matches = framesMatch(*read.frame, target, 8);
+                const QString expected = ScreenIdentity::debugSummary(displays, screen);
+                const QString finalText =
+                    finalScreen ? ScreenIdentity::debugSummary(displays, *finalScreen) : QStringLiteral("nil");
+                const bool correcting = wrongDisplay || !matches;
+                overlapLog(
+                    QStringLiteral("resizeOverlapResult"),
+                    QStringLiteral("windowId=") + QString::number(window.id) +
+                        (correcting ? QStringLiteral(" status=correcting") : QStringLiteral(" status=ok")) +
+                        QStringLiteral(" expected=") + expected + QStringLiteral(" final=") + finalText +
+                        QStringLiteral(" owningDisplayID=") +
+                        (window.owningDisplayID ? QString::number(*window.owningDisplayID) : QStringLiteral("nil")) +
+                        QStringLiteral(" target=") + rectText(target) + QStringLiteral(" axAfter=") +
+                        rectText(*read.frame));
+                if (!correcting) {
+                    recordRecentResize(window.id, read.frame->size());
+                    m_overlap.appliedResizesByWindowID.insert(window.id, {now(), read.frame->size()});
+                    return done(false);
+                }
+                applyOverlapFrame(
+                    window, target, [this, window, screen, target, expected, done = std::move(done)]() mutable {
+                        after(overlapResizeVerifyDelay, [this, window, target, expected,
+                                                         done = std::move(done)]() mutable {
+                            offMain<Frame>(
+                                [this, window] { return readFrame(window); },
+                                [this, window, target, expected, done = std::move(done)](Frame again) mutable {
+                                    if (!again.frame) {
+                                        recordRecentResize(window.id, target.size());
+                                        return done(false);
+                                    }
+                                    recordRecentResize(window.id, again.frame->size());
+                                    const platform::Displays& displays = m_platform.displays();
+                                    const auto finalScreen =
+                                        ScreenIdentity::screenForCGRect(displays, displays.displays(), *again.frame);
+                                    overlapLog(QStringLiteral("resizeOverlapCorrection"),
+                                               QStringLiteral("windowId=") + QString::number(window.id) +
+                                                   QStringLiteral(" expected=") + expected + QStringLiteral(" final=") +
+                                                   (finalScreen ? ScreenIdentity::debugSummary(displays, *finalScreen)
+                                                                : QStringLiteral("nil")) +
+                                                   QStringLiteral(" target=") + rectText(target) +
+                                                   QStringLiteral(" axAfterCorrection=") + rectText(*again.frame));
+                                    if (framesMatch(*again.frame, target, 8)) {
+                                        m_overlap.appliedResizesByWindowID.insert(window.id,
+                                                                                  {now(), again.frame->size()});
+                                        return done(false);
+                                    }
+                                    recordOverlapFightStrike(window.id, QStringLiteral("refused-correction"));
+                                    done(true);
+                                });
+                        });
                     });
-                });
             });
-        });
     });
 }
 
@@ -352,11 +361,13 @@ void QuaylineService::recordRecentResize(std::uint32_t windowID, QSizeF size) {
 void QuaylineService::recordOverlapFightStrike(std::uint32_t windowID, const QString& reason) {
     const double t = now();
     OverlapFight fight = m_overlap.fightsByWindowID.value(windowID, OverlapFight{0, t, std::nullopt});
-    if (t - fight.lastStrikeDate > overlapFightStrikeWindow) fight.strikes = 1;
-    else ++fight.strikes;
+    if (t - fight.lastStrikeDate > overlapFightStrikeWindow)
+        fight.strikes = 1;
+    else
+        ++fight.strikes;
     fight.lastStrikeDate = t;
-    const QString details = QStringLiteral("windowId=") + QString::number(windowID) + QStringLiteral(" reason=") + reason +
-                            QStringLiteral(" strikes=") + QString::number(fight.strikes);
+    const QString details = QStringLiteral("windowId=") + QString::number(windowID) + QStringLiteral(" reason=") +
+                            reason + QStringLiteral(" strikes=") + QString::number(fight.strikes);
     if (fight.strikes < overlapFightStrikeLimit) {
         overlapLog(QStringLiteral("overlapFightStrike"), details);
     } else {
@@ -374,8 +385,8 @@ bool QuaylineService::isInOverlapBackoff(std::uint32_t windowID) {
     return false;
 }
 
-QString QuaylineService::overlapScreenDiagnostics(const platform::DisplayInfo& screen, std::optional<std::uint32_t> display,
-                                                  const QRectF& frame) const {
+QString QuaylineService::overlapScreenDiagnostics(const platform::DisplayInfo& screen,
+                                                  std::optional<std::uint32_t> display, const QRectF& frame) const {
     const platform::Displays& displays = m_platform.displays();
     return QStringLiteral("selected=") + ScreenIdentity::debugSummary(displays, screen) +
            QStringLiteral(" owningDisplayID=") + (display ? QString::number(*display) : QStringLiteral("nil")) +

@@ -60,9 +60,8 @@ bool QuaylineService::isPreviewExcluded(const std::optional<QString>& bundleIden
     return SettingsStore::read(SettingsKeys::previewExcludedApps()).contains(*bundleIdentifier);
 }
 
-QList<CapturedWindow> QuaylineService::filterPreviewWindows(const QList<CapturedWindow>& windows,
-                                                            bool currentSpaceOnly, bool currentMonitorOnly,
-                                                            bool includeHidden,
+QList<CapturedWindow> QuaylineService::filterPreviewWindows(const QList<CapturedWindow>& windows, bool currentSpaceOnly,
+                                                            bool currentMonitorOnly, bool includeHidden,
                                                             const std::optional<QString>& frontmostKey) const {
     std::optional<std::uint64_t> currentSpace;
     paneforge::Paneforge* facade = paneforge();
@@ -94,10 +93,10 @@ QList<CapturedWindow> QuaylineService::filterPreviewWindows(const QList<Captured
 
 QList<CapturedWindow> QuaylineService::dockPreviewWindows(const QList<CapturedWindow>& windows,
                                                           const std::optional<platform::RunningApp>& app) const {
-    QList<CapturedWindow> kept = filterPreviewWindows(
-        windows, SettingsStore::read(SettingsKeys::dockPreviewCurrentSpaceOnly()),
-        SettingsStore::read(SettingsKeys::dockPreviewCurrentMonitorOnly()),
-        SettingsStore::read(SettingsKeys::dockPreviewIncludeHiddenWindows()), std::nullopt);
+    QList<CapturedWindow> kept =
+        filterPreviewWindows(windows, SettingsStore::read(SettingsKeys::dockPreviewCurrentSpaceOnly()),
+                             SettingsStore::read(SettingsKeys::dockPreviewCurrentMonitorOnly()),
+                             SettingsStore::read(SettingsKeys::dockPreviewIncludeHiddenWindows()), std::nullopt);
     if (app && !SettingsStore::read(SettingsKeys::dockPreviewGroupAppInstances())) {
         kept.removeIf([&](const CapturedWindow& window) {
             const auto owner = windowApplication(window);
@@ -115,14 +114,16 @@ QList<CapturedWindow> QuaylineService::reridePreviewWindows(const QList<Captured
 
 QList<CapturedWindow> QuaylineService::switcherWindows(const QList<CapturedWindow>& windows,
                                                        const std::optional<QString>& frontmostKey) const {
-    QList<CapturedWindow> kept = filterPreviewWindows(
-        windows, SettingsStore::read(SettingsKeys::windowSwitcherCurrentSpaceOnly()),
-        SettingsStore::read(SettingsKeys::windowSwitcherCurrentMonitorOnly()),
-        SettingsStore::read(SettingsKeys::windowSwitcherIncludeHiddenWindows()), frontmostKey);
+    QList<CapturedWindow> kept =
+        filterPreviewWindows(windows, SettingsStore::read(SettingsKeys::windowSwitcherCurrentSpaceOnly()),
+                             SettingsStore::read(SettingsKeys::windowSwitcherCurrentMonitorOnly()),
+                             SettingsStore::read(SettingsKeys::windowSwitcherIncludeHiddenWindows()), frontmostKey);
     if (SettingsStore::read(SettingsKeys::windowSwitcherIgnoreSingleWindowApps())) {
         QHash<QString, int> counts;
-        for (const CapturedWindow& window : kept) ++counts[window.ownerBundleID.value_or(QString())];
-        kept.removeIf([&](const CapturedWindow& window) { return counts.value(window.ownerBundleID.value_or(QString())) < 2; });
+        for (const CapturedWindow& window : kept)
+            ++counts[window.ownerBundleID.value_or(QString())];
+        kept.removeIf(
+            [&](const CapturedWindow& window) { return counts.value(window.ownerBundleID.value_or(QString())) < 2; });
     }
     return kept;
 }
@@ -144,7 +145,8 @@ QList<CapturedWindow> QuaylineService::sorted(QList<CapturedWindow> windows, Win
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto byText = [&](const std::function<QString(const CapturedWindow&)>& text) {
         QHash<std::uint32_t, QString> texts;
-        for (const CapturedWindow& window : windows) texts.insert(window.id, text(window));
+        for (const CapturedWindow& window : windows)
+            texts.insert(window.id, text(window));
         std::stable_sort(windows.begin(), windows.end(), [&](const CapturedWindow& a, const CapturedWindow& b) {
             const int result = collator.compare(texts.value(a.id), texts.value(b.id));
             if (result != 0) return result < 0;
@@ -192,8 +194,8 @@ QList<WindowPreview> QuaylineService::fetchWindowPreviews(const QString& bundleI
     }
     const QString resolved = app && !app->bundleIdentifier.isEmpty() ? app->bundleIdentifier : bundleIdentifier;
     if (!resolved.isEmpty() && isPreviewExcluded(resolved)) return {};
-    const bool disagree =
-        app && !app->bundleIdentifier.isEmpty() && !bundleIdentifier.isEmpty() && app->bundleIdentifier != bundleIdentifier;
+    const bool disagree = app && !app->bundleIdentifier.isEmpty() && !bundleIdentifier.isEmpty() &&
+                          app->bundleIdentifier != bundleIdentifier;
     if (app && refreshFirst) {
         QPointer<paneforge::Paneforge> weakFacade(facade);
         const platform::RunningApp target = *app;
@@ -264,7 +266,8 @@ QList<WindowPreview> QuaylineService::buildWindowPreviews(const QList<CapturedWi
     QList<CapturedWindow> list = sorted(windows, SettingsStore::read(SettingsKeys::windowPreviewSortOrder()));
     if (SettingsStore::read(SettingsKeys::windowPreviewSortReversed())) std::reverse(list.begin(), list.end());
     if (focused && SettingsStore::read(SettingsKeys::windowPreviewKeepFocusedFirst())) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const CapturedWindow& w) { return w.id == *focused; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const CapturedWindow& w) { return w.id == *focused; });
         if (it != list.end()) std::rotate(list.begin(), it, it + 1);
     }
     QSet<std::uint32_t> used;
@@ -303,21 +306,23 @@ std::optional<QImage> QuaylineService::browserProfileIconFor(const CapturedWindo
     // The profile comes from the browser process's own arguments: no Accessibility call on this thread.
     std::optional<QString> profileName;
     if (!SettingsStore::read(SettingsKeys::showBrowserProfileBadge())) {
-        DebugLogger::log(QStringLiteral("ChromiumProfile"), QStringLiteral("showBrowserProfileBadge is disabled, skipping"));
+        DebugLogger::log(QStringLiteral("ChromiumProfile"),
+                         QStringLiteral("showBrowserProfileBadge is disabled, skipping"));
     } else {
         const QString directory = m_browserProfiles->profileDirectoryOfProcess(window.ownerPID);
         const QStringList names = m_browserProfiles->profileNames(directory);
         if (!names.isEmpty()) profileName = names.first();
     }
     if (!profileName) {
-        DebugLogger::log(QStringLiteral("ChromiumProfile"), QStringLiteral("WindowPreview skipped bundleId=") + bundleId +
-                                                                QStringLiteral(" configuredId=") + configured);
+        DebugLogger::log(QStringLiteral("ChromiumProfile"), QStringLiteral("WindowPreview skipped bundleId=") +
+                                                                bundleId + QStringLiteral(" configuredId=") +
+                                                                configured);
         return std::nullopt;
     }
     std::optional<QImage> icon = m_browserProfiles->browserProfileIcon(*profileName);
-    DebugLogger::log(QStringLiteral("ChromiumProfile"), QStringLiteral("WindowPreview bundleId=") + bundleId +
-                                                            QStringLiteral(" profileName=\"") + *profileName +
-                                                            QStringLiteral("\" iconResolved=") + boolText(icon.has_value()));
+    DebugLogger::log(QStringLiteral("ChromiumProfile"),
+                     QStringLiteral("WindowPreview bundleId=") + bundleId + QStringLiteral(" profileName=\"") +
+                         *profileName + QStringLiteral("\" iconResolved=") + boolText(icon.has_value()));
     return icon;
 }
 
@@ -355,9 +360,9 @@ WindowPreview QuaylineService::makeWindowPreview(const CapturedWindow& window, b
 
 // Previews of all applications
 
-QList<CapturedWindow> QuaylineService::orderByPinnedBundleIDs(
-    const QList<CapturedWindow>& windows, const std::vector<QString>& pinned,
-    const std::function<QString(const CapturedWindow&)>& key) {
+QList<CapturedWindow>
+QuaylineService::orderByPinnedBundleIDs(const QList<CapturedWindow>& windows, const std::vector<QString>& pinned,
+                                        const std::function<QString(const CapturedWindow&)>& key) {
     if (pinned.empty() || windows.size() < 2) return windows;
     QHash<QString, int> ranks;
     for (int i = 0; i < int(pinned.size()); ++i)
@@ -373,7 +378,8 @@ QList<CapturedWindow> QuaylineService::orderByPinnedBundleIDs(
     if (!anyPinned) return windows;
     std::stable_sort(order.begin(), order.end());
     QList<CapturedWindow> result;
-    for (const auto& [rank, k] : order) result.append(windows[k]);
+    for (const auto& [rank, k] : order)
+        result.append(windows[k]);
     return result;
 }
 
@@ -394,7 +400,8 @@ QList<WindowPreview> QuaylineService::orderByPinnedBundleIDs(const QList<WindowP
     if (!anyPinned) return previews;
     std::stable_sort(order.begin(), order.end());
     QList<WindowPreview> result;
-    for (const auto& [rank, k] : order) result.append(previews[k]);
+    for (const auto& [rank, k] : order)
+        result.append(previews[k]);
     return result;
 }
 
@@ -422,7 +429,8 @@ QList<WindowPreview> QuaylineService::fetchSwitcherPreviews(bool frontmostOnly) 
     scoped = sorted(scoped, SettingsStore::read(SettingsKeys::windowSwitcherSortOrder()));
     if (SettingsStore::read(SettingsKeys::windowSwitcherSortReversed())) std::reverse(scoped.begin(), scoped.end());
     if (current) {
-        const auto it = std::find_if(scoped.begin(), scoped.end(), [&](const CapturedWindow& w) { return w.id == *current; });
+        const auto it =
+            std::find_if(scoped.begin(), scoped.end(), [&](const CapturedWindow& w) { return w.id == *current; });
         if (it != scoped.end()) std::rotate(scoped.begin(), it, it + 1);
     }
     const std::vector<QString> pinned = SettingsStore::read(SettingsKeys::windowSwitcherPinnedBundleIds());

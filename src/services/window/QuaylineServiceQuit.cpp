@@ -79,8 +79,12 @@ void QuaylineService::handleWindowEvent(const WindowEvent& event) {
     case WindowEvent::Kind::systemWoke:
         handleSystemWake();
         return;
+    case WindowEvent::Kind::wakeRecoveryCompleted:
+        handleWakeRecoveryCompleted();
+        return;
     case WindowEvent::Kind::windowActivityDetected:
     case WindowEvent::Kind::previewCaptured:
+    case WindowEvent::Kind::notificationBannerChanged:
         return;
     }
 }
@@ -112,9 +116,14 @@ void QuaylineService::handleSystemWake() {
     m_quit.suppressedUntil = now() + lastWindowQuitWakeGrace;
     cancelAllPendingLastWindowQuits(QStringLiteral("system-wake"));
     quitLog(QStringLiteral("wake suppression started"), QStringLiteral("graceSeconds=10.0"));
+    // A recovery whose end is never reported counts as over a minute after the wake, so quitting is
+    // never held back for good.
+    cancel(m_platform, m_wakeRecoveryTimeout);
+    m_wakeRecoveryTimeout = after(std::chrono::seconds(60), [this] { m_quit.isWakeRecoveryActive = false; });
 }
 
 void QuaylineService::handleWakeRecoveryCompleted() {
+    cancel(m_platform, m_wakeRecoveryTimeout);
     m_quit.isWakeRecoveryActive = false;
     m_quit.suppressedUntil = now() + lastWindowQuitWakeGrace;
     cancelAllPendingLastWindowQuits(QStringLiteral("wake-recovery-completed"));
@@ -123,7 +132,8 @@ void QuaylineService::handleWakeRecoveryCompleted() {
 
 void QuaylineService::seedWindowOwners() {
     if (paneforge::Paneforge* facade = paneforge())
-        for (const CapturedWindow& window : facade->allWindows()) recordWindowOwner(window);
+        for (const CapturedWindow& window : facade->allWindows())
+            recordWindowOwner(window);
 }
 
 void QuaylineService::recordWindowOwner(const CapturedWindow& window) {
@@ -175,7 +185,8 @@ bool QuaylineService::isSessionAway() const {
 }
 
 QuaylineService::Eligibility QuaylineService::lastWindowQuitEligibility(const platform::RunningApp& app) const {
-    if (!SettingsStore::read(SettingsKeys::quitAppWhenLastWindowClosed())) return {false, QStringLiteral("setting-disabled")};
+    if (!SettingsStore::read(SettingsKeys::quitAppWhenLastWindowClosed()))
+        return {false, QStringLiteral("setting-disabled")};
     if (app.activationPolicy != platform::ActivationPolicy::regular)
         return {false, QStringLiteral("non-regular-activation-policy")};
     if (app.isTerminated) return {false, QStringLiteral("app-terminated")};
@@ -199,7 +210,8 @@ QuaylineService::Eligibility QuaylineService::lastWindowQuitEligibility(const pl
             return {true, QStringLiteral("scope-selected-apps")};
         return {false, QStringLiteral("not-in-selected-apps")};
     case LastWindowQuitScope::allAppsExcept:
-        if (SettingsStore::read(SettingsKeys::quitAppWhenLastWindowClosedExcludedBundleIds()).contains(app.bundleIdentifier))
+        if (SettingsStore::read(SettingsKeys::quitAppWhenLastWindowClosedExcludedBundleIds())
+                .contains(app.bundleIdentifier))
             return {false, QStringLiteral("in-excluded-apps")};
         return {true, QStringLiteral("scope-all-apps-except")};
     }
@@ -220,7 +232,8 @@ void QuaylineService::logEligibility(const QString& context, const platform::Run
                                      std::optional<quint64> generation, const Eligibility& eligibility) const {
     QString details = QStringLiteral("context=") + context + u' ' + pidText(app.pid);
     if (generation) details += QStringLiteral(" generation=") + QString::number(*generation);
-    details += QStringLiteral(" bundle=") + (app.bundleIdentifier.isEmpty() ? QStringLiteral("nil") : app.bundleIdentifier) +
+    details += QStringLiteral(" bundle=") +
+               (app.bundleIdentifier.isEmpty() ? QStringLiteral("nil") : app.bundleIdentifier) +
                QStringLiteral(" app=") + (app.name.isEmpty() ? QStringLiteral("nil") : app.name) +
                (eligibility.eligible ? QStringLiteral(" result=pass") : QStringLiteral(" result=skip")) +
                QStringLiteral(" reason=") + eligibility.reason;
@@ -229,8 +242,8 @@ void QuaylineService::logEligibility(const QString& context, const platform::Run
 
 void QuaylineService::scheduleLastWindowQuit(std::int32_t pid) {
     if (!SettingsStore::read(SettingsKeys::quitAppWhenLastWindowClosed())) {
-        quitLog(QStringLiteral("skipped"), QStringLiteral("context=schedule ") + pidText(pid) +
-                                               QStringLiteral(" reason=setting-disabled"));
+        quitLog(QStringLiteral("skipped"),
+                QStringLiteral("context=schedule ") + pidText(pid) + QStringLiteral(" reason=setting-disabled"));
         return;
     }
     if (const auto reason = lastWindowQuitSuppressionReason()) {
@@ -239,8 +252,8 @@ void QuaylineService::scheduleLastWindowQuit(std::int32_t pid) {
     }
     const std::optional<platform::RunningApp> app = runningApplication(pid);
     if (!app) {
-        quitLog(QStringLiteral("skipped"), QStringLiteral("context=schedule ") + pidText(pid) +
-                                               QStringLiteral(" reason=app-not-running"));
+        quitLog(QStringLiteral("skipped"),
+                QStringLiteral("context=schedule ") + pidText(pid) + QStringLiteral(" reason=app-not-running"));
         return;
     }
     const Eligibility eligibility = lastWindowQuitEligibility(*app);
@@ -250,9 +263,8 @@ void QuaylineService::scheduleLastWindowQuit(std::int32_t pid) {
     if (const TaskHandle pending = m_quit.pendingTasksByPID.value(pid)) cancel(m_platform, pending);
     quitLog(QStringLiteral("scheduled"), pidText(pid) + QStringLiteral(" generation=") + QString::number(generation));
     auto holder = std::make_shared<TaskHandle>();
-    const TaskHandle task = after(lastWindowQuitInitialDelay, [this, pid, generation, holder] {
-        confirmLastWindowQuit(pid, generation, *holder);
-    });
+    const TaskHandle task = after(lastWindowQuitInitialDelay,
+                                  [this, pid, generation, holder] { confirmLastWindowQuit(pid, generation, *holder); });
     *holder = task;
     m_quit.pendingTasksByPID.insert(pid, task);
 }
@@ -286,16 +298,16 @@ void QuaylineService::confirmLastWindowQuit(std::int32_t pid, quint64 generation
         paneforge::Paneforge* facade = self->paneforge();
         const int count = facade ? int(facade->windowsForPID(pid).size()) : 0;
         if (count > 0) {
-            quitLog(QStringLiteral("skipped"), pidText(pid) + gen + QStringLiteral(" reason=windows-remain count=") +
-                                                   QString::number(count));
+            quitLog(QStringLiteral("skipped"),
+                    pidText(pid) + gen + QStringLiteral(" reason=windows-remain count=") + QString::number(count));
             return self->finishLastWindowQuit(pid, generation);
         }
         // The pending task stays the same through the second wait, so cancelling it reaches the wait.
-        task->token = self->m_platform.scheduler().scheduleAfter(lastWindowQuitConfirmationDelay,
-                                                                 [self, pid, generation, task] {
-                                                                     if (!self || task->cancelled) return;
-                                                                     self->confirmLastWindowQuitAgain(pid, generation, task);
-                                                                 });
+        task->token =
+            self->m_platform.scheduler().scheduleAfter(lastWindowQuitConfirmationDelay, [self, pid, generation, task] {
+                if (!self || task->cancelled) return;
+                self->confirmLastWindowQuitAgain(pid, generation, task);
+            });
     });
 }
 
@@ -317,8 +329,8 @@ void QuaylineService::confirmLastWindowQuitAgain(std::int32_t pid, quint64 gener
         paneforge::Paneforge* facade = self->paneforge();
         const int count = facade ? int(facade->windowsForPID(pid).size()) : 0;
         if (count > 0) {
-            quitLog(QStringLiteral("skipped"), pidText(pid) + gen + QStringLiteral(" reason=windows-returned count=") +
-                                                   QString::number(count));
+            quitLog(QStringLiteral("skipped"),
+                    pidText(pid) + gen + QStringLiteral(" reason=windows-returned count=") + QString::number(count));
             return self->finishLastWindowQuit(pid, generation);
         }
         const std::optional<platform::RunningApp> current = self->runningApplication(pid);
@@ -328,7 +340,8 @@ void QuaylineService::confirmLastWindowQuitAgain(std::int32_t pid, quint64 gener
             if (auto untracked = self->untrackedWindowsReason(*current)) eligibility = {false, *untracked};
         self->logEligibility(QStringLiteral("pre-terminate"), current.value_or(target), generation, eligibility);
         if (!eligibility.eligible) return self->finishLastWindowQuit(pid, generation);
-        const QString label = current->bundleIdentifier.isEmpty() ? self->bundleKeyOf(*current) : current->bundleIdentifier;
+        const QString label =
+            current->bundleIdentifier.isEmpty() ? self->bundleKeyOf(*current) : current->bundleIdentifier;
         // Bring back windows parked off every space, then ask politely; never a forced kill.
         platform::Spaces& spaces = self->m_platform.spaces();
         QList<platform::WindowId> parked;
@@ -340,8 +353,9 @@ void QuaylineService::confirmLastWindowQuitAgain(std::int32_t pid, quint64 gener
             if (const auto displays = spaces.managedDisplays(); displays && !displays->isEmpty())
                 spaces.moveWindows(parked, displays->first().currentSpaceId);
         const bool delivered = self->m_platform.workspace().terminate(pid);
-        quitLog(QStringLiteral("terminating"), pidText(pid) + gen + QStringLiteral(" bundle=") + label +
-                                                   (delivered ? QStringLiteral(" result=true") : QStringLiteral(" result=false")));
+        quitLog(QStringLiteral("terminating"),
+                pidText(pid) + gen + QStringLiteral(" bundle=") + label +
+                    (delivered ? QStringLiteral(" result=true") : QStringLiteral(" result=false")));
         self->finishLastWindowQuit(pid, generation);
     });
 }
@@ -362,7 +376,8 @@ void QuaylineService::cancelPendingLastWindowQuit(std::int32_t pid, const QStrin
 
 void QuaylineService::cancelAllPendingLastWindowQuits(const QString& reason) {
     const qsizetype count = m_quit.pendingTasksByPID.size();
-    for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID)) cancel(m_platform, task);
+    for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID))
+        cancel(m_platform, task);
     m_quit.pendingTasksByPID.clear();
     m_quit.generationsByPID.clear();
     if (count > 0)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <future>
 
 using namespace std::chrono_literals;
@@ -26,7 +28,11 @@ protected:
         desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
         desktop.addApp({.pid = 100, .bundleIdentifier = "com.example.notes", .name = "Notes"});
         desktop.addApp({.pid = 200, .bundleIdentifier = "com.example.mail", .name = "Mail"});
-        QObject::connect(tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) { received.append(e); });
+        // Events come on the tracker's queues, several of them at once.
+        QObject::connect(tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) {
+            std::lock_guard lock(receivedLock);
+            received.append(e);
+        });
     }
     ~WindowTrackerTest() override {
         tracker->stop();
@@ -42,6 +48,7 @@ protected:
         ASSERT_TRUE(desktop.advance(1s));
     }
     QList<WindowEvent> take(Kind kind) {
+        std::lock_guard lock(receivedLock);
         QList<WindowEvent> matching;
         for (const WindowEvent& e : received)
             if (e.kind == kind) matching.append(e);
@@ -52,6 +59,7 @@ protected:
     LogCapture log;
     platform::sim::SimDesktop desktop;
     std::unique_ptr<WindowTracker> tracker = std::make_unique<WindowTracker>(desktop.platform());
+    std::mutex receivedLock;
     QList<WindowEvent> received;
 };
 
@@ -332,6 +340,115 @@ TEST_F(WindowTrackerTest, after_a_wake_geometry_events_are_dropped_for_a_while_b
     EXPECT_TRUE(log.has("Suppressing AX event during wake cooldown", "pid=100, event=windowResized"));
     EXPECT_TRUE(stored(id)->isMinimized);
     EXPECT_EQ(stored(id)->bounds, QRectF(50, 50, 600, 400));
+}
+
+// Wake recovery: the Finder is the canary; it answers once it lists a window.
+class WakeRecoveryTest : public WindowTrackerTest {
+protected:
+    WakeRecoveryTest() { desktop.addApp({.pid = 50, .bundleIdentifier = "com.apple.finder", .name = "Finder"}); }
+    void addFinderWindow() { addWindow(50, "Home"); }
+};
+
+TEST_F(WakeRecoveryTest, the_canary_is_asked_at_1_3_7_and_15_seconds_and_the_rescan_waits_for_it) {
+    addWindow(100, "Shopping list");
+    startAndSettle();
+    received.clear();
+    const int scans = log.count("Performing full window scan");
+    desktop.sessionMonitor().wake();
+    EXPECT_EQ(take(Kind::systemWoke).size(), 1);
+    ASSERT_TRUE(desktop.advance(14s));
+    EXPECT_TRUE(log.has("AX canary failed after 1.0 seconds, backing off", "nextDelay=2.0 seconds"));
+    EXPECT_TRUE(log.has("AX canary failed after 3.0 seconds, backing off", "nextDelay=4.0 seconds"));
+    EXPECT_TRUE(log.has("AX canary failed after 7.0 seconds, backing off", "nextDelay=8.0 seconds"));
+    EXPECT_EQ(log.count("Performing full window scan"), scans);
+    EXPECT_TRUE(take(Kind::wakeRecoveryCompleted).isEmpty());
+
+    addFinderWindow();
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_EQ(log.count("AX canary passed after 15.0 seconds, performing full scan"), 1);
+    EXPECT_EQ(log.count("AX canary never passed within 15.0 seconds, scanning anyway"), 0);
+    EXPECT_EQ(log.count("Performing full window scan"), scans + 1);
+    EXPECT_EQ(take(Kind::wakeRecoveryCompleted).size(), 1);
+}
+
+TEST_F(WakeRecoveryTest, a_canary_that_answers_at_once_ends_the_recovery_after_one_second) {
+    addFinderWindow();
+    startAndSettle();
+    received.clear();
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(1500ms));
+    EXPECT_EQ(log.count("AX canary passed after 1.0 seconds, performing full scan"), 1);
+    EXPECT_EQ(take(Kind::wakeRecoveryCompleted).size(), 1);
+    // The cooldown ends with the recovery: geometry notifications count again.
+    const auto id = addWindow(100, "Shopping list");
+    ASSERT_TRUE(desktop.advance(1s));
+    desktop.windowServer().setFrame(id, {300, 300, 600, 400});
+    tracker->handleAccessibilityEvent(*desktop.accessibility().windowElement(id),
+                                      paneforge::AccessibilityEvent::Kind::windowResized, 100);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(log.count("Suppressing AX event during wake cooldown"), 0);
+}
+
+TEST_F(WakeRecoveryTest, a_canary_that_never_answers_still_rescans_after_the_warning) {
+    startAndSettle();
+    received.clear();
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(20s));
+    EXPECT_EQ(log.count("AX canary never passed within 15.0 seconds, scanning anyway"), 1);
+    EXPECT_EQ(take(Kind::wakeRecoveryCompleted).size(), 1);
+}
+
+TEST_F(WakeRecoveryTest, work_queued_before_the_wake_is_dropped_and_a_second_wake_restarts_the_recovery) {
+    addFinderWindow();
+    startAndSettle();
+    received.clear();
+    int ran = 0;
+    tracker->debounce("before-sleep", 300ms, [&ran](std::function<void()> finished) {
+        ++ran;
+        finished();
+    });
+    ASSERT_TRUE(desktop.advance(100ms));
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(500ms));
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(take(Kind::systemWoke).size(), 2);
+    EXPECT_EQ(take(Kind::wakeRecoveryCompleted).size(), 1);
+}
+
+TEST_F(WakeRecoveryTest, a_wake_while_not_tracking_or_a_stop_during_recovery_sends_nothing_more) {
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(20s));
+    EXPECT_TRUE(received.isEmpty());
+
+    startAndSettle();
+    received.clear();
+    desktop.sessionMonitor().wake();
+    ASSERT_TRUE(desktop.advance(2s));
+    tracker->stop();
+    const int scans = log.count("Performing full window scan");
+    ASSERT_TRUE(desktop.advance(20s));
+    EXPECT_EQ(log.count("Performing full window scan"), scans);
+    EXPECT_TRUE(take(Kind::wakeRecoveryCompleted).isEmpty());
+}
+
+TEST_F(WindowTrackerTest, a_banner_shown_and_gone_within_the_quiet_period_is_one_change) {
+    desktop.addApp({.pid = 60,
+                    .bundleIdentifier = "com.apple.notificationcenterui",
+                    .name = "Notification Center",
+                    .activationPolicy = platform::ActivationPolicy::accessory});
+    startAndSettle();
+    EXPECT_TRUE(log.has("Watching NotificationCenter UI", "pid=60"));
+    received.clear();
+    const auto banner = addWindow(60, "Banner");
+    ASSERT_TRUE(desktop.advance(200ms));
+    desktop.windowServer().removeWindow(banner);
+    // The quiet period starts over with the second event.
+    ASSERT_TRUE(desktop.advance(250ms));
+    EXPECT_TRUE(take(Kind::notificationBannerChanged).isEmpty());
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_EQ(take(Kind::notificationBannerChanged).size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <csignal>
 
 namespace {
@@ -31,7 +33,11 @@ protected:
         m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
         ASSERT_TRUE(m_platform);
         m_tracker = std::make_unique<WindowTracker>(*m_platform);
-        QObject::connect(m_tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) { m_events.append(e); });
+        // Events come on the tracker's queues while the test reads them on the main thread.
+        QObject::connect(m_tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) {
+            std::lock_guard lock(m_eventsLock);
+            m_events.append(e);
+        });
         m_tracker->start();
     }
     void TearDown() override {
@@ -55,6 +61,7 @@ protected:
     }
     std::optional<CapturedWindow> stored(quint32 id) const { return m_tracker->repository().window(id); }
     bool sawEvent(Kind kind, quint32 id, const std::function<bool(const WindowEvent&)>& also = {}) const {
+        std::lock_guard lock(m_eventsLock);
         for (const WindowEvent& e : m_events)
             if (e.kind == kind && e.windowID == id && (!also || also(e))) return true;
         return false;
@@ -67,6 +74,7 @@ protected:
     paneforge::test::LogCapture m_log;
     std::unique_ptr<platform::Platform> m_platform;
     std::unique_ptr<WindowTracker> m_tracker;
+    mutable std::mutex m_eventsLock;
     QList<WindowEvent> m_events;
 };
 
@@ -116,7 +124,10 @@ TEST_F(WindowTrackerX11Test, every_window_is_known_soon_after_it_is_mapped_and_f
         return sawEvent(Kind::windowChanged, clients[0].window,
                         [](const WindowEvent& e) { return e.window->isMinimized; });
     }));
-    m_events.clear();
+    {
+        std::lock_guard lock(m_eventsLock);
+        m_events.clear();
+    }
     ASSERT_TRUE(xdotool({"windowactivate", id}));
     EXPECT_TRUE(waitUntil([&] {
         return sawEvent(Kind::windowChanged, clients[0].window,
@@ -135,6 +146,44 @@ TEST_F(WindowTrackerX11Test, every_window_is_known_soon_after_it_is_mapped_and_f
     ::kill(clients[3].pid, SIGKILL);
     EXPECT_TRUE(waitUntil([&] { return sawEvent(Kind::windowDisappeared, clients[3].window); }));
     EXPECT_FALSE(stored(clients[3].window));
+}
+
+// Read from the X server, not from the package's own state.
+TEST_F(WindowTrackerX11Test, minimize_makes_the_window_iconic_and_restore_maps_activates_and_raises_it) {
+    const auto xprop = [this](const QStringList& arguments) {
+        return QString::fromUtf8(session().run("xprop", arguments).value_or(QByteArray()));
+    };
+    const Client other = start("xterm", {"-T", "other"});
+    const Client client = start("xterm", {"-T", "restored"});
+    ASSERT_NE(client.window, 0u);
+    ASSERT_NE(other.window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return stored(client.window).has_value(); }, 5000ms));
+    const QString id = QString::number(client.window);
+    const auto wmState = [&] { return xprop({"-id", id, "WM_STATE"}); };
+
+    std::optional<bool> failed;
+    m_tracker->minimize(*stored(client.window), [&](auto error) { failed = bool(error); });
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }));
+    EXPECT_FALSE(*failed);
+    EXPECT_TRUE(waitUntil([&] { return wmState().contains("Iconic"); })) << wmState().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return stored(client.window) && stored(client.window)->isMinimized; }));
+
+    // The other window in front, so that the restore has to raise this one.
+    ASSERT_TRUE(xdotool({"windowactivate", QString::number(other.window)}));
+    failed.reset();
+    m_tracker->restore(*stored(client.window), [&](auto error) { failed = bool(error); });
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }));
+    EXPECT_FALSE(*failed);
+    EXPECT_TRUE(waitUntil([&] { return wmState().contains("Normal"); })) << wmState().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop({"-id", id, "-notype", "WM_STATE"}).contains("Normal") &&
+               xprop({"-root", "_NET_ACTIVE_WINDOW"}).contains(QString::number(client.window, 16));
+    })) << xprop({"-root", "_NET_ACTIVE_WINDOW"}).toStdString();
+    EXPECT_TRUE(session().run("xwininfo", {"-id", id}).value_or(QByteArray()).contains("IsViewable"));
+    const QStringList stacking = xprop({"-root", "_NET_CLIENT_LIST_STACKING"}).split(QLatin1Char(','));
+    ASSERT_FALSE(stacking.isEmpty());
+    EXPECT_TRUE(stacking.last().trimmed().endsWith(QString::number(client.window, 16)))
+        << stacking.last().toStdString();
 }
 
 } // namespace

@@ -138,6 +138,27 @@ TEST_F(SimWindowServerTest, LookupByIdAgreesWithTheListThroughRaisesChangesAndRe
     EXPECT_EQ(server.windowIds().first(), ids[4]);
 }
 
+// The per-process list must agree with the full list filtered by owner, whatever happened.
+TEST_F(SimWindowServerTest, WindowsOfAProcessAgreeWithTheFullListThroughRaisesOwnerChangesAndRemovals) {
+    QList<WindowId> ids;
+    for (int i = 0; i < 8; ++i)
+        ids.append(desktop.addWindow(window(1000 + i % 3, QStringLiteral("W%1").arg(i))));
+    server.raiseWindow(ids[0]);
+    server.changeWindow(ids[4], [](WindowInfo& w) { w.ownerPid = 1002; }); // from 1001, behind others of 1002
+    server.removeWindow(ids[3]);
+    server.setTitle(ids[6], QStringLiteral("Renamed"));
+    EXPECT_EQ(server.removeWindowsOf(1001), 2); // 1 and 7
+    server.raiseWindow(ids[5]);
+
+    for (pid_t pid : {1000, 1001, 1002, 1003}) {
+        QList<WindowInfo> expected;
+        for (const WindowInfo& w : server.windows())
+            if (w.ownerPid == pid) expected.append(w);
+        EXPECT_EQ(server.windowsOf(pid), expected) << pid;
+    }
+    EXPECT_EQ(server.windowsOf(1002).size(), 3); // 2, 4 and 5
+}
+
 TEST_F(SimWindowServerTest, AChangeFromAnotherThreadIsAnnouncedOnTheMainThread) {
     const WindowId id = desktop.addWindow(window(1000, "Before"));
     QSignalSpy changed(&server, &platform::WindowServer::windowChanged);

@@ -40,7 +40,8 @@ protected:
         QDir().mkpath(config + QStringLiteral("/broken"));
         writeFile(config + QStringLiteral("/broken/Local State"), R"({"profile":[]})");
 
-        desktop.addApp({.pid = 4321, .bundleIdentifier = QStringLiteral("chromium"), .name = QStringLiteral("Chromium")});
+        desktop.addApp(
+            {.pid = 4321, .bundleIdentifier = QStringLiteral("chromium"), .name = QStringLiteral("Chromium")});
         desktop.processTable().addProcess(
             {.pid = 4321, .arguments = {QStringLiteral("chromium"), QStringLiteral("--profile-directory=Profile 1")}});
         SettingsStore::write(SettingsKeys::chromiumBundleId(), QStringLiteral("chromium"));

@@ -37,8 +37,8 @@ protected:
         SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
         DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
         DebugLogger::startObserving();
-        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true,
-                            .displayID = 1});
+        desktop.addDisplay(
+            {.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
         facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
         paneforge::Paneforge::setShared(facade.get());
     }
@@ -111,7 +111,8 @@ protected:
     }
     QStringList titles(const QList<WindowPreview>& previews) {
         QStringList result;
-        for (const WindowPreview& preview : previews) result.append(preview.title.value_or(QString()));
+        for (const WindowPreview& preview : previews)
+            result.append(preview.title.value_or(QString()));
         return result;
     }
 
@@ -151,13 +152,12 @@ TEST_P(PreviewSortTest, three_windows_give_three_previews_with_images_in_the_set
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, PreviewSortTest,
-    ::testing::Values(SortCase{"recentlyUsed", WindowPanelSortOrder::recentlyUsed, false, {"Bravo", "Charlie", "Alpha"}},
-                      SortCase{"creationTime", WindowPanelSortOrder::creationTime, false, {"Bravo", "Charlie", "Alpha"}},
-                      SortCase{"windowTitle", WindowPanelSortOrder::windowTitle, false, {"Alpha", "Bravo", "Charlie"}},
-                      SortCase{"windowTitleReversed", WindowPanelSortOrder::windowTitle, true,
-                               {"Charlie", "Bravo", "Alpha"}},
-                      SortCase{"appNameTiesByRecentUse", WindowPanelSortOrder::appName, false,
-                               {"Bravo", "Charlie", "Alpha"}}),
+    ::testing::Values(
+        SortCase{"recentlyUsed", WindowPanelSortOrder::recentlyUsed, false, {"Bravo", "Charlie", "Alpha"}},
+        SortCase{"creationTime", WindowPanelSortOrder::creationTime, false, {"Bravo", "Charlie", "Alpha"}},
+        SortCase{"windowTitle", WindowPanelSortOrder::windowTitle, false, {"Alpha", "Bravo", "Charlie"}},
+        SortCase{"windowTitleReversed", WindowPanelSortOrder::windowTitle, true, {"Charlie", "Bravo", "Alpha"}},
+        SortCase{"appNameTiesByRecentUse", WindowPanelSortOrder::appName, false, {"Bravo", "Charlie", "Alpha"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rule) {
@@ -166,14 +166,15 @@ TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rul
     SettingsStore::write(SettingsKeys::windowPreviewSortOrder(), WindowPanelSortOrder::windowTitle);
     SettingsStore::write(SettingsKeys::windowPreviewSortReversed(), true);
     SettingsStore::write(SettingsKeys::windowPreviewKeepFocusedFirst(), true);
-    QList<WindowPreview> previews = service->fetchWindowPreviews(notes.bundleIdentifier, notes, false,
-                                                                 PreviewContext::dockPreview);
+    QList<WindowPreview> previews =
+        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview);
     ASSERT_EQ(titles(previews), (QStringList{"Bravo", "Charlie", "Alpha"}));
     EXPECT_TRUE(previews.first().isFocused);
     EXPECT_FALSE(previews.at(1).isFocused);
 
     SettingsStore::write(SettingsKeys::previewExcludedApps(), {notes.bundleIdentifier});
-    EXPECT_TRUE(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_TRUE(
+        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
     EXPECT_FALSE(service->hasPreviewableWindows(notes));
     SettingsStore::write(SettingsKeys::previewExcludedApps(), {});
     EXPECT_TRUE(service->hasPreviewableWindows(notes));
@@ -183,7 +184,8 @@ TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rul
     desktop.windowServer().removeWindow(alpha);
     desktop.windowServer().removeWindow(charlie);
     ASSERT_TRUE(desktop.advance(2s));
-    EXPECT_TRUE(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_TRUE(
+        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
     EXPECT_FALSE(service->hasPreviewableWindows(notes));
     EXPECT_EQ(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::reride).size(), 1);
 }
@@ -245,38 +247,50 @@ TEST_P(PreviewFilterTest, keeps_the_windows_the_surface_shows) {
     GetParam().settings();
     QList<CapturedWindow> kept;
     const auto notes = desktop.workspace().runningApplication(100);
-    if (GetParam().context == PreviewContext::reride) kept = service->reridePreviewWindows(windows);
-    else if (GetParam().context == PreviewContext::altTabWindowSwitcher) kept = service->switcherWindows(windows, std::nullopt);
-    else kept = service->dockPreviewWindows(windows, notes);
+    if (GetParam().context == PreviewContext::reride)
+        kept = service->reridePreviewWindows(windows);
+    else if (GetParam().context == PreviewContext::altTabWindowSwitcher)
+        kept = service->switcherWindows(windows, std::nullopt);
+    else
+        kept = service->dockPreviewWindows(windows, notes);
     QList<std::uint32_t> ids;
-    for (const CapturedWindow& window : kept) ids.append(window.id);
+    for (const CapturedWindow& window : kept)
+        ids.append(window.id);
     EXPECT_EQ(ids, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, PreviewFilterTest,
-    ::testing::Values(
-        FilterCase{"dockDefaults", [] {}, PreviewContext::dockPreview, {1, 2, 3, 4, 5}},
-        FilterCase{"dockWithoutHidden",
-                   [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
-                   PreviewContext::dockPreview, {1, 3, 4}},
-        FilterCase{"dockCurrentMonitor",
-                   [] { SettingsStore::write(SettingsKeys::dockPreviewCurrentMonitorOnly(), true); },
-                   PreviewContext::dockPreview, {1, 2, 4, 5}},
-        FilterCase{"dockOwnInstanceOnly",
-                   [] { SettingsStore::write(SettingsKeys::dockPreviewGroupAppInstances(), false); },
-                   PreviewContext::dockPreview, {1, 2, 3, 4}},
-        FilterCase{"rerideWithoutHidden", [] { SettingsStore::write(SettingsKeys::rerideIncludeHiddenWindows(), false); },
-                   PreviewContext::reride, {1, 3, 4}},
-        FilterCase{"rerideIgnoresDockSettings",
-                   [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
-                   PreviewContext::reride, {1, 2, 3, 4, 5}},
-        FilterCase{"switcherSingleWindowAppsLeftOut",
-                   [] { SettingsStore::write(SettingsKeys::windowSwitcherIgnoreSingleWindowApps(), true); },
-                   PreviewContext::altTabWindowSwitcher, {1, 2, 3, 4}},
-        FilterCase{"switcherCurrentMonitor",
-                   [] { SettingsStore::write(SettingsKeys::windowSwitcherCurrentMonitorOnly(), true); },
-                   PreviewContext::altTabWindowSwitcher, {1, 2, 4, 5}}),
+    ::testing::Values(FilterCase{"dockDefaults", [] {}, PreviewContext::dockPreview, {1, 2, 3, 4, 5}},
+                      FilterCase{"dockWithoutHidden",
+                                 [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
+                                 PreviewContext::dockPreview,
+                                 {1, 3, 4}},
+                      FilterCase{"dockCurrentMonitor",
+                                 [] { SettingsStore::write(SettingsKeys::dockPreviewCurrentMonitorOnly(), true); },
+                                 PreviewContext::dockPreview,
+                                 {1, 2, 4, 5}},
+                      FilterCase{"dockOwnInstanceOnly",
+                                 [] { SettingsStore::write(SettingsKeys::dockPreviewGroupAppInstances(), false); },
+                                 PreviewContext::dockPreview,
+                                 {1, 2, 3, 4}},
+                      FilterCase{"rerideWithoutHidden",
+                                 [] { SettingsStore::write(SettingsKeys::rerideIncludeHiddenWindows(), false); },
+                                 PreviewContext::reride,
+                                 {1, 3, 4}},
+                      FilterCase{"rerideIgnoresDockSettings",
+                                 [] { SettingsStore::write(SettingsKeys::dockPreviewIncludeHiddenWindows(), false); },
+                                 PreviewContext::reride,
+                                 {1, 2, 3, 4, 5}},
+                      FilterCase{
+                          "switcherSingleWindowAppsLeftOut",
+                          [] { SettingsStore::write(SettingsKeys::windowSwitcherIgnoreSingleWindowApps(), true); },
+                          PreviewContext::altTabWindowSwitcher,
+                          {1, 2, 3, 4}},
+                      FilterCase{"switcherCurrentMonitor",
+                                 [] { SettingsStore::write(SettingsKeys::windowSwitcherCurrentMonitorOnly(), true); },
+                                 PreviewContext::altTabWindowSwitcher,
+                                 {1, 2, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Quit after the last window ----
@@ -327,7 +341,8 @@ TEST_P(LastWindowQuitScopeTest, quits_by_scope_after_both_confirmations) {
     EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit skipped - context=schedule pid=100 "
                                               "reason=windows-still-known count=1")))
         << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.filter(QStringLiteral("context=schedule pid=100")).filter(QLatin1String(GetParam().reason)).size() == 1)
+    EXPECT_TRUE(
+        lines.filter(QStringLiteral("context=schedule pid=100")).filter(QLatin1String(GetParam().reason)).size() == 1)
         << lines.join(u'\n').toStdString();
     if (GetParam().quits)
         EXPECT_TRUE(lines.contains(QStringLiteral("[Quayline] lastWindowQuit terminating - pid=100 generation=1 "
@@ -338,13 +353,29 @@ TEST_P(LastWindowQuitScopeTest, quits_by_scope_after_both_confirmations) {
 INSTANTIATE_TEST_SUITE_P(
     Scopes, LastWindowQuitScopeTest,
     ::testing::Values(ScopeCase{"allApps", LastWindowQuitScope::allApps, {}, {}, true, "scope-all-apps"},
-                      ScopeCase{"selectedListed", LastWindowQuitScope::selectedApps, {"com.example.notes"}, {}, true,
+                      ScopeCase{"selectedListed",
+                                LastWindowQuitScope::selectedApps,
+                                {"com.example.notes"},
+                                {},
+                                true,
                                 "scope-selected-apps"},
-                      ScopeCase{"selectedNotListed", LastWindowQuitScope::selectedApps, {"com.example.mail"}, {}, false,
+                      ScopeCase{"selectedNotListed",
+                                LastWindowQuitScope::selectedApps,
+                                {"com.example.mail"},
+                                {},
+                                false,
                                 "not-in-selected-apps"},
-                      ScopeCase{"allExceptListed", LastWindowQuitScope::allAppsExcept, {}, {"com.example.notes"}, false,
+                      ScopeCase{"allExceptListed",
+                                LastWindowQuitScope::allAppsExcept,
+                                {},
+                                {"com.example.notes"},
+                                false,
                                 "in-excluded-apps"},
-                      ScopeCase{"allExceptOthers", LastWindowQuitScope::allAppsExcept, {}, {"com.example.mail"}, true,
+                      ScopeCase{"allExceptOthers",
+                                LastWindowQuitScope::allAppsExcept,
+                                {},
+                                {"com.example.mail"},
+                                true,
                                 "scope-all-apps-except"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -371,8 +402,11 @@ TEST_F(LastWindowQuitTest, an_app_whose_windows_fail_the_package_rules_is_never_
     // The app shows one window the package does not accept (tiny and see-through), and the package reports the
     // window it knew as gone.
     const platform::RunningApp mail = addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
-    const platform::WindowId faint = desktop.addWindow(
-        {.ownerPid = 300, .title = QStringLiteral("Palette"), .frame = {50, 50, 40, 40}, .alpha = 0.005, .isOnScreen = true});
+    const platform::WindowId faint = desktop.addWindow({.ownerPid = 300,
+                                                        .title = QStringLiteral("Palette"),
+                                                        .frame = {50, 50, 40, 40},
+                                                        .alpha = 0.005,
+                                                        .isOnScreen = true});
     facade->trackApplication(mail);
     ASSERT_TRUE(desktop.advance(2s));
     ASSERT_TRUE(facade->windowsForPID(300).isEmpty());
@@ -384,7 +418,10 @@ TEST_F(LastWindowQuitTest, an_app_whose_windows_fail_the_package_rules_is_never_
     ASSERT_TRUE(desktop.advance(5s));
     EXPECT_EQ(terminateRequests(300), 0);
     const QStringList lines = logLines(QStringLiteral("lastWindowQuit eligibility"));
-    EXPECT_EQ(lines.filter(QStringLiteral("context=pre-terminate pid=300")).filter(QStringLiteral("reason=untracked-windows")).size(), 1)
+    EXPECT_EQ(lines.filter(QStringLiteral("context=pre-terminate pid=300"))
+                  .filter(QStringLiteral("reason=untracked-windows"))
+                  .size(),
+              1)
         << lines.join(u'\n').toStdString();
 }
 
@@ -401,6 +438,37 @@ TEST_F(LastWindowQuitTest, a_window_that_returns_quickly_cancels_the_quit) {
     EXPECT_EQ(terminateRequests(300), 0);
     EXPECT_TRUE(logLines(QStringLiteral("lastWindowQuit canceled"))
                     .contains(QStringLiteral("[Quayline] lastWindowQuit canceled - pid=300 reason=window-appeared")));
+}
+
+TEST_F(LastWindowQuitTest, locking_the_screen_cancels_a_waiting_quit) {
+    desktop.windowServer().removeWindowsOf(100);
+    ASSERT_TRUE(desktop.advance(500ms));
+    ASSERT_TRUE(service->hasPendingLastWindowQuit(100));
+    desktop.sessionMonitor().lockScreen();
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(100), 0);
+    EXPECT_TRUE(logLines(QStringLiteral("lastWindowQuit canceled"))
+                    .contains(QStringLiteral(
+                        "[Quayline] lastWindowQuit canceled pending tasks - reason=screen-locked count=1")));
+}
+
+TEST_F(LastWindowQuitTest, a_wake_holds_quits_back_until_its_recovery_is_over) {
+    service->handleWindowEvent(paneforge::WindowEvent::woke());
+    desktop.windowServer().removeWindow(first);
+    desktop.windowServer().removeWindow(second);
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(100), 0);
+    EXPECT_TRUE(
+        logLines(QStringLiteral("lastWindowQuit"))
+            .contains(QStringLiteral("[Quayline] lastWindowQuit skipped - pid=100 reason=wake-recovery-active")));
+    // Without a report from the package the recovery ends a minute after the wake.
+    ASSERT_TRUE(desktop.advance(60s));
+    const platform::RunningApp mail = addApp(300, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    addWindow(300, QStringLiteral("Inbox"));
+    facade->trackApplication(mail);
+    ASSERT_TRUE(desktop.advance(2s));
+    closeAll(300);
+    EXPECT_EQ(terminateRequests(300), 1);
 }
 
 TEST_F(LastWindowQuitTest, unlock_grace_and_idle_user_hold_the_quit_back) {
@@ -477,12 +545,12 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"leftMovesRightAndNarrows", DockPosition::left, false, {40, 100, 600, 400}, {74, 100, 566, 400}},
         OverlapCase{"rightOnlyNarrows", DockPosition::right, false, {900, 100, 500, 400}, {900, 100, 466, 400}},
         OverlapCase{"flushStretchesSixPoints", DockPosition::bottom, true, {100, 100, 800, 714}, {100, 100, 800, 720}},
-        OverlapCase{"flushLeavesElevenPointsAlone", DockPosition::bottom, true, {100, 100, 800, 709},
-                    {100, 100, 800, 709}},
-        OverlapCase{"halfPointChangesNothing", DockPosition::bottom, false, {100, 100, 800, 716.5},
-                    {100, 100, 800, 716.5}},
-        OverlapCase{"tooSmallTargetLeftAlone", DockPosition::bottom, false, {100, 750, 800, 120},
-                    {100, 750, 800, 120}}),
+        OverlapCase{
+            "flushLeavesElevenPointsAlone", DockPosition::bottom, true, {100, 100, 800, 709}, {100, 100, 800, 709}},
+        OverlapCase{
+            "halfPointChangesNothing", DockPosition::bottom, false, {100, 100, 800, 716.5}, {100, 100, 800, 716.5}},
+        OverlapCase{
+            "tooSmallTargetLeftAlone", DockPosition::bottom, false, {100, 750, 800, 120}, {100, 750, 800, 120}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DockOverlapTest, excluded_apps_and_auto_hide_are_never_touched) {

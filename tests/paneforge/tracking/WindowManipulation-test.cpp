@@ -1,0 +1,188 @@
+#include "paneforge/tracking/WindowManipulation.h"
+
+#include "TrackingWorld.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+using paneforge::CapturedWindow;
+using paneforge::WindowManipulation;
+using paneforge::WindowManipulationError;
+using paneforge::WindowOperationError;
+using Request = platform::sim::SimWorkspace::Request;
+
+namespace {
+
+class WindowManipulationTest : public ::testing::Test {
+protected:
+    WindowManipulationTest() {
+        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
+        desktop.addApp({.pid = 100, .bundleIdentifier = "com.example.notes", .name = "Notes"});
+        id = desktop.addWindow(
+            {.ownerPid = 100, .title = "Shopping list", .frame = {50, 50, 600, 400}, .isOnScreen = true});
+        manipulation.setTouch([this](std::uint32_t window, std::int32_t) { touched.append(window); });
+        desktop.accessibility().setCallObserver([this](const platform::AccessibilityElement&) { ++calls; });
+    }
+    ~WindowManipulationTest() override { desktop.accessibility().setCallObserver({}); }
+
+    CapturedWindow record() {
+        CapturedWindow window = paneforge::test::makeWindow(id, 100, QDateTime::currentDateTimeUtc());
+        window.axElement = *desktop.accessibility().windowElement(id);
+        window.isMinimized = desktop.windowServer().window(id)->isMinimized;
+        window.isOwnerHidden = desktop.workspace().runningApplication(100)->isHidden;
+        return window;
+    }
+    // Runs one operation to its end and hands back its error.
+    template <class Operation> std::optional<WindowOperationError> run(Operation operation) {
+        std::optional<std::optional<WindowOperationError>> result;
+        operation([&result](std::optional<WindowOperationError> error) { result = std::move(error); });
+        EXPECT_TRUE(desktop.settle());
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(std::nullopt);
+    }
+    // The minimize button counts its presses and still minimizes.
+    std::shared_ptr<std::atomic<int>> countMinimizePresses() {
+        auto presses = std::make_shared<std::atomic<int>>(0);
+        platform::AccessibilityValue button;
+        desktop.platform().accessibility().copyAttribute(*desktop.accessibility().windowElement(id),
+                                                         QStringLiteral("AXMinimizeButton"), &button);
+        desktop.accessibility().setActionHandler(std::get<platform::AccessibilityElement>(button),
+                                                 QStringLiteral("AXPress"), [this, presses] {
+                                                     ++*presses;
+                                                     desktop.windowServer().setMinimized(id, true);
+                                                     return platform::AccessibilityResult::success;
+                                                 });
+        return presses;
+    }
+    bool activated() const { return desktop.workspace().requests().contains({Request::activate, 100}); }
+
+    platform::sim::SimDesktop desktop;
+    WindowManipulation manipulation{desktop.platform()};
+    platform::WindowId id = 0;
+    QList<std::uint32_t> touched;
+    std::atomic<int> calls{0};
+};
+
+TEST_F(WindowManipulationTest, minimize_presses_the_button_and_restore_writes_the_attribute_and_focuses) {
+    const auto presses = countMinimizePresses();
+    EXPECT_FALSE(run([&](auto done) {
+        manipulation.toggleMinimized(record(), [done](auto result) {
+            done(result ? std::nullopt : std::optional<WindowOperationError>(result.error()));
+        });
+    }));
+    EXPECT_EQ(presses->load(), 1);
+    EXPECT_TRUE(desktop.windowServer().window(id)->isMinimized);
+
+    const CapturedWindow minimized = record();
+    ASSERT_TRUE(minimized.isMinimized);
+    EXPECT_FALSE(run([&](auto done) { manipulation.restore(minimized, done); }));
+    EXPECT_EQ(presses->load(), 1); // the button would minimize again
+    EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
+    EXPECT_TRUE(activated());
+    EXPECT_EQ(touched, QList<std::uint32_t>{id});
+}
+
+TEST_F(WindowManipulationTest, restoring_a_window_that_is_not_minimized_touches_nothing) {
+    calls = 0;
+    EXPECT_FALSE(run([&](auto done) { manipulation.restore(record(), done); }));
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_FALSE(activated());
+    EXPECT_TRUE(touched.isEmpty());
+}
+
+TEST_F(WindowManipulationTest, focusing_a_minimized_window_of_a_hidden_app_unhides_restores_raises_and_activates) {
+    desktop.addWindow({.ownerPid = 100, .title = "Other", .frame = {80, 80, 300, 300}, .isOnScreen = true});
+    desktop.windowServer().setMinimized(id, true);
+    desktop.workspace().hide(100);
+    ASSERT_TRUE(desktop.settle());
+    const CapturedWindow window = record();
+    ASSERT_TRUE(window.isOwnerHidden);
+    EXPECT_FALSE(run([&](auto done) { manipulation.focus(window, done); }));
+    EXPECT_FALSE(desktop.workspace().runningApplication(100)->isHidden);
+    EXPECT_FALSE(desktop.windowServer().window(id)->isMinimized);
+    EXPECT_EQ(desktop.windowServer().windows().front().id, id); // the front-most window
+    EXPECT_TRUE(activated());
+    EXPECT_EQ(touched, QList<std::uint32_t>{id});
+}
+
+TEST_F(WindowManipulationTest, focusing_a_window_whose_app_has_ended_fails_before_any_call) {
+    const CapturedWindow window = record();
+    desktop.workspace().terminateApp(100);
+    ASSERT_TRUE(desktop.settle());
+    calls = 0;
+    const auto error = run([&](auto done) { manipulation.focus(window, done); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(std::get<WindowManipulationError>(*error).code(), WindowManipulationError::Code::applicationNotFound);
+    EXPECT_EQ(paneforge::describe(*error), QStringLiteral("The owning application could not be found"));
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_TRUE(touched.isEmpty());
+}
+
+TEST_F(WindowManipulationTest, only_an_app_that_does_not_answer_fails_an_operation) {
+    desktop.accessibility().overrideWindowAttribute(id, QStringLiteral("AXCloseButton"), std::monostate{});
+    const auto noButton = run([&](auto done) { manipulation.close(record(), done); });
+    ASSERT_TRUE(noButton);
+    EXPECT_EQ(std::get<WindowManipulationError>(*noButton).code(), WindowManipulationError::Code::closeButtonNotFound);
+    EXPECT_TRUE(desktop.windowServer().window(id));
+
+    // A size the window cannot take is refused by the app, which is no failure of ours.
+    EXPECT_FALSE(run([&](auto done) { manipulation.setSize(record(), {-5, 10}, done); }));
+    EXPECT_FALSE(run([&](auto done) { manipulation.setAccessibilityFrame(record(), {100, 120, 500, 300}, done); }));
+    EXPECT_EQ(desktop.windowServer().window(id)->frame, QRectF(100, 120, 500, 300));
+
+    desktop.accessibility().setResponding(100, false);
+    const auto silent = run([&](auto done) { manipulation.setPosition(record(), {0, 0}, done); });
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(std::holds_alternative<paneforge::AccessibilityError>(*silent));
+}
+
+struct FillCase {
+    paneforge::WindowFillArea area;
+    QRectF expected;
+};
+class WindowFillFrame : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(WindowFillFrame, names_its_part_of_a_bottom_left_origin_visible_frame) {
+    EXPECT_EQ(paneforge::fillFrame(GetParam().area, {0, 25, 1440, 875}), GetParam().expected);
+}
+
+using Area = paneforge::WindowFillArea;
+INSTANTIATE_TEST_SUITE_P(Areas, WindowFillFrame,
+                         ::testing::Values(FillCase{Area::full, {0, 25, 1440, 875}},
+                                           FillCase{Area::leftHalf, {0, 25, 720, 875}},
+                                           FillCase{Area::rightHalf, {720, 25, 720, 875}},
+                                           FillCase{Area::topHalf, {0, 462.5, 1440, 437.5}},
+                                           FillCase{Area::bottomHalf, {0, 25, 1440, 437.5}},
+                                           FillCase{Area::topLeftQuarter, {0, 462.5, 720, 437.5}},
+                                           FillCase{Area::topRightQuarter, {720, 462.5, 720, 437.5}},
+                                           FillCase{Area::bottomLeftQuarter, {0, 25, 720, 437.5}},
+                                           FillCase{Area::bottomRightQuarter, {720, 25, 720, 437.5}}));
+
+TEST_F(WindowManipulationTest, fill_and_set_frame_place_the_window_in_window_server_coordinates) {
+    // The sim's display: visible frame below a 25-point bar at the top (bottom-left origin).
+    const platform::DisplayInfo screen{.name = "Built-in",
+                                       .frame = {0, 0, 1440, 900},
+                                       .visibleFrame = {0, 0, 1440, 875},
+                                       .isMain = true,
+                                       .displayID = 1};
+    EXPECT_FALSE(
+        run([&](auto done) { manipulation.fill(record(), paneforge::WindowFillArea::leftHalf, screen, done); }));
+    EXPECT_EQ(desktop.windowServer().window(id)->frame, QRectF(0, 25, 720, 875));
+    EXPECT_FALSE(
+        run([&](auto done) { manipulation.fill(record(), paneforge::WindowFillArea::topRightQuarter, {}, done); }));
+    const QRectF visible = desktop.platform().displays().mainDisplay()->visibleFrame;
+    EXPECT_EQ(desktop.windowServer().window(id)->frame,
+              QRectF(visible.center().x(), 900 - visible.bottom(), visible.width() / 2, visible.height() / 2));
+
+    // A frame on no screen is placed through the window's own screen, as given.
+    EXPECT_FALSE(run([&](auto done) { manipulation.setFrame(record(), {5000, 100, 400, 300}, done); }));
+    EXPECT_EQ(desktop.windowServer().window(id)->frame, QRectF(5000, 500, 400, 300));
+}
+
+} // namespace
