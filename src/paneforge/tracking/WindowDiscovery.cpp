@@ -74,6 +74,7 @@ std::optional<platform::ShareableContent> WindowDiscovery::sharedContent() const
 void WindowDiscovery::clearSharedContent() const {
     std::lock_guard lock(m_sharedContent->lock);
     m_sharedContent->content.reset();
+    m_sharedContent->byOwner.clear();
 }
 
 void WindowDiscovery::requestContent(CancelToken cancel,
@@ -103,13 +104,39 @@ void WindowDiscovery::refreshSharedContent(std::function<void()> done) const {
         TaskCancellation::make(), [this, done = std::move(done)](std::optional<platform::ShareableContent> content) {
             {
                 std::lock_guard lock(m_sharedContent->lock);
-                if (content)
+                m_sharedContent->byOwner.clear();
+                if (content) {
+                    for (const platform::ShareableWindow& window : content->windows)
+                        m_sharedContent->byOwner[window.ownerPID].append(window);
                     m_sharedContent->content = std::make_shared<const platform::ShareableContent>(std::move(*content));
-                else
+                } else {
                     m_sharedContent->content.reset();
+                }
             }
             done();
         });
+}
+
+// Scan facts
+
+QList<CGWindowDescriptor> WindowDiscovery::ScanFacts::windowDescriptors(std::int32_t pid) const {
+    std::lock_guard lock(m_lock);
+    if (!m_descriptors) {
+        // The same reading as WindowServerQueries::cgWindowDescriptors, for every owner at once.
+        m_descriptors.emplace();
+        for (const platform::WindowInfo& window : m_platform->windowServer().windows()) {
+            if (window.isDesktopElement) continue;
+            const std::optional<CGWindowDescriptor> descriptor = CGWindowDescriptor::fromWindowInfo(window);
+            if (descriptor && descriptor->layer == 0) (*m_descriptors)[descriptor->ownerPID].append(*descriptor);
+        }
+    }
+    return m_descriptors->value(pid);
+}
+
+QSet<std::int64_t> WindowDiscovery::ScanFacts::visibleSpaceIDs() const {
+    std::lock_guard lock(m_lock);
+    if (!m_visible) m_visible = WindowSpaces::visibleSpaceIDs(*m_platform);
+    return *m_visible;
 }
 
 // Shared lookups

@@ -69,7 +69,28 @@ public:
         QSet<std::uint32_t> confirmedIDs; // numbers the screen-capture content accepted
     };
 
+    // Desktop-wide facts a full scan reads once for all its applications instead of once per
+    // application; each is read on first use. Shared by the scan's discoveries on several queues.
+    class ScanFacts {
+    public:
+        explicit ScanFacts(platform::Platform& platform)
+            : m_platform(&platform) {}
+        // The application's layer-0 window descriptors, as WindowEnumerator::windowDescriptors gives them.
+        QList<CGWindowDescriptor> windowDescriptors(std::int32_t pid) const;
+        QSet<std::int64_t> visibleSpaceIDs() const;
+
+    private:
+        platform::Platform* m_platform;
+        mutable std::mutex m_lock;
+        mutable std::optional<QHash<std::int32_t, QList<CGWindowDescriptor>>> m_descriptors;
+        mutable std::optional<QSet<std::int64_t>> m_visible;
+    };
+    // Null outside a full scan: every read is then fresh.
+    using Scan = std::shared_ptr<const ScanFacts>;
+
     WindowDiscovery(platform::Platform& platform, WindowRepository& repository);
+
+    Scan beginScan() const { return std::make_shared<const ScanFacts>(*m_platform); }
 
     WindowRepository& repository() const { return *m_repository; }
     ScreenshotService& screenshotService() { return m_screenshotService; }
@@ -78,7 +99,8 @@ public:
     bool mayUseScreenCapture() const;
 
     // Full discovery of one application.
-    void discover(const platform::RunningApp& app, CancelToken cancel, std::function<void(Result)> done) const;
+    void discover(const platform::RunningApp& app, CancelToken cancel, std::function<void(Result)> done,
+                  Scan scan = {}) const;
     // Windows the repository does not hold yet; answers at once when the window server shows nothing new.
     void discoverNew(const platform::RunningApp& app, CancelToken cancel,
                      std::function<void(QList<CapturedWindow>)> done) const;
@@ -127,7 +149,7 @@ public:
 
     // The Accessibility road's steps.
     void collectAXCandidates(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut, CancelToken cancel,
-                             std::function<void(QList<Candidate>)> done) const;
+                             std::function<void(QList<Candidate>)> done, Scan scan = {}) const;
     void makeWindows(const QList<Candidate>& candidates, const platform::RunningApp& app, CancelToken cancel,
                      std::function<void(QList<CapturedWindow>)> done) const;
     CapturedWindow makeWindow(const Candidate& candidate, const platform::AccessibilityElement& appElement,
@@ -160,6 +182,7 @@ private:
     struct ContentCell {
         mutable std::mutex lock;
         std::shared_ptr<const platform::ShareableContent> content;
+        QHash<pid_t, QList<platform::ShareableWindow>> byOwner; // content's windows by owner
     };
     struct Queues;
 

@@ -16,21 +16,24 @@ QString boundsText(const QRectF& r) {
 }
 } // namespace
 
-void WindowDiscovery::discover(const platform::RunningApp& app, CancelToken cancel,
-                               std::function<void(Result)> done) const {
+void WindowDiscovery::discover(const platform::RunningApp& app, CancelToken cancel, std::function<void(Result)> done,
+                               Scan scan) const {
     const std::int32_t pid = app.pid;
-    auto accessibilityRoad = [this, app, pid, cancel, done](Result result) {
+    auto accessibilityRoad = [this, app, pid, cancel, done, scan](Result result) {
         QSet<std::uint32_t> known;
         for (const CapturedWindow& window : result.windows)
             known.insert(window.id);
-        collectAXCandidates(app, known, cancel, [this, app, pid, cancel, done, result](QList<Candidate> candidates) {
-            makeWindows(candidates, app, cancel, [pid, done, result](QList<CapturedWindow> found) mutable {
-                Logger::debug(QStringLiteral("AX discovery complete"),
-                              QStringLiteral("pid=%1, found=%2").arg(pid).arg(found.size()));
-                result.windows.append(found);
-                done(std::move(result));
-            });
-        });
+        collectAXCandidates(
+            app, known, cancel,
+            [this, app, pid, cancel, done, result](QList<Candidate> candidates) {
+                makeWindows(candidates, app, cancel, [pid, done, result](QList<CapturedWindow> found) mutable {
+                    Logger::debug(QStringLiteral("AX discovery complete"),
+                                  QStringLiteral("pid=%1, found=%2").arg(pid).arg(found.size()));
+                    result.windows.append(found);
+                    done(std::move(result));
+                });
+            },
+            scan);
     };
     if (!mayUseScreenCapture()) return accessibilityRoad({});
     discoverFromShareableContent(app, {}, cancel, [pid, accessibilityRoad](std::optional<Result> fromContent) {
@@ -71,16 +74,18 @@ void WindowDiscovery::discoverNew(const platform::RunningApp& app, CancelToken c
 }
 
 void WindowDiscovery::collectAXCandidates(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut,
-                                          CancelToken cancel, std::function<void(QList<Candidate>)> done) const {
+                                          CancelToken cancel, std::function<void(QList<Candidate>)> done,
+                                          Scan scan) const {
     const std::int32_t pid = app.pid;
     // One job for the whole list, bounded by the time limit: an application that stops answering
     // gives up its place on the queue at the limit.
     withTimeout<QList<Candidate>>(
         timeLimit, cancel,
-        [this, app, pid, leaveOut](CancelToken token, std::function<void(std::optional<QList<Candidate>>)> finish) {
+        [this, app, pid, leaveOut, scan](CancelToken token,
+                                         std::function<void(std::optional<QList<Candidate>>)> finish) {
             onAXQueue<QList<Candidate>>(
                 pid, token,
-                [this, app, pid, leaveOut, token]() -> QList<Candidate> {
+                [this, app, pid, leaveOut, token, scan]() -> QList<Candidate> {
                     // An application that does not answer is given up on at once, before the sweep asks it
                     // element by element.
                     platform::Accessibility& accessibility = m_platform->accessibility();
@@ -91,11 +96,13 @@ void WindowDiscovery::collectAXCandidates(const platform::RunningApp& app, const
                                       QStringLiteral("pid=%1").arg(pid));
                         return {};
                     }
-                    const QList<CGWindowDescriptor> descriptors = m_enumerator.windowDescriptors(pid);
+                    const QList<CGWindowDescriptor> descriptors =
+                        scan ? scan->windowDescriptors(pid) : m_enumerator.windowDescriptors(pid);
                     const QSet<std::uint32_t> wanted = eligibleWindowIDs(descriptors) - leaveOut;
                     const QList<AXUIElement> elements = m_sweep->windowElementsIncludingSweep(pid, wanted);
                     if (elements.isEmpty()) return {};
-                    const QSet<std::int64_t> visible = WindowSpaces::visibleSpaceIDs(*m_platform);
+                    const QSet<std::int64_t> visible =
+                        scan ? scan->visibleSpaceIDs() : WindowSpaces::visibleSpaceIDs(*m_platform);
                     QSet<std::uint32_t> allIDs;
                     for (const CGWindowDescriptor& d : descriptors)
                         allIDs.insert(d.windowID);

@@ -36,10 +36,9 @@ bool WindowDiscovery::isEligibleShareableWindow(const platform::ShareableWindow&
 void WindowDiscovery::discoverFromShareableContent(const platform::RunningApp& app, const QSet<std::uint32_t>& leaveOut,
                                                    CancelToken cancel,
                                                    std::function<void(std::optional<Result>)> done) const {
-    auto withContent = [this, app, leaveOut, cancel, done](std::optional<platform::ShareableContent> content) {
-        if (!content) return done(std::nullopt);
+    auto withWindows = [this, app, leaveOut, cancel, done](const QList<platform::ShareableWindow>& windows) {
         QList<platform::ShareableWindow> accepted;
-        for (const platform::ShareableWindow& window : content->windows) {
+        for (const platform::ShareableWindow& window : windows) {
             if (window.ownerPID != app.pid || leaveOut.contains(window.windowID)) continue;
             if (isEligibleShareableWindow(window)) accepted.append(window);
         }
@@ -74,9 +73,20 @@ void WindowDiscovery::discoverFromShareableContent(const platform::RunningApp& a
                 done(Result{windows.value_or(QList<CapturedWindow>{}), numbers});
             });
     };
-    if (auto content = sharedContent()) return withContent(std::move(content));
+    {
+        // A full scan's content, already split by owner: each application reads only its own windows.
+        std::unique_lock lock(m_sharedContent->lock);
+        if (m_sharedContent->content) {
+            const QList<platform::ShareableWindow> windows = m_sharedContent->byOwner.value(app.pid);
+            lock.unlock();
+            return withWindows(windows);
+        }
+    }
     // Outside a full scan each discovery asks for itself and keeps the answer to itself.
-    requestContent(cancel, std::move(withContent));
+    requestContent(cancel, [withWindows, done](std::optional<platform::ShareableContent> content) {
+        if (!content) return done(std::nullopt);
+        withWindows(content->windows);
+    });
 }
 
 std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::ShareableWindow& shareable,

@@ -166,15 +166,17 @@ void WindowTracker::performFullScan(std::function<void()> done) {
     Logger::info(QStringLiteral("Performing full window scan"));
     const auto started = m_platform.clock().monotonicNow();
     const QList<platform::RunningApp> apps = ProcessWatcher::runningRegularApplications(m_platform);
-    m_discovery.refreshSharedContent([this, alive = m_alive, apps, started, done] {
+    const WindowDiscovery::Scan scan = m_discovery.beginScan();
+    m_discovery.refreshSharedContent([this, alive = m_alive, apps, started, done, scan] {
         if (!*alive) return;
         // Applications are tracked side by side, a few at a time: one that stops answering holds
         // up only its own slot, never the others'.
         WindowDiscovery::concurrentCompactMap<platform::RunningApp, int>(
             apps, WindowDiscovery::concurrency, TaskCancellation::make(),
-            [this, alive](const platform::RunningApp& app, std::function<void(std::optional<int>)> one) {
+            [this, alive, scan](const platform::RunningApp& app, std::function<void(std::optional<int>)> one) {
                 if (!*alive) return one(std::nullopt);
-                trackApplication(app, [one](QList<CapturedWindow>) { one(0); });
+                trackApplication(
+                    app, [one](QList<CapturedWindow>) { one(0); }, scan);
             },
             [this, alive, apps, started, done](QList<int>) {
                 if (!*alive) return;
@@ -187,7 +189,7 @@ void WindowTracker::performFullScan(std::function<void()> done) {
     });
 }
 
-void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDone done) {
+void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDone done, WindowDiscovery::Scan scan) {
     if (!done) done = [](QList<CapturedWindow>) {};
     const std::int32_t pid = app.pid;
     if (app.isTerminated) {
@@ -242,7 +244,8 @@ void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDon
     Logger::debug(QStringLiteral("Tracking application"),
                   QStringLiteral("pid=%1, name=%2, policy=%3").arg(pid).arg(name).arg(policy));
     m_discovery.discover(
-        app, cancel, [this, alive = m_alive, pid, name, cancel, finish](WindowDiscovery::Result result) {
+        app, cancel,
+        [this, alive = m_alive, pid, name, cancel, finish](WindowDiscovery::Result result) {
             if (!*alive || cancel->isCancelled()) return finish({});
             // The purge asks the application about each window: on its own queue, never the caller's thread.
             m_discovery.queue(pid)->async([this, alive, pid, name, cancel, finish, result] {
@@ -258,7 +261,8 @@ void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDon
                              QStringLiteral("pid=%1, name=%2, windows=%3").arg(pid).arg(name).arg(after.size()));
                 finish(result.windows);
             });
-        });
+        },
+        std::move(scan));
 }
 
 void WindowTracker::setUpWatcher(std::int32_t pid, const QString& reason) {

@@ -55,7 +55,8 @@ public:
     void stop();
     bool isTracking() const { return m_isTracking.load(); }
     void performFullScan(std::function<void()> done = {});
-    void trackApplication(const platform::RunningApp& app, WindowsDone done = {});
+    // `scan`: the full scan's desktop-wide facts, when called from one.
+    void trackApplication(const platform::RunningApp& app, WindowsDone done = {}, WindowDiscovery::Scan scan = {});
     void setUpWatcher(std::int32_t pid, const QString& reason);
     WindowRepository& repository() { return m_repository; }
     WindowDiscovery& discovery() { return m_discovery; }
