@@ -177,6 +177,15 @@ std::optional<QByteArray> XvfbSession::run(const QString& program, const QString
     return tool.readAllStandardOutput();
 }
 
+XvfbSession::StartedClient XvfbSession::startClientWindow(const QString& program, const QStringList& arguments) {
+    StartedClient client;
+    client.process = startClient(program, arguments);
+    if (!client.process) return client;
+    client.pid = pid_t(client.process->processId());
+    client.window = visibleWindowOf(client.pid).value_or(0);
+    return client;
+}
+
 std::optional<quint32> XvfbSession::visibleWindowOf(qint64 pid) const {
     const auto out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                      QStringLiteral("--pid"), QString::number(pid)});

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace quayline::test {
 
 // A private X server with a window manager, for one test suite. Xvfb picks its own display
@@ -44,6 +46,14 @@ public:
     // window; nothing (and errorMessage()) when it did not show one in time. Ended with the session.
     QProcess* startClient(const QString& program, const QStringList& arguments,
                           std::chrono::milliseconds timeout = helperStartTimeout);
+
+    // A started client with its pid and visible window; all zero when it did not start.
+    struct StartedClient {
+        QProcess* process = nullptr;
+        pid_t pid = 0;
+        quint32 window = 0;
+    };
+    StartedClient startClientWindow(const QString& program, const QStringList& arguments);
 
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
     std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;

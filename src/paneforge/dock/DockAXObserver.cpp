@@ -68,11 +68,18 @@ int32_t DockAXObserver::currentDockPID() const {
 }
 
 std::optional<QString> DockAXObserver::stringAttribute(const AXUIElement& element, const QString& attribute) {
-    try {
-        return element.stringAttribute(attribute);
-    } catch (const AccessibilityError&) {
-        return std::nullopt;
-    }
+    return absentWhenUnanswered([&] { return element.stringAttribute(attribute); });
+}
+
+QList<AXUIElement> DockAXObserver::dockTilesWithSubrole(const QString& subrole) const {
+    const auto list = dockListElement();
+    if (!list) return {};
+    const auto children = absentWhenUnanswered([&] { return list->children(); });
+    if (!children) return {};
+    QList<AXUIElement> tiles;
+    for (const AXUIElement& child : *children)
+        if (stringAttribute(child, QStringLiteral("AXSubrole")) == subrole) tiles.append(child);
+    return tiles;
 }
 
 std::optional<AXUIElement> DockAXObserver::dockListElement() const {

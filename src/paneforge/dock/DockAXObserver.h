@@ -47,6 +47,9 @@ public:
 
     // The Dock application's first child whose role is "AXList": its tile list.
     std::optional<AXUIElement> dockListElement() const;
+    // The tiles of that list with the given "AXSubrole"; none when the Dock or its list is missing
+    // or did not answer.
+    QList<AXUIElement> dockTilesWithSubrole(const QString& subrole) const;
     int32_t currentDockPID() const;
     // None on any error, also when the Dock did not answer, and for a value that is no text.
     static std::optional<QString> stringAttribute(const AXUIElement& element, const QString& attribute);

@@ -89,22 +89,10 @@ void DockHandoffTracker::requestRebuild() {
 }
 
 QList<DockHandoffTracker::HandoffItem> DockHandoffTracker::scanDock() const {
-    const auto list = m_dockObserver.dockListElement();
-    if (!list) return {};
-    std::optional<QList<AXUIElement>> children;
-    try {
-        children = list->children();
-    } catch (const AccessibilityError&) {
-        return {};
-    }
-    if (!children) return {};
     QList<HandoffItem> items;
-    for (const AXUIElement& child : *children) {
-        if (DockAXObserver::stringAttribute(child, QStringLiteral("AXSubrole")) != QLatin1String("AXHandoffDockItem"))
-            continue;
-        items.append({child, DockAXObserver::stringAttribute(child, QStringLiteral("AXTitle")).value_or(QString()),
-                      DockAXObserver::stringAttribute(child, QStringLiteral("AXStatusLabel"))});
-    }
+    for (const AXUIElement& tile : m_dockObserver.dockTilesWithSubrole(QStringLiteral("AXHandoffDockItem")))
+        items.append({tile, DockAXObserver::stringAttribute(tile, QStringLiteral("AXTitle")).value_or(QString()),
+                      DockAXObserver::stringAttribute(tile, QStringLiteral("AXStatusLabel"))});
     return items;
 }
 

@@ -137,23 +137,10 @@ void OrphanedWindowTracker::requestRebuild() {
 }
 
 QList<OrphanedWindowTracker::DockItem> OrphanedWindowTracker::scanDock() const {
-    const auto list = m_dockObserver.dockListElement();
-    if (!list) return {};
-    std::optional<QList<AXUIElement>> children;
-    try {
-        children = list->children();
-    } catch (const AccessibilityError&) {
-        return {};
-    }
-    if (!children) return {};
     QList<DockItem> items;
-    for (const AXUIElement& child : *children) {
-        if (DockAXObserver::stringAttribute(child, QStringLiteral("AXSubrole")) !=
-            QLatin1String("AXMinimizedWindowDockItem"))
-            continue;
-        items.append({child, DockAXObserver::stringAttribute(child, QStringLiteral("AXTitle")).value_or(QString()),
+    for (const AXUIElement& tile : m_dockObserver.dockTilesWithSubrole(QStringLiteral("AXMinimizedWindowDockItem")))
+        items.append({tile, DockAXObserver::stringAttribute(tile, QStringLiteral("AXTitle")).value_or(QString()),
                       std::nullopt, 0});
-    }
     return items;
 }
 

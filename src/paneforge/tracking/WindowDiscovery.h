@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paneforge/AXUIElement.h"
 #include "paneforge/AccessibilityError.h"
 #include "paneforge/ScreenshotService.h"
 #include "paneforge/WindowEnumerator.h"
@@ -28,15 +29,6 @@ namespace paneforge {
 
 class BruteForceWindowSweep;
 class WindowRepository;
-
-// An Accessibility read that is simply absent on any failure, the application's silence included.
-template <class Read> auto absentOnFailure(Read read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const AccessibilityError&) {
-        return std::nullopt;
-    }
-}
 
 // Turns one running application into CapturedWindow records: first through the shareable
 // screen-capture content, then through the application's Accessibility windows. A value, copied

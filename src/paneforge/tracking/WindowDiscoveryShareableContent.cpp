@@ -100,10 +100,10 @@ std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::Sharea
     const auto matched = matchingAXWindow(shareable, *windows);
     if (!matched) return std::nullopt;
     const AXUIElement element(m_platform->accessibility(), *matched);
-    const auto closeButton = absentOnFailure([&] { return element.closeButton(); });
-    const auto minimizeButton = absentOnFailure([&] { return element.minimizeButton(); });
-    const auto role = absentOnFailure([&] { return element.role(); });
-    const auto subrole = absentOnFailure([&] { return element.subrole(); });
+    const auto closeButton = absentWhenUnanswered([&] { return element.closeButton(); });
+    const auto minimizeButton = absentWhenUnanswered([&] { return element.minimizeButton(); });
+    const auto role = absentWhenUnanswered([&] { return element.role(); });
+    const auto subrole = absentWhenUnanswered([&] { return element.subrole(); });
     Logger::debug(QStringLiteral("SCK→AX match details"),
                   QStringLiteral("id=%1, role=%2, subrole=%3, closeBtn=%4, minBtn=%5")
                       .arg(shareable.windowID)
@@ -119,8 +119,8 @@ std::optional<CapturedWindow> WindowDiscovery::makeWindow(const platform::Sharea
     if (!app.bundleIdentifier.isEmpty()) window.ownerBundleID = app.bundleIdentifier;
     window.ownerPID = app.pid;
     window.bounds = shareable.frame;
-    window.isMinimized = absentOnFailure([&] { return element.isMinimized(); }).value_or(false);
-    window.isFullscreen = absentOnFailure([&] { return element.isFullScreen(); }).value_or(false);
+    window.isMinimized = absentWhenUnanswered([&] { return element.isMinimized(); }).value_or(false);
+    window.isFullscreen = absentWhenUnanswered([&] { return element.isFullScreen(); }).value_or(false);
     window.isOwnerHidden = app.isHidden;
     window.isVisible = shareable.isOnScreen;
     window.owningDisplayID = resolveOwningDisplay(shareable.frame);
@@ -145,11 +145,11 @@ WindowDiscovery::matchingAXWindow(const platform::ShareableWindow& window, const
             return element.element();
     for (const AXUIElement& element : elements) {
         if (!window.title.isEmpty()) {
-            const auto title = absentOnFailure([&] { return element.title(); });
+            const auto title = absentWhenUnanswered([&] { return element.title(); });
             if (title && WindowEnumerator::titlesMatch(window.title, *title)) return element.element();
         }
-        const auto position = absentOnFailure([&] { return element.position(); });
-        const auto size = absentOnFailure([&] { return element.size(); });
+        const auto position = absentWhenUnanswered([&] { return element.position(); });
+        const auto size = absentWhenUnanswered([&] { return element.size(); });
         if (!position || !size) continue;
         const QRectF& frame = window.frame;
         if (std::abs(position->x() - frame.x()) <= matchTolerance &&

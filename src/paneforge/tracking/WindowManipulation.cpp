@@ -33,7 +33,7 @@ std::optional<WindowOperationError> WindowManipulation::minimizeElement(const pl
                                                                         bool minimized) {
     const AXUIElement window(m_platform.accessibility(), element);
     if (minimized)
-        if (const auto button = absentOnFailure([&] { return window.minimizeButton(); }))
+        if (const auto button = absentWhenUnanswered([&] { return window.minimizeButton(); }))
             return unanswered([&] { button->performAction(QStringLiteral("AXPress")); });
     return unanswered([&] { window.setAttribute(QStringLiteral("AXMinimized"), minimized); });
 }
@@ -85,7 +85,7 @@ std::optional<WindowOperationError> WindowManipulation::raiseAndFocus(const Capt
         workspace.unhide(window.ownerPID);
     const AXUIElement element(m_platform.accessibility(), window.axElement);
     // A failed read skips the un-minimizing; the raise below still brings the window up.
-    if (absentOnFailure([&] { return element.isMinimized(); }).value_or(false))
+    if (absentWhenUnanswered([&] { return element.isMinimized(); }).value_or(false))
         if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
             return failed;
     if (auto failed = unanswered([&] {
@@ -157,7 +157,7 @@ std::optional<WindowOperationError> WindowManipulation::setFullScreen(const Capt
     } catch (const AccessibilityError& error) {
         return error;
     }
-    if (const auto zoom = absentOnFailure([&] { return element.zoomButton(); }))
+    if (const auto zoom = absentWhenUnanswered([&] { return element.zoomButton(); }))
         return unanswered([&] { zoom->performAction(QStringLiteral("AXPress")); });
     return unanswered([&] { element.setAttribute(QStringLiteral("AXFullScreen"), fullScreen); });
 }
@@ -228,8 +228,8 @@ std::optional<platform::DisplayInfo> WindowManipulation::screenContaining(const 
 
 std::optional<platform::DisplayInfo> WindowManipulation::screenForWindow(const CapturedWindow& window) const {
     const AXUIElement element(m_platform.accessibility(), window.axElement);
-    const auto position = absentOnFailure([&] { return element.position(); });
-    const auto size = absentOnFailure([&] { return element.size(); });
+    const auto position = absentWhenUnanswered([&] { return element.position(); });
+    const auto size = absentWhenUnanswered([&] { return element.size(); });
     const platform::Displays& displays = m_platform.displays();
     if (!position || !size) return std::nullopt;
     const double height = ScreenCoordinates::primaryScreenHeight(displays);

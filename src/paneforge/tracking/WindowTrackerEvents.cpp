@@ -260,7 +260,7 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
     }
     const AXUIElement target(m_platform.accessibility(), element);
     auto number = [&]() -> std::pair<std::uint32_t, bool> {
-        const auto id = absentOnFailure([&] { return target.windowID(); });
+        const auto id = absentWhenUnanswered([&] { return target.windowID(); });
         if (!id) return {0, true};
         return {*id, false};
     };
@@ -307,9 +307,9 @@ void WindowTracker::handleAccessibilityEvent(const platform::AccessibilityElemen
     case Kind::windowResized:
     case Kind::windowMoved: {
         const auto [id, failed] = number();
-        const auto position = absentOnFailure([&] { return target.position(); });
-        const auto size = absentOnFailure([&] { return target.size(); });
-        const auto fullScreen = absentOnFailure([&] { return target.isFullScreen(); });
+        const auto position = absentWhenUnanswered([&] { return target.position(); });
+        const auto size = absentWhenUnanswered([&] { return target.size(); });
+        const auto fullScreen = absentWhenUnanswered([&] { return target.isFullScreen(); });
         if (!position || !size) return;
         debounce(keyFor("geometry-", pid), debounceInterval,
                  [this, alive, id = id, failed = failed, element, pid, position, size,

@@ -46,17 +46,10 @@ protected:
         m_platform.reset();
     }
 
-    struct Client {
-        QProcess* process = nullptr;
-        pid_t pid = 0;
-        quint32 window = 0;
-    };
+    using Client = quayline::test::XvfbSession::StartedClient;
     Client start(const QString& program, const QStringList& arguments) {
-        Client client;
-        client.process = session().startClient(program, arguments);
+        Client client = session().startClientWindow(program, arguments);
         if (!client.process) return client;
-        client.pid = pid_t(client.process->processId());
-        client.window = session().visibleWindowOf(client.pid).value_or(0);
         return client;
     }
     std::optional<CapturedWindow> stored(quint32 id) const { return m_tracker->repository().window(id); }

@@ -34,17 +34,10 @@ protected:
         m_accessibility = std::make_unique<X11Accessibility>(m_connection);
     }
 
-    struct Client {
-        QProcess* process = nullptr;
-        pid_t pid = 0;
-        quint32 window = 0;
-    };
+    using Client = quayline::test::XvfbSession::StartedClient;
     Client start(const QString& program, const QStringList& arguments) {
-        Client client;
-        client.process = session().startClient(program, arguments);
+        Client client = session().startClientWindow(program, arguments);
         if (!client.process) return client;
-        client.pid = pid_t(client.process->processId());
-        client.window = session().visibleWindowOf(client.pid).value_or(0);
         // Let openbox finish managing it (frame extents, WM_STATE).
         waitUntil([&] { return !xprop(client.window, "_NET_FRAME_EXTENTS").isEmpty(); });
         return client;
