@@ -51,6 +51,30 @@ DockItemIconPresentation presentationFor(const platform::Platform& platform,
                                             SettingsStore::read(SettingsKeys::dockIconSize()));
 }
 
+// Items whose key is pinned first, in pin order (the first pin of a key counts); the rest keep
+// their order after them. Unchanged when nothing is pinned.
+template <class Item, class Key>
+QList<Item> orderedByPinnedRank(const QList<Item>& items, const std::vector<QString>& pinned, const Key& key) {
+    if (pinned.empty() || items.size() < 2) return items;
+    QHash<QString, int> ranks;
+    for (int i = 0; i < int(pinned.size()); ++i)
+        if (!ranks.contains(pinned[i])) ranks.insert(pinned[i], i);
+    const int unpinned = int(pinned.size());
+    QList<std::pair<int, int>> order;
+    bool anyPinned = false;
+    for (int k = 0; k < items.size(); ++k) {
+        const int rank = ranks.value(key(items[k]), unpinned);
+        anyPinned = anyPinned || rank < unpinned;
+        order.append({rank, k});
+    }
+    if (!anyPinned) return items;
+    std::stable_sort(order.begin(), order.end());
+    QList<Item> result;
+    for (const auto& [rank, k] : order)
+        result.append(items[k]);
+    return result;
+}
+
 } // namespace
 
 // Filters and sort orders
@@ -363,46 +387,12 @@ WindowPreview QuaylineService::makeWindowPreview(const CapturedWindow& window, b
 QList<CapturedWindow>
 QuaylineService::orderByPinnedBundleIDs(const QList<CapturedWindow>& windows, const std::vector<QString>& pinned,
                                         const std::function<QString(const CapturedWindow&)>& key) {
-    if (pinned.empty() || windows.size() < 2) return windows;
-    QHash<QString, int> ranks;
-    for (int i = 0; i < int(pinned.size()); ++i)
-        if (!ranks.contains(pinned[i])) ranks.insert(pinned[i], i);
-    const int unpinned = int(pinned.size());
-    QList<std::pair<int, int>> order;
-    bool anyPinned = false;
-    for (int k = 0; k < windows.size(); ++k) {
-        const int rank = ranks.value(key(windows[k]), unpinned);
-        anyPinned = anyPinned || rank < unpinned;
-        order.append({rank, k});
-    }
-    if (!anyPinned) return windows;
-    std::stable_sort(order.begin(), order.end());
-    QList<CapturedWindow> result;
-    for (const auto& [rank, k] : order)
-        result.append(windows[k]);
-    return result;
+    return orderedByPinnedRank(windows, pinned, key);
 }
 
 QList<WindowPreview> QuaylineService::orderByPinnedBundleIDs(const QList<WindowPreview>& previews,
                                                              const std::vector<QString>& pinned) {
-    if (pinned.empty() || previews.size() < 2) return previews;
-    QHash<QString, int> ranks;
-    for (int i = 0; i < int(pinned.size()); ++i)
-        if (!ranks.contains(pinned[i])) ranks.insert(pinned[i], i);
-    const int unpinned = int(pinned.size());
-    QList<std::pair<int, int>> order;
-    bool anyPinned = false;
-    for (int k = 0; k < previews.size(); ++k) {
-        const int rank = ranks.value(previews[k].bundleId, unpinned);
-        anyPinned = anyPinned || rank < unpinned;
-        order.append({rank, k});
-    }
-    if (!anyPinned) return previews;
-    std::stable_sort(order.begin(), order.end());
-    QList<WindowPreview> result;
-    for (const auto& [rank, k] : order)
-        result.append(previews[k]);
-    return result;
+    return orderedByPinnedRank(previews, pinned, [](const WindowPreview& preview) { return preview.bundleId; });
 }
 
 QList<WindowPreview> QuaylineService::fetchSwitcherPreviews(bool frontmostOnly) {
