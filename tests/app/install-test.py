@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Installs the build into a temporary prefix (with a space and a quote in its name) and checks what a
+user gets: both programs side by side and a desktop entry whose Exec starts the installed quayline."""
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def desktop_exec_program(value):
+    # The desktop entry's quoting: a quoted argument where \\ \" \$ \` stand for the character.
+    if not value.startswith('"'):
+        return value.split(" ")[0]
+    out, i = [], 1
+    while i < len(value):
+        c = value[i]
+        if c == "\\" and i + 1 < len(value) and value[i + 1] in '\\"$`':
+            out.append(value[i + 1])
+            i += 2
+            continue
+        if c == '"':
+            return "".join(out)
+        out.append(c)
+        i += 1
+    raise ValueError("unterminated quote in Exec")
+
+
+def main():
+    build_dir = sys.argv[1]
+    with tempfile.TemporaryDirectory() as tmp:
+        prefix = os.path.join(tmp, 'my "dock" $HOME')
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL)
+        bindir = os.path.join(prefix, "bin")
+        for program in ("quayline", "fendrel"):
+            path = os.path.join(bindir, program)
+            assert os.path.isfile(path) and os.access(path, os.X_OK), f"{program} not installed"
+        entry = os.path.join(prefix, "share", "applications", "com.vovudidazov.quayline.desktop")
+        with open(entry, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        assert lines[0] == "[Desktop Entry]", lines[0]
+        fields = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+        assert fields["Type"] == "Application"
+        assert fields["Name"] == "Quayline Pro"
+        program = desktop_exec_program(fields["Exec"])
+        assert program == os.path.join(bindir, "quayline"), program
+    print("installed both programs and the desktop entry")
+
+
+if __name__ == "__main__":
+    main()
