@@ -2,16 +2,22 @@
 
 #include "app/SystemDockPreferences.h"
 #include "core/UpdaterState.h"
+#include "dock/InitializerShortcutDefinition.h"
 #include "dock/KeyboardInputRouter.h"
+#include "dock/LiquidGlass.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"
+#include "model/WindowCycleKeyCodes.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/host/PanelCoordinator.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/KeyboardShortcutRegistry.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
@@ -24,10 +30,18 @@
 namespace quayline {
 namespace {
 
-// Whether any single-key shortcut (one without Shift, Control, Alt or Meta) is recorded. Shortcuts
-// cannot be recorded yet, so none is live.
+// Whether any single-key shortcut (one without Shift, Control, Alt or Meta) is recorded among those that
+// may be bare: the direct profile shortcuts, the drawer and hiding the active app's windows.
 bool bareKeyShortcutIsLive() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    QStringList names;
+    for (const QString& id : SettingsStore::read(SettingsKeys::directProfileShortcutProfileIds()))
+        names << InitializerShortcuts::directDockProfileName(id);
+    names << InitializerShortcuts::openControlPanelDrawerName() << InitializerShortcuts::hideActiveWindowName();
+    for (const QString& name : names) {
+        const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
+        if (shortcut && !(shortcut->modifiers & KeyboardShortcut::modifierMask)) return true;
+    }
     return false;
 }
 
@@ -70,7 +84,12 @@ AppContainer::AppContainer(platform::Platform& platform)
     MediaRemoteService::setShared(m_mediaService.get());
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
+    LiquidGlass::install(&platform.glassVariants());
     m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutIsLive);
+    setRecordedShortcutKeyCodeLookup([](const QString& name) -> std::optional<std::uint16_t> {
+        const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
+        return shortcut ? std::optional<std::uint16_t>(shortcut->keyCode) : std::nullopt;
+    });
     setOnBareKeyShortcutsChanged([router = QPointer<KeyboardInputRouter>(m_keyboardInputRouter.get())] {
         if (router) router->refreshKeyDownTap();
     });
@@ -95,7 +114,9 @@ AppContainer::AppContainer(platform::Platform& platform)
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
+    LiquidGlass::install(nullptr);
     setOnBareKeyShortcutsChanged({});
+    setRecordedShortcutKeyCodeLookup({});
 }
 
 MediaServiceProtocol& AppContainer::mediaService() const {

@@ -210,7 +210,7 @@ void AppDelegate::teardownWindowsManager() {
     if (m_windowsManager) {
         m_windowsManager->teardownWindows();
         DockNavController& navigation = m_windowsManager->dockNavController();
-        navigation.stop();
+        navigation.teardown();
         navigation.clearWakeSubscription();
         navigation.activeWindowHider().restoreHiddenWindows();
         if (NativeDockMissionControlHider* hider = m_windowsManager->nativeDockMissionControlHider()) hider->stop();
@@ -278,7 +278,7 @@ void AppDelegate::setWindowPreviewsEnabled(bool enabled) {
         service.startTracking();
         service.reconcileDockOverlapForAllWindows();
     } else {
-        service.stopTracking();
+        service.resetDockOverlapState();
     }
     if (m_windowsManager) m_windowsManager->presenceMonitor().refresh();
 }

@@ -1,6 +1,15 @@
 #include "dock/KeyboardInputRouter.h"
 
+#include "core/DebugLogger.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
 namespace quayline {
+
+using platform::KeyTapEvent;
+using platform::KeyTapEventType;
+
 namespace {
 std::function<void()>& bareKeyShortcutsChangedHook() {
     static std::function<void()> hook;
@@ -8,19 +17,136 @@ std::function<void()>& bareKeyShortcutsChangedHook() {
 }
 } // namespace
 
-KeyboardInputRouter::KeyboardInputRouter(platform::Platform& platform)
-    : m_platform(platform) {}
+std::optional<KeyboardInputRouter::Priority> KeyboardInputRouter::priorityFromRawValue(int rawValue) {
+    switch (rawValue) {
+    case int(Priority::navigation):
+        return Priority::navigation;
+    case int(Priority::panel):
+        return Priority::panel;
+    default:
+        return std::nullopt;
+    }
+}
 
-KeyboardInputRouter::~KeyboardInputRouter() = default;
+KeyboardInputRouter::Registration::Registration(QPointer<KeyboardInputRouter> router, QUuid id)
+    : m_router(std::move(router))
+    , m_id(id) {}
+
+KeyboardInputRouter::Registration::~Registration() {
+    cancel();
+}
+
+void KeyboardInputRouter::Registration::cancel() {
+    if (m_isCancelled) return;
+    m_isCancelled = true;
+    if (m_router) m_router->unregister(m_id);
+}
+
+KeyboardInputRouter::KeyboardInputRouter(platform::Platform& platform)
+    : m_platform(platform)
+    , m_flagsMonitor(platform.keyTap(), platform.scheduler())
+    , m_keyMonitor(platform.keyTap(), platform.scheduler()) {}
+
+KeyboardInputRouter::~KeyboardInputRouter() {
+    if (!m_interceptedKeys.isEmpty()) m_platform.keyTap().setInterceptedKeys({});
+}
+
+std::unique_ptr<KeyboardInputRouter::Registration>
+KeyboardInputRouter::registerHandler(Priority priority, bool forcesKeyDown, Action action) {
+    const QUuid id = QUuid::createUuid();
+    m_handlers.append(Handler{id, priority, ++m_nextOrder, forcesKeyDown, std::move(action)});
+    // Panels first; within a priority the newest registration first.
+    std::stable_sort(m_handlers.begin(), m_handlers.end(), [](const Handler& a, const Handler& b) {
+        if (a.priority != b.priority) return a.priority == Priority::panel;
+        return a.order > b.order;
+    });
+    installMonitors();
+    return std::unique_ptr<Registration>(new Registration(QPointer<KeyboardInputRouter>(this), id));
+}
+
+void KeyboardInputRouter::unregister(const QUuid& id) {
+    m_handlers.removeIf([&id](const Handler& handler) { return handler.id == id; });
+    if (!m_handlers.isEmpty()) {
+        refreshKeyDownTap();
+        return;
+    }
+    m_flagsMonitor.stop();
+    m_keyMonitor.stop();
+}
+
+void KeyboardInputRouter::installMonitors() {
+    if (m_handlers.isEmpty()) return;
+    QPointer<KeyboardInputRouter> self(this);
+    if (!m_flagsMonitor.isStarted()) {
+        const bool started = m_flagsMonitor.start({KeyTapEventType::flagsChanged}, [self](const KeyTapEvent& event) {
+            return self && self->handleFlagsChanged(event);
+        });
+        if (!started) DebugLogger::log(QStringLiteral("[KeyboardInputRouter] flags tap install failed"));
+    }
+    if (!m_keyMonitor.isStarted()) {
+        const bool started = m_keyMonitor.start(
+            {KeyTapEventType::keyDown}, [self](const KeyTapEvent& event) { return self && self->dispatch(event); });
+        if (!started) DebugLogger::log(QStringLiteral("[KeyboardInputRouter] keyDown tap install failed"));
+    }
+    m_gatingModifierHeld = (m_platform.keyTap().currentModifierFlags() & gatingModifierMask) != 0;
+    refreshKeyDownTap();
+}
+
+void KeyboardInputRouter::refreshKeyDownTap() {
+    if (!m_keyMonitor.isStarted()) return;
+    const bool wanted = m_gatingModifierHeld || !m_keyDownHolds.isEmpty() ||
+                        std::any_of(m_handlers.cbegin(), m_handlers.cend(),
+                                    [](const Handler& handler) { return handler.forcesKeyDown; }) ||
+                        (m_bareKeyShortcutProvider && m_bareKeyShortcutProvider());
+    m_keyMonitor.setEnabled(wanted);
+}
+
+bool KeyboardInputRouter::handleFlagsChanged(const KeyTapEvent& event) {
+    m_gatingModifierHeld = (event.modifierFlags & gatingModifierMask) != 0;
+    refreshKeyDownTap();
+    return dispatch(event);
+}
+
+bool KeyboardInputRouter::dispatch(const KeyTapEvent& event) {
+    // A snapshot: actions may register or cancel.
+    const QList<Handler> handlers = m_handlers;
+    QPointer<KeyboardInputRouter> self(this);
+    for (const Handler& handler : handlers) {
+        if (!handler.action(event)) continue;
+        if (self && self->m_onEventConsumed) {
+            const auto observer = self->m_onEventConsumed;
+            observer(event);
+        }
+        return true;
+    }
+    return false;
+}
+
+void KeyboardInputRouter::setInterceptedKeys(const void* owner, const QList<platform::KeyChord>& keys) {
+    if (keys.isEmpty()) {
+        if (m_interceptedKeys.remove(owner) == 0) return;
+    } else {
+        auto it = m_interceptedKeys.find(owner);
+        if (it != m_interceptedKeys.end() && *it == keys) return;
+        m_interceptedKeys.insert(owner, keys);
+    }
+    publishInterceptedKeys();
+}
+
+void KeyboardInputRouter::publishInterceptedKeys() {
+    QList<platform::KeyChord> all;
+    for (const auto& keys : std::as_const(m_interceptedKeys))
+        for (const auto& chord : keys)
+            if (!all.contains(chord)) all.append(chord);
+    m_platform.keyTap().setInterceptedKeys(all);
+}
+
+void KeyboardInputRouter::setOnEventConsumed(std::function<void(const platform::KeyTapEvent& event)> observer) {
+    m_onEventConsumed = std::move(observer);
+}
 
 void KeyboardInputRouter::setBareKeyShortcutProvider(std::function<bool()> provider) {
     m_bareKeyShortcutProvider = std::move(provider);
-}
-
-// Key handlers, holds and the gating modifier come with the dock's keyboard input; until then only the
-// single-key shortcuts can need the tap.
-void KeyboardInputRouter::refreshKeyDownTap() {
-    m_keyDownTapActive = m_bareKeyShortcutProvider && m_bareKeyShortcutProvider();
 }
 
 void setOnBareKeyShortcutsChanged(std::function<void()> hook) {

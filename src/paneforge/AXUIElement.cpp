@@ -1,5 +1,7 @@
 #include "paneforge/AXUIElement.h"
 
+#include <QStringList>
+
 #include "platform/AccessibilityObserver.h"
 #include "platform/Platform.h"
 
@@ -122,10 +124,17 @@ bool AXUIElement::setMessagingTimeout(float seconds) {
     return m_accessibility && m_accessibility->setMessagingTimeout(m_element, seconds) == AccessibilityResult::success;
 }
 
+bool isDesktopFileManager(const QString& bundleIdentifier) {
+    static const QStringList fileManagers{QStringLiteral("com.apple.finder"), QStringLiteral("org.gnome.Nautilus"),
+                                          QStringLiteral("org.kde.dolphin"),  QStringLiteral("thunar"),
+                                          QStringLiteral("pcmanfm"),          QStringLiteral("nemo")};
+    return !bundleIdentifier.isEmpty() && fileManagers.contains(bundleIdentifier);
+}
+
 bool finderHasAccessibleWindow(platform::Platform& platform) {
     std::optional<platform::RunningApp> finder;
     for (const platform::RunningApp& app : platform.workspace().runningApplications()) {
-        if (app.bundleIdentifier == QLatin1String("com.apple.finder")) {
+        if (isDesktopFileManager(app.bundleIdentifier)) {
             finder = app;
             break;
         }

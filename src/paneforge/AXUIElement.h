@@ -111,6 +111,9 @@ template <typename Read> auto absentWhenUnanswered(Read&& read) -> decltype(read
     }
 }
 
+// The desktop's file manager, the app that always stays: the sim's Dock-era identifier or one of the
+// usual Linux file managers' desktop-file ids.
+bool isDesktopFileManager(const QString& bundleIdentifier);
 // Whether the file manager answers Accessibility queries with at least one window; never throws.
 bool finderHasAccessibleWindow(platform::Platform& platform);
 

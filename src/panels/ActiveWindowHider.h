@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -8,21 +11,34 @@ class Platform;
 
 namespace quayline {
 
-// Stashes windows off every space and gives them back. Nothing is stashed until the preview panels
-// hide windows.
+// Why the frontmost app's windows could not be hidden.
+enum class ActiveWindowHiderFailure { stashFailed, noFrontmostApp, noVisibleWindow, notOnDesktop, stashUnavailable };
+
+// Stashes windows off every space and gives them back.
 class ActiveWindowHider : public QObject {
     Q_OBJECT
 public:
     explicit ActiveWindowHider(platform::Platform& platform);
     ~ActiveWindowHider() override;
 
+    // Moves the frontmost app's visible windows into the stash space; the reason when it cannot.
+    std::optional<ActiveWindowHiderFailure> hideActiveWindows();
     // Moves every stashed window back to where it was and forgets it.
     void restoreHiddenWindows();
     // Brings one stashed window back onto its space.
     void restoreWindow(quint32 windowNumber);
 
+    struct HiddenWindow {
+        quint32 windowNumber = 0;
+        quint64 spaceID = 0; // the space it came from
+        bool operator==(const HiddenWindow&) const = default;
+    };
+    const QList<HiddenWindow>& hiddenWindows() const { return m_hiddenWindows; }
+
 private:
     platform::Platform& m_platform;
+    QList<HiddenWindow> m_hiddenWindows;
+    std::optional<quint64> m_stashSpaceID;
 };
 
 } // namespace quayline

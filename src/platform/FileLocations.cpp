@@ -42,6 +42,14 @@ QString FileLocations::backupsDirectory() const { return productSupportDirectory
 
 QString FileLocations::trashDirectory() const { return m_roots.dataHome + QStringLiteral("/Trash/files"); }
 
+QString FileLocations::homeDirectory() const {
+    return m_roots.home.isEmpty() ? QDir::homePath() : m_roots.home;
+}
+
+QString FileLocations::mountTableFile() const {
+    return m_roots.mountTable.isEmpty() ? QStringLiteral("/proc/self/mountinfo") : m_roots.mountTable;
+}
+
 QString FileLocations::updaterStateFile() const { return productSupportDirectory() + QStringLiteral("/Updater.json"); }
 
 std::optional<QString> FileLocations::temporaryDirectory() const {

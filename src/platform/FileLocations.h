@@ -10,10 +10,12 @@ namespace platform {
 class FileLocations {
 public:
     struct Roots {
-        QString configHome;  // $XDG_CONFIG_HOME, else ~/.config
-        QString dataHome;    // $XDG_DATA_HOME, else ~/.local/share ("Application Support")
-        QString runtimeDir;  // $XDG_RUNTIME_DIR; empty when unset
-        QString tmpRoot;     // where the fallback temporary folder goes: /tmp
+        QString configHome;   // $XDG_CONFIG_HOME, else ~/.config
+        QString dataHome;     // $XDG_DATA_HOME, else ~/.local/share ("Application Support")
+        QString runtimeDir;   // $XDG_RUNTIME_DIR; empty when unset
+        QString tmpRoot;      // where the fallback temporary folder goes: /tmp
+        QString home{};       // the user's home folder; empty: $HOME
+        QString mountTable{}; // the mounted volumes; empty: /proc/self/mountinfo
     };
 
     static FileLocations fromEnvironment();
@@ -31,6 +33,10 @@ public:
     QString backupsDirectory() const;
     // $XDG_DATA_HOME/Trash/files: the user's Trash, where the desktop keeps trashed items
     QString trashDirectory() const;
+    // The user's home folder.
+    QString homeDirectory() const;
+    // The kernel's table of mounted volumes (mountinfo format).
+    QString mountTableFile() const;
     // ~/.local/share/VovudidaZov/Updater.json: the updater's own choices (automatic checks, last check)
     QString updaterStateFile() const;
     // $XDG_RUNTIME_DIR, else /tmp/quayline-<uid> (mode 0700, created when missing). Gives nothing

@@ -1,14 +1,41 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace platform {
 
+class Input;
+
+// Left-button drags and releases anywhere on the desktop, reported while it lives (see
+// Input::addGlobalDragMonitor). Main thread.
+class GlobalDragMonitor final : public QObject {
+    Q_OBJECT
+public:
+    ~GlobalDragMonitor() override;
+
+Q_SIGNALS:
+    // The pointer moved with the left button held.
+    void leftMouseDragged();
+    void leftMouseUp();
+
+private:
+    friend class Input;
+    explicit GlobalDragMonitor(Input& input)
+        : m_input(&input) {}
+    QPointer<Input> m_input;
+};
+
 // The pointer: where it is, whether a button is held, and moving it. Points are global, origin at the
-// top left of the primary display (window-server coordinates).
+// top left of the primary display (window-server coordinates). And synthesized keys.
 class Input : public QObject {
     Q_OBJECT
 public:
@@ -18,9 +45,45 @@ public:
     virtual bool isAnyMouseButtonPressed() const = 0;
     // False when the pointer could not be moved.
     virtual bool warpPointer(QPointF point) = 0;
+    // Presses and releases the key with its modifiers for the process, which must own the focused
+    // window: keys go where the focus is, so false (and nothing typed) when it does not, or when the
+    // key cannot be typed on this keyboard.
+    virtual bool postKey(pid_t pid, QKeyCombination key) = 0;
+
+    // Reports left-button drags and releases of every client until the monitor is destroyed. The desktop is
+    // watched only while a monitor lives, so that an idle pointer wakes nothing.
+    std::unique_ptr<GlobalDragMonitor> addGlobalDragMonitor() {
+        std::unique_ptr<GlobalDragMonitor> monitor(new GlobalDragMonitor(*this));
+        m_dragMonitors.append(monitor.get());
+        if (m_dragMonitors.size() == 1) setDragMonitoring(true);
+        return monitor;
+    }
+    bool isDragMonitoring() const { return !m_dragMonitors.isEmpty(); }
 
 protected:
     Input() = default;
+    // The backend starts or stops watching the desktop's left button.
+    virtual void setDragMonitoring(bool on) = 0;
+    void deliverLeftMouseDragged() {
+        for (GlobalDragMonitor* monitor : QList(m_dragMonitors))
+            if (m_dragMonitors.contains(monitor)) Q_EMIT monitor->leftMouseDragged();
+    }
+    void deliverLeftMouseUp() {
+        for (GlobalDragMonitor* monitor : QList(m_dragMonitors))
+            if (m_dragMonitors.contains(monitor)) Q_EMIT monitor->leftMouseUp();
+    }
+
+private:
+    friend class GlobalDragMonitor;
+    void removeDragMonitor(GlobalDragMonitor* monitor) {
+        if (m_dragMonitors.removeAll(monitor) > 0 && m_dragMonitors.isEmpty()) setDragMonitoring(false);
+    }
+
+    QList<GlobalDragMonitor*> m_dragMonitors;
 };
+
+inline GlobalDragMonitor::~GlobalDragMonitor() {
+    if (m_input) m_input->removeDragMonitor(this);
+}
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,7 +31,35 @@ struct KeyTapEvent {
 
 enum class KeyTapDisposition { pass, swallow };
 
+// Device-independent modifier bits of KeyTapEvent::modifierFlags.
+namespace KeyTapModifier {
+constexpr quint64 capsLock = 0x10000;
+constexpr quint64 shift = 0x20000;
+constexpr quint64 control = 0x40000;
+constexpr quint64 option = 0x80000;
+constexpr quint64 command = 0x100000;
+// Which key of a pair is held, beside the bits above.
+constexpr quint64 leftControl = 0x1;
+constexpr quint64 leftShift = 0x2;
+constexpr quint64 rightShift = 0x4;
+constexpr quint64 leftCommand = 0x8;
+constexpr quint64 rightCommand = 0x10;
+constexpr quint64 leftOption = 0x20;
+constexpr quint64 rightOption = 0x40;
+constexpr quint64 rightControl = 0x2000;
+constexpr quint64 deviceSideMask = 0x207F;
+} // namespace KeyTapModifier
+
+// A key with the modifiers that must be held with it (of shift, control, option and command).
+struct KeyChord {
+    quint32 keyCode = 0;
+    quint64 modifierFlags = 0;
+
+    bool operator==(const KeyChord&) const = default;
+};
+
 // One tap on the input events of the whole session, at the head of the stream, allowed to swallow events.
+// It must not outlive the KeyTap that made it.
 class EventTap {
 public:
     virtual ~EventTap() = default;
@@ -44,8 +73,9 @@ public:
     virtual void removeFromMainLoop() = 0;
 };
 
-// Makes session event taps. No backend provides this facility yet: it comes with the keyboard input router,
-// whose x11 side grabs keys with replay and whose sim side scripts key events.
+// Makes session event taps. Key codes are virtual key codes (the ANSI layout's positions, Return = 36).
+// On x11 a tap watches every key but can swallow only the intercepted keys, which it grabs; on sim key
+// events are scripted and their dispositions recorded.
 class KeyTap {
 public:
     // Called on the main thread for each event of the mask and for the two tap-disabled notifications.
@@ -56,6 +86,11 @@ public:
 
     // Null when no tap can be made (no permission, no such input on this desktop).
     virtual std::shared_ptr<EventTap> createSessionTap(quint64 eventMask, Callback callback) = 0;
+
+    // Main thread: the keys that enabled key-down taps must be able to swallow; replaces the previous set.
+    virtual void setInterceptedKeys(const QList<KeyChord>& keys) { Q_UNUSED(keys); }
+    // Main thread: the modifiers held now (KeyTapModifier bits).
+    virtual quint64 currentModifierFlags() const { return 0; }
 
 protected:
     KeyTap() = default;

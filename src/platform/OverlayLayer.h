@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
+
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +25,24 @@ public:
     virtual bool setLevel(SpaceId layer, int level) = 0;
     // Moves windows of this process into the layer (out of any other layer); false for an unknown layer.
     virtual bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) = 0;
+
+    // Our own dock and sensor windows. Rectangles are in device pixels relative to the window.
+    //
+    // Marks a window of this process, after it was created and before it is first shown, as a dock: on every
+    // desktop, above ordinary windows, left out of task bars and pagers, never given the keyboard focus. Such a
+    // window stays above at every layer level.
+    virtual void prepareDockWindow(WindowId window) = 0;
+    // The part of the window that takes pointer input; the pointer passes through the rest to what lies
+    // beneath. Nothing: the whole window (the default); an empty list: none of it.
+    virtual void setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) = 0;
+    // The part of the window that is drawn at all, for desktops without a compositing manager, where
+    // translucent pixels come out black. Nothing: the whole window (the default).
+    virtual void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) = 0;
+    // Whether translucent windows blend with what lies beneath (a compositing manager runs).
+    virtual bool hasCompositingManager() const = 0;
+    // On: the window stays above full-screen windows too and comes back to the top whenever another window
+    // is restacked over it. Off: it is an ordinary dock window again.
+    virtual void setCoversFullScreen(WindowId window, bool covers) = 0;
 
 protected:
     OverlayLayer() = default;

@@ -12,8 +12,10 @@
 #include "platform/FileLocations.h"
 #include "platform/FileViewer.h"
 #include "platform/FrontProcess.h"
+#include "platform/GlassVariants.h"
 #include "platform/HapticFeedback.h"
 #include "platform/Input.h"
+#include "platform/KeyTap.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Permissions.h"
 #include "platform/ProcessTable.h"
@@ -74,6 +76,8 @@ public:
         std::unique_ptr<WindowServer> windowServer;
         std::unique_ptr<Spaces> spaces;
         std::unique_ptr<Input> input;
+        std::unique_ptr<GlassVariants> glassVariants;
+        std::unique_ptr<KeyTap> keyTap;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -111,6 +115,8 @@ public:
     WindowServer& windowServer() const { return *m_facilities.windowServer; }
     Spaces& spaces() const { return *m_facilities.spaces; }
     Input& input() const { return *m_facilities.input; }
+    GlassVariants& glassVariants() const { return *m_facilities.glassVariants; }
+    KeyTap& keyTap() const { return *m_facilities.keyTap; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -2,6 +2,7 @@
 
 #include "platform/PlistValue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
     virtual QString userPreferencesFile() const = 0;
     // The property list of the Dock's factory layout; empty when none.
     virtual QString factoryLayoutFile() const = 0;
+    // The Dock's own menu titles ("QUIT" → "Quit", "HIDE_NAME" → "Hide %@", ...) in the localization the
+    // Dock shows the current user; empty when there is no Dock or no such table.
+    virtual QHash<QString, QString> menuStrings() const = 0;
 
 protected:
     SystemDock() = default;

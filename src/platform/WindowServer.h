@@ -106,6 +106,8 @@ public:
     virtual std::optional<WindowId> probeLatestWindowId() const = 0;
     // The system Dock's rectangle (global, top-left origin); nothing where there is none (x11).
     virtual std::optional<QRectF> nativeDockFrame() const = 0;
+    // Whether the desktop's own show-desktop mode is on (x11: _NET_SHOWING_DESKTOP); false where it has none.
+    virtual bool isShowingDesktop() const = 0;
 
 Q_SIGNALS:
     void windowCreated(const platform::WindowInfo& window);
@@ -114,6 +116,7 @@ Q_SIGNALS:
     void windowChanged(const platform::WindowInfo& window, platform::WindowChanges changes);
     // The front-to-back order changed (also after a create or destroy).
     void windowOrderChanged();
+    void showingDesktopChanged(bool showing);
 
 protected:
     WindowServer() = default;

@@ -59,6 +59,9 @@ public:
     virtual bool terminate(pid_t pid) = 0;
     // Ends the process at once.
     virtual bool forceTerminate(pid_t pid) = 0;
+    // Starts the named action of the application's desktop entry ("new-window", …); false when the
+    // entry has no such action or it could not be started.
+    virtual bool launchDesktopAction(const RunningApp& app, const QString& action) = 0;
 
 Q_SIGNALS:
     // An application joined the list (it may not have finished launching yet).
@@ -77,6 +80,8 @@ Q_SIGNALS:
     void activeSpaceChanged();
     // The machine woke from sleep (the backends forward their SessionMonitor's didWake).
     void didWake();
+    // A volume was mounted, unmounted or renamed.
+    void volumesChanged();
 
 protected:
     Workspace() = default;

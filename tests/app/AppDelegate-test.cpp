@@ -265,12 +265,15 @@ TEST_F(AppDelegateTest, window_previews_switch_tracking_and_refresh_the_dock_pre
     QuaylineService& service = delegate.container().quaylineService();
     DockPresenceMonitor& presence = delegate.windowsManager()->presenceMonitor();
 
+    // Switching off only forgets the overlap records: tracking and the subscriptions stay.
     delegate.setWindowPreviewsEnabled(false);
-    EXPECT_FALSE(service.isSubscribed());
+    EXPECT_TRUE(service.hasWindowEventSubscription());
+    EXPECT_TRUE(service.hasProcessEventSubscription());
+    EXPECT_TRUE(service.isTrackingActive());
     EXPECT_EQ(presence.refreshCount(), 1);
 
     delegate.setWindowPreviewsEnabled(true);
-    EXPECT_TRUE(service.isSubscribed());
+    EXPECT_TRUE(service.hasWindowEventSubscription());
     EXPECT_TRUE(service.isTrackingActive());
     EXPECT_EQ(presence.refreshCount(), 2);
 }

@@ -16,15 +16,8 @@
 
 #include <memory>
 
-// Stands in for the dock and panel window class, which the helpers recognise by its name.
-namespace quayline {
-class FloatingNSWindow : public QWidget {
-    Q_OBJECT
-public:
-    FloatingNSWindow()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {}
-};
-} // namespace quayline
+#include "dock/FloatingNSWindow.h"
+#include "platform/sim/SimDesktop.h"
 
 namespace {
 
@@ -79,7 +72,8 @@ protected:
 };
 
 TEST_F(ModalHelpersTest, an_alert_without_a_host_window_floats_application_modal) {
-    FloatingNSWindow dock;
+    platform::sim::SimDesktop desktop;
+    FloatingNSWindow dock(desktop.platform(), QRectF(0, 0, 200, 50));
     dock.show();
     ASSERT_EQ(findModalHostWindow(), nullptr);
 
@@ -166,4 +160,3 @@ TEST_F(ModalHelpersTest, an_open_panels_choice_is_delivered_on_a_later_turn_only
 
 } // namespace
 
-#include "ModalHelpers-test.moc"

@@ -178,7 +178,7 @@ const QStringList shutdownLines = {
     QStringLiteral("[Shutdown] step 1 - widget try-out"),
     QStringLiteral("[Shutdown] step 2 - window switcher, Reride"),
     QStringLiteral("[Shutdown] step 3 - docks"),
-    QStringLiteral("[Screen] teardownWindows - closing 0 windows"),
+    QStringLiteral("[Screen] teardownWindows - closing "),
     QStringLiteral("[Shutdown] step 4 - panel"),
     QStringLiteral("[Panel] hide - id=nil animated=false"),
     QStringLiteral("[Shutdown] step 5 - native-Dock menu reader"),

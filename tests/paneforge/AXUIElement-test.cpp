@@ -88,5 +88,15 @@ TEST_F(AXUIElementTest, the_finder_probe_needs_an_answering_finder_with_a_window
     EXPECT_EQ(desktop.platform().clock().monotonicNow() - before, 1s); // its own time-out of one second
 }
 
+TEST_F(AXUIElementTest, the_finder_probe_asks_the_linux_desktops_file_manager) {
+    const pid_t filesPid = 3300;
+    desktop.addApp({.pid = filesPid, .bundleIdentifier = QStringLiteral("org.gnome.Nautilus")});
+    desktop.addWindow({.ownerPid = filesPid, .title = QStringLiteral("Home"), .frame = {0, 0, 500, 400}});
+    EXPECT_TRUE(finderHasAccessibleWindow(desktop.platform()));
+    EXPECT_TRUE(isDesktopFileManager(QStringLiteral("org.kde.dolphin")));
+    EXPECT_FALSE(isDesktopFileManager(QStringLiteral("org.example.editor")));
+    EXPECT_FALSE(isDesktopFileManager(QString()));
+}
+
 } // namespace
 } // namespace paneforge

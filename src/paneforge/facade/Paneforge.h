@@ -15,6 +15,7 @@
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/MinimizeTransition.h"
 #include "paneforge/tracking/WindowEvent.h"
+#include "paneforge/tracking/WindowFillArea.h"
 #include "paneforge/tracking/WindowManipulationError.h"
 #include "paneforge/tracking/WindowTracker.h"
 #include "paneforge/windowserver/ManagedDisplay.h"
@@ -180,11 +181,24 @@ public:
     void enterFullScreen(const CapturedWindow& window, Done done = {});
     void exitFullScreen(const CapturedWindow& window, Done done = {});
     void toggleFullScreen(const CapturedWindow& window, Done done = {});
+    // Placement. Position and size: the window's outer corner and outer size, window-server
+    // coordinates (top-left origin); setAccessibilityFrame is both, position first. setFrame: a
+    // screen frame (bottom-left origin of the primary display). fill: an area of the given screen's
+    // visible frame, else of the window's own screen.
+    void setPosition(const CapturedWindow& window, QPointF origin, Done done = {});
+    void setSize(const CapturedWindow& window, QSizeF size, Done done = {});
+    void setAccessibilityFrame(const CapturedWindow& window, QRectF frame, Done done = {});
+    void setFrame(const CapturedWindow& window, QRectF frame, Done done = {});
+    void fill(const CapturedWindow& window, WindowFillArea area, std::optional<platform::DisplayInfo> screen = {},
+              Done done = {});
     void trackApplication(const platform::RunningApp& app, std::function<void()> done = {});
     void refreshWindows(const platform::RunningApp& app, WindowsDone done);
     void captureMissingPreviews(const platform::RunningApp& app, std::function<void()> done = {});
     void refreshAllWindows(std::function<void()> done = {});
     void refreshOrphanedMinimizedWindows();
+    // The window's running application (the live process of one that re-executed itself in place), or
+    // none when it is gone.
+    std::optional<platform::RunningApp> runningApplication(const CapturedWindow& window) const;
     // Asks the window's application to quit and watches it for `timeout` seconds; the application
     // asked, or none when it is not running.
     std::optional<platform::RunningApp> quitApplication(const CapturedWindow& window, bool force, double timeout = 5.0);

@@ -257,6 +257,31 @@ void Paneforge::toggleFullScreen(const CapturedWindow& window, Done done) {
     m_tracker->toggleFullScreen(window, finishOnMain(orNothing(std::move(done))));
 }
 
+void Paneforge::setPosition(const CapturedWindow& window, QPointF origin, Done done) {
+    m_tracker->setPosition(window, origin, finishOnMain(orNothing(std::move(done))));
+}
+
+void Paneforge::setSize(const CapturedWindow& window, QSizeF size, Done done) {
+    m_tracker->setSize(window, size, finishOnMain(orNothing(std::move(done))));
+}
+
+void Paneforge::setAccessibilityFrame(const CapturedWindow& window, QRectF frame, Done done) {
+    m_tracker->setAccessibilityFrame(window, frame, finishOnMain(orNothing(std::move(done))));
+}
+
+void Paneforge::setFrame(const CapturedWindow& window, QRectF frame, Done done) {
+    m_tracker->setFrame(window, frame, finishOnMain(orNothing(std::move(done))));
+}
+
+void Paneforge::fill(const CapturedWindow& window, WindowFillArea area, std::optional<platform::DisplayInfo> screen,
+                     Done done) {
+    m_tracker->fill(window, area, std::move(screen), finishOnMain(orNothing(std::move(done))));
+}
+
+std::optional<platform::RunningApp> Paneforge::runningApplication(const CapturedWindow& window) const {
+    return RunningApplicationResolver::application(m_platform, window.ownerPID);
+}
+
 // Tracking and refresh
 
 void Paneforge::trackApplication(const platform::RunningApp& app, std::function<void()> done) {

@@ -152,14 +152,20 @@ void WindowManipulation::toggleApplicationHidden(const CapturedWindow& window, D
 
 std::optional<WindowOperationError> WindowManipulation::setFullScreen(const CapturedWindow& window, bool fullScreen) {
     const AXUIElement element(m_platform.accessibility(), window.axElement);
-    try {
-        if (element.isFullScreen() == fullScreen) return std::nullopt;
-    } catch (const AccessibilityError& error) {
-        return error;
-    }
+    // An unreadable state counts as "not full screen"; it never stops the change.
+    const bool isOn = absentWhenUnanswered([&] { return element.isFullScreen(); }).value_or(false);
+    const auto zoom = absentWhenUnanswered([&] { return element.zoomButton(); });
+    if (zoom && isOn != fullScreen) return unanswered([&] { zoom->performAction(QStringLiteral("AXPress")); });
+    return unanswered([&] { element.setAttribute(QStringLiteral("AXFullScreen"), fullScreen); });
+}
+
+std::optional<WindowOperationError> WindowManipulation::toggleFullScreenState(const CapturedWindow& window) {
+    const AXUIElement element(m_platform.accessibility(), window.axElement);
     if (const auto zoom = absentWhenUnanswered([&] { return element.zoomButton(); }))
         return unanswered([&] { zoom->performAction(QStringLiteral("AXPress")); });
-    return unanswered([&] { element.setAttribute(QStringLiteral("AXFullScreen"), fullScreen); });
+    // The live state, not the record's; true when it cannot be read.
+    const std::optional<bool> isOn = absentWhenUnanswered([&] { return element.isFullScreen(); });
+    return unanswered([&] { element.setAttribute(QStringLiteral("AXFullScreen"), isOn ? !*isOn : true); });
 }
 
 void WindowManipulation::enterFullScreen(const CapturedWindow& window, Done done) {
@@ -171,7 +177,7 @@ void WindowManipulation::exitFullScreen(const CapturedWindow& window, Done done)
 }
 
 void WindowManipulation::toggleFullScreen(const CapturedWindow& window, Done done) {
-    runOffMain([this, window] { return setFullScreen(window, !window.isFullscreen); }, std::move(done));
+    runOffMain([this, window] { return toggleFullScreenState(window); }, std::move(done));
 }
 
 void WindowManipulation::setPosition(const CapturedWindow& window, QPointF origin, Done done) {

@@ -69,6 +69,7 @@ public:
 private:
     std::optional<WindowOperationError> raiseAndFocus(const CapturedWindow& window);
     std::optional<WindowOperationError> setFullScreen(const CapturedWindow& window, bool fullScreen);
+    std::optional<WindowOperationError> toggleFullScreenState(const CapturedWindow& window);
     std::optional<platform::DisplayInfo> screenForWindow(const CapturedWindow& window) const;
     std::optional<WindowOperationError> applyFrame(const CapturedWindow& window, const platform::DisplayInfo& screen,
                                                    const QRectF& frame);

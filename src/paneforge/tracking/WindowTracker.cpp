@@ -5,10 +5,12 @@
 #include "paneforge/AccessibilityWatcherManager.h"
 #include "paneforge/Logger.h"
 #include "paneforge/RunningApplicationResolver.h"
+#include "paneforge/WindowEnumerator.h"
 #include "platform/Platform.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace paneforge {
@@ -517,13 +519,25 @@ void WindowTracker::scheduleWatcherRetry(std::int32_t pid) {
         m_watchRetryAttempts[pid] = attempt;
     }
     m_axQueue.asyncAfter(seconds(std::pow(2.0, attempt - 1)), [this, alive = m_alive, pid, attempt] {
-        if (!*alive || !isTracking() || isSkipped(pid)) return;
+        if (!*alive || !isTracking()) return;
+        {
+            std::lock_guard lock(m_managerLock);
+            if (!m_watcherManager) return;
+        }
+        // A retry that has nothing left to do forgets the pid's attempts.
+        const auto clearAttempts = [this, pid] {
+            std::lock_guard retry(m_retryLock);
+            m_watchRetryAttempts.erase(pid);
+        };
+        if (isSkipped(pid)) return clearAttempts();
         const auto app = RunningApplicationResolver::lookupApplication(m_platform, pid);
-        if (!app || app->isTerminated) return;
-        if (excludedBundleIDs().contains(app->bundleIdentifier) && !app->bundleIdentifier.isEmpty()) {
+        if (!app || app->isTerminated) return clearAttempts();
+        if (!app->bundleIdentifier.isEmpty() && excludedBundleIDs().contains(app->bundleIdentifier)) {
             m_repository.excludePID(pid);
+            m_repository.removeEntries(pid);
+            clearAttempts();
             Logger::debug(QStringLiteral("Excluded app resolved at watch retry, skipping AX"),
-                          QStringLiteral("pid=%1").arg(pid));
+                          QStringLiteral("pid=%1, bundleID=%2").arg(pid).arg(app->bundleIdentifier));
             return;
         }
         bool watched = false;
@@ -650,47 +664,117 @@ void WindowTracker::handleFocusNotification(std::optional<std::uint32_t> windowI
     if (const auto touched = m_repository.touchWindow(pid, *windowID)) send(WindowEvent::changed(*touched));
 }
 
-void WindowTracker::noteWindowDestroyed(std::int32_t pid) {
-    double interval = 0.3;
-    int count = 0;
-    {
-        std::lock_guard lock(m_burstLock);
-        DestroyBurstState& state = m_destroyBurstState[pid];
-        const double now = uptime();
-        // Bursts of destructions stretch the quiet period, up to 2 s; a calm second resets it.
-        if (state.eventCount > 0 && now - state.lastEventTime < 1.0) {
-            state.eventCount += 1;
-            state.currentInterval = std::min(2.0, state.currentInterval * 1.5);
-        } else {
-            state.eventCount = 1;
-            state.currentInterval = 0.3;
-        }
-        state.lastEventTime = now;
-        interval = state.currentInterval;
-        count = state.eventCount;
+std::pair<std::chrono::milliseconds, int> WindowTracker::nextDestroyInterval(std::int32_t pid) {
+    std::lock_guard lock(m_burstLock);
+    const double now = uptime();
+    auto it = m_destroyBurstState.find(pid);
+    if (it == m_destroyBurstState.end())
+        it = m_destroyBurstState.emplace(pid, DestroyBurstState{now, destroyBurstInitialInterval, 0}).first;
+    DestroyBurstState& state = it->second;
+    // A quick burst waits 50, 100, 200, 400, then 800 ms; a quiet spell starts again from the shortest.
+    if (now - state.lastEventTime > destroyBurstResetAfter) {
+        state.currentInterval = destroyBurstInitialInterval;
+        state.eventCount = 1;
+    } else {
+        state.eventCount += 1;
+        if (state.eventCount >= 2) state.currentInterval = std::min(state.currentInterval * 2, destroyBurstMaxInterval);
     }
-    if (count > 2)
+    state.lastEventTime = now;
+    return {state.currentInterval, state.eventCount};
+}
+
+void WindowTracker::noteWindowDestroyed(std::int32_t pid) {
+    const auto [interval, count] = nextDestroyInterval(pid);
+    if (count >= 3)
         Logger::debug(QStringLiteral("Destroy burst tapering"),
-                      QStringLiteral("pid=%1, interval=%2, events=%3").arg(pid).arg(interval).arg(count));
-    debounce(QStringLiteral("window-destroyed-%1").arg(pid), seconds(interval),
-             [this, alive = m_alive, pid](std::function<void()> finished) {
+                      QStringLiteral("pid=%1, interval=%2 seconds, events=%3")
+                          .arg(pid)
+                          .arg(std::chrono::duration<double>(interval).count())
+                          .arg(count));
+    scheduleDestroyValidation(pid, interval, 0);
+}
+
+void WindowTracker::scheduleDestroyValidation(std::int32_t pid, std::chrono::nanoseconds interval, int attempt) {
+    debounce(QStringLiteral("window-destroyed-%1").arg(pid), interval,
+             [this, alive = m_alive, pid, attempt](std::function<void()> finished) {
                  if (!*alive) return finished();
-                 Logger::debug(QStringLiteral("Destroy handler fired"), QStringLiteral("pid=%1").arg(pid));
-                 handleWindowsDestroyed(pid, std::move(finished));
+                 handleWindowsDestroyed(pid, attempt, std::move(finished));
              });
 }
 
-void WindowTracker::handleWindowsDestroyed(std::int32_t pid, std::function<void()> finished) {
-    // The stored windows the application no longer has leave, each published.
-    m_discovery.queue(pid)->async([this, alive = m_alive, pid, finished] {
+void WindowTracker::handleWindowsDestroyed(std::int32_t pid, int attempt, std::function<void()> finished) {
+    // The validation asks the application: on its own discovery queue.
+    m_discovery.queue(pid)->async([this, alive = m_alive, pid, attempt, finished] {
         if (!*alive) return finished();
-        const QSet<std::uint32_t> before = windowset::ids(m_repository.windows(pid));
-        m_repository.purify(pid, {});
-        const QSet<std::uint32_t> after = windowset::ids(m_repository.windows(pid));
-        for (std::uint32_t id : before - after)
-            send(WindowEvent::disappeared(id));
+        validateDestroyedWindows(pid, attempt);
         finished();
     });
+}
+
+void WindowTracker::validateDestroyedWindows(std::int32_t pid, int attempt) {
+    const auto boolText = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    const std::optional<platform::RunningApp> app = RunningApplicationResolver::lookupApplication(m_platform, pid);
+    if (!app) return;
+    Logger::debug(QStringLiteral("Destroy handler fired"),
+                  QStringLiteral("pid=%1, attempt=%2, policy=%3, terminated=%4, hidden=%5")
+                      .arg(pid)
+                      .arg(attempt)
+                      .arg(int(app->activationPolicy))
+                      .arg(boolText(app->isTerminated), boolText(app->isHidden)));
+    if (app->isHidden) {
+        Logger::debug(QStringLiteral("Skipping destroy — app is hidden"), QStringLiteral("pid=%1").arg(pid));
+        return;
+    }
+    const QList<CapturedWindow> windows = m_repository.windows(pid);
+    if (!windows.isEmpty() &&
+        std::all_of(windows.cbegin(), windows.cend(), [](const CapturedWindow& w) { return w.isMinimized; })) {
+        Logger::debug(QStringLiteral("Skipping destroy — all windows minimized"),
+                      QStringLiteral("pid=%1, count=%2").arg(pid).arg(windows.size()));
+        return;
+    }
+    if (app->isTerminated || app->activationPolicy != platform::ActivationPolicy::regular) {
+        Logger::debug(QStringLiteral("App terminated or no longer .regular during destroy, purging all"),
+                      QStringLiteral("pid=%1").arg(pid));
+        const QList<CapturedWindow> purged = m_repository.windows(pid);
+        m_repository.removeEntries(pid);
+        for (const CapturedWindow& window : purged)
+            send(WindowEvent::disappeared(window.id));
+        return;
+    }
+    const WindowEnumerator enumerator(m_platform);
+    std::map<std::uint32_t, platform::AccessibilityElement> invalid;
+    int unresponsive = 0;
+    for (const CapturedWindow& window : windows) {
+        const AXUIElement element(m_platform.accessibility(), window.axElement);
+        const std::optional<bool> gone = enumerator.isWindowGone(element, window.isMinimized, window.isOwnerHidden);
+        if (!gone)
+            ++unresponsive;
+        else if (*gone)
+            invalid.insert_or_assign(window.id, window.axElement);
+    }
+    if (unresponsive > 0) {
+        if (attempt >= maxDestroyValidationAttempt) {
+            Logger::debug(QStringLiteral("Destroy validation gave up, keeping unresponsive windows"),
+                          QStringLiteral("pid=%1, windows=%2").arg(pid).arg(unresponsive));
+        } else {
+            Logger::debug(QStringLiteral("Destroy validation deferred, app unresponsive"),
+                          QStringLiteral("pid=%1, windows=%2, attempt=%3").arg(pid).arg(unresponsive).arg(attempt + 1));
+            scheduleDestroyValidation(pid, destroyValidationRetryDelay, attempt + 1);
+        }
+    }
+    if (invalid.empty()) return;
+    const ChangeReport report = m_repository.update(pid, [&](WindowSet& set) {
+        for (auto it = set.begin(); it != set.end();) {
+            const auto noted = invalid.find(it->id);
+            if (noted != invalid.end() && noted->second == it->axElement)
+                it = set.erase(it);
+            else
+                ++it;
+        }
+    });
+    Logger::debug(QStringLiteral("Filtered invalid windows"),
+                  QStringLiteral("pid=%1, removed=%2").arg(pid).arg(report.removed.size()));
+    publishChanges(report);
 }
 
 void WindowTracker::handleWake() {

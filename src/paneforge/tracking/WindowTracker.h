@@ -69,10 +69,11 @@ public:
     void removeWakeObserver();
     void watchNotificationCenter();
 
-    // Preview settings the facade keeps here for its own captures.
-    bool headless = false;
-    WindowCaptureQuality previewCaptureQuality = WindowCaptureQuality::nominal;
-    int previewResolutionScale = 1;
+    // Preview settings the facade keeps here for its own captures: written on the main thread, read
+    // on the tracker's queues.
+    std::atomic<bool> headless{false};
+    std::atomic<WindowCaptureQuality> previewCaptureQuality{WindowCaptureQuality::nominal};
+    std::atomic<int> previewResolutionScale{1};
 
     // Events
     void handleProcessEvent(const ProcessEvent& event);
@@ -106,6 +107,14 @@ public:
     void enterFullScreen(const CapturedWindow& window, ActionDone done);
     void exitFullScreen(const CapturedWindow& window, ActionDone done);
     void toggleFullScreen(const CapturedWindow& window, ActionDone done);
+    // Placement (WindowManipulation's coordinates); the stored record learns the new frame from the
+    // application's own notifications.
+    void setPosition(const CapturedWindow& window, QPointF origin, ActionDone done);
+    void setSize(const CapturedWindow& window, QSizeF size, ActionDone done);
+    void setAccessibilityFrame(const CapturedWindow& window, QRectF frame, ActionDone done);
+    void setFrame(const CapturedWindow& window, QRectF frame, ActionDone done);
+    void fill(const CapturedWindow& window, WindowFillArea area, std::optional<platform::DisplayInfo> screen,
+              ActionDone done);
     void capturePreviews(std::int32_t pid, WindowsDone done = {});
     void capturePreview(std::uint32_t id, std::function<void(std::optional<QImage>)> done);
     void trackAndCapture(const platform::RunningApp& app, WindowsDone done);
@@ -122,10 +131,15 @@ private:
         std::shared_ptr<std::atomic<bool>> leadingPending; // set until a leading run takes its operations
     };
     struct DestroyBurstState {
-        double lastEventTime = 0;
-        double currentInterval = 0.3;
+        double lastEventTime = 0; // uptime seconds
+        std::chrono::milliseconds currentInterval{50};
         int eventCount = 0;
     };
+    static constexpr std::chrono::milliseconds destroyBurstInitialInterval{50};
+    static constexpr std::chrono::milliseconds destroyBurstMaxInterval{800};
+    static constexpr double destroyBurstResetAfter = 1.5; // seconds of quiet
+    static constexpr std::chrono::seconds destroyValidationRetryDelay{2};
+    static constexpr int maxDestroyValidationAttempt = 2;
     struct InFlightTrack {
         CancelToken cancel;
         quint64 serial = 0;
@@ -149,7 +163,10 @@ private:
     void refreshTitles(std::int32_t pid);
     void handleFocusNotification(std::optional<std::uint32_t> windowID, std::int32_t pid);
     void noteWindowDestroyed(std::int32_t pid);
-    void handleWindowsDestroyed(std::int32_t pid, std::function<void()> finished);
+    std::pair<std::chrono::milliseconds, int> nextDestroyInterval(std::int32_t pid);
+    void scheduleDestroyValidation(std::int32_t pid, std::chrono::nanoseconds interval, int attempt);
+    void handleWindowsDestroyed(std::int32_t pid, int attempt, std::function<void()> finished);
+    void validateDestroyedWindows(std::int32_t pid, int attempt); // asks the application
     void activationFocusCheck(const platform::RunningApp& app, double activationTime);
     void touchFocusedWindow(const platform::RunningApp& app);
     void spaceChangeScan(std::function<void()> finished);

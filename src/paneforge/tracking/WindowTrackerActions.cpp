@@ -186,6 +186,32 @@ void WindowTracker::toggleFullScreen(const CapturedWindow& window, ActionDone do
     });
 }
 
+void WindowTracker::setPosition(const CapturedWindow& window, QPointF origin, ActionDone done) {
+    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    m_manipulation.setPosition(window, origin, std::move(done));
+}
+
+void WindowTracker::setSize(const CapturedWindow& window, QSizeF size, ActionDone done) {
+    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    m_manipulation.setSize(window, size, std::move(done));
+}
+
+void WindowTracker::setAccessibilityFrame(const CapturedWindow& window, QRectF frame, ActionDone done) {
+    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    m_manipulation.setAccessibilityFrame(window, frame, std::move(done));
+}
+
+void WindowTracker::setFrame(const CapturedWindow& window, QRectF frame, ActionDone done) {
+    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    m_manipulation.setFrame(window, frame, std::move(done));
+}
+
+void WindowTracker::fill(const CapturedWindow& window, WindowFillArea area, std::optional<platform::DisplayInfo> screen,
+                         ActionDone done) {
+    if (isSkipped(window.ownerPID)) return done(std::nullopt);
+    m_manipulation.fill(window, area, std::move(screen), std::move(done));
+}
+
 void WindowTracker::capturePreviews(std::int32_t pid, WindowsDone done) {
     if (!done) done = [](QList<CapturedWindow>) {};
     // Captures block: on the application's own discovery queue.

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
+#include <QWidget>
 
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -28,9 +33,27 @@ public:
     // Hides the current panel, at once when not animated; the dismissal callback runs unless skipped.
     void hide(bool animated, bool skipDismissCallback);
 
+    // True while a window is dragged out of a preview card.
+    bool isWindowDragActive() const { return m_isWindowDragActive; }
+    void setWindowDragActive(bool active) { m_isWindowDragActive = active; }
+
+    // Child panels opened from rows of the shown panel (submenus), by depth from 0. Showing one at a
+    // depth closes those at that depth and deeper first; the host owns the panel.
+    void showChildPanel(int depth, QWidget* panel);
+    void closeChildPanels(int fromDepth);
+    // False for a negative depth or one without an open child panel; else whether its window shows.
+    bool isChildPanelVisible(int depth) const;
+
+    // Written by the dock containers, keyed by the stable screen identifier: the dock background in screen
+    // coordinates (bottom-left origin; zero while hidden) and the edge padding that panels anchor with.
+    std::map<QString, QRectF> dockBackgroundFrames;
+    std::map<QString, double> dockAnchorPaddings;
+
 private:
     platform::Platform& m_platform;
     std::optional<QString> m_currentlyDisplayedID;
+    bool m_isWindowDragActive = false;
+    QList<QPointer<QWidget>> m_childPanels;
 };
 
 } // namespace quayline

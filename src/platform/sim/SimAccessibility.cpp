@@ -193,9 +193,13 @@ bool SimAccessibility::removeElement(const AccessibilityElement& element) {
         auto it = m_nodes.find(element.id);
         if (it == m_nodes.end() || it->pid != element.pid || it->kind != Kind::generic) return false;
         const AccessibilityElement parent = it->parent;
-        if (parent.isApplication())
-            m_appChildren[parent.pid].removeAll(element.id);
-        else if (auto p = m_nodes.find(parent.id); p != m_nodes.end())
+        if (parent.isApplication()) {
+            // An app whose last element went is gone unless it still runs or has windows.
+            if (auto children = m_appChildren.find(parent.pid); children != m_appChildren.end()) {
+                children->removeAll(element.id);
+                if (children->isEmpty()) m_appChildren.erase(children);
+            }
+        } else if (auto p = m_nodes.find(parent.id); p != m_nodes.end())
             p->children.removeAll(element.id);
         removeGenericLocked(element.id, removed);
     }

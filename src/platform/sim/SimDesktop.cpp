@@ -15,6 +15,7 @@
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSessionMonitor.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
@@ -40,7 +41,10 @@ FileLocations locationsUnder(const QString& root) {
     roots.dataHome = root + QStringLiteral("/data");
     roots.runtimeDir = root + QStringLiteral("/runtime");
     roots.tmpRoot = root + QStringLiteral("/tmp");
-    for (const QString* path : {&roots.configHome, &roots.dataHome, &roots.runtimeDir, &roots.tmpRoot})
+    roots.home = root + QStringLiteral("/home");
+    // Missing until a test writes it: no volumes are mounted.
+    roots.mountTable = root + QStringLiteral("/mountinfo");
+    for (const QString* path : {&roots.configHome, &roots.dataHome, &roots.runtimeDir, &roots.tmpRoot, &roots.home})
         QDir().mkpath(*path);
     chmod(QFile::encodeName(roots.runtimeDir).constData(), 0700);
     return FileLocations(std::move(roots));
@@ -92,6 +96,9 @@ SimSpaces& SimDesktop::spaces() const {
 
 SimInput& SimDesktop::input() const {
     return static_cast<SimInput&>(m_platform->input());
+}
+SimKeyTap& SimDesktop::keyTap() const {
+    return static_cast<SimKeyTap&>(m_platform->keyTap());
 }
 SimWindowCapture& SimDesktop::windowCapture() const {
     return static_cast<SimWindowCapture&>(m_platform->windowCapture());

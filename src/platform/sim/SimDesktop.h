@@ -20,6 +20,7 @@ class SimFrontProcess;
 class SimOverlayLayer;
 class SimSpaces;
 class SimInput;
+class SimKeyTap;
 class SimSystemDock;
 class SimWindowCapture;
 class SimWindowStash;
@@ -52,6 +53,7 @@ public:
     SimSpaces& spaces() const;
     // The pointer: its position, held buttons and warps.
     SimInput& input() const;
+    SimKeyTap& keyTap() const;
     // Apps' accessibility trees; also where an app is made to stop answering.
     SimAccessibility& accessibility() const;
     SimWindowCapture& windowCapture() const;

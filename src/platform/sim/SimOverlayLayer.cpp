@@ -27,6 +27,22 @@ bool SimOverlayLayer::addWindows(SpaceId layer, const QList<WindowId>& windowIDs
     return true;
 }
 
+void SimOverlayLayer::setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) {
+    m_inputRegions.insert(window, rects);
+    ++m_inputRegionChanges[window];
+}
+
+void SimOverlayLayer::setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) {
+    m_boundingRegions.insert(window, rects);
+}
+
+void SimOverlayLayer::setCoversFullScreen(WindowId window, bool covers) {
+    if (covers)
+        m_covering.insert(window);
+    else
+        m_covering.remove(window);
+}
+
 std::optional<int> SimOverlayLayer::level(SpaceId layer) const {
     const auto found = m_layers.find(layer);
     if (found == m_layers.end()) return std::nullopt;

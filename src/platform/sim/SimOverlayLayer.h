@@ -3,6 +3,7 @@
 #include "platform/OverlayLayer.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -18,6 +19,11 @@ public:
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;
+    void prepareDockWindow(WindowId window) override { m_dockWindows.insert(window); }
+    void setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
+    void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
+    bool hasCompositingManager() const override { return m_compositing; }
+    void setCoversFullScreen(WindowId window, bool covers) override;
 
     // Scripting.
     // False: no layer can be made.
@@ -30,6 +36,14 @@ public:
     std::optional<SpaceId> layerOf(WindowId window) const;
     // Every level applied, in order, as (layer, level).
     const QList<std::pair<SpaceId, int>>& levelChanges() const { return m_levelChanges; }
+    void setCompositingManager(bool running) { m_compositing = running; }
+    bool isDockWindow(WindowId window) const { return m_dockWindows.contains(window); }
+    bool coversFullScreen(WindowId window) const { return m_covering.contains(window); }
+    // Nothing: the whole window.
+    std::optional<QList<QRect>> inputRegion(WindowId window) const { return m_inputRegions.value(window); }
+    std::optional<QList<QRect>> boundingRegion(WindowId window) const { return m_boundingRegions.value(window); }
+    // How often the window's input region was set.
+    int inputRegionChanges(WindowId window) const { return m_inputRegionChanges.value(window); }
 
 private:
     struct Layer {
@@ -40,6 +54,12 @@ private:
     SpaceId m_nextLayer = 0x7000'0000;
     QHash<SpaceId, Layer> m_layers;
     QList<std::pair<SpaceId, int>> m_levelChanges;
+    bool m_compositing = true;
+    QSet<WindowId> m_dockWindows;
+    QSet<WindowId> m_covering;
+    QHash<WindowId, std::optional<QList<QRect>>> m_inputRegions;
+    QHash<WindowId, std::optional<QList<QRect>>> m_boundingRegions;
+    QHash<WindowId, int> m_inputRegionChanges;
 };
 
 } // namespace platform::sim

@@ -9,8 +9,10 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimFrontProcess.h"
+#include "platform/sim/SimGlassVariants.h"
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimProcessTable.h"
@@ -69,6 +71,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.windowServer = std::move(windowServer);
     facilities.sessionMonitor = std::make_unique<SimSessionMonitor>();
     facilities.input = std::make_unique<SimInput>();
+    facilities.glassVariants = std::make_unique<SimGlassVariants>();
+    facilities.keyTap = std::make_unique<SimKeyTap>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

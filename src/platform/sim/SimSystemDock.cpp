@@ -5,6 +5,8 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 
+#include <QRegularExpression>
+
 namespace platform::sim {
 
 namespace {
@@ -268,6 +270,37 @@ bool SimSystemDock::removePreference(const QString& key) {
     m_commands.append(QStringLiteral("remove ") + key);
     if (!works()) return false;
     return m_domain.erase(key) > 0;
+}
+
+QHash<QString, QString> SimSystemDock::defaultMenuStrings() {
+    return {{QStringLiteral("OPTIONS"), QStringLiteral("Options")},
+            {QStringLiteral("KEEP_IN_DOCK"), QStringLiteral("Keep in Dock")},
+            {QStringLiteral("REMOVE_FROM_DOCK"), QStringLiteral("Remove from Dock")},
+            {QStringLiteral("OPEN_AT_LOGIN"), QStringLiteral("Open at Login")},
+            {QStringLiteral("SHOW_IN_FINDER"), QStringLiteral("Show in Finder")},
+            {QStringLiteral("SHOW_ALL_WINDOWS"), QStringLiteral("Show All Windows")},
+            {QStringLiteral("HIDE"), QStringLiteral("Hide")},
+            {QStringLiteral("HIDE_NAME"), QStringLiteral("Hide %@")},
+            {QStringLiteral("SHOW"), QStringLiteral("Show")},
+            {QStringLiteral("SHOW_NAME"), QStringLiteral("Show %@")},
+            {QStringLiteral("RELAUNCH"), QStringLiteral("Relaunch")},
+            {QStringLiteral("QUIT"), QStringLiteral("Quit")},
+            {QStringLiteral("FORCE_QUIT"), QStringLiteral("Force Quit")}};
+}
+
+void SimSystemDock::setMenuStrings(const QString& localization, QHash<QString, QString> table) {
+    m_menuStrings.insert(localization, std::move(table));
+}
+
+QHash<QString, QString> SimSystemDock::menuStrings() const {
+    if (!m_available) return {};
+    for (const QString& language : m_preferredLanguages) {
+        if (const auto it = m_menuStrings.constFind(language); it != m_menuStrings.cend()) return *it;
+        // "de-CH" falls back to "de".
+        const QString base = language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+        if (const auto it = m_menuStrings.constFind(base); it != m_menuStrings.cend()) return *it;
+    }
+    return m_menuStrings.value(QStringLiteral("en"));
 }
 
 bool SimSystemDock::restart() {

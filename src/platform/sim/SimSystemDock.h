@@ -63,6 +63,9 @@ public:
     bool restart() override;
     QString userPreferencesFile() const override { return m_available ? m_userPreferencesFile : QString(); }
     QString factoryLayoutFile() const override { return m_available ? m_factoryLayoutFile : QString(); }
+    // The table of the localization the user's languages pick among those set (the first language
+    // that has one; else English), like the Dock's own choice. Empty while the Dock is unavailable.
+    QHash<QString, QString> menuStrings() const override;
 
     // Scripting.
     // False: a desktop without a Dock (true by default).
@@ -73,6 +76,10 @@ public:
     void setDomain(PlistValue::Dictionary domain) { m_domain = std::move(domain); }
     void setUserPreferencesFile(const QString& path) { m_userPreferencesFile = path; }
     void setFactoryLayoutFile(const QString& path) { m_factoryLayoutFile = path; }
+    // The Dock's menu-title tables by localization ("en", "de", ...); English is there from the start.
+    void setMenuStrings(const QString& localization, QHash<QString, QString> table);
+    // The user's preferred languages, best first (default: English only).
+    void setPreferredLanguages(const QStringList& languages) { m_preferredLanguages = languages; }
 
     // Every command asked of the Dock, failed ones included, in order: "write <key>", "remove <key>",
     // "restart".
@@ -123,6 +130,7 @@ private:
     };
 
     bool works() const { return m_available && !m_commandsFail; }
+    static QHash<QString, QString> defaultMenuStrings();
     TileId addTile(TileKind kind, Tile tile, std::optional<WindowId> window);
     void buildTileElement(TileId id, TileRecord& record, bool announce);
     void onWindowChanged(const WindowInfo& window);
@@ -134,6 +142,8 @@ private:
     PlistValue::Dictionary m_domain;
     QString m_userPreferencesFile;
     QString m_factoryLayoutFile;
+    QHash<QString, QHash<QString, QString>> m_menuStrings = {{QStringLiteral("en"), defaultMenuStrings()}};
+    QStringList m_preferredLanguages{QStringLiteral("en")};
     QStringList m_commands;
     int m_restartCount = 0;
 

@@ -189,6 +189,20 @@ void SimWindowServer::setNativeDockFrame(std::optional<QRectF> frame) {
     m_dockFrame = frame;
 }
 
+bool SimWindowServer::isShowingDesktop() const {
+    QMutexLocker locker(&m_lock);
+    return m_showingDesktop;
+}
+
+void SimWindowServer::setShowingDesktop(bool showing) {
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_showingDesktop == showing) return;
+        m_showingDesktop = showing;
+    }
+    announce([this, showing] { Q_EMIT showingDesktopChanged(showing); });
+}
+
 void SimWindowServer::forgetOwner(const WindowInfo& window) {
     const auto it = m_byOwner.find(window.ownerPid);
     if (it == m_byOwner.end()) return;

@@ -30,6 +30,7 @@ public:
     // Allocates an id like a new window would (ids rise), so the next window gets a later one.
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
+    bool isShowingDesktop() const override;
     // The windows of one process, front to back, at a cost that grows with its own windows only.
     QList<WindowInfo> windowsOf(pid_t pid) const;
 
@@ -49,6 +50,8 @@ public:
     // Every window of the process, as when it quits; returns how many went.
     int removeWindowsOf(pid_t pid);
     void setNativeDockFrame(std::optional<QRectF> frame);
+    // The desktop's show-desktop mode; announced when it changes.
+    void setShowingDesktop(bool showing);
 
 private:
     void announce(std::function<void()> emitter);
@@ -61,6 +64,7 @@ private:
     QHash<pid_t, QList<WindowId>> m_byOwner; // each owner's windows, front to back
     mutable WindowId m_nextId = 100;
     std::optional<QRectF> m_dockFrame;
+    bool m_showingDesktop = false;
 };
 
 } // namespace platform::sim

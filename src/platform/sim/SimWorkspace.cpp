@@ -172,7 +172,14 @@ bool SimWorkspace::record(Request request, pid_t pid) {
 bool SimWorkspace::activate(pid_t pid) {
     if (!record(Request::activate, pid)) return false;
     setHidden(pid, false);
+    if (!m_activatesAtOnce) return true;
     return setFrontmost(pid);
+}
+
+bool SimWorkspace::launchDesktopAction(const RunningApp& app, const QString& action) {
+    if (!m_desktopActions.value(app.bundleIdentifier).contains(action)) return false;
+    m_launchedDesktopActions.append({app.bundleIdentifier, action});
+    return true;
 }
 
 bool SimWorkspace::setHidden(pid_t pid, bool hidden) {

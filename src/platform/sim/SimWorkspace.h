@@ -31,6 +31,7 @@ public:
     bool unhide(pid_t pid) override;
     bool terminate(pid_t pid) override;
     bool forceTerminate(pid_t pid) override;
+    bool launchDesktopAction(const RunningApp& app, const QString& action) override;
 
     // Launches an application, or updates the one with the same pid (applicationChanged then, when
     // its policy, hidden or finished-launching state changed). A zero instanceId gets a fresh one.
@@ -43,6 +44,8 @@ public:
     // reach it.
     bool reexecInPlace(pid_t pid, pid_t livePid);
     void changeActiveSpace() { Q_EMIT activeSpaceChanged(); }
+    // A volume came, went or was renamed (the mount table itself is the file FileLocations names).
+    void changeVolumes() { Q_EMIT volumesChanged(); }
 
     // An application that launchApplication may start: it is listed with the next free pid when a
     // request names its bundle identifier or bundle path.
@@ -51,6 +54,14 @@ public:
     const QList<RecordedRequest>& requests() const { return m_requests; }
     // When false, terminate() is recorded but the app keeps running (an app that refuses to quit).
     void setAppsQuitWhenAsked(bool quit) { m_appsQuitWhenAsked = quit; }
+    // The desktop actions an entry has, by bundle identifier; each started one is recorded.
+    void setDesktopActions(const QString& bundleIdentifier, const QStringList& actions) {
+        m_desktopActions.insert(bundleIdentifier, actions);
+    }
+    const QList<std::pair<QString, QString>>& launchedDesktopActions() const { return m_launchedDesktopActions; }
+    // When false, activate() is recorded but the app comes to the front only when setFrontmost says
+    // so (a window manager that takes its time).
+    void setActivatesAtOnce(bool atOnce) { m_activatesAtOnce = atOnce; }
 
 private:
     qsizetype indexOfLocked(pid_t pid) const;
@@ -69,6 +80,9 @@ private:
     QList<LaunchRequest> m_launchRequests;
     QList<RecordedRequest> m_requests;
     bool m_appsQuitWhenAsked = true;
+    QHash<QString, QStringList> m_desktopActions;
+    QList<std::pair<QString, QString>> m_launchedDesktopActions; // bundle identifier, action
+    bool m_activatesAtOnce = true;
 };
 
 } // namespace platform::sim

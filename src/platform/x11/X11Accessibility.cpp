@@ -1,7 +1,11 @@
 #include "platform/x11/X11Accessibility.h"
 
+#include "platform/Workspace.h"
 #include "platform/x11/X11AccessibilityObserver.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowServer.h"
+
+#include <QThread>
 
 #include <xcb/res.h>
 
@@ -42,22 +46,16 @@ bool processExists(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-qint64 localMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 template <typename T> const T* alternative(const AccessibilityValue& value) {
     return std::get_if<T>(&value);
 }
 
 } // namespace
 
-X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)) {
+X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection, Workspace* workspace)
+    : m_connection(std::move(connection))
+    , m_workspace(workspace) {
     if (!m_connection->isValid()) return;
-    // Root property changes keep the server's clock known (serverTime).
-    m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     for (uint8_t type : {XCB_PROPERTY_NOTIFY, XCB_CONFIGURE_NOTIFY, XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY,
                          XCB_DESTROY_NOTIFY, XCB_CREATE_NOTIFY})
         m_subscriptions.push_back(
@@ -82,31 +80,11 @@ void X11Accessibility::removeObserver(X11AccessibilityObserver* observer) {
     m_observers.removeAll(observer);
 }
 
-void X11Accessibility::noteServerTime(xcb_timestamp_t time) {
-    if (time == XCB_CURRENT_TIME) return;
-    if (m_offsetTakenAt.load() < 0 || int32_t(time - m_lastTime.load()) > 0) m_lastTime.store(time);
-    const qint64 now = localMilliseconds();
-    const uint32_t offset = uint32_t(now) - time; // local minus server, modulo 2^32 as X time wraps
-    const qint64 taken = m_offsetTakenAt.load();
-    // The smallest offset comes from the event that reached us fastest; one older than ten seconds
-    // gives way, so that the two clocks cannot drift apart.
-    if (taken < 0 || int32_t(offset - m_clockOffset.load()) < 0 || now - taken > 10000) {
-        m_clockOffset.store(offset);
-        m_offsetTakenAt.store(now);
-    }
-}
-
 xcb_timestamp_t X11Accessibility::serverTime() const {
-    if (m_offsetTakenAt.load() < 0) return XCB_CURRENT_TIME;
-    // Never before an event already seen (the last focus change among them), whatever its delay.
-    const uint32_t estimate = uint32_t(localMilliseconds()) - m_clockOffset.load();
-    const uint32_t last = m_lastTime.load();
-    return int32_t(last - estimate) > 0 ? last : estimate;
+    return m_connection->serverTime();
 }
 
 void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
-    if ((event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
-        noteServerTime(reinterpret_cast<const xcb_property_notify_event_t&>(event).time);
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
     for (X11AccessibilityObserver* observer : observers) {
@@ -121,11 +99,7 @@ std::optional<AccessibilityElement> X11Accessibility::elementWithIdentifier(pid_
 }
 
 QList<xcb_window_t> X11Accessibility::clientWindows() const {
-    QList<xcb_window_t> windows;
-    const auto list =
-        m_connection->cardinals(m_connection->rootWindow(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
-    if (list) windows = *list;
-    return windows;
+    return X11WindowServer::readClientList(*m_connection, false).value_or(QList<xcb_window_t>{});
 }
 
 std::optional<pid_t> X11Accessibility::ownerPid(xcb_window_t window) const {
@@ -169,23 +143,11 @@ bool X11Accessibility::windowExists(xcb_window_t window) const {
 }
 
 std::optional<QRectF> X11Accessibility::frame(xcb_window_t window) const {
-    xcb_connection_t* c = m_connection->connection();
-    if (!c) return std::nullopt;
-    const auto geometryCookie = xcb_get_geometry(c, window);
-    const auto translateCookie = xcb_translate_coordinates(c, window, m_connection->rootWindow(), 0, 0);
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
-    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, translateCookie, nullptr));
-    if (!geometry || !origin) return std::nullopt;
-    QRectF rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    if (const auto extents = m_connection->cardinals(window, m_connection->atom("_NET_FRAME_EXTENTS"));
-        extents && extents->size() == 4)
-        rect.adjust(-double((*extents)[0]), -double((*extents)[2]), double((*extents)[1]), double((*extents)[3]));
-    return rect;
+    return X11WindowServer::readFrame(*m_connection, window);
 }
 
 std::optional<QString> X11Accessibility::title(xcb_window_t window) const {
-    if (auto name = m_connection->text(window, m_connection->atom("_NET_WM_NAME"))) return name;
-    return m_connection->text(window, XCB_ATOM_WM_NAME);
+    return X11WindowServer::readTitle(*m_connection, window);
 }
 
 bool X11Accessibility::isIconic(xcb_window_t window) const {
@@ -210,8 +172,7 @@ std::optional<xcb_window_t> X11Accessibility::mainWindowOf(pid_t pid) const {
     const xcb_window_t active = activeWindow();
     if (own.contains(active)) return active;
     // Otherwise the application's frontmost window that is not iconified.
-    const auto stacking = m_connection->cardinals(m_connection->rootWindow(),
-                                                  m_connection->atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    const auto stacking = X11WindowServer::readClientList(*m_connection, true);
     if (!stacking) return std::nullopt;
     for (auto it = stacking->crbegin(); it != stacking->crend(); ++it)
         if (own.contains(*it) && !isIconic(*it)) return *it;
@@ -269,8 +230,8 @@ AccessibilityResult X11Accessibility::applicationAttribute(const AccessibilityEl
         const xcb_window_t active = activeWindow();
         *value = active != XCB_WINDOW_NONE && ownerPid(active) == element.pid;
     } else if (attribute == QLatin1String("AXHidden")) {
-        // X11 has no hidden applications.
-        *value = false;
+        const std::optional<RunningApp> app = m_workspace ? m_workspace->runningApplication(element.pid) : std::nullopt;
+        *value = app && app->isHidden;
     } else if (attribute == QLatin1String("AXTitle")) {
         const QList<xcb_window_t> windows = clientWindowsOf(element.pid);
         if (windows.isEmpty()) return AccessibilityResult::noValue;
@@ -291,7 +252,7 @@ AccessibilityResult X11Accessibility::windowAttribute(const AccessibilityElement
         *value = QStringLiteral("AXWindow");
     } else if (attribute == QLatin1String("AXSubrole")) {
         const auto types = m_connection->cardinals(window, m_connection->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
-        const xcb_atom_t type = types && !types->isEmpty() ? types->first() : XCB_ATOM_NONE;
+        const xcb_atom_t type = types && !types->isEmpty() ? types->first() : xcb_atom_t(XCB_ATOM_NONE);
         const bool transient = m_connection->cardinal(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).has_value();
         if (type == m_connection->atom("_NET_WM_WINDOW_TYPE_DIALOG") || (type == XCB_ATOM_NONE && transient))
             *value = QStringLiteral("AXDialog");
@@ -377,6 +338,26 @@ void X11Accessibility::changeState(xcb_window_t window, uint32_t action, const c
                                   {action, m_connection->atom(state), 0, sourcePager, 0});
 }
 
+AccessibilityResult X11Accessibility::setApplicationHidden(pid_t pid, bool hidden) {
+    // Hiding is the workspace's (it iconifies every window and keeps the app's hidden flag). A write
+    // that cannot reach it has not happened: "cannot complete" is the failure callers see.
+    Workspace* workspace = m_workspace.data();
+    if (!workspace || !workspace->runningApplication(pid)) return AccessibilityResult::cannotComplete;
+    if (QThread::currentThread() == workspace->thread())
+        return (hidden ? workspace->hide(pid) : workspace->unhide(pid)) ? AccessibilityResult::success
+                                                                        : AccessibilityResult::cannotComplete;
+    // Workspace operations belong to its thread; waiting for it here could wait on a thread that
+    // waits for this queue.
+    QMetaObject::invokeMethod(
+        workspace,
+        [workspace = QPointer<Workspace>(workspace), pid, hidden] {
+            if (!workspace) return;
+            hidden ? workspace->hide(pid) : workspace->unhide(pid);
+        },
+        Qt::QueuedConnection);
+    return AccessibilityResult::success;
+}
+
 AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& element, const QString& attribute,
                                                    const AccessibilityValue& value) {
     if (!m_connection->isValid() || xcb_connection_has_error(m_connection->connection()))
@@ -384,7 +365,10 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
     if (element.pid <= 0) return AccessibilityResult::invalidElement;
     if (element.isApplication()) {
         if (!processExists(element.pid)) return AccessibilityResult::invalidElement;
-        return AccessibilityResult::attributeUnsupported;
+        if (attribute != QLatin1String("AXHidden")) return AccessibilityResult::attributeUnsupported;
+        const auto hidden = booleanValue(value);
+        if (!hidden) return AccessibilityResult::illegalArgument;
+        return setApplicationHidden(element.pid, *hidden);
     }
     const auto window = xcb_window_t(element.id & 0xffffffffu);
     if (Part(element.id >> 32) != Part::window) return AccessibilityResult::attributeUnsupported;

@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QRectF>
 
 #include <xcb/xcb.h>
@@ -11,6 +12,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace platform {
+class Workspace;
+}
 
 namespace platform::x11 {
 
@@ -24,8 +29,9 @@ class X11AccessibilityObserver;
 class X11Accessibility : public Accessibility {
     Q_OBJECT
 public:
-    // Main thread: observers' events are read there.
-    explicit X11Accessibility(std::shared_ptr<X11Connection> connection);
+    // Main thread: observers' events are read there. An application's AXHidden is the workspace's
+    // hiding; without a workspace it cannot be written.
+    explicit X11Accessibility(std::shared_ptr<X11Connection> connection, Workspace* workspace = nullptr);
     ~X11Accessibility() override;
 
     std::optional<AccessibilityElement> elementWithIdentifier(pid_t pid, quint64 identifier) override;
@@ -53,9 +59,7 @@ public:
     bool isFullScreen(xcb_window_t window) const;
     xcb_window_t activeWindow() const;
     std::optional<xcb_window_t> mainWindowOf(pid_t pid) const;
-    // The X server's time now, for the requests a window manager orders by time (activation,
-    // close): the time of the fastest recent event carried forward on the local clock; CurrentTime
-    // until an event was seen.
+    // The connection's estimate of the X server's time now (X11Connection::serverTime).
     xcb_timestamp_t serverTime() const;
 
     // Called by observers from their own threads.
@@ -74,16 +78,14 @@ private:
     void activate(xcb_window_t window);
     void iconify(xcb_window_t window);
     void changeState(xcb_window_t window, uint32_t action, const char* state);
+    AccessibilityResult setApplicationHidden(pid_t pid, bool hidden);
     void dispatch(const xcb_generic_event_t& event);
-    void noteServerTime(xcb_timestamp_t time); // main thread
 
     std::shared_ptr<X11Connection> m_connection;
+    QPointer<Workspace> m_workspace;
     std::vector<int> m_subscriptions;
     QRecursiveMutex m_observersLock; // recursive: an observer's receiver may end it while it is told
     QList<X11AccessibilityObserver*> m_observers;
-    std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
-    std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
-    std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
 };
 
 } // namespace platform::x11

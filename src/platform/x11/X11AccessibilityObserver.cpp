@@ -2,6 +2,7 @@
 
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowServer.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -182,16 +183,15 @@ void X11AccessibilityObserver::rescanClients(QList<Notification>& out) {
 void X11AccessibilityObserver::checkFocus(QList<Notification>& out) {
     const xcb_window_t active = m_accessibility.activeWindow();
     if (active != m_focused) {
-        m_focused = m_windows.contains(active) ? active : XCB_WINDOW_NONE;
+        m_focused = m_windows.contains(active) ? active : xcb_window_t(XCB_WINDOW_NONE);
         if (m_focused != XCB_WINDOW_NONE) out.append({m_focused, QStringLiteral("AXFocusedWindowChanged")});
     }
     if (m_windows.isEmpty()) return;
     // The main window from what is known of ours: the active one, else the topmost not iconified.
     xcb_window_t main = m_focused;
     if (main == XCB_WINDOW_NONE) {
-        X11Connection& x = m_accessibility.connection();
-        const auto stacking = x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)
-                                  .value_or(QList<uint32_t>());
+        const auto stacking =
+            X11WindowServer::readClientList(m_accessibility.connection(), true).value_or(QList<uint32_t>());
         for (auto it = stacking.crbegin(); it != stacking.crend() && main == XCB_WINDOW_NONE; ++it)
             if (auto known = m_windows.constFind(*it); known != m_windows.cend() && !known->iconic) main = *it;
     }

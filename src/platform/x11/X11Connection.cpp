@@ -1,11 +1,10 @@
 #include "platform/x11/X11Connection.h"
 
-#include <QAbstractEventDispatcher>
 #include <QMutexLocker>
-#include <QSocketNotifier>
 
 #include <xcb/res.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,6 +15,37 @@ namespace {
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 template <class T> Reply<T> reply(T* value) {
     return Reply<T>(value, &std::free);
+}
+
+// What the connection's own thread asks of its reader, in a client message to the reader's window
+// (neither is zero, which a stray message would most likely carry).
+constexpr uint32_t barrier = 1;
+constexpr uint32_t stopReading = 2;
+// A barrier is answered long before this unless the server hangs.
+constexpr auto barrierTimeout = std::chrono::seconds(10);
+
+qint64 localMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The server time an event carries, when its kind carries one.
+std::optional<xcb_timestamp_t> timeOf(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY:
+        return reinterpret_cast<const xcb_property_notify_event_t&>(event).time;
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        return reinterpret_cast<const xcb_key_press_event_t&>(event).time;
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+        return reinterpret_cast<const xcb_enter_notify_event_t&>(event).time;
+    default:
+        return std::nullopt;
+    }
 }
 } // namespace
 
@@ -44,18 +74,91 @@ X11Connection::X11Connection(const QByteArray& displayName) {
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(m_connection, m_ewmh.get());
     if (!cookies || xcb_ewmh_init_atoms_replies(m_ewmh.get(), cookies, nullptr) == 0) m_ewmh.reset();
 
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { dispatchPendingEvents(); });
-    // A reply read on any thread can pull events into xcb's queue and leave the socket drained, so
-    // the notifier stays quiet: hand out what is queued before the loop goes to sleep.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { dispatchPendingEvents(); });
+    // A reply read on any thread can pull events into xcb's queue and leave the socket drained, so a
+    // socket watch would miss them; xcb wakes a thread waiting for events in either case.
+    m_readerAtom = atom("_QUAYLINE_CONNECTION_READER");
+    m_readerWindow = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_readerWindow, m_root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Root property changes keep the server's clock known (serverTime).
+    selectInput(m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    m_reader = std::thread([this] { readEvents(); });
 }
 
 X11Connection::~X11Connection() {
-    m_notifier.reset();
+    if (m_reader.joinable()) {
+        sendToReader(stopReading, 0);
+        m_reader.join();
+    }
     if (m_ewmh) xcb_ewmh_connection_wipe(m_ewmh.get());
     if (m_connection) xcb_disconnect(m_connection);
+}
+
+void X11Connection::sendToReader(uint32_t command, uint32_t argument) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = m_readerWindow;
+    event.type = m_readerAtom;
+    event.data.data32[0] = command;
+    event.data.data32[1] = argument;
+    // No mask: the event goes to the window's creator, which is this connection.
+    xcb_send_event(m_connection, 0, m_readerWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}
+
+void X11Connection::readEvents() {
+    // Ends when the connection breaks (no event ever again) or when told to stop.
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(m_connection)) {
+        Event event(raw, &std::free);
+        if ((raw->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(*raw);
+            if (message.window == m_readerWindow && message.type == m_readerAtom && message.format == 32) {
+                if (message.data.data32[0] == stopReading) return;
+                if (message.data.data32[0] != barrier) continue;
+                std::lock_guard lock(m_queueLock);
+                m_barrierSeen = message.data.data32[1];
+                m_queueChanged.notify_all();
+                continue;
+            }
+        }
+        if (const auto time = timeOf(*raw)) noteServerTime(*time);
+        std::lock_guard lock(m_queueLock);
+        m_queue.push_back(std::move(event));
+        if (!m_deliveryPosted) {
+            m_deliveryPosted = true;
+            QMetaObject::invokeMethod(
+                this, [this] { deliverQueued(); }, Qt::QueuedConnection);
+        }
+    }
+    std::lock_guard lock(m_queueLock);
+    m_readerEnded = true;
+    m_queueChanged.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this] { deliverQueued(); }, Qt::QueuedConnection);
+}
+
+void X11Connection::noteServerTime(xcb_timestamp_t time) {
+    if (time == XCB_CURRENT_TIME) return;
+    if (m_offsetTakenAt.load() < 0 || int32_t(time - m_lastTime.load()) > 0) m_lastTime.store(time);
+    const qint64 now = localMilliseconds();
+    const uint32_t offset = uint32_t(now) - time; // local minus server, modulo 2^32 as X time wraps
+    const qint64 taken = m_offsetTakenAt.load();
+    // The smallest offset comes from the event that reached us fastest; one older than ten seconds
+    // gives way, so that the two clocks cannot drift apart.
+    if (taken < 0 || int32_t(offset - m_clockOffset.load()) < 0 || now - taken > 10000) {
+        m_clockOffset.store(offset);
+        m_offsetTakenAt.store(now);
+    }
+}
+
+xcb_timestamp_t X11Connection::serverTime() const {
+    if (m_offsetTakenAt.load() < 0) return XCB_CURRENT_TIME;
+    // Never before an event already seen (the last focus change among them), whatever its delay.
+    const uint32_t estimate = uint32_t(localMilliseconds()) - m_clockOffset.load();
+    const uint32_t last = m_lastTime.load();
+    return int32_t(last - estimate) > 0 ? last : estimate;
 }
 
 xcb_atom_t X11Connection::atom(const char* name) {
@@ -186,8 +289,35 @@ void X11Connection::sync() {
 
 void X11Connection::dispatchPendingEvents() {
     if (!m_connection) return;
-    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
-        Reply<xcb_generic_event_t> event(raw, &std::free);
+    {
+        // Everything the server sent before the barrier is in our queue once the reader saw it.
+        std::unique_lock lock(m_queueLock);
+        if (!m_readerEnded) {
+            const uint32_t asked = ++m_barrierAsked;
+            lock.unlock();
+            sendToReader(barrier, asked);
+            lock.lock();
+            m_queueChanged.wait_for(lock, barrierTimeout,
+                                    [&] { return m_readerEnded || int32_t(m_barrierSeen - asked) >= 0; });
+        }
+    }
+    deliverQueued();
+}
+
+void X11Connection::deliverQueued() {
+    {
+        std::lock_guard lock(m_queueLock);
+        m_deliveryPosted = false;
+    }
+    // One at a time: a handler that dispatches again continues in order, not around us.
+    for (;;) {
+        Event event(nullptr, &std::free);
+        {
+            std::lock_guard lock(m_queueLock);
+            if (m_queue.empty()) break;
+            event = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
         const uint8_t type = event->response_type & 0x7f;
         // Handlers may subscribe or unsubscribe while we walk: walk a copy of the tokens.
         std::vector<int> tokens;
@@ -201,10 +331,14 @@ void X11Connection::dispatchPendingEvents() {
             handler(*event);
         }
     }
-    // Said once: this runs again each time the loop goes to sleep.
-    if (xcb_connection_has_error(m_connection) != 0 && m_notifier && m_notifier->isEnabled()) {
+    bool ended = false;
+    {
+        std::lock_guard lock(m_queueLock);
+        ended = m_readerEnded;
+    }
+    if (ended && !m_brokenReported && xcb_connection_has_error(m_connection) != 0) {
+        m_brokenReported = true;
         qWarning("X11Connection: the connection to the X server broke");
-        m_notifier->setEnabled(false);
     }
 }
 

@@ -11,21 +11,26 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sys/types.h>
-
-class QSocketNotifier;
 
 namespace platform::x11 {
 
 // The backend's own connection to the X server, apart from Qt's: event masks on other clients'
 // windows are per connection, so ours never disturb Qt's. Requests may be made from any thread
-// (xcb is thread-safe); events are read and handed out on the thread that built the connection.
+// (xcb is thread-safe). One reader thread takes every event off the connection, also those that a
+// reply read on another thread pulled in, and posts it to the thread that built the connection,
+// where the handlers run: an idle loop wakes for each event.
 //
 //     X11Connection x;
 //     auto token = x.subscribe(XCB_PROPERTY_NOTIFY, [](const xcb_generic_event_t& e) { ... });
@@ -62,6 +67,11 @@ public:
     // _NET_WM_PID, which many clients never set; nothing when neither tells.
     std::optional<pid_t> clientPid(xcb_window_t window);
 
+    // The X server's time now, for the requests a window manager orders by time (activation, close):
+    // the time of the fastest recent event carried forward on the local clock, never before the
+    // latest event seen; CurrentTime until a timed event was seen. Any thread.
+    xcb_timestamp_t serverTime() const;
+
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
 
@@ -79,15 +89,39 @@ public:
     void flush();
     // Round trip: every request so far has been handled by the server.
     void sync();
-    // Reads and hands out queued events now (tests and callers that must not wait for the loop).
+    // Hands out now every event the server sent before this call (one round trip), on the
+    // connection's thread (tests and callers that must not wait for the loop).
     void dispatchPendingEvents();
 
 private:
+    using Event = std::unique_ptr<xcb_generic_event_t, void (*)(void*)>;
+
+    void readEvents();    // the reader thread
+    void deliverQueued(); // the connection's thread
+    void sendToReader(uint32_t command, uint32_t argument);
+    void noteServerTime(xcb_timestamp_t time);
+
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     int m_screenNumber = 0;
     std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+
+    // The reader: its own unmapped window takes the messages that stop it or mark a barrier.
+    xcb_window_t m_readerWindow = XCB_WINDOW_NONE;
+    xcb_atom_t m_readerAtom = XCB_ATOM_NONE;
+    std::thread m_reader;
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<Event> m_queue;
+    bool m_deliveryPosted = false;
+    bool m_readerEnded = false;
+    uint32_t m_barrierAsked = 0; // the connection's thread
+    uint32_t m_barrierSeen = 0;
+    bool m_brokenReported = false;
+
+    std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
+    std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
+    std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
 
     QMutex m_lock; // atoms and masks, which any thread may touch
     QHash<QByteArray, xcb_atom_t> m_atoms;

@@ -1,6 +1,7 @@
 #include "platform/x11/X11FrontProcess.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowServer.h"
 
 namespace platform::x11 {
 
@@ -24,12 +25,11 @@ std::optional<int32_t> X11FrontProcess::frontProcessID() {
 bool X11FrontProcess::makeFront(int32_t pid) {
     X11Connection& x = *m_connection;
     if (!x.isValid() || pid <= 0) return false;
-    const std::optional<QList<uint32_t>> stacking =
-        x.cardinals(x.rootWindow(), x.atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    const std::optional<QList<uint32_t>> stacking = X11WindowServer::readClientList(x, true);
     if (!stacking) return false;
     for (auto it = stacking->crbegin(); it != stacking->crend(); ++it) { // top first
         if (x.clientPid(*it) != pid_t(pid)) continue;
-        x.sendRootMessage(*it, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
+        x.sendRootMessage(*it, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, x.serverTime(), XCB_WINDOW_NONE, 0, 0});
         return true;
     }
     return false;

@@ -3,10 +3,13 @@
 #include "platform/x11/X11Connection.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -28,10 +31,109 @@ std::optional<PointerState> queryPointer(const X11Connection& connection) {
     return state;
 }
 
+// The keysym of a letter or digit key (Latin-1 keysyms are the characters themselves).
+std::optional<uint32_t> keysymOf(Qt::Key key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint32_t('a' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return uint32_t('0' + (key - Qt::Key_0));
+    return std::nullopt;
+}
+
+// The first keycode whose unshifted symbol is the keysym; 0 when the keyboard has none.
+xcb_keycode_t keycodeOf(xcb_connection_t* c, uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, uint8_t(count)), nullptr);
+    if (!reply) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perCode = reply->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int i = 0; i < count && found == 0 && perCode > 0; ++i)
+        if (syms[i * perCode] == keysym) found = xcb_keycode_t(first + i);
+    std::free(reply);
+    return found;
+}
+
 } // namespace
 
 X11Input::X11Input(std::shared_ptr<X11Connection> connection)
     : m_connection(std::move(connection)) {}
+
+X11Input::~X11Input() {
+    if (m_genericToken != 0) {
+        m_connection->unsubscribe(m_genericToken);
+        selectRawPointerEvents(0);
+    }
+}
+
+// Our own mask slot (all devices): the key tap's raw key selection on all master devices stays untouched.
+void X11Input::selectRawPointerEvents(uint32_t mask) {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c || m_inputOpcode == 0) return;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL, 1}, mask};
+    xcb_input_xi_select_events(c, m_connection->rootWindow(), 1, &selection.head);
+    xcb_flush(c);
+}
+
+constexpr uint32_t buttonMask = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+
+void X11Input::setDragMonitoring(bool on) {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c) return;
+    if (!m_inputLookedUp) {
+        m_inputLookedUp = true;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
+        if (extension && extension->present) {
+            auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+            if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1)))
+                m_inputOpcode = extension->major_opcode;
+            std::free(version);
+        }
+    }
+    if (m_inputOpcode == 0) return;
+    if (on) {
+        if (m_genericToken == 0)
+            m_genericToken = m_connection->subscribe(
+                XCB_GE_GENERIC, [this](const xcb_generic_event_t& event) { onGenericEvent(&event); });
+        const auto state = queryPointer(*m_connection);
+        m_leftHeld = state && (state->mask & XCB_BUTTON_MASK_1);
+        selectRawPointerEvents(buttonMask | (m_leftHeld ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0u));
+    } else {
+        selectRawPointerEvents(0);
+        if (m_genericToken != 0) m_connection->unsubscribe(m_genericToken);
+        m_genericToken = 0;
+        m_leftHeld = false;
+    }
+}
+
+void X11Input::onGenericEvent(const void* event) {
+    const auto& generic = *static_cast<const xcb_ge_generic_event_t*>(event);
+    if (generic.extension != m_inputOpcode || !isDragMonitoring()) return;
+    switch (generic.event_type) {
+    case XCB_INPUT_RAW_BUTTON_PRESS:
+    case XCB_INPUT_RAW_BUTTON_RELEASE: {
+        const auto& raw = *static_cast<const xcb_input_raw_button_press_event_t*>(event);
+        if (raw.detail != 1) return;
+        const bool pressed = generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS;
+        // The master device repeats its slaves' events: act on the first of each.
+        if (pressed == m_leftHeld) return;
+        m_leftHeld = pressed;
+        // Motion matters only during a drag: an idle pointer's moves wake nothing.
+        selectRawPointerEvents(buttonMask | (pressed ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0u));
+        if (!pressed) deliverLeftMouseUp();
+        return;
+    }
+    case XCB_INPUT_RAW_MOTION:
+        if (m_leftHeld) deliverLeftMouseDragged();
+        return;
+    default:
+        return;
+    }
+}
 
 std::optional<QPointF> X11Input::pointerPosition() const {
     const auto state = queryPointer(*m_connection);
@@ -57,6 +159,41 @@ bool X11Input::warpPointer(QPointF point) {
         std::free(error);
         return false;
     }
+    return true;
+}
+
+bool X11Input::postKey(pid_t pid, QKeyCombination key) {
+    X11Connection& x = *m_connection;
+    xcb_connection_t* c = x.connection();
+    if (!c || pid <= 0) return false;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present) return false;
+    // XTest types into whatever holds the focus: only into the process's own window.
+    const auto active = x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (!active || *active == XCB_WINDOW_NONE || x.clientPid(*active) != pid) return false;
+    const auto keysym = keysymOf(key.key());
+    if (!keysym) return false;
+    std::vector<xcb_keycode_t> modifiers;
+    const Qt::KeyboardModifiers held = key.keyboardModifiers();
+    for (const auto& [modifier, sym] : {std::pair{Qt::ControlModifier, 0xffe3u}, std::pair{Qt::ShiftModifier, 0xffe1u},
+                                        std::pair{Qt::AltModifier, 0xffe9u}, std::pair{Qt::MetaModifier, 0xffebu}}) {
+        if (!held.testFlag(modifier)) continue;
+        const xcb_keycode_t code = keycodeOf(c, sym);
+        if (code == 0) return false;
+        modifiers.push_back(code);
+    }
+    const xcb_keycode_t code = keycodeOf(c, *keysym);
+    if (code == 0) return false;
+    const auto fake = [&](uint8_t type, xcb_keycode_t detail) {
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    };
+    for (xcb_keycode_t modifier : modifiers)
+        fake(XCB_KEY_PRESS, modifier);
+    fake(XCB_KEY_PRESS, code);
+    fake(XCB_KEY_RELEASE, code);
+    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    x.flush();
     return true;
 }
 

@@ -2,13 +2,15 @@
 
 #include "platform/Input.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace platform::x11 {
 
 class X11Connection;
 
-// The core pointer of the X server, through the backend's own connection.
+// The core pointer of the X server, through the backend's own connection; keys through XTest. Global drags
+// through XInput 2 raw button events on the root (motion only while the left button is held).
 class X11Input final : public Input {
     Q_OBJECT
 public:
@@ -17,9 +19,21 @@ public:
     std::optional<QPointF> pointerPosition() const override;
     bool isAnyMouseButtonPressed() const override;
     bool warpPointer(QPointF point) override;
+    bool postKey(pid_t pid, QKeyCombination key) override;
+    ~X11Input() override;
+
+protected:
+    void setDragMonitoring(bool on) override;
 
 private:
+    void selectRawPointerEvents(uint32_t mask);
+    void onGenericEvent(const void* event);
+
     std::shared_ptr<X11Connection> m_connection;
+    uint8_t m_inputOpcode = 0; // XInput 2.1 or later; 0 until looked up, or when missing
+    bool m_inputLookedUp = false;
+    int m_genericToken = 0;
+    bool m_leftHeld = false;
 };
 
 } // namespace platform::x11

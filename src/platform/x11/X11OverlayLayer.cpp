@@ -2,8 +2,12 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <xcb/shape.h>
+
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -69,7 +73,8 @@ void X11OverlayLayer::apply(WindowId window, int level) {
     const xcb_atom_t netWmState = x.atom("_NET_WM_STATE");
     const xcb_atom_t above = x.atom("_NET_WM_STATE_ABOVE");
     const xcb_atom_t sticky = x.atom("_NET_WM_STATE_STICKY");
-    const bool raised = level > 0;
+    // A dock window stays above at rest too.
+    const bool raised = level > 0 || m_dockWindows.contains(window);
     if (isMapped(c, window)) {
         // A managed window's state belongs to the window manager: ask it.
         x.sendRootMessage(window, netWmState, {raised ? stateAdd : stateRemove, above, 0, sourcePager, 0});
@@ -89,8 +94,87 @@ void X11OverlayLayer::apply(WindowId window, int level) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                             states.constData());
     }
-    setOverrideRedirect(window, level >= fullScreenLevel);
+    setOverrideRedirect(window, level >= fullScreenLevel || m_coveringWindows.contains(window));
     raiseCovering();
+}
+
+void X11OverlayLayer::prepareDockWindow(WindowId window) {
+    if (!m_connection->isValid()) return;
+    m_dockWindows.insert(window);
+    writeDockProperties(window);
+    m_connection->flush();
+}
+
+void X11OverlayLayer::writeDockProperties(WindowId window) {
+    X11Connection& x = *m_connection;
+    xcb_connection_t* c = x.connection();
+    const xcb_atom_t type = x.atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    const uint32_t states[] = {x.atom("_NET_WM_STATE_ABOVE"), x.atom("_NET_WM_STATE_STICKY"),
+                               x.atom("_NET_WM_STATE_SKIP_TASKBAR"), x.atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 4, states);
+    // WM_HINTS with the input flag off (flags: InputHint): the window manager never focuses it.
+    const uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+}
+
+void X11OverlayLayer::setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects) {
+    xcb_connection_t* c = m_connection->connection();
+    if (!c) return;
+    if (!rects) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, window, 0, 0, XCB_PIXMAP_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> boxes;
+        boxes.reserve(rects->size());
+        for (const QRect& rect : *rects)
+            if (!rect.isEmpty())
+                boxes.push_back(
+                    {int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+                             uint32_t(boxes.size()), boxes.data());
+    }
+    m_connection->flush();
+}
+
+void X11OverlayLayer::setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) {
+    setShape(window, XCB_SHAPE_SK_INPUT, rects);
+}
+
+void X11OverlayLayer::setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) {
+    setShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+}
+
+bool X11OverlayLayer::hasCompositingManager() const {
+    X11Connection& x = *m_connection;
+    if (!x.isValid()) return false;
+    xcb_connection_t* c = x.connection();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x.screenNumber());
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x.atom(name.constData())), nullptr), &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+void X11OverlayLayer::setCoversFullScreen(WindowId window, bool covers) {
+    if (!m_connection->isValid() || m_coveringWindows.contains(window) == covers) return;
+    if (covers)
+        m_coveringWindows.insert(window);
+    else
+        m_coveringWindows.remove(window);
+    bool layered = false;
+    for (const Layer& layer : std::as_const(m_layers))
+        if (layer.windows.contains(window) && layer.level >= fullScreenLevel) layered = true;
+    setOverrideRedirect(window, covers || layered);
+    raiseCovering();
+    m_connection->flush();
+}
+
+bool X11OverlayLayer::isOurs(WindowId window) const {
+    if (m_coveringWindows.contains(window) || m_dockWindows.contains(window)) return true;
+    for (const Layer& layer : std::as_const(m_layers))
+        if (layer.windows.contains(window)) return true;
+    return false;
 }
 
 void X11OverlayLayer::setOverrideRedirect(WindowId window, bool on) {
@@ -98,31 +182,51 @@ void X11OverlayLayer::setOverrideRedirect(WindowId window, bool on) {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
     if (!attributes || bool(attributes->override_redirect) == on) return;
-    // The window manager reads the flag only when the window is mapped: remap it.
+    // The window manager reads the flag only when the window is mapped: remap it, once a managing window
+    // manager has let go of it (it reparents the window back to the root), or it would map it again itself.
     const bool mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
-    if (mapped) xcb_unmap_window(c, window);
+    if (mapped) {
+        xcb_unmap_window(c, window);
+        if (on) waitUntilUnparented(window);
+    }
     const uint32_t value = on ? 1 : 0;
     xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &value);
+    // A window manager that let go of a window drops its hints; a dock is managed as a dock again.
+    if (!on && m_dockWindows.contains(window)) writeDockProperties(window);
     if (mapped) xcb_map_window(c, window);
+}
+
+void X11OverlayLayer::waitUntilUnparented(WindowId window) {
+    xcb_connection_t* c = m_connection->connection();
+    // At most 250 ms, once, when the dock starts covering a full-screen window.
+    for (int attempt = 0; attempt < 125; ++attempt) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root) return;
+        usleep(2000);
+    }
 }
 
 void X11OverlayLayer::raiseCovering() {
     xcb_connection_t* c = m_connection->connection();
     bool any = false;
+    const uint32_t mode = XCB_STACK_MODE_ABOVE;
     for (const Layer& layer : std::as_const(m_layers)) {
         if (layer.level < fullScreenLevel) continue;
         for (WindowId window : layer.windows) {
-            const uint32_t mode = XCB_STACK_MODE_ABOVE;
             xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
             any = true;
         }
+    }
+    for (WindowId window : std::as_const(m_coveringWindows)) {
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        any = true;
     }
     if (!any || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again.
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     const auto restacked = [this](xcb_window_t window) {
-        for (const Layer& layer : std::as_const(m_layers))
-            if (layer.windows.contains(window)) return;
+        if (isOurs(window)) return;
         raiseCovering();
         m_connection->flush();
     };

@@ -3,6 +3,7 @@
 #include "platform/OverlayLayer.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -13,6 +14,7 @@ class X11Connection;
 // Layers as window-manager hints on our own windows: a layer above level 0 makes its windows sticky (on
 // every desktop) and above others; from fullScreenLevel up they are also override-redirect, so that no
 // window manager stacks a full-screen window over them, and they re-raise themselves when restacked.
+// Dock windows carry the EWMH dock type and states; their input and bounding regions are X shapes.
 class X11OverlayLayer : public OverlayLayer {
     Q_OBJECT
 public:
@@ -25,6 +27,11 @@ public:
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;
+    void prepareDockWindow(WindowId window) override;
+    void setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
+    void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
+    bool hasCompositingManager() const override;
+    void setCoversFullScreen(WindowId window, bool covers) override;
 
 private:
     struct Layer {
@@ -33,11 +40,17 @@ private:
     };
     void apply(WindowId window, int level);
     void setOverrideRedirect(WindowId window, bool on);
+    void waitUntilUnparented(WindowId window);
+    void writeDockProperties(WindowId window);
     void raiseCovering();
+    bool isOurs(WindowId window) const;
+    void setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects);
 
     std::shared_ptr<X11Connection> m_connection;
     SpaceId m_nextLayer = 0;
     QHash<SpaceId, Layer> m_layers;
+    QSet<WindowId> m_dockWindows;
+    QSet<WindowId> m_coveringWindows;
     int m_restackToken = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Input.h"
+#include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11BadgeSource.h"
@@ -16,6 +17,7 @@
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
 #include "platform/x11/X11FrontProcess.h"
+#include "platform/x11/X11GlassVariants.h"
 #include "platform/x11/X11HapticFeedback.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Permissions.h"
@@ -77,9 +79,11 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.overlayLayer = std::make_unique<X11OverlayLayer>(xConnection);
     facilities.connectionNotifier = std::make_unique<X11ConnectionNotifier>(xConnection);
     facilities.windowStash = std::make_unique<X11WindowStash>();
-    facilities.accessibility = std::make_unique<X11Accessibility>(xConnection);
+    facilities.accessibility = std::make_unique<X11Accessibility>(xConnection, facilities.workspace.get());
     facilities.spaces = std::make_unique<X11Spaces>(xConnection, *facilities.displays);
     facilities.input = std::make_unique<X11Input>(xConnection);
+    facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
+    facilities.glassVariants = std::make_unique<X11GlassVariants>();
     return facilities;
 }
 

@@ -18,6 +18,7 @@ public:
     bool restart() override { return false; }
     QString userPreferencesFile() const override { return {}; }
     QString factoryLayoutFile() const override { return {}; }
+    QHash<QString, QString> menuStrings() const override { return {}; }
 };
 
 } // namespace platform::x11

@@ -91,6 +91,23 @@ std::optional<QString> textOf(const xcb_get_property_reply_t* reply, xcb_atom_t 
     return std::nullopt;
 }
 
+std::optional<QString> titleFrom(const xcb_get_property_reply_t* netName, const xcb_get_property_reply_t* name,
+                                 xcb_atom_t utf8String) {
+    if (netName && netName->type == utf8String)
+        if (auto title = textOf(netName, utf8String)) return title;
+    return textOf(name, utf8String);
+}
+
+std::optional<QRectF> frameFrom(const xcb_get_geometry_reply_t* geometry,
+                                const xcb_translate_coordinates_reply_t* position,
+                                const xcb_get_property_reply_t* extents) {
+    if (!geometry || !position) return std::nullopt;
+    QRectF frame(position->dst_x, position->dst_y, geometry->width, geometry->height);
+    const QList<uint32_t> extent = values32(extents); // left, right, top, bottom
+    if (extent.size() == 4) frame.adjust(-qreal(extent[0]), -qreal(extent[2]), extent[1], extent[3]);
+    return frame;
+}
+
 struct Requests {
     bool hasRes = false;
     xcb_get_geometry_cookie_t geometry;
@@ -162,14 +179,9 @@ std::optional<WindowInfo> receive(xcb_connection_t* c, xcb_window_t window, cons
         const QList<uint32_t> pids = values32(pid.get());
         if (!pids.isEmpty()) info.ownerPid = pid_t(pids.first());
     }
-    if (netName && netName->type == a.utf8String) info.title = textOf(netName.get(), a.utf8String);
-    if (!info.title) info.title = textOf(name.get(), a.utf8String);
-
+    info.title = titleFrom(netName.get(), name.get(), a.utf8String);
     // The client's area on the root, grown by the decorations the window manager draws around it.
-    QRectF frame(position->dst_x, position->dst_y, geometry->width, geometry->height);
-    const QList<uint32_t> extent = values32(extents.get()); // left, right, top, bottom
-    if (extent.size() == 4) frame.adjust(-qreal(extent[0]), -qreal(extent[2]), extent[1], extent[3]);
-    info.frame = frame;
+    info.frame = *frameFrom(geometry.get(), position.get(), extents.get());
 
     const QList<uint32_t> states = values32(netState.get());
     const QList<uint32_t> wmStates = values32(wmState.get());
@@ -222,6 +234,7 @@ X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection)
                          uint8_t(XCB_UNMAP_NOTIFY), uint8_t(XCB_DESTROY_NOTIFY)})
         m_tokens.append(m_x->subscribe(type, handler));
     m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    m_showingDesktop = isShowingDesktop();
     // What is there already is known, not new: no events for it.
     m_order = windowIds();
     for (WindowId id : m_order)
@@ -236,11 +249,39 @@ X11WindowServer::~X11WindowServer() {
             m_x->unsubscribe(token);
 }
 
+std::optional<QString> X11WindowServer::readTitle(X11Connection& x, xcb_window_t window) {
+    xcb_connection_t* c = x.connection();
+    if (!c || window == XCB_WINDOW_NONE) return std::nullopt;
+    const xcb_atom_t utf8String = x.atom("UTF8_STRING");
+    const auto netNameCookie = xcb_get_property(c, 0, window, x.atom("_NET_WM_NAME"), utf8String, 0, 1024);
+    const auto nameCookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 1024);
+    auto netName = own(xcb_get_property_reply(c, netNameCookie, nullptr));
+    auto name = own(xcb_get_property_reply(c, nameCookie, nullptr));
+    return titleFrom(netName.get(), name.get(), utf8String);
+}
+
+std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, xcb_window_t window) {
+    xcb_connection_t* c = x.connection();
+    if (!c || window == XCB_WINDOW_NONE) return std::nullopt;
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const auto positionCookie = xcb_translate_coordinates(c, window, x.rootWindow(), 0, 0);
+    const auto extentsCookie = xcb_get_property(c, 0, window, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    auto geometry = own(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    auto position = own(xcb_translate_coordinates_reply(c, positionCookie, nullptr));
+    auto extents = own(xcb_get_property_reply(c, extentsCookie, nullptr));
+    return frameFrom(geometry.get(), position.get(), extents.get());
+}
+
+std::optional<QList<xcb_window_t>> X11WindowServer::readClientList(X11Connection& x, bool stackingOrder) {
+    if (!x.isValid()) return std::nullopt;
+    return x.cardinals(x.rootWindow(), x.atom(stackingOrder ? "_NET_CLIENT_LIST_STACKING" : "_NET_CLIENT_LIST"),
+                       XCB_ATOM_WINDOW);
+}
+
 QList<WindowId> X11WindowServer::windowIds() const {
     if (!m_x || !m_x->isValid()) return {};
-    const Atoms& a = *m_atoms;
-    std::optional<QList<uint32_t>> stacking = m_x->cardinals(m_x->rootWindow(), a.clientListStacking, XCB_ATOM_WINDOW);
-    if (!stacking) stacking = m_x->cardinals(m_x->rootWindow(), a.clientList, XCB_ATOM_WINDOW);
+    std::optional<QList<uint32_t>> stacking = readClientList(*m_x, true);
+    if (!stacking) stacking = readClientList(*m_x, false);
     if (!stacking) return {};
     // EWMH lists bottom to top.
     QList<WindowId> ids;
@@ -320,6 +361,18 @@ std::optional<QRectF> X11WindowServer::nativeDockFrame() const {
     return std::nullopt;
 }
 
+bool X11WindowServer::isShowingDesktop() const {
+    if (!m_x || !m_x->isValid()) return false;
+    return m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_SHOWING_DESKTOP")).value_or(0) != 0;
+}
+
+void X11WindowServer::announceShowingDesktop() {
+    const bool showing = isShowingDesktop();
+    if (showing == m_showingDesktop) return;
+    m_showingDesktop = showing;
+    Q_EMIT showingDesktopChanged(showing);
+}
+
 void X11WindowServer::watch(WindowId id) {
     m_x->selectInput(id, clientMask);
     // The window manager's frame moves and maps, not the client: watch the client's top-level
@@ -355,6 +408,8 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
                 refreshList();
             else if (e.atom == a.currentDesktop)
                 refreshAll(); // windows of the old and new desktop go off and on screen
+            else if (e.atom == m_x->atom("_NET_SHOWING_DESKTOP"))
+                announceShowingDesktop();
             return;
         }
         if (!m_known.contains(e.window)) return;

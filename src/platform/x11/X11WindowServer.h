@@ -35,15 +35,25 @@ public:
     std::optional<bool> isOrderedIn(WindowId id) const override;
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
+    bool isShowingDesktop() const override;
 
     // Reads the facts of several windows with one round trip; windows that are gone are left out.
     QList<WindowInfo> readWindows(const QList<WindowId>& ids) const;
+
+    // The one reading of each of these facts, for the facilities that need it of a single window.
+    // _NET_WM_NAME, else WM_NAME.
+    static std::optional<QString> readTitle(X11Connection& x, xcb_window_t window);
+    // The client's area on the root grown by the decorations (_NET_FRAME_EXTENTS).
+    static std::optional<QRectF> readFrame(X11Connection& x, xcb_window_t window);
+    // _NET_CLIENT_LIST (mapping order) or _NET_CLIENT_LIST_STACKING (bottom to top); nothing when unset.
+    static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 
 private:
     void handleEvent(const xcb_generic_event_t& event);
     void refreshList();
     void refreshWindow(WindowId id);
     void refreshAll();
+    void announceShowingDesktop();
     void watch(WindowId id);
     // An override-redirect child of the root.
     bool isUnmanagedTopLevel(WindowId id) const;
@@ -58,6 +68,7 @@ private:
     QList<WindowId> m_order;
     QHash<WindowId, xcb_window_t> m_frames;        // client -> its top-level frame
     QHash<xcb_window_t, WindowId> m_clientOfFrame; // frame -> client
+    bool m_showingDesktop = false;                 // as last announced
 };
 
 } // namespace platform::x11

@@ -3,6 +3,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/ProcessTable.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,11 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
     : m_x(std::move(connection))
     , m_entries(entries)
     , m_processes(processes) {
+    m_mountTable = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (m_mountTable >= 0) {
+        m_mountNotifier = std::make_unique<QSocketNotifier>(m_mountTable, QSocketNotifier::Exception);
+        connect(m_mountNotifier.get(), &QSocketNotifier::activated, this, [this] { Q_EMIT volumesChanged(); });
+    }
     if (!m_x || !m_x->isValid()) {
         qCWarning(workspaceLog) << "No X connection: no running applications are known";
         return;
@@ -83,6 +90,8 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
 }
 
 X11Workspace::~X11Workspace() {
+    m_mountNotifier.reset();
+    if (m_mountTable >= 0) ::close(m_mountTable);
     if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
     for (auto& process : m_byPid) {
         process.exitNotifier.reset();
@@ -191,8 +200,7 @@ std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window
 }
 
 void X11Workspace::refreshClientList() {
-    const auto list = m_x->cardinals(m_x->rootWindow(), m_x->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
-    const QList<uint32_t> windows = list.value_or(QList<uint32_t>{});
+    const QList<uint32_t> windows = X11WindowServer::readClientList(*m_x, false).value_or(QList<uint32_t>{});
     QSet<pid_t> touched;
     QList<pid_t> added;
     const QSet<xcb_window_t> current(windows.cbegin(), windows.cend());
@@ -483,8 +491,26 @@ bool X11Workspace::activate(pid_t pid) {
     xcb_window_t target = it->windows.last();
     for (xcb_window_t window : it->windows)
         if (m_clients[window].isRegular && !m_clients[window].isIconic) target = window;
-    m_x->sendRootMessage(target, m_x->atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+    // CurrentTime is no time at all; a stale one would be refused as older than the last focus change.
+    m_x->sendRootMessage(target, m_x->atom("_NET_ACTIVE_WINDOW"), {2, m_x->serverTime(), 0, 0, 0});
     m_x->flush();
+    return true;
+}
+
+bool X11Workspace::launchDesktopAction(const RunningApp& app, const QString& action) {
+    std::optional<DesktopEntry> entry;
+    if (!app.bundleIdentifier.isEmpty()) entry = m_entries.entry(app.bundleIdentifier);
+    if (!entry && !app.bundlePath.isEmpty()) entry = m_entries.read(app.bundlePath);
+    if (!entry || action.isEmpty()) return false;
+    std::unique_ptr<GDesktopAppInfo, GObjectUnref> info(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(entry->path).constData()));
+    const QByteArray name = action.toUtf8();
+    if (!info) return false;
+    bool listed = false;
+    for (const gchar* const* it = g_desktop_app_info_list_actions(info.get()); it && *it && !listed; ++it)
+        listed = name == *it;
+    if (!listed) return false;
+    g_desktop_app_info_launch_action(info.get(), name.constData(), nullptr);
     return true;
 }
 
@@ -533,7 +559,15 @@ bool X11Workspace::signalProcess(pid_t pid, int signal) {
 }
 
 bool X11Workspace::terminate(pid_t pid) {
-    return signalProcess(pid, SIGTERM);
+    const auto it = m_byPid.constFind(pid);
+    if (it == m_byPid.cend()) return false;
+    if (it->windows.isEmpty()) return signalProcess(pid, SIGTERM);
+    // A polite quit asks each window to close, as its close button would, so the app may still ask
+    // to save; a signal would end it unasked.
+    for (xcb_window_t window : it->windows)
+        m_x->sendRootMessage(window, m_x->atom("_NET_CLOSE_WINDOW"), {m_x->serverTime(), 2, 0, 0, 0});
+    m_x->flush();
+    return true;
 }
 
 bool X11Workspace::forceTerminate(pid_t pid) {

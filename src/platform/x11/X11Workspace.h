@@ -41,6 +41,8 @@ public:
     bool unhide(pid_t pid) override;
     bool terminate(pid_t pid) override;
     bool forceTerminate(pid_t pid) override;
+    // Through GIO, as the entry's [Desktop Action] group says.
+    bool launchDesktopAction(const RunningApp& app, const QString& action) override;
 
     // The desktop entry id that the matching rules give a process with these facts (empty when none),
     // in order: the entry GIO launched it from, the GTK application id, WM_CLASS against
@@ -91,6 +93,9 @@ private:
     const DesktopEntries& m_entries;
     const ProcessTable& m_processes;
     int m_eventToken = 0;
+    // The mount table tells of every mount and unmount by an urgent-data poll event.
+    int m_mountTable = -1;
+    std::unique_ptr<QSocketNotifier> m_mountNotifier;
 
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;

@@ -172,6 +172,11 @@ QHash<QString, QImage> BrowserProfileResolver::loadBrowserProfileIcons() {
     if (!cache) return {};
     for (auto it = cache->constBegin(); it != cache->constEnd(); ++it) {
         if (!it.value().isObject()) continue;
+        // The key names a folder under the browser's own: one that would lead out of it is not one.
+        if (it.key().isEmpty() || it.key().contains(u'/') || it.key().contains(QLatin1String(".."))) {
+            log(QStringLiteral("Skipping profile key outside the data folder: ") + it.key());
+            continue;
+        }
         const QStringList names = namesOf(it.value().toObject());
         m_namesByDirectory.insert(it.key(), names);
         const QString picture = *base + u'/' + it.key() + QStringLiteral("/Google Profile Picture.png");

@@ -1,5 +1,7 @@
 #include "services/window/NativeDockMenuStrings.h"
 
+#include "platform/SystemDock.h"
+
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -31,8 +33,9 @@ std::optional<NativeDockMenuStrings::Key> NativeDockMenuStrings::key(const QStri
     return std::nullopt;
 }
 
-NativeDockMenuStrings NativeDockMenuStrings::load() {
-    return {};
+NativeDockMenuStrings NativeDockMenuStrings::load(const platform::SystemDock& dock) {
+    if (!dock.isAvailable()) return {};
+    return {dock.menuStrings()};
 }
 
 bool NativeDockMenuStrings::matches(const QString& rawTitle, const QList<Key>& keys) const {

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace platform {
+class SystemDock;
+}
+
 namespace quayline {
 
 // The system Dock's own localized menu titles, so that its items are recognised in any language.
@@ -31,9 +35,8 @@ struct NativeDockMenuStrings {
     static QString rawValue(Key key);
     static std::optional<Key> key(const QString& rawValue);
 
-    // The Dock's table in the Dock's localization; empty on any problem (there is no Dock bundle on
-    // this desktop, so the table is always empty here).
-    static NativeDockMenuStrings load();
+    // The Dock's table in the Dock's localization; empty on any problem (no Dock on this desktop).
+    static NativeDockMenuStrings load(const platform::SystemDock& dock);
     // Whether `title` (already trimmed) is the Dock's text for one of `keys`; a "%@" in the text
     // stands for at least one character.
     bool matches(const QString& title, const QList<Key>& keys) const;

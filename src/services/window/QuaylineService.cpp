@@ -30,7 +30,6 @@ QuaylineService::QuaylineService(platform::Platform& platform)
 }
 
 QuaylineService::~QuaylineService() {
-    stopTracking();
     for (const TaskHandle& task : std::as_const(m_quit.pendingTasksByPID))
         cancel(m_platform, task);
     for (const TaskHandle& task : std::as_const(m_overlap.pendingTasksByWindowID))
@@ -79,34 +78,29 @@ void QuaylineService::applyPreviewCaptureSettings() {
 }
 
 void QuaylineService::startTracking() {
-    if (m_subscriptions.isEmpty()) {
-        QPointer<QuaylineService> self(this);
-        if (paneforge::Paneforge* facade = paneforge()) {
-            // Window events arrive on the tracker's thread: one queued call per value.
-            m_subscriptions.append(connect(
+    // One slot per stream, each filled only when empty and its source exists: a service built before
+    // the facade picks its streams up on a later call. A slot whose sender went away reads as empty.
+    if (paneforge::Paneforge* facade = paneforge()) {
+        // The facade's events arrive on the tracker's thread: one queued call per value.
+        if (!m_windowEventSubscription)
+            m_windowEventSubscription = connect(
                 facade, &paneforge::Paneforge::windowEvents, this,
-                [this](const paneforge::WindowEvent& event) { handleWindowEvent(event); }, Qt::QueuedConnection));
-            m_subscriptions.append(connect(
+                [this](const paneforge::WindowEvent& event) { handleWindowEvent(event); }, Qt::QueuedConnection);
+        if (!m_processEventSubscription)
+            m_processEventSubscription = connect(
                 facade, &paneforge::Paneforge::processEvents, this,
-                [this](const paneforge::ProcessEvent& event) { handleProcessEvent(event); }, Qt::QueuedConnection));
-        }
+                [this](const paneforge::ProcessEvent& event) { handleProcessEvent(event); }, Qt::QueuedConnection);
+    }
+    if (!m_screenLockSubscription) {
         // Without the application's shared observer the service keeps one of its own.
         paneforge::ScreenLockObserver* lock = paneforge::ScreenLockObserver::shared();
         if (!lock) lock = new paneforge::ScreenLockObserver(m_platform.sessionMonitor(), this);
-        if (lock)
-            m_subscriptions.append(connect(
-                lock, &paneforge::ScreenLockObserver::events, this,
-                [this](bool locked) { handleScreenLockChange(locked); }, Qt::QueuedConnection));
-        if (m_subscriptions.isEmpty()) m_subscriptions.append(QMetaObject::Connection()); // nothing to follow yet
+        m_screenLockSubscription = connect(
+            lock, &paneforge::ScreenLockObserver::events, this, [this](bool locked) { handleScreenLockChange(locked); },
+            Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(
         this, [this] { seedWindowOwners(); }, Qt::QueuedConnection);
-}
-
-void QuaylineService::stopTracking() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscriptions))
-        disconnect(connection);
-    m_subscriptions.clear();
 }
 
 void QuaylineService::setTrackingActive(bool active) {

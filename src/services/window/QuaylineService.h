@@ -3,6 +3,7 @@
 #include "paneforge/ProcessEvent.h"
 #include "paneforge/tracking/CapturedWindow.h"
 #include "paneforge/tracking/WindowEvent.h"
+#include "paneforge/tracking/WindowManipulationError.h"
 #include "platform/RunningApp.h"
 #include "platform/Scheduler.h"
 #include "services/window/WindowPreview.h"
@@ -82,12 +83,13 @@ public:
     bool isTrackingActive() const { return m_isTrackingActive; }
     NativeDockMenuReader& nativeDockMenu() const { return *m_nativeDockMenu; }
     BrowserProfileResolver& browserProfiles() const { return *m_browserProfiles; }
-    bool isSubscribed() const { return !m_subscriptions.isEmpty(); }
+    bool hasWindowEventSubscription() const { return bool(m_windowEventSubscription); }
+    bool hasProcessEventSubscription() const { return bool(m_processEventSubscription); }
+    bool hasScreenLockSubscription() const { return bool(m_screenLockSubscription); }
     void configurePaneforge();
     static void applyPreviewCaptureSettings();
+    // Nothing stops the subscriptions: they live as long as the service.
     void startTracking();
-    // Drops the event subscriptions (the window-previews switch of the application).
-    void stopTracking();
     std::map<QString, QRectF> dockScreenFrames; // stable screen id → dock frame, bottom-left origin
     WindowDisappeared onWindowDisappeared;
 
@@ -159,7 +161,9 @@ public:
 
     // Preview actions and window operations. None reports an error to its caller.
     void performPreviewAction(PreviewAction action, qint64 windowID, std::function<void()> completion = {});
-    void focusWindow(const paneforge::CapturedWindow& window, std::function<void(bool focused)> done = {});
+    // Passes the focus error on, none when the window was focused.
+    using ActionDone = std::function<void(std::optional<paneforge::WindowOperationError>)>;
+    void focusWindow(const paneforge::CapturedWindow& window, ActionDone done = {});
     void centerMouseInWindow(const paneforge::CapturedWindow& window);
     void focusWindowByID(qint64 windowID);
     void closeWindowByID(qint64 windowID);
@@ -252,8 +256,8 @@ private:
 
     // Actions.
     void generalAction(PreviewAction action, const paneforge::CapturedWindow& window);
-    void fillWindow(const paneforge::CapturedWindow& window, PreviewAction area, std::function<void(bool)> done);
-    void focusSequence(const paneforge::CapturedWindow& window, std::function<void(bool)> done);
+    void fillWindow(const paneforge::CapturedWindow& window, PreviewAction area, ActionDone done);
+    void focusSequence(const paneforge::CapturedWindow& window, ActionDone done);
     void logPreviewActionFailure(PreviewAction action, std::uint32_t windowID, const QString& error) const;
     void setPosition(const paneforge::CapturedWindow& window, QPointF topLeft, std::function<void(bool)> done);
 
@@ -262,7 +266,9 @@ private:
     std::unique_ptr<BrowserProfileResolver> m_browserProfiles;
     std::unique_ptr<platform::SerialQueue> m_axQueue;
     bool m_isTrackingActive = false;
-    QList<QMetaObject::Connection> m_subscriptions;
+    QMetaObject::Connection m_windowEventSubscription;
+    QMetaObject::Connection m_processEventSubscription;
+    QMetaObject::Connection m_screenLockSubscription;
     LastWindowQuitState m_quit;
     TaskHandle m_wakeRecoveryTimeout;
     OverlapState m_overlap;

@@ -7,8 +7,12 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 
+#include <QKeyCombination>
+
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace quayline {
 
@@ -21,29 +25,67 @@ bool isFillAction(PreviewAction action) {
     return action >= PreviewAction::maximize && action <= PreviewAction::fillBottomRightQuarter;
 }
 
-// The part of the visible frame (top-left origin) that the area fills.
-QRectF fillRect(PreviewAction area, const QRectF& v) {
-    const double w = v.width() / 2, h = v.height() / 2;
-    switch (area) {
+paneforge::WindowFillArea fillArea(PreviewAction action) {
+    switch (action) {
     case PreviewAction::fillLeftHalf:
-        return {v.x(), v.y(), w, v.height()};
+        return paneforge::WindowFillArea::leftHalf;
     case PreviewAction::fillRightHalf:
-        return {v.x() + w, v.y(), w, v.height()};
+        return paneforge::WindowFillArea::rightHalf;
     case PreviewAction::fillTopHalf:
-        return {v.x(), v.y(), v.width(), h};
+        return paneforge::WindowFillArea::topHalf;
     case PreviewAction::fillBottomHalf:
-        return {v.x(), v.y() + h, v.width(), h};
+        return paneforge::WindowFillArea::bottomHalf;
     case PreviewAction::fillTopLeftQuarter:
-        return {v.x(), v.y(), w, h};
+        return paneforge::WindowFillArea::topLeftQuarter;
     case PreviewAction::fillTopRightQuarter:
-        return {v.x() + w, v.y(), w, h};
+        return paneforge::WindowFillArea::topRightQuarter;
     case PreviewAction::fillBottomLeftQuarter:
-        return {v.x(), v.y() + h, w, h};
+        return paneforge::WindowFillArea::bottomLeftQuarter;
     case PreviewAction::fillBottomRightQuarter:
-        return {v.x() + w, v.y() + h, w, h};
+        return paneforge::WindowFillArea::bottomRightQuarter;
     default:
-        return v;
+        return paneforge::WindowFillArea::full;
     }
+}
+
+// How long the window manager may take to bring the application forward before the key is dropped.
+constexpr std::chrono::seconds frontmostTimeout(2);
+// The desktop's New shortcut, for applications whose entry has no new-window action.
+constexpr QKeyCombination newWindowKey(Qt::ControlModifier, Qt::Key_N);
+
+// The application is brought forward, then asked for a window through its entry's "new-window"
+// action where it has one; else it gets the New key, but only once it is frontmost: a synthesized
+// key goes wherever the focus is.
+void openNewWindow(platform::Platform& platform, QObject* guard, const platform::RunningApp& app) {
+    platform::Workspace& workspace = platform.workspace();
+    const pid_t pid = app.pid;
+    workspace.activate(pid);
+    if (workspace.launchDesktopAction(app, QStringLiteral("new-window"))) return;
+    const auto front = workspace.frontmostApplication();
+    if (front && front->pid == pid) {
+        platform.input().postKey(pid, newWindowKey);
+        return;
+    }
+    struct Wait {
+        QMetaObject::Connection connection;
+        platform::Scheduler::Token timeout = 0;
+        bool finished = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    platform::Platform* p = &platform;
+    wait->connection = QObject::connect(&workspace, &platform::Workspace::frontmostApplicationChanged, guard,
+                                        [p, wait, pid](const platform::RunningApp& now) {
+                                            if (wait->finished || now.pid != pid) return;
+                                            wait->finished = true;
+                                            QObject::disconnect(wait->connection);
+                                            p->scheduler().cancel(wait->timeout);
+                                            p->input().postKey(pid, newWindowKey);
+                                        });
+    wait->timeout = platform.scheduler().scheduleAfter(frontmostTimeout, [wait] {
+        if (wait->finished) return;
+        wait->finished = true;
+        QObject::disconnect(wait->connection);
+    });
 }
 
 } // namespace
@@ -81,9 +123,8 @@ void QuaylineService::performPreviewAction(PreviewAction action, qint64 windowID
                 if (!facade || !window) return;
                 switch (action) {
                 case PreviewAction::newWindow:
-                    // Bringing the app forward is all that is done here; a new window is the app's own choice.
-                    if (const auto app = self->windowApplication(*window))
-                        self->m_platform.workspace().activate(app->pid);
+                    if (const auto app = facade->runningApplication(*window))
+                        openNewWindow(self->m_platform, self, *app);
                     return;
                 case PreviewAction::close:
                     facade->close(*window);
@@ -112,8 +153,7 @@ void QuaylineService::generalAction(PreviewAction action, const CapturedWindow& 
     };
     switch (action) {
     case PreviewAction::focus:
-        focusSequence(window, {});
-        return;
+        return focusSequence(window, failed);
     case PreviewAction::minimize:
         return facade->minimize(window, failed);
     case PreviewAction::restore:
@@ -137,45 +177,21 @@ void QuaylineService::generalAction(PreviewAction action, const CapturedWindow& 
     case PreviewAction::fullscreen:
         return facade->toggleFullScreen(window, failed);
     default:
-        if (isFillAction(action))
-            fillWindow(window, action, [self, action, id](bool ok) {
-                if (self && !ok)
-                    self->logPreviewActionFailure(action, id,
-                                                  QStringLiteral("The value cannot be given to the window"));
-            });
+        if (isFillAction(action)) fillWindow(window, action, failed);
         return;
     }
 }
 
-void QuaylineService::fillWindow(const CapturedWindow& window, PreviewAction area, std::function<void(bool)> done) {
-    const platform::Displays& displays = m_platform.displays();
-    const auto screen = ScreenIdentity::screenForCGRect(displays, displays.displays(), window.bounds);
-    if (!screen) return done(false);
-    const auto primary = ScreenIdentity::primaryScreen(displays);
-    const double height = primary ? primary->frame.height() : 0;
-    const QRectF visible = screen->visibleFrame.isEmpty() ? screen->frame : screen->visibleFrame;
-    const QRectF topLeftVisible(visible.x(), height - visible.bottom(), visible.width(), visible.height());
-    const QRectF target = fillRect(area, topLeftVisible);
-    platform::Platform* platform = &m_platform;
-    const platform::AccessibilityElement element = window.axElement;
-    offMain<bool>(
-        [platform, element, target] {
-            platform::Accessibility& ax = platform->accessibility();
-            const bool moved = ax.setAttribute(element, QStringLiteral("AXPosition"), target.topLeft()) ==
-                               platform::AccessibilityResult::success;
-            const bool sized = ax.setAttribute(element, QStringLiteral("AXSize"), target.size()) ==
-                               platform::AccessibilityResult::success;
-            return moved && sized;
-        },
-        std::move(done));
-}
-
-void QuaylineService::focusSequence(const CapturedWindow& window, std::function<void(bool)> done) {
+void QuaylineService::fillWindow(const CapturedWindow& window, PreviewAction area, ActionDone done) {
     paneforge::Paneforge* facade = paneforge();
-    if (!facade) {
-        if (done) done(false);
-        return;
-    }
+    if (!facade) return;
+    // No screen: the facade fills on the screen the window is on now, not where it was last seen.
+    facade->fill(window, fillArea(area), std::nullopt, std::move(done));
+}
+
+void QuaylineService::focusSequence(const CapturedWindow& window, ActionDone done) {
+    paneforge::Paneforge* facade = paneforge();
+    if (!facade) return;
     // A window parked off every space comes back to the current one first.
     const platform::WindowInfo info = m_platform.windowServer().window(window.id).value_or(platform::WindowInfo{});
     if (!info.isOnAllSpaces && info.id != 0 && m_platform.spaces().spacesOfWindow(window.id).isEmpty()) {
@@ -191,11 +207,11 @@ void QuaylineService::focusSequence(const CapturedWindow& window, std::function<
     facade->focus(window, [self, window, done = std::move(done)](std::optional<WindowOperationError> error) {
         if (!self) return;
         if (!error) self->centerMouseInWindow(window);
-        if (done) done(!error);
+        if (done) done(std::move(error));
     });
 }
 
-void QuaylineService::focusWindow(const CapturedWindow& window, std::function<void(bool)> done) {
+void QuaylineService::focusWindow(const CapturedWindow& window, ActionDone done) {
     focusSequence(window, std::move(done));
 }
 
@@ -256,22 +272,30 @@ void QuaylineService::activateApplicationWindows(paneforge::AppWindowState& stat
 void QuaylineService::moveWindow(std::uint32_t windowID, QPointF point, std::uint64_t spaceID) {
     paneforge::Paneforge* facade = paneforge();
     if (!facade) return;
+    // Errors of the placement are ignored: each step goes on either way.
+    const auto place = [](QPointer<QuaylineService> self, const CapturedWindow& w, QPointF p,
+                          std::function<void(bool)> next) {
+        paneforge::Paneforge* facade = self ? paneforge::Paneforge::shared() : nullptr;
+        if (!facade) return;
+        facade->setPosition(w, p,
+                            [next = std::move(next)](std::optional<WindowOperationError> error) { next(!error); });
+    };
     const auto primary = ScreenIdentity::primaryScreen(m_platform.displays());
     const QPointF p(point.x(), (primary ? primary->frame.height() : 0) - point.y());
     QPointer<QuaylineService> self(this);
-    facade->window(windowID, [self, windowID, p, spaceID](std::optional<CapturedWindow> window) {
+    facade->window(windowID, [self, place, windowID, p, spaceID](std::optional<CapturedWindow> window) {
         if (!self || !window) return;
         const CapturedWindow w = *window;
-        self->setPosition(w, p, [self, w, windowID, p, spaceID](bool) {
+        place(self, w, p, [self, place, w, windowID, p, spaceID](bool) {
             paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
             if (!facade) return;
             try {
                 facade->moveWindowIDToSpace(windowID, spaceID);
             } catch (const std::exception&) {
             }
-            self->setPosition(w, p, [self, w, windowID, p, spaceID](bool) {
+            place(self, w, p, [self, place, w, windowID, p, spaceID](bool) {
                 if (!self) return;
-                self->focusSequence(w, [self, w, windowID, p, spaceID](bool) {
+                self->focusSequence(w, [self, place, w, windowID, p, spaceID](std::optional<WindowOperationError>) {
                     paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
                     if (!facade) return;
                     QList<std::uint64_t> spaces;
@@ -284,7 +308,7 @@ void QuaylineService::moveWindow(std::uint32_t windowID, QPointF point, std::uin
                         facade->moveWindowIDToSpace(windowID, spaceID);
                     } catch (const std::exception&) {
                     }
-                    self->setPosition(w, p, [self, w](bool) {
+                    place(self, w, p, [self, w](bool) {
                         if (self) self->centerMouseInWindow(w);
                     });
                 });

@@ -257,25 +257,21 @@ std::optional<platform::DisplayInfo> QuaylineService::overlapTargetScreen(std::o
 }
 
 void QuaylineService::applyOverlapFrame(const CapturedWindow& window, QRectF target, std::function<void()> done) {
-    platform::Platform* platform = &m_platform;
-    const platform::AccessibilityElement element = window.axElement;
-    offMain<bool>(
-        [platform, element, target] {
-            platform->accessibility().setAttribute(element, QStringLiteral("AXPosition"), target.topLeft());
-            return true;
-        },
-        [this, platform, element, target, done = std::move(done)](bool) mutable {
-            after(overlapResizePreMoveDelay, [this, platform, element, target, done = std::move(done)]() mutable {
-                offMain<bool>(
-                    [platform, element, target] {
-                        platform::Accessibility& ax = platform->accessibility();
-                        if (ax.setAttribute(element, QStringLiteral("AXPosition"), target.topLeft()) !=
-                            platform::AccessibilityResult::success)
-                            return false;
-                        ax.setAttribute(element, QStringLiteral("AXSize"), target.size());
-                        return true;
-                    },
-                    [done = std::move(done)](bool) { done(); });
+    paneforge::Paneforge* facade = paneforge();
+    if (!facade) return done();
+    // Moved first, so that the new size fits on the screen; then placed and sized. Errors only end
+    // the step: the verification that follows reads what the window really did.
+    QPointer<QuaylineService> self(this);
+    facade->setPosition(
+        window, target.topLeft(),
+        [self, window, target, done = std::move(done)](std::optional<paneforge::WindowOperationError>) mutable {
+            if (!self) return;
+            self->after(overlapResizePreMoveDelay, [self, window, target, done = std::move(done)]() mutable {
+                paneforge::Paneforge* facade = self ? self->paneforge() : nullptr;
+                if (!facade) return done();
+                facade->setAccessibilityFrame(
+                    window, target,
+                    [done = std::move(done)](std::optional<paneforge::WindowOperationError>) { done(); });
             });
         });
 }

@@ -1,7 +1,10 @@
 #include "services/window/QuaylineService.h"
 
+#include "services/window/NativeDockMenuReader.h"
+
 #include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
+#include "paneforge/AXUIElement.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
 #include "settings/store/AutoHideKeys.h"
@@ -92,6 +95,7 @@ void QuaylineService::handleWindowEvent(const WindowEvent& event) {
 void QuaylineService::handleProcessEvent(const paneforge::ProcessEvent& event) {
     using Kind = paneforge::ProcessEvent::Kind;
     if (event.kind == Kind::applicationTerminated) {
+        m_nativeDockMenu->invalidate(event.pid);
         cancelPendingLastWindowQuit(event.pid, QStringLiteral("app-terminated"));
         forgetProcess(event.pid);
     } else if (event.kind == Kind::applicationActivated && event.application) {
@@ -191,11 +195,7 @@ QuaylineService::Eligibility QuaylineService::lastWindowQuitEligibility(const pl
         return {false, QStringLiteral("non-regular-activation-policy")};
     if (app.isTerminated) return {false, QStringLiteral("app-terminated")};
     // The desktop's file manager stands in for the one app that always stays.
-    if (app.bundleIdentifier == QLatin1String("com.apple.finder") ||
-        app.bundleIdentifier == QLatin1String("org.gnome.Nautilus") ||
-        app.bundleIdentifier == QLatin1String("org.kde.dolphin") || app.bundleIdentifier == QLatin1String("thunar") ||
-        app.bundleIdentifier == QLatin1String("pcmanfm") || app.bundleIdentifier == QLatin1String("nemo"))
-        return {false, QStringLiteral("finder")};
+    if (paneforge::isDesktopFileManager(app.bundleIdentifier)) return {false, QStringLiteral("finder")};
     // An app the window package does not track never had its windows counted, so losing them says
     // nothing about its last window.
     if (paneforge::Paneforge* facade = paneforge();

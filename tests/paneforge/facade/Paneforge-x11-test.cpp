@@ -6,6 +6,7 @@
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -82,6 +83,34 @@ protected:
         return waitUntil([&] { return result.has_value(); }) && !result->has_value();
     }
     CapturedWindow stored(quint32 window) const { return m_facade->storedWindow(window).value(); }
+    static int number(const QString& text, const QString& pattern) {
+        const auto match = QRegularExpression(pattern).match(text);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+    // The client's area on the root grown by _NET_FRAME_EXTENTS, as xwininfo and xprop report them.
+    QRect outerFrame(quint32 window) const {
+        const auto info = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        const QString text = info ? QString::fromUtf8(*info) : QString();
+        const QRect client(number(text, QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")),
+                           number(text, QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")),
+                           number(text, QStringLiteral("Width:\\s+(\\d+)")),
+                           number(text, QStringLiteral("Height:\\s+(\\d+)")));
+        const auto extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                 .match(windowProperty(window, QStringLiteral("_NET_FRAME_EXTENTS")));
+        if (!extents.hasMatch()) return client;
+        return client.adjusted(-extents.captured(1).toInt(), -extents.captured(3).toInt(), extents.captured(2).toInt(),
+                               extents.captured(4).toInt());
+    }
+    // Placed exactly; sized to the asked frame within one of xterm's character cells.
+    bool hasFrame(quint32 window, const QRect& asked) const {
+        const auto cell = QRegularExpression(QStringLiteral("resize increment: (\\d+) by (\\d+)"))
+                              .match(windowProperty(window, QStringLiteral("WM_NORMAL_HINTS")));
+        const QSize step = cell.hasMatch() ? QSize(cell.captured(1).toInt(), cell.captured(2).toInt()) : QSize(1, 1);
+        const QRect frame = outerFrame(window);
+        return frame.topLeft() == asked.topLeft() && frame.width() <= asked.width() &&
+               frame.width() > asked.width() - step.width() && frame.height() <= asked.height() &&
+               frame.height() > asked.height() - step.height();
+    }
 
     quayline::test::PrivatePreferencesFolder m_folder;
     paneforge::test::LogCapture m_log;
@@ -125,6 +154,62 @@ TEST_F(PaneforgeX11Test, actions_through_the_facade_change_the_windows_x_propert
         return !idsIn(property({QStringLiteral("-root")}, QStringLiteral("_NET_CLIENT_LIST"))).contains(second);
     }));
     EXPECT_TRUE(waitUntil([&] { return !m_facade->storedWindow(second); }));
+}
+
+TEST_F(PaneforgeX11Test, hiding_the_app_through_the_facade_iconifies_its_windows_and_unhiding_maps_them) {
+    const quint32 window = startXterm(QStringLiteral("hidden"));
+    ASSERT_NE(window, 0u) << session().errorMessage().toStdString();
+    const pid_t pid = stored(window).ownerPID;
+    const auto hiddenRead = [&] {
+        platform::AccessibilityValue value;
+        return m_platform->accessibility().copyAttribute(m_platform->accessibility().applicationElement(pid),
+                                                         QStringLiteral("AXHidden"),
+                                                         &value) == platform::AccessibilityResult::success &&
+               platform::booleanValue(value).value_or(false);
+    };
+    EXPECT_FALSE(hiddenRead());
+
+    ASSERT_TRUE(run([&](auto done) { m_facade->hideApplication(stored(window), done); }));
+    EXPECT_TRUE(waitUntil([&] { return windowProperty(window, QStringLiteral("WM_STATE")).contains("Iconic"); }))
+        << windowProperty(window, QStringLiteral("WM_STATE")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !isMapped(window); }));
+    EXPECT_TRUE(waitUntil(hiddenRead));
+
+    ASSERT_TRUE(run([&](auto done) { m_facade->unhideApplication(stored(window), done); }));
+    EXPECT_TRUE(waitUntil([&] { return windowProperty(window, QStringLiteral("WM_STATE")).contains("Normal"); }))
+        << windowProperty(window, QStringLiteral("WM_STATE")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return isMapped(window); }));
+    EXPECT_TRUE(waitUntil([&] { return !hiddenRead(); }));
+
+    // A process the desktop lists no app for cannot be hidden: the write fails rather than pretending.
+    EXPECT_EQ(m_platform->accessibility().setAttribute(
+                  m_platform->accessibility().applicationElement(pid_t(QCoreApplication::applicationPid())),
+                  QStringLiteral("AXHidden"), true),
+              platform::AccessibilityResult::cannotComplete);
+}
+
+TEST_F(PaneforgeX11Test, placement_through_the_facade_gives_the_asked_outer_frame) {
+    const quint32 window = startXterm(QStringLiteral("placed"));
+    ASSERT_NE(window, 0u) << session().errorMessage().toStdString();
+    const auto describe = [&] {
+        const QRect f = outerFrame(window);
+        return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+    };
+    // Window-server coordinates, top-left origin.
+    ASSERT_TRUE(
+        run([&](auto done) { m_facade->setAccessibilityFrame(stored(window), QRectF(100, 80, 500, 300), done); }));
+    EXPECT_TRUE(waitUntil([&] { return hasFrame(window, QRect(100, 80, 500, 300)); })) << describe();
+    ASSERT_TRUE(run([&](auto done) { m_facade->setSize(stored(window), QSizeF(400, 250), done); }));
+    EXPECT_TRUE(waitUntil([&] { return hasFrame(window, QRect(100, 80, 400, 250)); })) << describe();
+    ASSERT_TRUE(run([&](auto done) { m_facade->setPosition(stored(window), QPointF(30, 40), done); }));
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(window).topLeft() == QPoint(30, 40); })) << describe();
+    // Screen coordinates, bottom-left origin of the 800-high screen.
+    ASSERT_TRUE(run([&](auto done) { m_facade->setFrame(stored(window), QRectF(300, 500, 450, 200), done); }));
+    EXPECT_TRUE(waitUntil([&] { return hasFrame(window, QRect(300, 100, 450, 200)); })) << describe();
+    // An area of the window's own screen (no panel: the whole screen is visible).
+    ASSERT_TRUE(
+        run([&](auto done) { m_facade->fill(stored(window), paneforge::WindowFillArea::rightHalf, {}, done); }));
+    EXPECT_TRUE(waitUntil([&] { return hasFrame(window, QRect(640, 0, 640, 800)); })) << describe();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include <future>
@@ -283,6 +284,130 @@ TEST_F(WindowTrackerTest, a_burst_of_moves_is_applied_in_one_batch_after_the_qui
     const auto changed = take(Kind::windowChanged);
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(changed.last().window->bounds, QRectF(60, 50, 600, 400));
+}
+
+// ---- Window-destroyed bursts ----
+
+TEST_F(WindowTrackerTest, destroy_bursts_taper_from_50_to_800_ms_and_a_quiet_spell_starts_again) {
+    QList<platform::WindowId> ids;
+    for (int i = 0; i < 8; ++i)
+        ids.append(addWindow(100, QStringLiteral("Note %1").arg(i), {double(i) * 20, 40, 300, 300}));
+    startAndSettle();
+    received.clear();
+    const auto fired = [&] { return log.count(QStringLiteral("Destroy handler fired")); };
+
+    // A single close is looked at 50 ms after its notification, which the watcher hands on after 100 ms.
+    desktop.windowServer().removeWindow(ids[0]);
+    ASSERT_TRUE(desktop.advance(140ms));
+    EXPECT_EQ(fired(), 0);
+    ASSERT_TRUE(desktop.advance(20ms));
+    EXPECT_EQ(fired(), 1);
+    EXPECT_TRUE(log.has("Destroy handler fired", "pid=100, attempt=0, policy=0, terminated=false, hidden=false"));
+    EXPECT_TRUE(log.has("Filtered invalid windows", "pid=100, removed=1"));
+    ASSERT_TRUE(desktop.advance(140ms));
+
+    // Five more, each 0.3 s after the previous: 100, 200, 400, 800, 800 ms.
+    for (int i = 1; i <= 5; ++i) {
+        desktop.windowServer().removeWindow(ids[i]);
+        ASSERT_TRUE(desktop.advance(300ms));
+    }
+    const QStringList tapering = log.lines().filter(QStringLiteral("Destroy burst tapering | "));
+    EXPECT_EQ(tapering, (QStringList{
+                            "Destroy burst tapering | pid=100, interval=0.2 seconds, events=3",
+                            "Destroy burst tapering | pid=100, interval=0.4 seconds, events=4",
+                            "Destroy burst tapering | pid=100, interval=0.8 seconds, events=5",
+                            "Destroy burst tapering | pid=100, interval=0.8 seconds, events=6",
+                        }));
+
+    // After 1.6 s of quiet: 50 ms again, no tapering.
+    ASSERT_TRUE(desktop.advance(1300ms));
+    const int before = fired();
+    desktop.windowServer().removeWindow(ids[6]);
+    ASSERT_TRUE(desktop.advance(140ms));
+    EXPECT_EQ(fired(), before);
+    ASSERT_TRUE(desktop.advance(20ms));
+    EXPECT_EQ(fired(), before + 1);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Destroy burst tapering | ")).size(), 4);
+
+    ASSERT_TRUE(desktop.advance(1s));
+    QList<std::uint32_t> gone;
+    for (const WindowEvent& e : take(Kind::windowDisappeared))
+        gone.append(e.windowID);
+    std::sort(gone.begin(), gone.end());
+    QList<std::uint32_t> expected;
+    for (int i = 0; i < 7; ++i)
+        expected.append(ids[i]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(gone, expected) << "each closed window is gone once";
+    EXPECT_EQ(tracker->windows(100).size(), 1);
+}
+
+TEST_F(WindowTrackerTest, a_destroy_changes_nothing_while_the_app_is_hidden_or_all_its_windows_are_minimized) {
+    const auto first = addWindow(100, "One");
+    const auto second = addWindow(100, "Two", {200, 200, 300, 300});
+    const auto inbox = addWindow(200, "Inbox");
+    const auto drafts = addWindow(200, "Drafts", {200, 200, 300, 300});
+    startAndSettle();
+    ASSERT_TRUE(desktop.workspace().hide(100));
+    // One at a time: the watcher keeps only the latest notification of a kind.
+    desktop.windowServer().setMinimized(inbox, true);
+    ASSERT_TRUE(desktop.advance(1s));
+    desktop.windowServer().setMinimized(drafts, true);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(stored(inbox) && stored(inbox)->isMinimized);
+    ASSERT_TRUE(stored(drafts) && stored(drafts)->isMinimized);
+    received.clear();
+
+    desktop.windowServer().removeWindow(first);
+    desktop.windowServer().removeWindow(inbox);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(log.has("Skipping destroy — app is hidden", "pid=100"));
+    EXPECT_TRUE(log.has("Skipping destroy — all windows minimized", "pid=200, count=2"));
+    EXPECT_TRUE(take(Kind::windowDisappeared).isEmpty());
+    EXPECT_TRUE(stored(first) && stored(second) && stored(inbox) && stored(drafts));
+}
+
+TEST_F(WindowTrackerTest, a_destroy_of_an_app_no_longer_regular_purges_all_its_windows_one_event_each) {
+    const auto first = addWindow(100, "One");
+    const auto second = addWindow(100, "Two", {200, 200, 300, 300});
+    startAndSettle();
+    received.clear();
+    desktop.addApp({.pid = 100,
+                    .bundleIdentifier = "com.example.notes",
+                    .name = "Notes",
+                    .activationPolicy = platform::ActivationPolicy::accessory});
+    desktop.windowServer().removeWindow(first);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(log.has("App terminated or no longer .regular during destroy, purging all", "pid=100"));
+    QList<std::uint32_t> gone;
+    for (const WindowEvent& e : take(Kind::windowDisappeared))
+        gone.append(e.windowID);
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (QList<std::uint32_t>{std::min(first, second), std::max(first, second)}));
+    EXPECT_TRUE(tracker->windows(100).isEmpty());
+}
+
+TEST_F(WindowTrackerTest, an_unresponsive_app_is_validated_again_after_2_s_up_to_attempt_2_then_kept) {
+    const auto first = addWindow(100, "One");
+    const auto second = addWindow(100, "Two", {200, 200, 300, 300});
+    startAndSettle();
+    auto systemWide = desktop.platform().accessibility().systemWideElement();
+    desktop.platform().accessibility().setMessagingTimeout(systemWide, 0.1f);
+    received.clear();
+    // It posts the notification, then stops answering (a hung app posts nothing).
+    desktop.windowServer().removeWindow(first);
+    desktop.accessibility().setResponding(100, false);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(log.has("Destroy validation deferred, app unresponsive", "pid=100, windows=2, attempt=1"));
+    EXPECT_FALSE(log.has("Destroy validation deferred, app unresponsive", "pid=100, windows=2, attempt=2"));
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(log.has("Destroy validation deferred, app unresponsive", "pid=100, windows=2, attempt=2"));
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_TRUE(log.has("Destroy validation gave up, keeping unresponsive windows", "pid=100, windows=2"));
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(log.count(QStringLiteral("Destroy handler fired")), 3);
+    EXPECT_TRUE(take(Kind::windowDisappeared).isEmpty());
+    EXPECT_TRUE(stored(first) && stored(second));
 }
 
 TEST_F(WindowTrackerTest, space_changes_scan_at_most_once_per_two_minutes_plus_one_trailing_scan) {

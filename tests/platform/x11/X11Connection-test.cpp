@@ -3,7 +3,14 @@
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
 
 namespace platform::x11 {
 namespace {
@@ -48,6 +55,57 @@ TEST_F(X11ConnectionTest, property_changes_reach_subscribers_until_they_unsubscr
     x.sync();
     x.dispatchPendingEvents();
     EXPECT_EQ(seen, 1);
+}
+
+// A reply read on another thread pulls the event that came before it off the socket. Done right
+// before the loop goes to sleep, nothing but the event itself may wake the loop for it.
+TEST_F(X11ConnectionTest, an_event_pulled_in_by_a_reply_read_on_a_worker_thread_wakes_the_idle_loop) {
+    X11Connection x;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_WORKER_READ");
+    x.selectInput(x.rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    x.dispatchPendingEvents();
+    QEventLoop loop;
+    bool delivered = false;
+    bool timedOut = false;
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        if (reinterpret_cast<const xcb_property_notify_event_t&>(event).atom != property) return;
+        delivered = !timedOut;
+        loop.quit();
+    });
+    bool read = false;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (std::exchange(read, true)) return;
+        std::thread([&] {
+            const uint32_t value = 1;
+            xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, x.rootWindow(), property, XCB_ATOM_CARDINAL, 32,
+                                1, &value);
+            x.sync(); // the PropertyNotify arrives ahead of this reply
+        }).join();
+    });
+    QTimer::singleShot(10000, &loop, [&] { // only a failure waits this long
+        timedOut = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(delivered);
+}
+
+TEST_F(X11ConnectionTest, server_time_follows_the_timed_events_seen) {
+    X11Connection x;
+    EXPECT_EQ(x.serverTime(), XCB_CURRENT_TIME);
+    xcb_timestamp_t changed = XCB_CURRENT_TIME;
+    const xcb_atom_t property = x.atom("QUAYLINE_TEST_TIME");
+    x.subscribe(XCB_PROPERTY_NOTIFY, [&](const xcb_generic_event_t& event) {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.atom == property) changed = notify.time;
+    });
+    const uint32_t value = 1;
+    xcb_change_property(x.connection(), XCB_PROP_MODE_REPLACE, x.rootWindow(), property, XCB_ATOM_CARDINAL, 32, 1,
+                        &value);
+    x.dispatchPendingEvents();
+    ASSERT_NE(changed, XCB_CURRENT_TIME);
+    EXPECT_GE(int32_t(x.serverTime() - changed), 0);
 }
 
 TEST(X11ConnectionWithoutServer, is_invalid_and_answers_nothing) {

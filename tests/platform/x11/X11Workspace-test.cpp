@@ -3,6 +3,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11FrontProcess.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -139,6 +140,104 @@ TEST_F(X11WorkspaceTest, launches_from_its_entry_hides_unhides_and_terminates) {
     EXPECT_EQ(terminated.first().first().value<RunningApp>().pid, pid);
     EXPECT_FALSE(isListed(pid));
     EXPECT_FALSE(m_workspace->terminate(pid)) << "a pid that left is never signalled";
+}
+
+TEST_F(X11WorkspaceTest, a_desktop_action_starts_what_the_entry_says_and_only_when_it_has_it) {
+    writeEntry(applications(), "org.example.Actions",
+               "Name=Action Terminal\nExec=xterm\nActions=new-window;\n\n"
+               "[Desktop Action new-window]\nName=New Window\nExec=xterm -T quayline-from-action\n");
+    const RunningApp withAction{.bundleIdentifier = "org.example.Actions"};
+    EXPECT_FALSE(m_workspace->launchDesktopAction(withAction, "no-such-action"));
+    EXPECT_FALSE(m_workspace->launchDesktopAction({.bundleIdentifier = "org.example.Term"}, "new-window"));
+    EXPECT_FALSE(m_workspace->launchDesktopAction({.bundleIdentifier = "org.example.Missing"}, "new-window"));
+    ASSERT_TRUE(m_workspace->launchDesktopAction(withAction, "new-window"));
+    std::optional<QByteArray> found;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return (found = session().run("xdotool", {"search", "--name", "quayline-from-action"})).has_value();
+        },
+        20s))
+        << "the action's window shows";
+    if (found)
+        for (const QByteArray& id : found->trimmed().split('\n'))
+            session().run("xdotool", {"windowkill", QString::fromLatin1(id)});
+}
+
+// A pager's activation carries the server's time: openbox refuses CurrentTime from a pager as stale.
+TEST_F(X11WorkspaceTest, activations_are_stamped_with_the_server_time) {
+    QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
+    QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
+    ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
+    const pid_t a = pid_t(first->processId());
+    const pid_t b = pid_t(second->processId());
+    ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
+    X11Connection spy;
+    QList<uint32_t> stamps;
+    const xcb_atom_t activeAtom = spy.atom("_NET_ACTIVE_WINDOW");
+    spy.subscribe(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t& event) {
+        const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (message.type == activeAtom) stamps.append(message.data.data32[1]);
+    });
+    spy.selectInput(spy.rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    spy.dispatchPendingEvents();
+    m_x->dispatchPendingEvents();
+
+    ASSERT_TRUE(m_workspace->activate(a));
+    ASSERT_TRUE(waitUntil([&] { return stamps.size() == 1; }));
+    EXPECT_NE(stamps.last(), XCB_CURRENT_TIME);
+    EXPECT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == a; }));
+
+    X11FrontProcess front(m_x);
+    ASSERT_TRUE(front.makeFront(int32_t(b)));
+    ASSERT_TRUE(waitUntil([&] { return stamps.size() == 2; }));
+    EXPECT_NE(stamps.last(), XCB_CURRENT_TIME);
+    EXPECT_GE(int32_t(stamps[1] - stamps[0]), 0);
+    EXPECT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == b; }));
+    first->kill();
+    second->kill();
+}
+
+// A polite quit closes an app's windows the way its close buttons would; only a windowless app gets SIGTERM.
+TEST_F(X11WorkspaceTest, a_polite_quit_closes_each_window_and_signals_only_a_windowless_app) {
+    writeEntry(applications(), "org.example.Sleeper", "Name=Sleeper\nExec=sleep 600\n");
+    QProcess* xterm = session().startClient("xterm", {"-class", "QuaylineTerm"});
+    ASSERT_TRUE(xterm) << session().errorMessage().toStdString();
+    const pid_t term = pid_t(xterm->processId());
+    ASSERT_TRUE(waitUntil([&] { return isListed(term) && windowOf(term).has_value(); }));
+    const quint32 window = *windowOf(term);
+    X11Connection spy;
+    QList<std::pair<uint32_t, uint32_t>> closes; // window, time
+    const xcb_atom_t closeAtom = spy.atom("_NET_CLOSE_WINDOW");
+    spy.subscribe(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t& event) {
+        const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (message.type == closeAtom) closes.append({message.window, message.data.data32[0]});
+    });
+    spy.selectInput(spy.rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    spy.dispatchPendingEvents();
+    m_x->dispatchPendingEvents();
+
+    ASSERT_TRUE(m_workspace->terminate(term));
+    ASSERT_TRUE(waitUntil([&] { return closes.size() == 1; }));
+    EXPECT_EQ(closes.first().first, window);
+    EXPECT_NE(closes.first().second, XCB_CURRENT_TIME);
+    EXPECT_TRUE(waitUntil([&] {
+        return !session()
+                    .run("xprop", {"-root", "_NET_CLIENT_LIST"})
+                    .value_or(QByteArray())
+                    .contains(QByteArray::number(window, 16));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !isListed(term); }, 20s)) << "xterm ends once its window closed";
+
+    std::optional<LaunchResult> result;
+    m_workspace->launchApplication({.bundleIdentifier = "org.example.Sleeper"},
+                                   [&](const LaunchResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->succeeded()) << result->errorMessage.toStdString();
+    const pid_t sleeper = result->pid;
+    ASSERT_TRUE(isListed(sleeper));
+    ASSERT_TRUE(m_workspace->terminate(sleeper));
+    ASSERT_TRUE(waitUntil([&] { return !isListed(sleeper); }, 20s));
+    EXPECT_EQ(closes.size(), 1) << "a windowless app has nothing to close";
 }
 
 TEST_F(X11WorkspaceTest, launching_an_unknown_application_fails_clearly) {

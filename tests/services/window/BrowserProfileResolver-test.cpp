@@ -100,6 +100,20 @@ TEST_F(BrowserProfileResolverTest, reads_local_state_at_most_every_ten_seconds_a
     EXPECT_TRUE(fresh.loadBrowserProfileIcons().isEmpty()); // detection finds the emptied file
 }
 
+TEST_F(BrowserProfileResolverTest, a_profile_key_that_leads_out_of_the_data_folder_is_skipped) {
+    QDir().mkpath(config + QStringLiteral("/outside"));
+    picture(config + QStringLiteral("/outside"), Qt::green);
+    writeFile(data + QStringLiteral("/Local State"),
+              R"({"profile":{"info_cache":{
+                  "../outside":{"name":"Escaped"},
+                  "Default/../../outside":{"name":"Nested"},
+                  "Default":{"name":"Work"}}}})");
+    BrowserProfileResolver resolver(desktop.platform(), config);
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Escaped")).has_value());
+    EXPECT_FALSE(resolver.browserProfileIcon(QStringLiteral("Nested")).has_value());
+    EXPECT_TRUE(resolver.browserProfileIcon(QStringLiteral("Work")).has_value());
+}
+
 TEST_F(BrowserProfileResolverTest, discovers_data_directories_one_or_two_levels_down) {
     BrowserProfileResolver resolver(desktop.platform(), config);
     const QList<BrowserProfileResolver::DataDirectory> found = resolver.discoverBrowserDataDirectories();

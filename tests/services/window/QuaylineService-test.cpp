@@ -4,6 +4,7 @@
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
 #include "paneforge/Paneforge.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimInput.h"
@@ -587,6 +588,39 @@ TEST_F(ServiceWorld, configuring_twice_starts_once_and_scales_truncate) {
     }
 }
 
+TEST_F(ServiceWorld, a_service_built_before_the_facade_still_follows_its_window_and_process_events) {
+    // Created with overlap avoidance on while the facade does not exist yet, as at start-up.
+    SettingsStore::write(SettingsKeys::avoidDockOverlap(), true);
+    SettingsStore::write(SettingsKeys::quitAppWhenLastWindowClosed(), true);
+    paneforge::Paneforge::setShared(nullptr);
+    service = std::make_unique<QuaylineService>(desktop.platform());
+    EXPECT_FALSE(service->hasWindowEventSubscription());
+    EXPECT_TRUE(service->hasScreenLockSubscription());
+    paneforge::Paneforge::setShared(facade.get());
+    service->configurePaneforge();
+    service->configurePaneforge();
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(service->hasWindowEventSubscription());
+    EXPECT_TRUE(service->hasProcessEventSubscription());
+
+    // A window that appears after the start is known only through the window events.
+    const platform::RunningApp notes = addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    const platform::WindowId window = addWindow(100, QStringLiteral("Notes"));
+    facade->trackApplication(notes);
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_EQ(service->knownWindowIDs(100), QSet<std::uint32_t>{std::uint32_t(window)});
+    desktop.windowServer().removeWindow(window);
+    ASSERT_TRUE(desktop.advance(400ms));
+    ASSERT_TRUE(service->hasPendingLastWindowQuit(100));
+    // Bringing the windowless app forward reaches the service as a process event.
+    ASSERT_TRUE(desktop.workspace().setFrontmost(100));
+    ASSERT_TRUE(desktop.advance(5s));
+    EXPECT_EQ(terminateRequests(100), 0);
+    EXPECT_TRUE(
+        logLines(QStringLiteral("lastWindowQuit canceled"))
+            .contains(QStringLiteral("[Quayline] lastWindowQuit canceled - pid=100 reason=windowless-app-activated")));
+}
+
 TEST_F(ServiceWorld, focus_by_id_centres_the_pointer_only_for_another_display) {
     desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {1440, 0, 1920, 1080}, .displayID = 2});
     addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
@@ -608,6 +642,79 @@ TEST_F(ServiceWorld, focus_by_id_centres_the_pointer_only_for_another_display) {
     service->performPreviewAction(PreviewAction::fillLeftHalf, here);
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(desktop.windowServer().window(here)->frame, QRectF(0, 0, 720, 900));
+}
+
+TEST_F(ServiceWorld, fill_uses_the_windows_live_screen_and_a_failed_focus_is_logged) {
+    desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {1440, 0, 1920, 900}, .displayID = 2});
+    addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    const platform::WindowId window = addWindow(100, QStringLiteral("Notes"), {100, 100, 400, 300});
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Moved to the side display just now: the stored record still has it on the first one.
+    desktop.windowServer().setFrame(window, {1600, 100, 400, 300});
+    service->performPreviewAction(PreviewAction::fillLeftHalf, window);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.windowServer().window(window)->frame, QRectF(1440, 0, 960, 900));
+
+    desktop.accessibility().setResponding(100, false);
+    service->performPreviewAction(PreviewAction::focus, window);
+    ASSERT_TRUE(desktop.advance(20s));
+    const QStringList failures = logLines(QStringLiteral("PreviewAction failed"));
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("PreviewAction failed - action=focus windowId=") +
+                                            QString::number(window) + QStringLiteral(" error=")))
+        << failures.first().toStdString();
+}
+
+// ---- New window ----
+
+TEST_F(ServiceWorld, a_new_window_comes_from_the_entrys_desktop_action_when_it_has_one) {
+    addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    const platform::WindowId window = addWindow(100, QStringLiteral("Notes"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    desktop.workspace().setDesktopActions(QStringLiteral("com.example.notes"), {QStringLiteral("new-window")});
+    service->performPreviewAction(PreviewAction::newWindow, window);
+    ASSERT_TRUE(desktop.advance(3s));
+    const QList<std::pair<QString, QString>> launched{
+        {QStringLiteral("com.example.notes"), QStringLiteral("new-window")}};
+    EXPECT_EQ(desktop.workspace().launchedDesktopActions(), launched);
+    EXPECT_TRUE(desktop.workspace().requests().contains({SimWorkspace::Request::activate, 100}));
+    EXPECT_TRUE(desktop.input().postedKeys().isEmpty());
+}
+
+TEST_F(ServiceWorld, the_new_window_key_is_posted_only_once_the_app_is_frontmost) {
+    addApp(100, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    addApp(200, QStringLiteral("com.example.mail"), QStringLiteral("Mail"));
+    const platform::WindowId window = addWindow(100, QStringLiteral("Notes"));
+    addWindow(200, QStringLiteral("Mail"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(desktop.workspace().setFrontmost(200));
+    desktop.workspace().setActivatesAtOnce(false); // the window manager takes its time
+    const platform::sim::SimInput::PostedKey newWindowKey{100, QKeyCombination(Qt::ControlModifier, Qt::Key_N)};
+
+    // Never brought forward: nothing is typed, not even once it comes forward much later.
+    service->performPreviewAction(PreviewAction::newWindow, window);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(desktop.workspace().requests().contains({SimWorkspace::Request::activate, 100}));
+    EXPECT_TRUE(desktop.input().postedKeys().isEmpty());
+    ASSERT_TRUE(desktop.advance(5s));
+    ASSERT_TRUE(desktop.workspace().setFrontmost(100));
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(desktop.input().postedKeys().isEmpty());
+
+    // Brought forward while the key waits: typed then, into that app.
+    ASSERT_TRUE(desktop.workspace().setFrontmost(200));
+    service->performPreviewAction(PreviewAction::newWindow, window);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(desktop.input().postedKeys().isEmpty());
+    ASSERT_TRUE(desktop.workspace().setFrontmost(100));
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.input().postedKeys(), QList{newWindowKey});
+
+    // Already in front: typed at once.
+    service->performPreviewAction(PreviewAction::newWindow, window);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.input().postedKeys(), (QList{newWindowKey, newWindowKey}));
+    EXPECT_TRUE(desktop.workspace().launchedDesktopActions().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dock/DrawerActionRow.h"
+
+namespace quayline {
+
+// A row that opens a child panel of the floating panel host beside itself, at `childPanelDepth`,
+// showing what `content` builds.
+class ChildPanelRow : public QWidget {
+    Q_OBJECT
+public:
+    using ContentBuilder = std::function<QWidget*()>;
+
+    ChildPanelRow(PanelSpacingMetrics spacingMetrics, std::optional<QString> iconName, QString title,
+                  int childPanelDepth, bool retainsOriginalFrame, ContentBuilder content, QWidget* parent = nullptr);
+
+    const QString& title() const { return m_title; }
+    int childPanelDepth() const { return m_childPanelDepth; }
+    bool retainsOriginalFrame() const { return m_retainsOriginalFrame; }
+    // A new copy of the child panel's content; the caller owns it.
+    QWidget* buildContent() const { return m_content ? m_content() : nullptr; }
+    // As a click does: the content goes into a child panel of the shared host.
+    void openChildPanel();
+
+private:
+    QString m_title;
+    int m_childPanelDepth = 0;
+    bool m_retainsOriginalFrame = false;
+    ContentBuilder m_content;
+};
+
+} // namespace quayline

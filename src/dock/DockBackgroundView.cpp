@@ -1,0 +1,150 @@
+#include "dock/DockBackgroundView.h"
+
+#include "dock/LiquidGlass.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace quayline {
+
+using platform::ColorScheme;
+
+namespace {
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return color;
+}
+
+} // namespace
+
+DockBackgroundView::DockBackgroundView(double cornerRadius, DockBackgroundConfiguration configuration,
+                                       DockBackgroundSurface surface, std::optional<ColorScheme> colorScheme)
+    : m_cornerRadius(cornerRadius)
+    , m_configuration(configuration)
+    , m_surface(surface)
+    , m_colorScheme(colorScheme) {}
+
+QColor DockBackgroundView::windowBackgroundColor(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? QColor(50, 50, 50) : QColor(236, 236, 236);
+}
+
+QColor DockBackgroundView::systemGrayColor(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? QColor(152, 152, 157) : QColor(142, 142, 147);
+}
+
+QColor DockBackgroundView::materialColor(DockBackgroundMaterial material, ColorScheme scheme) {
+    // Without a blur behind the window a material is a tint whose strength grows with its thickness.
+    static constexpr double opacities[] = {0.45, 0.55, 0.7, 0.8, 0.9};
+    const QColor base = scheme == ColorScheme::dark ? QColor(30, 30, 32) : QColor(246, 246, 246);
+    return withOpacity(base, opacities[std::clamp(int(material), 0, 4)]);
+}
+
+DockBackgroundView::Plan DockBackgroundView::plan() const {
+    const DockBackgroundSurfaceModel model = m_configuration.resolved(m_surface);
+    // The system colours follow the surroundings; an explicit scheme decides only the light film.
+    const ColorScheme scheme = m_environmentScheme;
+    const bool refraction = m_configuration.refraction(m_surface);
+    Plan plan;
+    if (model.backingOpacity > 0) plan.backing = withOpacity(windowBackgroundColor(scheme), model.backingOpacity);
+
+    switch (model.style) {
+    case DockBackgroundStyle::frostedMaterial:
+        plan.fill = Fill::material;
+        plan.fillColor = materialColor(model.material, scheme);
+        break;
+    case DockBackgroundStyle::solidColor:
+        plan.fill = Fill::solidColor;
+        plan.fillColor = QColor::fromRgbF(float(std::clamp(model.solidColor.red, 0.0, 1.0)),
+                                          float(std::clamp(model.solidColor.green, 0.0, 1.0)),
+                                          float(std::clamp(model.solidColor.blue, 0.0, 1.0)), 1.0f);
+        break;
+    case DockBackgroundStyle::clear:
+        plan.fill = Fill::clear;
+        break;
+    case DockBackgroundStyle::liquidGlass:
+        // Glass first, then the older glass material, then the chosen public material.
+        if (const auto glass = LiquidGlass::glass(model.glassFlavor, refraction)) {
+            plan.fill = Fill::glass;
+            plan.fillColor = glass->fill;
+        } else if (const auto legacy = LiquidGlass::legacyMaterial(model.glassFlavor)) {
+            plan.fill = Fill::legacyMaterial;
+            plan.fillColor = legacy->fill;
+        } else {
+            plan.fill = Fill::material;
+            plan.fillColor = materialColor(model.material, scheme);
+        }
+        break;
+    }
+
+    if (effectiveColorScheme() == ColorScheme::light && model.lightOverlayOpacity > 0)
+        plan.lightFilm = withOpacity(Qt::white, model.lightOverlayOpacity);
+
+    if (model.borderWidth > 0 && model.borderOpacity > 0) {
+        const auto rim =
+            model.style == DockBackgroundStyle::liquidGlass ? LiquidGlass::focusBorderGlass(refraction) : std::nullopt;
+        if (rim) {
+            // The glass brings its own rim; the width only switches it on.
+            plan.border = Border::glass;
+            plan.borderColor = withOpacity(rim->rim, model.borderOpacity);
+            plan.borderWidth = 1;
+        } else {
+            plan.border = Border::stroke;
+            plan.borderColor = withOpacity(systemGrayColor(scheme), model.borderOpacity);
+            plan.borderWidth = model.borderWidth;
+        }
+    }
+    return plan;
+}
+
+QPainterPath DockBackgroundView::shape(const QRectF& rect, double cornerRadius) {
+    const double radius = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+QBitmap DockBackgroundView::shapeMask(const QSize& size, double cornerRadius) {
+    QBitmap mask(size);
+    mask.clear();
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(shape(QRectF(QPointF(0, 0), QSizeF(size)), cornerRadius), Qt::color1);
+    return mask;
+}
+
+QRegion DockBackgroundView::shapeRegion(const QRect& rect, double cornerRadius) {
+    if (rect.isEmpty()) return {};
+    return QRegion(shapeMask(rect.size(), cornerRadius)).translated(rect.topLeft());
+}
+
+void DockBackgroundView::paint(QPainter& painter, const QRectF& rect) const {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const Plan plan = this->plan();
+    const QPainterPath outline = shape(rect, m_cornerRadius);
+    painter.save();
+    const bool opaque = m_mode == DockBackgroundDrawingMode::opaque;
+    // Opaque: an aliased base that covers exactly the pixels of shapeMask, and aliased layers on it, so
+    // that no pixel inside is translucent and none outside is touched.
+    painter.setRenderHint(QPainter::Antialiasing, !opaque);
+    if (opaque) painter.fillPath(outline, windowBackgroundColor(m_environmentScheme));
+    if (plan.backing) painter.fillPath(outline, *plan.backing);
+    if (plan.fill != Fill::clear) painter.fillPath(outline, plan.fillColor);
+    if (plan.lightFilm) painter.fillPath(outline, *plan.lightFilm);
+    if (plan.border != Border::none) {
+        const double half = plan.borderWidth / 2;
+        const QRectF inner = rect.adjusted(half, half, -half, -half);
+        if (inner.width() > 0 && inner.height() > 0) {
+            QPen pen(plan.borderColor, plan.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setMiterLimit(10);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(shape(inner, std::max(0.0, m_cornerRadius - half)));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace quayline

@@ -1,0 +1,601 @@
+#include "dock/DockContainerView.h"
+
+#include "core/ScreenIdentity.h"
+#include "dock/AutoHideOverlay.h"
+#include "dock/DockAnimationSpeed.h"
+#include "dock/DockBackgroundConfiguration.h"
+#include "dock/DockBackgroundView.h"
+#include "dock/DockEdgeSensorPanel.h"
+#include "dock/DockEdgeStrip.h"
+#include "dock/DockExpansionController.h"
+#include "dock/DockFrameReporter.h"
+#include "dock/DockFrameStore.h"
+#include "dock/DockIntellihideMonitor.h"
+#include "dock/DockNavController.h"
+#include "dock/DockScrollRouter.h"
+#include "dock/DockSelectionState.h"
+#include "dock/DockSettingsHolder.h"
+#include "dock/DockView.h"
+#include "dock/ExpansionStateObserver.h"
+#include "dock/FileTrayDropActivationOverlay.h"
+#include "dock/FloatingNSWindow.h"
+#include "dock/FullscreenPresenceReader.h"
+#include "dock/FullscreenStepAside.h"
+#include "dock/LateralPaddingModifier.h"
+#include "dock/MissionControlPresenceReader.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Platform.h"
+#include "services/window/QuaylineService.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+template <class Hook, class Fallback> void fill(Hook& hook, Fallback fallback) {
+    if (!hook) hook = std::move(fallback);
+}
+
+} // namespace
+
+// Layout.
+
+QRectF DockContainerView::dockArea(const platform::DisplayInfo& screen, const DockSettings& settings) {
+    if (settings.dockStyle == DockStyle::taskbar || settings.nativeDockDisabled)
+        return ScreenIdentity::frameBelowMenuBar(screen);
+    return screen.visibleFrame;
+}
+
+double DockContainerView::effectivePinOffset(const DockSettings& settings, const QString& screenIdentifier,
+                                             double extent) {
+    const auto found = settings.displayDockPinOffsetMapping.find(screenIdentifier);
+    const double offset = found != settings.displayDockPinOffsetMapping.end() ? found->second : settings.pinOffset;
+    return std::clamp(offset, 0.0, std::max(0.0, extent / 2));
+}
+
+double DockContainerView::availableRowLength(const DockSettings& settings, const QString& screenIdentifier,
+                                             double extent) {
+    if (settings.dockStyle == DockStyle::taskbar) return extent - 2 * settings.edgePadding;
+    if (settings.pinEnabled)
+        return std::max(0.0, extent - effectivePinOffset(settings, screenIdentifier, extent) - settings.edgePadding);
+    return extent - 2 * settings.screenMargin;
+}
+
+Qt::Alignment DockContainerView::dockAlignment(const DockSettings& settings, DockPosition position) {
+    const bool pinned = settings.pinEnabled && settings.dockStyle != DockStyle::taskbar;
+    const bool footer = settings.pinEnd == DockPinEnd::footer;
+    switch (position) {
+    case DockPosition::left:
+        if (pinned) return footer ? Qt::AlignBottom | Qt::AlignLeft : Qt::AlignTop | Qt::AlignLeft;
+        return Qt::AlignVCenter | Qt::AlignLeft;
+    case DockPosition::right:
+        if (pinned) return footer ? Qt::AlignBottom | Qt::AlignRight : Qt::AlignTop | Qt::AlignRight;
+        return Qt::AlignVCenter | Qt::AlignRight;
+    case DockPosition::bottom:
+    case DockPosition::top:
+        break;
+    }
+    if (pinned) return footer ? Qt::AlignBottom | Qt::AlignRight : Qt::AlignBottom | Qt::AlignLeft;
+    return Qt::AlignBottom | Qt::AlignHCenter;
+}
+
+QRectF DockContainerView::restingBarRect(const QRectF& container, const QSizeF& barSize, const DockSettings& settings,
+                                         const QString& screenIdentifier) {
+    const DockPosition position = settings.effectiveDockPosition(screenIdentifier);
+    const bool horizontal = isHorizontal(position);
+    const double extent = horizontal ? container.width() : container.height();
+    // Padding on the dock's edge, then the lateral insets.
+    QRectF area = container;
+    if (position == DockPosition::left)
+        area.setLeft(area.left() + settings.edgePadding);
+    else if (position == DockPosition::right)
+        area.setRight(area.right() - settings.edgePadding);
+    else
+        area.setBottom(area.bottom() - settings.edgePadding);
+    const LateralPaddingModifier lateral{.dockPosition = position,
+                                         .isTaskbarMode = settings.dockStyle == DockStyle::taskbar,
+                                         .pinEnabled = settings.pinEnabled,
+                                         .pinEnd = settings.pinEnd,
+                                         .pinOffset = effectivePinOffset(settings, screenIdentifier, extent),
+                                         .screenMargin = settings.screenMargin,
+                                         .edgePadding = settings.edgePadding};
+    area = area.marginsRemoved(lateral.insets());
+    const Qt::Alignment alignment = dockAlignment(settings, position);
+    QRectF bar(QPointF(), barSize);
+    if (alignment & Qt::AlignLeft)
+        bar.moveLeft(area.left());
+    else if (alignment & Qt::AlignRight)
+        bar.moveRight(area.right());
+    else
+        bar.moveLeft(area.left() + (area.width() - barSize.width()) / 2);
+    if (alignment & Qt::AlignTop)
+        bar.moveTop(area.top());
+    else if (alignment & Qt::AlignBottom)
+        bar.moveBottom(area.bottom());
+    else
+        bar.moveTop(area.top() + (area.height() - barSize.height()) / 2);
+    return bar;
+}
+
+// Construction.
+
+DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_settingsHolder(std::make_unique<DockSettingsHolder>())
+    , m_scrollRouter(std::make_unique<DockScrollRouter>(platform.clock()))
+    , m_dockSelectionState(std::make_unique<DockSelectionState>()) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setLayoutDirection(Qt::LeftToRight);
+    const QString screenId = m_inputs.screenIdentifier;
+
+    DockFrameReporter::Inputs reporterInputs;
+    reporterInputs.screenIdentifier = screenId;
+    reporterInputs.screen = m_inputs.screen;
+    reporterInputs.isSlidOffscreen = [this] { return m_controller && m_controller->isSlidOffscreen(); };
+    reporterInputs.isFullscreenOnThisDisplay = [this] {
+        return m_controller && m_controller->isFullscreenOnThisDisplay();
+    };
+    reporterInputs.isFullscreenHidden = [this] {
+        return m_controller && m_controller->isFullscreenOnThisDisplay() &&
+               m_controller->fullscreen().phase() != FullscreenDockPhase::revealed;
+    };
+    reporterInputs.isShelfOpen = [this] {
+        return m_controller && m_controller->environment().isShelfOpen && m_controller->environment().isShelfOpen();
+    };
+    reporterInputs.autoHideSlideGate = [this] { return m_controller && m_controller->isSlideGateClosed(); };
+    reporterInputs.shouldAutoHide = [this] { return m_controller && m_controller->shouldAutoHide(); };
+    reporterInputs.isManuallyHidden = [this] { return m_controller && m_controller->isManuallyHidden(); };
+    reporterInputs.hasOpenPopover = [this] {
+        return m_controller && m_controller->environment().hasOpenPopover &&
+               m_controller->environment().hasOpenPopover();
+    };
+    reporterInputs.effectiveIconSize = [this] { return m_effectiveIconSize; };
+    reporterInputs.iconSize = [this] { return dockSettings().iconSize; };
+    reporterInputs.magnificationIconSize = [this] {
+        return m_effectiveIconSize > 0 ? m_effectiveIconSize : dockSettings().iconSize;
+    };
+    reporterInputs.edgePadding = [this] { return dockSettings().edgePadding; };
+    reporterInputs.position = [this] { return dockSettings().effectiveDockPosition(m_inputs.screenIdentifier); };
+    reporterInputs.hoverState = [this] { return m_controller && m_controller->hoverState(); };
+    reporterInputs.hoverChanged = [this](bool hovering) { hoverChanged(hovering); };
+    reporterInputs.onHostWindowRebound = [this] {
+        if (!m_controller) return;
+        // The new window gets the current fade first, then the full-screen state.
+        applyContentHidden(m_controller->fullscreen().isContentHidden());
+        m_controller->fullscreen().windowRebind();
+        updateWindowCovering();
+    };
+    DockFrameReporter::Services services{.intellihideMonitor = m_inputs.intellihideMonitor,
+                                         .quaylineService = m_inputs.quaylineService,
+                                         .panelCoordinator = panelCoordinator()};
+    m_frameReporter = std::make_unique<DockFrameReporter>(platform, std::move(reporterInputs), services);
+
+    m_controller = std::make_unique<AutoHideController>(platform, m_inputs.screen, screenId, dockSettings(),
+                                                        makeEnvironment(std::move(m_inputs.environment)));
+    m_inputs.environment = {};
+    m_keyboardShortcutsEnabled = dockSettings().enableKeyboardShortcuts;
+
+    const DockPosition position = dockSettings().effectiveDockPosition(screenId);
+    const QRectF area = dockArea(m_inputs.screen, dockSettings());
+    DockView::Callbacks callbacks;
+    callbacks.onIconsFrameChange = [this](const QRectF& rect) { m_frameReporter->iconsFrameChanged(rect); };
+    callbacks.onEffectiveIconSizeChange = [this](double size) {
+        if (size == m_effectiveIconSize) return;
+        m_effectiveIconSize = size;
+        m_frameReporter->reportDockFrames();
+    };
+    callbacks.isDockHovered = [this] { return m_frameReporter->isPointerInDockRegion(); };
+    callbacks.setDockDropActive = [this](bool active) { m_controller->setDockViewDropActive(active); };
+    m_dockView = new DockView(
+        dockSettings(), screenId,
+        availableRowLength(dockSettings(), screenId, isHorizontal(position) ? area.width() : area.height()),
+        std::move(callbacks), this);
+
+    m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
+    m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
+
+    m_tick.setTimerType(Qt::PreciseTimer);
+    connect(&m_tick, &QTimer::timeout, this, &DockContainerView::tick);
+    connect(m_controller.get(), &AutoHideController::slideStarted, this, &DockContainerView::startTicking);
+    connect(m_controller.get(), &AutoHideController::presentationChanged, this, [this] {
+        placeBar();
+        applyOverlays();
+        updateWindowCovering();
+    });
+    connect(&m_frameReporter->dockFrameStore(), &DockFrameStore::frameChanged, this, [this] {
+        m_controller->dockFrameChanged(m_frameReporter->dockFrameStore().frame());
+        applyOverlays();
+    });
+    connect(m_settingsHolder.get(), &DockSettingsHolder::settingsChanged, this, &DockContainerView::settingsChanged);
+
+    if (DockNavController* nav = m_inputs.dockNavController) {
+        connect(nav, &DockNavController::isDockManuallyHiddenChanged, this,
+                [this] { m_controller->manualHideChanged(); });
+        connect(nav, &DockNavController::isActiveChanged, this,
+                [this, nav] { m_controller->navigationActiveChanged(nav->isActive()); });
+    }
+    if (DockExpansionController* shelf = m_inputs.expansionController) {
+        ExpansionStateObserver::Handlers handlers;
+        handlers.hidePanelAnimated = [this] {
+            if (PanelCoordinator* panels = panelCoordinator()) panels->hide(true, false);
+        };
+        handlers.pointerLocation = [this]() -> std::optional<QPointF> { return m_platform.input().pointerPosition(); };
+        handlers.onPopoverDismissed = [this] { m_controller->hideIfIdle(); };
+        handlers.onExpansionChanged = [this] { m_frameReporter->updateMouseTrackerRegions(); };
+        handlers.onTransitionEnded = [this] { m_frameReporter->syncDockFrameStore(); };
+        m_expansionObserver =
+            std::make_unique<ExpansionStateObserver>(ExpansionStateObserver::Magnification{}, std::move(handlers));
+        connect(shelf, &DockExpansionController::stateChanged, this,
+                [this](DockExpansionController::ExpansionState state) {
+                    m_expansionObserver->stateChanged(state == DockExpansionController::ExpansionState::superExpanded,
+                                                      DockAnimationSpeed::current());
+                    applyOverlays();
+                });
+        connect(shelf, &DockExpansionController::isTransitioningChanged, this,
+                [this](bool transitioning) { m_expansionObserver->transitioningChanged(transitioning); });
+        connect(shelf, &DockExpansionController::isGestureActiveChanged, this,
+                [this](bool active) { m_expansionObserver->gestureActiveChanged(active); });
+        connect(shelf, &DockExpansionController::hasOpenPopoverChanged, this,
+                [this](bool open) { m_expansionObserver->hasOpenPopoverChanged(open); });
+    }
+    if (DockIntellihideMonitor* intellihide = m_inputs.intellihideMonitor)
+        connect(intellihide, &DockIntellihideMonitor::overlapByScreenChanged, this,
+                [this] { m_controller->inputsChanged(); });
+    if (DockPresenceMonitor* presence = m_inputs.presenceMonitor) {
+        m_fullscreenReader = std::make_unique<FullscreenPresenceReader>(
+            *presence, screenId, dockSettings().hideInFullscreen, dockSettings().hideInFullscreenMaximizedWindows);
+        connect(m_fullscreenReader.get(), &FullscreenPresenceReader::isFullscreenChanged, this,
+                [this](bool fullscreen) { m_controller->setFullscreenOnThisDisplay(fullscreen); });
+        m_missionControlReader = std::make_unique<MissionControlPresenceReader>(*presence);
+        connect(m_missionControlReader.get(), &MissionControlPresenceReader::isActiveChanged, this,
+                [this](bool active) { m_controller->setMissionControlActive(active); });
+    }
+    relayout();
+}
+
+DockContainerView::~DockContainerView() {
+    disappeared();
+    m_tick.stop();
+    // The controller's hooks read the reporter: the controller goes first.
+    m_controller.reset();
+}
+
+const DockSettings& DockContainerView::dockSettings() const {
+    return m_settingsHolder->settings();
+}
+
+DockVisibilityEnvironment DockContainerView::makeEnvironment(DockVisibilityEnvironment env) {
+    DockNavController* nav = m_inputs.dockNavController;
+    if (nav) {
+        fill(env.isDockManuallyHidden, [nav] { return nav->isDockManuallyHidden(); });
+        fill(env.isNavigationActive, [nav] { return nav->isActive(); });
+        fill(env.navigationHasFocus, [nav] { return nav->focusIndex().has_value(); });
+        fill(env.isActiveNavigationScreen, [this, nav] { return nav->isActiveScreen(m_inputs.screen); });
+        fill(env.stopNavigation, [nav] { nav->stopNavigation(); });
+        fill(env.setDockHovered, [nav](bool hovered) { nav->setDockHovered(hovered); });
+    }
+    if (DockIntellihideMonitor* intellihide = m_inputs.intellihideMonitor)
+        fill(env.windowOverlapsDock,
+             [this, intellihide] { return intellihide->overlapByScreen().value(m_inputs.screenIdentifier, false); });
+    if (DockExpansionController* shelf = m_inputs.expansionController) {
+        using State = DockExpansionController::ExpansionState;
+        fill(env.hasOpenPopover, [shelf] { return shelf->hasOpenPopover(); });
+        fill(env.isShelfGestureActive, [shelf] { return shelf->isGestureActive(); });
+        fill(env.isShelfOpen, [shelf] { return shelf->state() == State::superExpanded; });
+        fill(env.lastActivationTime, [shelf]() -> std::optional<double> {
+            if (shelf->lastActivationTime <= 0) return std::nullopt;
+            return shelf->lastActivationTime;
+        });
+        fill(env.collapseShelfImmediately, [shelf] { shelf->collapseImmediately(); });
+        fill(env.expandShelfToFileTray, [shelf] { shelf->expand(true); });
+    }
+    fill(env.scrollRouterHasOverlay, [this] { return m_scrollRouter->hasOverlay(); });
+    fill(env.clearIconSelection, [this] { m_dockSelectionState->clearSelection(); });
+    fill(env.hidePanelImmediately, [this] {
+        if (PanelCoordinator* panels = panelCoordinator()) panels->hide(false, false);
+    });
+    fill(env.isPointerInDockRegion, [this] { return m_frameReporter->isPointerInDockRegion(); });
+    fill(env.dockFrame, [this] { return m_frameReporter->dockFrameStore().frame(); });
+    fill(env.reportDockFrames, [this] { m_frameReporter->reportDockFrames(); });
+    fill(env.updateMouseTrackerRegions, [this] { m_frameReporter->updateMouseTrackerRegions(); });
+    fill(env.syncDockFrameStore, [this] { m_frameReporter->syncDockFrameStore(); });
+    fill(env.clearPublishedDockFrames, [this] {
+        if (m_inputs.quaylineService) m_inputs.quaylineService->dockScreenFrames.erase(m_inputs.screenIdentifier);
+        if (PanelCoordinator* panels = panelCoordinator())
+            panels->dockBackgroundFrames.erase(m_inputs.screenIdentifier);
+    });
+    fill(env.applyContentHidden, [this](bool hidden) { return applyContentHidden(hidden); });
+    fill(env.setDragMonitorInstalled, [this](bool installed) {
+        if (!installed) {
+            m_dragMonitor.reset();
+            return;
+        }
+        if (m_dragMonitor) return;
+        m_dragMonitor = m_platform.input().addGlobalDragMonitor();
+        connect(m_dragMonitor.get(), &platform::GlobalDragMonitor::leftMouseDragged, this,
+                [this] { m_controller->globalMouseDragged(); });
+        connect(m_dragMonitor.get(), &platform::GlobalDragMonitor::leftMouseUp, this,
+                [this] { m_controller->globalMouseUp(); });
+    });
+    fill(env.createEdgeSensor,
+         [this](const QRectF& rect, std::function<void()> entered,
+                std::function<void()> exited) -> std::unique_ptr<QObject> {
+             auto sensor = std::make_unique<DockEdgeSensorPanel>(m_platform, rect);
+             sensor->onEdgeEntered = std::move(entered);
+             sensor->onEdgeExited = std::move(exited);
+             sensor->orderFrontRegardless();
+             return sensor;
+         });
+    return env;
+}
+
+PanelCoordinator* DockContainerView::panelCoordinator() const {
+    return m_inputs.panelCoordinator ? m_inputs.panelCoordinator : PanelCoordinator::shared();
+}
+
+double DockContainerView::now() const {
+    return m_controller->now();
+}
+
+// Layout and drawing.
+
+QRectF DockContainerView::restingBarRect() const {
+    return restingBarRect(QRectF(rect()), m_dockView->barSize(), dockSettings(), m_inputs.screenIdentifier);
+}
+
+QRectF DockContainerView::dockBarGeometry() const {
+    return restingBarRect().translated(m_controller->slideOffset(now()));
+}
+
+std::optional<QRectF> DockContainerView::hoverStripRect() const {
+    if (!m_controller->hidingApplies() || !m_autoHideOverlay->hoverStrip().isVisible()) return std::nullopt;
+    return m_autoHideOverlay->hoverStripGeometry();
+}
+
+void DockContainerView::relayout() {
+    const DockSettings& settings = dockSettings();
+    const QString& screenId = m_inputs.screenIdentifier;
+    const DockPosition position = settings.effectiveDockPosition(screenId);
+    const QRectF area = dockArea(m_inputs.screen, settings);
+    m_dockView->setSettings(
+        settings, availableRowLength(settings, screenId, isHorizontal(position) ? area.width() : area.height()));
+    // Window coordinates; the slides move the bar but not its registered frame.
+    const QRectF resting = restingBarRect().translated(mapTo(window(), QPoint(0, 0)));
+    m_frameReporter->frameRegistry().setFrame(QString::fromLatin1(DockFrameReporter::dockFrameId), resting);
+    m_dockView->setRestingFrame(resting);
+    m_frameReporter->dockGeometryChanged(resting);
+    placeBar();
+    applyOverlays();
+}
+
+void DockContainerView::placeBar() {
+    const QRectF bar = dockBarGeometry();
+    m_dockView->setGeometry(bar.toAlignedRect());
+    m_dockView->setAttribute(Qt::WA_TransparentForMouseEvents, !m_controller->slideTakesHits());
+    updateContentShape();
+    update();
+    Q_EMIT dockBarGeometryChanged();
+}
+
+bool DockContainerView::drawsOpaque() const {
+    const auto* floating = qobject_cast<const FloatingNSWindow*>(window());
+    return floating && !floating->isTranslucent();
+}
+
+QRectF DockContainerView::paintedBarRect(double now) const {
+    if (m_controller->slideOpacity() * m_appear.opacity(now) <= 0) return {};
+    QRectF bar = dockBarGeometry();
+    const double scale = m_appear.scale(now);
+    if (scale != 1) {
+        // Grows out of the dock edge.
+        const DockPosition position = dockSettings().effectiveDockPosition(m_inputs.screenIdentifier);
+        QPointF anchor(bar.right(), bar.center().y());
+        if (isHorizontal(position))
+            anchor = QPointF(bar.center().x(), bar.bottom());
+        else if (position == DockPosition::left)
+            anchor = QPointF(bar.left(), bar.center().y());
+        bar = QRectF(anchor + (bar.topLeft() - anchor) * scale, bar.size() * scale);
+    }
+    // Opaque drawing and the window's bounding shape must cover the same whole pixels.
+    if (drawsOpaque()) return QRectF(bar.toRect());
+    return bar;
+}
+
+void DockContainerView::updateContentShape() {
+    auto* floating = qobject_cast<FloatingNSWindow*>(window());
+    if (!floating || floating->isTranslucent()) return;
+    // Without a compositing manager only the rounded background is drawn: the window is cut to it, and it
+    // follows the slides so that they show.
+    const QPoint origin = mapTo(floating, QPoint(0, 0));
+    const QRect bar = paintedBarRect(now()).toRect().translated(origin);
+    floating->setContentShape(DockBackgroundView::shapeRegion(bar, dockSettings().dockBackgroundRadius) &
+                              floating->rect());
+}
+
+void DockContainerView::applyOverlays() {
+    const DockSettings& settings = dockSettings();
+    const DockPosition position = settings.effectiveDockPosition(m_inputs.screenIdentifier);
+    AutoHideController& controller = *m_controller;
+    AutoHideOverlay::Config config;
+    if (controller.hidingApplies()) {
+        config.isVisible = controller.autoHideState().isVisible();
+        config.shouldAutoHide = true;
+        config.blocksReveal = controller.isManuallyHidden();
+        config.dockPosition = position;
+        config.dockFrame = m_frameReporter->dockFrameStore().frame();
+        config.proximityZoneSize = 1 / std::max(1.0, double(m_inputs.screen.devicePixelRatio));
+        config.revealOnlyInDockArea = settings.autoHideRevealOnlyInDockArea;
+        config.isDragActive = controller.isDragActive();
+        config.setDropTargeted = [this](bool targeted) { m_controller->setDropTargeted(targeted); };
+        config.onProximityChange = [this](bool inside) { m_controller->proximityChanged(inside); };
+        config.onProximityHover = [](bool) {};
+        m_autoHideOverlay->apply(std::move(config));
+    } else {
+        // No overlay: a strip of no length that reports nothing.
+        config.blocksReveal = true;
+        config.dockPosition = position;
+        m_autoHideOverlay->apply(std::move(config));
+    }
+    m_dropActivationOverlay->apply(controller.fileTrayDropActivationEnabled(), position, controller.isDragActive(),
+                                   FileTrayDropActivationOverlay::defaultActivationDepth,
+                                   [this](bool targeted) { m_controller->setDropTargeted(targeted); });
+    updateRevealRegion();
+    if (drawsOpaque()) update();
+}
+
+void DockContainerView::updateRevealRegion() {
+    auto* floating = qobject_cast<FloatingNSWindow*>(window());
+    if (!floating) return;
+    // The strips must take the pointer even while the bar is away and the rest of the window lets it through.
+    QRegion reveal;
+    if (!m_controller->fullscreen().isContentHidden()) {
+        for (DockEdgeStrip* strip :
+             {&m_autoHideOverlay->hoverStrip(), &m_autoHideOverlay->dragZone(), &m_dropActivationOverlay->strip()})
+            if (strip->isVisibleTo(this) && strip->takesHits())
+                reveal += QRect(strip->mapTo(floating, QPoint(0, 0)), strip->size());
+    }
+    floating->setRevealRegion(reveal);
+}
+
+void DockContainerView::startTicking() {
+    if (m_tick.isActive()) return;
+    const QScreen* screen = this->screen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    m_tick.start(std::max(1, int(std::lround(1000.0 / rate))));
+}
+
+void DockContainerView::tick() {
+    const double t = now();
+    placeBar();
+    if (!m_controller->isSliding(t) && !m_appear.isMoving(t)) m_tick.stop();
+}
+
+void DockContainerView::paintEvent(QPaintEvent*) {
+    const double t = now();
+    const bool opaque = drawsOpaque();
+    const DockSettings& settings = dockSettings();
+    QPainter painter(this);
+    if (opaque) {
+        // Nothing blends without a compositing manager: the strips at the edge, which stay in the window's
+        // shape, get the window colour rather than stale pixels.
+        const QColor base = DockBackgroundView::windowBackgroundColor(m_platform.appearance().colorScheme());
+        for (DockEdgeStrip* strip :
+             {&m_autoHideOverlay->hoverStrip(), &m_autoHideOverlay->dragZone(), &m_dropActivationOverlay->strip()})
+            if (strip->isVisibleTo(this) && strip->takesHits())
+                painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
+    }
+    const QRectF bar = paintedBarRect(t);
+    if (bar.isEmpty()) return;
+    // Opaque: fades would blend with whatever the window held before; the shape shows or hides the bar.
+    if (!opaque) painter.setOpacity(m_controller->slideOpacity() * m_appear.opacity(t));
+    DockBackgroundView background(settings.dockBackgroundRadius, DockBackgroundConfiguration::fromSettings(settings),
+                                  DockBackgroundSurface::dock, std::nullopt);
+    background.setEnvironmentColorScheme(m_platform.appearance().colorScheme());
+    background.setDrawingMode(opaque ? DockBackgroundDrawingMode::opaque : DockBackgroundDrawingMode::translucent);
+    background.paint(painter, bar);
+}
+
+void DockContainerView::resizeEvent(QResizeEvent*) {
+    relayout();
+}
+
+void DockContainerView::showEvent(QShowEvent*) {
+    setUp();
+}
+
+void DockContainerView::hideEvent(QHideEvent*) {
+    m_tick.stop();
+}
+
+bool DockContainerView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        QWidget* host = window() != this ? window() : nullptr;
+        if (host != m_hostWindow) {
+            m_hostWindow = host;
+            // An opaque dock window paints only its shape itself; a full-window palette fill would be wasted.
+            if (auto* floating = qobject_cast<FloatingNSWindow*>(host); floating && !floating->isTranslucent())
+                floating->setAttribute(Qt::WA_NoSystemBackground);
+            m_frameReporter->windowChanged(host);
+            updateRevealRegion();
+            updateContentShape();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void DockContainerView::setUp() {
+    m_disappeared = false;
+    m_controller->appeared();
+    if (!m_setUp) {
+        m_setUp = true;
+        if (m_fullscreenReader) m_fullscreenReader->appear();
+        if (m_missionControlReader) m_missionControlReader->appear();
+        m_appear.contentShown(DockAnimationSpeed::current(), now());
+        if (m_appear.isMoving(now())) startTicking();
+    }
+    relayout();
+}
+
+void DockContainerView::disappeared() {
+    if (m_disappeared || !m_controller) return;
+    m_disappeared = true;
+    m_controller->disappeared();
+    if (m_inputs.intellihideMonitor) m_inputs.intellihideMonitor->removeDockFrame(m_inputs.screenIdentifier);
+    m_frameReporter->detachMouseTracker();
+    m_hostWindow = nullptr;
+}
+
+void DockContainerView::settingsChanged() {
+    const DockSettings& settings = dockSettings();
+    if (settings.enableKeyboardShortcuts != m_keyboardShortcutsEnabled) {
+        m_keyboardShortcutsEnabled = settings.enableKeyboardShortcuts;
+        // Turning them off changes nothing here: the navigation drops its own handler.
+        if (m_keyboardShortcutsEnabled && m_inputs.dockNavController &&
+            !m_inputs.dockNavController->hasKeyboardRegistration())
+            m_inputs.dockNavController->installKeyHandler();
+    }
+    if (m_fullscreenReader) {
+        m_fullscreenReader->setHideInFullscreen(settings.hideInFullscreen);
+        m_fullscreenReader->setIncludeMaximizedWindows(settings.hideInFullscreenMaximizedWindows);
+    }
+    m_controller->setSettings(settings);
+    relayout();
+    update();
+}
+
+void DockContainerView::hoverChanged(bool hovering) {
+    m_controller->hoverChanged(hovering);
+}
+
+void DockContainerView::setScreen(const platform::DisplayInfo& screen) {
+    m_inputs.screen = screen;
+    m_controller->setScreen(screen);
+    relayout();
+}
+
+bool DockContainerView::applyContentHidden(bool hidden) {
+    auto* floating = qobject_cast<FloatingNSWindow*>(window());
+    if (!floating) return false;
+    floating->setContentHidden(hidden);
+    return true;
+}
+
+void DockContainerView::updateWindowCovering() {
+    // Over a full-screen window the dock must stand above it while it shows there.
+    if (auto* floating = qobject_cast<FloatingNSWindow*>(window()))
+        floating->setCoversFullScreen(m_controller->isFullscreenOnThisDisplay() &&
+                                      m_controller->fullscreen().phase() != FullscreenDockPhase::hidden);
+}
+
+} // namespace quayline

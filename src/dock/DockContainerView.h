@@ -1,0 +1,150 @@
+#pragma once
+
+#include "dock/AutoHideController.h"
+#include "dock/DockAppearTransitionModifier.h"
+#include "dock/DockSettings.h"
+#include "platform/Displays.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace platform {
+class GlobalDragMonitor;
+class Platform;
+} // namespace platform
+
+namespace quayline {
+
+class AutoHideOverlay;
+class DockExpansionController;
+class DockFrameReporter;
+class DockScrollRouter;
+class DockSelectionState;
+class ExpansionStateObserver;
+class DockIntellihideMonitor;
+class DockNavController;
+class DockPresenceMonitor;
+class DockSettingsHolder;
+class DockView;
+class FileTrayDropActivationOverlay;
+class FullscreenPresenceReader;
+class MissionControlPresenceReader;
+class PanelCoordinator;
+class QuaylineService;
+
+// The root view of one dock window: lays out the dock bar of its display with its background, slides it
+// away and back (auto-hide, edge reveal, stepping aside for full screen), places the reveal and drop strips
+// at the screen edge and tells the rest of the application where the dock is. Fills the window (its
+// coordinates are the window's). The policy lives in its AutoHideController; this view only draws and
+// forwards. The slide tick is a precise timer that runs only while something moves. Main thread.
+class DockContainerView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        platform::DisplayInfo screen;
+        QString screenIdentifier;
+        DockNavController* dockNavController = nullptr;
+        DockPresenceMonitor* presenceMonitor = nullptr;
+        DockIntellihideMonitor* intellihideMonitor = nullptr;
+        DockExpansionController* expansionController = nullptr; // the display's shelf state
+        QuaylineService* quaylineService = nullptr;
+        PanelCoordinator* panelCoordinator = nullptr;
+        // Hooks to neighbours the container does not know itself (shelf, scroll router, magnification…);
+        // the container fills in the ones it can answer.
+        DockVisibilityEnvironment environment;
+    };
+
+    DockContainerView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
+    ~DockContainerView() override;
+
+    // Derived values of the layout.
+    // The area that bounds the dock (bottom-left origin): below the menu bar for a taskbar or without the
+    // native Dock, else the visible frame.
+    static QRectF dockArea(const platform::DisplayInfo& screen, const DockSettings& settings);
+    static double effectivePinOffset(const DockSettings& settings, const QString& screenIdentifier, double extent);
+    static double availableRowLength(const DockSettings& settings, const QString& screenIdentifier, double extent);
+    // Where the dock layer sits in the window.
+    static Qt::Alignment dockAlignment(const DockSettings& settings, DockPosition position);
+    // The bar's resting rectangle in a container of the given rectangle (y down).
+    static QRectF restingBarRect(const QRectF& container, const QSizeF& barSize, const DockSettings& settings,
+                                 const QString& screenIdentifier);
+
+    AutoHideController& controller() const { return *m_controller; }
+    DockFrameReporter& frameReporter() const { return *m_frameReporter; }
+    DockView& dockView() const { return *m_dockView; }
+    DockScrollRouter& scrollRouter() const { return *m_scrollRouter; }
+    DockSelectionState& dockSelectionState() const { return *m_dockSelectionState; }
+    const QString& screenIdentifier() const { return m_inputs.screenIdentifier; }
+    const DockSettings& dockSettings() const;
+
+    QRectF restingBarRect() const;
+    // Where the bar is drawn now, slides included.
+    QRectF dockBarGeometry() const;
+    // The one-pixel reveal strip at the screen edge; none while the dock does not hide.
+    std::optional<QRectF> hoverStripRect() const;
+    bool isSlideTicking() const { return m_tick.isActive(); }
+
+    // The window's mouse tracker reports the pointer entering or leaving the dock's region.
+    void hoverChanged(bool hovering);
+    // The screen coordinator moved the display (geometry refresh).
+    void setScreen(const platform::DisplayInfo& screen);
+
+Q_SIGNALS:
+    // The bar moved (a slide step or a new layout).
+    void dockBarGeometryChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    DockVisibilityEnvironment makeEnvironment(DockVisibilityEnvironment given);
+    void settingsChanged();
+    void relayout();
+    void placeBar();
+    bool drawsOpaque() const;
+    // Where the background is drawn at the given time (appear scale included); empty while faded out.
+    QRectF paintedBarRect(double now) const;
+    void updateContentShape();
+    void applyOverlays();
+    void updateRevealRegion();
+    void startTicking();
+    void tick();
+    void setUp();
+    void disappeared();
+    void updateWindowCovering();
+    bool applyContentHidden(bool hidden);
+    double now() const;
+    PanelCoordinator* panelCoordinator() const;
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    std::unique_ptr<DockSettingsHolder> m_settingsHolder;
+    std::unique_ptr<DockFrameReporter> m_frameReporter;
+    std::unique_ptr<DockScrollRouter> m_scrollRouter;
+    std::unique_ptr<DockSelectionState> m_dockSelectionState;
+    std::unique_ptr<ExpansionStateObserver> m_expansionObserver;
+    std::unique_ptr<AutoHideController> m_controller;
+    DockView* m_dockView = nullptr;
+    std::unique_ptr<AutoHideOverlay> m_autoHideOverlay;
+    std::unique_ptr<FileTrayDropActivationOverlay> m_dropActivationOverlay;
+    std::unique_ptr<FullscreenPresenceReader> m_fullscreenReader;
+    std::unique_ptr<MissionControlPresenceReader> m_missionControlReader;
+    DockAppearTransitionModifier m_appear;
+    QTimer m_tick;
+    std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it
+    QPointer<QWidget> m_hostWindow;
+    double m_effectiveIconSize = 0;
+    bool m_keyboardShortcutsEnabled = false;
+    bool m_setUp = false;
+    bool m_disappeared = false;
+};
+
+} // namespace quayline

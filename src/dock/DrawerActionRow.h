@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dock/PanelSpacingMetrics.h"
+#include "dock/PanelTextStyle.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quayline {
+
+// The common action row of the panels: an icon and a title (with an optional subtitle) that runs its
+// action when clicked. Without a text style of its own it takes `panelTextScale` and `panelTextColor`.
+class DrawerActionRow : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<QString> subtitle{};
+        bool isDestructive = false;
+        std::optional<QColor> tint{};
+        double iconSize = 22;
+        double iconScale = 1;
+        std::optional<double> verticalPadding{};
+        std::optional<PanelTextStyle> panelTextStyle{}; // none: from the settings
+        QWidget* trailing = nullptr;
+    };
+
+    DrawerActionRow(QString title, std::optional<QString> iconName, PanelSpacingMetrics spacingMetrics,
+                    std::function<void()> action, Options options, QWidget* parent = nullptr);
+
+    const QString& title() const { return m_title; }
+    const std::optional<QString>& iconName() const { return m_iconName; }
+    const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
+    const PanelTextStyle& panelTextStyle() const { return m_panelTextStyle; }
+    // As a click does.
+    void trigger();
+
+    static PanelTextStyle currentPanelTextStyle();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    std::optional<QString> m_iconName;
+    PanelSpacingMetrics m_spacingMetrics;
+    std::function<void()> m_action;
+    PanelTextStyle m_panelTextStyle;
+    bool m_isHovered = false;
+};
+
+} // namespace quayline

@@ -1,0 +1,317 @@
+#include "dock/FloatingNSWindow.h"
+
+#include "dock/WindowMouseTracker.h"
+#include "paneforge/WindowOverlaySpace.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+QPointF clampInto(QPointF point, const QRectF& rect) {
+    return {std::clamp(point.x(), rect.left(), std::max(rect.left(), rect.right())),
+            std::clamp(point.y(), rect.top(), std::max(rect.top(), rect.bottom()))};
+}
+
+QList<QRect> devicePixels(const QRegion& region, qreal ratio) {
+    QList<QRect> rects;
+    for (const QRect& rect : region) {
+        const QRectF scaled(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+        rects.append(scaled.toAlignedRect());
+    }
+    return rects;
+}
+
+} // namespace
+
+QColor adjustedSaturation(const QColor& color, double amount) {
+    if (!color.isValid()) return color;
+    const QColor rgb = color.toRgb();
+    const double m = std::max({rgb.redF(), rgb.greenF(), rgb.blueF()});
+    const auto move = [&](double c) { return std::clamp(c + amount * (m - c), 0.0, 1.0); };
+    return QColor::fromRgbF(float(move(rgb.redF())), float(move(rgb.greenF())), float(move(rgb.blueF())), rgb.alphaF());
+}
+
+QColor destructiveRed(platform::ColorScheme scheme) {
+    return scheme == platform::ColorScheme::dark ? QColor::fromRgbF(1.0f, 0.42f, 0.38f)
+                                                 : QColor::fromRgbF(0.72f, 0.06f, 0.09f);
+}
+
+FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    , m_platform(platform) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    // Translucent pixels blend only under a compositing manager; elsewhere they would come out black.
+    m_translucent = platform.overlayLayer().hasCompositingManager();
+    if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    setFrame(contentRect, false);
+    // The desktop's hints must be on the window before it is first shown.
+    winId();
+    platform.overlayLayer().prepareDockWindow(platform::WindowId(winId()));
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    updateShapes();
+}
+
+FloatingNSWindow::~FloatingNSWindow() {
+    if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
+}
+
+QRectF FloatingNSWindow::frame() const {
+    return paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(geometry()));
+}
+
+void FloatingNSWindow::setFrame(const QRectF& frame, bool display) {
+    const QRect target = paneforge::ScreenCoordinates::flip(m_platform.displays(), frame).toAlignedRect();
+    if (target != geometry()) setGeometry(target);
+    if (display && isVisible()) update();
+}
+
+void FloatingNSWindow::setContentView(QWidget* view) {
+    if (view == m_contentView) return;
+    delete m_contentView.data();
+    m_cachedTracker = nullptr;
+    m_contentView = view;
+    resetHitCache();
+    if (view) {
+        view->setParent(this);
+        view->setGeometry(rect());
+        view->setVisible(!m_contentHidden);
+        if (auto* tracker = qobject_cast<WindowMouseTracker*>(view)) {
+            connect(tracker, &WindowMouseTracker::hitRectChanged, this, &FloatingNSWindow::updateShapes);
+            connect(tracker, &WindowMouseTracker::restrictsHitTestToRectChanged, this, &FloatingNSWindow::updateShapes);
+        }
+    }
+    updateShapes();
+}
+
+void FloatingNSWindow::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
+    m_overlaySpace = space;
+    if (!isVisible()) return;
+    if (paneforge::WindowOverlaySpace* current = overlaySpace(); current && winId() > 0) current->add(windowHandle());
+}
+
+void FloatingNSWindow::orderFrontRegardless() {
+    if (!isVisible()) show();
+    raise();
+    if (paneforge::WindowOverlaySpace* current = overlaySpace(); current && winId() > 0) current->add(windowHandle());
+}
+
+void FloatingNSWindow::orderWindow(OrderingMode mode) {
+    switch (mode) {
+    case OrderingMode::out:
+        hide();
+        return;
+    case OrderingMode::above:
+        orderFrontRegardless();
+        return;
+    case OrderingMode::below:
+        if (!isVisible()) show();
+        lower();
+        if (paneforge::WindowOverlaySpace* current = overlaySpace(); current && winId() > 0)
+            current->add(windowHandle());
+        return;
+    }
+}
+
+void FloatingNSWindow::setContentShape(const std::optional<QRegion>& shape) {
+    if (shape == m_contentShape) return;
+    m_contentShape = shape;
+    updateShapes();
+}
+
+void FloatingNSWindow::setRevealRegion(const QRegion& region) {
+    if (region == m_revealRegion) return;
+    m_revealRegion = region;
+    updateShapes();
+}
+
+void FloatingNSWindow::setCoversFullScreen(bool covers) {
+    if (covers == m_coversFullScreen) return;
+    m_coversFullScreen = covers;
+    m_platform.overlayLayer().setCoversFullScreen(platform::WindowId(winId()), covers);
+}
+
+void FloatingNSWindow::setContentHidden(bool hidden) {
+    if (hidden == m_contentHidden) return;
+    m_contentHidden = hidden;
+    if (m_contentView) m_contentView->setVisible(!hidden);
+    updateShapes();
+}
+
+void FloatingNSWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_contentView) m_contentView->setGeometry(rect());
+    updateShapes();
+}
+
+void FloatingNSWindow::updateShapes() {
+    const auto* tracker = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+    const qreal ratio = devicePixelRatioF();
+    // Outside the hit rectangle the pointer reaches whatever lies beneath.
+    std::optional<QList<QRect>> input;
+    QRegion hit;
+    if (m_contentHidden) {
+        input = devicePixels(m_revealRegion, ratio);
+    } else if (tracker) {
+        hit = QRegion(tracker->hitRect().translated(tracker->pos()).toAlignedRect());
+        if (tracker->restrictsHitTestToRect()) input = devicePixels(hit | m_revealRegion, ratio);
+    }
+    if (m_appliedInput != input) {
+        m_appliedInput = input;
+        m_platform.overlayLayer().setInputRegion(platform::WindowId(winId()), input);
+    }
+    if (m_translucent) return;
+    std::optional<QList<QRect>> bounding;
+    if (m_contentHidden)
+        bounding = devicePixels(m_revealRegion, ratio);
+    else if (m_contentShape)
+        bounding = devicePixels(*m_contentShape | m_revealRegion, ratio);
+    else if (tracker)
+        bounding = devicePixels(hit | m_revealRegion, ratio);
+    if (m_appliedBounding != bounding) {
+        m_appliedBounding = bounding;
+        m_platform.overlayLayer().setBoundingRegion(platform::WindowId(winId()), bounding);
+    }
+}
+
+void FloatingNSWindow::resetHitCache() {
+    m_windowHitRect = QRectF();
+    m_mouseInHitRect = false;
+}
+
+WindowMouseTracker* FloatingNSWindow::tracker() {
+    if (!m_cachedTracker) m_cachedTracker = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+    return m_cachedTracker;
+}
+
+double FloatingNSWindow::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+void FloatingNSWindow::trackerHitHeight(WindowMouseTracker& tracker) {
+    const double height = tracker.height();
+    const QRectF hit = tracker.hitRect();
+    if (!m_windowHitRect.isEmpty() && height == m_lastTrackerHeight && hit == m_lastTrackerHitRect) return;
+    m_windowHitRect = hit.translated(tracker.pos());
+    m_lastTrackerHeight = height;
+    m_lastTrackerHitRect = hit;
+}
+
+bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_forwarding || watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto& mouse = static_cast<QMouseEvent&>(*event);
+        if (mouse.buttons() == Qt::NoButton) return handlePointerMove(mouse);
+        return deliver(mouse);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return deliver(static_cast<QMouseEvent&>(*event));
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
+    const QPointF p = event.position();
+    const QPointF delta = p - m_lastWindowPoint;
+    const bool realMove = QPointF::dotProduct(delta, delta) >= 0.25;
+    if (realMove) m_lastWindowPoint = p;
+    WindowMouseTracker* found = tracker();
+    m_hasTracker = found;
+    if (!found || found->hitRect().isEmpty()) return deliver(event);
+    trackerHitHeight(*found);
+    const bool outside = !m_windowHitRect.isEmpty() && !m_windowHitRect.contains(p);
+    if (outside) {
+        // Only the move that leaves the dock gets through.
+        if (!m_mouseInHitRect) return true;
+        found->pointerExited();
+        m_mouseInHitRect = false;
+        m_lastSuperSendTime = now();
+        return deliver(event);
+    }
+    const bool wasInside = m_mouseInHitRect;
+    m_mouseInHitRect = true;
+    const QPointF t = p - found->pos();
+    if (realMove) found->pointerMoved(t);
+    const std::optional<QPointF> q = found->restingPoint(t);
+    const double time = now();
+    if (wasInside && time - m_lastSuperSendTime < superSendInterval) return true;
+    m_lastSuperSendTime = time;
+    // Views are laid out unmagnified: they see the pointer where the unmagnified icon is.
+    if (q && sendCopy(event, *q + found->pos())) return true;
+    return deliver(event);
+}
+
+bool FloatingNSWindow::deliver(QMouseEvent& event) {
+    const std::optional<QPointF> replacement = remapMouseEvent(event);
+    if (!replacement) return false;
+    return sendCopy(event, *replacement);
+}
+
+bool FloatingNSWindow::sendCopy(const QMouseEvent& event, QPointF windowPoint) {
+    QWindow* handle = windowHandle();
+    if (!handle) return false;
+    const QPointF global = event.globalPosition() + (windowPoint - event.position());
+    QMouseEvent copy(event.type(), windowPoint, windowPoint, global, event.button(), event.buttons(), event.modifiers(),
+                     event.pointingDevice());
+    copy.setTimestamp(event.timestamp());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(handle, &copy);
+    m_forwarding = false;
+    return true;
+}
+
+std::optional<QPointF> FloatingNSWindow::remapMouseEvent(const QMouseEvent& event) {
+    auto* found = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+    if (!found || !found->remapEdgeClicks()) return std::nullopt;
+    const bool press = event.type() == QEvent::MouseButtonPress;
+    const bool release = event.type() == QEvent::MouseButtonRelease;
+    const bool leftDrag = event.type() == QEvent::MouseMove && (event.buttons() & Qt::LeftButton);
+    const bool left = event.button() == Qt::LeftButton;
+    const bool right = event.button() == Qt::RightButton;
+    const QPointF t = event.position() - found->pos();
+    if ((release && left) || leftDrag) {
+        const std::optional<QPointF> offset = m_pressRemapOffset;
+        if (release) m_pressRemapOffset.reset();
+        if (offset && !offset->isNull()) return t + *offset + found->pos();
+        return std::nullopt;
+    }
+    if (!(press && (left || right)) && !(release && right)) return std::nullopt;
+    const std::optional<QPointF> target = edgeTarget(*found, t);
+    if (press && left) m_pressRemapOffset = target ? *target - t : QPointF(0, 0);
+    if (!target) return std::nullopt;
+    return *target + found->pos();
+}
+
+std::optional<QPointF> FloatingNSWindow::edgeTarget(WindowMouseTracker& tracker, QPointF t) const {
+    const QRectF c = tracker.dockContentRect();
+    const QRectF hit = tracker.hitRect();
+    if (c.isEmpty() || hit.isEmpty() || !hit.contains(t)) return std::nullopt;
+    const bool horizontal = isHorizontal(tracker.dockPosition());
+    if (const std::optional<QPointF> q = tracker.restingPoint(t)) {
+        const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
+                                        c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())
+                                     : (c.top() - 2 <= q->y() && q->y() <= c.bottom() + 2 &&
+                                        c.left() - c.width() <= q->x() && q->x() <= c.right() + c.width());
+        if (near) return clampInto(*q, c.adjusted(1, 1, -1, -1));
+    }
+    if (c.contains(t)) return std::nullopt;
+    if (horizontal ? (c.top() <= t.y() && t.y() <= c.bottom()) : (c.left() <= t.x() && t.x() <= c.right()))
+        return std::nullopt;
+    return clampInto(t, c.adjusted(4, 4, -4, -4));
+}
+
+} // namespace quayline

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "paneforge/WindowOverlaySpace.h"
+#include "platform/Appearance.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QRegion>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+
+class QMouseEvent;
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class WindowMouseTracker;
+
+// Colour helpers of the dock and panel windows. A positive amount moves the colour toward the grey of its
+// brightest channel, a negative one saturates it; opacity stays. An invalid colour comes back unchanged.
+QColor adjustedSaturation(const QColor& color, double amount);
+// The red of destructive buttons and rows, per colour scheme.
+QColor destructiveRed(platform::ColorScheme scheme);
+
+// The window of every dock bar and the base of the floating panel windows: borderless, never focused, on
+// every desktop above ordinary windows, in the overlay space whenever it is shown. Pointer input passes
+// through everywhere outside the content tracker's hit rectangle. It rewrites mouse events before its views
+// see them: inside the dock at most 30 pointer moves a second get through, moves outside the dock only once,
+// and presses in the strip between the dock content and the screen edge land on the content. Without a
+// compositing manager it draws opaque and cuts itself to its content shape. Main thread.
+class FloatingNSWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double superSendInterval = 1.0 / 30.0;
+
+    // The content rectangle is in screen coordinates (bottom-left origin).
+    FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent = nullptr);
+    ~FloatingNSWindow() override;
+
+    bool canBecomeKeyWindow() const { return false; }
+    bool canBecomeMainWindow() const { return false; }
+
+    // Screen coordinates (bottom-left origin).
+    QRectF frame() const;
+    void setFrame(const QRectF& frame, bool display);
+
+    // The content view (a WindowMouseTracker for dock windows) fills the window; the window owns it.
+    QWidget* contentView() const { return m_contentView; }
+    void setContentView(QWidget* view);
+
+    virtual paneforge::WindowOverlaySpace* overlaySpace() const { return m_overlaySpace; }
+    // Stores the space; a visible window joins it at once. None leaves the window where it is.
+    virtual void setOverlaySpace(paneforge::WindowOverlaySpace* space);
+
+    enum class OrderingMode { above, below, out };
+    void orderFrontRegardless();
+    void orderFront() { orderFrontRegardless(); }
+    void makeKeyAndOrderFront() { orderFrontRegardless(); }
+    void orderOut() { orderWindow(OrderingMode::out); }
+    void orderWindow(OrderingMode mode);
+
+    bool isTranslucent() const { return m_translucent; }
+    // The part of the window that is drawn when no compositing manager runs (window coordinates); none: the
+    // tracker's hit rectangle.
+    void setContentShape(const std::optional<QRegion>& shape);
+    // Parts that always take input and are drawn, even while the dock is away (window coordinates): the
+    // strips at the screen edge that call the dock back.
+    void setRevealRegion(const QRegion& region);
+    // Over a full-screen window the dock must stay on top (see OverlayLayer::setCoversFullScreen).
+    void setCoversFullScreen(bool covers);
+    bool coversFullScreen() const { return m_coversFullScreen; }
+    // Hidden: the content view is hidden and the window neither draws nor takes input.
+    void setContentHidden(bool hidden);
+    bool isContentHidden() const { return m_contentHidden; }
+
+    // Pointer state, read by the tracker and tests.
+    QRectF windowHitRect() const { return m_windowHitRect; }
+    bool mouseInHitRect() const { return m_mouseInHitRect; }
+    std::optional<QPointF> pressRemapOffset() const { return m_pressRemapOffset; }
+    bool hasTracker() const { return m_hasTracker; }
+    // The tracker forgets the cached hit rectangle when its tracking changes or the pointer leaves.
+    void resetHitCache();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Recomputes the cached hit rectangle when the tracker's size or hit rectangle changed.
+    virtual void trackerHitHeight(WindowMouseTracker& tracker);
+    // A replacement for a press, release or drag near the dock edge; none to deliver the event as it is.
+    virtual std::optional<QPointF> remapMouseEvent(const QMouseEvent& event);
+
+private:
+    WindowMouseTracker* tracker();
+    bool handlePointerMove(QMouseEvent& event);
+    bool deliver(QMouseEvent& event);
+    bool sendCopy(const QMouseEvent& event, QPointF windowPoint);
+    std::optional<QPointF> edgeTarget(WindowMouseTracker& tracker, QPointF point) const;
+    double now() const;
+    void updateShapes();
+
+    platform::Platform& m_platform;
+    QPointer<WindowMouseTracker> m_cachedTracker;
+    QPointer<QWidget> m_contentView;
+    QPointF m_lastWindowPoint;
+    QRectF m_windowHitRect;
+    double m_lastTrackerHeight = 0;
+    QRectF m_lastTrackerHitRect;
+    bool m_mouseInHitRect = false;
+    std::optional<QPointF> m_pressRemapOffset;
+    double m_lastSuperSendTime = 0;
+    bool m_hasTracker = false;
+    QPointer<paneforge::WindowOverlaySpace> m_overlaySpace;
+    bool m_translucent = false;
+    bool m_coversFullScreen = false;
+    bool m_forwarding = false;
+    bool m_contentHidden = false;
+    std::optional<QRegion> m_contentShape;
+    QRegion m_revealRegion;
+    // What was last handed to the desktop; each is set only when it changes.
+    std::optional<std::optional<QList<QRect>>> m_appliedInput;
+    std::optional<std::optional<QList<QRect>>> m_appliedBounding;
+};
+
+} // namespace quayline

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+
+namespace quayline {
+
+// One on-screen window of another application, as a presence sweep saw it.
+struct WindowSample {
+    // Window-server coordinates: origin at the top left of the main display.
+    QRectF frame{};
+    double alpha = 1.0;
+
+    bool operator==(const WindowSample&) const = default;
+};
+
+} // namespace quayline

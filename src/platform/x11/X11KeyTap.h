@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/KeyTap.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform::x11 {
+
+class X11Connection;
+class X11EventTap;
+
+// Session taps on X: XInput2 raw key events on the root window show every key and modifier change (they
+// cannot be held back), and a passive synchronous grab per intercepted key lets an enabled key-down tap
+// decide: a swallowed key is let go asynchronously (its release comes to us and ends the grab), a passed key
+// is replayed to the focused client as if never grabbed. The grabs exist only while an enabled tap watches
+// key-downs; while they do, a watchdog thread lets any frozen keyboard go and drops the grabs when the main
+// thread stops answering, and grabs again once it answers.
+class X11KeyTap final : public QObject, public KeyTap {
+    Q_OBJECT
+public:
+    explicit X11KeyTap(std::shared_ptr<X11Connection> connection);
+    ~X11KeyTap() override;
+
+    std::shared_ptr<EventTap> createSessionTap(quint64 eventMask, Callback callback) override;
+    void setInterceptedKeys(const QList<KeyChord>& keys) override;
+    quint64 currentModifierFlags() const override;
+
+    // Virtual key code and KeyTapModifier bits of an X key code and modifier state, and back; nothing for
+    // keys without a virtual key code or without a key code on this keyboard.
+    std::optional<quint32> virtualKeyCode(xcb_keycode_t keyCode) const;
+    std::optional<xcb_keycode_t> xKeyCode(quint32 virtualKeyCode) const;
+    static quint64 modifierFlags(uint16_t xState);
+    static uint16_t xModifierState(quint64 modifierFlags);
+
+    bool hasGrabs() const; // any thread
+
+private:
+    friend class X11EventTap;
+
+    void loadKeyboardMapping();
+    void onGenericEvent(const xcb_generic_event_t& event);
+    void onKeyPress(const xcb_generic_event_t& event);
+    void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
+    KeyTapDisposition deliver(const KeyTapEvent& event);
+    QList<std::shared_ptr<X11EventTap>> liveTaps() const;
+
+    // Under m_lock.
+    void updateGrabsLocked();
+    void selectRawEventsLocked(bool selected);
+    void grabLocked();
+    void ungrabLocked();
+    bool wantsGrabsLocked() const;
+
+    void runWatchdog();
+    void stopWatchdog();
+
+    std::shared_ptr<X11Connection> m_connection;
+    uint8_t m_inputOpcode = 0;
+    int m_genericToken = 0;
+    int m_keyPressToken = 0;
+    int m_mappingToken = 0;
+
+    // Keyboard mapping (main thread).
+    xcb_keycode_t m_minKeyCode = 8;
+    QList<xcb_keysym_t> m_keysyms;                // per key code from m_minKeyCode, first column only
+    QHash<xcb_keycode_t, quint64> m_modifierKeys; // key code → modifier bit
+    QHash<xcb_keycode_t, bool> m_pressedModifiers;
+    quint64 m_rawModifierFlags = 0;
+    uint16_t m_numLockMask = XCB_MOD_MASK_2;
+
+    QList<std::weak_ptr<X11EventTap>> m_taps; // main thread
+
+    mutable std::mutex m_lock; // what the taps' switches (any thread) and the watchdog share
+    QList<KeyChord> m_interceptedKeys;
+    struct Grab {
+        xcb_keycode_t keyCode;
+        uint16_t modifiers;
+    };
+    QList<Grab> m_grabs;
+    int m_enabledKeyDownTaps = 0;
+    int m_liveTaps = 0;
+    bool m_suspendedByWatchdog = false;
+
+    // Watchdog: runs while grabs are wanted.
+    std::thread m_watchdog;
+    std::condition_variable m_watchdogWake;
+    bool m_watchdogStop = false;
+    std::chrono::steady_clock::time_point m_lastAnswer;
+    bool m_pingPending = false;
+};
+
+} // namespace platform::x11

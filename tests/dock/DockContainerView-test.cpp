@@ -1,0 +1,342 @@
+#include "dock/DockContainerView.h"
+
+#include "core/ScreenIdentity.h"
+#include "dock/AutoHideController.h"
+#include "dock/DockEdgeSensorPanel.h"
+#include "dock/DockEdgeStrip.h"
+#include "dock/DockFrameReporter.h"
+#include "dock/DockFrameStore.h"
+#include "dock/DockIntellihideMonitor.h"
+#include "dock/DockPresenceMonitor.h"
+#include "dock/FloatingNSWindow.h"
+#include "dock/FullscreenStepAside.h"
+#include "dock/NativeDockExposeProbe.h"
+#include "dock/WindowMouseTracker.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimInput.h"
+#include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimWindowServer.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QEnterEvent>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A container on its own (no dock window) on a simulated 1440 × 900 display.
+class DockContainerViewTest : public testing::Test {
+protected:
+    DockContainerViewTest() {
+        m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+    }
+    DockContainerView& make() {
+        DockContainerView::Inputs inputs;
+        inputs.screen = m_desktop.platform().displays().displays().value(0);
+        inputs.screenIdentifier = QStringLiteral("screen-1");
+        m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
+        m_view->resize(1440, 200);
+        m_view->show();
+        EXPECT_TRUE(m_desktop.settle());
+        return *m_view;
+    }
+    // Lets the slide tick (a real timer) notice that virtual time has moved past the motion.
+    bool idleAfter(std::chrono::nanoseconds duration) {
+        if (!m_desktop.advance(duration)) return false;
+        return test::waitUntil([&] { return !m_view->isSlideTicking(); }, 2000ms);
+    }
+    void enter(QWidget* strip) {
+        QEnterEvent event(QPointF(1, 0), QPointF(1, 0), QPointF(1, 0));
+        QCoreApplication::sendEvent(strip, &event);
+    }
+
+    test::TemporarySettingsStore m_store;
+    platform::sim::SimDesktop m_desktop;
+    std::unique_ptr<DockContainerView> m_view;
+};
+
+TEST_F(DockContainerViewTest, TheBarRestsOnTheBottomEdgeAndNothingTicksWhileIdle) {
+    DockContainerView& view = make();
+    const QRectF bar = view.restingBarRect();
+    EXPECT_DOUBLE_EQ(bar.bottom(), 200 - view.dockSettings().edgePadding);
+    EXPECT_DOUBLE_EQ(bar.center().x(), 720);
+    EXPECT_EQ(view.dockBarGeometry(), bar);
+    EXPECT_EQ(view.frameReporter().dockFrameStore().frame().size(), bar.size());
+    EXPECT_FALSE(view.hoverStripRect()) << "no reveal strip while the dock does not hide";
+    ASSERT_TRUE(idleAfter(1s));
+    // Idle: the tick stays off however long nothing changes.
+    ASSERT_TRUE(m_desktop.advance(10s));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.isSlideTicking());
+}
+
+TEST_F(DockContainerViewTest, AutoHideSlidesTheBarAwayAndTheEdgeStripBringsItBack) {
+    DockContainerView& view = make();
+    ASSERT_TRUE(idleAfter(1s));
+    const QRectF resting = view.restingBarRect();
+
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(m_desktop.settle());
+    EXPECT_FALSE(view.controller().autoHideState().isVisible());
+    EXPECT_TRUE(view.isSlideTicking()) << "the slide away is animated";
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_GT(view.dockBarGeometry().top(), 200) << "the bar is below the window's edge";
+
+    const auto strip = view.hoverStripRect();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->bottom(), 200);
+    EXPECT_EQ(strip->height(), 1);
+    EXPECT_EQ(strip->width(), resting.width());
+    auto* stripWidget = qobject_cast<DockEdgeStrip*>(view.childAt(QPoint(720, 199)));
+    ASSERT_NE(stripWidget, nullptr);
+    enter(stripWidget);
+    ASSERT_TRUE(m_desktop.advance(199ms));
+    EXPECT_FALSE(view.controller().autoHideState().isVisible());
+    ASSERT_TRUE(m_desktop.advance(1ms));
+    EXPECT_TRUE(view.controller().autoHideState().isVisible());
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_EQ(view.dockBarGeometry(), resting);
+}
+
+// Another app's drag calls the hidden dock back through the drag zone along the edge; the desktop is watched
+// only while the dock hides.
+TEST_F(DockContainerViewTest, AGlobalDragOpensTheDragZoneOfAHiddenDockAndHoveringItShowsTheDock) {
+    platform::sim::SimInput& input = m_desktop.input();
+    DockContainerView& view = make();
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_FALSE(input.isDragMonitoring()) << "no monitor while the dock does not hide";
+    input.injectLeftMouseDragged();
+    EXPECT_FALSE(view.controller().isDragActive());
+
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(idleAfter(1s));
+    ASSERT_FALSE(view.controller().autoHideState().isVisible());
+    EXPECT_TRUE(input.isDragMonitoring());
+
+    input.injectLeftMouseDragged();
+    EXPECT_TRUE(view.controller().isDragActive());
+    DockEdgeStrip* dragZone = nullptr;
+    for (DockEdgeStrip* strip : view.findChildren<DockEdgeStrip*>())
+        if (strip->isVisibleTo(&view) && strip->height() > 1) dragZone = strip;
+    ASSERT_NE(dragZone, nullptr) << "the drag zone opens during the drag";
+    QMimeData data;
+    data.setText(QStringLiteral("dragged"));
+    QDragEnterEvent dragEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dragZone, &dragEnter);
+    ASSERT_TRUE(m_desktop.settle());
+    EXPECT_TRUE(view.controller().autoHideState().isVisible()) << "hovering the zone with the drag shows the dock";
+
+    input.injectLeftMouseUp();
+    EXPECT_FALSE(view.controller().isDragActive());
+    SettingsStore::write(SettingsKeys::enableAutoHide(), false);
+    ASSERT_TRUE(m_desktop.settle());
+    EXPECT_FALSE(input.isDragMonitoring()) << "the monitor goes with auto-hide";
+}
+
+// The dock in its window, fed by the real presence monitor, while a window of another app goes full screen.
+class DockContainerFullscreenTest : public DockContainerViewTest {
+protected:
+    void SetUp() override {
+        m_desktop.addApp({.pid = otherApp, .bundleIdentifier = QStringLiteral("com.example.editor")});
+        m_intellihide = std::make_unique<DockIntellihideMonitor>(m_desktop.platform());
+        m_probe = std::make_unique<NativeDockExposeProbe>(m_desktop.platform(), false);
+        m_presence =
+            std::make_unique<DockPresenceMonitor>(m_desktop.platform(), *m_intellihide, nullptr, *m_probe, nullptr);
+        const platform::DisplayInfo screen = m_desktop.platform().displays().displays().value(0);
+        m_window = std::make_unique<FloatingNSWindow>(m_desktop.platform(), QRectF(0, 0, 1440, 200));
+        auto* tracker = new WindowMouseTracker();
+        DockContainerView::Inputs inputs;
+        inputs.screen = screen;
+        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_desktop.platform().displays(), screen);
+        inputs.presenceMonitor = m_presence.get();
+        inputs.intellihideMonitor = m_intellihide.get();
+        inputs.environment = std::move(m_environment);
+        m_container = new DockContainerView(m_desktop.platform(), std::move(inputs), tracker);
+        m_window->setContentView(tracker);
+        m_window->setFrame(QRectF(0, 0, 1440, 200), true);
+        m_container->setGeometry(tracker->rect());
+        m_window->orderFrontRegardless();
+        ASSERT_TRUE(m_desktop.settle());
+        m_window->resize(1440, 200);
+        tracker->resize(1440, 200);
+        m_container->resize(1440, 200);
+        ASSERT_TRUE(m_desktop.advance(1s));
+    }
+    void TearDown() override {
+        m_window.reset();
+        m_presence.reset();
+        m_probe.reset();
+        m_intellihide.reset();
+    }
+    void setFullScreen(platform::WindowId window, bool on) {
+        m_desktop.windowServer().changeWindow(window, [on](platform::WindowInfo& info) {
+            info.frame = on ? QRectF(0, 0, 1440, 900) : QRectF(100, 100, 800, 600);
+            info.isFullScreen = on;
+        });
+    }
+
+    static constexpr pid_t otherApp = 4242;
+    DockVisibilityEnvironment m_environment; // hooks given to the container
+    std::unique_ptr<DockIntellihideMonitor> m_intellihide;
+    std::unique_ptr<NativeDockExposeProbe> m_probe;
+    std::unique_ptr<DockPresenceMonitor> m_presence;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_container = nullptr;
+};
+
+TEST_F(DockContainerFullscreenTest, StepsAsideWhileAWindowIsFullScreenOnItsDisplayAndComesBackAfter) {
+    DockContainerView& view = *m_container;
+    const QRectF resting = view.restingBarRect();
+    const platform::WindowId window = m_desktop.addWindow(
+        {.ownerPid = otherApp, .title = QStringLiteral("Document"), .frame = {100, 100, 800, 600}, .isOnScreen = true});
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_EQ(view.controller().fullscreen().phase(), FullscreenDockPhase::none);
+
+    setFullScreen(window, true);
+    ASSERT_TRUE(m_desktop.advance(300ms));
+    EXPECT_TRUE(view.controller().isFullscreenOnThisDisplay());
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_EQ(view.controller().fullscreen().phase(), FullscreenDockPhase::hidden);
+    EXPECT_TRUE(m_window->isContentHidden()) << "the window draws and takes nothing";
+    EXPECT_GE(view.dockBarGeometry().top(), 200) << "the bar is below the screen edge";
+
+    setFullScreen(window, false);
+    ASSERT_TRUE(m_desktop.advance(300ms));
+    EXPECT_EQ(view.controller().fullscreen().phase(), FullscreenDockPhase::none);
+    EXPECT_FALSE(m_window->isContentHidden());
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_EQ(view.dockBarGeometry(), resting);
+}
+
+// What the edge sensor saw of its own removal.
+struct SensorRecord {
+    bool created = false;
+    bool gone = false;
+    bool callbacksCleared = false;
+    bool hidden = false;
+    bool closed = false;
+};
+
+class RecordingSensor final : public DockEdgeSensorPanel {
+public:
+    RecordingSensor(platform::Platform& platform, const QRectF& rect, SensorRecord& record)
+        : DockEdgeSensorPanel(platform, rect)
+        , m_record(record) {
+        m_record.created = true;
+    }
+    ~RecordingSensor() override {
+        m_record.gone = true;
+        m_record.callbacksCleared = !onEdgeEntered && !onEdgeExited;
+        m_record.hidden = !isVisible();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        m_record.closed = true;
+        DockEdgeSensorPanel::closeEvent(event);
+    }
+
+private:
+    SensorRecord& m_record;
+};
+
+class DockContainerEdgeSensorTest : public DockContainerFullscreenTest {
+protected:
+    void SetUp() override {
+        m_environment.createEdgeSensor = [this](const QRectF& rect, std::function<void()> entered,
+                                                std::function<void()> exited) -> std::unique_ptr<QObject> {
+            auto sensor = std::make_unique<RecordingSensor>(m_desktop.platform(), rect, m_record);
+            sensor->onEdgeEntered = std::move(entered);
+            sensor->onEdgeExited = std::move(exited);
+            sensor->orderFrontRegardless();
+            return sensor;
+        };
+        DockContainerFullscreenTest::SetUp();
+    }
+    SensorRecord m_record;
+};
+
+TEST_F(DockContainerEdgeSensorTest, TheEdgeSensorIsDisconnectedOrderedOutAndClosedWhenTheFullScreenWindowLeaves) {
+    const platform::WindowId window = m_desktop.addWindow(
+        {.ownerPid = otherApp, .title = QStringLiteral("Document"), .frame = {100, 100, 800, 600}, .isOnScreen = true});
+    ASSERT_TRUE(m_desktop.advance(1s));
+    setFullScreen(window, true);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    ASSERT_EQ(m_container->controller().fullscreen().phase(), FullscreenDockPhase::hidden);
+    ASSERT_TRUE(m_record.created);
+    EXPECT_TRUE(m_container->controller().fullscreen().hasEdgeSensor());
+
+    setFullScreen(window, false);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_FALSE(m_container->controller().fullscreen().hasEdgeSensor());
+    EXPECT_TRUE(m_record.gone);
+    EXPECT_TRUE(m_record.callbacksCleared) << "nothing it reports on the way out reaches the dock";
+    EXPECT_TRUE(m_record.hidden);
+    EXPECT_TRUE(m_record.closed);
+}
+
+// Without a compositing manager the window is cut to the rounded bar, wherever the bar is while it slides.
+class DockContainerOpaqueTest : public DockContainerFullscreenTest {
+protected:
+    void SetUp() override {
+        m_desktop.overlayLayer().setCompositingManager(false);
+        DockContainerFullscreenTest::SetUp();
+    }
+    QRegion region(const std::optional<QList<QRect>>& rects) const {
+        QRegion result;
+        for (const QRect& rect : rects.value_or(QList<QRect>{}))
+            result += rect;
+        return result;
+    }
+    QRegion bounding() const {
+        return region(m_desktop.overlayLayer().boundingRegion(platform::WindowId(m_window->winId())));
+    }
+    QRegion input() const {
+        return region(m_desktop.overlayLayer().inputRegion(platform::WindowId(m_window->winId())));
+    }
+};
+
+TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlide) {
+    ASSERT_FALSE(m_window->isTranslucent());
+    DockContainerView& view = *m_container;
+    const QRect bar = view.restingBarRect().toRect();
+    ASSERT_GT(view.dockSettings().dockBackgroundRadius, 2);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.isSlideTicking(); }, 2000ms));
+    EXPECT_EQ(bounding().boundingRect(), bar) << "not the band along the screen";
+    EXPECT_TRUE(bounding().contains(bar.center()));
+    for (const QPoint corner : {bar.topLeft(), bar.topRight(), bar.bottomLeft(), bar.bottomRight()}) {
+        EXPECT_FALSE(bounding().contains(corner)) << corner.x() << "," << corner.y();
+        EXPECT_TRUE(input().contains(corner)) << "the pointer still counts on the whole hit rectangle";
+    }
+
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    // Part way: the shape has moved down with the bar and is cut at the window's edge.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QRect now = bounding().boundingRect();
+            return now.top() > bar.top() && now.top() < 200;
+        },
+        2000ms))
+        << bounding().boundingRect().y();
+    EXPECT_LE(bounding().boundingRect().bottom(), 199);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    ASSERT_TRUE(test::waitUntil([&] { return !view.isSlideTicking(); }, 2000ms));
+    const auto strip = view.hoverStripRect();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(bounding(), QRegion(strip->toAlignedRect())) << "only the reveal strip is left";
+}
+
+} // namespace
+} // namespace quayline

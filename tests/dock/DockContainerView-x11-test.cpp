@@ -1,0 +1,283 @@
+// The dock container in its window on a real X server: what other clients see when it hides and comes back.
+
+#include "dock/DockContainerView.h"
+
+#include "core/ScreenIdentity.h"
+#include "dock/AutoHideController.h"
+#include "dock/DockIntellihideMonitor.h"
+#include "dock/DockPresenceMonitor.h"
+#include "dock/FloatingNSWindow.h"
+#include "dock/FullscreenStepAside.h"
+#include "dock/KeyboardInputRouter.h"
+#include "dock/NativeDockExposeProbe.h"
+#include "dock/ScreenCoordinator.h"
+#include "dock/WindowMouseTracker.h"
+#include "platform/Platform.h"
+#include "platform/x11/X11Connection.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+#include "widgets/media/AudioDeviceManager.h"
+#include "widgets/media/MediaRemoteService.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+constexpr uint32_t removeState = 0;
+constexpr uint32_t addState = 1;
+constexpr uint32_t sourceApplication = 1;
+
+// One bottom dock window on a 1280 × 800 screen under openbox, built as the screen coordinator builds it.
+class DockContainerViewX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
+        ASSERT_TRUE(m_platform);
+        m_connection = std::make_shared<platform::x11::X11Connection>();
+        ASSERT_TRUE(m_connection->isValid());
+        m_intellihide = std::make_unique<DockIntellihideMonitor>(*m_platform);
+        m_probe = std::make_unique<NativeDockExposeProbe>(*m_platform, false);
+        m_presence = std::make_unique<DockPresenceMonitor>(*m_platform, *m_intellihide, nullptr, *m_probe, nullptr);
+    }
+    void TearDown() override {
+        m_window.reset();
+        m_presence.reset();
+        m_probe.reset();
+        m_intellihide.reset();
+        m_connection.reset();
+        m_platform.reset();
+    }
+
+    DockContainerView& startDock() {
+        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
+        m_window = std::make_unique<FloatingNSWindow>(*m_platform, QRectF(0, 0, screen.frame.width(), 204));
+        auto* tracker = new WindowMouseTracker();
+        auto* layout = new QVBoxLayout(tracker);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DockContainerView::Inputs inputs;
+        inputs.screen = screen;
+        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
+        inputs.presenceMonitor = m_presence.get();
+        inputs.intellihideMonitor = m_intellihide.get();
+        m_view = new DockContainerView(*m_platform, std::move(inputs), tracker);
+        layout->addWidget(m_view);
+        m_window->setContentView(tracker);
+        m_window->setFrame(QRectF(0, 0, screen.frame.width(), 204), true);
+        m_window->orderFrontRegardless();
+        return *m_view;
+    }
+    quint32 dockWindow() const { return quint32(m_window->winId()); }
+    QString shape() const {
+        const auto out =
+            session().run(QStringLiteral("xwininfo"),
+                          {QStringLiteral("-id"), QString::number(dockWindow()), QStringLiteral("-shape")});
+        return out ? QString::fromUtf8(*out) : QString();
+    }
+    // The drawn part of the dock window (no compositing manager: the bounding shape), "WxH+X+Y".
+    QString boundingExtents() const {
+        const auto match =
+            QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\S+)")).match(shape());
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    bool viewable() const { return shape().contains(QLatin1String("IsViewable")); }
+    static QString extents(const QRectF& rect) {
+        const QRect r = rect.toAlignedRect();
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+    void requestFullScreen(quint32 window, bool on) {
+        m_connection->sendRootMessage(
+            window, m_connection->atom("_NET_WM_STATE"),
+            {on ? addState : removeState, m_connection->atom("_NET_WM_STATE_FULLSCREEN"), 0, sourceApplication, 0});
+        m_connection->flush();
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::TemporarySettingsStore m_store;
+    std::unique_ptr<platform::Platform> m_platform;
+    std::shared_ptr<platform::x11::X11Connection> m_connection;
+    std::unique_ptr<DockIntellihideMonitor> m_intellihide;
+    std::unique_ptr<NativeDockExposeProbe> m_probe;
+    std::unique_ptr<DockPresenceMonitor> m_presence;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_view = nullptr;
+};
+
+TEST_F(DockContainerViewX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
+    const auto xterm = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    DockContainerView& view = startDock();
+    // Shown: the drawn part is the bar, once it has grown in.
+    const QString shown = extents(view.restingBarRect());
+    ASSERT_TRUE(waitUntil([&] { return viewable() && boundingExtents() == shown; })) << shape().toStdString();
+
+    requestFullScreen(xterm.window, true);
+    EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::hidden; }));
+    // Nothing of the dock is left on the screen: its window draws and takes nothing.
+    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == QLatin1String("0x0+0+0"); })) << shape().toStdString();
+
+    requestFullScreen(xterm.window, false);
+    EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::none; }));
+    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == shown; })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return view.dockBarGeometry() == view.restingBarRect(); }));
+}
+
+TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
+    DockContainerView& view = startDock();
+    ASSERT_TRUE(waitUntil([&] { return viewable() && !view.isSlideTicking(); })) << shape().toStdString();
+    const QRectF resting = view.restingBarRect();
+    // Shown first: the drawn part is the bar.
+    ASSERT_TRUE(waitUntil([&] { return boundingExtents() == extents(resting); })) << shape().toStdString();
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
+
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(waitUntil([&] { return !view.controller().autoHideState().isVisible() && !view.isSlideTicking(); }));
+    EXPECT_GE(view.dockBarGeometry().top(), 204) << "slid below the screen edge";
+    const auto strip = view.hoverStripRect();
+    ASSERT_TRUE(strip);
+    // All that is left of the dock on the screen is the reveal strip along the bottom edge.
+    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(*strip); })) << shape().toStdString();
+
+    // The pointer reaches the bottom row of the screen under the dock.
+    ASSERT_TRUE(
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
+                                                  QString::number(int(resting.center().x())), QStringLiteral("799")}));
+    EXPECT_TRUE(waitUntil([&] { return view.controller().autoHideState().isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return view.dockBarGeometry() == resting && !view.isSlideTicking(); }));
+    // The dock is drawn again: its shape holds the bar.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto match =
+            QRegularExpression(QStringLiteral("(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)")).match(boundingExtents());
+        return match.hasMatch() && QRect(match.captured(3).toInt(), match.captured(4).toInt(),
+                                         match.captured(1).toInt(), match.captured(2).toInt())
+                                       .contains(resting.toAlignedRect());
+    })) << shape().toStdString();
+}
+
+// No compositing manager: the window is cut to the rounded bar, so the desktop shows around it and in its
+// corners instead of a band of black or of the window colour.
+TEST_F(DockContainerViewX11Test, without_a_compositor_the_dock_is_cut_to_its_rounded_bar) {
+    const QColor desktop(0x33, 0x66, 0xcc);
+    const auto behind = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-bg"), desktop.name(), QStringLiteral("-maximized")});
+    ASSERT_NE(behind.window, 0u) << session().errorMessage().toStdString();
+    DockContainerView& view = startDock();
+    ASSERT_FALSE(m_window->isTranslucent());
+    ASSERT_TRUE(waitUntil([&] { return viewable() && !view.isSlideTicking(); })) << shape().toStdString();
+    const QRect bar = view.restingBarRect().toAlignedRect();
+    ASSERT_LT(bar.width(), 1280);
+    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(bar); })) << shape().toStdString();
+
+    const QPoint window(0, 800 - 204);
+    const auto screenshot = [&]() -> QImage {
+        const auto png = session().run(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+        return png ? QImage::fromData(*png, "PNG") : QImage();
+    };
+    const auto at = [&](const QImage& image, QPoint p) { return image.pixelColor(p + window).rgb(); };
+    QImage image;
+    // Corners and the rest of the row beside the bar show what lies beneath (at the bottom row the frame of the
+    // window behind); the middle of the bar is the dock.
+    EXPECT_TRUE(waitUntil([&] {
+        image = screenshot();
+        return !image.isNull() && at(image, bar.topLeft()) == desktop.rgb() &&
+               at(image, bar.topRight()) == desktop.rgb() &&
+               at(image, bar.bottomLeft()) == at(image, bar.bottomLeft() - QPoint(4, 0)) &&
+               at(image, QPoint(bar.left() - 4, bar.center().y())) == desktop.rgb() &&
+               at(image, bar.center()) != desktop.rgb() && at(image, bar.center()) != QColor(Qt::black).rgb();
+    })) << "corners "
+        << QColor(at(image, bar.topLeft())).name().toStdString() << " "
+        << QColor(at(image, bar.topRight())).name().toStdString() << " "
+        << QColor(at(image, bar.bottomLeft())).name().toStdString() << " beside "
+        << QColor(at(image, QPoint(bar.left() - 4, bar.center().y()))).name().toStdString() << " centre "
+        << QColor(at(image, bar.center())).name().toStdString();
+}
+
+// The same with the docks the screen coordinator builds.
+class CoordinatedDockX11Test : public DockContainerViewX11Test {
+protected:
+    void SetUp() override {
+        DockContainerViewX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        m_media = std::make_unique<MediaRemoteService>(*m_platform);
+        m_audio = std::make_unique<AudioDeviceManager>(*m_platform);
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+    }
+    void TearDown() override {
+        m_coordinator.reset();
+        m_router.reset();
+        m_service.reset();
+        m_audio.reset();
+        m_media.reset();
+        DockContainerViewX11Test::TearDown();
+    }
+
+    std::unique_ptr<MediaRemoteService> m_media;
+    std::unique_ptr<AudioDeviceManager> m_audio;
+    std::unique_ptr<QuaylineService> m_service;
+    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<ScreenCoordinator> m_coordinator;
+};
+
+TEST_F(CoordinatedDockX11Test, the_coordinators_dock_window_steps_aside_for_a_full_screen_xterm_and_returns) {
+    const auto xterm = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    m_coordinator = std::make_unique<ScreenCoordinator>(*m_platform, *m_media, *m_audio, *m_service, *m_router);
+    ASSERT_TRUE(waitUntil([&] { return m_coordinator->windowCount() == 1; }));
+    const quint32 displayID = m_coordinator->windows().begin()->first;
+    FloatingNSWindow* window = m_coordinator->windows().begin()->second.get();
+    ASSERT_TRUE(waitUntil([&] { return m_coordinator->containerView(displayID) != nullptr; }));
+    const auto info = [&](const QStringList& more) {
+        const auto out =
+            session().run(QStringLiteral("xwininfo"),
+                          QStringList{QStringLiteral("-id"), QString::number(quint32(window->winId()))} + more);
+        return out ? QString::fromUtf8(*out) : QString();
+    };
+    const auto drawn = [&] {
+        const auto match = QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\S+)"))
+                               .match(info({QStringLiteral("-shape")}));
+        return match.hasMatch() ? match.captured(1) : QString();
+    };
+    // Shown: the drawn part is the bar, once it has grown in.
+    const QString shown = extents(m_coordinator->containerView(displayID)->restingBarRect());
+    ASSERT_TRUE(waitUntil([&] { return info({}).contains(QLatin1String("IsViewable")) && drawn() == shown; }))
+        << info({QStringLiteral("-shape")}).toStdString();
+
+    requestFullScreen(xterm.window, true);
+    EXPECT_TRUE(waitUntil([&] {
+        DockContainerView* view = m_coordinator->containerView(displayID);
+        return view && view->controller().fullscreen().phase() == FullscreenDockPhase::hidden;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return drawn() == QLatin1String("0x0+0+0"); }))
+        << info({QStringLiteral("-shape")}).toStdString();
+
+    requestFullScreen(xterm.window, false);
+    EXPECT_TRUE(waitUntil([&] {
+        DockContainerView* view = m_coordinator->containerView(displayID);
+        return view && view->controller().fullscreen().phase() == FullscreenDockPhase::none;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return drawn() == shown; })) << info({QStringLiteral("-shape")}).toStdString();
+}
+
+} // namespace
+} // namespace quayline

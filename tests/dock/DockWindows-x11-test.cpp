@@ -1,0 +1,331 @@
+// The dock windows on a real X server: what the window manager and other clients see of them.
+
+#include "dock/DockContainerView.h"
+#include "dock/FloatingNSWindow.h"
+#include "dock/KeyboardInputRouter.h"
+#include "dock/ScreenCoordinator.h"
+#include "dock/WindowMouseTracker.h"
+#include "platform/Platform.h"
+#include "services/window/QuaylineService.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+#include "widgets/media/AudioDeviceManager.h"
+#include "widgets/media/MediaRemoteService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+int number(const QString& text, const QString& pattern) {
+    const auto match = QRegularExpression(pattern).match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Counts timer events delivered on the main thread, except those of one timer.
+class TimerCounter : public QObject {
+public:
+    QObject* ignored = nullptr;
+    int count = 0;
+    QStringList receivers;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched != ignored) {
+            ++count;
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (watched->parent())
+                name += QStringLiteral(" in ") + QString::fromLatin1(watched->parent()->metaObject()->className());
+            if (!receivers.contains(name)) receivers.append(name);
+        }
+        return false;
+    }
+};
+
+class PressCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++count;
+        return false;
+    }
+};
+
+class DockWindowsX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
+        ASSERT_TRUE(m_platform);
+        m_media = std::make_unique<MediaRemoteService>(*m_platform);
+        m_audio = std::make_unique<AudioDeviceManager>(*m_platform);
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+    }
+    void TearDown() override {
+        m_coordinator.reset();
+        m_router.reset();
+        m_service.reset();
+        m_audio.reset();
+        m_media.reset();
+        m_platform.reset();
+    }
+
+    // Builds the docks and waits until the window manager shows the one of the screen.
+    FloatingNSWindow* startDocks() {
+        m_coordinator = std::make_unique<ScreenCoordinator>(*m_platform, *m_media, *m_audio, *m_service, *m_router);
+        if (!waitUntil([&] {
+                return m_coordinator->windowCount() == 1 &&
+                       tool(QStringLiteral("xwininfo"), dockWindow()).contains(QLatin1String("IsViewable"));
+            }))
+            return nullptr;
+        return m_coordinator->windows().begin()->second.get();
+    }
+    // The hit area of the laid-out dock (window coordinates), once the container has reported it.
+    static QRect laidOutHitRect(FloatingNSWindow& window) {
+        auto* tracker = qobject_cast<WindowMouseTracker*>(window.contentView());
+        if (!tracker || !waitUntil([&] { return !tracker->hitRect().isEmpty(); })) return {};
+        return tracker->hitRect().toAlignedRect();
+    }
+    quint32 dockWindow() const {
+        return m_coordinator->windowCount() ? quint32(m_coordinator->windows().begin()->second->winId()) : 0;
+    }
+    QString tool(const QString& program, quint32 window, const QStringList& more = {}) const {
+        const auto out = session().run(program, QStringList{QStringLiteral("-id"), QString::number(window)} + more);
+        return out ? QString::fromUtf8(*out) : QString();
+    }
+    QString activeWindow() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const auto match =
+            QRegularExpression(QStringLiteral("0x([0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
+        return match.hasMatch() ? QString::number(match.captured(1).toUInt(nullptr, 16)) : QString();
+    }
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::TemporarySettingsStore m_store;
+    std::unique_ptr<platform::Platform> m_platform;
+    std::unique_ptr<MediaRemoteService> m_media;
+    std::unique_ptr<AudioDeviceManager> m_audio;
+    std::unique_ptr<QuaylineService> m_service;
+    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<ScreenCoordinator> m_coordinator;
+};
+
+// 1280 × 800 without a compositing manager: the default bottom dock is 204 pixels tall along the screen.
+TEST_F(DockWindowsX11Test, the_dock_window_is_a_sticky_dock_above_others_with_the_computed_frame_and_a_shape) {
+    FloatingNSWindow* window = startDocks();
+    ASSERT_NE(window, nullptr);
+    const quint32 id = dockWindow();
+    const QString properties = tool(QStringLiteral("xprop"), id);
+    EXPECT_TRUE(properties.contains(
+        QRegularExpression(QStringLiteral("_NET_WM_WINDOW_TYPE\\(ATOM\\) = _NET_WM_WINDOW_TYPE_DOCK"))))
+        << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QLatin1String("_NET_WM_DESKTOP(CARDINAL) = 4294967295")))
+        << properties.toStdString();
+    for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(properties.contains(QLatin1String(state))) << state;
+    const QString info = tool(QStringLiteral("xwininfo"), id);
+    EXPECT_EQ(number(info, QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")), 0);
+    EXPECT_EQ(number(info, QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")), 800 - 204);
+    EXPECT_EQ(number(info, QStringLiteral("Width:\\s+(\\d+)")), 1280);
+    EXPECT_EQ(number(info, QStringLiteral("Height:\\s+(\\d+)")), 204);
+
+    // Without a compositor only the dock's own part is drawn, opaque: the shape is the bar, not the band of
+    // the hit area along the screen.
+    EXPECT_FALSE(window->isTranslucent());
+    const QRect hit = laidOutHitRect(*window);
+    ASSERT_FALSE(hit.isEmpty());
+    EXPECT_LT(hit.height(), 204);
+    DockContainerView* container = m_coordinator->containerView(m_coordinator->windows().begin()->first);
+    ASSERT_NE(container, nullptr);
+    const QRect bar = container->restingBarRect().translated(container->mapTo(window, QPoint(0, 0))).toAlignedRect();
+    EXPECT_LT(bar.width(), hit.width());
+    const QString extents = QStringLiteral("Window shape extents:\\s+%1x%2\\+%3\\+%4")
+                                .arg(bar.width())
+                                .arg(bar.height())
+                                .arg(bar.x())
+                                .arg(bar.y());
+    EXPECT_TRUE(waitUntil([&] {
+        return tool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")}).contains(QRegularExpression(extents));
+    })) << bar.x()
+        << "," << bar.y() << " " << bar.width() << "x" << bar.height() << "\n"
+        << tool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")}).toStdString();
+}
+
+TEST_F(DockWindowsX11Test, a_click_outside_the_hit_rectangle_reaches_the_window_beneath) {
+    const auto beneath = session().startClientWindow(QStringLiteral("xterm"),
+                                                     {QStringLiteral("-geometry"), QStringLiteral("200x40+0+300")});
+    const auto other = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-geometry"), QStringLiteral("40x5+900+50")});
+    ASSERT_TRUE(beneath.window && other.window);
+    FloatingNSWindow* window = startDocks();
+    ASSERT_NE(window, nullptr);
+    // The dock's hit area lies along the screen's lower edge; above it the window is transparent.
+    const QRect hit = laidOutHitRect(*window);
+    ASSERT_GT(hit.top(), 20);
+    const QPoint origin(0, 800 - 204);
+    const QPoint inside = origin + hit.center();
+    const QPoint outside = origin + QPoint(hit.center().x(), hit.top() - 10);
+    PressCounter presses;
+    window->windowHandle()->installEventFilter(&presses);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(other.window)}));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == QString::number(other.window); }));
+    // Inside the hit area, over the xterm: the dock takes the click, focus stays where it was.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return presses.count == 1; })) << "click at " << inside.x() << "," << inside.y();
+    EXPECT_EQ(activeWindow(), QString::number(other.window));
+    // Outside it, over the xterm under the dock window's transparent part: the xterm gets the click and the focus.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(outside.x()), QString::number(outside.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == QString::number(beneath.window); }))
+        << "active " << activeWindow().toStdString();
+}
+
+// openbox stacks a focused full-screen window above dock windows; a dock that must cover it stays on top.
+TEST_F(DockWindowsX11Test, a_dock_covering_a_full_screen_window_stays_above_it_and_takes_its_clicks) {
+    // A dock window of its own: the coordinator's dock would step aside for the full-screen window.
+    FloatingNSWindow window(*m_platform, QRectF(0, 0, 1280, 100));
+    auto* tracker = new WindowMouseTracker();
+    window.setContentView(tracker);
+    tracker->setBaseHitRect(QRectF(300, 20, 600, 80));
+    window.orderFrontRegardless();
+    const auto id = quint32(window.winId());
+    ASSERT_TRUE(waitUntil([&] { return tool(QStringLiteral("xwininfo"), id).contains(QLatin1String("IsViewable")); }));
+    const auto full = session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-fullscreen")});
+    ASSERT_TRUE(full.window);
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == QString::number(full.window); }));
+
+    window.setCoversFullScreen(true);
+    EXPECT_TRUE(waitUntil([&] {
+        const QString info = tool(QStringLiteral("xwininfo"), id);
+        return info.contains(QLatin1String("Override Redirect State: yes")) &&
+               info.contains(QLatin1String("IsViewable"));
+    })) << tool(QStringLiteral("xwininfo"), id).toStdString();
+    PressCounter presses;
+    window.windowHandle()->installEventFilter(&presses);
+    // Restacked by the window manager: the dock comes back on top.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(full.window)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("760"),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return presses.count == 1; }));
+
+    window.setCoversFullScreen(false);
+    EXPECT_TRUE(waitUntil([&] {
+        const QString info = tool(QStringLiteral("xwininfo"), id);
+        return info.contains(QLatin1String("Override Redirect State: no")) &&
+               info.contains(QLatin1String("IsViewable"));
+    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return tool(QStringLiteral("xprop"), id).contains(QLatin1String("_NET_WM_WINDOW_TYPE_DOCK")); }));
+    // The session outlives the test: no full-screen window is left for the others.
+    full.process->kill();
+    full.process->waitForFinished();
+}
+
+TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
+    FloatingNSWindow* window = startDocks();
+    ASSERT_NE(window, nullptr);
+    // Whatever start-up work there is runs now.
+    waitUntil([] { return false; }, 1500ms);
+    TimerCounter counter;
+    QTimer end;
+    end.setSingleShot(true);
+    counter.ignored = &end;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    QEventLoop loop;
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(10s);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(counter.count, 0) << counter.receivers.join(u',').toStdString();
+}
+
+class DockWindowsCompositedX11Test : public DockWindowsX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.compositor = true}); }
+};
+
+TEST_F(DockWindowsCompositedX11Test, with_a_compositing_manager_the_dock_is_translucent_and_unshaped) {
+    FloatingNSWindow* window = startDocks();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isTranslucent());
+    const quint32 id = dockWindow();
+    EXPECT_TRUE(tool(QStringLiteral("xprop"), id).contains(QLatin1String("_NET_WM_WINDOW_TYPE_DOCK")));
+    const QString shape = tool(QStringLiteral("xwininfo"), id, {QStringLiteral("-shape")});
+    EXPECT_TRUE(shape.contains(QLatin1String("No window shape defined"))) << shape.toStdString();
+}
+
+// The program itself: started on the display, it shows its dock window.
+class QuaylineDockProgram : public test::X11Test {};
+
+TEST_F(QuaylineDockProgram, the_program_shows_a_dock_window_on_the_display) {
+    test::PrivatePreferencesFolder folder;
+    test::PrivateSessionBus bus;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(bus.isRunning()) << bus.errorMessage().toStdString();
+    const QString preferences = folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+    ASSERT_TRUE(QDir().mkpath(preferences));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
+                                 "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
+                  preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
+    ASSERT_TRUE(python.waitForFinished(10000) && python.exitCode() == 0);
+
+    QProcess quayline;
+    quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    quayline.setStandardOutputFile(QProcess::nullDevice());
+    quayline.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+    ASSERT_TRUE(quayline.waitForStarted());
+    QString found;
+    const bool shown = waitUntil(
+        [&] {
+            const auto windows = session().run(QStringLiteral("xdotool"),
+                                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), QString::number(quayline.processId())});
+            if (!windows) return false;
+            for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
+                const auto type = session().run(QStringLiteral("xprop"),
+                                                {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+                if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        test::helperStartTimeout);
+    EXPECT_TRUE(shown);
+    quayline.terminate();
+    EXPECT_TRUE(quayline.waitForFinished(10000));
+    EXPECT_EQ(quayline.exitCode(), 0);
+}
+
+} // namespace
+} // namespace quayline

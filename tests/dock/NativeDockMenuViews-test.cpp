@@ -1,0 +1,191 @@
+#include "dock/NativeDockMenuAlternateRow.h"
+#include "dock/NativeDockMenuSections.h"
+
+#include "../support/TemporarySettingsStore.h"
+#include "dock/ChildPanelRow.h"
+#include "dock/MenuItemActionRow.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/sim/SimDesktop.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using Kind = NativeDockMenuItem::Kind;
+
+NativeDockMenuItem menuItem(Kind kind, QList<int> path, QStringList titles, bool checked = false, bool enabled = true,
+                            QList<NativeDockMenuItem> children = {}, QList<NativeDockMenuItem> alternates = {}) {
+    return {std::move(path), std::move(titles), kind, enabled, checked, std::move(children), std::move(alternates)};
+}
+
+// Menus as the layout hands them over, and a record of what the rows perform.
+class NativeDockMenuViews : public ::testing::Test {
+protected:
+    NativeDockMenuViews() { PanelCoordinator::setShared(&host); }
+    ~NativeDockMenuViews() override {
+        host.closeChildPanels(0);
+        PanelCoordinator::setShared(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    NativeDockMenuSectionView::Perform recorder() {
+        return [this](const NativeDockMenuItem& item) { performed.append(item.title()); };
+    }
+    static MenuItemActionRow* menuRow(NativeDockMenuItemRow* row) { return row->findChild<MenuItemActionRow*>(); }
+    static QList<NativeDockMenuItemRow*> rowsOf(const NativeDockMenuSections& sections) {
+        QList<NativeDockMenuItemRow*> rows;
+        for (auto* view : sections.sectionViews())
+            rows.append(view->rows());
+        return rows;
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    PanelCoordinator host{desktop.platform()};
+    PanelSpacingMetrics metrics{.spacing = 8, .isNativeMenu = false, .reservesIconColumn = false};
+    QStringList performed;
+};
+
+TEST_F(NativeDockMenuViews, lists_the_groups_the_panel_does_not_offer_and_follows_new_layouts) {
+    NativeDockMenuModel model;
+    NativeDockMenuLayout layout;
+    layout.sections = {
+        {std::nullopt, {menuItem(Kind::action, {0}, {"New Window"})}},
+        {QStringLiteral("Playback"),
+         {menuItem(Kind::action, {2}, {"Play"}),
+          menuItem(Kind::submenu, {3}, {"Speed"}, false, true, {menuItem(Kind::action, {3, 0}, {"Speed", "2x"})})}}};
+    model.setLayout(layout);
+    NativeDockMenuSections sections(metrics, &model, {"New Window", "Play"}, nullptr, 0, recorder());
+    ASSERT_EQ(sections.sectionViews().size(), 1); // the first group lost its only action
+    EXPECT_EQ(sections.sectionViews()[0]->section().header, QString("Playback"));
+    EXPECT_EQ(sections.sectionViews()[0]->objectName(), "3:Speed"); // keyed by the section's identifier
+    ASSERT_EQ(rowsOf(sections).size(), 1);
+    EXPECT_TRUE(rowsOf(sections)[0]->findChild<ChildPanelRow*>()); // a group left with a submenu still shows
+
+    model.setLayout(NativeDockMenuLayout::empty());
+    EXPECT_TRUE(sections.sectionViews().isEmpty());
+    EXPECT_TRUE(sections.isHidden());
+
+    layout.sections.removeLast();
+    model.setLayout(layout);
+    NativeDockMenuSections unfiltered(metrics, &model, {}, nullptr, 0, recorder());
+    ASSERT_EQ(rowsOf(unfiltered).size(), 1);
+    menuRow(rowsOf(unfiltered)[0])->trigger();
+    EXPECT_EQ(performed, QStringList{"New Window"});
+}
+
+TEST_F(NativeDockMenuViews, holding_option_shows_the_first_alternate_and_otherwise_offers_it_to_accessibility) {
+    const auto hideOthers = menuItem(Kind::action, {5}, {"Hide Others"});
+    const auto quitKeep = menuItem(Kind::action, {7}, {"Quit and Keep Windows"}, false, false);
+    NativeDockMenuModel model;
+    NativeDockMenuLayout layout;
+    layout.sections = {{std::nullopt,
+                        {menuItem(Kind::action, {4}, {"Hide"}, false, true, {}, {hideOthers}),
+                         menuItem(Kind::action, {6}, {"Quit"}, false, true, {}, {quitKeep}),
+                         menuItem(Kind::action, {8}, {"Compose"})}}};
+    model.setLayout(layout);
+    PanelOptionKeyState option;
+    option.setHeld(false);
+    NativeDockMenuSections sections(metrics, &model, {}, &option, 0, recorder());
+    const auto rows = rowsOf(sections);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(menuRow(rows[0])->title(), "Hide");
+    EXPECT_EQ(rows[0]->accessibilityActionNames(), QStringList{"Hide Others"});
+    EXPECT_TRUE(rows[1]->accessibilityActionNames().isEmpty()); // its alternate is disabled
+    rows[0]->performAccessibilityAction("Hide Others");
+    EXPECT_EQ(performed, QStringList{"Hide Others"});
+
+    option.setHeld(true);
+    EXPECT_EQ(menuRow(rows[0])->title(), "Hide Others");
+    EXPECT_TRUE(rows[0]->accessibilityActionNames().isEmpty());
+    EXPECT_EQ(menuRow(rows[1])->title(), "Quit and Keep Windows");
+    EXPECT_FALSE(menuRow(rows[1])->isItemEnabled());
+    EXPECT_EQ(menuRow(rows[1])->opacity(), 0.4);
+    EXPECT_EQ(menuRow(rows[2])->title(), "Compose"); // no alternates: unchanged
+    menuRow(rows[0])->trigger();
+    menuRow(rows[1])->trigger(); // disabled: nothing
+    EXPECT_EQ(performed, (QStringList{"Hide Others", "Hide Others"}));
+}
+
+TEST_F(NativeDockMenuViews, check_mark_column_follows_the_groups_or_the_native_metrics) {
+    const NativeDockMenuLayout::Section checked{
+        std::nullopt, {menuItem(Kind::action, {0}, {"Shuffle"}, true), menuItem(Kind::action, {1}, {"Repeat"})}};
+    const NativeDockMenuLayout::Section plain{std::nullopt, {menuItem(Kind::action, {3}, {"Next"})}};
+    for (bool native : {false, true}) {
+        PanelSpacingMetrics panel = metrics;
+        panel.isNativeMenu = native;
+        panel.reservesIconColumn = native;
+        for (const auto& [section, expected] : {std::pair{checked, true}, std::pair{plain, native}}) {
+            NativeDockMenuSectionView view(panel, section, nullptr, 0, recorder());
+            for (auto* row : view.rows())
+                EXPECT_EQ(menuRow(row)->showsCheckColumn(), expected || menuRow(row)->isChecked())
+                    << "native=" << native << " " << row->item().title().toStdString();
+        }
+    }
+}
+
+TEST_F(NativeDockMenuViews, nested_submenus_open_one_depth_deeper_each_without_the_check_column) {
+    const auto inner = menuItem(Kind::submenu, {2, 1}, {"Options", "Assign To"}, false, true,
+                                {menuItem(Kind::action, {2, 1, 0}, {"Options", "Assign To", "All Desktops"}, true)});
+    const auto options = menuItem(Kind::submenu, {2}, {"Options"}, false, true,
+                                  {menuItem(Kind::header, {2, 0}, {"Options", "Assign"}), inner});
+    PanelSpacingMetrics panel = metrics;
+    panel.isNativeMenu = true;
+    panel.reservesIconColumn = true;
+    NativeDockMenuSectionView view(panel, {std::nullopt, {options}}, nullptr, 3, recorder());
+    auto* submenu = view.rows()[0]->findChild<ChildPanelRow*>();
+    ASSERT_TRUE(submenu);
+    EXPECT_EQ(submenu->childPanelDepth(), 3);
+    EXPECT_FALSE(submenu->retainsOriginalFrame());
+
+    submenu->openChildPanel();
+    EXPECT_TRUE(host.isChildPanelVisible(3));
+    EXPECT_FALSE(host.isChildPanelVisible(4));
+    std::unique_ptr<QWidget> content(submenu->buildContent());
+    auto* deeper = content->findChild<ChildPanelRow*>();
+    ASSERT_TRUE(deeper);
+    EXPECT_EQ(deeper->childPanelDepth(), 4);
+    std::unique_ptr<QWidget> innermost(deeper->buildContent());
+    auto* leaf = innermost->findChild<MenuItemActionRow*>();
+    ASSERT_TRUE(leaf);
+    EXPECT_TRUE(leaf->isChecked());
+    EXPECT_FALSE(leaf->spacingMetrics().reservesIconColumn);
+
+    // Without any group among its children a submenu opens an empty panel; a disabled one takes no input.
+    const auto empty =
+        menuItem(Kind::submenu, {4}, {"Recent"}, false, false, {menuItem(Kind::separator, {4, 0}, {"Recent", ""})});
+    NativeDockMenuSectionView emptyView(panel, {std::nullopt, {empty}}, nullptr, 0, recorder());
+    auto* emptyRow = emptyView.rows()[0]->findChild<ChildPanelRow*>();
+    EXPECT_FALSE(emptyRow->isEnabled());
+    std::unique_ptr<QWidget> nothing(emptyRow->buildContent());
+    EXPECT_FALSE(nothing->findChild<NativeDockMenuSectionView*>());
+}
+
+TEST_F(NativeDockMenuViews, an_alternate_row_turns_the_panels_own_row_into_the_docks_alternate) {
+    PanelOptionKeyState option;
+    option.setHeld(false);
+    auto* hide = new QWidget;
+    NativeDockMenuAlternateRow row(metrics, menuItem(Kind::action, {5}, {"Hide Others"}), QStringLiteral("eye.slash"),
+                                   option, recorder(), hide);
+    EXPECT_FALSE(row.showsAlternate());
+    EXPECT_EQ(row.accessibilityActionNames(), QStringList{"Hide Others"});
+    option.setHeld(true);
+    ASSERT_TRUE(row.showsAlternate());
+    EXPECT_TRUE(row.content()->isHidden());
+    EXPECT_EQ(row.alternateRow()->title(), "Hide Others");
+    EXPECT_EQ(row.alternateRow()->iconName(), QString("eye.slash"));
+    EXPECT_TRUE(row.accessibilityActionNames().isEmpty());
+    row.alternateRow()->trigger();
+    EXPECT_EQ(performed, QStringList{"Hide Others"});
+
+    NativeDockMenuAlternateRow plain(metrics, std::nullopt, QStringLiteral("eye.slash"), option, recorder(),
+                                     new QWidget);
+    EXPECT_FALSE(plain.showsAlternate());
+    EXPECT_FALSE(plain.content()->isHidden());
+    EXPECT_TRUE(plain.accessibilityActionNames().isEmpty());
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,152 @@
+#include "platform/x11/X11KeyTap.h"
+
+#include "platform/x11/X11Connection.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace platform::x11 {
+namespace {
+
+using quayline::test::waitUntil;
+
+constexpr quint32 keyA = 0;
+constexpr quint32 keyB = 11;
+constexpr quint32 keyC = 8;
+
+quint64 maskOf(KeyTapEventType type) {
+    return quint64(1) << quint32(type);
+}
+
+// A terminal in front whose input line lands in a file: what reaches it is what the focused client got.
+class X11KeyTapTest : public quayline::test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        ASSERT_TRUE(m_folder.isValid());
+        m_typed = m_folder.filePath(QStringLiteral("typed"));
+        const auto term = session().startClientWindow(QStringLiteral("xterm"),
+                                                      {QStringLiteral("-e"), QStringLiteral("tee"), m_typed});
+        ASSERT_NE(term.window, 0u) << session().errorMessage().toStdString();
+        m_window = term.window;
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_window; }));
+        ASSERT_TRUE(m_connection->isValid());
+    }
+
+    std::optional<uint32_t> activeWindow() {
+        return m_connection->cardinal(m_connection->rootWindow(), m_connection->atom("_NET_ACTIVE_WINDOW"),
+                                      XCB_ATOM_WINDOW);
+    }
+    QString typed() const {
+        QFile file(m_typed);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll());
+    }
+    void press(const QStringList& keys) {
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), QStringList{"key"} + keys));
+    }
+    // A key-down tap that swallows the given keys and records every event it is offered.
+    std::shared_ptr<EventTap> keyDownTap(QList<quint32> swallowed) {
+        auto tap =
+            m_keyTap.createSessionTap(maskOf(KeyTapEventType::keyDown) | maskOf(KeyTapEventType::flagsChanged),
+                                      [this, swallowed](KeyTapEventType, const std::optional<KeyTapEvent>& e) {
+                                          if (!e) return KeyTapDisposition::pass;
+                                          m_seen.append(*e);
+                                          return e->type == KeyTapEventType::keyDown && swallowed.contains(e->keyCode)
+                                                     ? KeyTapDisposition::swallow
+                                                     : KeyTapDisposition::pass;
+                                      });
+        EXPECT_NE(tap, nullptr);
+        if (tap) tap->addToMainLoop();
+        return tap;
+    }
+    QList<quint32> keyDownsSeen() const {
+        QList<quint32> codes;
+        for (const KeyTapEvent& event : m_seen)
+            if (event.type == KeyTapEventType::keyDown) codes.append(event.keyCode);
+        return codes;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_typed;
+    quint32 m_window = 0;
+    std::shared_ptr<X11Connection> m_connection = std::make_shared<X11Connection>();
+    X11KeyTap m_keyTap{m_connection};
+    QList<KeyTapEvent> m_seen;
+};
+
+TEST_F(X11KeyTapTest, swallowed_grabbed_key_never_reaches_the_client_and_passed_keys_do) {
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({KeyChord{keyA, 0}, KeyChord{keyC, 0}});
+    tap->setEnabled(true);
+    EXPECT_TRUE(m_keyTap.hasGrabs());
+    m_connection->sync();
+
+    press({"a", "b", "c", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return typed().contains(u'\n'); })) << typed().toStdString();
+    EXPECT_EQ(typed(), QStringLiteral("bc\n")) << "a was swallowed, c replayed, b only watched";
+    EXPECT_TRUE(waitUntil([&] { return keyDownsSeen().size() >= 3; }));
+    EXPECT_EQ(keyDownsSeen().mid(0, 3), (QList<quint32>{keyA, keyB, keyC})) << "each key offered once, in order";
+
+    // Switched off, the tap holds no grab: the same key goes straight to the client.
+    tap->setEnabled(false);
+    EXPECT_FALSE(m_keyTap.hasGrabs());
+    m_connection->sync();
+    press({"a", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return typed().count(u'\n') == 2; }));
+    EXPECT_EQ(typed(), QStringLiteral("bc\na\n"));
+}
+
+TEST_F(X11KeyTapTest, grab_matches_its_modifiers_and_modifier_changes_are_seen) {
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({KeyChord{keyA, KeyTapModifier::shift}});
+    tap->setEnabled(true);
+    m_connection->sync();
+
+    press({"shift+a", "a", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return typed().contains(u'\n'); }));
+    EXPECT_EQ(typed(), QStringLiteral("a\n")) << "only shift+a is grabbed; the plain a was watched, not held back";
+    const bool sawShift = std::any_of(m_seen.cbegin(), m_seen.cend(), [](const KeyTapEvent& e) {
+        return e.type == KeyTapEventType::flagsChanged &&
+               e.modifierFlags == (KeyTapModifier::shift | KeyTapModifier::leftShift);
+    });
+    EXPECT_TRUE(sawShift);
+    const auto shiftA = std::find_if(m_seen.cbegin(), m_seen.cend(), [](const KeyTapEvent& e) {
+        return e.type == KeyTapEventType::keyDown && e.keyCode == keyA;
+    });
+    ASSERT_NE(shiftA, m_seen.cend());
+    EXPECT_EQ(shiftA->modifierFlags, KeyTapModifier::shift | KeyTapModifier::leftShift) << "with the side held";
+}
+
+// The main thread does not look at events while it waits here, as if stuck in a long handler.
+TEST_F(X11KeyTapTest, a_stalled_main_thread_does_not_keep_the_keyboard_frozen) {
+    auto tap = keyDownTap({keyA});
+    m_keyTap.setInterceptedKeys({KeyChord{keyA, 0}});
+    tap->setEnabled(true);
+    m_connection->sync();
+
+    press({"a", "Return"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!typed().contains(u'\n') && waited.elapsed() < 10000)
+        std::this_thread::yield();
+    EXPECT_EQ(typed(), QStringLiteral("a\n")) << "the watchdog replayed the frozen key";
+    EXPECT_FALSE(m_keyTap.hasGrabs()) << "and dropped the grabs";
+
+    // Once the main thread answers again the grabs come back.
+    EXPECT_TRUE(waitUntil([&] { return m_keyTap.hasGrabs(); }));
+    m_connection->sync();
+    press({"a", "b", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return typed().count(u'\n') == 2; }));
+    EXPECT_EQ(typed(), QStringLiteral("a\nb\n"));
+}
+
+} // namespace
+} // namespace platform::x11
