@@ -33,7 +33,7 @@ def start_xvfb():
 
 
 def mapped_window_of(pid, env):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "."], env=env,
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)], env=env,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
     return bool(out.strip())
 

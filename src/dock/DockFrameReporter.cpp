@@ -238,6 +238,7 @@ void DockFrameReporter::attachMouseTracker() {
     WindowMouseTracker* target = tracker();
     if (!target) return;
     target->coordinator = ask<QObject*>(m_inputs.magnificationCoordinator, nullptr);
+    m_linkedCoordinator = target->coordinator;
     QPointer<DockFrameReporter> self(this);
     target->onHoverChange = [self](bool hovered) {
         if (!self || ask(self->m_inputs.isSlidOffscreen, false)) return;
@@ -248,7 +249,8 @@ void DockFrameReporter::attachMouseTracker() {
 void DockFrameReporter::detachMouseTracker() {
     if (WindowMouseTracker* target = tracker()) {
         target->onHoverChange = nullptr;
-        target->coordinator = nullptr;
+        // Another dock's coordinator may have linked itself since.
+        if (target->coordinator == m_linkedCoordinator) target->coordinator = nullptr;
     }
 }
 

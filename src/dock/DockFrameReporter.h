@@ -115,6 +115,8 @@ private:
     std::unique_ptr<DockFrameStore> m_dockFrameStore;
     QRectF m_liveIconsFrame;
     QPointer<QWidget> m_hostWindow;
+    // The magnification coordinator this reporter linked to the tracker.
+    QPointer<QObject> m_linkedCoordinator;
 };
 
 } // namespace quayline

@@ -409,21 +409,16 @@ void DockPresenceMonitor::startSubscriptions() {
         connect(&workspace, &platform::Workspace::activeSpaceChanged, this, [this] { beginSpaceSettle(); }));
     platform::WindowServer& windows = m_platform.windowServer();
     m_subscriptions.push_back(
-        connect(&windows, &platform::WindowServer::windowCreated, this, [this](const platform::WindowInfo& window) {
-            // A new window is activity as well as an appearance.
-            scheduleRecompute();
-            handleWindowEvent(&window, false);
-        }));
+        connect(&windows, &platform::WindowServer::windowCreated, this,
+                [this](const platform::WindowInfo& window) { handleWindowEvent(&window, false); }));
     m_subscriptions.push_back(connect(&windows, &platform::WindowServer::windowChanged, this,
                                       [this](const platform::WindowInfo& window, platform::WindowChanges changes) {
                                           // A new title moves nothing.
                                           if (changes == platform::WindowChanges(platform::WindowChange::title)) return;
                                           handleWindowEvent(&window, false);
                                       }));
-    m_subscriptions.push_back(connect(&windows, &platform::WindowServer::windowDestroyed, this, [this] {
-        scheduleRecompute();
-        handleWindowEvent(nullptr, true);
-    }));
+    m_subscriptions.push_back(connect(&windows, &platform::WindowServer::windowDestroyed, this,
+                                      [this] { handleWindowEvent(nullptr, true); }));
 }
 
 void DockPresenceMonitor::stopSubscriptions() {

@@ -87,7 +87,10 @@ ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceP
 
 ScreenCoordinator::~ScreenCoordinator() {
     if (m_screenChangeWorkItem) m_platform.scheduler().cancel(*m_screenChangeWorkItem);
-    // The windows go before the services their content uses.
+    // The windows go before the services their content uses, also those still waiting to be destroyed.
+    for (QPointer<QObject>& object : m_retired)
+        delete object.data();
+    m_retired.clear();
     m_windows.clear();
     m_expansionControllers.clear();
 }
@@ -267,8 +270,11 @@ void ScreenCoordinator::buildContainer(WindowMouseTracker& tracker, const platfo
     inputs.expansionController = expansion.get();
     inputs.quaylineService = &m_quaylineService;
     inputs.panelCoordinator = PanelCoordinator::shared();
-    for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly))
-        delete old;
+    for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        retire(old);
+    }
     auto* container = new DockContainerView(m_platform, std::move(inputs), &tracker);
     container->setGeometry(tracker.rect());
     container->show();
@@ -339,12 +345,23 @@ void ScreenCoordinator::teardownWindows() {
         entry.second->close();
     }
     const bool hadWindows = !m_windows.empty();
+    // The tables empty now; the objects go on the next turn, windows before the controllers their views use.
+    for (auto& entry : m_windows)
+        retire(entry.second.release());
     m_windows.clear();
     m_screens.clear();
     m_quaylineService.dockScreenFrames.clear();
     if (PanelCoordinator* panel = PanelCoordinator::shared()) panel->dockBackgroundFrames.clear();
+    for (auto& entry : m_expansionControllers)
+        retire(entry.second.release());
     m_expansionControllers.clear();
     if (hadWindows) Q_EMIT windowsChanged();
+}
+
+void ScreenCoordinator::retire(QObject* object) {
+    std::erase_if(m_retired, [](const QPointer<QObject>& entry) { return entry.isNull(); });
+    m_retired.emplace_back(object);
+    object->deleteLater();
 }
 
 void ScreenCoordinator::collapseAllExpansions() {

@@ -6,12 +6,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -107,6 +109,8 @@ private:
     // The display's container view, hosted in the tracker that fills its window.
     void buildContainer(WindowMouseTracker& tracker, const platform::DisplayInfo& screen);
     void popoverStateChanged(quint32 displayID);
+    // Destroyed on the next turn of the main loop: a rebuild may run inside one of their own event handlers.
+    void retire(QObject* object);
 
     platform::Platform& m_platform;
     MediaServiceProtocol& m_mediaService;
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<SettingsUpdateSequence> m_overlaySpaceSettingsTask;
     std::optional<platform::Scheduler::Token> m_screenChangeWorkItem;
     std::optional<QString> m_lastAppliedLayoutSignature;
+    std::vector<QPointer<QObject>> m_retired;
 };
 
 } // namespace quayline

@@ -6,11 +6,11 @@
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -82,15 +82,7 @@ protected:
         return m_windows.calls;
     }
 
-    QStringList logLines() {
-        EXPECT_TRUE(m_desktop.advance(1s));
-        QFile file(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(QStringLiteral("[WindowCycler]"))) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines() { return quayline::test::debugLogLines(m_desktop, QStringLiteral("[WindowCycler]")); }
     void startLogging() {
         quayline::SettingsStore::write(quayline::SettingsKeys::debugModeEnabled(), true);
         quayline::DebugLogger::install(m_desktop.fileLocations(), m_desktop.platform().scheduler(),

@@ -2,27 +2,24 @@
 
 #include "dock/DockContainerView.h"
 
+#include "ScreenCoordinatorParts.h"
 #include "core/ScreenIdentity.h"
 #include "dock/AutoHideController.h"
 #include "dock/DockIntellihideMonitor.h"
 #include "dock/DockPresenceMonitor.h"
 #include "dock/FloatingNSWindow.h"
 #include "dock/FullscreenStepAside.h"
-#include "dock/KeyboardInputRouter.h"
 #include "dock/NativeDockExposeProbe.h"
 #include "dock/ScreenCoordinator.h"
 #include "dock/WindowMouseTracker.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Connection.h"
-#include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "support/PrivatePreferencesFolder.h"
+#include "support/FullScreenRequest.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
-#include "widgets/media/AudioDeviceManager.h"
-#include "widgets/media/MediaRemoteService.h"
+#include "support/X11PlatformTest.h"
 
 #include <QImage>
 #include <QProcess>
@@ -37,19 +34,12 @@ namespace {
 using namespace std::chrono_literals;
 using quayline::test::waitUntil;
 
-constexpr uint32_t removeState = 0;
-constexpr uint32_t addState = 1;
-constexpr uint32_t sourceApplication = 1;
-
 // One bottom dock window on a 1280 × 800 screen under openbox, built as the screen coordinator builds it.
-class DockContainerViewX11Test : public test::X11Test {
+class DockContainerViewX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
         m_connection = std::make_shared<platform::x11::X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
         m_intellihide = std::make_unique<DockIntellihideMonitor>(*m_platform);
@@ -62,7 +52,7 @@ protected:
         m_probe.reset();
         m_intellihide.reset();
         m_connection.reset();
-        m_platform.reset();
+        X11PlatformTest::TearDown();
     }
 
     DockContainerView& startDock() {
@@ -101,16 +91,9 @@ protected:
         const QRect r = rect.toAlignedRect();
         return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     }
-    void requestFullScreen(quint32 window, bool on) {
-        m_connection->sendRootMessage(
-            window, m_connection->atom("_NET_WM_STATE"),
-            {on ? addState : removeState, m_connection->atom("_NET_WM_STATE_FULLSCREEN"), 0, sourceApplication, 0});
-        m_connection->flush();
-    }
+    void requestFullScreen(quint32 window, bool on) { test::requestFullScreen(*m_connection, window, on); }
 
-    test::PrivatePreferencesFolder m_folder;
     test::TemporarySettingsStore m_store;
-    std::unique_ptr<platform::Platform> m_platform;
     std::shared_ptr<platform::x11::X11Connection> m_connection;
     std::unique_ptr<DockIntellihideMonitor> m_intellihide;
     std::unique_ptr<NativeDockExposeProbe> m_probe;
@@ -217,24 +200,15 @@ protected:
     void SetUp() override {
         DockContainerViewX11Test::SetUp();
         if (HasFatalFailure()) return;
-        m_media = std::make_unique<MediaRemoteService>(*m_platform);
-        m_audio = std::make_unique<AudioDeviceManager>(*m_platform);
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+        m_parts = std::make_unique<test::ScreenCoordinatorParts>(*m_platform);
     }
     void TearDown() override {
         m_coordinator.reset();
-        m_router.reset();
-        m_service.reset();
-        m_audio.reset();
-        m_media.reset();
+        m_parts.reset();
         DockContainerViewX11Test::TearDown();
     }
 
-    std::unique_ptr<MediaRemoteService> m_media;
-    std::unique_ptr<AudioDeviceManager> m_audio;
-    std::unique_ptr<QuaylineService> m_service;
-    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<test::ScreenCoordinatorParts> m_parts;
     std::unique_ptr<ScreenCoordinator> m_coordinator;
 };
 
@@ -242,7 +216,7 @@ TEST_F(CoordinatedDockX11Test, the_coordinators_dock_window_steps_aside_for_a_fu
     const auto xterm = session().startClientWindow(QStringLiteral("xterm"),
                                                    {QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
     ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
-    m_coordinator = std::make_unique<ScreenCoordinator>(*m_platform, *m_media, *m_audio, *m_service, *m_router);
+    m_coordinator = m_parts->makeCoordinator();
     ASSERT_TRUE(waitUntil([&] { return m_coordinator->windowCount() == 1; }));
     const quint32 displayID = m_coordinator->windows().begin()->first;
     FloatingNSWindow* window = m_coordinator->windows().begin()->second.get();

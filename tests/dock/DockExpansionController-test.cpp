@@ -6,11 +6,11 @@
 #include "platform/sim/SimHapticFeedback.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/FileTrayKeys.h"
+#include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -60,15 +60,7 @@ protected:
     QList<HapticPattern> haptics() const {
         return static_cast<platform::sim::SimHapticFeedback&>(m_desktop.platform().hapticFeedback()).performed();
     }
-    QStringList expansionLog() {
-        EXPECT_TRUE(m_desktop.advance(1s));
-        QFile file(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(QStringLiteral("[Expansion]"))) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList expansionLog() { return quayline::test::debugLogLines(m_desktop, QStringLiteral("[Expansion]")); }
 
     test::TemporarySettingsStore m_settings;
     SimDesktop m_desktop;

@@ -22,6 +22,7 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
+#include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QDir>
@@ -197,15 +198,7 @@ protected:
             if (items[i].bundleIdentifier == identifier) return i;
         return -1;
     }
-    QStringList logLines(const QString& tag) {
-        EXPECT_TRUE(desktop.advance(1s));
-        QFile file(desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(tag)) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines(const QString& tag) { return quayline::test::debugLogLines(desktop, tag); }
 
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;

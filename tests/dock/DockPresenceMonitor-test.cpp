@@ -239,6 +239,27 @@ TEST_F(DockPresenceMonitorTest, idle_with_nothing_changing_schedules_no_work) {
     EXPECT_EQ(m_monitor->refreshCount(), before);
 }
 
+TEST_F(DockPresenceMonitorTest, an_ordinary_window_opening_or_closing_recomputes_only_when_something_is_marked) {
+    DockPresenceMonitor& monitor = make();
+    m_desktop.advance(1s);
+    int before = monitor.refreshCount();
+    const WindowId window = addWindow({100, 100, 800, 600});
+    m_desktop.advance(1s);
+    m_desktop.windowServer().removeWindow(window);
+    m_desktop.advance(1s);
+    EXPECT_EQ(monitor.refreshCount(), before) << "no display marked, intellihide off";
+
+    // A window that looks full screen is worth a look; with a display marked, closing one is too.
+    const WindowId covering = addWindow({0, 0, 1440, 900});
+    m_desktop.advance(1s);
+    ASSERT_EQ(reason(), Reason::coveringWindow);
+    before = monitor.refreshCount();
+    m_desktop.windowServer().removeWindow(covering);
+    m_desktop.advance(1s);
+    EXPECT_GT(monitor.refreshCount(), before);
+    EXPECT_FALSE(reason().has_value());
+}
+
 // The system Dock's display-sized window and its "mc" element while Mission Control shows.
 class MissionControlTest : public DockPresenceMonitorTest {
 protected:

@@ -6,11 +6,11 @@
 #include "dock/NativeDockExposeProbe.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Connection.h"
-#include "support/PrivatePreferencesFolder.h"
+#include "support/FullScreenRequest.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
+#include "support/X11PlatformTest.h"
 
 #include <QProcess>
 
@@ -21,19 +21,13 @@ namespace {
 
 using quayline::test::waitUntil;
 
-constexpr uint32_t removeState = 0;
-constexpr uint32_t addState = 1;
-constexpr uint32_t sourceApplication = 1;
-
 // The monitor on the real desktop (openbox) with an xterm that goes full screen and back by the EWMH
 // request a pager would send.
-class DockPresenceMonitorX11Test : public test::X11Test {
+class DockPresenceMonitorX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
         m_connection = std::make_shared<platform::x11::X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
         m_intellihide = std::make_unique<DockIntellihideMonitor>(*m_platform);
@@ -50,15 +44,10 @@ protected:
         m_probe.reset();
         m_intellihide.reset();
         m_connection.reset();
-        m_platform.reset();
+        X11PlatformTest::TearDown();
     }
 
-    void requestFullScreen(quint32 window, bool on) {
-        m_connection->sendRootMessage(
-            window, m_connection->atom("_NET_WM_STATE"),
-            {on ? addState : removeState, m_connection->atom("_NET_WM_STATE_FULLSCREEN"), 0, sourceApplication, 0});
-        m_connection->flush();
-    }
+    void requestFullScreen(quint32 window, bool on) { test::requestFullScreen(*m_connection, window, on); }
     bool fullScreenOnX(quint32 window) const {
         const auto out = session().run(
             QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
@@ -69,8 +58,6 @@ protected:
     // No session bus: nothing here needs one.
     test::ScopedEnvironmentVariable m_bus{"DBUS_SESSION_BUS_ADDRESS", QByteArray("disabled:")};
     test::TemporarySettingsStore m_store;
-    test::PrivatePreferencesFolder m_folder;
-    std::unique_ptr<platform::Platform> m_platform;
     std::shared_ptr<platform::x11::X11Connection> m_connection;
     std::unique_ptr<DockIntellihideMonitor> m_intellihide;
     std::unique_ptr<NativeDockExposeProbe> m_probe;

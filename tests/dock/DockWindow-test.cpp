@@ -249,6 +249,10 @@ protected:
     void TearDown() override { PanelCoordinator::setShared(nullptr); }
 
     std::unique_ptr<DockFrameReporter> makeReporter() {
+        return std::make_unique<DockFrameReporter>(m_desktop.platform(), makeInputs(), services());
+    }
+    DockFrameReporter::Services services() { return {&m_intellihide, &m_service, &m_panel}; }
+    DockFrameReporter::Inputs makeInputs() {
         DockFrameReporter::Inputs inputs;
         inputs.screenIdentifier = QStringLiteral("S");
         inputs.screen = screen();
@@ -260,8 +264,7 @@ protected:
         inputs.magnificationIconSize = [] { return 48.0; };
         inputs.edgePadding = [] { return 4.0; };
         inputs.position = [] { return DockPosition::bottom; };
-        return std::make_unique<DockFrameReporter>(m_desktop.platform(), inputs,
-                                                   DockFrameReporter::Services{&m_intellihide, &m_service, &m_panel});
+        return inputs;
     }
 
     DockIntellihideMonitor m_intellihide{m_desktop.platform()};
@@ -343,6 +346,24 @@ TEST_F(DockFrameReporterTest, geometry_changes_during_a_slide_leave_the_frame_st
     m_gate = false;
     reporter->syncDockFrameStore();
     EXPECT_EQ(reporter->dockFrameStore().frame(), QRectF(100, 32, 400, 64));
+}
+
+TEST_F(DockFrameReporterTest, going_away_unlinks_the_tracker_only_from_its_own_magnification_coordinator) {
+    QObject own;
+    QObject other;
+    FloatingNSWindow& window = makeWindow();
+    for (const bool relinked : {false, true}) {
+        SCOPED_TRACE(relinked ? "another dock linked itself since" : "still linked to this dock");
+        DockFrameReporter::Inputs inputs = makeInputs();
+        inputs.magnificationCoordinator = [&] { return &own; };
+        auto reporter = std::make_unique<DockFrameReporter>(m_desktop.platform(), inputs, services());
+        reporter->windowChanged(&window);
+        ASSERT_EQ(m_tracker->coordinator, &own);
+        if (relinked) m_tracker->coordinator = &other;
+        reporter.reset();
+        EXPECT_EQ(m_tracker->coordinator, relinked ? &other : nullptr);
+        EXPECT_FALSE(m_tracker->onHoverChange);
+    }
 }
 
 TEST(DockFrameReporterRules, overflow_and_strip_follow_the_settings) {

@@ -1,24 +1,23 @@
 // The dock windows on a real X server: what the window manager and other clients see of them.
 
+#include "ScreenCoordinatorParts.h"
 #include "dock/DockContainerView.h"
 #include "dock/FloatingNSWindow.h"
-#include "dock/KeyboardInputRouter.h"
 #include "dock/ScreenCoordinator.h"
 #include "dock/WindowMouseTracker.h"
 #include "platform/Platform.h"
-#include "services/window/QuaylineService.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
 #include "support/X11Test.h"
-#include "widgets/media/AudioDeviceManager.h"
-#include "widgets/media/MediaRemoteService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -37,7 +36,8 @@ int number(const QString& text, const QString& pattern) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// Counts timer events delivered on the main thread, except those of one timer.
+// Counts timer events and posted calls (from worker threads too) delivered on the main thread, except those of one
+// timer.
 class TimerCounter : public QObject {
 public:
     QObject* ignored = nullptr;
@@ -46,7 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer && watched != ignored) {
+        const bool wakeUp = event->type() == QEvent::Timer || event->type() == QEvent::MetaCall;
+        if (wakeUp && watched != ignored) {
             ++count;
             QString name = QString::fromLatin1(watched->metaObject()->className());
             if (watched->parent())
@@ -68,31 +69,83 @@ protected:
     }
 };
 
-class DockWindowsX11Test : public test::X11Test {
+// The quayline program on the session's display, with its own preferences and session bus.
+class QuaylineRun {
+public:
+    // Starts it and waits for its dock window; the window id, or empty.
+    QString start(const test::XvfbSession& session) {
+        if (!m_folder.isValid() || !m_bus.isRunning()) return {};
+        const QString preferences = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+        if (!QDir().mkpath(preferences)) return {};
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
+                                     "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
+                      preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
+        if (!python.waitForFinished(10000) || python.exitCode() != 0) return {};
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+        if (!process.waitForStarted()) return {};
+        QString found;
+        waitUntil(
+            [&] {
+                const auto windows = session.run(QStringLiteral("xdotool"),
+                                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--pid"), QString::number(process.processId())});
+                if (!windows) return false;
+                for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
+                    const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), line,
+                                                                            QStringLiteral("_NET_WM_WINDOW_TYPE")});
+                    if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            test::helperStartTimeout);
+        return found;
+    }
+    // Voluntary context switches of all its threads so far: each one is a wake-up after sleeping.
+    long long wakeUps() const {
+        long long sum = 0;
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(process.processId());
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks + u'/' + task + QStringLiteral("/status"));
+            if (!status.open(QIODevice::ReadOnly)) continue;
+            sum += number(QString::fromLatin1(status.readAll()), QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
+        }
+        return sum;
+    }
+    bool stop() {
+        process.terminate();
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    }
+    QProcess process;
+
+private:
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_bus;
+};
+
+class DockWindowsX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
-        m_media = std::make_unique<MediaRemoteService>(*m_platform);
-        m_audio = std::make_unique<AudioDeviceManager>(*m_platform);
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+        m_parts = std::make_unique<test::ScreenCoordinatorParts>(*m_platform);
     }
     void TearDown() override {
         m_coordinator.reset();
-        m_router.reset();
-        m_service.reset();
-        m_audio.reset();
-        m_media.reset();
-        m_platform.reset();
+        m_parts.reset();
+        X11PlatformTest::TearDown();
     }
 
     // Builds the docks and waits until the window manager shows the one of the screen.
     FloatingNSWindow* startDocks() {
-        m_coordinator = std::make_unique<ScreenCoordinator>(*m_platform, *m_media, *m_audio, *m_service, *m_router);
+        m_coordinator = m_parts->makeCoordinator();
         if (!waitUntil([&] {
                 return m_coordinator->windowCount() == 1 &&
                        tool(QStringLiteral("xwininfo"), dockWindow()).contains(QLatin1String("IsViewable"));
@@ -124,13 +177,8 @@ protected:
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
 
-    test::PrivatePreferencesFolder m_folder;
     test::TemporarySettingsStore m_store;
-    std::unique_ptr<platform::Platform> m_platform;
-    std::unique_ptr<MediaRemoteService> m_media;
-    std::unique_ptr<AudioDeviceManager> m_audio;
-    std::unique_ptr<QuaylineService> m_service;
-    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<test::ScreenCoordinatorParts> m_parts;
     std::unique_ptr<ScreenCoordinator> m_coordinator;
 };
 
@@ -247,22 +295,31 @@ TEST_F(DockWindowsX11Test, a_dock_covering_a_full_screen_window_stays_above_it_a
     full.process->waitForFinished();
 }
 
+// Measured twice over the same 10 s: the docks in this process (no timer event, no posted call) and the real
+// program (its threads' wake-ups; a 10 Hz timer alone would make 100).
 TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     FloatingNSWindow* window = startDocks();
     ASSERT_NE(window, nullptr);
+    QuaylineRun program;
+    ASSERT_FALSE(program.start(session()).isEmpty());
     // Whatever start-up work there is runs now.
-    waitUntil([] { return false; }, 1500ms);
+    waitUntil([] { return false; }, 3s);
     TimerCounter counter;
     QTimer end;
     end.setSingleShot(true);
     counter.ignored = &end;
+    const long long programBefore = program.wakeUps();
     QCoreApplication::instance()->installEventFilter(&counter);
     QEventLoop loop;
     QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
     end.start(10s);
     loop.exec();
     QCoreApplication::instance()->removeEventFilter(&counter);
+    const long long programWakeUps = program.wakeUps() - programBefore;
     EXPECT_EQ(counter.count, 0) << counter.receivers.join(u',').toStdString();
+    EXPECT_GE(programBefore, 0);
+    EXPECT_LT(programWakeUps, 30);
+    EXPECT_TRUE(program.stop());
 }
 
 class DockWindowsCompositedX11Test : public DockWindowsX11Test {
@@ -284,47 +341,9 @@ TEST_F(DockWindowsCompositedX11Test, with_a_compositing_manager_the_dock_is_tran
 class QuaylineDockProgram : public test::X11Test {};
 
 TEST_F(QuaylineDockProgram, the_program_shows_a_dock_window_on_the_display) {
-    test::PrivatePreferencesFolder folder;
-    test::PrivateSessionBus bus;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(bus.isRunning()) << bus.errorMessage().toStdString();
-    const QString preferences = folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
-    ASSERT_TRUE(QDir().mkpath(preferences));
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
-                                 "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
-                  preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
-    ASSERT_TRUE(python.waitForFinished(10000) && python.exitCode() == 0);
-
-    QProcess quayline;
-    quayline.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    quayline.setStandardOutputFile(QProcess::nullDevice());
-    quayline.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
-    ASSERT_TRUE(quayline.waitForStarted());
-    QString found;
-    const bool shown = waitUntil(
-        [&] {
-            const auto windows = session().run(QStringLiteral("xdotool"),
-                                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                QStringLiteral("--pid"), QString::number(quayline.processId())});
-            if (!windows) return false;
-            for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
-                const auto type = session().run(QStringLiteral("xprop"),
-                                                {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-                if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) {
-                    found = line;
-                    return true;
-                }
-            }
-            return false;
-        },
-        test::helperStartTimeout);
-    EXPECT_TRUE(shown);
-    quayline.terminate();
-    EXPECT_TRUE(quayline.waitForFinished(10000));
-    EXPECT_EQ(quayline.exitCode(), 0);
+    QuaylineRun program;
+    EXPECT_FALSE(program.start(session()).isEmpty());
+    EXPECT_TRUE(program.stop());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sim/SimSystemDock.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/AutoHideKeys.h"
+#include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -85,15 +86,7 @@ protected:
     bool receivedBecomes(const QStringList& expected) {
         return test::waitUntil([&] { return received() == expected; });
     }
-    QStringList logLines() {
-        EXPECT_TRUE(m_desktop.advance(1s));
-        QFile file(m_desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(QStringLiteral("[Fendrel]"))) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines() { return quayline::test::debugLogLines(m_desktop, QStringLiteral("[Fendrel]")); }
     void click() {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);

@@ -1,6 +1,7 @@
 #include "dock/ScreenCoordinator.h"
 
 #include "core/ScreenIdentity.h"
+#include "dock/DockContainerView.h"
 #include "dock/FloatingNSWindow.h"
 #include "dock/KeyboardInputRouter.h"
 #include "platform/sim/SimDesktop.h"
@@ -15,7 +16,10 @@
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -246,8 +250,69 @@ TEST_F(ScreenCoordinatorTest, teardown_closes_the_windows_and_empties_the_publis
     QPointer<FloatingNSWindow> window = coordinator.window(1);
     coordinator.teardownWindows();
     EXPECT_EQ(coordinator.windowCount(), 0);
-    EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(m_service.dockScreenFrames.empty());
+    ASSERT_FALSE(window.isNull()); // destroyed on the next turn, after it has been closed
+    EXPECT_FALSE(window->isVisible());
+    m_desktop.settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+// Rebuilds the docks from inside the event handling of a view in the given dock window.
+class RebuildOnPointerEvent : public QObject {
+public:
+    RebuildOnPointerEvent(QWidget* window, std::function<void()> rebuild)
+        : m_window(window), m_rebuild(std::move(rebuild)) {
+        qApp->installEventFilter(this);
+    }
+    int fired = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove) && widget && m_window &&
+            widget->window() == m_window && widget != m_window) {
+            ++fired;
+            m_window = nullptr;
+            m_rebuild();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_rebuild;
+};
+
+TEST_F(ScreenCoordinatorTest, a_rebuild_from_inside_a_dock_window_event_frees_the_old_window_only_on_the_next_turn) {
+    ScreenCoordinator& coordinator = start();
+    for (const char* action : {"setupWindows", "refreshWindowGeometry", "teardownWindows"}) {
+        SCOPED_TRACE(action);
+        if (coordinator.windowCount() == 0) coordinator.setupWindows();
+        QPointer<FloatingNSWindow> window = coordinator.window(1);
+        ASSERT_TRUE(window && window->windowHandle());
+        QPointer<DockContainerView> container = coordinator.containerView(1);
+        ASSERT_TRUE(container);
+        const std::string name = action;
+        RebuildOnPointerEvent rebuild(window, [&] {
+            if (name == "setupWindows") coordinator.setupWindows();
+            else if (name == "refreshWindowGeometry") coordinator.refreshWindowGeometry({current(builtIn.name)});
+            else coordinator.teardownWindows();
+        });
+        const QPoint point = container->geometry().center();
+        QTest::mouseMove(window->windowHandle(), point);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(rebuild.fired, 1);
+        m_desktop.settle();
+        EXPECT_TRUE(container.isNull());
+        if (name == "refreshWindowGeometry") {
+            EXPECT_EQ(coordinator.window(1), window.data());
+            EXPECT_NE(coordinator.containerView(1), nullptr);
+        } else {
+            EXPECT_TRUE(window.isNull());
+            EXPECT_EQ(coordinator.windowCount(), name == "setupWindows" ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(ScreenCoordinatorTest, no_dock_window_exists_before_the_next_turn_of_the_main_loop) {

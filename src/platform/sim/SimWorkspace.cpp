@@ -166,6 +166,7 @@ void SimWorkspace::launchApplication(const LaunchRequest& request, LaunchCallbac
 bool SimWorkspace::record(Request request, pid_t pid) {
     if (!runningApplication(pid)) return false;
     m_requests.append({request, pid});
+    m_requestThreads.append(QThread::currentThread());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 
 namespace platform::sim {
 
@@ -52,6 +53,8 @@ public:
     void addInstalledApp(RunningApp app);
     const QList<LaunchRequest>& launchRequests() const { return m_launchRequests; }
     const QList<RecordedRequest>& requests() const { return m_requests; }
+    // The thread each request of requests() came from, in the same order.
+    const QList<QThread*>& requestThreads() const { return m_requestThreads; }
     // When false, terminate() is recorded but the app keeps running (an app that refuses to quit).
     void setAppsQuitWhenAsked(bool quit) { m_appsQuitWhenAsked = quit; }
     // The desktop actions an entry has, by bundle identifier; each started one is recorded.
@@ -79,6 +82,7 @@ private:
     QList<RunningApp> m_installed;
     QList<LaunchRequest> m_launchRequests;
     QList<RecordedRequest> m_requests;
+    QList<QThread*> m_requestThreads;
     bool m_appsQuitWhenAsked = true;
     QHash<QString, QStringList> m_desktopActions;
     QList<std::pair<QString, QString>> m_launchedDesktopActions; // bundle identifier, action

@@ -2,9 +2,8 @@
 
 #include "../tracking/TrackingWorld.h"
 #include "platform/Platform.h"
-#include "support/PrivatePreferencesFolder.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
+#include "support/X11PlatformTest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -22,20 +21,18 @@ using quayline::test::waitUntil;
 
 // The facade's window actions on a real X desktop (openbox, xterms), each checked by reading the
 // window's X properties rather than the package's own state.
-class PaneforgeX11Test : public quayline::test::X11Test {
+class PaneforgeX11Test : public quayline::test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
         m_facade = std::make_unique<Paneforge>(*m_platform);
         m_facade->startTracking();
     }
     void TearDown() override {
         if (m_facade) m_facade->stopTracking();
         m_facade.reset();
-        m_platform.reset();
+        X11PlatformTest::TearDown();
     }
 
     quint32 startXterm(const QString& title) {
@@ -112,9 +109,7 @@ protected:
                frame.height() > asked.height() - step.height();
     }
 
-    quayline::test::PrivatePreferencesFolder m_folder;
     paneforge::test::LogCapture m_log;
-    std::unique_ptr<platform::Platform> m_platform;
     std::unique_ptr<Paneforge> m_facade;
 };
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMutex>
+#include <QThread>
+
 #include <atomic>
 
 using namespace std::chrono_literals;
@@ -111,6 +114,52 @@ TEST_F(WindowManipulationTest, focusing_a_minimized_window_of_a_hidden_app_unhid
     EXPECT_EQ(touched, QList<std::uint32_t>{id});
 }
 
+TEST_F(WindowManipulationTest, focus_asks_the_workspace_on_the_main_thread_around_the_accessibility_steps) {
+    desktop.addWindow({.ownerPid = 100, .title = "Other", .frame = {80, 80, 300, 300}, .isOnScreen = true});
+    desktop.windowServer().setMinimized(id, true);
+    desktop.workspace().hide(100);
+    ASSERT_TRUE(desktop.settle());
+    const qsizetype before = desktop.workspace().requests().size();
+    // What each Accessibility call finds when it starts.
+    struct Step {
+        QThread* thread;
+        qsizetype workspaceRequests;
+        bool minimized;
+        bool front;
+    };
+    QMutex mutex;
+    QList<Step> steps;
+    desktop.accessibility().setCallObserver([&](const platform::AccessibilityElement&) {
+        const auto window = desktop.windowServer().window(id);
+        const bool front = desktop.windowServer().windows().front().id == id;
+        const QMutexLocker lock(&mutex);
+        steps.append({QThread::currentThread(), desktop.workspace().requests().size(), window->isMinimized, front});
+    });
+    EXPECT_FALSE(run([&](auto done) { manipulation.focus(record(), done); }));
+    desktop.accessibility().setCallObserver({});
+
+    const QList<platform::sim::SimWorkspace::RecordedRequest> expected{{Request::unhide, 100},
+                                                                       {Request::activate, 100}};
+    EXPECT_EQ(desktop.workspace().requests().mid(before), expected);
+    for (QThread* thread : desktop.workspace().requestThreads().mid(before))
+        EXPECT_EQ(thread, QThread::currentThread());
+    ASSERT_FALSE(steps.isEmpty());
+    // Every Accessibility step runs off the main thread, after the unhide and before the activation:
+    // first the un-minimizing, then the raise, then the window is made main.
+    for (const Step& step : steps) {
+        EXPECT_NE(step.thread, QThread::currentThread());
+        EXPECT_EQ(step.workspaceRequests, before + 1);
+    }
+    EXPECT_TRUE(steps.front().minimized);
+    EXPECT_FALSE(steps.front().front);
+    EXPECT_FALSE(steps.back().minimized);
+    EXPECT_TRUE(steps.back().front);
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        EXPECT_FALSE(steps[i].minimized && !steps[i - 1].minimized) << "minimized again at step " << i;
+        EXPECT_FALSE(!steps[i].front && steps[i - 1].front) << "lowered again at step " << i;
+    }
+}
+
 TEST_F(WindowManipulationTest, focusing_a_window_whose_app_has_ended_fails_before_any_call) {
     const CapturedWindow window = record();
     desktop.workspace().terminateApp(100);
@@ -184,5 +233,89 @@ TEST_F(WindowManipulationTest, fill_and_set_frame_place_the_window_in_window_ser
     EXPECT_FALSE(run([&](auto done) { manipulation.setFrame(record(), {5000, 100, 400, 300}, done); }));
     EXPECT_EQ(desktop.windowServer().window(id)->frame, QRectF(5000, 500, 400, 300));
 }
+
+// Two displays of different heights: the 900-high primary and a 1080-high second one, each with a
+// 25-point bar at its top. Frames are bottom-left-origin; the expected window frames are worked out
+// from the second display's top-left rectangle in window-server coordinates.
+struct DisplayLayout {
+    const char* name;
+    QRectF secondFrame;          // bottom-left origin
+    QRectF secondTopLeftVisible; // window-server coordinates
+    bool secondIsGiven;          // passed to fill, else found from the window's own frame
+};
+struct AreaFractions {
+    paneforge::WindowFillArea area;
+    double x, y, width, height; // of the visible rectangle, measured from its top-left corner
+};
+
+class WindowFillOnSecondDisplay : public ::testing::TestWithParam<std::tuple<DisplayLayout, AreaFractions>> {
+protected:
+    WindowFillOnSecondDisplay() {
+        const DisplayLayout& layout = std::get<0>(GetParam());
+        desktop.addDisplay({.name = "Built-in",
+                            .frame = {0, 0, 1440, 900},
+                            .visibleFrame = {0, 0, 1440, 875},
+                            .isMain = true,
+                            .displayID = 1});
+        const QRectF& f = layout.secondFrame;
+        desktop.addDisplay({.name = "External",
+                            .frame = f,
+                            .visibleFrame = {f.x(), f.y(), f.width(), f.height() - 25},
+                            .displayID = 2});
+        desktop.addApp({.pid = 100, .bundleIdentifier = "com.example.notes", .name = "Notes"});
+        const QRectF& t = layout.secondTopLeftVisible;
+        id = desktop.addWindow({.ownerPid = 100,
+                                .title = "Shopping list",
+                                .frame = {t.x() + 100, t.y() + 100, 600, 400},
+                                .isOnScreen = true});
+    }
+
+    platform::sim::SimDesktop desktop;
+    WindowManipulation manipulation{desktop.platform()};
+    platform::WindowId id = 0;
+};
+
+TEST_P(WindowFillOnSecondDisplay, places_the_window_on_that_display_in_window_server_coordinates) {
+    const auto& [layout, fractions] = GetParam();
+    CapturedWindow window = paneforge::test::makeWindow(id, 100, QDateTime::currentDateTimeUtc());
+    window.axElement = *desktop.accessibility().windowElement(id);
+    std::optional<platform::DisplayInfo> screen;
+    if (layout.secondIsGiven)
+        for (const platform::DisplayInfo& display : desktop.platform().displays().displays())
+            if (display.name == QLatin1String("External")) screen = display;
+    std::optional<std::optional<WindowOperationError>> result;
+    manipulation.fill(window, fractions.area, screen, [&result](auto error) { result = std::move(error); });
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result);
+    const QRectF& t = layout.secondTopLeftVisible;
+    EXPECT_EQ(desktop.windowServer().window(id)->frame,
+              QRectF(t.x() + fractions.x * t.width(), t.y() + fractions.y * t.height(), fractions.width * t.width(),
+                     fractions.height * t.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WindowFillOnSecondDisplay,
+    ::testing::Combine(::testing::Values(
+                           // Right of the primary, tops aligned: its bottom lies 180 below the primary's.
+                           DisplayLayout{"beside_given", {1440, -180, 1920, 1080}, {1440, 25, 1920, 1055}, true},
+                           DisplayLayout{"beside_own", {1440, -180, 1920, 1080}, {1440, 25, 1920, 1055}, false},
+                           // Right of the primary, bottoms aligned.
+                           DisplayLayout{"beside_bottoms_given", {1440, 0, 1920, 1080}, {1440, -155, 1920, 1055}, true},
+                           // Above the primary.
+                           DisplayLayout{"above_given", {0, 900, 1920, 1080}, {0, -1055, 1920, 1055}, true},
+                           DisplayLayout{"above_own", {0, 900, 1920, 1080}, {0, -1055, 1920, 1055}, false}),
+                       ::testing::Values(AreaFractions{Area::full, 0, 0, 1, 1},
+                                         AreaFractions{Area::leftHalf, 0, 0, 0.5, 1},
+                                         AreaFractions{Area::rightHalf, 0.5, 0, 0.5, 1},
+                                         AreaFractions{Area::topHalf, 0, 0, 1, 0.5},
+                                         AreaFractions{Area::bottomHalf, 0, 0.5, 1, 0.5},
+                                         AreaFractions{Area::topLeftQuarter, 0, 0, 0.5, 0.5},
+                                         AreaFractions{Area::topRightQuarter, 0.5, 0, 0.5, 0.5},
+                                         AreaFractions{Area::bottomLeftQuarter, 0, 0.5, 0.5, 0.5},
+                                         AreaFractions{Area::bottomRightQuarter, 0.5, 0.5, 0.5, 0.5})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::to_string(int(std::get<1>(info.param).area));
+    });
 
 } // namespace

@@ -2,9 +2,8 @@
 
 #include "TrackingWorld.h"
 #include "platform/Platform.h"
-#include "support/PrivatePreferencesFolder.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
+#include "support/X11PlatformTest.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -25,13 +24,11 @@ using quayline::test::waitUntil;
 using Kind = paneforge::WindowEvent::Kind;
 
 // The tracker on a real X desktop: openbox with xterms and an xclock.
-class WindowTrackerX11Test : public quayline::test::X11Test {
+class WindowTrackerX11Test : public quayline::test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
         m_tracker = std::make_unique<WindowTracker>(*m_platform);
         // Events come on the tracker's queues while the test reads them on the main thread.
         QObject::connect(m_tracker.get(), &WindowTracker::events, [this](const WindowEvent& e) {
@@ -43,7 +40,7 @@ protected:
     void TearDown() override {
         if (m_tracker) m_tracker->stop();
         m_tracker.reset();
-        m_platform.reset();
+        X11PlatformTest::TearDown();
     }
 
     using Client = quayline::test::XvfbSession::StartedClient;
@@ -63,9 +60,7 @@ protected:
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
 
-    quayline::test::PrivatePreferencesFolder m_folder;
     paneforge::test::LogCapture m_log;
-    std::unique_ptr<platform::Platform> m_platform;
     std::unique_ptr<WindowTracker> m_tracker;
     mutable std::mutex m_eventsLock;
     QList<WindowEvent> m_events;

@@ -19,8 +19,8 @@
 #include "platform/sim/SimWindowStash.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
+#include "support/DebugLogLines.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -108,15 +108,7 @@ protected:
         EXPECT_TRUE(drive([&] { return done; }));
         return pressed;
     }
-    QStringList logLines(const QString& tag) {
-        EXPECT_TRUE(desktop.advance(1s));
-        QFile file(desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(tag)) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines(const QString& tag) { return quayline::test::debugLogLines(desktop, tag); }
 
     test::TemporarySettingsStore settings;
     platform::sim::SimDesktop desktop;

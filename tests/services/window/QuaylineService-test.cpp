@@ -18,6 +18,7 @@
 #include "settings/store/RerideKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/WindowSwitcherKeys.h"
+#include "support/DebugLogLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,15 +74,7 @@ protected:
         service->configurePaneforge();
         ASSERT_TRUE(desktop.advance(1s));
     }
-    QStringList logLines(const QString& tag) {
-        EXPECT_TRUE(desktop.advance(1s));
-        QFile file(desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(tag)) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines(const QString& tag) { return quayline::test::debugLogLines(desktop, tag); }
     int terminateRequests(pid_t pid) const {
         return int(desktop.workspace().requests().count({SimWorkspace::Request::terminate, pid}));
     }

@@ -3,9 +3,8 @@
 #include "../../support/TemporarySettingsStore.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
-#include "support/PrivatePreferencesFolder.h"
 #include "support/WaitUntil.h"
-#include "support/X11Test.h"
+#include "support/X11PlatformTest.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,13 +18,11 @@ using quayline::test::waitUntil;
 
 // The service's placement of a real xterm under openbox, read back from the server with xwininfo
 // and xprop: the asked frame is the window's outer frame, decorations included.
-class QuaylineServiceX11Test : public quayline::test::X11Test {
+class QuaylineServiceX11Test : public quayline::test::X11PlatformTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
-        ASSERT_TRUE(m_folder.isValid());
-        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
-        ASSERT_TRUE(m_platform);
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
         m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
         paneforge::Paneforge::setShared(m_facade.get());
         m_service = std::make_unique<QuaylineService>(*m_platform);
@@ -36,7 +33,7 @@ protected:
         if (m_facade) m_facade->stopTracking();
         paneforge::Paneforge::setShared(nullptr);
         m_facade.reset();
-        m_platform.reset();
+        X11PlatformTest::TearDown();
     }
 
     quint32 startXterm() {
@@ -83,8 +80,6 @@ protected:
     }
 
     test::TemporarySettingsStore m_store;
-    quayline::test::PrivatePreferencesFolder m_folder;
-    std::unique_ptr<platform::Platform> m_platform;
     std::unique_ptr<paneforge::Paneforge> m_facade;
     std::unique_ptr<QuaylineService> m_service;
 };

@@ -16,9 +16,9 @@
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "support/DebugLogLines.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -83,15 +83,7 @@ protected:
         return count;
     }
     QRectF frame() const { return desktop.windowServer().window(window)->frame; }
-    QStringList logLines(const QString& tag) {
-        EXPECT_TRUE(desktop.advance(1s));
-        QFile file(desktop.fileLocations().temporaryDirectory().value() + QStringLiteral("/VovudidaZov-Debug.log"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(tag)) lines.append(line.mid(line.indexOf(u']') + 2));
-        return lines;
-    }
+    QStringList logLines(const QString& tag) { return quayline::test::debugLogLines(desktop, tag); }
 
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
