@@ -21,6 +21,7 @@
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -92,6 +93,19 @@ protected:
         return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     }
     void requestFullScreen(quint32 window, bool on) { test::requestFullScreen(*m_connection, window, on); }
+    // Whether the middle of the resting bar shows the dock on the screen rather than the colour beneath: with a
+    // compositing manager the window is translucent and unshaped, so only the screen tells.
+    bool barShows(const DockContainerView& view, const QColor& colour) const {
+        const auto png = session().run(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+        const QImage image = png ? QImage::fromData(*png, "PNG") : QImage();
+        const QPoint centre = view.restingBarRect().center().toPoint() + QPoint(0, 800 - 204);
+        return !image.isNull() && image.pixelColor(centre).rgb() != colour.rgb();
+    }
+    // Without a compositing manager the bounding shape is the drawn part too.
+    bool shaped() const { return !m_window->isTranslucent(); }
+    void stepsAsideForAFullScreenXtermAndComesBack();
+    void autoHideSlidesAwayAndTheEdgeBringsItBack();
 
     test::TemporarySettingsStore m_store;
     std::shared_ptr<platform::x11::X11Connection> m_connection;
@@ -102,32 +116,45 @@ protected:
     DockContainerView* m_view = nullptr;
 };
 
-TEST_F(DockContainerViewX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
-    const auto xterm = session().startClientWindow(QStringLiteral("xterm"),
-                                                   {QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
+const QColor beneath(0x33, 0x66, 0xcc); // the windows behind the dock
+
+void DockContainerViewX11Test::stepsAsideForAFullScreenXtermAndComesBack() {
+    const auto xterm = session().startClientWindow(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-bg"), beneath.name(), QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
     ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
     DockContainerView& view = startDock();
     // Shown: the drawn part is the bar, once it has grown in.
     const QString shown = extents(view.restingBarRect());
-    ASSERT_TRUE(waitUntil([&] { return viewable() && boundingExtents() == shown; })) << shape().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return viewable() && (!shaped() || boundingExtents() == shown); }))
+        << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); }));
 
     requestFullScreen(xterm.window, true);
     EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::hidden; }));
     // Nothing of the dock is left on the screen: its window draws and takes nothing.
-    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == QLatin1String("0x0+0+0"); })) << shape().toStdString();
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == QLatin1String("0x0+0+0"); })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !barShows(view, beneath); })) << "the full-screen xterm shows";
 
     requestFullScreen(xterm.window, false);
     EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::none; }));
-    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == shown; })) << shape().toStdString();
+    if (shaped()) EXPECT_TRUE(waitUntil([&] { return boundingExtents() == shown; })) << shape().toStdString();
     EXPECT_TRUE(waitUntil([&] { return view.dockBarGeometry() == view.restingBarRect(); }));
+    EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); }));
 }
 
-TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
+void DockContainerViewX11Test::autoHideSlidesAwayAndTheEdgeBringsItBack() {
+    const auto behind = session().startClientWindow(
+        QStringLiteral("xterm"), {QStringLiteral("-bg"), beneath.name(), QStringLiteral("-maximized")});
+    ASSERT_NE(behind.window, 0u) << session().errorMessage().toStdString();
     DockContainerView& view = startDock();
     ASSERT_TRUE(waitUntil([&] { return viewable() && !view.isSlideTicking(); })) << shape().toStdString();
     const QRectF resting = view.restingBarRect();
     // Shown first: the drawn part is the bar.
-    ASSERT_TRUE(waitUntil([&] { return boundingExtents() == extents(resting); })) << shape().toStdString();
+    if (shaped())
+        ASSERT_TRUE(waitUntil([&] { return boundingExtents() == extents(resting); })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); }));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
                               {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
 
@@ -137,7 +164,9 @@ TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_po
     const auto strip = view.hoverStripRect();
     ASSERT_TRUE(strip);
     // All that is left of the dock on the screen is the reveal strip along the bottom edge.
-    EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(*strip); })) << shape().toStdString();
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(*strip); })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !barShows(view, beneath); })) << "the window behind shows";
 
     // The pointer reaches the bottom row of the screen under the dock.
     ASSERT_TRUE(
@@ -146,13 +175,40 @@ TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_po
     EXPECT_TRUE(waitUntil([&] { return view.controller().autoHideState().isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return view.dockBarGeometry() == resting && !view.isSlideTicking(); }));
     // The dock is drawn again: its shape holds the bar.
-    EXPECT_TRUE(waitUntil([&] {
-        const auto match =
-            QRegularExpression(QStringLiteral("(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)")).match(boundingExtents());
-        return match.hasMatch() && QRect(match.captured(3).toInt(), match.captured(4).toInt(),
-                                         match.captured(1).toInt(), match.captured(2).toInt())
-                                       .contains(resting.toAlignedRect());
-    })) << shape().toStdString();
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] {
+            const auto match =
+                QRegularExpression(QStringLiteral("(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)")).match(boundingExtents());
+            return match.hasMatch() && QRect(match.captured(3).toInt(), match.captured(4).toInt(),
+                                             match.captured(1).toInt(), match.captured(2).toInt())
+                                           .contains(resting.toAlignedRect());
+        })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); }));
+}
+
+TEST_F(DockContainerViewX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
+    stepsAsideForAFullScreenXtermAndComesBack();
+}
+
+TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
+    autoHideSlidesAwayAndTheEdgeBringsItBack();
+}
+
+// The same under xcompmgr: the window is translucent and unshaped, only the screen shows where the dock is.
+class DockContainerViewCompositedX11Test : public DockContainerViewX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.compositor = true}); }
+};
+
+TEST_F(DockContainerViewCompositedX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
+    stepsAsideForAFullScreenXtermAndComesBack();
+    EXPECT_TRUE(m_window->isTranslucent());
+}
+
+TEST_F(DockContainerViewCompositedX11Test,
+       auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
+    autoHideSlidesAwayAndTheEdgeBringsItBack();
+    EXPECT_TRUE(m_window->isTranslucent());
 }
 
 // No compositing manager: the window is cut to the rounded bar, so the desktop shows around it and in its

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace quayline {
 namespace {
 
@@ -317,8 +319,9 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     QCoreApplication::instance()->removeEventFilter(&counter);
     const long long programWakeUps = program.wakeUps() - programBefore;
     EXPECT_EQ(counter.count, 0) << counter.receivers.join(u',').toStdString();
-    EXPECT_GE(programBefore, 0);
+    EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
     EXPECT_LT(programWakeUps, 30);
+    std::fprintf(stderr, "program wake-ups over 10 s: %lld (before: %lld)\n", programWakeUps, programBefore);
     EXPECT_TRUE(program.stop());
 }
 

@@ -3,6 +3,7 @@
 #include "core/ScreenIdentity.h"
 #include "dock/DockContainerView.h"
 #include "dock/FloatingNSWindow.h"
+#include "dock/WindowMouseTracker.h"
 #include "dock/KeyboardInputRouter.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -286,8 +288,12 @@ private:
 
 TEST_F(ScreenCoordinatorTest, a_rebuild_from_inside_a_dock_window_event_frees_the_old_window_only_on_the_next_turn) {
     ScreenCoordinator& coordinator = start();
+    int step = 0;
     for (const char* action : {"setupWindows", "refreshWindowGeometry", "teardownWindows"}) {
         SCOPED_TRACE(action);
+        // Past the window's pointer-move throttle, somewhere new.
+        m_desktop.advance(100ms);
+        step += 10;
         if (coordinator.windowCount() == 0) coordinator.setupWindows();
         QPointer<FloatingNSWindow> window = coordinator.window(1);
         ASSERT_TRUE(window && window->windowHandle());
@@ -299,9 +305,14 @@ TEST_F(ScreenCoordinatorTest, a_rebuild_from_inside_a_dock_window_event_frees_th
             else if (name == "refreshWindowGeometry") coordinator.refreshWindowGeometry({current(builtIn.name)});
             else coordinator.teardownWindows();
         });
-        const QPoint point = container->geometry().center();
-        QTest::mouseMove(window->windowHandle(), point);
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
+        // Inside the dock's hit area, where the window hands pointer events to its views.
+        auto* tracker = qobject_cast<WindowMouseTracker*>(window->contentView());
+        ASSERT_TRUE(tracker);
+        const QRectF hit = tracker->hitRect().translated(tracker->pos());
+        const QPoint point = (hit.isEmpty() ? QRectF(container->geometry()) : hit).center().toPoint() + QPoint(step, 0);
+        QPointer<QWindow> handle = window->windowHandle();
+        QTest::mouseMove(handle, point);
+        if (handle) QTest::mousePress(handle, Qt::LeftButton, {}, point);
         EXPECT_EQ(rebuild.fired, 1);
         m_desktop.settle();
         EXPECT_TRUE(container.isNull());

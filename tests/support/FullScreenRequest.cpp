@@ -1,0 +1,20 @@
+#include "support/FullScreenRequest.h"
+
+#include "platform/x11/X11Connection.h"
+
+namespace quayline::test {
+
+namespace {
+constexpr uint32_t removeState = 0;
+constexpr uint32_t addState = 1;
+constexpr uint32_t sourceApplication = 1;
+} // namespace
+
+void requestFullScreen(platform::x11::X11Connection& connection, quint32 window, bool on) {
+    connection.sendRootMessage(
+        window, connection.atom("_NET_WM_STATE"),
+        {on ? addState : removeState, connection.atom("_NET_WM_STATE_FULLSCREEN"), 0, sourceApplication, 0});
+    connection.flush();
+}
+
+} // namespace quayline::test
