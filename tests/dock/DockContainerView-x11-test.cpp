@@ -164,8 +164,7 @@ void DockContainerViewX11Test::autoHideSlidesAwayAndTheEdgeBringsItBack() {
     const auto strip = view.hoverStripRect();
     ASSERT_TRUE(strip);
     // All that is left of the dock on the screen is the reveal strip along the bottom edge.
-    if (shaped())
-        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(*strip); })) << shape().toStdString();
+    if (shaped()) EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(*strip); })) << shape().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !barShows(view, beneath); })) << "the window behind shows";
 
     // The pointer reaches the bottom row of the screen under the dock.

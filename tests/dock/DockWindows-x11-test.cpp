@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace quayline {
 namespace {
 
@@ -80,11 +78,12 @@ public:
         const QString preferences = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
         if (!QDir().mkpath(preferences)) return {};
         QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
-                                     "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
-                      preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
+                            "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
+             preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
         if (!python.waitForFinished(10000) || python.exitCode() != 0) return {};
         process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -98,8 +97,8 @@ public:
                                                   QStringLiteral("--pid"), QString::number(process.processId())});
                 if (!windows) return false;
                 for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
-                    const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), line,
-                                                                            QStringLiteral("_NET_WM_WINDOW_TYPE")});
+                    const auto type = session.run(QStringLiteral("xprop"),
+                                                  {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
                     if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) {
                         found = line;
                         return true;
@@ -117,7 +116,8 @@ public:
         for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile status(tasks + u'/' + task + QStringLiteral("/status"));
             if (!status.open(QIODevice::ReadOnly)) continue;
-            sum += number(QString::fromLatin1(status.readAll()), QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
+            sum += number(QString::fromLatin1(status.readAll()),
+                          QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
         }
         return sum;
     }
@@ -320,8 +320,7 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     const long long programWakeUps = program.wakeUps() - programBefore;
     EXPECT_EQ(counter.count, 0) << counter.receivers.join(u',').toStdString();
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
-    EXPECT_LT(programWakeUps, 30);
-    std::fprintf(stderr, "program wake-ups over 10 s: %lld (before: %lld)\n", programWakeUps, programBefore);
+    EXPECT_LT(programWakeUps, 30) << "before: " << programBefore;
     EXPECT_TRUE(program.stop());
 }
 

@@ -3,8 +3,8 @@
 #include "core/ScreenIdentity.h"
 #include "dock/DockContainerView.h"
 #include "dock/FloatingNSWindow.h"
-#include "dock/WindowMouseTracker.h"
 #include "dock/KeyboardInputRouter.h"
+#include "dock/WindowMouseTracker.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -263,7 +263,8 @@ TEST_F(ScreenCoordinatorTest, teardown_closes_the_windows_and_empties_the_publis
 class RebuildOnPointerEvent : public QObject {
 public:
     RebuildOnPointerEvent(QWidget* window, std::function<void()> rebuild)
-        : m_window(window), m_rebuild(std::move(rebuild)) {
+        : m_window(window)
+        , m_rebuild(std::move(rebuild)) {
         qApp->installEventFilter(this);
     }
     int fired = 0;
@@ -301,9 +302,12 @@ TEST_F(ScreenCoordinatorTest, a_rebuild_from_inside_a_dock_window_event_frees_th
         ASSERT_TRUE(container);
         const std::string name = action;
         RebuildOnPointerEvent rebuild(window, [&] {
-            if (name == "setupWindows") coordinator.setupWindows();
-            else if (name == "refreshWindowGeometry") coordinator.refreshWindowGeometry({current(builtIn.name)});
-            else coordinator.teardownWindows();
+            if (name == "setupWindows")
+                coordinator.setupWindows();
+            else if (name == "refreshWindowGeometry")
+                coordinator.refreshWindowGeometry({current(builtIn.name)});
+            else
+                coordinator.teardownWindows();
         });
         // Inside the dock's hit area, where the window hands pointer events to its views.
         auto* tracker = qobject_cast<WindowMouseTracker*>(window->contentView());

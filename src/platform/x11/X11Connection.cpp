@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <xcb/res.h>
+#include <xcb/xinput.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -151,6 +152,20 @@ void X11Connection::noteServerTime(xcb_timestamp_t time) {
         m_clockOffset.store(offset);
         m_offsetTakenAt.store(now);
     }
+}
+
+uint8_t X11Connection::xinputOpcode() {
+    if (!m_connection) return 0;
+    std::call_once(m_xinputLookup, [this] {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_input_id);
+        if (!extension || !extension->present) return;
+        auto* version =
+            xcb_input_xi_query_version_reply(m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr);
+        if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1)))
+            m_xinputOpcode = extension->major_opcode;
+        std::free(version);
+    });
+    return m_xinputOpcode;
 }
 
 xcb_timestamp_t X11Connection::serverTime() const {

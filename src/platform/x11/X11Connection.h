@@ -72,6 +72,9 @@ public:
     // latest event seen; CurrentTime until a timed event was seen. Any thread.
     xcb_timestamp_t serverTime() const;
 
+    // The major opcode of XInput 2.1 or later, looked up once; 0 when the server lacks it. Any thread.
+    uint8_t xinputOpcode();
+
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
 
@@ -105,6 +108,8 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
     int m_screenNumber = 0;
     std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
+    std::once_flag m_xinputLookup;
+    uint8_t m_xinputOpcode = 0;
 
     // The reader: its own unmapped window takes the messages that stop it or mark a barrier.
     xcb_window_t m_readerWindow = XCB_WINDOW_NONE;

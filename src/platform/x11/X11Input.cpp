@@ -84,16 +84,7 @@ constexpr uint32_t buttonMask = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_I
 void X11Input::setDragMonitoring(bool on) {
     xcb_connection_t* c = m_connection->connection();
     if (!c) return;
-    if (!m_inputLookedUp) {
-        m_inputLookedUp = true;
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
-        if (extension && extension->present) {
-            auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
-            if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1)))
-                m_inputOpcode = extension->major_opcode;
-            std::free(version);
-        }
-    }
+    m_inputOpcode = m_connection->xinputOpcode();
     if (m_inputOpcode == 0) return;
     if (on) {
         if (m_genericToken == 0)

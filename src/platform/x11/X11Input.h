@@ -31,7 +31,6 @@ private:
 
     std::shared_ptr<X11Connection> m_connection;
     uint8_t m_inputOpcode = 0; // XInput 2.1 or later; 0 until looked up, or when missing
-    bool m_inputLookedUp = false;
     int m_genericToken = 0;
     bool m_leftHeld = false;
 };

@@ -155,14 +155,7 @@ private:
 X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     : m_connection(std::move(connection)) {
     if (!m_connection || !m_connection->isValid()) return;
-    xcb_connection_t* c = m_connection->connection();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
-    if (extension && extension->present) {
-        auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
-        if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1)))
-            m_inputOpcode = extension->major_opcode;
-        std::free(version);
-    }
+    m_inputOpcode = m_connection->xinputOpcode();
     loadKeyboardMapping();
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
