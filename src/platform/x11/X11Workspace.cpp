@@ -374,7 +374,10 @@ bool X11Workspace::updateProcess(pid_t pid, bool notify) {
         app.activationPolicy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
         app.isFinishedLaunching = true;
         // A window that comes back by any means ends the hiding.
-        if (!allIconic) app.isHidden = false;
+        if (allIconic)
+            it->hideUnderWay = false;
+        else if (!it->hideUnderWay)
+            app.isHidden = false;
     }
     if (app == it->app) return false;
     const bool stateChanged = app.activationPolicy != it->app.activationPolicy || app.isHidden != it->app.isHidden ||
@@ -520,6 +523,7 @@ bool X11Workspace::hide(pid_t pid) {
     for (xcb_window_t window : std::as_const(it->windows))
         m_x->sendRootMessage(window, m_x->atom("WM_CHANGE_STATE"), {XCB_ICCCM_WM_STATE_ICONIC, 0, 0, 0, 0});
     m_x->flush();
+    it->hideUnderWay = !it->windows.isEmpty();
     if (!it->app.isHidden) {
         it->app.isHidden = true;
         {
@@ -539,6 +543,7 @@ bool X11Workspace::unhide(pid_t pid) {
     for (xcb_window_t window : std::as_const(it->windows))
         xcb_map_window(m_x->connection(), window);
     m_x->flush();
+    it->hideUnderWay = false;
     if (it->app.isHidden) {
         it->app.isHidden = false;
         {

@@ -69,6 +69,9 @@ private:
     struct Process {
         RunningApp app;
         QList<xcb_window_t> windows;        // in client-list order
+        // Set by hide() until every window has been seen iconic: until then a window not yet iconified
+        // is the hide still under way, not a window that came back.
+        bool hideUnderWay = false;
         qsizetype windowsWhenDescribed = 0; // an app without an entry is matched again when windows come
         int pidfd = -1;
         std::shared_ptr<QSocketNotifier> exitNotifier; // shared only so that QHash can hold the record
