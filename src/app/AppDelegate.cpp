@@ -331,7 +331,7 @@ void AppDelegate::applicationWillTerminate() {
     m_container->panelCoordinator().hide(false, false);
 
     logStep("Shutdown", 5, "native-Dock menu reader");
-    m_container->quaylineService().nativeDockMenu().shutdown();
+    m_container->quaylineService().nativeDockMenu().stop();
 
     logStep("Shutdown", 6, "native Dock");
     if (SettingsStore::read(SettingsKeys::restoreNativeDockOnQuit()) &&

@@ -41,7 +41,7 @@ void DockUpdateDriver::showUpdateFound(const platform::UpdateItem& item, const p
         if (choice == platform::UpdateChoice::install && self) {
             // The standard window closes and no standard progress window follows: the docks show it.
             self->m_standardDriver->dismissUpdateInstallation();
-            if (self && self->m_screenCoordinator) self->m_screenCoordinator->collapseAllShelves();
+            if (self && self->m_screenCoordinator) self->m_screenCoordinator->collapseAllExpansions();
         }
         reply(choice);
     });

@@ -419,8 +419,14 @@ void DockContainerView::updateContentShape() {
     // follows the slides so that they show.
     const QPoint origin = mapTo(floating, QPoint(0, 0));
     const QRect bar = paintedBarRect(now()).toRect().translated(origin);
-    floating->setContentShape(DockBackgroundView::shapeRegion(bar, dockSettings().dockBackgroundRadius) &
-                              floating->rect());
+    // Slides move the bar without changing its size: the rounded region is drawn once per size and radius.
+    const double radius = dockSettings().dockBackgroundRadius;
+    if (bar.size() != m_shapeSize || radius != m_shapeRadius) {
+        m_shapeSize = bar.size();
+        m_shapeRadius = radius;
+        m_shapeAtOrigin = DockBackgroundView::shapeRegion(QRect(QPoint(0, 0), bar.size()), radius);
+    }
+    floating->setContentShape(m_shapeAtOrigin.translated(bar.topLeft()) & floating->rect());
 }
 
 void DockContainerView::applyOverlays() {
@@ -454,16 +460,22 @@ void DockContainerView::applyOverlays() {
     if (drawsOpaque()) update();
 }
 
+QList<DockEdgeStrip*> DockContainerView::hitStrips() const {
+    QList<DockEdgeStrip*> strips;
+    for (DockEdgeStrip* strip :
+         {&m_autoHideOverlay->hoverStrip(), &m_autoHideOverlay->dragZone(), &m_dropActivationOverlay->strip()})
+        if (strip->isVisibleTo(this) && strip->takesHits()) strips.append(strip);
+    return strips;
+}
+
 void DockContainerView::updateRevealRegion() {
     auto* floating = qobject_cast<FloatingNSWindow*>(window());
     if (!floating) return;
     // The strips must take the pointer even while the bar is away and the rest of the window lets it through.
     QRegion reveal;
     if (!m_controller->fullscreen().isContentHidden()) {
-        for (DockEdgeStrip* strip :
-             {&m_autoHideOverlay->hoverStrip(), &m_autoHideOverlay->dragZone(), &m_dropActivationOverlay->strip()})
-            if (strip->isVisibleTo(this) && strip->takesHits())
-                reveal += QRect(strip->mapTo(floating, QPoint(0, 0)), strip->size());
+        for (DockEdgeStrip* strip : hitStrips())
+            reveal += QRect(strip->mapTo(floating, QPoint(0, 0)), strip->size());
     }
     floating->setRevealRegion(reveal);
 }
@@ -490,10 +502,8 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         // Nothing blends without a compositing manager: the strips at the edge, which stay in the window's
         // shape, get the window colour rather than stale pixels.
         const QColor base = DockBackgroundView::windowBackgroundColor(m_platform.appearance().colorScheme());
-        for (DockEdgeStrip* strip :
-             {&m_autoHideOverlay->hoverStrip(), &m_autoHideOverlay->dragZone(), &m_dropActivationOverlay->strip()})
-            if (strip->isVisibleTo(this) && strip->takesHits())
-                painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
+        for (DockEdgeStrip* strip : hitStrips())
+            painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
     }
     const QRectF bar = paintedBarRect(t);
     if (bar.isEmpty()) return;

@@ -5,8 +5,11 @@
 #include "dock/DockSettings.h"
 #include "platform/Displays.h"
 
+#include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +23,7 @@ class Platform;
 namespace quayline {
 
 class AutoHideOverlay;
+class DockEdgeStrip;
 class DockExpansionController;
 class DockFrameReporter;
 class DockScrollRouter;
@@ -113,6 +117,8 @@ private:
     // Where the background is drawn at the given time (appear scale included); empty while faded out.
     QRectF paintedBarRect(double now) const;
     void updateContentShape();
+    // The edge strips that are shown and take the pointer.
+    QList<DockEdgeStrip*> hitStrips() const;
     void applyOverlays();
     void updateRevealRegion();
     void startTicking();
@@ -139,6 +145,9 @@ private:
     std::unique_ptr<MissionControlPresenceReader> m_missionControlReader;
     DockAppearTransitionModifier m_appear;
     QTimer m_tick;
+    QSize m_shapeSize; // of the cached window shape, drawn at the origin
+    double m_shapeRadius = -1;
+    QRegion m_shapeAtOrigin;
     std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it
     QPointer<QWidget> m_hostWindow;
     double m_effectiveIconSize = 0;

@@ -84,7 +84,6 @@ public:
     void teardownWindows();
     // Closes the shelf drawer of every dock at once.
     void collapseAllExpansions();
-    void collapseAllShelves() { collapseAllExpansions(); }
 
     // Screen coordinates (bottom-left origin).
     QRectF windowFrame(const platform::DisplayInfo& screen) const;

@@ -7,25 +7,25 @@
 #include "platform/x11/SystemClock.h"
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
-#include "platform/x11/X11Connection.h"
-#include "platform/x11/X11Input.h"
-#include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11AppLifecycle.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11BadgeSource.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ConnectionNotifier.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
 #include "platform/x11/X11FrontProcess.h"
 #include "platform/x11/X11GlassVariants.h"
 #include "platform/x11/X11HapticFeedback.h"
+#include "platform/x11/X11Input.h"
+#include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Permissions.h"
 #include "platform/x11/X11ScriptRunner.h"
 #include "platform/x11/X11SessionMonitor.h"
+#include "platform/x11/X11Spaces.h"
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
-#include "platform/x11/X11Spaces.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -63,11 +63,10 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus());
     facilities.processTable = std::make_unique<ProcProcessTable>();
-    facilities.desktopEntries =
-        std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
+    facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     // After the entries and the process table, which it reads while events are handled.
-    facilities.workspace =
-        std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries, *facilities.processTable);
+    facilities.workspace = std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries,
+                                                          *facilities.processTable, locations.mountTableFile());
     facilities.sessionMonitor =
         std::make_unique<X11SessionMonitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), xConnection);
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),

@@ -68,11 +68,11 @@ QString hostName() {
 } // namespace
 
 X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const DesktopEntries& entries,
-                           const ProcessTable& processes)
+                           const ProcessTable& processes, const QString& mountTable)
     : m_x(std::move(connection))
     , m_entries(entries)
     , m_processes(processes) {
-    m_mountTable = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    m_mountTable = ::open(QFile::encodeName(mountTable).constData(), O_RDONLY | O_CLOEXEC);
     if (m_mountTable >= 0) {
         m_mountNotifier = std::make_unique<QSocketNotifier>(m_mountTable, QSocketNotifier::Exception);
         connect(m_mountNotifier.get(), &QSocketNotifier::activated, this, [this] { Q_EMIT volumesChanged(); });

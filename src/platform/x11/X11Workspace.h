@@ -27,8 +27,9 @@ class X11Connection;
 class X11Workspace : public Workspace {
     Q_OBJECT
 public:
+    // `mountTable` is the file whose changes tell of volumes mounted and unmounted.
     X11Workspace(std::shared_ptr<X11Connection> connection, const DesktopEntries& entries,
-                 const ProcessTable& processes);
+                 const ProcessTable& processes, const QString& mountTable = QStringLiteral("/proc/self/mountinfo"));
     ~X11Workspace() override;
 
     QList<RunningApp> runningApplications() const override;
@@ -68,7 +69,7 @@ private:
     };
     struct Process {
         RunningApp app;
-        QList<xcb_window_t> windows;        // in client-list order
+        QList<xcb_window_t> windows; // in client-list order
         // Set by hide() until every window has been seen iconic: until then a window not yet iconified
         // is the hide still under way, not a window that came back.
         bool hideUnderWay = false;

@@ -99,7 +99,6 @@ public:
 
     // Final clean-up at quit; blocks the caller for at most 0.5 seconds.
     void stop();
-    void shutdown() { stop(); }
     bool isShutDown() const { return m_shutDown; }
 
     // Menu reading on the reader's queue; public for the tests of the tree walk.

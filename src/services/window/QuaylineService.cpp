@@ -168,16 +168,4 @@ QuaylineService::Frame QuaylineService::readFrame(const paneforge::CapturedWindo
     return result;
 }
 
-void QuaylineService::setPosition(const paneforge::CapturedWindow& window, QPointF topLeft,
-                                  std::function<void(bool)> done) {
-    platform::Platform* platform = &m_platform;
-    const platform::AccessibilityElement element = window.axElement;
-    offMain<bool>(
-        [platform, element, topLeft] {
-            return platform->accessibility().setAttribute(element, QStringLiteral("AXPosition"), topLeft) ==
-                   platform::AccessibilityResult::success;
-        },
-        std::move(done));
-}
-
 } // namespace quayline

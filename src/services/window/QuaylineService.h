@@ -259,7 +259,6 @@ private:
     void fillWindow(const paneforge::CapturedWindow& window, PreviewAction area, ActionDone done);
     void focusSequence(const paneforge::CapturedWindow& window, ActionDone done);
     void logPreviewActionFailure(PreviewAction action, std::uint32_t windowID, const QString& error) const;
-    void setPosition(const paneforge::CapturedWindow& window, QPointF topLeft, std::function<void(bool)> done);
 
     platform::Platform& m_platform;
     std::unique_ptr<NativeDockMenuReader> m_nativeDockMenu;

@@ -48,6 +48,15 @@ protected:
     }
     QString applications() const { return m_data.path() + QStringLiteral("/applications"); }
     bool isListed(pid_t pid) const { return m_workspace->runningApplication(pid).has_value(); }
+    // Two xterms of different classes, once the workspace lists both.
+    void startTwoListedTerms(pid_t& a, pid_t& b) {
+        QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
+        QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
+        ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
+        a = pid_t(first->processId());
+        b = pid_t(second->processId());
+        ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
+    }
     std::optional<quint32> windowOf(pid_t pid) const { return session().visibleWindowOf(pid); }
     QByteArray wmState(quint32 window) const {
         return session().run("xprop", {"-id", QString::number(window), "WM_STATE"}).value_or(QByteArray());
@@ -87,12 +96,8 @@ TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_whe
 }
 
 TEST_F(X11WorkspaceTest, frontmost_follows_the_active_window) {
-    QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
-    QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
-    ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
-    const pid_t a = pid_t(first->processId());
-    const pid_t b = pid_t(second->processId());
-    ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
+    pid_t a = 0, b = 0;
+    ASSERT_NO_FATAL_FAILURE(startTwoListedTerms(a, b));
     QSignalSpy activated(m_workspace.get(), &Workspace::applicationActivated);
     QSignalSpy deactivated(m_workspace.get(), &Workspace::applicationDeactivated);
 
@@ -165,12 +170,8 @@ TEST_F(X11WorkspaceTest, a_desktop_action_starts_what_the_entry_says_and_only_wh
 
 // A pager's activation carries the server's time: openbox refuses CurrentTime from a pager as stale.
 TEST_F(X11WorkspaceTest, activations_are_stamped_with_the_server_time) {
-    QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
-    QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
-    ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
-    const pid_t a = pid_t(first->processId());
-    const pid_t b = pid_t(second->processId());
-    ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
+    pid_t a = 0, b = 0;
+    ASSERT_NO_FATAL_FAILURE(startTwoListedTerms(a, b));
     X11Connection spy;
     QList<uint32_t> stamps;
     const xcb_atom_t activeAtom = spy.atom("_NET_ACTIVE_WINDOW");
@@ -193,8 +194,8 @@ TEST_F(X11WorkspaceTest, activations_are_stamped_with_the_server_time) {
     EXPECT_NE(stamps.last(), XCB_CURRENT_TIME);
     EXPECT_GE(int32_t(stamps[1] - stamps[0]), 0);
     EXPECT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == b; }));
-    first->kill();
-    second->kill();
+    ::kill(a, SIGKILL);
+    ::kill(b, SIGKILL);
 }
 
 // A polite quit closes an app's windows the way its close buttons would; only a windowless app gets SIGTERM.
