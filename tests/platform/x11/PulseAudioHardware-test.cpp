@@ -105,7 +105,11 @@ protected:
 
 TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     PulseAudioHardware hardware;
-    ASSERT_TRUE(test::waitUntil([&] { return deviceWithUID(hardware, "test_speakers").has_value(); }));
+    // The server announces its devices one by one: wait for both.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return deviceWithUID(hardware, "test_speakers").has_value() &&
+               deviceWithUID(hardware, "test_microphone").has_value();
+    }));
     const platform::AudioObjectID speakers = *deviceWithUID(hardware, "test_speakers");
     const platform::AudioObjectID microphone = *deviceWithUID(hardware, "test_microphone");
     EXPECT_NE(speakers, microphone);
