@@ -4,7 +4,6 @@
 #include "paneforge/tracking/WindowDiscovery.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "platform/Platform.h"
-#include "platform/Scheduler.h"
 
 #include <cmath>
 
@@ -28,22 +27,6 @@ WindowManipulation::WindowManipulation(platform::Platform& platform)
 
 void WindowManipulation::runOffMain(std::function<std::optional<WindowOperationError>()> work, Done done) {
     m_queue.async([work = std::move(work), done = std::move(done)] { done(work()); });
-}
-
-void WindowManipulation::runOffMainThenFocus(std::function<std::optional<WindowOperationError>()> work,
-                                             const CapturedWindow& window, Done done) {
-    m_queue.async([this, work = std::move(work), window, done = std::move(done)] {
-        if (auto failed = work ? work() : std::nullopt) return done(std::move(failed));
-        raiseAndFocus(window, done);
-    });
-}
-
-void WindowManipulation::onMain(std::function<void()> work) {
-    // Dropped when this object is gone by the time the main thread gets to it.
-    m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(0),
-                                         [alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
-                                             if (alive.lock()) work();
-                                         });
 }
 
 std::optional<WindowOperationError> WindowManipulation::minimizeElement(const platform::AccessibilityElement& element,
@@ -84,86 +67,87 @@ void WindowManipulation::restore(const CapturedWindow& window, Done done) {
     if (!window.isMinimized) return done(std::nullopt);
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
-    runOffMainThenFocus(
-        // Un-minimize by the attribute: pressing the minimize button would minimize again.
-        [this, window] { return minimizeElement(window.axElement, false); }, window,
+    runOffMain(
+        [this, window]() -> std::optional<WindowOperationError> {
+            // Un-minimize by the attribute: pressing the minimize button would minimize again.
+            if (auto failed = minimizeElement(window.axElement, false)) return failed;
+            return raiseAndFocus(window);
+        },
         [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
             if (!error && m_touch) m_touch(window.id, window.ownerPID);
             done(std::move(error));
         });
 }
 
-void WindowManipulation::raiseAndFocus(const CapturedWindow& window, Done done) {
-    // Workspace calls belong to the main thread and Accessibility writes to the queue: the sequence
-    // hops between them without either waiting for the other, and ends on the queue.
-    onMain([this, window, done = std::move(done)] {
-        platform::Workspace& workspace = m_platform.workspace();
-        if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
-            workspace.unhide(window.ownerPID);
-        m_queue.async([this, window, done] {
-            if (auto failed = raiseElement(window)) return done(std::move(failed));
-            onMain([this, window, done] {
-                m_platform.workspace().activate(window.ownerPID);
-                m_queue.async([done] { done(std::nullopt); });
-            });
-        });
-    });
-}
-
-std::optional<WindowOperationError> WindowManipulation::raiseElement(const CapturedWindow& window) {
+std::optional<WindowOperationError> WindowManipulation::raiseAndFocus(const CapturedWindow& window) {
+    platform::Workspace& workspace = m_platform.workspace();
+    if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
+        workspace.unhide(window.ownerPID);
     const AXUIElement element(m_platform.accessibility(), window.axElement);
     // A failed read skips the un-minimizing; the raise below still brings the window up.
     if (absentWhenUnanswered([&] { return element.isMinimized(); }).value_or(false))
         if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
             return failed;
-    return unanswered([&] {
-        element.performAction(QStringLiteral("AXRaise"));
-        element.setAttribute(QStringLiteral("AXMain"), true);
-    });
+    if (auto failed = unanswered([&] {
+            element.performAction(QStringLiteral("AXRaise"));
+            element.setAttribute(QStringLiteral("AXMain"), true);
+        }))
+        return failed;
+    workspace.activate(window.ownerPID);
+    return std::nullopt;
 }
 
 void WindowManipulation::focus(const CapturedWindow& window, Done done) {
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
-    runOffMainThenFocus({}, window, [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
-        if (!error && m_touch) m_touch(window.id, window.ownerPID);
-        done(std::move(error));
-    });
+    runOffMain([this, window] { return raiseAndFocus(window); },
+               [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+                   if (!error && m_touch) m_touch(window.id, window.ownerPID);
+                   done(std::move(error));
+               });
 }
 
 void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
     const bool minimize = !window.isMinimized;
     if (!minimize && !m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowOperationError(WindowManipulationError(WindowManipulationError::Code::applicationNotFound)));
-    Done finished = [this, window, minimize, done = std::move(done)](std::optional<WindowOperationError> error) {
-        if (error) return done(*error);
-        if (!minimize && m_touch) m_touch(window.id, window.ownerPID);
-        done(minimize);
-    };
-    if (minimize)
-        return runOffMain([this, window] { return minimizeElement(window.axElement, true); }, std::move(finished));
-    runOffMainThenFocus([this, window] { return minimizeElement(window.axElement, false); }, window,
-                        std::move(finished));
+    runOffMain(
+        [this, window, minimize]() -> std::optional<WindowOperationError> {
+            if (minimize) return minimizeElement(window.axElement, true);
+            if (auto failed = minimizeElement(window.axElement, false)) return failed;
+            return raiseAndFocus(window);
+        },
+        [this, window, minimize, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (error) return done(*error);
+            if (!minimize && m_touch) m_touch(window.id, window.ownerPID);
+            done(minimize);
+        });
 }
 
 void WindowManipulation::unhideApplication(const CapturedWindow& window, Done done) {
-    runOffMainThenFocus([this, window] { return setHiddenAttribute(window.appAxElement, false); }, window,
-                        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
-                            if (!error && m_touch) m_touch(window.id, window.ownerPID);
-                            done(std::move(error));
-                        });
+    runOffMain(
+        [this, window] {
+            if (auto failed = setHiddenAttribute(window.appAxElement, false)) return failed;
+            return raiseAndFocus(window);
+        },
+        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (!error && m_touch) m_touch(window.id, window.ownerPID);
+            done(std::move(error));
+        });
 }
 
 void WindowManipulation::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     const bool hide = !window.isOwnerHidden;
-    Done finished = [this, window, hide, done = std::move(done)](std::optional<WindowOperationError> error) {
-        if (error) return done(*error);
-        if (!hide && m_touch) m_touch(window.id, window.ownerPID);
-        done(hide);
-    };
-    auto write = [this, window, hide] { return setHiddenAttribute(window.appAxElement, hide); };
-    if (hide) return runOffMain(std::move(write), std::move(finished));
-    runOffMainThenFocus(std::move(write), window, std::move(finished));
+    runOffMain(
+        [this, window, hide] {
+            if (auto failed = setHiddenAttribute(window.appAxElement, hide)) return failed;
+            return hide ? std::nullopt : raiseAndFocus(window);
+        },
+        [this, window, hide, done = std::move(done)](std::optional<WindowOperationError> error) {
+            if (error) return done(*error);
+            if (!hide && m_touch) m_touch(window.id, window.ownerPID);
+            done(hide);
+        });
 }
 
 std::optional<WindowOperationError> WindowManipulation::setFullScreen(const CapturedWindow& window, bool fullScreen) {

@@ -12,7 +12,6 @@
 #include <QSizeF>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace platform {
@@ -68,13 +67,7 @@ public:
                                                            bool hidden);
 
 private:
-    // `work` on the queue, then, when it succeeded, the focus sequence; `done` once, from the queue.
-    void runOffMainThenFocus(std::function<std::optional<WindowOperationError>()> work, const CapturedWindow& window,
-                             Done done);
-    // Unhide (main thread), un-minimize, raise and make main (queue), activate (main thread).
-    void raiseAndFocus(const CapturedWindow& window, Done done);
-    std::optional<WindowOperationError> raiseElement(const CapturedWindow& window);
-    void onMain(std::function<void()> work);
+    std::optional<WindowOperationError> raiseAndFocus(const CapturedWindow& window);
     std::optional<WindowOperationError> setFullScreen(const CapturedWindow& window, bool fullScreen);
     std::optional<WindowOperationError> toggleFullScreenState(const CapturedWindow& window);
     std::optional<platform::DisplayInfo> screenForWindow(const CapturedWindow& window) const;
@@ -82,9 +75,8 @@ private:
                                                    const QRectF& frame);
 
     platform::Platform& m_platform;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    platform::SerialQueue m_queue;
     Touch m_touch;
-    platform::SerialQueue m_queue; // last: its work, finished when it goes, may still use the members above
 };
 
 } // namespace paneforge

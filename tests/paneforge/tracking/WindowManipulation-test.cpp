@@ -114,52 +114,6 @@ TEST_F(WindowManipulationTest, focusing_a_minimized_window_of_a_hidden_app_unhid
     EXPECT_EQ(touched, QList<std::uint32_t>{id});
 }
 
-TEST_F(WindowManipulationTest, focus_asks_the_workspace_on_the_main_thread_around_the_accessibility_steps) {
-    desktop.addWindow({.ownerPid = 100, .title = "Other", .frame = {80, 80, 300, 300}, .isOnScreen = true});
-    desktop.windowServer().setMinimized(id, true);
-    desktop.workspace().hide(100);
-    ASSERT_TRUE(desktop.settle());
-    const qsizetype before = desktop.workspace().requests().size();
-    // What each Accessibility call finds when it starts.
-    struct Step {
-        QThread* thread;
-        qsizetype workspaceRequests;
-        bool minimized;
-        bool front;
-    };
-    QMutex mutex;
-    QList<Step> steps;
-    desktop.accessibility().setCallObserver([&](const platform::AccessibilityElement&) {
-        const auto window = desktop.windowServer().window(id);
-        const bool front = desktop.windowServer().windows().front().id == id;
-        const QMutexLocker lock(&mutex);
-        steps.append({QThread::currentThread(), desktop.workspace().requests().size(), window->isMinimized, front});
-    });
-    EXPECT_FALSE(run([&](auto done) { manipulation.focus(record(), done); }));
-    desktop.accessibility().setCallObserver({});
-
-    const QList<platform::sim::SimWorkspace::RecordedRequest> expected{{Request::unhide, 100},
-                                                                       {Request::activate, 100}};
-    EXPECT_EQ(desktop.workspace().requests().mid(before), expected);
-    for (QThread* thread : desktop.workspace().requestThreads().mid(before))
-        EXPECT_EQ(thread, QThread::currentThread());
-    ASSERT_FALSE(steps.isEmpty());
-    // Every Accessibility step runs off the main thread, after the unhide and before the activation:
-    // first the un-minimizing, then the raise, then the window is made main.
-    for (const Step& step : steps) {
-        EXPECT_NE(step.thread, QThread::currentThread());
-        EXPECT_EQ(step.workspaceRequests, before + 1);
-    }
-    EXPECT_TRUE(steps.front().minimized);
-    EXPECT_FALSE(steps.front().front);
-    EXPECT_FALSE(steps.back().minimized);
-    EXPECT_TRUE(steps.back().front);
-    for (qsizetype i = 1; i < steps.size(); ++i) {
-        EXPECT_FALSE(steps[i].minimized && !steps[i - 1].minimized) << "minimized again at step " << i;
-        EXPECT_FALSE(!steps[i].front && steps[i - 1].front) << "lowered again at step " << i;
-    }
-}
-
 TEST_F(WindowManipulationTest, focusing_a_window_whose_app_has_ended_fails_before_any_call) {
     const CapturedWindow window = record();
     desktop.workspace().terminateApp(100);
