@@ -17,6 +17,7 @@
 #include "support/TemporarySettingsStore.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,9 @@ TEST_F(MissionControlTest, the_dock_window_is_recognised_by_its_size_whatever_it
 // engaged end Mission Control at the tenth.
 TEST_F(MissionControlTest, ten_unanswered_readings_in_a_row_end_an_engaged_hold) {
     SettingsStore::write(SettingsKeys::hideNativeDockInMissionControl(), true);
+    // Without a record to write the stand-in exits at once, and the hold would end with it.
+    QTemporaryDir recordDir;
+    qputenv("QUAYLINE_TEST_HOLD_RECORD", QFile::encodeName(recordDir.filePath(QStringLiteral("record"))));
     m_desktop.systemDock().launch();
     // Where the tiles rest, so that the hold may engage.
     const platform::AccessibilityElement tiles = *m_desktop.systemDock().listElement();
@@ -359,6 +363,7 @@ TEST_F(MissionControlTest, ten_unanswered_readings_in_a_row_end_an_engaged_hold)
     m_desktop.accessibility().setResponding(m_dockPid, true);
     m_monitor.reset();
     hider.stop();
+    qunsetenv("QUAYLINE_TEST_HOLD_RECORD");
 }
 
 } // namespace
