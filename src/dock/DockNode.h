@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dock/DockPointerEvent.h"
+
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace quayline {
+
+// A light view object of a dock bar. The bar is one widget that lays out, hit-tests and paints a tree of
+// these, so that a row of a hundred icons costs no window-system objects.
+class DockNode {
+public:
+    explicit DockNode(QString identifier = {});
+    virtual ~DockNode();
+
+    DockNode(const DockNode&) = delete;
+    DockNode& operator=(const DockNode&) = delete;
+
+    const QString& identifier() const { return m_identifier; }
+    void setIdentifier(QString identifier) { m_identifier = std::move(identifier); }
+
+    // In the parent's coordinates.
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF& frame);
+    QRectF bounds() const { return {QPointF(0, 0), m_frame.size()}; }
+
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+    // Applied in the node's own coordinates before its origin is placed in the parent, e.g. a magnification
+    // scale about the icon's anchor point.
+    const QTransform& transform() const { return m_transform; }
+    void setTransform(const QTransform& transform);
+    // Siblings paint in ascending order of this value, in insertion order where equal; hits go the other way.
+    double zValue() const { return m_zValue; }
+    void setZValue(double value);
+    // Whether the node paints its children only inside its bounds.
+    bool clipsChildren() const { return m_clipsChildren; }
+    void setClipsChildren(bool clips);
+
+    DockNode* parent() const { return m_parent; }
+    DockNode& root();
+    const std::vector<std::unique_ptr<DockNode>>& children() const { return m_children; }
+    DockNode& addChild(std::unique_ptr<DockNode> child);
+    template <typename Node, typename... Args> Node& emplaceChild(Args&&... args) {
+        return static_cast<Node&>(addChild(std::make_unique<Node>(std::forward<Args>(args)...)));
+    }
+    std::unique_ptr<DockNode> takeChild(DockNode* child);
+    void clearChildren();
+    DockNode* findChild(const QString& identifier) const; // the first in the subtree, depth first
+
+    // The node's own coordinates to and from the root's, through every transform on the way.
+    QTransform toRootTransform() const;
+    QPointF mapToRoot(const QPointF& point) const;
+    QPointF mapFromRoot(const QPointF& point) const;
+    QRectF rootFrame() const; // the bounds as they land in the root's coordinates (bounding rectangle)
+
+    // The painter stands at the node's origin with its transform applied.
+    virtual void paint(QPainter& painter) const;
+    // Paints this node and its visible children; the node must be placed by the caller (the root paints
+    // at the painter's current origin).
+    void paintTree(QPainter& painter) const;
+
+    virtual bool acceptsPointer() const { return false; }
+    // Whether a point in the node's own coordinates hits it; bounds by default.
+    virtual bool contains(const QPointF& point) const;
+    // Answers whether the node took the event. A node that takes a press receives the moves and the release
+    // that follow, wherever the pointer goes.
+    virtual bool pointerEvent(const DockPointerEvent& event);
+    // The deepest visible node under a point of this node's coordinates that accepts the pointer.
+    DockNode* nodeAt(const QPointF& point);
+
+    // Asks the host to repaint this node's area. The host sets the hook on the root.
+    void update();
+    void setUpdateHook(std::function<void(const QRectF&)> hook) { m_updateHook = std::move(hook); }
+    // Told before a node of the subtree is removed, so that a router holding it lets go.
+    void setRemovalHook(std::function<void(DockNode*)> hook) { m_removalHook = std::move(hook); }
+
+private:
+    QTransform placement() const; // own coordinates to the parent's
+    std::vector<const DockNode*> paintOrder() const;
+    void notifyRemoval(DockNode* node);
+
+    QString m_identifier;
+    QRectF m_frame;
+    QTransform m_transform;
+    double m_opacity = 1.0;
+    double m_zValue = 0;
+    bool m_hidden = false;
+    bool m_clipsChildren = false;
+    DockNode* m_parent = nullptr;
+    std::vector<std::unique_ptr<DockNode>> m_children;
+    std::function<void(const QRectF&)> m_updateHook;
+    std::function<void(DockNode*)> m_removalHook;
+};
+
+} // namespace quayline

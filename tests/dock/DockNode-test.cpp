@@ -1,0 +1,137 @@
+#include "dock/DockNode.h"
+#include "dock/DockNodePointerRouter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quayline {
+namespace {
+
+using Kind = DockPointerEvent::Kind;
+
+// Fills its bounds and records what reaches it.
+class ProbeNode final : public DockNode {
+public:
+    ProbeNode(QString identifier, QColor colour, std::vector<QString>* journal, bool takesPress = true)
+        : DockNode(std::move(identifier))
+        , m_colour(colour)
+        , m_journal(journal)
+        , m_takesPress(takesPress) {}
+
+    void paint(QPainter& painter) const override { painter.fillRect(bounds(), m_colour); }
+    bool acceptsPointer() const override { return true; }
+    bool pointerEvent(const DockPointerEvent& event) override {
+        static const char* const names[] = {"press", "release", "move", "enter", "leave", "double", "wheel"};
+        m_journal->push_back(identifier() + ":" + names[int(event.kind)] +
+                             QStringLiteral("@%1,%2").arg(event.position.x()).arg(event.position.y()));
+        return event.kind != Kind::press || m_takesPress;
+    }
+
+private:
+    QColor m_colour;
+    std::vector<QString>* m_journal;
+    bool m_takesPress;
+};
+
+class DockNodeTest : public ::testing::Test {
+protected:
+    DockNodeTest() {
+        m_root.setFrame({0, 0, 200, 50});
+        m_root.setUpdateHook([this](const QRectF& area) { m_dirty = m_dirty.united(area); });
+    }
+
+    ProbeNode& add(const QString& id, const QRectF& frame, QColor colour = Qt::red, DockNode* parent = nullptr) {
+        auto& node = (parent ? *parent : m_root).emplaceChild<ProbeNode>(id, colour, &m_journal);
+        node.setFrame(frame);
+        return node;
+    }
+
+    QImage render() const {
+        QImage image(200, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_root.paintTree(painter);
+        return image;
+    }
+
+    DockNode m_root;
+    std::vector<QString> m_journal;
+    QRectF m_dirty;
+};
+
+TEST_F(DockNodeTest, children_paint_in_z_order_and_hits_go_to_the_topmost) {
+    ProbeNode& low = add("low", {10, 10, 40, 30}, Qt::red);
+    add("high", {30, 10, 40, 30}, Qt::blue);
+    low.setZValue(1); // now above its later sibling
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(40, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(60, 20), QColor(Qt::blue));
+    EXPECT_EQ(m_root.nodeAt({40, 20}), &low);
+    EXPECT_EQ(m_root.nodeAt({150, 20}), nullptr);
+}
+
+TEST_F(DockNodeTest, a_scaled_node_paints_and_hits_where_it_lands_and_reports_its_area) {
+    ProbeNode& icon = add("icon", {100, 10, 20, 20});
+    m_dirty = {};
+    icon.setTransform(QTransform::fromScale(2, 2));
+    EXPECT_EQ(icon.rootFrame(), QRectF(100, 10, 40, 40));
+    EXPECT_TRUE(m_dirty.contains(QRectF(100, 10, 40, 40)));
+    EXPECT_EQ(render().pixelColor(135, 45), QColor(Qt::red));
+    EXPECT_EQ(m_root.nodeAt({135, 45}), &icon);
+    EXPECT_EQ(icon.mapFromRoot({120, 30}), QPointF(10, 10));
+}
+
+TEST_F(DockNodeTest, a_clipping_parent_hides_what_lies_outside_it) {
+    ProbeNode& row = add("row", {0, 0, 100, 50}, Qt::transparent);
+    row.setClipsChildren(true);
+    add("inside", {80, 0, 60, 50}, Qt::green, &row);
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(90, 20), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(120, 20).alpha(), 0);
+    EXPECT_EQ(m_root.nodeAt({120, 20}), nullptr);
+}
+
+TEST_F(DockNodeTest, the_node_that_takes_a_press_gets_the_moves_and_the_release_wherever_the_pointer_goes) {
+    add("a", {0, 0, 50, 50});
+    add("b", {100, 0, 50, 50});
+    DockNodePointerRouter router(m_root);
+    router.move({10, 10});
+    router.press({10, 10}, Qt::LeftButton);
+    router.move({120, 10}, Qt::LeftButton);
+    router.release({120, 10}, Qt::LeftButton);
+    const std::vector<QString> expected{"a:enter@10,10",    "a:move@10,10",   "a:press@10,10", "a:move@120,10",
+                                        "a:release@120,10", "a:leave@120,10", "b:enter@20,10"};
+    EXPECT_EQ(m_journal, expected);
+    EXPECT_EQ(router.hoveredNode()->identifier(), "b");
+}
+
+TEST_F(DockNodeTest, a_press_no_child_takes_climbs_to_the_parent) {
+    ProbeNode& cell = add("cell", {0, 0, 100, 50});
+    add("badge", {0, 0, 20, 20}, Qt::red, &cell);
+    auto& shy = cell.emplaceChild<ProbeNode>("shy", Qt::red, &m_journal, false);
+    shy.setFrame({50, 0, 20, 20});
+    DockNodePointerRouter router(m_root);
+    EXPECT_TRUE(router.press({55, 5}, Qt::LeftButton));
+    EXPECT_EQ(router.capturingNode(), &cell);
+}
+
+TEST_F(DockNodeTest, removing_a_held_node_lets_the_router_go_of_it) {
+    ProbeNode& cell = add("cell", {0, 0, 50, 50});
+    DockNodePointerRouter router(m_root);
+    router.press({10, 10}, Qt::LeftButton);
+    m_root.takeChild(&cell); // destroyed here
+    EXPECT_EQ(router.capturingNode(), nullptr);
+    EXPECT_EQ(router.hoveredNode(), nullptr);
+    EXPECT_FALSE(router.release({10, 10}, Qt::LeftButton));
+    router.move({10, 10});
+    add("next", {0, 0, 50, 50});
+    router.refreshHover();
+    EXPECT_EQ(router.hoveredNode()->identifier(), "next");
+}
+
+} // namespace
+} // namespace quayline
