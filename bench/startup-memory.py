@@ -5,9 +5,14 @@ Each run gets a private Xvfb with openbox and three xterms. The time is from sta
 first mapped window; the memory is its resident set 5 s after start. Three runs each; the medians and
 their ratio are printed. Not a test: it installs Plank when it is missing and takes about a minute.
 
-    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3]
+With --items both docks get the same 20 pinned launchers and five different apps run beside them.
+With --cycles N an xterm is started and ended N times under quayline afterwards, and the growth of its
+resident set over those cycles is printed.
+
+    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items] [--cycles 500]
 """
 import argparse
+import json
 import os
 import plistlib
 import shutil
@@ -65,7 +70,31 @@ def end(processes):
             p.wait()
 
 
-def one_run(command, home):
+PINNED_COUNT = 20
+RUNNING_WITH_ITEMS = [["xclock"], ["xeyes"], ["xlogo"], ["xcalc"], ["xedit"]]
+
+
+def start_and_map(argv, env, processes):
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes.append(process)
+    wait_for(lambda: mapped_window_of(process.pid, env), 10)
+    return process
+
+
+def cycle_xterms(dock, env, cycles):
+    """The dock's resident set before and after starting and ending an xterm `cycles` times."""
+    time.sleep(1.0)
+    before = resident_mib(dock.pid)
+    for _ in range(cycles):
+        xterm = subprocess.Popen(["xterm"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: mapped_window_of(xterm.pid, env), 10)
+        xterm.terminate()
+        xterm.wait(5)
+    time.sleep(1.0)
+    return before, resident_mib(dock.pid)
+
+
+def one_run(command, home, items=False, cycles=0):
     processes = []
     try:
         xvfb, display = start_xvfb()
@@ -78,40 +107,78 @@ def one_run(command, home):
         wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.count(b"#") > 0, 10)
         for i in range(3):
-            xterm = subprocess.Popen(["xterm", "-geometry", f"80x24+{60 + 200 * i}+{80 + 60 * i}"], env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            processes.append(xterm)
-            wait_for(lambda: mapped_window_of(xterm.pid, env), 10)
+            start_and_map(["xterm", "-geometry", f"80x24+{60 + 200 * i}+{80 + 60 * i}"], env, processes)
+        if items:
+            for argv in RUNNING_WITH_ITEMS:
+                start_and_map(argv, env, processes)
         started = time.monotonic()
         dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         processes.append(dock)
         if not wait_for(lambda: mapped_window_of(dock.pid, env), 20):
-            return None, None
+            return None, None, None
         first_window = time.monotonic() - started
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
-        return first_window, resident_mib(dock.pid)
+        memory = resident_mib(dock.pid)
+        growth = None
+        if cycles:
+            before, after = cycle_xterms(dock, env, cycles)
+            growth = after - before
+        return first_window, memory, growth
     finally:
         end(processes)
 
 
-def prepare_home(root):
+def write_launchers(root):
+    """Twenty desktop entries of the user's own, pinned in both docks."""
+    applications = os.path.join(root, "data", "applications")
+    os.makedirs(applications, exist_ok=True)
+    paths = []
+    for i in range(PINNED_COUNT):
+        path = os.path.join(applications, f"bench-launcher-{i}.desktop")
+        with open(path, "w") as f:
+            f.write(f"[Desktop Entry]\nType=Application\nName=Launcher {i}\nExec=xlogo\nIcon=utilities-terminal\n")
+        paths.append(path)
+    launchers = os.path.join(root, "config", "plank", "dock1", "launchers")
+    os.makedirs(launchers, exist_ok=True)
+    for i, path in enumerate(paths):
+        with open(os.path.join(launchers, f"bench-launcher-{i}.dockitem"), "w") as f:
+            f.write(f"[PlankDockItemPreferences]\nLauncher=file://{path}\n")
+    return paths
+
+
+def profile_with(paths):
+    pinned = [{"app": {"bundleIdentifier": os.path.splitext(os.path.basename(path))[0],
+                       "name": f"Launcher {i}", "applicationPath": path}} for i, path in enumerate(paths)]
+    pinned.append({"runningApps": True})
+    return json.dumps({"id": "default", "name": "Default", "configuration": {"pinnedItems": pinned},
+                       "icon": "house", "linkedAppBundleIds": [], "isEnabled": True,
+                       "backgroundImageOpacity": 1.0, "backgroundImageScale": 1.0,
+                       "highlightedAppGradients": {}, "appCardTints": {}}, separators=(",", ":"))
+
+
+def prepare_home(root, items=False):
     os.makedirs(os.path.join(root, "config", "VovudidaZov"), exist_ok=True)
+    preferences = {"hasCompletedOnboarding": True}
+    if items:
+        preferences["dockProfiles"] = [profile_with(write_launchers(root))]
     with open(os.path.join(root, "config", "VovudidaZov", "com.vovudidazov.quayline.plist"), "wb") as f:
-        plistlib.dump({"hasCompletedOnboarding": True}, f, fmt=plistlib.FMT_BINARY)
+        plistlib.dump(preferences, f, fmt=plistlib.FMT_BINARY)
     return root
 
 
-def measure(name, command, runs):
+def measure(name, command, runs, items=False, cycles=0):
     times, memories = [], []
     for _ in range(runs):
         with tempfile.TemporaryDirectory() as home:
-            first_window, memory = one_run(command, prepare_home(home))
+            first_window, memory, growth = one_run(command, prepare_home(home, items), items, cycles)
         if first_window is None:
             print(f"{name}: no mapped window within 20 s", file=sys.stderr)
             continue
         times.append(first_window)
         memories.append(memory)
         print(f"{name}: first window {first_window:.3f} s, resident {memory:.1f} MiB")
+        if growth is not None:
+            print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
     if not times:
         return None
     return statistics.median(times), statistics.median(memories)
@@ -121,6 +188,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--items", action="store_true", help="20 pinned launchers and 5 running apps")
+    parser.add_argument("--cycles", type=int, default=0, help="xterm start/end cycles under quayline")
     args = parser.parse_args()
     if not os.access(args.quayline, os.X_OK):
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
@@ -128,12 +197,14 @@ def main():
         sudo = [] if os.geteuid() == 0 else ["sudo"]
         subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "plank"], check=True, stdout=subprocess.DEVNULL)
 
-    ours = measure("quayline", [args.quayline], args.runs)
-    plank = measure("plank", ["plank"], args.runs)
+    ours = measure("quayline", [args.quayline], args.runs, args.items)
+    plank = measure("plank", ["plank"], args.runs, args.items)
     if not ours or not plank:
         sys.exit("a dock showed no window")
     print(f"median first window: quayline {ours[0]:.3f} s, plank {plank[0]:.3f} s, ratio {ours[0] / plank[0]:.2f}")
     print(f"median resident:     quayline {ours[1]:.1f} MiB, plank {plank[1]:.1f} MiB, ratio {ours[1] / plank[1]:.2f}")
+    if args.cycles:
+        measure("quayline", [args.quayline], 1, args.items, args.cycles)
 
 
 if __name__ == "__main__":

@@ -30,19 +30,13 @@
 namespace quayline {
 namespace {
 
-// Whether any single-key shortcut (one without Shift, Control, Alt or Meta) is recorded among those that
-// may be bare: the direct profile shortcuts, the drawer and hiding the active app's windows.
-bool bareKeyShortcutIsLive() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    QStringList names;
-    for (const QString& id : SettingsStore::read(SettingsKeys::directProfileShortcutProfileIds()))
-        names << InitializerShortcuts::directDockProfileName(id);
-    names << InitializerShortcuts::openControlPanelDrawerName() << InitializerShortcuts::hideActiveWindowName();
-    for (const QString& name : names) {
-        const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
-        if (shortcut && !(shortcut->modifiers & KeyboardShortcut::modifierMask)) return true;
-    }
-    return false;
+// The registry is read on the main thread only; a caller elsewhere waits for the answer from there.
+bool bareKeyShortcutLiveOnMainThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return bareKeyShortcutLive();
+    bool live = false;
+    QMetaObject::invokeMethod(app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
+    return live;
 }
 
 // RovOzuvi's view of the window package: the facade's stored windows and its disappeared windows.
@@ -85,12 +79,13 @@ AppContainer::AppContainer(platform::Platform& platform)
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
     LiquidGlass::install(&platform.glassVariants());
-    m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutIsLive);
+    m_hoverSuppression = DockIconHoverSuppression::install(platform.clock(), platform.scheduler());
+    m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutLiveOnMainThread);
     setRecordedShortcutKeyCodeLookup([](const QString& name) -> std::optional<std::uint16_t> {
         const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
         return shortcut ? std::optional<std::uint16_t>(shortcut->keyCode) : std::nullopt;
     });
-    setOnBareKeyShortcutsChanged([router = QPointer<KeyboardInputRouter>(m_keyboardInputRouter.get())] {
+    setShortcutsDidChange([router = QPointer<KeyboardInputRouter>(m_keyboardInputRouter.get())] {
         if (router) router->refreshKeyDownTap();
     });
     m_windowSwitcherController =
@@ -115,7 +110,7 @@ AppContainer::AppContainer(platform::Platform& platform)
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
     LiquidGlass::install(nullptr);
-    setOnBareKeyShortcutsChanged({});
+    setShortcutsDidChange({});
     setRecordedShortcutKeyCodeLookup({});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dock/DockIconHoverSuppression.h"
+
 #include <memory>
 
 namespace paneforge {
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
     std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;
+    // The clock and queue of the icons' hover hold while the row scrolls.
+    std::unique_ptr<DockIconHoverSuppression::Installation> m_hoverSuppression;
 };
 
 } // namespace quayline

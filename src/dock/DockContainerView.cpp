@@ -114,14 +114,14 @@ QRectF DockContainerView::restingBarRect(const QRectF& container, const QSizeF& 
         bar.moveLeft(area.left());
     else if (alignment & Qt::AlignRight)
         bar.moveRight(area.right());
-    else
-        bar.moveLeft(area.left() + (area.width() - barSize.width()) / 2);
+    else // centred on a whole pixel: the window is cut to the bar
+        bar.moveLeft(area.left() + std::floor((area.width() - barSize.width()) / 2));
     if (alignment & Qt::AlignTop)
         bar.moveTop(area.top());
     else if (alignment & Qt::AlignBottom)
         bar.moveBottom(area.bottom());
     else
-        bar.moveTop(area.top() + (area.height() - barSize.height()) / 2);
+        bar.moveTop(area.top() + std::floor((area.height() - barSize.height()) / 2));
     return bar;
 }
 
@@ -201,6 +201,13 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         dockSettings(), screenId,
         availableRowLength(dockSettings(), screenId, isHorizontal(position) ? area.width() : area.height()),
         std::move(callbacks), this);
+    m_dockView->setServices(DockView::Services{.platform = &m_platform,
+                                               .keyboardNavController = m_inputs.dockNavController,
+                                               .expansionController = m_inputs.expansionController,
+                                               .scrollRouter = m_scrollRouter.get(),
+                                               .dockSelectionState = m_dockSelectionState.get(),
+                                               .quaylineService = m_inputs.quaylineService,
+                                               .frameRegistry = &m_frameReporter->frameRegistry()});
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
@@ -261,6 +268,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(m_missionControlReader.get(), &MissionControlPresenceReader::isActiveChanged, this,
                 [this](bool active) { m_controller->setMissionControlActive(active); });
     }
+    // New cells change the bar's length: it is placed again.
+    connect(m_dockView, &DockView::barSizeChanged, this, &DockContainerView::relayout);
     relayout();
 }
 

@@ -31,6 +31,9 @@ struct DockHoverSessionGate {
 // The view state of one dock icon, as a new icon starts. The shared objects are made once per icon
 // identity (see DockIconStates) and survive rebuilds of the dock's item list.
 struct DockIconState {
+    // What the icon shows of its item's life.
+    enum class Kind { idle, launching, running, focused, selected };
+
     std::shared_ptr<DockIconHoverState> hoverState = std::make_shared<DockIconHoverState>();
     std::shared_ptr<MagnificationNearestSignal> nearestSignal = std::make_shared<MagnificationNearestSignal>();
     bool isPressed = false;

@@ -43,26 +43,6 @@ std::optional<QChar> letterForKeyCode(quint32 keyCode) {
     return QChar::fromLatin1(*found);
 }
 
-// The modifier flag of a modifier key's code (command, shift, option, control).
-std::optional<quint64> modifierFlagForKeyCode(quint32 keyCode) {
-    switch (keyCode) {
-    case 54:
-    case 55:
-        return platform::KeyTapModifier::command;
-    case 56:
-    case 60:
-        return platform::KeyTapModifier::shift;
-    case 58:
-    case 61:
-        return platform::KeyTapModifier::option;
-    case 59:
-    case 62:
-        return platform::KeyTapModifier::control;
-    default:
-        return std::nullopt;
-    }
-}
-
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }

@@ -1,6 +1,7 @@
 #include "dock/DockNavShortcutDispatch.h"
 
 #include "dock/DockNavController.h"
+#include "dock/KeyboardInputRouter.h"
 #include "model/DockProfileManager.h"
 #include "model/WindowCycleKeyCodes.h"
 #include "panels/ActiveWindowHider.h"
@@ -133,10 +134,8 @@ const std::vector<Action>& shortcutActions() {
 }
 
 std::optional<Action> matchingAction(const platform::KeyTapEvent& event) {
-    for (const QString& id : directProfileIds()) {
-        const auto shortcut = KeyboardShortcutRegistry::shortcut(InitializerShortcuts::directDockProfileName(id));
-        if (shortcut && matchesStandard(*shortcut, event, false)) return directProfileAction(id);
-    }
+    for (const QString& id : directProfileIds())
+        if (shortcutMatchesEvent(event, InitializerShortcuts::directDockProfileName(id))) return directProfileAction(id);
     for (const Action& action : shortcutActions()) {
         if (!action.isEnabled()) continue;
         const auto shortcut = KeyboardShortcutRegistry::shortcut(action.shortcut.name);

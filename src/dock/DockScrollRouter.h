@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/DockScrollEdges.h"
 #include "settings/store/DockPosition.h"
 
 #include <QObject>
@@ -43,14 +44,6 @@ struct ScrollEvent {
 
     // A wheel event of a widget in a window of the given height (Qt's origin is the top left).
     static ScrollEvent fromWheelEvent(const QWheelEvent& event, std::optional<double> windowHeight);
-};
-
-// Edges of the icon row that it can still scroll toward, with the distances left.
-struct DockScrollEdges {
-    bool canScrollLeading = false;
-    bool canScrollTrailing = false;
-    double leadingDistance = 0;
-    double trailingDistance = 0;
 };
 
 // A routed scroll event.

@@ -1,8 +1,65 @@
 #include "dock/DockView.h"
 
+#include "core/WindowCycler.h"
+#include "dock/AppGroupIcon.h"
+#include "dock/AppStateIconView.h"
+#include "dock/DockBarSection.h"
+#include "dock/DockControlsPill.h"
+#include "dock/DockExpansionController.h"
+#include "dock/DockHandoffIcon.h"
+#include "dock/DockIcon.h"
+#include "dock/DockIconHoverState.h"
+#include "dock/DockIconResolver.h"
+#include "dock/DockItemCellBuilder.h"
+#include "dock/DockKeyboardNavCoordinator.h"
+#include "dock/DockNavController.h"
+#include "dock/DockNode.h"
+#include "dock/DockNodePointerRouter.h"
+#include "dock/DockScrollEdgeStore.h"
+#include "dock/DockScrollRouter.h"
+#include "dock/DockSelectionState.h"
+#include "dock/DockSeparator.h"
+#include "dock/DockSpacer.h"
+#include "dock/DockWorkItem.h"
+#include "dock/DropReceiverExclusionStore.h"
+#include "dock/FloatingOverflowMaskView.h"
+#include "dock/MagnificationCoordinator.h"
+#include "dock/OrphanedWindowIconView.h"
+#include "dock/PinnedItemIcon.h"
+#include "dock/ProfileEditController.h"
+#include "dock/ProfileEditDropReceiver.h"
+#include "dock/ProfileEditFrameKeys.h"
+#include "dock/ScrollableDockIconsRow.h"
+#include "dock/WidgetStackView.h"
+#include "model/CustomIconManager.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Platform.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
+namespace {
+
+constexpr auto observedRefreshDelay = std::chrono::milliseconds(150);
+
+bool isIconKind(DockIconModel::Kind kind) {
+    using Kind = DockIconModel::Kind;
+    return kind == Kind::app || kind == Kind::folder || kind == Kind::file || kind == Kind::url ||
+           kind == Kind::appGroup || kind == Kind::minimizedWindow;
+}
+
+double halfAwayFromZero(double value) {
+    return std::round(value); // std::round rounds halves away from zero
+}
+
+} // namespace
 
 DockView::DockView(const DockSettings& settings, QString screenIdentifier, double availableRowLength,
                    Callbacks callbacks, QWidget* parent)
@@ -10,38 +67,941 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     , m_settings(settings)
     , m_screenIdentifier(std::move(screenIdentifier))
     , m_availableRowLength(availableRowLength)
-    , m_callbacks(std::move(callbacks)) {
+    , m_callbacks(std::move(callbacks))
+    , m_sharedSettings(std::make_shared<const DockSettings>(settings))
+    , m_reorderCoordinator(std::make_unique<DockKeyboardNavCoordinator>())
+    , m_scrollEdgeStore(std::make_unique<DockScrollEdgeStore>())
+    , m_settingsPillHoverState(std::make_unique<DockIconHoverState>())
+    , m_rowDropExclusionStore(std::make_unique<DropReceiverExclusionStore>())
+    , m_content(std::make_unique<DockNode>(QStringLiteral("barContent"))) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    m_content->setUpdateHook([this](const QRectF& area) { update(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    m_router = std::make_unique<DockNodePointerRouter>(*m_content);
+    m_runningAppsVisible = runningAppsVisibleBySettings();
+    // A reorder drag holds magnification still; its end resolves the cells again (the cells stay put while it
+    // lasts, so the pressed one keeps the pointer).
+    connect(m_reorderCoordinator.get(), &DockKeyboardNavCoordinator::draggingIDChanged, this, [this] {
+        if (m_reorderCoordinator->draggingID()) {
+            if (m_magnification) m_magnification->pause(MagnificationCoordinator::PauseReason::dragReorder);
+            return;
+        }
+        m_rebuildAfterDrag = false;
+        refreshIcons(true, false);
+        if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
+    });
+    rebuildCells();
 }
 
-QSizeF DockView::barSize(const DockSettings& settings, DockPosition position, double availableRowLength) {
-    const double icon = std::max(0.0, settings.iconSize);
-    const double across = icon + 2 * std::max(0.0, settings.iconRowOuterPadding);
-    double along = across;
-    if (settings.dockStyle == DockStyle::taskbar) along = availableRowLength;
-    along = std::clamp(along, 0.0, std::max(0.0, availableRowLength));
-    return isHorizontal(position) ? QSizeF(along, across) : QSizeF(across, along);
+DockView::~DockView() {
+    for (const auto& connection : m_connections)
+        disconnect(connection);
+    if (m_services.platform)
+        for (const auto& token : {m_observedRefresh, m_dropActiveWorkItem, m_shelfCollapseWorkItem})
+            if (token) m_services.platform->scheduler().cancel(*token);
+    unregisterKeyboardNavigation();
+    if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
+    m_reorderCoordinator->disconnect(this);
+    m_reorderCoordinator->cancelDrag();
+    // The cells go before the router and the services they point at.
+    m_dropReceiver.reset();
+    m_content->clearChildren();
+    m_builder.reset();
+    m_profileEdits.reset();
+    m_router.reset();
 }
 
-QSizeF DockView::barSize() const {
-    return barSize(m_settings, m_settings.effectiveDockPosition(m_screenIdentifier), m_availableRowLength);
+DockProfileManager* DockView::profileManager() const {
+    return m_services.profileManager ? m_services.profileManager : DockProfileManager::shared();
+}
+
+paneforge::Paneforge* DockView::paneforge() const {
+    return m_services.paneforge ? m_services.paneforge : paneforge::Paneforge::shared();
+}
+
+void DockView::setServices(const Services& services) {
+    for (const auto& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    unregisterKeyboardNavigation();
+    m_services = services;
+    m_content->clearChildren();
+    m_builder.reset();
+    m_leading = m_middle = m_trailing = nullptr;
+    m_row = nullptr;
+    m_controlsPill = nullptr;
+    m_magnification.reset();
+    m_dropReceiver.reset();
+    m_profileEdits.reset();
+    if (m_services.platform) {
+        m_magnification = std::make_unique<MagnificationCoordinator>(*m_services.platform);
+        configureMagnification();
+        m_profileEdits = std::make_unique<ProfileEditController>(*m_services.platform, *m_reorderCoordinator,
+                                                                 m_services.frameRegistry, profileManager(), this);
+        connect(m_profileEdits.get(), &ProfileEditController::overlaysChanged, this, [this] {
+            if (m_row) m_profileEdits->updateOverlayNodes(*m_row);
+            update();
+        });
+        connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
+        m_dropReceiver = std::make_unique<ProfileEditDropReceiver>(
+            *m_profileEdits, m_services.platform->desktopEntries(), this, m_rowDropExclusionStore.get());
+    }
+    if (DockProfileManager* manager = profileManager()) {
+        m_connections << connect(manager, &DockProfileManager::profilesChanged, this, &DockView::handleConfigChange);
+        m_connections << connect(manager, &DockProfileManager::activeProfileIdChanged, this,
+                                 &DockView::handleConfigChange);
+        m_connections << connect(manager, &DockProfileManager::customIconVersionChanged, this,
+                                 [this] { refreshIcons(true, false); });
+        m_connections << connect(manager, &DockProfileManager::widgetStackLibraryChanged, this,
+                                 [this] { refreshIcons(true, false); });
+    }
+    if (paneforge::Paneforge* facade = paneforge()) {
+        using paneforge::Paneforge;
+        for (auto signal : {&Paneforge::trackedApplicationsChanged, &Paneforge::launchingApplicationsChanged,
+                            &Paneforge::orphanedMinimizedWindowsChanged, &Paneforge::windowedApplicationPIDsChanged})
+            m_connections << connect(facade, signal, this, &DockView::scheduleObservedRefresh);
+    }
+    // Appearance: the visibility follows the settings at once, then the cells are resolved.
+    m_runningAppsVisible = runningAppsVisibleBySettings();
+    if (DockProfileManager* manager = profileManager())
+        m_dockConfig = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
+    refreshIcons(false, false);
+    registerKeyboardNavigation();
 }
 
 void DockView::setSettings(const DockSettings& settings, double availableRowLength) {
+    if (settings == m_settings && availableRowLength == m_availableRowLength) return;
+    const bool visibleBefore = runningAppsVisibleBySettings();
     m_settings = settings;
+    m_sharedSettings = std::make_shared<const DockSettings>(settings);
     m_availableRowLength = availableRowLength;
+    configureMagnification();
+    if (runningAppsVisibleBySettings() != visibleBefore &&
+        m_runningAppsVisible != std::optional(runningAppsVisibleBySettings())) {
+        // The running apps slide in or out while magnification holds still.
+        if (m_magnification) m_magnification->beginStructuralSlide(0.45);
+        m_runningAppsVisible = runningAppsVisibleBySettings();
+    }
+    if (DockProfileManager* manager = profileManager()) {
+        DockConfiguration config =
+            manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
+        if (!(config == m_dockConfig)) m_dockConfig = std::move(config);
+    }
+    // The inputs of the resolution are among the settings: an unchanged result keeps the cells.
+    if (!refreshIcons(false, true)) rebuildCells();
+    if (runningAppsVisibleBySettings() != visibleBefore) registerKeyboardNavigation();
+}
+
+QString DockView::profileId() const {
+    if (DockProfileManager* manager = profileManager())
+        return manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).id;
+    return {};
+}
+
+void DockView::handleConfigChange() {
+    DockProfileManager* manager = profileManager();
+    if (!manager) return;
+    DockConfiguration config =
+        manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
+    if (PanelCoordinator* panels = PanelCoordinator::shared()) panels->hide(false, false);
+    if (m_services.dockSelectionState) m_services.dockSelectionState->clearSelection();
+    const std::optional<DockConfiguration>& last = m_lastRefreshedConfig.value;
+    const bool unchanged = last && last->pinnedItems == config.pinnedItems && m_lastRefreshedInputs.value &&
+                           *m_lastRefreshedInputs.value == resolutionInputs();
+    m_dockConfig = std::move(config);
+    if (unchanged) {
+        // Nothing to resolve; the reorder coordinator still learns the (same) pinned cells.
+        if (m_profileEdits) rebuildCells();
+        return;
+    }
+    refreshIcons(true, false);
+}
+
+void DockView::scheduleObservedRefresh() {
+    if (!m_services.platform) return;
+    platform::Scheduler& scheduler = m_services.platform->scheduler();
+    if (m_observedRefresh) scheduler.cancel(*m_observedRefresh);
+    m_observedRefresh = scheduler.scheduleAfter(observedRefreshDelay, [this] {
+        m_observedRefresh.reset();
+        refreshIcons(false, true);
+    });
+}
+
+// Resolution.
+
+bool DockView::refreshIcons(bool animated, bool skipIfUnchanged) {
+    if (!m_services.platform) return false;
+    DockIconResolutionSources sources;
+    if (paneforge::Paneforge* facade = paneforge())
+        sources = DockIconResolutionSources::fromPaneforge(*facade, m_settings.enableHandoff);
+    sources.profileManager = profileManager();
+    const DockIconResolution resolution =
+        DockIconResolver(*m_services.platform)
+            .resolve(resolutionInputs(), m_dockConfig, sources, m_resolved,
+                     DockIconResolveFlags{.animated = animated,
+                                          .skipIfUnchanged = skipIfUnchanged,
+                                          .animateStructuralChanges = skipIfUnchanged},
+                     &m_lastRefreshedInputs, &m_lastRefreshedConfig);
+    if (resolution.commit == DockIconResolution::Commit::skipped) return false;
+    // The structural slide and the slots of cells that went, then the new lists (the bar draws no spring of its
+    // own: the cells take their new places at once).
+    if (m_magnification) resolution.applyToMagnification(*m_magnification);
+    return applyResolution(resolution.icons, false);
+}
+
+DockIconResolutionInputs DockView::resolutionInputs() const {
+    return DockIconResolutionInputs::fromSettings(m_settings, profileId());
+}
+
+bool DockView::applyResolution(DockResolvedIcons resolution, bool skipIfUnchanged) {
+    if (skipIfUnchanged && resolution == m_resolved) return false;
+    const int countBefore = navigableIconCount();
+    m_resolved = std::move(resolution);
+    rebuildCells();
+    const int countAfter = navigableIconCount();
+    if (countAfter != countBefore && m_navRegistered && m_services.keyboardNavController)
+        m_services.keyboardNavController->updateItemCount(countAfter, m_screenIdentifier, m_navRegistrationGeneration);
+    Q_EMIT cellsChanged();
+    return true;
+}
+
+// Shared computed values.
+
+DockPosition DockView::effectivePosition() const {
+    return m_settings.effectiveDockPosition(m_screenIdentifier);
+}
+
+bool DockView::runningAppsVisibleBySettings() const {
+    if (!m_settings.showRunningApps) return false;
+    return !m_settings.runningAppsExcludedProfileIds.count(profileId());
+}
+
+bool DockView::runningAppsVisible() const {
+    return m_runningAppsVisible.value_or(runningAppsVisibleBySettings());
+}
+
+std::optional<WidgetStackConfig> DockView::dockEndTrashStack() const {
+    if (!m_resolved.resolvedDockEndTrash || !m_settings.showDockEndTrash) return std::nullopt;
+    if (WidgetStackConfig::visibleInstances(isVertical(), *m_resolved.resolvedDockEndTrash).empty())
+        return std::nullopt;
+    return m_resolved.resolvedDockEndTrash;
+}
+
+bool DockView::profileButtonHasCustomIcon() const {
+    if (!m_settings.showProfileButton || !m_settings.profileButtonIconStyling) return false;
+    DockProfileManager* manager = profileManager();
+    if (!manager) return false;
+    for (const DockProfile& profile : manager->enabledProfiles())
+        if (profile.customIconPath && CustomIconManager::image(*profile.customIconPath)) return true;
+    return false;
+}
+
+DockLengthBudget DockView::lengthBudget() const {
+    DockLengthBudget::Contents contents;
+    contents.pinned = &m_resolved.resolvedPinnedIcons;
+    contents.unpinnedCount = m_resolved.resolvedUnpinnedIcons.size();
+    contents.orphanWindowCount = m_resolved.resolvedOrphanWindows.size();
+    contents.runningAppsVisible = runningAppsVisible();
+    contents.dockEndTrashStack = dockEndTrashStack();
+    contents.hasLeadingWidgets = hasLeadingWidgets();
+    contents.hasTrailingWidgets = hasTrailingWidgets();
+    contents.profileButtonHasCustomIcon = profileButtonHasCustomIcon();
+    contents.vertical = isVertical();
+    return DockLengthBudget::make(m_settings, contents);
+}
+
+double DockView::effectiveIconSize() const {
+    if (m_settings.forceIdealIconSize) return m_settings.iconSize;
+    return DockLengthBudget::effectiveIconSize(m_settings, lengthBudget(), m_availableRowLength);
+}
+
+double DockView::cardRadius() const {
+    return 0.18 * effectiveIconSize() + m_settings.cardCornerRadiusExtra;
+}
+
+bool DockView::zonesApply() const {
+    return m_settings.dockStyle == DockStyle::taskbar || m_settings.forceIdealIconSize;
+}
+
+DockView::Zones DockView::pinnedIconZones() const {
+    Zones zones;
+    const auto& pinned = m_resolved.resolvedPinnedIcons;
+    using Kind = DockIconModel::Kind;
+    std::optional<int> lead, trail;
+    for (int i = 0; i < int(pinned.size()); ++i) {
+        if (pinned[i].kind != Kind::zoneBoundary) continue;
+        if (pinned[i].edge == DockZoneEdge::leading && !lead) lead = i;
+        if (pinned[i].edge == DockZoneEdge::trailing && !trail) trail = i;
+    }
+    const bool split = zonesApply() && (lead || trail);
+    for (int i = 0; i < int(pinned.size()); ++i) {
+        if (pinned[i].kind == Kind::zoneBoundary) continue;
+        if (split && lead && i < *lead)
+            zones.leading.emplace_back(i, &pinned[i]);
+        else if (split && trail && i > *trail)
+            zones.trailing.emplace_back(i, &pinned[i]);
+        else
+            zones.middle.emplace_back(i, &pinned[i]);
+    }
+    return zones;
+}
+
+bool DockView::zoneCellRenders(const DockIconModel& cell) const {
+    using Kind = DockIconModel::Kind;
+    if (cell.kind == Kind::runningAppsAnchor)
+        return (runningAppsVisible() && !m_resolved.resolvedUnpinnedIcons.empty()) ||
+               !m_resolved.resolvedOrphanWindows.empty();
+    if (cell.kind == Kind::handoffAnchor) return m_resolved.resolvedHandoff.has_value();
+    return true;
+}
+
+bool DockView::hasLeadingWidgets() const {
+    const Zones zones = pinnedIconZones();
+    return std::any_of(zones.leading.begin(), zones.leading.end(),
+                       [](const auto& entry) { return entry.second->kind == DockIconModel::Kind::widgetStack; });
+}
+
+bool DockView::hasTrailingSection() const {
+    if (!zonesApply()) return false;
+    if (dockEndTrashStack()) return true;
+    const Zones zones = pinnedIconZones();
+    return std::any_of(zones.trailing.begin(), zones.trailing.end(),
+                       [this](const auto& entry) { return zoneCellRenders(*entry.second); });
+}
+
+bool DockView::hasTrailingWidgets() const {
+    if (!hasTrailingSection()) return false;
+    if (dockEndTrashStack()) return true;
+    const Zones zones = pinnedIconZones();
+    return std::any_of(zones.trailing.begin(), zones.trailing.end(),
+                       [](const auto& entry) { return entry.second->kind == DockIconModel::Kind::widgetStack; });
+}
+
+bool DockView::hasLeadingSection() const {
+    if (m_settings.showProfileButton) return true;
+    const Zones zones = pinnedIconZones();
+    return std::any_of(zones.leading.begin(), zones.leading.end(),
+                       [this](const auto& entry) { return zoneCellRenders(*entry.second); });
+}
+
+bool DockView::widgetsMagnify() const {
+    switch (m_settings.dockWidgetMagnificationScope) {
+    case DockWidgetMagnificationScope::allStyles:
+        return true;
+    case DockWidgetMagnificationScope::floatingOnly:
+        return m_settings.dockStyle != DockStyle::taskbar;
+    case DockWidgetMagnificationScope::taskbarOnly:
+        return m_settings.dockStyle == DockStyle::taskbar;
+    }
+    return true;
+}
+
+bool DockView::magnifiesLeadingAccessory() const {
+    return zonesApply() && m_settings.enableMagnification && !pinnedIconZones().leading.empty();
+}
+
+bool DockView::magnifiesTrailingAccessory() const {
+    return zonesApply() && m_settings.enableMagnification && !pinnedIconZones().trailing.empty();
+}
+
+bool DockView::isPlainTaskbarRow() const {
+    return m_settings.dockStyle == DockStyle::taskbar && !magnifiesLeadingAccessory() &&
+           !(hasTrailingSection() && m_settings.enableMagnification) && !magnifiesTrailingAccessory();
+}
+
+double DockView::reflectionChinDepth() const {
+    if (!m_settings.reflectiveShelf) return 0;
+    const double d = halfAwayFromZero(0.35 * effectiveIconSize());
+    return d >= 6 ? d - 5 : 1;
+}
+
+double DockView::controlsPillLength() const {
+    const double e = effectiveIconSize();
+    return m_settings.compactProfileButton ? 0.55 * e : e;
+}
+
+double DockView::controlsPillReserve() const {
+    return controlsPillLength() + (hasLeadingSection() ? m_settings.iconSpacing : m_settings.widgetGap);
+}
+
+std::vector<DockIconModel> DockView::navigableIcons() const {
+    std::vector<DockIconModel> list;
+    bool anchored = false;
+    const bool visible = runningAppsVisible();
+    for (const DockIconModel& cell : m_resolved.resolvedPinnedIcons) {
+        using Kind = DockIconModel::Kind;
+        if (cell.kind == Kind::runningAppsAnchor) {
+            anchored = true;
+            if (visible)
+                for (const DockAppState& state : m_resolved.resolvedUnpinnedIcons)
+                    list.push_back(DockIconModel::fromApp(state));
+            continue;
+        }
+        if (isIconKind(cell.kind)) list.push_back(cell);
+    }
+    if (!anchored && visible)
+        for (const DockAppState& state : m_resolved.resolvedUnpinnedIcons)
+            list.push_back(DockIconModel::fromApp(state));
+    return list;
+}
+
+QHash<QString, int> DockView::navigationIndexByID() const {
+    QHash<QString, int> indices;
+    const std::vector<DockIconModel> list = navigableIcons();
+    for (int i = 0; i < int(list.size()); ++i)
+        indices.insert(list[i].id(), i);
+    return indices;
+}
+
+// Drop activity.
+
+void DockView::setDropTargeted(bool targeted) {
+    if (targeted == m_isDropTargeted) return;
+    m_isDropTargeted = targeted;
+    if (targeted) {
+        if (m_magnification) m_magnification->beginFileDrag();
+        if (!m_stateBeforeDrag && m_services.expansionController)
+            m_stateBeforeDrag = int(m_services.expansionController->state());
+    } else if (m_magnification) {
+        m_magnification->endFileDrag();
+    }
+    syncDropActive();
+}
+
+void DockView::syncDropActive() {
+    if (!m_services.platform) return;
+    platform::Scheduler& scheduler = m_services.platform->scheduler();
+    if (m_dropActiveWorkItem) scheduler.cancel(*m_dropActiveWorkItem);
+    m_dropActiveWorkItem.reset();
+    const auto setActive = [this](bool active) {
+        if (active == m_dockDropActive) return;
+        m_dockDropActive = active;
+        if (m_callbacks.setDockDropActive) m_callbacks.setDockDropActive(active);
+    };
+    if (m_isDropTargeted) {
+        setActive(true);
+        return;
+    }
+    m_dropActiveWorkItem = scheduler.scheduleAfter(std::chrono::milliseconds(200), [this, setActive] {
+        m_dropActiveWorkItem.reset();
+        if (m_isDropTargeted) return;
+        setActive(false);
+        restoreShelfAfterDrop();
+    });
+}
+
+void DockView::restoreShelfAfterDrop() {
+    if (m_isDropTargeted || !m_services.platform) return;
+    const std::optional<int> before = m_stateBeforeDrag;
+    m_stateBeforeDrag.reset();
+    using State = DockExpansionController::ExpansionState;
+    // A shelf the drag opened closes again; one that was open stays, and so does everything under auto-hide
+    // in mode always.
+    if (before != int(State::expanded)) return;
+    if (m_settings.enableAutoHide && m_settings.autoHideMode != DockAutoHideMode::windowOverlap) return;
+    platform::Scheduler& scheduler = m_services.platform->scheduler();
+    if (m_shelfCollapseWorkItem) scheduler.cancel(*m_shelfCollapseWorkItem);
+    m_shelfCollapseWorkItem = scheduler.scheduleAfter(std::chrono::milliseconds(500), [this] {
+        m_shelfCollapseWorkItem.reset();
+        if (m_isDropTargeted) return;
+        if (DockExpansionController* shelf = m_services.expansionController) shelf->collapse();
+    });
+}
+
+// Keyboard navigation.
+
+void DockView::registerKeyboardNavigation() {
+    DockNavController* nav = m_services.keyboardNavController;
+    if (!nav) return;
+    const std::vector<DockIconModel> list = navigableIcons();
+    DockNavController::ScreenNavData data;
+    data.itemCount = int(list.size());
+    data.appKeyToIconIndex = [list](const QString& key) -> std::optional<int> {
+        for (int i = 0; i < int(list.size()); ++i)
+            if (list[i].kind == DockIconModel::Kind::app && list[i].app.key == key) return i;
+        return std::nullopt;
+    };
+    data.iconIndexToAppKey = [list](int index) -> std::optional<QString> {
+        if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
+        return list[index].app.key;
+    };
+    data.iconIndexToAppName = [list](int index) -> std::optional<QString> {
+        if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
+        if (!list[index].app.runningApp) return std::nullopt;
+        return list[index].app.name;
+    };
+    data.isDockHovered = m_callbacks.isDockHovered;
+    data.onActivate = [this](int index) { activateNavigableIcon(index); };
+    const bool previews = m_settings.enableWindowPreviews;
+    data.isIndexPreviewable = [list, previews](int index) {
+        if (!previews || index < 0 || index >= int(list.size())) return false;
+        const DockIconModel& cell = list[index];
+        return cell.kind == DockIconModel::Kind::app && cell.app.runningApp && !cell.app.bundleIdentifier.isEmpty();
+    };
+    nav->registerScreenNavData(m_screenIdentifier, m_navRegistrationGeneration, data);
+    m_navRegistered = true;
+}
+
+void DockView::activateNavigableIcon(int index) {
+    const std::vector<DockIconModel> list = navigableIcons();
+    if (index < 0 || index >= int(list.size())) return;
+    if (m_services.expansionController && m_services.platform)
+        m_services.expansionController->lastActivationTime =
+            std::chrono::duration<double>(m_services.platform->clock().monotonicNow()).count();
+    const DockIconModel& cell = list[index];
+    using Kind = DockIconModel::Kind;
+    if (cell.kind == Kind::app) {
+        WindowCycler* cycler = WindowCycler::shared();
+        if (!cycler || !m_services.platform) return;
+        platform::Platform* platform = m_services.platform;
+        const DockAppState state = cell.app;
+        const WindowCyclingApp app{.key = state.key,
+                                   .runningApp = state.runningApp,
+                                   .windowID = state.windowID,
+                                   .activateOrLaunch = [platform, state] { state.activateOrLaunch(*platform, {}); }};
+        if (state.windowID)
+            cycler->focusWindow(app);
+        else
+            cycler->cycle(app);
+        return;
+    }
+    if ((cell.kind == Kind::folder || cell.kind == Kind::file || cell.kind == Kind::url) && m_services.openItem)
+        m_services.openItem(cell.item);
+}
+
+void DockView::unregisterKeyboardNavigation() {
+    if (!m_navRegistered) return;
+    m_navRegistered = false;
+    if (DockNavController* nav = m_services.keyboardNavController)
+        nav->unregisterScreenNavData(m_screenIdentifier, m_navRegistrationGeneration);
+}
+
+// Geometry reports.
+
+QSizeF DockView::barSize() const {
+    return m_barSize;
 }
 
 void DockView::setRestingFrame(const QRectF& frame) {
-    if (frame != m_reportedIconsFrame) {
-        m_reportedIconsFrame = frame;
-        if (m_callbacks.onIconsFrameChange) m_callbacks.onIconsFrameChange(frame);
+    if (frame != m_restingFrame) {
+        m_restingFrame = frame;
+        captureLayout(); // the frames others read are in window coordinates
     }
-    if (m_settings.iconSize != m_reportedIconSize) {
-        m_reportedIconSize = m_settings.iconSize;
-        if (m_callbacks.onEffectiveIconSizeChange) m_callbacks.onEffectiveIconSizeChange(m_settings.iconSize);
+    const QRectF row = iconRowRect().translated(frame.topLeft());
+    if (row != m_reportedIconsFrame) {
+        m_reportedIconsFrame = row;
+        if (m_callbacks.onIconsFrameChange) m_callbacks.onIconsFrameChange(row);
     }
+    reportEffectiveIconSize();
+}
+
+void DockView::reportEffectiveIconSize() {
+    const double size = effectiveIconSize();
+    if (size == m_reportedIconSize) return;
+    m_reportedIconSize = size;
+    if (m_callbacks.onEffectiveIconSizeChange) m_callbacks.onEffectiveIconSizeChange(size);
+}
+
+QRectF DockView::iconRowRect() const {
+    QRectF row = m_middle ? m_middle->rootFrame() : QRectF();
+    if (m_leading) row = row.united(m_leading->rootFrame());
+    if (m_trailing) row = row.united(m_trailing->rootFrame());
+    return row;
+}
+
+// Cells and layout.
+
+void DockView::configureMagnification() {
+    if (!m_magnification) return;
+    MagnificationCoordinator::Configuration configuration;
+    configuration.iconSize = effectiveIconSize();
+    configuration.maxScale = m_settings.magnificationScale;
+    configuration.effectDistance = m_settings.magnificationDistance;
+    configuration.enabled = m_settings.enableMagnification;
+    configuration.dockPosition = effectivePosition();
+    configuration.style = m_settings.magnificationStyle;
+    configuration.bounceMotion = m_settings.magnificationBounceMotion;
+    m_magnification->configure(configuration);
+}
+
+std::vector<std::unique_ptr<DockNode>> DockView::takeCells() {
+    std::vector<std::unique_ptr<DockNode>> cells;
+    const auto drain = [&](DockNode* parent) {
+        if (!parent) return;
+        while (!parent->children().empty())
+            cells.push_back(parent->takeChild(parent->children().front().get()));
+    };
+    if (m_row) drain(&m_row->content());
+    drain(m_leading);
+    drain(m_trailing);
+    return cells;
+}
+
+void DockView::rebuildCells() {
+    // The last build's cells go back to the builder, which hands out the same nodes again by identity, so a
+    // hover, a press or a drag survives a new resolution.
+    if (m_reorderCoordinator->draggingID()) {
+        m_rebuildAfterDrag = true;
+        return;
+    }
+    std::vector<std::unique_ptr<DockNode>> previous = takeCells();
+    m_content->clearChildren();
+    m_leading = m_middle = m_trailing = nullptr;
+    m_row = nullptr;
+    m_controlsPill = nullptr;
+
+    const double e = effectiveIconSize();
+    const DockPosition position = effectivePosition();
+    m_middle = &m_content->emplaceChild<DockBarSection>(DockBarSection::Role::middle, QStringLiteral("middleRow"));
+    if (!m_services.platform) {
+        layOutBar();
+        return;
+    }
+    platform::Platform& platform = *m_services.platform;
+    using Region = MagnificationCoordinator::SlotRegion;
+
+    DockItemCellBuilder::Context context;
+    context.platform = &platform;
+    context.settings = m_sharedSettings;
+    context.screenIdentifier = m_screenIdentifier;
+    context.iconSize = e;
+    context.resolvedPinnedIcons = m_resolved.resolvedPinnedIcons;
+    context.resolvedUnpinnedIcons.assign(m_resolved.resolvedUnpinnedIcons.begin(),
+                                         m_resolved.resolvedUnpinnedIcons.end());
+    context.resolvedOrphanWindows.assign(m_resolved.resolvedOrphanWindows.begin(),
+                                         m_resolved.resolvedOrphanWindows.end());
+    context.resolvedHandoff = m_resolved.resolvedHandoff;
+    context.dockEndTrashStack = dockEndTrashStack();
+    context.runningAppsVisible = m_runningAppsVisible;
+    context.keyboardIndexMap = navigationIndexByID();
+    context.pinnedReorderCoordinator = m_reorderCoordinator.get();
+    context.keyboardNavController = m_services.keyboardNavController;
+    context.expansionController = m_services.expansionController;
+    context.scrollRouter = m_services.scrollRouter;
+    context.dockSelectionState = m_services.dockSelectionState;
+    context.quaylineService = m_services.quaylineService;
+    context.magnificationCoordinator = m_magnification.get();
+    context.iconEnvironment = DockIcon::Environment::fromSettings(m_settings, m_services.frameRegistry);
+    context.iconEnvironment.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
+    context.profileManager = profileManager();
+    context.profileId = profileId();
+    context.rowDropExclusionStore = m_rowDropExclusionStore.get();
+    if (ProfileEditController* edits = m_profileEdits.get()) {
+        edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
+                           m_dockConfig.pinnedItems, context.profileId});
+        context.pinnedDragChanged = [edits](int i, QSizeF t) { edits->pinnedDragChanged(i, t); };
+        context.pinnedDragEnded = [edits](int i, QSizeF t) { edits->pinnedDragEnded(i, t); };
+        context.runningAppDragChanged = [edits](const DockAppState& s, int j, QSizeF t) {
+            edits->runningAppDragChanged(s, j, t);
+        };
+        context.runningAppDragEnded = [edits](const DockAppState& s, int j, QSizeF t) {
+            edits->runningAppDragEnded(s, j, t);
+        };
+        context.dragCancelled = [edits] { edits->dragCancelled(); };
+    }
+    if (!m_builder)
+        m_builder = std::make_unique<DockItemCellBuilder>(std::move(context));
+    else
+        m_builder->setContext(std::move(context));
+    m_builder->recycle(std::move(previous));
+    DockItemCellBuilder& cells = *m_builder;
+    const DockItemCellBuilder::Zones zones = cells.pinnedIconZones();
+
+    DockControlsPill::Context controls;
+    controls.settings = m_sharedSettings.get();
+    controls.iconSize = e;
+    controls.position = position;
+    controls.chin = reflectionChinDepth();
+    controls.hasLeadingSection = hasLeadingSection();
+    controls.expansionController = m_services.expansionController;
+    controls.magnificationCoordinator = m_magnification.get();
+    controls.settingsPillHoverState = m_settingsPillHoverState.get();
+    controls.openSettingsWindow = m_services.openSettingsWindow;
+
+    const auto separator = [&](const QString& id, Region region, bool magnifies) {
+        return std::make_unique<DockSeparator>(DockSeparator::Inputs{.id = id,
+                                                                     .position = position,
+                                                                     .iconSize = e,
+                                                                     .magnificationCoordinator = m_magnification.get(),
+                                                                     .magnificationRegion = region,
+                                                                     .magnifies = magnifies});
+    };
+    const auto addAll = [](DockNode& into, DockItemCellBuilder::Cells nodes) {
+        for (auto& node : nodes)
+            if (node) into.addChild(std::move(node));
+    };
+
+    if (m_settings.showSettingsIcon) {
+        std::unique_ptr<SettingsPillContainer> pill = DockControlsPill::makePill(platform, controls);
+        m_controlsPill = &m_content->addChild(std::move(pill));
+    }
+    if (hasLeadingSection()) {
+        m_leading =
+            &m_content->emplaceChild<DockBarSection>(DockBarSection::Role::leading, QStringLiteral("leadingSection"));
+        if (m_settings.showProfileButton) {
+            std::optional<DockProfile> profile;
+            if (DockProfileManager* manager = profileManager())
+                profile = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping);
+            m_leading->addChild(std::make_unique<DockProfileButton>(
+                platform, DockControlsPill::profileButtonInputs(controls, profile, {})));
+        }
+        for (const PinnedIconEntry& entry : zones.leading)
+            addAll(*m_leading, cells.pinnedEntryCell(entry));
+        if (m_settings.showSeparatorAfterLeadingWidgets && hasLeadingWidgets())
+            m_leading->addChild(
+                separator(QStringLiteral("leading-widgets-sep"), Region::leadingAccessory, widgetsMagnify()));
+    }
+
+    ScrollableDockIconsRow::Inputs rowInputs;
+    rowInputs.position = position;
+    rowInputs.spacing = m_settings.iconSpacing;
+    rowInputs.innerClipRadius = cardRadius();
+    rowInputs.iconSize = e;
+    rowInputs.centersContent = m_settings.dockStyle == DockStyle::taskbar;
+    rowInputs.allowsScroll = m_settings.forceIdealIconSize;
+    rowInputs.scrollRouter = m_services.scrollRouter;
+    rowInputs.navController = m_services.keyboardNavController;
+    rowInputs.onScrollEdgesChange = [this](const DockScrollEdges& edges) { m_scrollEdgeStore->setEdges(edges); };
+    rowInputs.rootToWindow = [this](const QRectF& rect) { return rect.translated(m_restingFrame.topLeft()); };
+    rowInputs.onMagnificationContentFrameChange = [this](const QRectF& frame) {
+        if (frame == m_magnificationContentFrame) return;
+        m_magnificationContentFrame = frame;
+        updateMagnificationViewport();
+    };
+    rowInputs.onScrollOffsetChange = [this] {
+        if (m_router) m_router->refreshHover();
+    };
+    auto row = std::make_unique<ScrollableDockIconsRow>(platform, rowInputs);
+    m_row = row.get();
+    m_middle->addChild(std::move(row));
+    FloatingOverflowMaskView::Fields mask;
+    mask.dockPosition = position;
+    mask.iconSize = e;
+    mask.enableMagnification = m_settings.enableMagnification;
+    mask.magnificationScale = m_settings.magnificationScale;
+    mask.magnificationStyle = m_settings.magnificationStyle;
+    mask.reservesDotIndicatorSpace = m_settings.indicatorStyle != RunningAppIndicatorStyle::none;
+    mask.bounceOverflow = m_settings.enableBounceAnimation ? 0.15 * e : 0;
+    mask.outwardOverflow = m_settings.reflectiveShelf ? std::max(6.0, halfAwayFromZero(0.35 * e)) : 0;
+    mask.fixedContentGap = m_settings.widgetGap;
+    mask.hasLeadingExtras = m_settings.hasLeadingFixedContent;
+    mask.hasTrailingExtras = hasTrailingSection();
+    mask.pushesLeadingExtras =
+        m_settings.enableMagnification && m_settings.hasLeadingFixedContent &&
+        ((m_settings.showProfileButton || m_settings.showSettingsIcon) ? !m_settings.magnifyDockControls : true);
+    mask.pushesTrailingExtras = false;
+    m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
+        platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
+    addAll(m_row->content(), cells.pinnedMiddleContent());
+
+    if (hasTrailingSection()) {
+        m_trailing =
+            &m_content->emplaceChild<DockBarSection>(DockBarSection::Role::trailing, QStringLiteral("trailingSection"));
+        if (m_settings.showSeparatorBeforeTrailingWidgets && hasTrailingWidgets())
+            m_trailing->addChild(
+                separator(QStringLiteral("trailing-widgets-sep"), Region::trailingAccessory, widgetsMagnify()));
+        for (const PinnedIconEntry& entry : zones.trailing)
+            addAll(*m_trailing, cells.pinnedEntryCell(entry));
+        if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
+            if (auto tile = cells.widgetStackCell(*trash, Region::trailingAccessory))
+                m_trailing->addChild(std::move(tile));
+    }
+    layOutBar();
+}
+
+void DockView::layOutBar() {
+    const double e = effectiveIconSize();
+    const bool horizontal = !isVertical();
+    const double chin = reflectionChinDepth();
+    const double spacing = m_settings.iconSpacing;
+    const double gap = m_settings.widgetGap;
+    const auto acrossOf = [&](const QSizeF& size) { return horizontal ? size.height() : size.width(); };
+
+    // Across the dock the row is as deep as its deepest cell (a running icon carries its dot), at least one icon.
+    double rowCross = e;
+    const auto deepen = [&](const DockNode* parent) {
+        if (!parent) return;
+        for (const auto& child : parent->children())
+            if (!child->isHidden()) rowCross = std::max(rowCross, acrossOf(child->frame().size()));
+    };
+    deepen(m_leading);
+    deepen(m_trailing);
+    if (m_row) {
+        deepen(&m_row->content());
+        m_row->relayout();
+    }
+    const double rowContent = m_row ? m_row->contentExtent() : 0;
+
+    if (m_leading) m_leading->configure(horizontal, spacing, 0, rowCross);
+    if (m_trailing) m_trailing->configure(horizontal, spacing, 0, rowCross);
+    m_middle->configure(horizontal, 0, m_settings.iconRowOuterPadding, rowCross);
+
+    const double reserve = m_settings.showSettingsIcon ? controlsPillReserve() : 0;
+    double fixed = reserve + 2 * m_settings.iconRowOuterPadding;
+    int shown = 1;
+    for (DockBarSection* section : {m_leading, m_trailing}) {
+        if (!section) continue;
+        fixed += section->contentLength();
+        ++shown;
+    }
+    fixed += gap * (shown - 1);
+    // The row shows what the dock's length leaves it; a taskbar runs the whole length, a longer row scrolls.
+    const double room = std::isfinite(m_availableRowLength) && m_availableRowLength > 0
+                            ? std::max(0.0, m_availableRowLength - 2 * dockPadding - fixed)
+                            : rowContent;
+    double rowLength = std::min(rowContent, room);
+    if (m_settings.dockStyle == DockStyle::taskbar) rowLength = room;
+    if (m_row)
+        m_row->setFrame(QRectF(QPointF(), horizontal ? QSizeF(rowLength, rowCross) : QSizeF(rowCross, rowLength)));
+
+    const DockPosition position = effectivePosition();
+    const double crossOrigin = position == DockPosition::left ? dockPadding + chin : dockPadding;
+    double along = dockPadding;
+    const auto place = [&](DockNode& node, double length) {
+        node.setFrame(horizontal ? QRectF(along, crossOrigin, length, rowCross)
+                                 : QRectF(crossOrigin, along, rowCross, length));
+    };
+    if (m_controlsPill) {
+        place(*m_controlsPill, controlsPillLength());
+        if (auto* pill = dynamic_cast<SettingsPillContainer*>(m_controlsPill)) pill->layoutContent();
+    }
+    along += reserve;
+    bool first = true;
+    for (DockBarSection* section : {m_leading, m_middle, m_trailing}) {
+        if (!section) continue;
+        if (!first) along += gap;
+        first = false;
+        const double length =
+            section == m_middle ? rowLength + 2 * m_settings.iconRowOuterPadding : section->contentLength();
+        place(*section, length);
+        section->layOutCells(length);
+        along += length;
+    }
+    if (m_row) m_row->place(m_row->frame());
+
+    // Whole points: the window is cut to the bar and the container places it on whole pixels.
+    const double cross = std::ceil(rowCross + chin + 2 * dockPadding - 1e-9);
+    const double length = std::ceil(along + dockPadding - 1e-9);
+    const QSizeF size = horizontal ? QSizeF(length, cross) : QSizeF(cross, length);
+    m_content->setFrame(QRectF(QPointF(0, 0), size));
+    captureLayout();
+    m_router->refreshHover();
+    update();
+    if (size != m_barSize) {
+        m_barSize = size;
+        Q_EMIT barSizeChanged();
+    }
+    reportEffectiveIconSize();
+}
+
+void DockView::paintBar(QPainter& painter) const {
+    m_content->paintTree(painter);
+}
+
+QList<DockView::CellSnapshot> DockView::cellSnapshots() const {
+    QList<CellSnapshot> snapshots;
+    const auto add = [&](DockNode& node, const QString& section) {
+        CellSnapshot snapshot;
+        snapshot.id = node.identifier();
+        snapshot.frame = node.rootFrame();
+        snapshot.section = section;
+        DockItemCell* cell = DockItemCellBuilder::cellOf(&node);
+        if (auto* app = dynamic_cast<AppStateIconView*>(cell)) {
+            snapshot.kind = app->inputs().pinnedIndex ? QStringLiteral("app") : QStringLiteral("runningApp");
+            snapshot.isRunning = app->isRunning();
+        } else if (auto* item = dynamic_cast<PinnedItemIcon*>(cell)) {
+            const DockItem::Kind kind = item->inputs().item.kind;
+            snapshot.kind = kind == DockItem::Kind::folder ? QStringLiteral("folder")
+                            : kind == DockItem::Kind::file ? QStringLiteral("file")
+                                                           : QStringLiteral("url");
+        } else if (dynamic_cast<AppGroupIcon*>(cell)) {
+            snapshot.kind = QStringLiteral("appGroup");
+        } else if (dynamic_cast<DockSeparator*>(cell)) {
+            snapshot.kind = QStringLiteral("separator");
+        } else if (dynamic_cast<DockSpacer*>(cell)) {
+            snapshot.kind = QStringLiteral("spacer");
+        } else if (auto* stack = dynamic_cast<WidgetStackView*>(cell)) {
+            snapshot.kind = stack->inputs().resolvedStack.id == QLatin1String("default-trash")
+                                ? QStringLiteral("dockEndTrash")
+                                : QStringLiteral("widgetStack");
+        } else if (dynamic_cast<OrphanedWindowIconView*>(cell)) {
+            snapshot.kind = QStringLiteral("orphanWindow");
+        } else if (dynamic_cast<DockHandoffIcon*>(cell)) {
+            snapshot.kind = QStringLiteral("handoff");
+        } else if (dynamic_cast<DockProfileButton*>(&node)) {
+            snapshot.kind = QStringLiteral("profileButton");
+        } else if (dynamic_cast<SettingsPillContainer*>(&node)) {
+            snapshot.kind = QStringLiteral("settingsButton");
+        } else if (dynamic_cast<DockSeparator*>(&node)) {
+            snapshot.kind = QStringLiteral("separator");
+        }
+        if (DockIcon* icon = cell ? cell->icon() : nullptr) {
+            // A dot (or handle) under the icon, or in card style the running card behind it.
+            const DockCardState card = icon->derived().cardState;
+            snapshot.showsIndicator =
+                icon->showsIndicator() ||
+                (icon->derived().useCardStyle && (card == DockCardState::running || card == DockCardState::focused ||
+                                                  card == DockCardState::openMinimized));
+        }
+        snapshots.append(snapshot);
+    };
+    if (m_controlsPill) add(*m_controlsPill, QStringLiteral("controls"));
+    if (m_leading)
+        for (const auto& child : m_leading->children())
+            if (!child->isHidden()) add(*child, QStringLiteral("leading"));
+    if (m_row)
+        for (const auto& child : m_row->content().children())
+            if (!child->isHidden()) add(*child, QStringLiteral("middle"));
+    if (m_trailing)
+        for (const auto& child : m_trailing->children())
+            if (!child->isHidden()) add(*child, QStringLiteral("trailing"));
+    return snapshots;
+}
+
+// Painting and pointer input.
+
+void DockView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintBar(painter);
+}
+
+void DockView::mousePressEvent(QMouseEvent* event) {
+    if (!m_router->mousePress(*event)) event->ignore();
+}
+
+void DockView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_router->mouseRelease(*event)) event->ignore();
+}
+
+void DockView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_router->mouseMove(*event)) event->ignore();
+}
+
+void DockView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_router->mouseDoubleClick(*event)) event->ignore();
+}
+
+void DockView::wheelEvent(QWheelEvent* event) {
+    if (m_router->wheel(*event)) return;
+    // Open overlays first, then the icon row, else the shelf may open or close.
+    DockScrollRouter* router = m_services.scrollRouter;
+    if (!router) {
+        event->ignore();
+        return;
+    }
+    DockExpansionController* shelf = m_services.expansionController;
+    const bool scrollToOpen = m_settings.enableScrollToOpenFileTray;
+    const bool consumed = router->route(ScrollEvent::fromWheelEvent(*event, std::nullopt), effectivePosition(),
+                                        [shelf, scrollToOpen](const ScrollInput& input) {
+                                            if (shelf) shelf->handleScroll(input, scrollToOpen);
+                                        });
+    if (!consumed) event->ignore();
+}
+
+void DockView::leaveEvent(QEvent* event) {
+    m_router->leave();
+    QWidget::leaveEvent(event);
 }
 
 } // namespace quayline

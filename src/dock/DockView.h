@@ -1,16 +1,60 @@
 #pragma once
 
+#include "dock/DockIconResolutionInputs.h"
+#include "dock/DockLengthBudget.h"
+#include "dock/DockResolvedIcons.h"
 #include "dock/DockSettings.h"
+#include "model/DockAppState.h"
+#include "model/DockConfiguration.h"
+#include "model/DockIconModel.h"
+#include "model/OrphanedWindowState.h"
+#include "model/WidgetStackConfig.h"
 
+#include <QHash>
+#include <QList>
 #include <QRectF>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace paneforge {
+class Paneforge;
+}
+
+namespace platform {
+class Platform;
+}
 
 namespace quayline {
 
-// The dock bar of one display. For now it holds no items: it takes the size an empty bar has under the
-// settings and reports its frames through the callbacks the container hands it.
+class DockBarSection;
+class DockExpansionController;
+class DockIconHoverState;
+class DockItemCellBuilder;
+class DockKeyboardNavCoordinator;
+class DockScrollEdgeStore;
+class MagnificationCoordinator;
+class ProfileEditController;
+class ProfileEditDropReceiver;
+class ScrollableDockIconsRow;
+class DockFrameRegistry;
+class DockNavController;
+class DockNode;
+class DockNodePointerRouter;
+class DockProfileManager;
+class DockScrollRouter;
+class DockSelectionState;
+class DropReceiverExclusionStore;
+class QuaylineService;
+
+// The dock bar of one display: one widget that resolves the display's cells from its profile and the running
+// applications, lays them out in a leading section, a middle row and a trailing section along its edge, and
+// paints and hit-tests them as a tree of light nodes. The container places it and tells it the row length it
+// may use; the bar reports its size (barSizeChanged) and its icon size through the callbacks. Main thread.
 class DockView final : public QWidget {
     Q_OBJECT
 public:
@@ -20,27 +64,214 @@ public:
         std::function<bool()> isDockHovered;
         std::function<void(bool)> setDockDropActive; // a drop is in progress on the bar
     };
+    // The per-display and shared services the bar reads. Without a platform the bar resolves nothing and shows
+    // only its controls; a missing profile manager or window package falls back to the shared one.
+    struct Services {
+        platform::Platform* platform = nullptr;
+        DockProfileManager* profileManager = nullptr;
+        paneforge::Paneforge* paneforge = nullptr;
+        DockNavController* keyboardNavController = nullptr;
+        DockExpansionController* expansionController = nullptr;
+        DockScrollRouter* scrollRouter = nullptr;
+        DockSelectionState* dockSelectionState = nullptr;
+        QuaylineService* quaylineService = nullptr;
+        DockFrameRegistry* frameRegistry = nullptr;
+        std::function<void()> openSettingsWindow;      // the gear of the controls pill
+        std::function<void(const DockItem&)> openItem; // folders, files and links opened from the keyboard
+    };
+
+    static constexpr double dockPadding = 5;
 
     DockView(const DockSettings& settings, QString screenIdentifier, double availableRowLength, Callbacks callbacks,
              QWidget* parent = nullptr);
+    ~DockView() override;
 
-    // The size of an empty bar: one icon slot with the row's outer padding, the taskbar along the whole row.
-    static QSizeF barSize(const DockSettings& settings, DockPosition position, double availableRowLength);
+    // Connects the bar to its sources and resolves its cells (the bar's appearance).
+    void setServices(const Services& services);
+    const Services& services() const { return m_services; }
+    DockProfileManager* profileManager() const;
+    paneforge::Paneforge* paneforge() const;
 
     void setSettings(const DockSettings& settings, double availableRowLength);
-    QSizeF barSize() const;
+    const DockSettings& settings() const { return m_settings; }
+    const QString& screenIdentifier() const { return m_screenIdentifier; }
+    double availableRowLength() const { return m_availableRowLength; }
     const Callbacks& callbacks() const { return m_callbacks; }
 
+    // The size the bar takes with its current cells.
+    QSizeF barSize() const;
     // Where the bar rests in its window, slides left out: reported through the callbacks when it changes.
     void setRestingFrame(const QRectF& windowRect);
 
+    // The display's profile and the configuration the cells come from.
+    QString profileId() const;
+    const DockConfiguration& dockConfig() const { return m_dockConfig; }
+
+    // Resolved cells.
+    const DockResolvedIcons& resolvedIcons() const { return m_resolved; }
+    const std::vector<DockIconModel>& resolvedPinnedIcons() const { return m_resolved.resolvedPinnedIcons; }
+    const QList<DockAppState>& resolvedUnpinnedIcons() const { return m_resolved.resolvedUnpinnedIcons; }
+    const QList<OrphanedWindowState>& resolvedOrphanWindows() const { return m_resolved.resolvedOrphanWindows; }
+    const std::optional<HandoffActivity>& resolvedHandoff() const { return m_resolved.resolvedHandoff; }
+    const std::optional<WidgetStackConfig>& resolvedDockEndTrash() const { return m_resolved.resolvedDockEndTrash; }
+    // Takes a resolution of the cells; with skipIfUnchanged an equal one changes nothing. Answers whether the
+    // cells changed.
+    bool applyResolution(DockResolvedIcons resolution, bool skipIfUnchanged);
+    DockIconResolutionInputs resolutionInputs() const;
+    // Resolves the cells again from the profile, the running applications and the settings; answers whether
+    // the cells changed.
+    bool refreshIcons(bool animated, bool skipIfUnchanged);
+
+    // Shared computed values of the bar.
+    DockPosition effectivePosition() const;
+    bool isVertical() const { return !isHorizontal(effectivePosition()); }
+    DockLengthBudget lengthBudget() const;
+    double effectiveIconSize() const;
+    double cardRadius() const;
+    bool runningAppsVisibleBySettings() const;
+    bool runningAppsVisible() const;
+    std::optional<WidgetStackConfig> dockEndTrashStack() const;
+    bool profileButtonHasCustomIcon() const;
+    bool zonesApply() const;
+    struct Zones {
+        std::vector<std::pair<int, const DockIconModel*>> leading, middle, trailing; // index in the pinned list
+    };
+    Zones pinnedIconZones() const;
+    bool zoneCellRenders(const DockIconModel& cell) const;
+    bool hasLeadingWidgets() const;
+    bool hasTrailingSection() const;
+    bool hasTrailingWidgets() const;
+    bool hasLeadingSection() const;
+    bool widgetsMagnify() const;
+    bool magnifiesLeadingAccessory() const;
+    bool magnifiesTrailingAccessory() const;
+    bool isPlainTaskbarRow() const;
+    double reflectionChinDepth() const;
+    double controlsPillLength() const;
+    double controlsPillReserve() const;
+    // Keyboard order of the cells and the index of each navigable id.
+    std::vector<DockIconModel> navigableIcons() const;
+    int navigableIconCount() const { return int(navigableIcons().size()); }
+    QHash<QString, int> navigationIndexByID() const;
+    const QUuid& navRegistrationGeneration() const { return m_navRegistrationGeneration; }
+    // A drag over the row's drop area (told by its drop receiver); the bar's drop activity follows it.
+    void setDropTargeted(bool targeted);
+    bool isDockDropActive() const { return m_dockDropActive; }
+    // Keyboard activation of the navigable cell at the index (out of range: nothing).
+    void activateNavigableIcon(int index);
+
+    // The node tree: the bar content and its three sections.
+    DockNode& contentNode() const { return *m_content; }
+    DockBarSection* leadingSection() const { return m_leading; }
+    DockBarSection& middleRow() const { return *m_middle; }
+    // The scrolling icon row inside the middle section; none before the bar has its services.
+    ScrollableDockIconsRow* iconRow() const { return m_row; }
+    DockKeyboardNavCoordinator& pinnedReorderCoordinator() const { return *m_reorderCoordinator; }
+    DockScrollEdgeStore& iconScrollEdgeStore() const { return *m_scrollEdgeStore; }
+    MagnificationCoordinator* magnificationCoordinator() const { return m_magnification.get(); }
+    ProfileEditController* profileEdits() const { return m_profileEdits.get(); }
+
+    // Magnification bookkeeping of the row: the visible row frame V, the row's content frame C and the profile
+    // button's resting frame L (all in window coordinates) give the active viewport along the dock.
+    static QRectF clippedMagnificationViewport(const QRectF& viewport, const QRectF& content,
+                                               const QRectF& leadingControls, bool floatingFitted, bool horizontal);
+    QRectF clippedMagnificationViewport() const;
+    void updateMagnificationViewport();
+    // The widget stacks that can show, in pinned order, the dock-end Trash last ("id:slot", "end:id:slot").
+    QStringList visibleWidgetStackKeys() const;
+    DockBarSection* trailingSection() const { return m_trailing; }
+    // The icon row (the three sections) in this widget's coordinates.
+    QRectF iconRowRect() const;
+
+    // What the bar shows, in its order along the dock: for tests and the frame reporting.
+    struct CellSnapshot {
+        QString id;
+        QString kind;    // "app", "folder", "separator", "spacer", "widgetStack", "runningApp", "dockEndTrash", …
+        QRectF frame;    // in this widget's coordinates
+        QString section; // "leading", "middle", "trailing", "controls"
+        bool isRunning = false;
+        bool showsIndicator = false; // the running dot, or in card style the running card
+    };
+    QList<CellSnapshot> cellSnapshots() const;
+
+    // Lays the tree out again and paints it into any device (a benchmark paints into an image).
+    void layOutBar();
+    void paintBar(QPainter& painter) const;
+
+Q_SIGNALS:
+    void barSizeChanged();
+    void cellsChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
 private:
+    void rebuildCells();
+    void handleConfigChange();
+    void scheduleObservedRefresh();
+    void registerKeyboardNavigation();
+    void unregisterKeyboardNavigation();
+    void reportEffectiveIconSize();
+    void configureMagnification();
+    void captureLayout();
+    void syncDropActive();
+    void restoreShelfAfterDrop();
+    std::vector<std::unique_ptr<DockNode>> takeCells();
+
     DockSettings m_settings;
     QString m_screenIdentifier;
     double m_availableRowLength;
     Callbacks m_callbacks;
+    Services m_services;
     QRectF m_reportedIconsFrame;
+    QRectF m_restingFrame;
     double m_reportedIconSize = 0;
+    QSizeF m_barSize;
+
+    DockConfiguration m_dockConfig;
+    // Written by every resolution; writing them redraws nothing.
+    mutable DockIconResolutionInputsBox m_lastRefreshedInputs;
+    mutable DockConfigurationBox m_lastRefreshedConfig;
+    DockResolvedIcons m_resolved;
+    std::optional<bool> m_runningAppsVisible;
+    QUuid m_navRegistrationGeneration = QUuid::createUuid();
+    bool m_navRegistered = false;
+    std::optional<quint64> m_observedRefresh; // pending debounced refresh
+
+    std::shared_ptr<const DockSettings> m_sharedSettings;
+    std::unique_ptr<DockKeyboardNavCoordinator> m_reorderCoordinator;
+    std::unique_ptr<DockScrollEdgeStore> m_scrollEdgeStore;
+    std::unique_ptr<DockIconHoverState> m_settingsPillHoverState;
+    std::unique_ptr<MagnificationCoordinator> m_magnification;
+    std::unique_ptr<DockItemCellBuilder> m_builder; // holds the last build's cells for reuse
+    std::unique_ptr<ProfileEditController> m_profileEdits;
+    std::unique_ptr<ProfileEditDropReceiver> m_dropReceiver;
+    std::unique_ptr<DropReceiverExclusionStore> m_rowDropExclusionStore;
+    bool m_rebuildAfterDrag = false;
+    // Drop activity: the row's drop receiver targets the bar; the release waits a moment so that a drag moving
+    // on to another drop zone keeps the bar active.
+    bool m_isDropTargeted = false;
+    bool m_dockDropActive = false;
+    std::optional<int> m_stateBeforeDrag; // DockExpansionController::ExpansionState
+    std::optional<quint64> m_dropActiveWorkItem;
+    std::optional<quint64> m_shelfCollapseWorkItem;
+    QRectF m_magnificationViewportFrame; // V
+    QRectF m_magnificationContentFrame;  // C
+    QRectF m_leadingControlsRestFrame;   // L
+    std::unique_ptr<DockNode> m_content;
+    ScrollableDockIconsRow* m_row = nullptr;
+    DockBarSection* m_leading = nullptr;
+    DockBarSection* m_middle = nullptr;
+    DockBarSection* m_trailing = nullptr;
+    DockNode* m_controlsPill = nullptr;
+    std::unique_ptr<DockNodePointerRouter> m_router;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace quayline

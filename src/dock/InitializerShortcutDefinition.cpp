@@ -1,6 +1,7 @@
 #include "dock/InitializerShortcutDefinition.h"
 
 #include "dock/KeyboardInputRouter.h"
+#include "model/WindowCycleKeyCodes.h"
 #include "platform/KeyTap.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -9,20 +10,34 @@
 namespace quayline::InitializerShortcuts {
 namespace {
 
-constexpr InitializerShortcutDefinition allDefinitions[] = {
-    InitializerShortcutDefinition::altTabWindowSwitcher, InitializerShortcutDefinition::currentAppAltTabWindowSwitcher,
-    InitializerShortcutDefinition::previewNavigator, InitializerShortcutDefinition::cycleDockSet,
-    InitializerShortcutDefinition::toggleDockHidden};
+namespace Modifier = platform::KeyTapModifier;
 
 constexpr std::uint16_t keyCodeC = 8;
+const KeyboardShortcut drawerDefault{keyCodeC, Modifier::option};
 
 // Every stored change may add or remove a single-key shortcut, which the key router must hear of.
 void store(const QString& name, const std::optional<KeyboardShortcut>& shortcut) {
     KeyboardShortcutRegistry::setShortcut(name, shortcut);
-    notifyBareKeyShortcutsChanged();
+    shortcutsDidChange();
+}
+
+// Stores unless the recorded shortcut is already this one.
+void storeUnlessEqual(const QString& name, const KeyboardShortcut& shortcut) {
+    if (KeyboardShortcutRegistry::shortcut(name) != shortcut) store(name, shortcut);
 }
 
 } // namespace
+
+const std::array<InitializerShortcutDefinition, 5>& allDefinitions() {
+    static constexpr std::array<InitializerShortcutDefinition, 5> definitions{
+        InitializerShortcutDefinition::altTabWindowSwitcher,
+        InitializerShortcutDefinition::currentAppAltTabWindowSwitcher,
+        InitializerShortcutDefinition::previewNavigator,
+        InitializerShortcutDefinition::cycleDockSet,
+        InitializerShortcutDefinition::toggleDockHidden,
+    };
+    return definitions;
+}
 
 QString name(InitializerShortcutDefinition definition) {
     switch (definition) {
@@ -59,60 +74,163 @@ std::optional<std::uint16_t> defaultKeyCode(InitializerShortcutDefinition defini
 quint64 modifierFlag(KeyboardInitializerModifier modifier) {
     switch (modifier) {
     case KeyboardInitializerModifier::option:
-        return platform::KeyTapModifier::option;
+        return Modifier::option;
     case KeyboardInitializerModifier::control:
-        return platform::KeyTapModifier::control;
+        return Modifier::control;
     case KeyboardInitializerModifier::command:
-        return platform::KeyTapModifier::command;
+        return Modifier::command;
     case KeyboardInitializerModifier::shift:
-        return platform::KeyTapModifier::shift;
+        return Modifier::shift;
     }
-    return platform::KeyTapModifier::option;
+    return Modifier::option;
 }
 
 quint64 currentModifierFlag() {
     return modifierFlag(SettingsStore::read(SettingsKeys::keyboardInitializerModifier()));
 }
 
+void declareShortcutNames() {
+    for (const InitializerShortcutDefinition definition : allDefinitions())
+        if (const auto key = defaultKeyCode(definition))
+            KeyboardShortcutRegistry::declare(name(definition), KeyboardShortcut{*key, Modifier::option});
+    KeyboardShortcutRegistry::declare(openControlPanelDrawerName(), drawerDefault);
+}
+
+void setInitializerShortcutOverride(bool overridden, const QString& name) {
+    std::set<QString> overrides = SettingsStore::read(SettingsKeys::keyboardInitializerShortcutOverrides());
+    const bool changed = overridden ? overrides.insert(name).second : overrides.erase(name) > 0;
+    if (changed) SettingsStore::write(SettingsKeys::keyboardInitializerShortcutOverrides(), overrides);
+}
+
 void applyInitializerModifier(const QString& name, std::optional<std::uint16_t> defaultKeyCode) {
     const quint64 modifier = currentModifierFlag();
-    std::set<QString> overrides = SettingsStore::read(SettingsKeys::keyboardInitializerShortcutOverrides());
-    const auto writeOverrides = [&] {
-        if (overrides != SettingsStore::read(SettingsKeys::keyboardInitializerShortcutOverrides()))
-            SettingsStore::write(SettingsKeys::keyboardInitializerShortcutOverrides(), overrides);
-    };
     const std::optional<KeyboardShortcut> recorded = KeyboardShortcutRegistry::shortcut(name);
     if (!recorded) {
-        overrides.erase(name);
-        writeOverrides();
+        setInitializerShortcutOverride(false, name);
         // An emptied entry is the user's choice and stays empty.
         if (!defaultKeyCode || KeyboardShortcutRegistry::hasStoredEntry(name)) return;
         store(name, KeyboardShortcut{*defaultKeyCode, modifier});
         return;
     }
-    if (overrides.contains(name)) {
-        if (recorded->modifiers == modifier) {
-            overrides.erase(name);
-            writeOverrides();
-        }
+    if (SettingsStore::read(SettingsKeys::keyboardInitializerShortcutOverrides()).contains(name)) {
+        if (recorded->modifiers == modifier) setInitializerShortcutOverride(false, name);
         return;
     }
-    const KeyboardShortcut moved{recorded->keyCode, modifier};
-    if (moved != *recorded) store(name, moved);
+    storeUnlessEqual(name, KeyboardShortcut{recorded->keyCode, modifier});
 }
 
 void applyInitializerModifierToAll() {
-    for (const InitializerShortcutDefinition definition : allDefinitions)
+    declareShortcutNames();
+    for (const InitializerShortcutDefinition definition : allDefinitions())
         applyInitializerModifier(name(definition), defaultKeyCode(definition));
 }
 
-void ensureControlPanelDrawerShortcut() {
-    if (SettingsStore::read(SettingsKeys::controlPanelDrawerShortcutDisabled())) {
-        if (KeyboardShortcutRegistry::shortcut(openControlPanelDrawerName())) store(openControlPanelDrawerName(), {});
+void recordInitializerShortcut(const QString& name, std::uint16_t keyCode, quint64 modifierFlags, bool clear) {
+    if (clear) {
+        setInitializerShortcutOverride(false, name);
+        store(name, std::nullopt);
         return;
     }
-    if (!KeyboardShortcutRegistry::shortcut(openControlPanelDrawerName()))
-        store(openControlPanelDrawerName(), KeyboardShortcut{keyCodeC, platform::KeyTapModifier::option});
+    const quint64 initializer = currentModifierFlag();
+    quint64 modifiers = modifierFlags & KeyboardShortcut::modifierMask;
+    if (!modifiers) modifiers = initializer;
+    setInitializerShortcutOverride(modifiers != initializer, name);
+    storeUnlessEqual(name, KeyboardShortcut{keyCode, modifiers});
+}
+
+void resetInitializerShortcut(const QString& name, std::optional<std::uint16_t> defaultKeyCode) {
+    setInitializerShortcutOverride(false, name);
+    if (!defaultKeyCode) {
+        store(name, std::nullopt);
+        return;
+    }
+    storeUnlessEqual(name, KeyboardShortcut{*defaultKeyCode, currentModifierFlag()});
+}
+
+bool isInitializerShortcutAtDefault(const QString& name, std::optional<std::uint16_t> defaultKeyCode) {
+    const std::optional<KeyboardShortcut> recorded = KeyboardShortcutRegistry::shortcut(name);
+    if (!defaultKeyCode) return !recorded;
+    return recorded == KeyboardShortcut{*defaultKeyCode, currentModifierFlag()};
+}
+
+bool hasStoredEntry(InitializerShortcutDefinition definition) {
+    return KeyboardShortcutRegistry::hasStoredEntry(name(definition));
+}
+
+std::uint16_t keyCode(InitializerShortcutDefinition definition) {
+    if (const auto recorded = KeyboardShortcutRegistry::shortcut(name(definition))) return recorded->keyCode;
+    return defaultKeyCode(definition).value_or(0);
+}
+
+QString previewKeyboardActionShortcutName(int number) {
+    return QStringLiteral("previewKeyboardAction") + QString::number(number);
+}
+
+void ensureControlPanelDrawerShortcut() {
+    const QString drawer = openControlPanelDrawerName();
+    if (SettingsStore::read(SettingsKeys::controlPanelDrawerShortcutDisabled())) {
+        // Already emptied: nothing to write.
+        if (KeyboardShortcutRegistry::shortcut(drawer) || !KeyboardShortcutRegistry::hasStoredEntry(drawer))
+            store(drawer, std::nullopt);
+        return;
+    }
+    if (!KeyboardShortcutRegistry::shortcut(drawer)) store(drawer, drawerDefault);
+}
+
+void setControlPanelDrawerShortcut(std::uint16_t keyCode, quint64 modifierFlags, bool clear) {
+    SettingsStore::write(SettingsKeys::controlPanelDrawerShortcutDisabled(), clear);
+    if (clear) {
+        store(openControlPanelDrawerName(), std::nullopt);
+        return;
+    }
+    storeUnlessEqual(openControlPanelDrawerName(),
+                     KeyboardShortcut{keyCode, modifierFlags & KeyboardShortcut::modifierMask});
+}
+
+void resetControlPanelDrawerShortcut() {
+    SettingsStore::write(SettingsKeys::controlPanelDrawerShortcutDisabled(), false);
+    storeUnlessEqual(openControlPanelDrawerName(), drawerDefault);
+}
+
+bool isControlPanelDrawerShortcutAtDefault() {
+    if (SettingsStore::read(SettingsKeys::controlPanelDrawerShortcutDisabled())) return false;
+    return KeyboardShortcutRegistry::shortcut(openControlPanelDrawerName()) == drawerDefault;
+}
+
+void setWindowCycleConfirmKey(std::uint16_t keyCode, bool clear) {
+    if (clear) {
+        SettingsStore::write(SettingsKeys::windowCycleConfirmKeyDisabled(), true);
+        store(windowCycleConfirmKeyName(), std::nullopt);
+        return;
+    }
+    SettingsStore::write(SettingsKeys::windowCycleConfirmKeyDisabled(), false);
+    SettingsStore::write(SettingsKeys::windowCycleConfirmKeyCode(), keyCode);
+    storeUnlessEqual(windowCycleConfirmKeyName(), KeyboardShortcut{keyCode, 0});
+}
+
+void setWindowCycleBackKey(std::uint16_t keyCode, bool clear) {
+    storeShortcut(windowCycleBackKeyName(), keyCode, 0, clear);
+}
+
+void storeShortcut(const QString& name, std::uint16_t keyCode, quint64 modifierFlags, bool clear) {
+    if (clear) {
+        store(name, std::nullopt);
+        return;
+    }
+    storeUnlessEqual(name, KeyboardShortcut{keyCode, modifierFlags & KeyboardShortcut::modifierMask});
+}
+
+std::set<std::uint16_t> modifierKeyCodes(quint64 modifierFlags) {
+    std::set<std::uint16_t> codes;
+    if (modifierFlags & Modifier::option) codes.insert({58, 61});
+    if (modifierFlags & Modifier::control) codes.insert({59, 62});
+    if (modifierFlags & Modifier::command) codes.insert({55, 54});
+    if (modifierFlags & Modifier::shift) codes.insert({56, 60});
+    return codes;
+}
+
+quint32 carbonModifierFlags(quint64 modifierFlags) {
+    return KeyboardShortcut::carbonModifiers(modifierFlags);
 }
 
 } // namespace quayline::InitializerShortcuts

@@ -1,7 +1,15 @@
 #include "dock/KeyboardInputRouter.h"
 
 #include "core/DebugLogger.h"
+#include "dock/DockNavShortcutDispatch.h"
+#include "dock/InitializerShortcutDefinition.h"
 #include "platform/Platform.h"
+#include "settings/store/KeyboardShortcutRegistry.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 
@@ -11,7 +19,7 @@ using platform::KeyTapEvent;
 using platform::KeyTapEventType;
 
 namespace {
-std::function<void()>& bareKeyShortcutsChangedHook() {
+std::function<void()>& shortcutsDidChangeHook() {
     static std::function<void()> hook;
     return hook;
 }
@@ -149,14 +157,51 @@ void KeyboardInputRouter::setBareKeyShortcutProvider(std::function<bool()> provi
     m_bareKeyShortcutProvider = std::move(provider);
 }
 
-void setOnBareKeyShortcutsChanged(std::function<void()> hook) {
-    std::function<void()> previous = std::exchange(bareKeyShortcutsChangedHook(), std::move(hook));
+void setShortcutsDidChange(std::function<void()> hook) {
+    std::function<void()> previous = std::exchange(shortcutsDidChangeHook(), std::move(hook));
 }
 
-void notifyBareKeyShortcutsChanged() {
+void shortcutsDidChange() {
     // A copy, so a hook that replaces itself stays alive until it returns.
-    const std::function<void()> hook = bareKeyShortcutsChangedHook();
+    const std::function<void()> hook = shortcutsDidChangeHook();
     if (hook) hook();
+}
+
+bool bareKeyShortcutLive() {
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    QStringList names;
+    for (const QString& id : SettingsStore::read(SettingsKeys::directProfileShortcutProfileIds()))
+        names << InitializerShortcuts::directDockProfileName(id);
+    names << InitializerShortcuts::openControlPanelDrawerName() << InitializerShortcuts::hideActiveWindowName();
+    for (const QString& name : std::as_const(names)) {
+        const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
+        if (shortcut && !(shortcut->modifiers & KeyboardShortcut::modifierMask)) return true;
+    }
+    return false;
+}
+
+std::optional<quint64> modifierFlagForKeyCode(quint32 keyCode) {
+    switch (keyCode) {
+    case 54:
+    case 55:
+        return platform::KeyTapModifier::command;
+    case 56:
+    case 60:
+        return platform::KeyTapModifier::shift;
+    case 58:
+    case 61:
+        return platform::KeyTapModifier::option;
+    case 59:
+    case 62:
+        return platform::KeyTapModifier::control;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool shortcutMatchesEvent(const platform::KeyTapEvent& event, const QString& name) {
+    const std::optional<KeyboardShortcut> shortcut = KeyboardShortcutRegistry::shortcut(name);
+    return shortcut && DockNavShortcutDispatch::matchesStandard(*shortcut, event, false);
 }
 
 } // namespace quayline

@@ -116,9 +116,23 @@ private:
     QHash<const void*, QList<platform::KeyChord>> m_interceptedKeys;
 };
 
-// Process-wide hook that the single-key shortcut setters call after each change (main thread).
-// Setting a new hook releases the previous one; an empty hook is none.
-void setOnBareKeyShortcutsChanged(std::function<void()> hook);
-void notifyBareKeyShortcutsChanged();
+// The process-wide hook that every writer of a stored keyboard shortcut calls after the write (main thread);
+// the service container points it at the router's refreshKeyDownTap. Setting a new hook releases the
+// previous one; an empty hook is none.
+void setShortcutsDidChange(std::function<void()> hook);
+void shortcutsDidChange();
+
+// Whether a shortcut without Shift, Control, Option or Command is recorded among the names that may be
+// bare: the direct profile shortcuts of `directProfileShortcutProfileIds`, the drawer and hiding the
+// active window. Main thread only.
+bool bareKeyShortcutLive();
+
+// The modifier a modifier key stands for: 54/55 command, 56/60 shift, 58/61 option, 59/62 control; none for
+// every other code, caps lock (57) included.
+std::optional<quint64> modifierFlagForKeyCode(quint32 keyCode);
+
+// Whether a key-down is the shortcut recorded under the name: same key, Control, Option, Command and Shift
+// held exactly as recorded, and, when it has Option, held on the side `modifierKeySide` accepts.
+bool shortcutMatchesEvent(const platform::KeyTapEvent& event, const QString& name);
 
 } // namespace quayline

@@ -1,5 +1,7 @@
 #include "dock/TooltipGate.h"
 
+#include "dock/TooltipOverlay.h"
+
 namespace quayline {
 
 bool TooltipGate::mayShow() const {
@@ -8,6 +10,12 @@ bool TooltipGate::mayShow() const {
     if (isShelfOpen && isShelfOpen()) return false;
     if (navigationRequestsPanel && navigationRequestsPanel()) return false;
     return !shouldSlideOffscreen && !isContentFaded;
+}
+
+void TooltipGate::feed(TooltipOverlay& overlay, const std::optional<TooltipData>& request) const {
+    const bool shows = mayShow();
+    overlay.setTooltip(shows ? request : std::nullopt);
+    overlay.setDismissesWithoutGrace(!shows);
 }
 
 } // namespace quayline

@@ -5,6 +5,9 @@
 
 namespace quayline {
 
+class TooltipOverlay;
+struct TooltipData;
+
 // Whether the name pill of the hovered dock item may show. The conditions are read in order and a later one
 // only when the earlier ones hold, so the gate observes no more than it needs.
 struct TooltipGate {
@@ -23,6 +26,10 @@ struct TooltipGate {
     template <class Tooltip> std::optional<Tooltip> gated(const std::optional<Tooltip>& tooltip) const {
         return mayShow() ? tooltip : std::nullopt;
     }
+
+    // Hands the hovered or focused item's request to the overlay: the gated request first, then the flag, so
+    // that a pill the dock may no longer show goes without its grace time.
+    void feed(TooltipOverlay& overlay, const std::optional<TooltipData>& request) const;
 };
 
 } // namespace quayline

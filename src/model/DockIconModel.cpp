@@ -127,6 +127,21 @@ QString DockIconModel::id() const {
     return {};
 }
 
+QString DockIconModel::configurationItemID() const {
+    switch (kind) {
+    case Kind::app:
+        return app.pinnedItem ? app.pinnedItem->id() : app.id;
+    case Kind::separator:
+        return QStringLiteral("separator:") + rawId;
+    case Kind::spacer:
+        return QStringLiteral("spacer:") + rawId;
+    case Kind::widgetStack:
+        return QStringLiteral("widgetStack:") + widgetStack.id;
+    default:
+        return id();
+    }
+}
+
 bool DockIconModel::operator==(const DockIconModel& other) const {
     if (kind != other.kind) return false;
     switch (kind) {

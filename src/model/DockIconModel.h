@@ -58,6 +58,9 @@ struct DockIconModel {
                                   double customIconInsetPadding, double customIconBaseSize);
 
     QString id() const;
+    // The id of the stored DockItem the cell stands for; several cells can share one (an app shown as one
+    // cell per window).
+    QString configurationItemID() const;
     bool operator==(const DockIconModel& other) const;
 };
 

@@ -39,7 +39,7 @@ std::optional<IconImage> themeImage(const QStringList& names) {
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) continue;
         const QImage pixels = icon.pixmap(renderedSide, renderedSide).toImage();
-        if (!pixels.isNull()) return IconImage{pixels, pixels.deviceIndependentSize()};
+        if (!pixels.isNull()) return IconImage{pixels, pixels.deviceIndependentSize(), icon};
     }
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ std::optional<IconImage> themed(const QString& name) {
     if (icon.isNull()) return std::nullopt;
     const QImage pixels = icon.pixmap(symbolSide, symbolSide).toImage();
     if (pixels.isNull()) return std::nullopt;
-    return IconImage{pixels, QSizeF(symbolSide, symbolSide)};
+    return IconImage{pixels, QSizeF(symbolSide, symbolSide), icon};
 }
 
 IconImage themeSymbol(const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QSizeF>
 
@@ -10,6 +11,9 @@ namespace quayline {
 struct IconImage {
     QImage pixels;
     QSizeF size;
+    // The scalable picture the pixels were rendered from (an icon theme's), when there is one: views that
+    // draw larger than the pixels render it again at their size.
+    QIcon source{};
 
     bool isNull() const { return pixels.isNull(); }
 };

@@ -16,6 +16,11 @@ struct OrphanedWindowState {
     std::optional<quint32> windowID;
     std::optional<QImage> previewImage;
     std::optional<platform::RunningApp> ownerApplication;
+
+    // A new capture of the same window is no change: the window id, the owner and the pixels do not count.
+    bool operator==(const OrphanedWindowState& other) const {
+        return id == other.id && title == other.title && previewImage.has_value() == other.previewImage.has_value();
+    }
 };
 
 } // namespace quayline

@@ -79,6 +79,14 @@ const std::vector<WidgetStackConfig>& WidgetStackConfig::defaultStacks() {
     return stacks;
 }
 
+std::vector<WidgetInstance> WidgetStackConfig::visibleInstances(bool vertical, const WidgetStackConfig& stack) {
+    Q_UNUSED(vertical);
+    std::vector<WidgetInstance> visible;
+    for (const WidgetInstance& instance : stack.widgetInstances)
+        if (!instance.typeId.isEmpty()) visible.push_back(instance);
+    return visible;
+}
+
 std::optional<WidgetStackConfig> WidgetStackConfig::defaultStack(const QString& id) {
     for (const WidgetStackConfig& stack : defaultStacks())
         if (stack.id == id) return stack;

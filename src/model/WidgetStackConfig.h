@@ -27,6 +27,9 @@ struct WidgetStackConfig {
     // The four built-in stacks, "default-trash" among them, built once per process.
     static const std::vector<WidgetStackConfig>& defaultStacks();
     static std::optional<WidgetStackConfig> defaultStack(const QString& id);
+    // The instances that can show on a dock of that orientation (vertical: left or right); none means the
+    // stack shows nothing there. Every placed widget fits both orientations until a widget says otherwise.
+    static std::vector<WidgetInstance> visibleInstances(bool vertical, const WidgetStackConfig& stack);
 
     QStringList widgetIds() const;
     // The trimmed name when it is not empty, else the generated title.

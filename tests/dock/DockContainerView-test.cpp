@@ -68,7 +68,7 @@ TEST_F(DockContainerViewTest, TheBarRestsOnTheBottomEdgeAndNothingTicksWhileIdle
     DockContainerView& view = make();
     const QRectF bar = view.restingBarRect();
     EXPECT_DOUBLE_EQ(bar.bottom(), 200 - view.dockSettings().edgePadding);
-    EXPECT_DOUBLE_EQ(bar.center().x(), 720);
+    EXPECT_NEAR(bar.center().x(), 720, 0.5); // centred on a whole pixel
     EXPECT_EQ(view.dockBarGeometry(), bar);
     EXPECT_EQ(view.frameReporter().dockFrameStore().frame().size(), bar.size());
     EXPECT_FALSE(view.hoverStripRect()) << "no reveal strip while the dock does not hide";

@@ -1,7 +1,12 @@
 #include "dock/KeyboardInputRouter.h"
 
+#include "dock/InitializerShortcutDefinition.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyTap.h"
+#include "settings/store/KeyboardShortcutRegistry.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -267,5 +272,101 @@ TEST_F(KeyboardInputRouterTest, intercepted_keys_of_all_owners_reach_the_platfor
     m_router.reset();
     EXPECT_TRUE(m_keys.interceptedKeys().isEmpty());
 }
+
+// MARK: Shortcut helpers around the router
+
+class KeyboardShortcutHelpersTest : public KeyboardInputRouterTest {
+protected:
+    quayline::test::TemporarySettingsStore m_settings;
+
+    void TearDown() override {
+        quayline::setShortcutsDidChange({});
+        quayline::KeyboardShortcutRegistry::setModifierSide(quayline::ModifierKeySide::both);
+    }
+};
+
+TEST_F(KeyboardShortcutHelpersTest, a_bare_direct_profile_shortcut_keeps_the_key_down_tap_on_while_it_is_recorded) {
+    using namespace quayline;
+    // The service container's wiring.
+    m_router->setBareKeyShortcutProvider(bareKeyShortcutLive);
+    setShortcutsDidChange([router = QPointer<KeyboardInputRouter>(m_router.get())] {
+        if (router) router->refreshKeyDownTap();
+    });
+    auto nav = add("nav", P::navigation);
+    m_desktop.settle();
+    const QString work = InitializerShortcuts::directDockProfileName(QStringLiteral("work"));
+
+    InitializerShortcuts::storeShortcut(work, 18, 0, false);
+    EXPECT_FALSE(m_router->isKeyDownTapActive()) << "a profile not listed for direct shortcuts does not count";
+    SettingsStore::write(SettingsKeys::directProfileShortcutProfileIds(), {QStringLiteral("work")});
+    shortcutsDidChange();
+    EXPECT_TRUE(m_router->isKeyDownTapActive());
+    m_desktop.settle();
+    m_visits.clear();
+    EXPECT_EQ(m_keys.press(18), KeyTapDisposition::pass);
+    EXPECT_EQ(m_visits, QStringList{QStringLiteral("nav")}) << "the bare key reaches the handlers";
+
+    InitializerShortcuts::storeShortcut(work, 18, Modifier::option, false);
+    EXPECT_FALSE(m_router->isKeyDownTapActive()) << "with a modifier the flags tap gates it again";
+    InitializerShortcuts::storeShortcut(InitializerShortcuts::hideActiveWindowName(), 4, 0, false);
+    EXPECT_TRUE(m_router->isKeyDownTapActive());
+    InitializerShortcuts::storeShortcut(InitializerShortcuts::hideActiveWindowName(), 0, 0, true);
+    EXPECT_FALSE(m_router->isKeyDownTapActive());
+}
+
+TEST_F(KeyboardShortcutHelpersTest, modifier_keys_map_to_their_flags_and_nothing_else_does) {
+    using quayline::modifierFlagForKeyCode;
+    const std::vector<std::pair<quint32, std::optional<quint64>>> table{
+        {53, std::nullopt},     {54, Modifier::command}, {55, Modifier::command}, {56, Modifier::shift},
+        {57, std::nullopt},     {58, Modifier::option},  {59, Modifier::control}, {60, Modifier::shift},
+        {61, Modifier::option}, {62, Modifier::control}, {63, std::nullopt},      {0, std::nullopt},
+    };
+    for (const auto& [keyCode, flag] : table)
+        EXPECT_EQ(modifierFlagForKeyCode(keyCode), flag) << "key code " << keyCode;
+}
+
+struct MatchCase {
+    const char* label;
+    quayline::ModifierKeySide side;
+    quint32 keyCode;
+    quint64 flags;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ShortcutMatching : public KeyboardShortcutHelpersTest, public ::testing::WithParamInterface<MatchCase> {};
+
+constexpr quint32 keyW = 13;
+
+TEST_P(ShortcutMatching, recorded_option_w_against_a_key_down) {
+    using namespace quayline;
+    const MatchCase& c = GetParam();
+    KeyboardShortcutRegistry::setShortcut(QStringLiteral("optionW"), KeyboardShortcut{keyW, Modifier::option});
+    KeyboardShortcutRegistry::setShortcut(QStringLiteral("controlW"), KeyboardShortcut{keyW, Modifier::control});
+    KeyboardShortcutRegistry::setModifierSide(c.side);
+    const KeyTapEvent event{KeyTapEventType::keyDown, c.keyCode, c.flags, false};
+    const QString name = (c.flags & Modifier::control) ? QStringLiteral("controlW") : QStringLiteral("optionW");
+    EXPECT_EQ(shortcutMatchesEvent(event, name), c.matches);
+    EXPECT_FALSE(shortcutMatchesEvent(event, QStringLiteral("nothingRecorded")));
+}
+
+using Side = quayline::ModifierKeySide;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortcutMatching,
+    ::testing::Values(
+        MatchCase{"both_sides_left_key", Side::both, keyW, Modifier::option | Modifier::leftOption, true},
+        MatchCase{"right_only_left_key", Side::rightOnly, keyW, Modifier::option | Modifier::leftOption, false},
+        MatchCase{"right_only_right_key", Side::rightOnly, keyW, Modifier::option | Modifier::rightOption, true},
+        MatchCase{"left_only_left_key", Side::leftOnly, keyW, Modifier::option | Modifier::leftOption, true},
+        MatchCase{"left_only_right_key", Side::leftOnly, keyW, Modifier::option | Modifier::rightOption, false},
+        MatchCase{"extra_shift", Side::both, keyW, Modifier::option | Modifier::shift | Modifier::leftOption, false},
+        MatchCase{"extra_command", Side::both, keyW, Modifier::option | Modifier::command, false},
+        MatchCase{"other_key", Side::both, 12, Modifier::option, false},
+        MatchCase{"no_side_rule_without_option", Side::rightOnly, keyW, Modifier::control | Modifier::leftControl,
+                  true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "panels/host/PanelCoordinator.h"
 
 #include "core/DebugLogger.h"
+#include "platform/Geometry.h"
+#include "platform/Platform.h"
+
+#include <utility>
 
 namespace quayline {
 namespace {
@@ -12,6 +16,7 @@ PanelCoordinator::PanelCoordinator(platform::Platform& platform)
 
 PanelCoordinator::~PanelCoordinator() {
     closeChildPanels(0);
+    delete m_currentPanel.data();
     if (sharedInstance == this) sharedInstance = nullptr;
 }
 
@@ -30,6 +35,50 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
                          .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")),
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
     m_currentlyDisplayedID.reset();
+    if (QPointer<QWidget> panel = std::exchange(m_currentPanel, nullptr)) {
+        panel->hide();
+        panel->deleteLater();
+    }
+    std::function<void()> onDismiss = std::exchange(m_currentOnDismiss, nullptr);
+    if (!skipDismissCallback && onDismiss) onDismiss();
+}
+
+void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest request) {
+    DebugLogger::log(QStringLiteral("[Panel] show"),
+                     QStringLiteral("id=%1 anchor=%2").arg(request.id, request.anchorFrameKey));
+    if (m_currentlyDisplayedID) hide(false, false);
+    m_currentlyDisplayedID = request.id;
+    m_currentOnDismiss = std::move(request.onDismiss);
+    m_currentPanel = request.content;
+    QWidget* panel = m_currentPanel;
+    if (!panel) return;
+    panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->adjustSize();
+    // The anchor comes bottom-left-origin; the window is placed top-left-origin, beside the item on the side
+    // away from the dock's edge.
+    double primaryHeight = 0;
+    for (const platform::DisplayInfo& screen : m_platform.displays().displays())
+        if (screen.isMain || primaryHeight == 0) primaryHeight = screen.frame.height();
+    const QRectF anchor = platform::toTopLeftOrigin(request.anchorRect, primaryHeight);
+    const QSizeF size = panel->size();
+    constexpr double gap = 8;
+    QPointF origin;
+    switch (request.anchorPosition) {
+    case DockPosition::bottom:
+        origin = {anchor.center().x() - size.width() / 2, anchor.top() - gap - size.height()};
+        break;
+    case DockPosition::top:
+        origin = {anchor.center().x() - size.width() / 2, anchor.bottom() + gap};
+        break;
+    case DockPosition::left:
+        origin = {anchor.right() + gap, anchor.center().y() - size.height() / 2};
+        break;
+    case DockPosition::right:
+        origin = {anchor.left() - gap - size.width(), anchor.center().y() - size.height() / 2};
+        break;
+    }
+    panel->move(origin.toPoint());
+    panel->show();
 }
 
 void PanelCoordinator::showChildPanel(int depth, QWidget* panel) {

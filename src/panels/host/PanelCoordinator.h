@@ -7,14 +7,21 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <optional>
+
+#include "platform/Displays.h"
+#include "settings/store/DockPosition.h"
 
 namespace platform {
 class Platform;
 }
 
 namespace quayline {
+
+class DockExpansionController;
+class MagnificationCoordinator;
 
 // The floating panel host: shows any panel anchored to a dock item. One instance, owned by the service
 // container and reached through shared().
@@ -32,6 +39,33 @@ public:
 
     // Hides the current panel, at once when not animated; the dismissal callback runs unless skipped.
     void hide(bool animated, bool skipDismissCallback);
+
+    // A panel opened by a right click on a dock item: its content, anchored to the item, goes when the pointer
+    // has left it and the anchor (unless the hover query answers true).
+    struct DismissalContainerRequest {
+        QString id;
+        QString anchorFrameKey;
+        DockPosition anchorPosition = DockPosition::bottom;
+        platform::DisplayInfo screen;
+        QRectF anchorRect; // screen coordinates, bottom-left origin
+        double crossAxisClampInset = 0;
+        DockExpansionController* expansionController = nullptr;
+        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        bool keepsMagnificationLive = false;
+        std::function<bool()> isAnchorHovered;
+        bool retainOriginalFrame = false;
+        bool showsBackground = false;
+        bool allowsScrolling = false;
+        std::function<void()> onDismiss;
+        QWidget* content = nullptr; // the host takes it
+    };
+    void showInDismissalContainer(DismissalContainerRequest request);
+    // The content of the panel on screen (null when none); the host owns it.
+    QWidget* currentPanel() const { return m_currentPanel; }
+
+    // True while a file dragged out of a panel or cell is in flight.
+    bool isFileDragActive() const { return m_isFileDragActive; }
+    void setFileDragActive(bool active) { m_isFileDragActive = active; }
 
     // True while a window is dragged out of a preview card.
     bool isWindowDragActive() const { return m_isWindowDragActive; }
@@ -52,7 +86,10 @@ public:
 private:
     platform::Platform& m_platform;
     std::optional<QString> m_currentlyDisplayedID;
+    QPointer<QWidget> m_currentPanel;
+    std::function<void()> m_currentOnDismiss;
     bool m_isWindowDragActive = false;
+    bool m_isFileDragActive = false;
     QList<QPointer<QWidget>> m_childPanels;
 };
 

@@ -4,6 +4,8 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/store/StoredJson.h"
 
+#include "platform/PreferencesDomain.h"
+
 #include <QHash>
 
 #include <memory>
@@ -23,6 +25,31 @@ bool recordingFlag = false;
 ModifierKeySide modifierSideValue = ModifierKeySide::both;
 
 } // namespace
+
+namespace {
+
+struct CarbonBit {
+    quint64 modifier;
+    quint32 carbon;
+};
+// Shift, control, option, command.
+constexpr CarbonBit carbonBits[] = {{0x20000, 0x200}, {0x40000, 0x1000}, {0x80000, 0x800}, {0x100000, 0x100}};
+
+} // namespace
+
+KeyboardShortcut KeyboardShortcut::fromCarbon(std::uint16_t keyCode, quint32 carbonModifiers) {
+    KeyboardShortcut shortcut{keyCode, 0};
+    for (const CarbonBit& bit : carbonBits)
+        if (carbonModifiers & bit.carbon) shortcut.modifiers |= bit.modifier;
+    return shortcut;
+}
+
+quint32 KeyboardShortcut::carbonModifiers(quint64 modifiers) {
+    quint32 carbon = 0;
+    for (const CarbonBit& bit : carbonBits)
+        if (modifiers & bit.modifier) carbon += bit.carbon;
+    return carbon;
+}
 
 QJsonObject KeyboardShortcut::toJson() const {
     return QJsonObject{{QStringLiteral("keyCode"), int(keyCode)}, {QStringLiteral("modifiers"), double(modifiers)}};
@@ -54,6 +81,24 @@ void KeyboardShortcutRegistry::setShortcut(const QString& name, const std::optio
 
 void KeyboardShortcutRegistry::removeShortcut(const QString& name) {
     SettingsStore::remove(entryKey(name));
+}
+
+bool KeyboardShortcutRegistry::declare(const QString& name, const std::optional<KeyboardShortcut>& defaultShortcut) {
+    if (!defaultShortcut || hasStoredEntry(name)) return false;
+    setShortcut(name, defaultShortcut);
+    return true;
+}
+
+QStringList KeyboardShortcutRegistry::storedNames() {
+    QStringList names;
+    const platform::PreferencesDomain* domain = SettingsStore::domain();
+    if (!domain) return names;
+    const QString prefix = storedName(QString());
+    for (const auto& [key, value] : domain->persistentSnapshot())
+        if (key.startsWith(prefix) && key.size() > prefix.size() && hasStoredEntry(key.mid(prefix.size())))
+            names << key.mid(prefix.size());
+    names.sort();
+    return names;
 }
 
 const AnySettingsKey& KeyboardShortcutRegistry::storedEntry(const QString& name) {

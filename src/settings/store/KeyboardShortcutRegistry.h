@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,12 @@ struct KeyboardShortcut {
     quint64 modifiers = 0;
 
     static constexpr quint64 modifierMask = 0x1E0000;
+
+    // Built from a key code and the older style of modifier values (control 0x1000, option 0x800, shift 0x200,
+    // command 0x100, added together); other bits are dropped.
+    static KeyboardShortcut fromCarbon(std::uint16_t keyCode, quint32 carbonModifiers);
+    // The older style of modifier values of KeyTapModifier bits.
+    static quint32 carbonModifiers(quint64 modifiers);
 
     // {"keyCode", "modifiers"}; both required.
     QJsonObject toJson() const;
@@ -40,6 +47,11 @@ public:
     static void setShortcut(const QString& name, const std::optional<KeyboardShortcut>& shortcut);
     // Forgets the entry altogether.
     static void removeShortcut(const QString& name);
+    // Declares a name with its default: a name without a stored entry gets the default stored, once, so
+    // an entry the user emptied stays empty. Answers whether it stored.
+    static bool declare(const QString& name, const std::optional<KeyboardShortcut>& defaultShortcut);
+    // The names that have a stored entry, emptied ones included, sorted.
+    static QStringList storedNames();
 
     // The preferences entry of a name, for observers.
     static QString storedName(const QString& name) { return QStringLiteral("shortcut.") + name; }

@@ -1,0 +1,90 @@
+// Cost of one dock bar with 20, 60 and 120 pinned items on the simulated desktop: building and laying out its
+// cells from resolved lists, and painting the whole bar into an image; reported per item.
+
+#include "dock/DockView.h"
+#include "model/DockProfileManager.h"
+#include "platform/sim/SimDesktop.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Bar {
+    explicit Bar(int items) {
+        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
+        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
+        std::vector<quayline::DockItem> pinned;
+        for (int i = 0; i < items; ++i)
+            pinned.push_back(
+                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        // Room for every item at full size, so that the bar grows with the count.
+        view = std::make_unique<quayline::DockView>(quayline::DockSettings::load(), QStringLiteral("screen-1"), 100000,
+                                                    quayline::DockView::Callbacks{});
+        view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
+        image = QImage(view->barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+    }
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<quayline::DockProfileManager> profiles;
+    std::unique_ptr<quayline::DockView> view;
+    QImage image;
+};
+
+void layOut(benchmark::State& state) {
+    Bar bar(int(state.range(0)));
+    const quayline::DockResolvedIcons icons = bar.view->resolvedIcons();
+    for (auto _ : state)
+        bar.view->applyResolution(icons, false);
+    state.counters["perItem"] = benchmark::Counter(double(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void paint(benchmark::State& state) {
+    Bar bar(int(state.range(0)));
+    for (auto _ : state) {
+        bar.image.fill(Qt::transparent);
+        QPainter painter(&bar.image);
+        bar.view->paintBar(painter);
+    }
+    state.counters["perItem"] = benchmark::Counter(double(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void layOutAndPaint(benchmark::State& state) {
+    Bar bar(int(state.range(0)));
+    const quayline::DockResolvedIcons icons = bar.view->resolvedIcons();
+    for (auto _ : state) {
+        bar.view->applyResolution(icons, false);
+        bar.image.fill(Qt::transparent);
+        QPainter painter(&bar.image);
+        bar.view->paintBar(painter);
+    }
+    state.counters["perItem"] = benchmark::Counter(double(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(layOut)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paint)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(layOutAndPaint)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    quayline::test::PrivatePreferencesFolder preferences; // the files of this run only
+    quayline::test::TemporarySettingsStore store;
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

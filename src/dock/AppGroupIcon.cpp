@@ -1,0 +1,103 @@
+#include "dock/AppGroupIcon.h"
+
+#include "dock/DockKeyboardNavCoordinator.h"
+#include "platform/Platform.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quayline {
+
+AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
+    : DockItemCell(inputs.item.id())
+    , m_platform(platform)
+    , m_inputs(std::move(inputs)) {
+    m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
+    setInputs(m_inputs);
+}
+
+AppGroupIcon::~AppGroupIcon() {
+    QObject::disconnect(m_pendingConnection);
+}
+
+DockIcon::Inputs AppGroupIcon::iconInputs() const {
+    const DockSettings fallback;
+    const DockSettings& settings = m_inputs.settings ? *m_inputs.settings : fallback;
+    DockIcon::Inputs in;
+    in.id = m_inputs.slotID.isEmpty() ? m_inputs.item.id() : m_inputs.slotID;
+    in.name = m_inputs.item.name;
+    in.state = m_inputs.runtime.isLaunching        ? DockIcon::Kind::launching
+               : m_inputs.runtime.runningCount > 0 ? DockIcon::Kind::running
+                                                   : DockIcon::Kind::idle;
+    in.pinnedIndex = m_inputs.pinnedIndex;
+    in.keyboardIndex = m_inputs.keyboardIndex;
+    in.navController = m_inputs.navController;
+    in.insetIcon = true;
+    in.icon.image = DockItemIconPresentation::makeImage(m_inputs.icon);
+    in.iconSize = m_inputs.iconSize;
+    in.adornmentTextSize = m_inputs.adornmentTextSize;
+    in.dockPosition = m_inputs.dockPosition;
+    in.indicatorStyle = settings.indicatorStyle;
+    in.enableMagnification = settings.enableMagnification;
+    in.magnificationScale = settings.magnificationScale;
+    in.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    in.magnificationRegion = m_inputs.magnificationRegion;
+    in.iconInsetPadding = settings.iconInsetPadding;
+    in.hoverToActivate = m_inputs.hoverToActivate;
+    in.hoverActivateDelay = settings.hoverActivateDelay;
+    in.instantHoverWhenPanelOpen = settings.instantHoverWhenPanelOpen;
+    in.longPressDelay = settings.longPressDelay;
+    in.enhancedRunningIndicators = settings.enhancedRunningIndicators;
+    in.showSingleWindowDot = settings.showSingleWindowDot;
+    in.focusedAppHandleBar = settings.focusedAppHandleBar;
+    in.isDraggable = true;
+    in.showsTooltip = settings.enableTooltips;
+    in.enableHoverHaptic = settings.enableHoverHaptic;
+    in.cardBackgroundOpacity = settings.cardBackgroundOpacity;
+    return in;
+}
+
+void AppGroupIcon::setInputs(Inputs inputs) {
+    m_inputs = std::move(inputs);
+    setIdentifier(m_inputs.item.id());
+    DockIcon::Inputs in = iconInputs();
+    const QSizeF size = DockIcon::cellSize(in);
+    m_icon->setEnvironment(m_inputs.environment);
+    m_icon->setInputs(std::move(in));
+    resize(size);
+    m_icon->setFrame(bounds());
+    follow(m_inputs.reorderCoordinator);
+    update();
+}
+
+void AppGroupIcon::follow(DockKeyboardNavCoordinator* coordinator) {
+    if (coordinator == m_followed.data() && (!coordinator || bool(m_pendingConnection))) return;
+    QObject::disconnect(m_pendingConnection);
+    m_followed = coordinator;
+    if (coordinator)
+        m_pendingConnection = QObject::connect(
+            coordinator, &DockKeyboardNavCoordinator::pendingGroupDropTargetIDChanged, [this] { update(); });
+}
+
+bool AppGroupIcon::isPendingGroupDrop() const {
+    if (m_followed) return m_followed->pendingGroupDropTargetID() == m_inputs.item.id();
+    return m_inputs.isPendingGroupDrop;
+}
+
+void AppGroupIcon::remove() const {
+    if (m_inputs.onRemove) m_inputs.onRemove();
+}
+
+void AppGroupIcon::paint(QPainter& painter) const {
+    if (!isPendingGroupDrop()) return;
+    // The pending-drop ring, behind the picture.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ring;
+    const QRectF area = bounds().adjusted(-2, -2, 2, 2);
+    ring.addRoundedRect(area, m_inputs.cardRadius + 2, m_inputs.cardRadius + 2);
+    painter.fillPath(ring, QColor(255, 255, 255, 90));
+    painter.restore();
+}
+
+} // namespace quayline

@@ -1,0 +1,23 @@
+#include "dock/ClipIconShape.h"
+
+#include <QPainter>
+
+namespace quayline {
+
+namespace {
+constexpr double cornerFraction = 0.2237;
+}
+
+QPainterPath iconClipPath(double size) {
+    QPainterPath path;
+    const double radius = size * cornerFraction;
+    path.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    return path;
+}
+
+void clipIconShape(QPainter& painter, bool enabled, double size) {
+    if (!enabled) return;
+    painter.setClipPath(iconClipPath(size), Qt::IntersectClip);
+}
+
+} // namespace quayline

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dock/DockProfileButton.h"
+#include "dock/DockSettingsButton.h"
+#include "dock/SettingsPillContainer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DockExpansionController;
+class DockIconHoverState;
+class MagnificationCoordinator;
+struct DockSettings;
+
+// How a dock bar builds its two leading controls from its settings: the settings pill with its gear, and the
+// profile button.
+struct DockControlsPill {
+    struct Context {
+        const DockSettings* settings = nullptr;
+        double iconSize = 48; // the bar's effective icon size
+        DockPosition position = DockPosition::bottom;
+        double chin = 0;
+        bool hasLeadingSection = false;
+        DockExpansionController* expansionController = nullptr;
+        MagnificationCoordinator* magnificationCoordinator = nullptr; // the bar's
+        DockIconHoverState* settingsPillHoverState = nullptr;         // the bar's, outliving the pill
+        std::function<void()> openSettingsWindow;
+    };
+
+    static double cardRadius(const Context& context);
+    static double pillLength(const Context& context);
+    static double leadingReserve(const Context& context);
+    static double contentsScaleBoost(const Context& context);
+    // The bar's coordinator when the controls magnify, else none.
+    static MagnificationCoordinator* controlsCoordinator(const Context& context);
+    // Magnification on but the controls kept still: magnified neighbours push the gear aside.
+    static bool controlsNudged(const Context& context);
+    // The gear's centre along the axis in the icon row's coordinates (negative: before the row).
+    static double gearCenterAxis(const Context& context);
+    static bool pillShowsBackground(const Context& context);
+
+    static DockSettingsButton::Inputs gearInputs(const Context& context, bool shelfOpen);
+    static SettingsPillContainer::Inputs pillInputs(platform::Platform& platform, const Context& context);
+    static std::unique_ptr<SettingsPillContainer> makePill(platform::Platform& platform, const Context& context);
+
+    static DockProfileButton::Inputs
+    profileButtonInputs(const Context& context, std::optional<DockProfile> activeProfile, std::function<void()> onTap);
+};
+
+} // namespace quayline

@@ -1,0 +1,1204 @@
+#include "dock/DockIcon.h"
+
+#include "core/HapticFeedback.h"
+#include "dock/ClipIconShape.h"
+#include "dock/DockAccentColor.h"
+#include "dock/DockAnimationSpeed.h"
+#include "dock/DockIconHoverSuppression.h"
+#include "dock/DockIconIndicatorLayout.h"
+#include "dock/DockIconPixmapCache.h"
+#include "dock/DockNavController.h"
+#include "dock/DockSettings.h"
+#include "dock/RaisedIconModifier.h"
+#include "dock/WindowCountDots.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+namespace quayline {
+
+namespace {
+
+using Kind = DockIconState::Kind;
+
+constexpr double hopDuration = 0.6;     // seconds per launch hop at speed 1
+constexpr double wiggleDuration = 0.45; // seconds per wiggle at speed 1
+constexpr double wiggleDegrees = 7;
+constexpr double frameInterval = 1.0 / 60;
+constexpr double raisedScale = 1.15; // the keyboard lift, as RaisedIconModifier draws it
+
+bool isLive(Kind state) {
+    return state == Kind::launching || state == Kind::running || state == Kind::focused;
+}
+
+double easeInOut(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+}
+
+double easeIn(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t;
+}
+
+QTransform scaleAbout(double scale, const QPointF& anchor) {
+    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(scale, scale) *
+           QTransform::fromTranslate(anchor.x(), anchor.y());
+}
+
+QTransform rotateAbout(double degrees, const QPointF& anchor) {
+    QTransform rotation;
+    rotation.rotate(degrees);
+    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * rotation *
+           QTransform::fromTranslate(anchor.x(), anchor.y());
+}
+
+// The point of the bounds on the side that faces the screen edge.
+QPointF edgeAnchor(const QRectF& bounds, DockPosition position) {
+    switch (position) {
+    case DockPosition::bottom:
+        return {bounds.center().x(), bounds.bottom()};
+    case DockPosition::top:
+        return {bounds.center().x(), bounds.top()};
+    case DockPosition::left:
+        return {bounds.left(), bounds.center().y()};
+    case DockPosition::right:
+        return {bounds.right(), bounds.center().y()};
+    }
+    return bounds.center();
+}
+
+// Away from the screen edge, `distance` points.
+QPointF awayFromEdge(DockPosition position, double distance) {
+    switch (position) {
+    case DockPosition::bottom:
+        return {0, -distance};
+    case DockPosition::top:
+        return {0, distance};
+    case DockPosition::left:
+        return {distance, 0};
+    case DockPosition::right:
+        return {-distance, 0};
+    }
+    return {};
+}
+
+std::chrono::nanoseconds toNanoseconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
+QPixmap darkened(const QPixmap& source, double amount) {
+    QPixmap copy = source;
+    QPainter painter(&copy);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(QRectF(QPointF(0, 0), copy.deviceIndependentSize()),
+                     QColor(0, 0, 0, int(std::lround(amount * 255))));
+    return copy;
+}
+
+} // namespace
+
+// ---- derived values and geometry ----
+
+double DockIcon::labelHeightFor(double adornmentTextSize) {
+    const double text = adornmentTextSize <= 9 ? 12.0 : std::ceil(std::min(adornmentTextSize, 18.0)) + 3;
+    return std::max(14.0, text);
+}
+
+DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtra, bool isHovered, bool isNearest) {
+    Derived d;
+    d.maxScale = in.enableMagnification ? in.magnificationScale : 1.0;
+    if (!(d.maxScale > 0) || !std::isfinite(d.maxScale)) d.maxScale = 1.0;
+    d.showLabel = in.indicatorLabel.has_value() && (in.state == Kind::idle || in.state == Kind::selected) &&
+                  in.iconSize >= labelMinimumIconSize;
+    d.labelCollapsed = in.collapseLabelWhenMagnified && (isHovered || isNearest);
+    d.labelHeight = d.showLabel && !d.labelCollapsed ? labelHeightFor(in.adornmentTextSize) : 0;
+    d.iconFrameSize = in.iconSize - d.labelHeight;
+    d.visualIconSize = in.insetIcon ? d.iconFrameSize * 0.85 : d.iconFrameSize;
+    d.isDimmed = in.allMinimized && isLive(in.state) && in.dimMinimizedIcons;
+    d.dimOpacity = std::isnan(in.minimizedIconDimOpacity) ? 1.0 : std::clamp(in.minimizedIconDimOpacity, 0.0, 1.0);
+    switch (in.state) {
+    case Kind::idle:
+        d.cardState = DockCardState::idle;
+        break;
+    case Kind::launching:
+        d.cardState = DockCardState::launching;
+        break;
+    case Kind::running:
+        d.cardState = d.isDimmed ? DockCardState::openMinimized : DockCardState::running;
+        break;
+    case Kind::focused:
+    case Kind::selected:
+        d.cardState = DockCardState::focused;
+        break;
+    }
+    d.isNonAppIcon = !in.runningApp && in.state == Kind::idle;
+    d.isRunningIdle = in.runningApp && in.state == Kind::idle;
+    d.useCardStyle = in.indicatorStyle == RunningAppIndicatorStyle::card;
+    d.cardInset = d.useCardStyle ? in.iconInsetPadding : 0;
+    d.cardCornerRadius = in.iconSize * 0.18 + cardCornerRadiusExtra;
+    d.hasBadge = in.showNotificationBadge || in.notificationCount.has_value();
+    d.showsRunningIndicator =
+        !d.useCardStyle && in.indicatorStyle != RunningAppIndicatorStyle::none && !in.indicatorLabel.has_value();
+    const bool enoughWindows = in.showSingleWindowDot ? in.windowCount > 0 : in.windowCount > 1;
+    d.showsWindowDots = d.useCardStyle && in.enhancedRunningIndicators && enoughWindows &&
+                        (in.state == Kind::running || in.state == Kind::focused);
+    return d;
+}
+
+DockIndicator::Style DockIcon::indicatorStyleFor(const Inputs& inputs) {
+    return inputs.pinnedIndex ? DockIndicator::Style::hoverHandle : DockIndicator::Style::windowIndicator;
+}
+
+QSizeF DockIcon::cellSize(const Inputs& inputs, double alongAxis) {
+    const bool horizontal = isHorizontal(inputs.dockPosition);
+    QSizeF content(inputs.iconSize, inputs.iconSize);
+    if (inputs.flexAxis) {
+        const double along = std::max(0.0, alongAxis);
+        content = horizontal ? QSizeF(along, inputs.iconSize) : QSizeF(inputs.iconSize, along);
+    }
+    const Derived d = derive(inputs, 0, false, false);
+    if (!d.showsRunningIndicator) return content;
+    return DockIconIndicatorLayout::layout(inputs.dockPosition, content,
+                                           DockIndicator::frameSize(inputs.iconSize, inputs.dockPosition))
+        .size;
+}
+
+DockIcon::Layout DockIcon::layout(const Inputs& in, const Derived& d, const QSizeF& size) {
+    Layout l;
+    l.size = size;
+    const bool horizontal = isHorizontal(in.dockPosition);
+    const QRectF all(QPointF(0, 0), size);
+    if (d.showsRunningIndicator) {
+        const QSizeF strip = DockIndicator::frameSize(in.iconSize, in.dockPosition);
+        const QSizeF content = horizontal ? QSizeF(size.width(), std::max(0.0, size.height() - strip.height()))
+                                          : QSizeF(std::max(0.0, size.width() - strip.width()), size.height());
+        const auto stacked = DockIconIndicatorLayout::layout(in.dockPosition, content, strip);
+        l.content = stacked.content;
+        l.indicator = stacked.indicator;
+    } else {
+        l.content = all;
+    }
+
+    // The icon over its label (the label above it on a top dock), the pair filling the slot.
+    const QRectF& c = l.content;
+    const double frame = d.iconFrameSize;
+    QSizeF iconFrameSize(frame, frame);
+    if (in.flexAxis) iconFrameSize = horizontal ? QSizeF(c.width(), frame) : QSizeF(frame, c.height());
+    const bool labelFirst = in.dockPosition == DockPosition::top;
+    const double stackHeight = iconFrameSize.height() + d.labelHeight;
+    const double stackTop = c.top() + (c.height() - stackHeight) / 2;
+    const double iconTop = labelFirst ? stackTop + d.labelHeight : stackTop;
+    l.iconFrame = QRectF(QPointF(c.left() + (c.width() - iconFrameSize.width()) / 2, iconTop), iconFrameSize);
+    if (in.indicatorLabel && d.labelHeight > 0)
+        l.label = QRectF(c.left(), labelFirst ? stackTop : stackTop + iconFrameSize.height(), c.width(), d.labelHeight);
+
+    // The picture: the visual square, less the card inset, times the custom scale.
+    QSizeF visual(d.visualIconSize, d.visualIconSize);
+    if (in.flexAxis)
+        visual =
+            horizontal ? QSizeF(l.iconFrame.width(), d.visualIconSize) : QSizeF(d.visualIconSize, l.iconFrame.height());
+    const QPointF centre = l.iconFrame.center();
+    const QRectF visualRect(centre - QPointF(visual.width() / 2, visual.height() / 2), visual);
+    const double scale = in.iconScale > 0 && std::isfinite(in.iconScale) ? in.iconScale : 1.0;
+    const QSizeF inner(std::max(0.0, visual.width() - 2 * d.cardInset) * scale,
+                       std::max(0.0, visual.height() - 2 * d.cardInset) * scale);
+    l.image = QRectF(centre - QPointF(inner.width() / 2, inner.height() / 2), inner);
+    l.clipRadius = in.clipIcon ? 0.2237 * d.visualIconSize : 0;
+
+    if (d.hasBadge) {
+        const double diameter = std::max(14.0, std::round(frame * 0.32));
+        double width = diameter;
+        if (in.notificationCount) {
+            QFont font;
+            font.setPixelSize(int(std::lround(std::clamp(in.adornmentTextSize, 9.0, 18.0))));
+            font.setBold(true);
+            const double text = QFontMetricsF(font).horizontalAdvance(QString::number(*in.notificationCount));
+            width = std::max(diameter, text + diameter * 0.6);
+        }
+        l.badge = QRectF(l.iconFrame.right() - width, l.iconFrame.top(), width, diameter);
+    }
+
+    if (d.showsWindowDots) {
+        const double length = WindowCountDots::length(int(in.windowCount), 4, 3);
+        const QSizeF dots = horizontal ? QSizeF(length, 4) : QSizeF(4, length);
+        QPointF origin;
+        switch (in.dockPosition) {
+        case DockPosition::bottom:
+            origin = {c.center().x() - length / 2, c.bottom() - 4 + 2};
+            break;
+        case DockPosition::top:
+            origin = {c.center().x() - length / 2, c.top() - 2};
+            break;
+        case DockPosition::left:
+            origin = {c.left() - 2, c.center().y() - length / 2};
+            break;
+        case DockPosition::right:
+            origin = {c.right() - 4 + 2, c.center().y() - length / 2};
+            break;
+        }
+        l.windowDots = QRectF(origin, dots);
+    }
+    return l;
+}
+
+DockIcon::Environment DockIcon::Environment::fromSettings(const DockSettings& settings,
+                                                          DockFrameRegistry* frameRegistry) {
+    Environment environment;
+    environment.frameRegistry = frameRegistry;
+    environment.cardCornerRadiusExtra = settings.cardCornerRadiusExtra;
+    return environment;
+}
+
+void DockIcon::captureFrames(DockNode& root) {
+    if (auto* icon = dynamic_cast<DockIcon*>(&root)) icon->captureFrame();
+    for (const auto& child : root.children())
+        captureFrames(*child);
+}
+
+// ---- construction and inputs ----
+
+DockIcon::DockIcon(platform::Platform& platform, Inputs inputs)
+    : DockIcon(platform, std::move(inputs), Environment()) {}
+
+DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment environment)
+    : DockNode(inputs.id)
+    , m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_environment(std::move(environment))
+    , m_scrollVisibility(m_inputs.dockPosition, 0.01, [this](bool visible) { handleScrollVisibility(visible); })
+    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    QObject::connect(m_state.hoverState.get(), &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
+        syncIndicator();
+        if (m_inputs.collapseLabelWhenMagnified) applyInputs(m_inputs, false);
+        tooltipMayHaveChanged();
+        update();
+    });
+    QObject::connect(m_state.nearestSignal.get(), &MagnificationNearestSignal::valueChanged, &m_connections, [this] {
+        if (m_inputs.collapseLabelWhenMagnified) applyInputs(m_inputs, false);
+    });
+    m_lifecycle = std::make_unique<DockIconLifecycle>(
+        platform.scheduler(), m_state.suppressWiggle,
+        DockIconLifecycle::Actions{[this] { startLaunchBounce(); }, [this] { stopLaunchBounce(); },
+                                   [this] { triggerWiggle(); }, [this] { quitPulse(); }, [this] { cleanup(); }});
+    applyInputs(m_inputs, true);
+    m_lifecycle->appear(m_inputs.state, m_inputs.windowCount, m_inputs.enableBounceAnimation);
+}
+
+DockIcon::~DockIcon() {
+    m_lifecycle->disappear();
+    m_lifecycle.reset();
+    cancel(m_state.hoverWorkItem);
+    cancel(m_state.hoverEntryWork->workItem);
+    cancel(m_state.hoverDeactivateWork->workItem);
+    cancel(m_state.quitPulseTask);
+    cancel(m_state.longPressTask);
+    cancel(m_unsuppressWiggle);
+    if (m_press.longPressTask) m_press.longPressTask->cancel();
+    m_magnification.reset();
+}
+
+void DockIcon::setInputs(Inputs inputs) {
+    const Inputs old = std::move(m_inputs);
+    m_inputs = std::move(inputs);
+    setIdentifier(m_inputs.id);
+    applyInputs(old, false);
+    m_lifecycle->update(m_inputs.state, m_inputs.windowCount, m_inputs.enableBounceAnimation);
+}
+
+void DockIcon::setEnvironment(Environment environment) {
+    m_environment = std::move(environment);
+    applyInputs(m_inputs, false);
+}
+
+void DockIcon::applyInputs(const Inputs& old, bool initial) {
+    const Derived before = m_derived;
+    m_derived = derive(m_inputs, m_environment.cardCornerRadiusExtra, m_state.hoverState->isHovered(),
+                       m_state.nearestSignal->value());
+    const double t = now();
+    const double speed = animationSpeed();
+
+    // Size: the caller keeps the position; an open axis keeps the length the caller gave it.
+    const bool horizontal = isHorizontal(m_inputs.dockPosition);
+    const double along = horizontal ? frame().width() : frame().height();
+    setFrame(QRectF(frame().topLeft(), cellSize(m_inputs, along)));
+
+    // The label area follows its rule with a short spring when it comes or goes.
+    if (initial || !m_inputs.indicatorLabel || !old.indicatorLabel) {
+        m_labelSpring.jumpTo(m_derived.labelHeight);
+    } else if (m_derived.labelHeight != m_labelSpring.target()) {
+        if (const auto response = DockAnimationSpeed::response(0.15, speed)) {
+            m_labelSpring.animateTo(m_derived.labelHeight, *response, 1.0, t);
+            ensureClock();
+        } else {
+            m_labelSpring.jumpTo(m_derived.labelHeight);
+        }
+    }
+    // The badge grows in and shrinks away.
+    const double badgeTarget = m_derived.hasBadge ? 1.0 : 0.0;
+    if (initial) {
+        m_badgeSpring.jumpTo(badgeTarget);
+    } else if (badgeTarget != m_badgeSpring.target()) {
+        if (const auto response = DockAnimationSpeed::response(0.25, speed)) {
+            m_badgeSpring.animateTo(badgeTarget, *response, 0.85, t);
+            ensureClock();
+        } else {
+            m_badgeSpring.jumpTo(badgeTarget);
+        }
+    }
+    // Dimming eases when the minimized flag or the dim opacity changes.
+    const bool dimChanged =
+        initial || before.isDimmed != m_derived.isDimmed || before.dimOpacity != m_derived.dimOpacity;
+    if (dimChanged)
+        syncDimming(!initial && (old.allMinimized != m_inputs.allMinimized ||
+                                 old.minimizedIconDimOpacity != m_inputs.minimizedIconDimOpacity));
+
+    if (initial || old.onLongPress.operator bool() != m_inputs.onLongPress.operator bool() ||
+        old.longPressDelay != m_inputs.longPressDelay || old.isDraggable != m_inputs.isDraggable || !m_longPress)
+        rebuildGestures();
+    m_middleClick.setAction(m_inputs.onMiddleClick ? std::function<void()>([this] {
+        if (m_inputs.onMiddleClick) m_inputs.onMiddleClick();
+    })
+                                                   : std::function<void()>());
+
+    if (initial || old.navController != m_inputs.navController) {
+        if (old.navController && !initial) QObject::disconnect(old.navController, nullptr, &m_connections, nullptr);
+        if (m_inputs.navController) {
+            QObject::connect(m_inputs.navController, &DockNavController::focusIndexChanged, &m_connections,
+                             [this] { navigationChanged(); });
+            QObject::connect(m_inputs.navController, &DockNavController::isActiveChanged, &m_connections,
+                             [this] { navigationChanged(); });
+        }
+    }
+
+    m_scrollVisibility.setPosition(m_inputs.dockPosition);
+    if (initial)
+        m_raiseSpring.jumpTo(isKeyboardFocused() ? 1 : 0);
+    else
+        navigationChanged();
+    syncIndicator();
+    syncMagnification();
+    syncTransform();
+    tooltipMayHaveChanged();
+    update();
+}
+
+void DockIcon::rebuildGestures() {
+    if (m_press.isPressed) return; // a press in progress keeps its gesture; the next one gets the new shape
+    std::function<void()> longPress;
+    if (m_inputs.onLongPress)
+        longPress = [this] {
+            if (m_inputs.onLongPress) m_inputs.onLongPress();
+        };
+    m_longPress = dockLongPress(
+        m_platform, m_press, m_inputs.longPressDelay, [this] { handleTap(); }, std::move(longPress),
+        m_inputs.isDraggable);
+    if (auto* modifier = dynamic_cast<DockLongPressModifier*>(m_longPress.get())) {
+        modifier->setOnChange([this] {
+            m_state.isPressed = m_press.isPressed;
+            m_state.didLongPress = m_press.didLongPress;
+            PanelCoordinator* host = panels();
+            const bool pressedLook = DockIconState::isPressedAppearance(
+                m_state, m_inputs.id, host ? host->currentlyDisplayedID() : std::nullopt);
+            const double target = pressedLook ? pressedScale : 1.0;
+            if (target != m_pressSpring.target()) {
+                if (const auto response = DockAnimationSpeed::response(0.15, animationSpeed())) {
+                    m_pressSpring.animateTo(target, *response, 0.6, now());
+                    ensureClock();
+                } else {
+                    m_pressSpring.jumpTo(target);
+                    syncTransform();
+                }
+            }
+            update();
+        });
+    }
+}
+
+void DockIcon::syncIndicator() {
+    if (!m_derived.showsRunningIndicator) {
+        if (m_indicator) {
+            std::unique_ptr<DockNode> gone = takeChild(m_indicator);
+            m_indicator = nullptr;
+        }
+        return;
+    }
+    DockIndicator::Inputs in;
+    in.style = indicatorStyleFor(m_inputs);
+    in.isHovered = m_state.hoverState->isHovered();
+    in.state = m_inputs.state;
+    in.windowCount = m_inputs.enhancedRunningIndicators ? m_inputs.windowCount : 1;
+    in.iconSize = m_inputs.iconSize;
+    in.position = m_inputs.dockPosition;
+    in.focusedAppHandleBar = m_inputs.focusedAppHandleBar;
+    QColor secondary = QGuiApplication::palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.55f);
+    const DockIndicator::Colors colors{accentColor(), secondary};
+    if (!m_indicator) {
+        m_indicator = &emplaceChild<DockIndicator>(m_platform, in, colors);
+    } else {
+        m_indicator->setInputs(in);
+        m_indicator->setColors(colors);
+    }
+    layoutChildren();
+}
+
+void DockIcon::syncMagnification() {
+    if (!m_inputs.magnificationCoordinator) {
+        m_magnification.reset();
+        return;
+    }
+    MagnificationContainer::Inputs in;
+    in.id = m_inputs.id;
+    in.iconSize = m_inputs.iconSize;
+    in.dockPosition = m_inputs.dockPosition;
+    in.coordinator = m_inputs.magnificationCoordinator;
+    in.slotSpan = 1;
+    in.flexibleContent = false;
+    in.region = m_inputs.magnificationRegion;
+    in.magnifies = true;
+    if (!m_magnification) {
+        m_magnification = std::make_unique<MagnificationContainer>(in);
+        QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::renderChanged, &m_connections,
+                         [this] {
+                             syncTransform();
+                             tooltipMayHaveChanged();
+                             update();
+                         });
+        QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::isNearestChanged, &m_connections,
+                         [this](bool nearest) {
+                             setZValue(nearest ? 1 : 0);
+                             if (m_inputs.collapseLabelWhenMagnified) m_state.nearestSignal->setValue(nearest);
+                         });
+    } else {
+        m_magnification->setInputs(in);
+    }
+}
+
+void DockIcon::syncTransform() {
+    const QRectF b = bounds();
+    const DockPosition position = m_inputs.dockPosition;
+    const QPointF edge = edgeAnchor(b, position);
+    QTransform t;
+    // Innermost: the lift of the keyboard-focused icon.
+    if (const double raise = keyboardRaise(); raise != 0) t = t * scaleAbout(1 + (raisedScale - 1) * raise, b.center());
+    // Inside the magnification wrapper: the launch hop and the wiggle.
+    if (const double hop = launchBounceOffset(); hop != 0) {
+        const QPointF away = awayFromEdge(position, hop);
+        t = t * QTransform::fromTranslate(away.x(), away.y());
+    }
+    if (const double wiggle = wiggleRotation(); wiggle != 0) t = t * rotateAbout(wiggle, b.center());
+    if (m_magnification) {
+        const MagnificationTransforms& m = m_magnification->transforms();
+        if (m.renderBounceRotation() != 0) t = t * rotateAbout(m.renderBounceRotation(), edge);
+        t = t * scaleAbout(m.renderScale(), edge);
+        const QPointF nudge = isHorizontal(position) ? QPointF(m.renderNudge(), 0) : QPointF(0, m.renderNudge());
+        const QPointF bounce = awayFromEdge(position, m.renderBounceOffset());
+        t = t * QTransform::fromTranslate(nudge.x() + bounce.x(), nudge.y() + bounce.y());
+    }
+    if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, b.center());
+    if (const double pulse = displayedQuitPulseScale(); pulse != 1) t = t * scaleAbout(pulse, edge);
+    setTransform(t);
+}
+
+void DockIcon::syncDimming(bool animate) {
+    const double targetDim = m_derived.isDimmed ? 1.0 : 0.0;
+    const double targetOpacity = m_derived.isDimmed ? m_derived.dimOpacity : 1.0;
+    const double t = now();
+    const double progress = m_dimDuration > 0 ? std::clamp((t - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
+    const double currentDim = m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
+    const double currentOpacity = m_opacityFrom + (m_opacityTo - m_opacityFrom) * easeInOut(progress);
+    const double duration = animate ? DockAnimationSpeed::derivedDuration(0.25, animationSpeed()) : 0;
+    m_dimFrom = duration > 0 ? currentDim : targetDim;
+    m_opacityFrom = duration > 0 ? currentOpacity : targetOpacity;
+    m_dimTo = targetDim;
+    m_opacityTo = targetOpacity;
+    m_dimStart = t;
+    m_dimDuration = duration;
+    setOpacity(duration > 0 ? currentOpacity : targetOpacity);
+    if (duration > 0) ensureClock();
+}
+
+// ---- animation frames ----
+
+double DockIcon::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+double DockIcon::animationSpeed() const {
+    return DockAnimationSpeed::current();
+}
+
+double DockIcon::displayedPressScale() const {
+    return m_pressSpring.value(now());
+}
+
+double DockIcon::displayedQuitPulseScale() const {
+    if (m_pulseEasing) {
+        const double t = m_pulseDuration > 0 ? (now() - m_pulseStart) / m_pulseDuration : 1.0;
+        return m_pulseFrom + (quitPulseLowScale - m_pulseFrom) * easeIn(t);
+    }
+    return m_pulseSpring.value(now());
+}
+
+double DockIcon::launchBounceOffset() const {
+    if (!m_bounceRunning || m_bounceAmplitude <= 0) return 0;
+    const double hop = hopDuration / DockAnimationSpeed::usable(animationSpeed());
+    const double phase = std::fmod(std::max(0.0, now() - m_bounceStart), hop) / hop;
+    return m_bounceAmplitude * std::sin(std::numbers::pi * phase);
+}
+
+double DockIcon::wiggleRotation() const {
+    if (m_wiggleStart < 0) return 0;
+    const double duration = wiggleDuration / DockAnimationSpeed::usable(animationSpeed());
+    const double t = (now() - m_wiggleStart) / duration;
+    if (t >= 1 || t < 0) return 0;
+    return wiggleDegrees * (1 - t) * std::sin(2 * std::numbers::pi * 3 * t);
+}
+
+bool DockIcon::onFrame() {
+    const double t = now();
+    bool moving = false;
+    moving |= m_pressSpring.isMoving(t);
+    moving |= m_pulseEasing || m_pulseSpring.isMoving(t);
+    moving |= m_labelSpring.isMoving(t);
+    moving |= m_badgeSpring.isMoving(t);
+    moving |= m_raiseSpring.isMoving(t);
+
+    if (m_dimDuration > 0) {
+        const double progress = std::clamp((t - m_dimStart) / m_dimDuration, 0.0, 1.0);
+        setOpacity(m_opacityFrom + (m_opacityTo - m_opacityFrom) * easeInOut(progress));
+        if (progress >= 1) {
+            m_dimDuration = 0;
+            m_dimFrom = m_dimTo;
+            m_opacityFrom = m_opacityTo;
+        } else {
+            moving = true;
+        }
+    }
+
+    if (m_bounceRunning) {
+        const double hop = hopDuration / DockAnimationSpeed::usable(animationSpeed());
+        // A stopped bounce lands at the end of its current hop.
+        if (!m_state.isLaunchBouncing && std::fmod(std::max(0.0, t - m_bounceStart), hop) + frameInterval >= hop)
+            m_bounceRunning = false;
+        else
+            moving = true;
+    }
+    if (m_wiggleStart >= 0) {
+        const double duration = wiggleDuration / DockAnimationSpeed::usable(animationSpeed());
+        if (t - m_wiggleStart >= duration)
+            m_wiggleStart = -1;
+        else
+            moving = true;
+    }
+    layoutChildren();
+    syncTransform();
+    update();
+    return moving;
+}
+
+// ---- lifecycle closures ----
+
+void DockIcon::startLaunchBounce() {
+    if (m_state.isLaunchBouncing) return;
+    m_state.isLaunchBouncing = true;
+    m_bounceAmplitude = m_inputs.enableBounceAnimation && m_inputs.state == Kind::launching && m_magnification
+                            ? m_inputs.iconSize * 0.15
+                            : 0;
+    if (m_bounceAmplitude > 0 && !DockAnimationSpeed::dropsAnimations(animationSpeed())) {
+        if (!m_bounceRunning) m_bounceStart = now();
+        m_bounceRunning = true;
+        ensureClock();
+    }
+}
+
+void DockIcon::stopLaunchBounce() {
+    const bool wasBouncing = m_state.isLaunchBouncing;
+    m_state.isLaunchBouncing = false;
+    m_state.suppressWiggle = true;
+    const double speed = animationSpeed();
+    if (DockAnimationSpeed::dropsAnimations(speed)) {
+        m_state.suppressWiggle = false;
+    } else {
+        schedule(m_unsuppressWiggle, DockAnimationSpeed::derivedDuration(0.7, speed), [this] {
+            m_unsuppressWiggle.reset();
+            m_state.suppressWiggle = false;
+        });
+    }
+    if (wasBouncing)
+        m_state.wiggleCooldownUntil->value = now() + 2.0 + DockAnimationSpeed::derivedDuration(0.26, speed);
+}
+
+void DockIcon::triggerWiggle() {
+    const double speed = animationSpeed();
+    if (DockAnimationSpeed::dropsAnimations(speed)) return;
+    const double t = now();
+    if (t < m_state.wiggleCooldownUntil->value) return;
+    m_state.wiggleCooldownUntil->value = t + 2.0;
+    ++m_state.wiggleSession;
+    if (m_magnification) {
+        m_wiggleStart = t;
+        ensureClock();
+    }
+}
+
+void DockIcon::quitPulse() {
+    const double speed = animationSpeed();
+    if (DockAnimationSpeed::dropsAnimations(speed)) return;
+    cancel(m_state.quitPulseTask);
+    const double from = displayedQuitPulseScale();
+    const double usable = DockAnimationSpeed::usable(speed);
+    m_pulseEasing = true;
+    m_pulseFrom = from;
+    m_pulseStart = now();
+    m_pulseDuration = 0.14 / usable;
+    m_state.quitPulseScale = quitPulseLowScale;
+    ensureClock();
+    schedule(m_state.quitPulseTask, 0.14 / usable, [this, usable] {
+        m_state.quitPulseTask.reset();
+        const double current = displayedQuitPulseScale();
+        m_pulseEasing = false;
+        m_pulseSpring.jumpTo(current);
+        m_pulseSpring.animateTo(1.0, 0.4 / usable, 0.75, now());
+        m_state.quitPulseScale = 1.0;
+        ensureClock();
+    });
+}
+
+void DockIcon::cleanup() {
+    if (m_state.hoverState->isHovered()) {
+        m_state.hoverState->setHovered(false);
+        if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
+    }
+    if (m_inputs.magnificationCoordinator) m_inputs.magnificationCoordinator->clearVisualHover(m_inputs.id);
+    DockIconHoverSuppression::cancelDeferredResume(QStringLiteral("dockIconVisual"), m_inputs.id);
+    cancel(m_state.longPressTask);
+    if (m_press.longPressTask) {
+        m_press.longPressTask->cancel();
+        m_press.longPressTask.reset();
+    }
+    resetGate();
+    cancelScheduledHoverWork();
+    cancelHoverActivation();
+    m_state.isLaunchBouncing = false;
+    m_bounceRunning = false;
+    cancel(m_state.quitPulseTask);
+    m_pulseEasing = false;
+    m_pulseSpring.jumpTo(1.0);
+    m_state.quitPulseScale = 1.0;
+    m_state.wiggleCooldownUntil->value = 0;
+    if (m_unsuppressWiggle) {
+        // Cancelling the hold after a bounce ends it, as running it would.
+        cancel(m_unsuppressWiggle);
+        m_state.suppressWiggle = false;
+    }
+}
+
+// ---- hover machine ----
+
+void DockIcon::schedule(std::optional<platform::Scheduler::Token>& slot, double seconds, std::function<void()> work) {
+    cancel(slot);
+    std::weak_ptr<int> alive = m_alive;
+    slot = m_platform.scheduler().scheduleAfter(toNanoseconds(seconds), [alive, work = std::move(work)] {
+        if (!alive.expired()) work();
+    });
+}
+
+void DockIcon::cancel(std::optional<platform::Scheduler::Token>& slot) {
+    if (slot) m_platform.scheduler().cancel(*slot);
+    slot.reset();
+}
+
+void DockIcon::resetGate() {
+    DockHoverSessionGate& gate = *m_state.hoverSession;
+    ++gate.generation;
+    gate.isEntryPending = false;
+    gate.isActive = false;
+    gate.isExitPending = false;
+}
+
+void DockIcon::cancelScheduledHoverWork() {
+    cancel(m_state.hoverEntryWork->workItem);
+    cancel(m_state.hoverDeactivateWork->workItem);
+}
+
+MagnificationCoordinator* DockIcon::hoverIntent() const {
+    return m_inputs.hoverIntentCoordinator ? m_inputs.hoverIntentCoordinator : m_inputs.magnificationCoordinator;
+}
+
+PanelCoordinator* DockIcon::panels() const {
+    return m_environment.panels ? m_environment.panels : PanelCoordinator::shared();
+}
+
+QColor DockIcon::accentColor() const {
+    if (m_environment.accentColor) return *m_environment.accentColor;
+    return dockAccentColor(QGuiApplication::palette());
+}
+
+void DockIcon::handleHover(bool hovering) {
+    const QString slot = QStringLiteral("dockIconVisual");
+    if (DockIconHoverSuppression::isSuppressed()) {
+        if (hovering) {
+            std::weak_ptr<int> alive = m_alive;
+            DockIconHoverSuppression::deferResume(slot, m_inputs.id, [this, alive] {
+                if (!alive.expired()) resumeDeferredHover();
+            });
+        } else {
+            DockIconHoverSuppression::cancelDeferredResume(slot, m_inputs.id);
+            if (m_state.hoverState->isHovered()) deactivateHoverNow();
+        }
+        return;
+    }
+    if (!hovering) DockIconHoverSuppression::cancelDeferredResume(slot, m_inputs.id);
+    handleHoverChange(hovering);
+}
+
+void DockIcon::handleHoverChange(bool hovering) {
+    DockHoverSessionGate& gate = *m_state.hoverSession;
+    double entryDelay = m_inputs.hoverCommitDelay;
+    if (hovering && !gate.isActive)
+        if (MagnificationCoordinator* intent = hoverIntent(); intent && intent->noteHoverEntry())
+            entryDelay = std::max(entryDelay, fastSweepDelay);
+
+    // The gate's decision.
+    if (hovering) {
+        if (gate.isActive && gate.isExitPending) {
+            ++gate.generation;
+            gate.isExitPending = false;
+            cancel(m_state.hoverDeactivateWork->workItem); // came back in time: stays active, nothing reported
+            return;
+        }
+        if (gate.isActive || gate.isEntryPending) return;
+        if (entryDelay > 0) {
+            ++gate.generation;
+            gate.isEntryPending = true;
+            const int generation = gate.generation;
+            cancel(m_state.hoverDeactivateWork->workItem);
+            schedule(m_state.hoverEntryWork->workItem, entryDelay,
+                     [this, generation] { commitHoverEntry(generation); });
+            return;
+        }
+        gate.isActive = true;
+        cancel(m_state.hoverDeactivateWork->workItem);
+        activateHover();
+        return;
+    }
+    if (gate.isEntryPending) {
+        ++gate.generation;
+        gate.isEntryPending = false;
+        cancel(m_state.hoverEntryWork->workItem);
+        return;
+    }
+    if (!gate.isActive || gate.isExitPending) return;
+    ++gate.generation;
+    gate.isExitPending = true;
+    const int generation = gate.generation;
+    schedule(m_state.hoverDeactivateWork->workItem, exitDelay, [this, generation] { commitHoverExit(generation); });
+}
+
+void DockIcon::commitHoverEntry(int generation) {
+    m_state.hoverEntryWork->workItem.reset();
+    DockHoverSessionGate& gate = *m_state.hoverSession;
+    if (!gate.isEntryPending || gate.generation != generation) return;
+    gate.isEntryPending = false;
+    gate.isActive = true;
+    if (isPointerInside())
+        activateHover();
+    else
+        resetGate();
+}
+
+void DockIcon::commitHoverExit(int generation) {
+    m_state.hoverDeactivateWork->workItem.reset();
+    DockHoverSessionGate& gate = *m_state.hoverSession;
+    if (!gate.isActive || !gate.isExitPending || gate.generation != generation) return;
+    gate.isActive = false;
+    gate.isExitPending = false;
+    m_state.hoverState->setHovered(false);
+    if (m_inputs.magnificationCoordinator) m_inputs.magnificationCoordinator->clearVisualHover(m_inputs.id);
+    if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
+    cancelHoverActivation();
+}
+
+void DockIcon::activateHover() {
+    m_state.hoverState->setHovered(true);
+    registerVisualHover();
+    if (m_inputs.onHoverActivated) m_inputs.onHoverActivated();
+    if (m_inputs.enableHoverHaptic) HapticFeedback::performAlignmentMedium();
+    scheduleHoverActivation();
+}
+
+void DockIcon::registerVisualHover() {
+    if (!m_inputs.magnificationCoordinator) return;
+    std::weak_ptr<int> alive = m_alive;
+    m_inputs.magnificationCoordinator->setVisualHover(m_inputs.id, [this, alive] {
+        if (!alive.expired()) visualHoverCleared();
+    });
+}
+
+void DockIcon::visualHoverCleared() {
+    cancelScheduledHoverWork();
+    resetGate();
+    DockIconHoverSuppression::cancelDeferredResume(QStringLiteral("dockIconVisual"), m_inputs.id);
+    cancel(m_state.hoverWorkItem);
+    m_state.hoverActivated = false;
+    m_state.didLongPress = false;
+    m_press.didLongPress = false;
+    if (m_state.hoverState->isHovered()) {
+        m_state.hoverState->setHovered(false);
+        if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
+    }
+}
+
+void DockIcon::deactivateHoverNow() {
+    if (m_state.hoverState->isHovered()) {
+        m_state.hoverState->setHovered(false);
+        if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
+    }
+    if (m_inputs.magnificationCoordinator) m_inputs.magnificationCoordinator->clearVisualHover(m_inputs.id);
+    resetGate();
+    cancelScheduledHoverWork();
+    cancelHoverActivation();
+}
+
+void DockIcon::resumeDeferredHover() {
+    if (!isPointerInside() || m_state.hoverState->isHovered()) return;
+    m_state.hoverState->setHovered(true);
+    registerVisualHover();
+    if (m_inputs.onHoverActivated) m_inputs.onHoverActivated();
+}
+
+void DockIcon::cancelHoverActivation() {
+    cancel(m_state.hoverWorkItem);
+    m_state.hoverActivated = false;
+    m_state.didLongPress = false;
+    m_press.didLongPress = false;
+}
+
+void DockIcon::scheduleHoverActivation() {
+    if (!m_inputs.hoverToActivate || !m_inputs.onLongPress || m_state.hoverActivated) return;
+    PanelCoordinator* host = panels();
+    const bool instant = m_inputs.instantHoverWhenPanelOpen && host && host->currentlyDisplayedID().has_value();
+    schedule(m_state.hoverWorkItem, instant ? 0.0 : m_inputs.hoverActivateDelay, [this] { fireHoverActivation(); });
+}
+
+void DockIcon::fireHoverActivation() {
+    m_state.hoverWorkItem.reset();
+    if (!m_state.hoverState->isHovered() || m_state.hoverActivated || !isPointerInside()) return;
+    if (m_platform.input().isAnyMouseButtonPressed()) return;
+    if (PanelCoordinator* host = panels())
+        if (const auto& shown = host->currentlyDisplayedID(); shown && shown->contains(m_inputs.id)) return;
+    m_state.hoverActivated = true;
+    HapticFeedback::performGenericFull();
+    if (m_inputs.onLongPress) m_inputs.onLongPress();
+}
+
+bool DockIcon::isPointerInside() const {
+    DockFrameRegistry* registry = m_environment.frameRegistry;
+    if (!registry) return true;
+    const std::optional<QRectF> frame = registry->frame(m_inputs.id);
+    if (!frame || !registry->window()) return true;
+    const std::optional<QPointF> pointer = m_platform.input().pointerPosition();
+    if (!pointer) return true;
+    const QPointF origin = registry->window()->mapToGlobal(QPointF(0, 0));
+    return frame->translated(origin)
+        .adjusted(-pointerSlack, -pointerSlack, pointerSlack, pointerSlack)
+        .contains(*pointer);
+}
+
+void DockIcon::handleTap() {
+    cancel(m_state.hoverWorkItem);
+    m_state.hoverActivated = true;
+    if (m_inputs.onTap) m_inputs.onTap();
+}
+
+void DockIcon::handleScrollVisibility(bool visible) {
+    m_state.isScrollVisible = visible;
+    if (!visible && m_state.hoverState->isHovered()) {
+        m_state.hoverState->setHovered(false);
+        if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
+        cancel(m_state.hoverWorkItem);
+        m_state.hoverActivated = false;
+    }
+    tooltipMayHaveChanged();
+}
+
+// ---- what the icon reports ----
+
+std::optional<TooltipData> DockIcon::tooltipRequest() const {
+    if (!m_inputs.showsTooltip || !m_state.isScrollVisible) return std::nullopt;
+    const bool focused = isKeyboardFocused();
+    const bool hovered = m_state.hoverState->isHovered();
+    if (!hovered && !focused) return std::nullopt;
+    TooltipData data;
+    data.name = m_inputs.name;
+    data.isFocused = focused;
+    // Magnified now, not merely able to magnify; the overlay applies the scale to the unmagnified slot itself.
+    data.isMagnified = m_magnification && m_magnification->transforms().renderScale() > 1.001;
+    data.isSubdued = m_inputs.isSubdued;
+    data.anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    data.iconSize = m_inputs.iconSize;
+    data.maxScale = m_derived.maxScale;
+    data.mediaInfo = m_inputs.mediaInfo;
+    data.animationStyle = m_inputs.tooltipAnimationStyle;
+    data.anchorId = m_inputs.id;
+    return data;
+}
+
+bool DockIcon::isKeyboardFocused() const {
+    const DockNavController* nav = m_inputs.navController;
+    return nav && nav->isActive() && m_inputs.keyboardIndex && nav->focusIndex() &&
+           qint64(*nav->focusIndex()) == *m_inputs.keyboardIndex;
+}
+
+void DockIcon::navigationChanged() {
+    const double target = isKeyboardFocused() ? 1 : 0;
+    if (target != m_raiseSpring.target()) {
+        if (const auto spring = RaisedIconModifier::springFor(target > 0, animationSpeed())) {
+            m_raiseSpring.animateTo(target, spring->response, spring->dampingFraction, now());
+            ensureClock();
+        } else {
+            m_raiseSpring.jumpTo(target);
+            syncTransform();
+            update();
+        }
+    }
+    tooltipMayHaveChanged();
+}
+
+double DockIcon::keyboardRaise() const {
+    return m_raiseSpring.value(now());
+}
+
+void DockIcon::tooltipMayHaveChanged() {
+    std::optional<TooltipData> now = tooltipRequest();
+    if (now == m_lastTooltip) return;
+    m_lastTooltip = std::move(now);
+    if (m_onTooltipChanged) m_onTooltipChanged();
+}
+
+void DockIcon::captureFrame() {
+    const QRectF placed = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    if (DockFrameRegistry* registry = m_environment.frameRegistry) {
+        QRectF inWindow = placed;
+        if (m_environment.rootToWindow)
+            inWindow =
+                QRectF(m_environment.rootToWindow(placed.topLeft()), m_environment.rootToWindow(placed.bottomRight()));
+        registry->setFrame(m_inputs.id, inWindow);
+    }
+    if (m_magnification) {
+        const QRectF rowFrame = m_environment.magnificationFrame ? m_environment.magnificationFrame(*this) : placed;
+        if (!m_captured)
+            m_magnification->appear(rowFrame);
+        else
+            m_magnification->geometryChanged(rowFrame);
+    }
+    m_captured = true;
+    if (m_indicator) m_indicator->setFrame(currentLayout().indicator);
+    syncTransform();
+    tooltipMayHaveChanged();
+}
+
+void DockIcon::addPointerModifier(std::unique_ptr<DockPointerModifier> modifier) {
+    if (modifier) m_extraModifiers.push_back(std::move(modifier));
+}
+
+// ---- pointer ----
+
+bool DockIcon::contains(const QPointF& point) const {
+    const Layout l = currentLayout();
+    QPainterPath shape;
+    shape.addRoundedRect(l.content, m_derived.cardCornerRadius, m_derived.cardCornerRadius);
+    return shape.contains(point) || l.indicator.contains(point);
+}
+
+bool DockIcon::pointerEvent(const DockPointerEvent& event) {
+    using K = DockPointerEvent::Kind;
+    if (event.kind == K::enter || event.kind == K::leave) {
+        handleHover(event.kind == K::enter);
+        for (auto& modifier : m_extraModifiers)
+            modifier->pointerEvent(event);
+        return true;
+    }
+    bool taken = false;
+    const QRectF b = bounds();
+    if (m_longPress) {
+        m_longPress->setBounds(b);
+        taken |= m_longPress->pointerEvent(event);
+    }
+    m_middleClick.setBounds(b);
+    if (m_middleClick.hasAction()) taken |= m_middleClick.pointerEvent(event);
+    for (auto& modifier : m_extraModifiers) {
+        modifier->setBounds(b);
+        taken |= modifier->pointerEvent(event);
+    }
+    return taken;
+}
+
+// ---- painting ----
+
+void DockIcon::paint(QPainter& painter) const {
+    Derived shown = m_derived;
+    if (m_inputs.indicatorLabel) {
+        shown.labelHeight = std::max(0.0, m_labelSpring.value(now()));
+        shown.iconFrameSize = m_inputs.iconSize - shown.labelHeight;
+        shown.visualIconSize = m_inputs.insetIcon ? shown.iconFrameSize * 0.85 : shown.iconFrameSize;
+    }
+    const Layout l = layout(m_inputs, shown, frame().size());
+    paintCard(painter, l);
+    paintImage(painter, l);
+    paintBadge(painter, l, now());
+    if (m_inputs.overlay) m_inputs.overlay(painter, l.content);
+    paintWindowDots(painter, l);
+    paintLabel(painter, l);
+}
+
+void DockIcon::paintCard(QPainter& painter, const Layout& l) const {
+    if (!m_derived.useCardStyle) return;
+    const bool hovered = m_state.hoverState->isHovered();
+    QColor fill(255, 255, 255);
+    double alpha = 0.0;
+    switch (m_derived.cardState) {
+    case DockCardState::idle:
+        alpha = m_derived.isRunningIdle ? 0.10 : 0.06;
+        break;
+    case DockCardState::openMinimized:
+        alpha = 0.08;
+        break;
+    case DockCardState::running:
+        alpha = 0.16;
+        break;
+    case DockCardState::launching:
+    case DockCardState::focused:
+    case DockCardState::pendingSelection:
+    case DockCardState::auxiliary:
+        fill = accentColor();
+        alpha = m_derived.cardState == DockCardState::focused ? 0.32 : 0.2;
+        break;
+    }
+    if (!m_inputs.cardTintColors.isEmpty() && m_derived.cardState != DockCardState::focused) {
+        const QColor tint = m_inputs.cardTintColors.first();
+        fill = QColor::fromRgbF((fill.redF() + tint.redF()) / 2, (fill.greenF() + tint.greenF()) / 2,
+                                (fill.blueF() + tint.blueF()) / 2);
+    }
+    if (hovered) alpha += 0.08;
+    const double opacityScale = std::clamp(m_inputs.cardBackgroundOpacity, 0.0, 1.0);
+    fill.setAlphaF(float(std::clamp(alpha * opacityScale, 0.0, 1.0)));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(l.content, m_derived.cardCornerRadius, m_derived.cardCornerRadius);
+    painter.restore();
+}
+
+void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
+    if (l.image.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_inputs.clipIcon && l.clipRadius > 0) {
+        const double side = m_derived.visualIconSize;
+        if (m_inputs.flexAxis) {
+            QPainterPath clip;
+            clip.addRoundedRect(l.iconFrame, l.clipRadius, l.clipRadius);
+            painter.setClipPath(clip, Qt::IntersectClip);
+        } else {
+            const QPointF origin = l.iconFrame.center() - QPointF(side / 2, side / 2);
+            painter.translate(origin);
+            clipIconShape(painter, true, side);
+            painter.translate(-origin);
+        }
+    }
+    if (m_inputs.icon.paint) {
+        m_inputs.icon.paint(painter, l.image);
+    } else if (m_inputs.icon.image) {
+        const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
+                                                     m_derived.maxScale, dpr);
+        const double progress = m_dimDuration > 0 ? std::clamp((now() - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
+        const double dim = m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
+        if (dim > 0 && !pixmap.isNull()) {
+            // Kept while the picture and the amount stay, so a dimmed icon is darkened once, not per repaint.
+            const double amount = -dimBrightness * dim;
+            if (m_dimmed.sourceKey != pixmap.cacheKey() || m_dimmed.amount != amount) {
+                m_dimmed = {pixmap.cacheKey(), amount, darkened(pixmap, amount)};
+            }
+            pixmap = m_dimmed.pixmap;
+        }
+        if (!pixmap.isNull()) painter.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    }
+    painter.restore();
+}
+
+void DockIcon::paintBadge(QPainter& painter, const Layout& l, double t) const {
+    const double scale = std::max(0.0, m_badgeSpring.value(t));
+    if (scale <= 0.00001 || l.badge.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * std::clamp(scale, 0.0, 1.0));
+    painter.setTransform(scaleAbout(scale, l.badge.center()), true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xff, 0x3b, 0x30));
+    const double radius = l.badge.height() / 2;
+    painter.drawRoundedRect(l.badge, radius, radius);
+    if (m_inputs.notificationCount) {
+        QFont font = painter.font();
+        font.setPixelSize(int(std::lround(std::clamp(m_inputs.adornmentTextSize, 9.0, 18.0))));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(l.badge, Qt::AlignCenter, QString::number(*m_inputs.notificationCount));
+    }
+    painter.restore();
+}
+
+void DockIcon::paintWindowDots(QPainter& painter, const Layout& l) const {
+    if (!m_derived.showsWindowDots || l.windowDots.isEmpty()) return;
+    const DockCardState card = m_derived.cardState;
+    const bool accent = card == DockCardState::launching || card == DockCardState::focused ||
+                        card == DockCardState::pendingSelection || card == DockCardState::auxiliary;
+    WindowCountDots dots{int(m_inputs.windowCount),
+                         accent ? accentColor() : QColor(0x8e, 0x8e, 0x93),
+                         m_inputs.dockPosition,
+                         4,
+                         3,
+                         false,
+                         true};
+    dots.paint(painter, l.windowDots.center());
+}
+
+void DockIcon::paintLabel(QPainter& painter, const Layout& l) const {
+    if (!m_inputs.indicatorLabel || l.label.height() < 1) return;
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(int(std::lround(std::clamp(m_inputs.adornmentTextSize, 9.0, 18.0))));
+    painter.setFont(font);
+    QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    if (!m_state.hoverState->isHovered()) text.setAlphaF(0.8f);
+    painter.setPen(text);
+    const QString elided = QFontMetricsF(font).elidedText(*m_inputs.indicatorLabel, Qt::ElideRight, l.label.width());
+    painter.drawText(l.label, Qt::AlignCenter, elided);
+    painter.restore();
+}
+
+void DockIcon::layoutChildren() {
+    if (m_indicator) m_indicator->setFrame(currentLayout().indicator);
+}
+
+} // namespace quayline

@@ -1,0 +1,332 @@
+#pragma once
+
+#include "dock/DockFrameTicker.h"
+#include "dock/DockIconLifecycle.h"
+#include "dock/DockIconState.h"
+#include "dock/DockIndicator.h"
+#include "dock/DockLongPressModifier.h"
+#include "dock/DockNode.h"
+#include "dock/DockScrollVisibilityModifier.h"
+#include "dock/DockSlideSpring.h"
+#include "dock/MagnificationContainer.h"
+#include "dock/MagnificationCoordinator.h"
+#include "dock/MediaTooltipInfo.h"
+#include "dock/MiddleClickView.h"
+#include "dock/TooltipAnimationStyle.h"
+#include "dock/TooltipData.h"
+#include "model/DockAppState.h"
+#include "model/DockItemIconPresentation.h"
+#include "platform/RunningApp.h"
+#include "settings/store/DockPosition.h"
+#include "settings/store/RunningAppIndicatorStyle.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DockFrameRegistry;
+class DockNavController;
+class PanelCoordinator;
+struct DockSettings;
+
+// What a cell shows as the icon: a picture (drawn from the pixmap cache at the largest magnified size), or
+// its own drawing into the given rectangle when `paint` is set.
+struct DockIconContent {
+    SharedIconImage image;
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+// The generic view of one dock item: the icon with its card, badge, label, window dots and running
+// indicator; the hover machine (entry and exit delays, fast sweeps, suppression while the row scrolls,
+// hover-to-activate); tap, long press and middle click; the frame registration, the tooltip request, the
+// magnification slot; and the launch bounce, wiggle and quit pulse. Animations tick only while they move.
+class DockIcon : public DockNode, public DockScrollVisibilityTarget {
+public:
+    using Kind = DockIconState::Kind;
+    using Painter = std::function<void(QPainter&, const QRectF&)>;
+
+    static constexpr double exitDelay = 0.06;      // seconds
+    static constexpr double fastSweepDelay = 0.16; // seconds, the least entry delay during a fast sweep
+    static constexpr double pointerSlack = 4;      // points around the icon that still count as inside
+    static constexpr double labelMinimumIconSize = 40;
+    static constexpr double pressedScale = 0.92;
+    static constexpr double quitPulseLowScale = 0.9;
+    static constexpr double dimBrightness = -0.2;
+
+    // Set by the cell, in this order.
+    struct Inputs {
+        QString id;
+        QString name;
+        Kind state = Kind::idle;
+        std::optional<QString> iconContentID;
+        std::optional<qint64> pinnedIndex;
+        std::optional<qint64> keyboardIndex;
+        DockNavController* navController = nullptr;
+        bool insetIcon = false;
+        bool clipIcon = false;
+        bool flexAxis = false;
+        std::optional<QString> indicatorLabel;
+        std::function<void()> onTap;
+        std::function<void()> onLongPress;        // empty: none
+        std::function<void()> onMiddleClick;      // empty: none
+        std::function<void()> onHoverActivated;   // empty: none
+        std::function<void()> onHoverDeactivated; // empty: none
+        DockIconContent icon;
+        Painter overlay;
+        double iconSize = 48;
+        double adornmentTextSize = 12;
+        DockPosition dockPosition = DockPosition::bottom;
+        RunningAppIndicatorStyle indicatorStyle = RunningAppIndicatorStyle::dot;
+        bool enableMagnification = false;
+        double magnificationScale = 1;
+        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
+        MagnificationCoordinator* hoverIntentCoordinator = nullptr;
+        double iconInsetPadding = 0;
+        double iconScale = 1;
+        bool hoverToActivate = false;
+        double hoverCommitDelay = 0;
+        double hoverActivateDelay = 0.5;
+        bool instantHoverWhenPanelOpen = false;
+        double longPressDelay = 0.5;
+        bool enhancedRunningIndicators = false;
+        bool showSingleWindowDot = false;
+        bool focusedAppHandleBar = false;
+        bool dimMinimizedIcons = false;
+        double minimizedIconDimOpacity = 0.6;
+        bool isSubdued = false;
+        bool isDraggable = false;
+        bool showNotificationBadge = false;
+        std::optional<qint64> notificationCount;
+        qint64 windowCount = 0;
+        bool allMinimized = false;
+        std::optional<platform::RunningApp> runningApp;
+        std::optional<MediaTooltipInfo> mediaInfo;
+        bool showsTooltip = true;
+        TooltipAnimationStyle tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
+        bool enableHoverHaptic = false;
+        bool enableBounceAnimation = false;
+        double cardBackgroundOpacity = 1;
+        QList<QColor> cardTintColors;
+        bool collapseLabelWhenMagnified = false;
+    };
+
+    // What the bar around the icon provides.
+    struct Environment {
+        DockFrameRegistry* frameRegistry = nullptr;
+        // The panel host asked about shown panels; none: PanelCoordinator::shared().
+        PanelCoordinator* panels = nullptr;
+        double cardCornerRadiusExtra = 0;
+        // None: the dock's accent colour (the custom one when set).
+        std::optional<QColor> accentColor;
+        // The bar root's coordinates to the frame registry window's; identity when empty.
+        std::function<QPointF(const QPointF&)> rootToWindow;
+        // The icon's frame in the magnification row's coordinates; its untransformed frame in the root's
+        // when empty.
+        std::function<QRectF(const DockNode&)> magnificationFrame;
+
+        static Environment fromSettings(const DockSettings& settings, DockFrameRegistry* frameRegistry);
+    };
+
+    // Values derived from the inputs on every change.
+    struct Derived {
+        double maxScale = 1;
+        bool showLabel = false;
+        bool labelCollapsed = false;
+        double labelHeight = 0;
+        double iconFrameSize = 0;
+        double visualIconSize = 0;
+        bool isDimmed = false;
+        double dimOpacity = 1;
+        DockCardState cardState = DockCardState::idle;
+        bool isNonAppIcon = false;
+        bool isRunningIdle = false;
+        bool useCardStyle = false;
+        double cardInset = 0;
+        double cardCornerRadius = 0;
+        bool hasBadge = false;
+        bool showsRunningIndicator = false;
+        bool showsWindowDots = false;
+    };
+
+    // Geometry of the icon in its own coordinates.
+    struct Layout {
+        QSizeF size;           // the node's size
+        QRectF content;        // the icon slot (iconSize square, or the open axis with flexAxis)
+        QRectF indicator;      // empty without a running indicator
+        QRectF iconFrame;      // iconFrameSize square (label excluded)
+        QRectF image;          // where the picture lands, at rest size
+        QRectF label;          // empty without a label
+        QRectF windowDots;     // the card style's dots strip; empty without
+        QRectF badge;          // empty without a badge
+        double clipRadius = 0; // of the picture's rounded clip; 0 without clipIcon
+    };
+
+    static Derived derive(const Inputs& inputs, double cardCornerRadiusExtra, bool isHovered, bool isNearest);
+    static double labelHeightFor(double adornmentTextSize);
+    // The node's size for these inputs (flexAxis keeps `alongAxis` along the dock's axis).
+    static QSizeF cellSize(const Inputs& inputs, double alongAxis = 0);
+    static Layout layout(const Inputs& inputs, const Derived& derived, const QSizeF& size);
+    static DockIndicator::Style indicatorStyleFor(const Inputs& inputs);
+    // Registers the frame of every icon under `root` and moves their magnification slots.
+    static void captureFrames(DockNode& root);
+
+    DockIcon(platform::Platform& platform, Inputs inputs, Environment environment);
+    DockIcon(platform::Platform& platform, Inputs inputs);
+    ~DockIcon() override;
+
+    const Inputs& inputs() const { return m_inputs; }
+    void setInputs(Inputs inputs);
+    const Environment& environment() const { return m_environment; }
+    void setEnvironment(Environment environment);
+    const Derived& derived() const { return m_derived; }
+    Layout currentLayout() const { return layout(m_inputs, m_derived, frame().size()); }
+
+    DockIconHoverState& hoverState() const { return *m_state.hoverState; }
+    const DockIconState& iconState() const { return m_state; }
+    const DockPressBindings& pressBindings() const { return m_press; }
+    DockIndicator* indicator() const { return m_indicator; }
+    bool showsIndicator() const { return m_indicator && !m_indicator->isHidden(); }
+    MagnificationContainer* magnification() const { return m_magnification.get(); }
+    // Scale the quit pulse shows now (the state's value is where it is heading).
+    double displayedQuitPulseScale() const;
+    double displayedPressScale() const;
+    double launchBounceOffset() const;
+    double wiggleRotation() const;
+    // 0 at rest, 1 lifted while keyboard navigation focuses the icon.
+    double keyboardRaise() const;
+    bool isAnimating() const { return m_ticker.isRunning(); }
+
+    // The tooltip request, while the icon is hovered or keyboard-focused and may show one.
+    std::optional<TooltipData> tooltipRequest() const;
+    void setOnTooltipRequestChanged(std::function<void()> callback) { m_onTooltipChanged = std::move(callback); }
+
+    // Extra pointer pieces of the cell (right click, panels); they see every event after the icon's own.
+    void addPointerModifier(std::unique_ptr<DockPointerModifier> modifier);
+
+    // Registers the frame in the frame registry and moves the magnification slot; the bar calls it after layout.
+    void captureFrame();
+
+    // What the icon's pieces call; public for the cells and for tests.
+    void handleTap();
+    void handleHover(bool hovering);
+    void handleScrollVisibility(bool visible);
+    void startLaunchBounce();
+    void stopLaunchBounce();
+    void triggerWiggle();
+    void quitPulse();
+    void cleanup();
+    bool isPointerInside() const;
+
+    // The scrolling row reports the icon's visibility here (a hundredth of its length counts as visible).
+    DockScrollVisibilityModifier& dockScrollVisibility() override { return m_scrollVisibility; }
+
+    bool acceptsPointer() const override { return true; }
+    bool contains(const QPointF& point) const override;
+    bool pointerEvent(const DockPointerEvent& event) override;
+    void paint(QPainter& painter) const override;
+
+private:
+    double now() const;
+    double animationSpeed() const;
+    void applyInputs(const Inputs& old, bool initial);
+    void rebuildGestures();
+    void syncIndicator();
+    void syncMagnification();
+    void syncTransform();
+    void syncDimming(bool animate);
+    void tooltipMayHaveChanged();
+    void navigationChanged();
+    bool isKeyboardFocused() const;
+    void handleHoverChange(bool hovering);
+    void commitHoverEntry(int generation);
+    void commitHoverExit(int generation);
+    void activateHover();
+    void registerVisualHover();
+    void visualHoverCleared();
+    void deactivateHoverNow();
+    void resumeDeferredHover();
+    void cancelHoverActivation();
+    void cancelScheduledHoverWork();
+    void scheduleHoverActivation();
+    void fireHoverActivation();
+    void resetGate();
+    void schedule(std::optional<platform::Scheduler::Token>& slot, double seconds, std::function<void()> work);
+    void cancel(std::optional<platform::Scheduler::Token>& slot);
+    PanelCoordinator* panels() const;
+    QColor accentColor() const;
+    MagnificationCoordinator* hoverIntent() const;
+    bool onFrame();
+    void ensureClock() { m_ticker.start(); }
+    void paintCard(QPainter& painter, const Layout& layout) const;
+    void paintImage(QPainter& painter, const Layout& layout) const;
+    void paintBadge(QPainter& painter, const Layout& layout, double now) const;
+    void paintLabel(QPainter& painter, const Layout& layout) const;
+    void paintWindowDots(QPainter& painter, const Layout& layout) const;
+    void layoutChildren();
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    Environment m_environment;
+    Derived m_derived;
+    DockIconState m_state;
+    DockPressBindings m_press;
+    std::unique_ptr<DockPointerModifier> m_longPress;
+    MiddleClickView m_middleClick;
+    DockScrollVisibilityModifier m_scrollVisibility;
+    std::vector<std::unique_ptr<DockPointerModifier>> m_extraModifiers;
+    DockIndicator* m_indicator = nullptr;
+    std::unique_ptr<MagnificationContainer> m_magnification;
+    std::unique_ptr<DockIconLifecycle> m_lifecycle;
+    DockFrameTicker m_ticker;
+    QObject m_connections;
+    std::function<void()> m_onTooltipChanged;
+    std::optional<TooltipData> m_lastTooltip;
+    bool m_captured = false;
+    std::optional<platform::Scheduler::Token> m_unsuppressWiggle;
+
+    // Animations (seconds on the monotonic clock).
+    DockSlideSpring m_pressSpring{1.0};
+    DockSlideSpring m_labelSpring{0.0};
+    DockSlideSpring m_badgeSpring{0.0};
+    DockSlideSpring m_pulseSpring{1.0};
+    DockSlideSpring m_raiseSpring{0.0}; // keyboard focus lift, 0 to 1
+    bool m_pulseEasing = false;         // the ease-in towards the low scale, before the spring back
+    double m_pulseFrom = 1;
+    double m_pulseStart = 0;
+    double m_pulseDuration = 0;
+    double m_dimFrom = 0;
+    double m_dimTo = 0;
+    double m_dimStart = 0;
+    double m_dimDuration = 0;
+    double m_opacityFrom = 1;
+    double m_opacityTo = 1;
+    double m_bounceStart = 0;
+    double m_bounceAmplitude = 0;
+    bool m_bounceRunning = false;
+    double m_wiggleStart = -1;
+    struct DimmedPixmap {
+        qint64 sourceKey = 0;
+        double amount = 0;
+        QPixmap pixmap;
+    };
+    mutable DimmedPixmap m_dimmed;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace quayline

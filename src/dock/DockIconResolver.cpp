@@ -1,0 +1,362 @@
+#include "dock/DockIconResolver.h"
+
+#include "core/AppRuntimeIdentity.h"
+#include "core/RunningAppSorting.h"
+#include "dock/DockAnimationSpeed.h"
+#include "dock/MagnificationCoordinator.h"
+#include "model/DockProfileManager.h"
+#include "model/PinnedItemRepresentation.h"
+#include "paneforge/RunningApplicationResolver.h"
+#include "platform/Platform.h"
+#include "platform/ProcessTable.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace quayline {
+namespace {
+
+using platform::RunningApp;
+
+pid_t pidOf(const RunningApp& app) {
+    return AppRuntimeIdentity::processIdentifier(app);
+}
+
+// Where several instances could stand for one item, the one with the lowest pid is tried first.
+QList<RunningApp> byProcessID(QList<RunningApp> apps) {
+    std::stable_sort(apps.begin(), apps.end(),
+                     [](const RunningApp& a, const RunningApp& b) { return pidOf(a) < pidOf(b); });
+    return apps;
+}
+
+QList<RunningApp> without(const QList<RunningApp>& apps, const QList<RunningApp>& removed) {
+    QSet<pid_t> pids;
+    for (const RunningApp& app : removed)
+        pids.insert(app.pid);
+    QList<RunningApp> kept;
+    for (const RunningApp& app : apps)
+        if (!pids.contains(app.pid)) kept.append(app);
+    return kept;
+}
+
+QList<DockItem> asList(const std::vector<DockItem>& items) {
+    return QList<DockItem>(items.cbegin(), items.cend());
+}
+
+bool contains(const std::set<QString>& set, const QString& value) {
+    return set.count(value) > 0;
+}
+
+template <class Cells, class Id> QStringList idsOf(const Cells& cells, Id id) {
+    QStringList ids;
+    ids.reserve(qsizetype(cells.size()));
+    for (const auto& cell : cells)
+        ids.append(id(cell));
+    return ids;
+}
+
+QStringList pinnedIds(const DockResolvedIcons& icons) {
+    return idsOf(icons.resolvedPinnedIcons, [](const DockIconModel& cell) { return cell.id(); });
+}
+QStringList runningIds(const DockResolvedIcons& icons) {
+    return idsOf(icons.resolvedUnpinnedIcons, [](const DockAppState& state) { return state.id; });
+}
+QStringList orphanIds(const DockResolvedIcons& icons) {
+    return idsOf(icons.resolvedOrphanWindows, [](const OrphanedWindowState& window) { return window.id; });
+}
+
+std::vector<WidgetStackConfig::SlotSize> pinnedStackSlotSizes(const DockResolvedIcons& icons) {
+    std::vector<WidgetStackConfig::SlotSize> sizes;
+    for (const DockIconModel& cell : icons.resolvedPinnedIcons)
+        if (cell.kind == DockIconModel::Kind::widgetStack) sizes.push_back(cell.widgetStack.slotSize);
+    return sizes;
+}
+
+} // namespace
+
+void DockIconResolution::applyToMagnification(MagnificationCoordinator& coordinator) const {
+    if (commit == Commit::skipped) return;
+    if (beginsStructuralSlide) coordinator.beginStructuralSlide(DockIconResolver::structuralSlideDuration);
+    for (const QString& slot : retiredSlots)
+        coordinator.retireSlot(slot);
+    coordinator.keepSlots(keptSlots);
+}
+
+DockIconResolver::DockIconResolver(const platform::Platform& platform)
+    : m_platform(platform) {}
+
+DockIconResolution DockIconResolver::resolve(const DockIconResolutionInputs& inputs,
+                                             const DockConfiguration& dockConfig,
+                                             const DockIconResolutionSources& sources, const DockResolvedIcons& stored,
+                                             const DockIconResolveFlags& flags,
+                                             DockIconResolutionInputsBox* lastRefreshedInputs,
+                                             DockConfigurationBox* lastRefreshedConfig) const {
+    if (lastRefreshedInputs) lastRefreshedInputs->value = inputs;
+    if (lastRefreshedConfig) lastRefreshedConfig->value = dockConfig;
+
+    DockIconResolution resolution;
+    resolution.icons = resolveIcons(inputs, dockConfig.pinnedItems, sources);
+    if (flags.skipIfUnchanged && resolution.icons == stored) {
+        resolution.commit = DockIconResolution::Commit::skipped;
+        return resolution;
+    }
+
+    resolution.isStructural = isStructuralChange(stored, resolution.icons);
+    resolution.beginsStructuralSlide = resolution.isStructural;
+    std::tie(resolution.retiredSlots, resolution.keptSlots) = staleMagnificationSlots(stored, resolution.icons);
+
+    resolution.commit = DockIconResolution::Commit::direct;
+    if (flags.animated || (resolution.isStructural && flags.animateStructuralChanges)) {
+        const double speed = flags.globalAnimationSpeed ? *flags.globalAnimationSpeed : DockAnimationSpeed::current();
+        resolution.springResponse = DockAnimationSpeed::response(commitSpringResponse, speed);
+        if (resolution.springResponse) resolution.commit = DockIconResolution::Commit::animated;
+    }
+    return resolution;
+}
+
+DockResolvedIcons DockIconResolver::resolveIcons(const DockIconResolutionInputs& inputs,
+                                                 const std::vector<DockItem>& pinnedItems,
+                                                 const DockIconResolutionSources& sources) const {
+    DockResolvedIcons icons;
+    icons.resolvedPinnedIcons = placePinnedItems(pinnedItems, inputs, sources);
+    icons.resolvedUnpinnedIcons = collectRunningAppModels(pinnedItems, inputs, sources);
+    const QSet<pid_t> represented = representedProcessIDs(icons.resolvedPinnedIcons, icons.resolvedUnpinnedIcons);
+    icons.resolvedOrphanWindows = collectMinimizedWindowModels(inputs, sources, represented);
+    icons.resolvedHandoff = currentHandoffActivity(sources);
+    icons.resolvedDockEndTrash = dockEndTrash(sources);
+    return icons;
+}
+
+std::vector<DockIconModel> DockIconResolver::placePinnedItems(const std::vector<DockItem>& pinnedItems,
+                                                              const DockIconResolutionInputs& inputs,
+                                                              const DockIconResolutionSources& sources) const {
+    const DockItemIconMetrics& metrics = inputs.iconMetrics;
+    const QList<RunningApp> tracked = byProcessID(sources.trackedApplications);
+    const QHash<QString, RunningApp> matches =
+        AppRuntimeIdentity::representationMap(m_platform, asList(pinnedItems), tracked);
+    const QList<RunningApp>& launching = sources.launchingApplications;
+    // A launching member is shown as launching, not yet as a running one.
+    const QList<RunningApp> settled = launching.isEmpty() ? tracked : without(tracked, launching);
+
+    std::vector<DockIconModel> cells;
+    cells.reserve(pinnedItems.size());
+    QSet<QString> placed;
+    const auto append = [&](DockIconModel cell) {
+        QString id = cell.id();
+        if (placed.contains(id)) return;
+        placed.insert(std::move(id));
+        cells.push_back(std::move(cell));
+    };
+
+    for (const DockItem& item : pinnedItems) {
+        switch (item.kind) {
+        case DockItem::Kind::appGroup: {
+            const QList<DockItem> members = asList(item.items);
+            const QHash<QString, RunningApp> running =
+                AppRuntimeIdentity::representationMap(m_platform, members, settled);
+            QStringList openMemberIDs;
+            if (inputs.sortOpenAppGroupMembersFirst && !running.isEmpty()) {
+                QHash<pid_t, QString> memberByPID;
+                for (auto it = running.cbegin(); it != running.cend(); ++it)
+                    memberByPID.insert(pidOf(it.value()), it.key());
+                for (const RunningApp& app :
+                     RunningAppSorting::sorted(m_platform, running.values(), inputs.runningAppSortOrder))
+                    openMemberIDs.append(memberByPID.value(pidOf(app)));
+            }
+            const bool isLaunching = !launching.isEmpty() &&
+                                     !AppRuntimeIdentity::representationMap(m_platform, members, launching).isEmpty();
+            const QSet<pid_t> memberPIDs =
+                AppRuntimeIdentity::representedProcessIDs(m_platform, members, settled, true);
+            append(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, int(running.size()), isLaunching,
+                                           memberPIDs, openMemberIDs, metrics.iconInsetPadding, metrics.dockIconSize));
+            break;
+        }
+        case DockItem::Kind::app: {
+            const auto found = matches.constFind(item.id());
+            const std::optional<RunningApp> app =
+                found != matches.cend() ? std::optional<RunningApp>(*found) : std::nullopt;
+            QList<QColor> tints;
+            const std::optional<QString> appKey = item.appKey();
+            if (inputs.cardTintEnabled && appKey && !appKey->isEmpty() && sources.profileManager)
+                tints = sources.profileManager->cardTintColors(*appKey, inputs.profileId);
+            if (app && contains(inputs.ungroupedWindowApps, app->bundleIdentifier)) {
+                const QList<paneforge::CapturedWindow> windows = windowsInCellOrder(sources.windowsOf(*app));
+                if (!windows.isEmpty()) {
+                    for (const paneforge::CapturedWindow& window : windows)
+                        append(DockIconModel::fromApp(DockAppState::fromPinnedItemWindow(
+                            m_platform, item, *app, window.id, window.title, metrics.customIconScales, tints,
+                            metrics.iconInsetPadding, metrics.dockIconSize)));
+                    break;
+                }
+            }
+            append(DockIconModel::fromApp(DockAppState::fromPinnedItem(m_platform, item, app, metrics.customIconScales,
+                                                                       tints, metrics.iconInsetPadding,
+                                                                       metrics.dockIconSize)));
+            break;
+        }
+        default:
+            append(DockIconModel::fromItem(m_platform, item, metrics.customIconScales, 0, false, {}, {},
+                                           metrics.iconInsetPadding, metrics.dockIconSize));
+            break;
+        }
+    }
+    return cells;
+}
+
+QList<DockAppState> DockIconResolver::collectRunningAppModels(const std::vector<DockItem>& pinnedItems,
+                                                              const DockIconResolutionInputs& inputs,
+                                                              const DockIconResolutionSources& sources) const {
+    const DockItemIconMetrics& metrics = inputs.iconMetrics;
+    const QList<RunningApp> ordered =
+        RunningAppSorting::sorted(m_platform, sources.trackedApplications, inputs.runningAppSortOrder);
+    // While grouped apps stay inside their groups, a running member has no cell of its own.
+    const QSet<pid_t> pinned = AppRuntimeIdentity::representedProcessIDs(
+        m_platform, asList(pinnedItems), byProcessID(sources.trackedApplications), !inputs.showGroupedAppsWhenRunning);
+
+    QList<DockAppState> cells;
+    for (const RunningApp& app : ordered) {
+        if (!app.bundleIdentifier.isEmpty() && contains(inputs.hiddenRunningApps, app.bundleIdentifier)) continue;
+        const pid_t pid = pidOf(app);
+        if (pinned.contains(pid)) continue;
+        // The window package may still list a process that has ended.
+        if (pid <= 0 || !m_platform.processTable().isAlive(pid)) continue;
+        if (!inputs.showWindowlessRunningApps && !sources.appHasWindows(app) && !sources.isLaunching(app)) continue;
+
+        if (contains(inputs.ungroupedWindowApps, app.bundleIdentifier)) {
+            const QList<paneforge::CapturedWindow> windows = windowsInCellOrder(sources.windowsOf(app));
+            if (!windows.isEmpty()) {
+                for (const paneforge::CapturedWindow& window : windows)
+                    cells.append(DockAppState::fromRunningAppWindow(m_platform, app, window.id, window.title,
+                                                                    metrics.customIconScales, inputs.cardTintEnabled,
+                                                                    metrics.iconInsetPadding, metrics.dockIconSize));
+                continue;
+            }
+        }
+        cells.append(DockAppState::fromRunningApp(m_platform, app, metrics.customIconScales, inputs.cardTintEnabled,
+                                                  metrics.iconInsetPadding, metrics.dockIconSize));
+    }
+    return cells;
+}
+
+QSet<pid_t> DockIconResolver::representedProcessIDs(const std::vector<DockIconModel>& pinnedCells,
+                                                    const QList<DockAppState>& runningCells) {
+    QSet<pid_t> pids;
+    for (const DockAppState& state : runningCells)
+        if (state.pid) pids.insert(*state.pid);
+    for (const DockIconModel& cell : pinnedCells) {
+        if (cell.kind == DockIconModel::Kind::app && cell.app.pid) pids.insert(*cell.app.pid);
+        if (cell.kind == DockIconModel::Kind::appGroup) pids.unite(cell.runtime.memberPIDs);
+    }
+    return pids;
+}
+
+QList<OrphanedWindowState>
+DockIconResolver::collectMinimizedWindowModels(const DockIconResolutionInputs& inputs,
+                                               const DockIconResolutionSources& sources,
+                                               const QSet<pid_t>& representedProcessIDs) const {
+    QList<OrphanedWindowState> windows;
+    if (!inputs.showAppLessMinimizedWindows) return windows;
+    for (const paneforge::DockMinimizedWindow& window : sources.orphanedMinimizedWindows) {
+        if (window.ownerPID == sources.ownProcessID) continue;
+        if (!inputs.surfaceAllMinimizedWindows && representedProcessIDs.contains(window.ownerPID)) continue;
+        OrphanedWindowState state;
+        state.id = window.id;
+        state.title = window.title;
+        if (window.windowID) state.windowID = *window.windowID;
+        if (window.preview && !window.preview->isNull()) {
+            // Drawn at its pixel size.
+            QImage image = *window.preview;
+            image.setDevicePixelRatio(1);
+            state.previewImage = std::move(image);
+        }
+        state.ownerApplication = paneforge::RunningApplicationResolver::application(m_platform, window.ownerPID);
+        windows.append(std::move(state));
+    }
+    return windows;
+}
+
+std::optional<HandoffActivity>
+DockIconResolver::currentHandoffActivity(const DockIconResolutionSources& sources) const {
+    if (!sources.enableHandoff || sources.handoffItems.isEmpty()) return std::nullopt;
+    return HandoffActivity::fromItem(m_platform, sources.handoffItems.first());
+}
+
+std::optional<WidgetStackConfig> DockIconResolver::dockEndTrash(const DockIconResolutionSources& sources) {
+    if (sources.profileManager) return sources.profileManager->widgetStack(dockEndTrashStackId);
+    return WidgetStackConfig::defaultStack(dockEndTrashStackId);
+}
+
+bool DockIconResolver::isStructuralChange(const DockResolvedIcons& stored, const DockResolvedIcons& fresh) {
+    if (pinnedIds(stored) != pinnedIds(fresh)) return true;
+    if (runningIds(stored) != runningIds(fresh)) return true;
+    if (orphanIds(stored) != orphanIds(fresh)) return true;
+    const auto handoffId = [](const DockResolvedIcons& icons) {
+        return icons.resolvedHandoff ? std::optional<QString>(icons.resolvedHandoff->id) : std::nullopt;
+    };
+    if (handoffId(stored) != handoffId(fresh)) return true;
+    if (pinnedStackSlotSizes(stored) != pinnedStackSlotSizes(fresh)) return true;
+    const auto trashSize = [](const DockResolvedIcons& icons) {
+        return icons.resolvedDockEndTrash ? std::optional(icons.resolvedDockEndTrash->slotSize) : std::nullopt;
+    };
+    return trashSize(stored) != trashSize(fresh);
+}
+
+std::pair<QStringList, QSet<QString>> DockIconResolver::staleMagnificationSlots(const DockResolvedIcons& stored,
+                                                                                const DockResolvedIcons& fresh) {
+    QStringList retired;
+    const QStringList freshRunning = runningIds(fresh);
+    const QSet<QString> freshRunningSet(freshRunning.cbegin(), freshRunning.cend());
+    for (const DockAppState& state : stored.resolvedUnpinnedIcons)
+        if (!freshRunningSet.contains(state.id)) retired.append(runningSlotIdentifier(state));
+
+    const QStringList freshPinned = pinnedIds(fresh);
+    const QSet<QString> freshPinnedSet(freshPinned.cbegin(), freshPinned.cend());
+    for (std::size_t index = 0; index < stored.resolvedPinnedIcons.size(); ++index) {
+        const DockIconModel& cell = stored.resolvedPinnedIcons[index];
+        if (!freshPinnedSet.contains(cell.id())) retired.append(pinnedSlotIdentifier(cell, qsizetype(index)));
+    }
+
+    const QStringList freshOrphans = orphanIds(fresh);
+    const QSet<QString> freshOrphanSet(freshOrphans.cbegin(), freshOrphans.cend());
+    for (const OrphanedWindowState& window : stored.resolvedOrphanWindows)
+        if (!freshOrphanSet.contains(window.id)) retired.append(orphanWindowSlotIdentifier(window));
+
+    if (stored.resolvedHandoff && !fresh.resolvedHandoff) retired.append(handoffSlotIdentifier());
+
+    QSet<QString> kept;
+    for (const DockAppState& state : fresh.resolvedUnpinnedIcons)
+        kept.insert(runningSlotIdentifier(state));
+    for (std::size_t index = 0; index < fresh.resolvedPinnedIcons.size(); ++index)
+        kept.insert(pinnedSlotIdentifier(fresh.resolvedPinnedIcons[index], qsizetype(index)));
+    for (const OrphanedWindowState& window : fresh.resolvedOrphanWindows)
+        kept.insert(orphanWindowSlotIdentifier(window));
+    if (fresh.resolvedHandoff) kept.insert(handoffSlotIdentifier());
+    return {retired, kept};
+}
+
+QString DockIconResolver::pinnedSlotIdentifier(const DockIconModel& cell, qsizetype pinnedIndex) {
+    switch (cell.kind) {
+    case DockIconModel::Kind::widgetStack:
+        return QStringLiteral("widgetStack-") + cell.widgetStack.id;
+    case DockIconModel::Kind::separator:
+        return QStringLiteral("pinned-sep-") + cell.rawId;
+    default:
+        return cell.id() + QLatin1Char('-') + QString::number(pinnedIndex);
+    }
+}
+
+QString DockIconResolver::runningSlotIdentifier(const DockAppState& state) {
+    return state.id + QLatin1Char('-') + state.id;
+}
+
+QList<paneforge::CapturedWindow> DockIconResolver::windowsInCellOrder(QList<paneforge::CapturedWindow> windows) {
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const paneforge::CapturedWindow& a, const paneforge::CapturedWindow& b) {
+                         if (a.creationTime != b.creationTime) return a.creationTime < b.creationTime;
+                         return a.id < b.id;
+                     });
+    return windows;
+}
+
+} // namespace quayline

@@ -1,0 +1,35 @@
+#include "dock/DockItemCell.h"
+
+#include "dock/DockIcon.h"
+
+namespace quayline {
+
+DockItemCell::DockItemCell(QString identifier)
+    : DockNode(std::move(identifier)) {}
+
+DockItemCell::~DockItemCell() = default;
+
+void DockItemCell::attachReorderDrag(std::unique_ptr<PinnedReorderDragModifier> drag) {
+    if (!drag || m_reorderDrag) return;
+    m_reorderDrag = drag.get();
+    if (DockIcon* view = icon()) {
+        drag->setFeeder(view);
+        view->addPointerModifier(std::move(drag));
+    } else {
+        m_ownedReorderDrag = std::move(drag);
+    }
+}
+
+bool DockItemCell::acceptsPointer() const {
+    return m_ownedReorderDrag && m_ownedReorderDrag->inputs().sourceEnabled;
+}
+
+bool DockItemCell::pointerEvent(const DockPointerEvent& event) {
+    return m_ownedReorderDrag && m_ownedReorderDrag->pointerEvent(event);
+}
+
+void DockItemCell::resize(const QSizeF& size) {
+    setFrame(QRectF(frame().topLeft(), size));
+}
+
+} // namespace quayline

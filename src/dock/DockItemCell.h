@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dock/DockNode.h"
+#include "dock/PinnedReorderDragModifier.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quayline {
+
+class DockIcon;
+
+// What every cell of a dock bar shares: the keys the bar records it under and the reorder drag the bar puts on
+// it. The cell's frame size is its size in the row: the bar moves it, the cell sizes itself from its inputs.
+class DockItemCell : public DockNode {
+public:
+    explicit DockItemCell(QString identifier);
+    ~DockItemCell() override;
+
+    // The identity the bar reuses the cell by across rebuilds (kind and item id).
+    const QString& cellKey() const { return m_cellKey; }
+    void setCellKey(QString key) { m_cellKey = std::move(key); }
+    // The slot the magnification engine knows this cell by; empty for cells that take no part.
+    const QString& magnificationSlotID() const { return m_magnificationSlotID; }
+    void setMagnificationSlotID(QString id) { m_magnificationSlotID = std::move(id); }
+    // The key of the cell's frame in the dock item frame registry (app cells); empty for none.
+    const QString& frameRegistryKey() const { return m_frameRegistryKey; }
+    void setFrameRegistryKey(QString key) { m_frameRegistryKey = std::move(key); }
+    // The profile-edit capture key ("profileEditPinnedItem-3", "profileEditRunningApp-0"); none for the cells
+    // that are not captured.
+    const std::optional<QString>& profileEditCaptureKey() const { return m_profileEditCaptureKey; }
+    void setProfileEditCaptureKey(std::optional<QString> key) { m_profileEditCaptureKey = std::move(key); }
+
+    // The icon view that shows the cell's content; none for separators, gaps and tiles.
+    virtual DockIcon* icon() const { return nullptr; }
+
+    // The reorder drag the bar attaches once; later builds update its inputs. A cell with an icon view hands it
+    // to the icon, which feeds it next to its own tap and long press.
+    PinnedReorderDragModifier* reorderDrag() const { return m_reorderDrag; }
+    void attachReorderDrag(std::unique_ptr<PinnedReorderDragModifier> drag);
+
+    bool acceptsPointer() const override;
+    bool pointerEvent(const DockPointerEvent& event) override;
+
+protected:
+    // Sets the frame size, keeping the origin.
+    void resize(const QSizeF& size);
+
+private:
+    QString m_cellKey;
+    QString m_magnificationSlotID;
+    QString m_frameRegistryKey;
+    std::optional<QString> m_profileEditCaptureKey;
+    PinnedReorderDragModifier* m_reorderDrag = nullptr;
+    std::unique_ptr<PinnedReorderDragModifier> m_ownedReorderDrag; // cells without an icon view
+};
+
+} // namespace quayline

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "settings/store/DockPosition.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quayline {
+
+// The reorder drag state of one dock bar: which cell is picked up, how far it has moved and at which
+// slot of the reorderable cells it would land. The bar's cells write it while a drag runs, the bar reads
+// it while it lays out and commits a finished reorder through the completion. Writes of an unchanged
+// value announce nothing. Main thread.
+class DockKeyboardNavCoordinator : public QObject {
+    Q_OBJECT
+public:
+    using DragComplete = std::function<void(const QString& draggedID, int proposedIndex)>;
+
+    explicit DockKeyboardNavCoordinator(QObject* parent = nullptr);
+
+    const QStringList& registeredIDs() const { return m_registeredIDs; }
+    void setRegisteredIDs(const QStringList& ids);
+    const std::optional<QString>& draggingID() const { return m_draggingID; }
+    QSizeF dragTranslation() const { return m_dragTranslation; }
+    void setDragTranslation(QSizeF translation);
+    std::optional<int> proposedDropIndex() const { return m_proposedDropIndex; }
+    void clearProposedDropIndex();
+    const std::optional<QString>& pendingGroupDropTargetID() const { return m_pendingGroupDropTargetID; }
+    void setPendingGroupDropTargetID(const std::optional<QString>& id);
+    const DragComplete& onDragComplete() const { return m_onDragComplete; }
+    void setOnDragComplete(DragComplete action) { m_onDragComplete = std::move(action); }
+
+    // A drag of the cell starts; its own slot is the first proposal (none when the id is not registered).
+    void beginDrag(const QString& id);
+    // Maps a translation along the bar to a slot, one step being an icon and its spacing.
+    void updateDragByTranslation(DockPosition position, QSizeF translation, double iconSize, double spacing);
+    // A slot worked out by the caller, limited to 0...count (the end slot included).
+    void updateDrag(int proposedIndex, bool haptics, QSizeF translation);
+    // Limits the index to 0...highest; the haptic plays only when the proposal changes.
+    void setProposedDropIndex(int index, int highest, bool haptics);
+    // Commits through the completion when a cell is dragged and a slot is proposed, then resets.
+    void endDrag();
+    void cancelDrag();
+
+Q_SIGNALS:
+    void registeredIDsChanged();
+    void draggingIDChanged();
+    void dragTranslationChanged();
+    void proposedDropIndexChanged();
+    void pendingGroupDropTargetIDChanged();
+
+private:
+    void setDraggingID(const std::optional<QString>& id);
+    void reset();
+
+    QStringList m_registeredIDs;
+    std::optional<QString> m_draggingID;
+    QSizeF m_dragTranslation{0, 0};
+    std::optional<int> m_proposedDropIndex;
+    std::optional<QString> m_pendingGroupDropTargetID;
+    DragComplete m_onDragComplete;
+};
+
+} // namespace quayline

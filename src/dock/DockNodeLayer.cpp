@@ -1,0 +1,126 @@
+#include "dock/DockNodeLayer.h"
+
+#include "dock/DockNode.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace quayline {
+
+namespace {
+
+// One box-blur pass over an alpha plane, along rows (stride 1) or columns (stride width).
+void boxPass(std::vector<float>& plane, int width, int height, int radius, bool horizontal) {
+    if (radius <= 0) return;
+    const int lines = horizontal ? height : width;
+    const int count = horizontal ? width : height;
+    const int step = horizontal ? 1 : width;
+    std::vector<float> line(static_cast<std::size_t>(count));
+    for (int l = 0; l < lines; ++l) {
+        const int base = horizontal ? l * width : l;
+        for (int i = 0; i < count; ++i)
+            line[std::size_t(i)] = plane[std::size_t(base + i * step)];
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            if (i >= 0 && i < count) sum += line[std::size_t(i)];
+        const float norm = 1.0f / float(2 * radius + 1);
+        for (int i = 0; i < count; ++i) {
+            plane[std::size_t(base + i * step)] = sum * norm;
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            if (out >= 0) sum -= line[std::size_t(out)];
+            if (in < count) sum += line[std::size_t(in)];
+        }
+    }
+}
+
+} // namespace
+
+QTransform DockNodeLayer::placement(const DockNode& child) {
+    return child.transform() * QTransform::fromTranslate(child.frame().x(), child.frame().y());
+}
+
+double DockNodeLayer::pixelScale(const QPainter& painter) {
+    const QTransform world = painter.worldTransform();
+    const double transformScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return std::max(transformScale, 1e-3) * ratio;
+}
+
+QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, double scale) {
+    const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
+    if (pixels.isEmpty()) return {};
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    painter.translate(-area.topLeft());
+    std::vector<const DockNode*> order;
+    for (const std::unique_ptr<DockNode>& child : node.children())
+        if (!child->isHidden()) order.push_back(child.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DockNode* a, const DockNode* b) { return a->zValue() < b->zValue(); });
+    for (const DockNode* child : order) {
+        painter.save();
+        painter.setTransform(placement(*child), true);
+        child->paintTree(painter);
+        painter.restore();
+    }
+    return layer;
+}
+
+void DockNodeLayer::skipChildren(QPainter& painter) {
+    painter.setClipRect(QRectF(), Qt::ReplaceClip);
+}
+
+QImage DockNodeLayer::desaturated(QImage image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            // Premultiplied channels stay premultiplied under a weighted sum.
+            const int grey = (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
+            line[x] = qRgba(grey, grey, grey, qAlpha(pixel));
+        }
+    }
+    return image;
+}
+
+QImage DockNodeLayer::shadow(const QImage& image, double radius, double scale, const QColor& color) {
+    if (image.isNull()) return {};
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[std::size_t(y * width + x)] = float(qAlpha(line[x])) / 255.0f;
+    }
+    // Three box passes come close to a Gaussian of about half the radius.
+    const int box = int(std::round(radius * scale / 2));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(alpha, width, height, box, true);
+        boxPass(alpha, width, height, box, false);
+    }
+    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+    const double a = color.alphaF();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double coverage = std::clamp(double(alpha[std::size_t(y * width + x)]) * a, 0.0, 1.0);
+            const int value = int(std::round(coverage * 255));
+            line[x] =
+                qRgba(int(color.red() * coverage), int(color.green() * coverage), int(color.blue() * coverage), value);
+        }
+    }
+    return result;
+}
+
+} // namespace quayline

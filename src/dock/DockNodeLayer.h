@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+class QPainter;
+
+namespace quayline {
+
+class DockNode;
+
+// Effects over a node's children (masks, shadows, grey): the children are drawn into an image first. A
+// node's paint() that has drawn its children itself calls skipChildren, so that the normal pass after it
+// paints nothing.
+struct DockNodeLayer {
+    // Where the child lands in its parent: its transform, then its frame's origin.
+    static QTransform placement(const DockNode& child);
+    // The device pixels per point that `painter` draws at.
+    static double pixelScale(const QPainter& painter);
+    // The node's visible children drawn into a transparent image of `area` (node coordinates) at `scale`
+    // pixels per point.
+    static QImage renderChildren(const DockNode& node, const QRectF& area, double scale);
+    static void skipChildren(QPainter& painter);
+    // The image with its colour removed, keeping its alpha.
+    static QImage desaturated(QImage image);
+    // The image's alpha blurred by about `radius` points, filled with `color`.
+    static QImage shadow(const QImage& image, double radius, double scale, const QColor& color);
+};
+
+} // namespace quayline

@@ -1,0 +1,32 @@
+#include "dock/DockTooltipHost.h"
+
+#include "dock/DockIcon.h"
+#include "dock/DockNode.h"
+#include "dock/TooltipAnchorKey.h"
+#include "dock/TooltipOverlay.h"
+
+namespace quayline {
+
+namespace {
+
+void gather(const DockNode& node, std::optional<TooltipData>& combined) {
+    if (combined || node.isHidden()) return;
+    if (const auto* icon = dynamic_cast<const DockIcon*>(&node))
+        TooltipAnchorPref::reduce(combined, icon->tooltipRequest());
+    for (const std::unique_ptr<DockNode>& child : node.children())
+        gather(*child, combined);
+}
+
+} // namespace
+
+std::optional<TooltipData> DockTooltipHost::collect(DockNode& root) {
+    std::optional<TooltipData> combined = TooltipAnchorPref::defaultValue();
+    gather(root, combined);
+    return combined;
+}
+
+void DockTooltipHost::refresh(DockNode& root) {
+    m_gate.feed(m_overlay, collect(root));
+}
+
+} // namespace quayline

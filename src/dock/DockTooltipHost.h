@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dock/TooltipData.h"
+#include "dock/TooltipGate.h"
+
+#include <optional>
+
+namespace quayline {
+
+class DockNode;
+class TooltipOverlay;
+
+// The dock window's tooltip host: picks the request of the hovered or focused icon of a bar (the first icon of
+// the tree that publishes one) and hands it, through the gate, to the bar's name pill overlay. The overlay must
+// share the root's coordinates (placed at the root's origin), since icons publish their anchors there.
+class DockTooltipHost {
+public:
+    explicit DockTooltipHost(TooltipOverlay& overlay)
+        : m_overlay(overlay) {}
+
+    void setGate(TooltipGate gate) { m_gate = std::move(gate); }
+    const TooltipGate& gate() const { return m_gate; }
+
+    // Call when an icon's request changed (DockIcon::setOnTooltipRequestChanged), after a layout, and when a
+    // condition of the gate changed.
+    void refresh(DockNode& root);
+    static std::optional<TooltipData> collect(DockNode& root);
+
+private:
+    TooltipOverlay& m_overlay;
+    TooltipGate m_gate;
+};
+
+} // namespace quayline

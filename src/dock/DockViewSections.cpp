@@ -1,0 +1,140 @@
+// The bookkeeping the bar's sections do after a layout: frames for panels and profile edits, the magnification
+// viewport and hover regions, and the keys of the widget stacks that can show.
+
+#include "dock/DockView.h"
+
+#include "dock/DockBarSection.h"
+#include "dock/DockItemCell.h"
+#include "dock/DockItemCellBuilder.h"
+#include "dock/DockProfileButton.h"
+#include "dock/MagnificationCoordinator.h"
+#include "dock/ProfileEditController.h"
+#include "dock/ProfileEditFrameKeys.h"
+#include "dock/ScrollableDockIconsRow.h"
+
+#include <algorithm>
+
+namespace quayline {
+namespace {
+
+QString slotSizeName(WidgetStackConfig::SlotSize size) {
+    switch (size) {
+    case WidgetStackConfig::SlotSize::single:
+        return QStringLiteral("single");
+    case WidgetStackConfig::SlotSize::double_:
+        return QStringLiteral("double");
+    case WidgetStackConfig::SlotSize::triple:
+        return QStringLiteral("triple");
+    }
+    return QStringLiteral("single");
+}
+
+double startOf(const QRectF& r, bool horizontal) {
+    return horizontal ? r.left() : r.top();
+}
+double endOf(const QRectF& r, bool horizontal) {
+    return horizontal ? r.right() : r.bottom();
+}
+// The rectangle with its extent along the dock replaced, the cross axis kept.
+QRectF withSpan(const QRectF& r, double start, double length, bool horizontal) {
+    return horizontal ? QRectF(start, r.top(), length, r.height()) : QRectF(r.left(), start, r.width(), length);
+}
+
+} // namespace
+
+QStringList DockView::visibleWidgetStackKeys() const {
+    QStringList keys;
+    if (m_settings.showWidgets)
+        for (const DockIconModel& cell : m_resolved.resolvedPinnedIcons) {
+            if (cell.kind != DockIconModel::Kind::widgetStack) continue;
+            if (cell.widgetStack.id == QLatin1String("default-trash")) continue;
+            if (WidgetStackConfig::visibleInstances(isVertical(), cell.widgetStack).empty()) continue;
+            keys << cell.widgetStack.id + u':' + slotSizeName(cell.widgetStack.slotSize);
+        }
+    if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
+        keys << QStringLiteral("end:") + trash->id + u':' + slotSizeName(trash->slotSize);
+    return keys;
+}
+
+QRectF DockView::clippedMagnificationViewport(const QRectF& v, const QRectF& c, const QRectF& l, bool floatingFitted,
+                                              bool horizontal) {
+    if (v.isEmpty()) return {};
+    const auto afterControls = [&](const QRectF& r) {
+        const double start = std::min(std::max(endOf(l, horizontal), startOf(r, horizontal)), endOf(r, horizontal));
+        return withSpan(r, start, endOf(r, horizontal) - start, horizontal);
+    };
+    if (floatingFitted && !c.isEmpty()) {
+        const double start = std::max(startOf(v, horizontal), startOf(c, horizontal));
+        const double length = std::max(std::min(endOf(v, horizontal), endOf(c, horizontal)) - start, 0.0);
+        const QRectF r = withSpan(v, start, length, horizontal);
+        if (!l.isEmpty() && l.intersects(r)) return afterControls(r);
+        return r;
+    }
+    if (!l.isEmpty() && l.intersects(v)) return afterControls(v);
+    return {};
+}
+
+QRectF DockView::clippedMagnificationViewport() const {
+    const bool floatingFitted = m_settings.dockStyle == DockStyle::floating && !m_settings.forceIdealIconSize;
+    return clippedMagnificationViewport(m_magnificationViewportFrame, m_magnificationContentFrame,
+                                        m_leadingControlsRestFrame, floatingFitted, !isVertical());
+}
+
+void DockView::updateMagnificationViewport() {
+    if (!m_magnification) return;
+    const bool plain = isPlainTaskbarRow();
+    const QRectF content = plain ? m_magnificationContentFrame : QRectF();
+    const QRectF active = plain ? content : clippedMagnificationViewport();
+    if (m_magnification->contentViewportFrame() != content) m_magnification->setContentViewportFrame(content);
+    if (m_magnification->activeContentFrame() != active) m_magnification->setActiveContentFrame(active);
+    std::optional<double> deadZone;
+    if (!m_leadingControlsRestFrame.isEmpty()) deadZone = endOf(m_leadingControlsRestFrame, !isVertical());
+    m_magnification->setLeadingDeadZoneRestEdge(deadZone);
+}
+
+void DockView::captureLayout() {
+    const auto toWindow = [this](const QRectF& rect) { return rect.translated(m_restingFrame.topLeft()); };
+    // Icons record their frames for panels and move their magnification slots, measured in the icon row.
+    const QPointF rowOrigin = iconRowRect().topLeft();
+    DockItemCellBuilder::captureFrames(*m_content,
+                                       [rowOrigin](const QRectF& rect) { return rect.translated(-rowOrigin); });
+
+    if (ProfileEditController* edits = m_profileEdits.get()) {
+        if (m_leading) edits->captureFrame(ProfileEditFrameKeys::leadingSection(), toWindow(m_leading->rootFrame()));
+        if (m_row) edits->captureFrame(ProfileEditFrameKeys::pinnedDropArea(), toWindow(m_row->rootFrame()));
+        if (m_trailing) edits->captureFrame(ProfileEditFrameKeys::trailingSection(), toWindow(m_trailing->rootFrame()));
+        const std::function<void(DockNode&)> walk = [&](DockNode& node) {
+            if (DockItemCell* cell = dynamic_cast<DockItemCell*>(&node))
+                if (const auto& key = cell->profileEditCaptureKey()) {
+                    edits->captureFrame(*key, toWindow(cell->rootFrame()));
+                    return;
+                }
+            for (const auto& child : node.children())
+                walk(*child);
+        };
+        walk(*m_content);
+        if (m_row) edits->updateOverlayNodes(*m_row);
+    }
+
+    if (!m_magnification) return;
+    // The row's frame (V) and the profile button at rest (L), in window coordinates.
+    const QRectF viewport = m_row ? toWindow(iconRowRect()) : QRectF();
+    if (viewport != m_magnificationViewportFrame) {
+        m_magnificationViewportFrame = viewport;
+        m_magnification->setViewportFrame(viewport, 0.0);
+    }
+    QRectF controls;
+    if (m_leading)
+        for (const auto& child : m_leading->children())
+            if (dynamic_cast<DockProfileButton*>(child.get())) controls = toWindow(child->rootFrame());
+    m_leadingControlsRestFrame = controls;
+    updateMagnificationViewport();
+    using Region = MagnificationCoordinator::SlotRegion;
+    QSet<Region> regions{Region::content};
+    if (magnifiesLeadingAccessory()) regions.insert(Region::leadingAccessory);
+    if ((hasTrailingSection() && m_settings.enableMagnification) || magnifiesTrailingAccessory())
+        regions.insert(Region::trailingAccessory);
+    if (m_magnification->activeHoverRegions() != regions) m_magnification->setActiveHoverRegions(regions);
+}
+
+} // namespace quayline

@@ -1,0 +1,119 @@
+#include "dock/HandoffActivity.h"
+
+#include "paneforge/dock/DockHandoffTracker.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace quayline {
+namespace {
+
+QHash<QString, SharedIconImage>& iconCache() {
+    static QHash<QString, SharedIconImage> cache;
+    return cache;
+}
+
+bool isWholeNumber(const QString& text) {
+    qsizetype start = text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (start >= text.size()) return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return false;
+    return true;
+}
+
+QString capitalized(const QString& text) {
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& character : result) {
+        if (character.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            character = character.toUpper();
+            wordStart = false;
+        }
+    }
+    return result;
+}
+
+QString deviceWord(const QString& component) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("iphone"), QStringLiteral("iPhone")}, {QStringLiteral("ipad"), QStringLiteral("iPad")},
+        {QStringLiteral("ipod"), QStringLiteral("iPod")},     {QStringLiteral("macbook"), QStringLiteral("MacBook")},
+        {QStringLiteral("mac"), QStringLiteral("Mac")},       {QStringLiteral("watch"), QStringLiteral("Apple Watch")},
+    };
+    if (const auto found = names.constFind(component.toLower()); found != names.cend()) return *found;
+    if (isWholeNumber(component)) return component;
+    return capitalized(component);
+}
+
+QString deviceSymbolFor(const QString& lowerCaseText) {
+    static const std::pair<const char*, const char*> rules[] = {
+        {"ipad", "ipad"},          {"iphone", "iphone"},       {"watch", "applewatch"},
+        {"mac", "laptopcomputer"}, {"book", "laptopcomputer"},
+    };
+    for (const auto& [needle, symbol] : rules)
+        if (lowerCaseText.contains(QLatin1String(needle))) return QLatin1String(symbol);
+    return HandoffActivity::genericDeviceSymbol();
+}
+
+SharedIconImage lookUpIcon(const platform::Platform& platform, const QString& appName) {
+    // An installed application of that name first, then a running one.
+    for (const platform::DesktopEntry& entry : platform.desktopEntries().entries()) {
+        if (entry.name != appName) continue;
+        const DockItem item = DockItem::app(entry.id, appName, std::nullopt, entry.path);
+        return DockItemIconPresentation::makeImage(
+            DockItemIconPresentation::forApp(platform, std::nullopt, item, {}, 0, 0));
+    }
+    for (const platform::RunningApp& app : platform.workspace().runningApplications()) {
+        if (app.name != appName) continue;
+        return DockItemIconPresentation::makeImage(
+            DockItemIconPresentation::forApp(platform, app, std::nullopt, {}, 0, 0));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HandoffActivity HandoffActivity::fromItem(const platform::Platform& platform, const paneforge::DockHandoffItem& item) {
+    HandoffActivity activity;
+    activity.id = item.id;
+    activity.appName = item.appName;
+    std::tie(activity.sourceDeviceName, activity.deviceSymbol) = deviceInfo(item.deviceStatusLabel);
+    activity.icon = appIcon(platform, item.appName);
+    return activity;
+}
+
+std::pair<std::optional<QString>, QString>
+HandoffActivity::deviceInfo(const std::optional<QString>& deviceStatusLabel) {
+    if (!deviceStatusLabel || deviceStatusLabel->isEmpty()) return {std::nullopt, genericDeviceSymbol()};
+    QString label = *deviceStatusLabel;
+    label.remove(QStringLiteral("com.apple."));
+    QStringList components = label.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    if (components.isEmpty()) return {std::nullopt, genericDeviceSymbol()};
+    // A trailing counter tells devices of one name apart; it is not part of the name.
+    if (components.size() > 1 && isWholeNumber(components.last())) components.removeLast();
+
+    const QString symbol = deviceSymbolFor(components.join(QLatin1Char(' ')).toLower());
+    QStringList words;
+    words.reserve(components.size());
+    for (const QString& component : std::as_const(components))
+        words.append(deviceWord(component));
+    return {words.join(QLatin1Char(' ')), symbol};
+}
+
+SharedIconImage HandoffActivity::appIcon(const platform::Platform& platform, const QString& appName) {
+    auto& cache = iconCache();
+    if (const auto found = cache.constFind(appName); found != cache.cend()) return *found;
+    SharedIconImage icon = lookUpIcon(platform, appName);
+    cache.insert(appName, icon);
+    return icon;
+}
+
+void HandoffActivity::clearIconCache() {
+    iconCache().clear();
+}
+
+} // namespace quayline

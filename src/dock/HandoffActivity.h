@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/DockItemIconPresentation.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace platform {
+class Platform;
+}
+
+namespace paneforge {
+struct DockHandoffItem;
+}
+
+namespace quayline {
+
+// An activity that another device of the user offers for Handoff, shown by the bar as one tile.
+struct HandoffActivity {
+    QString id; // the window package's id of the offer
+    QString appName;
+    std::optional<QString> sourceDeviceName;
+    QString deviceSymbol;
+    SharedIconImage icon; // the app's icon here; none when no app of that name is found
+
+    // The tile from one offer of the window package.
+    static HandoffActivity fromItem(const platform::Platform& platform, const paneforge::DockHandoffItem& item);
+
+    // The device's display name and symbol from the label the offer carries ("Johns-iPhone-2" gives
+    // "Johns iPhone" and "iphone").
+    static std::pair<std::optional<QString>, QString> deviceInfo(const std::optional<QString>& deviceStatusLabel);
+    // The icon of the app with this name, looked up once per name for the life of the process. Main thread.
+    static SharedIconImage appIcon(const platform::Platform& platform, const QString& appName);
+    // Forgets the looked-up icons (tests).
+    static void clearIconCache();
+
+    static QString genericDeviceSymbol() { return QStringLiteral("rectangle.on.rectangle.angled"); }
+
+    // The icon does not take part: a new look-up of the same picture is no change.
+    bool operator==(const HandoffActivity& other) const {
+        return id == other.id && appName == other.appName && sourceDeviceName == other.sourceDeviceName &&
+               deviceSymbol == other.deviceSymbol;
+    }
+};
+
+} // namespace quayline

@@ -1,0 +1,94 @@
+#include "dock/KeyboardFocusableIcon.h"
+
+#include "dock/DockAnimationSpeed.h"
+#include "dock/DockNavController.h"
+#include "dock/DockNodeLayer.h"
+#include "dock/KeyboardNavScrollProxy.h"
+
+#include <QPainter>
+
+namespace quayline {
+
+KeyboardFocusableIcon::Look KeyboardFocusableIcon::lookFor(bool navigatedHere, bool focused, bool isPreviewable) {
+    if (!navigatedHere) return {1.0, 1.0, 0};
+    if (focused) return {1.0, isPreviewable ? 1.0 : 0.0, 10};
+    return isPreviewable ? Look{0.7, 1.0, 0} : Look{0.3, 0.0, 0};
+}
+
+KeyboardFocusableIcon::KeyboardFocusableIcon(Inputs inputs, std::unique_ptr<DockNode> content)
+    : DockNode(inputs.iconId)
+    , m_inputs(std::move(inputs)) {
+    if (content) addChild(std::move(content));
+    connectController();
+    navigationChanged(readController(), false);
+}
+
+KeyboardFocusableIcon::~KeyboardFocusableIcon() {
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+}
+
+void KeyboardFocusableIcon::setInputs(Inputs inputs) {
+    const bool controllerChanged = inputs.controller != m_inputs.controller;
+    m_inputs = std::move(inputs);
+    setIdentifier(m_inputs.iconId);
+    if (controllerChanged) connectController();
+    navigationChanged(readController(), false);
+}
+
+void KeyboardFocusableIcon::connectController() {
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+    m_controller = m_inputs.controller;
+    DockNavController* controller = m_controller.data();
+    if (!controller) return;
+    m_connections << QObject::connect(controller, &DockNavController::focusIndexChanged,
+                                      [this] { navigationChanged(readController(), true); })
+                  << QObject::connect(controller, &DockNavController::isActiveChanged,
+                                      [this] { navigationChanged(readController(), false); })
+                  << QObject::connect(controller, &DockNavController::activeScreenChanged,
+                                      [this] { navigationChanged(readController(), false); });
+}
+
+KeyboardFocusableIcon::NavigationState KeyboardFocusableIcon::readController() const {
+    const DockNavController* controller = m_controller.data();
+    if (!controller) return {};
+    return {controller->isActive(), controller->focusIndex(), controller->isActiveScreen(m_inputs.panelScreen)};
+}
+
+void KeyboardFocusableIcon::navigationChanged(const NavigationState& state, bool focusIndexChanged) {
+    const bool navigatedHere = state.isActive && state.isActiveScreen;
+    const bool focused = navigatedHere && state.focusIndex == m_inputs.index;
+    const Look look = lookFor(navigatedHere, focused, m_inputs.isPreviewable);
+    setOpacity(look.opacity);
+    setZValue(look.zIndex);
+    if (look != m_look) {
+        m_look = look;
+        update();
+    }
+    // Scrolls on this dock's screen only, whether or not navigation is on.
+    if (!focusIndexChanged || state.focusIndex != m_inputs.index || !state.isActiveScreen) return;
+    DockScrollProxy* proxy = keyboardNavScrollProxy(*this);
+    if (!proxy) return;
+    const std::optional<double> response = DockAnimationSpeed::response(0.2, DockAnimationSpeed::current());
+    proxy->scrollToCenter(m_inputs.iconId, response.value_or(0), 0.85);
+}
+
+void KeyboardFocusableIcon::layoutContent() {
+    if (DockNode* inner = content()) inner->setFrame(bounds());
+}
+
+void KeyboardFocusableIcon::paint(QPainter& painter) const {
+    if (m_look.saturation >= 1 || children().empty()) return;
+    // Grey: the content is drawn once, without its colour.
+    const double scale = DockNodeLayer::pixelScale(painter);
+    const double margin = bounds().width() / 2; // room for a magnified or bouncing icon
+    const QRectF area = bounds().adjusted(-margin, -margin, margin, margin);
+    const QImage grey = DockNodeLayer::desaturated(DockNodeLayer::renderChildren(*this, area, scale));
+    if (!grey.isNull())
+        painter.drawImage(QRectF(area.topLeft(), QSizeF(grey.width() / scale, grey.height() / scale)), grey);
+    DockNodeLayer::skipChildren(painter);
+}
+
+} // namespace quayline

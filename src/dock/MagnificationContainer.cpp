@@ -1,0 +1,131 @@
+#include "dock/MagnificationContainer.h"
+
+#include <cmath>
+
+namespace quayline {
+
+MagnificationContainer::MagnificationContainer(Inputs inputs)
+    : m_inputs(std::move(inputs))
+    , m_coordinator(m_inputs.coordinator) {}
+
+MagnificationContainer::~MagnificationContainer() {
+    if (m_intendedSlotId) disappear();
+}
+
+bool MagnificationContainer::horizontal() const {
+    return m_inputs.dockPosition == DockPosition::bottom || m_inputs.dockPosition == DockPosition::top;
+}
+
+double MagnificationContainer::measuredCenter() const {
+    return horizontal() ? m_measuredFrame.center().x() : m_measuredFrame.center().y();
+}
+
+double MagnificationContainer::halfWidth(bool withMeasuredFrame) const {
+    if (!m_inputs.flexibleContent) return (slotLength(m_inputs.slotSpan, m_inputs.iconSize) - m_inputs.iconSize) / 2;
+    if (!withMeasuredFrame) return 0;
+    const double extent = horizontal() ? m_measuredFrame.width() : m_measuredFrame.height();
+    return (extent - m_inputs.iconSize) / 2;
+}
+
+void MagnificationContainer::appear(const QRectF& measuredFrame) {
+    m_measuredFrame = measuredFrame;
+    registerIfMeasured();
+}
+
+void MagnificationContainer::registerIfMeasured() {
+    if (m_measuredFrame.width() >= 1 && m_measuredFrame.height() >= 1) {
+        m_needsRegistration = false;
+        registerAt(true, m_inputs.centerAxisOverride.value_or(measuredCenter()));
+        return;
+    }
+    m_needsRegistration = true;
+}
+
+void MagnificationContainer::registerAt(bool withMeasuredFrame, double center) {
+    const double half = halfWidth(withMeasuredFrame);
+    m_intendedSlotId = m_inputs.id;
+    if (!m_coordinator) {
+        m_registrationGeneration = 0;
+        return;
+    }
+    const std::shared_ptr<MagnificationTransforms> transforms = m_transforms;
+    auto onUpdate = [transforms](double scale, double nudge, double tilt, bool isNearest) {
+        // Values back at rest land exactly, even when the step to them is below the publishing steps.
+        bool force = false;
+        if (std::abs(scale - 1) < 0.001 && std::abs(nudge) < 0.01 && std::abs(tilt) < 0.01)
+            force = std::abs(transforms->renderScale() - 1) > 0.0001 || std::abs(transforms->renderNudge()) > 0.001 ||
+                    std::abs(transforms->renderTilt()) > 0.001;
+        transforms->update(scale, nudge, tilt, force);
+        transforms->setNearest(isNearest);
+    };
+    auto onBounce = [transforms](double offset, double rotation) { transforms->updateBounce(offset, rotation); };
+    auto onEaseToRest = [transforms] { transforms->reset(); };
+    m_registrationGeneration = m_coordinator->registerSlot(
+        m_inputs.id, m_ownerID, center, half, m_inputs.region, m_inputs.magnifies, m_inputs.flexibleContent,
+        std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest));
+}
+
+void MagnificationContainer::withdraw() {
+    if (m_coordinator) m_coordinator->unregisterSlot(m_inputs.id, m_ownerID, m_registrationGeneration);
+}
+
+void MagnificationContainer::geometryChanged(const QRectF& measuredFrame) {
+    m_measuredFrame = measuredFrame;
+    const double measured = measuredCenter();
+    const double center = m_inputs.centerAxisOverride.value_or(measured);
+    if (m_needsRegistration && measured != 0) {
+        m_needsRegistration = false;
+        registerAt(false, center);
+        return;
+    }
+    if (!m_coordinator) return;
+    if (m_coordinator->isSlotRegistered(m_inputs.id, m_ownerID)) {
+        m_coordinator->updateSlotCenter(m_inputs.id, m_ownerID, center);
+        return;
+    }
+    // Brings back a slot the coordinator dropped while the element stayed, but never one the bar retired or
+    // another element holds.
+    if (measured != 0 && m_intendedSlotId == m_inputs.id && !m_coordinator->hasSlotOwners(m_inputs.id) &&
+        !m_coordinator->retiredSlotTombstones().contains(m_inputs.id))
+        registerAt(false, center);
+}
+
+void MagnificationContainer::disappear() {
+    m_intendedSlotId.reset();
+    withdraw();
+}
+
+void MagnificationContainer::setInputs(Inputs inputs) {
+    const Inputs old = std::exchange(m_inputs, std::move(inputs));
+    // Only an element on screen (registered or waiting for its geometry) registers again.
+    const bool shown = m_intendedSlotId.has_value() || m_needsRegistration;
+    if (m_inputs.coordinator != m_coordinator.data()) {
+        if (m_coordinator) m_coordinator->unregisterSlot(old.id, m_ownerID, m_registrationGeneration);
+        m_coordinator = m_inputs.coordinator;
+        if (shown) registerIfMeasured();
+        return;
+    }
+    if (old.id != m_inputs.id) {
+        if (m_coordinator) m_coordinator->unregisterSlot(old.id, m_ownerID, m_registrationGeneration);
+        if (!shown) return;
+        m_intendedSlotId = m_inputs.id;
+        registerIfMeasured();
+        return;
+    }
+    if (old.iconSize != m_inputs.iconSize || old.slotSpan != m_inputs.slotSpan) {
+        if (m_needsRegistration)
+            registerIfMeasured();
+        else if (m_coordinator)
+            m_coordinator->updateSlotHalfWidth(m_inputs.id, m_ownerID, halfWidth(true));
+    }
+    if (old.magnifies != m_inputs.magnifies) {
+        withdraw();
+        if (shown) registerIfMeasured();
+        return;
+    }
+    if (old.centerAxisOverride != m_inputs.centerAxisOverride && m_coordinator &&
+        m_coordinator->isSlotRegistered(m_inputs.id, m_ownerID))
+        m_coordinator->updateSlotCenter(m_inputs.id, m_ownerID, m_inputs.centerAxisOverride.value_or(measuredCenter()));
+}
+
+} // namespace quayline

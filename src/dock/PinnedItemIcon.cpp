@@ -1,0 +1,62 @@
+#include "dock/PinnedItemIcon.h"
+
+#include "platform/Platform.h"
+
+namespace quayline {
+
+PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
+    : DockItemCell(inputs.item.id())
+    , m_platform(platform)
+    , m_inputs(std::move(inputs)) {
+    m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
+    setInputs(m_inputs);
+}
+
+DockIcon::Inputs PinnedItemIcon::iconInputs() const {
+    const DockSettings fallback;
+    const DockSettings& settings = m_inputs.settings ? *m_inputs.settings : fallback;
+    DockIcon::Inputs in;
+    in.id = m_inputs.slotID.isEmpty() ? m_inputs.item.id() : m_inputs.slotID;
+    in.name = m_inputs.item.name;
+    in.pinnedIndex = m_inputs.pinnedIndex;
+    if (m_inputs.keyboardIndex) in.keyboardIndex = *m_inputs.keyboardIndex;
+    in.navController = m_inputs.navController;
+    in.insetIcon = true;
+    in.icon.image = DockItemIconPresentation::makeImage(m_inputs.icon);
+    in.iconSize = m_inputs.iconSize;
+    in.adornmentTextSize = m_inputs.adornmentTextSize;
+    in.dockPosition = m_inputs.dockPosition;
+    in.indicatorStyle = settings.indicatorStyle;
+    in.enableMagnification = settings.enableMagnification;
+    in.magnificationScale = settings.magnificationScale;
+    in.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    in.magnificationRegion = m_inputs.magnificationRegion;
+    in.iconInsetPadding = settings.iconInsetPadding;
+    in.hoverToActivate = m_inputs.hoverToActivate;
+    in.hoverActivateDelay = settings.hoverActivateDelay;
+    in.instantHoverWhenPanelOpen = settings.instantHoverWhenPanelOpen;
+    in.longPressDelay = settings.longPressDelay;
+    in.isDraggable = true;
+    in.showsTooltip = settings.enableTooltips;
+    in.enableHoverHaptic = settings.enableHoverHaptic;
+    in.cardBackgroundOpacity = settings.cardBackgroundOpacity;
+    in.onTap = m_inputs.onTap;
+    return in;
+}
+
+void PinnedItemIcon::setInputs(Inputs inputs) {
+    m_inputs = std::move(inputs);
+    setIdentifier(m_inputs.item.id());
+    DockIcon::Inputs in = iconInputs();
+    const QSizeF size = DockIcon::cellSize(in);
+    m_icon->setEnvironment(m_inputs.environment);
+    m_icon->setInputs(std::move(in));
+    resize(size);
+    m_icon->setFrame(bounds());
+}
+
+void PinnedItemIcon::remove() const {
+    if (m_inputs.onRemove) m_inputs.onRemove();
+}
+
+} // namespace quayline

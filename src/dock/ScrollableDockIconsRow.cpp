@@ -1,0 +1,308 @@
+#include "dock/ScrollableDockIconsRow.h"
+
+#include "dock/DockFrameTicker.h"
+#include "dock/DockIconHoverSuppression.h"
+#include "dock/DockNavController.h"
+#include "dock/DockNodeLayer.h"
+#include "dock/DockScrollRouter.h"
+#include "dock/DockScrollVisibilityModifier.h"
+#include "dock/FloatingOverflowMaskView.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Platform.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+// A wheel notch (120 eighths of a degree) moves the row by about one icon.
+constexpr double wheelPointsPerUnit = 0.5;
+// Hover stays off this long after the row last moved.
+constexpr double hoverHoldSeconds = 0.16;
+
+double along(const QPointF& point, bool horizontal) {
+    return horizontal ? point.x() : point.y();
+}
+
+double lengthOf(const QSizeF& size, bool horizontal) {
+    return horizontal ? size.width() : size.height();
+}
+
+double acrossOf(const QSizeF& size, bool horizontal) {
+    return horizontal ? size.height() : size.width();
+}
+
+} // namespace
+
+ScrollableDockIconsRow::ScrollableDockIconsRow(platform::Platform& platform, Inputs inputs, QString identifier)
+    : DockNode(std::move(identifier))
+    , m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_scrollTicker(std::make_unique<DockFrameTicker>(platform.scheduler(), [this] {
+        const double t = now();
+        setOffset(m_scrollSpring.value(t));
+        return m_scrollSpring.isMoving(t);
+    })) {
+    m_stack = &addChild(std::make_unique<DockNode>(QStringLiteral("iconStack")));
+}
+
+ScrollableDockIconsRow::~ScrollableDockIconsRow() = default;
+
+double ScrollableDockIconsRow::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+void ScrollableDockIconsRow::setInputs(Inputs inputs) {
+    const bool geometryChanged = inputs.position != m_inputs.position || inputs.spacing != m_inputs.spacing ||
+                                 inputs.iconSize != m_inputs.iconSize ||
+                                 inputs.centersContent != m_inputs.centersContent ||
+                                 inputs.allowsScroll != m_inputs.allowsScroll;
+    m_inputs = std::move(inputs);
+    if (geometryChanged) relayout();
+}
+
+void ScrollableDockIconsRow::setOverflowMask(std::unique_ptr<FloatingOverflowMaskView> mask) {
+    m_mask = std::move(mask);
+    if (m_mask) m_mask->setOnChange([this] { update(); });
+    update();
+}
+
+double ScrollableDockIconsRow::magnificationHeadroom() const {
+    const double size = m_inputs.iconSize;
+    double headroom = SettingsStore::read(SettingsKeys::enableBounceAnimation()) ? 0.15 * size : 0;
+    if (SettingsStore::read(SettingsKeys::enableMagnification())) {
+        headroom += (SettingsStore::read(SettingsKeys::magnificationScale()) - 1) * size;
+        if (SettingsStore::read(SettingsKeys::magnificationStyle()) == MagnificationStyle::wave)
+            headroom += 0.35 * size;
+    }
+    return headroom;
+}
+
+DockScrollMetrics ScrollableDockIconsRow::metrics() const {
+    return DockScrollMetrics::at(m_offset, m_viewportExtent, m_contentExtent);
+}
+
+bool ScrollableDockIconsRow::isScrollEnabled() const {
+    if (!m_inputs.allowsScroll || m_contentExtent - m_viewportExtent <= 0.5) return false;
+    return !(m_inputs.scrollRouter && m_inputs.scrollRouter->overlayBlocksScroll());
+}
+
+double ScrollableDockIconsRow::centeringInset() const {
+    if (m_inputs.centersContent && m_contentExtent > 0 && m_viewportExtent > m_contentExtent)
+        return (m_viewportExtent - m_contentExtent) / 2;
+    return 0;
+}
+
+void ScrollableDockIconsRow::place(const QRectF& frame) {
+    setFrame(frame);
+    relayout();
+}
+
+void ScrollableDockIconsRow::relayout() {
+    const bool horizontal = isHorizontal(m_inputs.position);
+    const DockScrollMetrics before = metrics();
+    double extent = 0;
+    int count = 0;
+    for (const std::unique_ptr<DockNode>& cell : m_stack->children()) {
+        if (cell->isHidden()) continue;
+        extent += lengthOf(cell->frame().size(), horizontal);
+        ++count;
+    }
+    if (count > 1) extent += m_inputs.spacing * (count - 1);
+    m_contentExtent = extent;
+    m_viewportExtent = lengthOf(frame().size(), horizontal);
+
+    // A row that shrank keeps its trailing end in view, as a scroll view does.
+    const double maxOffset = std::max(0.0, m_contentExtent - m_viewportExtent);
+    const double offset = m_inputs.allowsScroll ? std::clamp(m_offset, 0.0, maxOffset) : 0.0;
+    const bool offsetMoved = offset != m_offset;
+    m_offset = offset;
+
+    const double across = acrossOf(frame().size(), horizontal);
+    double position = 0;
+    for (const std::unique_ptr<DockNode>& cell : m_stack->children()) {
+        if (cell->isHidden()) continue;
+        const QSizeF size = cell->frame().size();
+        const double cross = (across - acrossOf(size, horizontal)) / 2;
+        cell->setFrame(horizontal ? QRectF(QPointF(position, cross), size) : QRectF(QPointF(cross, position), size));
+        position += lengthOf(size, horizontal) + m_inputs.spacing;
+    }
+    placeStack();
+
+    if (m_inputs.allowsScroll) {
+        if (offsetMoved)
+            handleScrollChange(before, metrics());
+        else
+            publishScrollEdges(DockScrollEdges::resolve(metrics(), m_reportedEdges));
+    }
+    reportGeometry();
+    reportVisibility();
+}
+
+void ScrollableDockIconsRow::placeStack() {
+    const bool horizontal = isHorizontal(m_inputs.position);
+    const double lead = centeringInset() - m_offset;
+    const double across = acrossOf(frame().size(), horizontal);
+    m_stack->setFrame(horizontal ? QRectF(lead, 0, m_contentExtent, across) : QRectF(0, lead, across, m_contentExtent));
+}
+
+void ScrollableDockIconsRow::scrollTo(double offset, double response, double dampingFraction) {
+    const double maxOffset = std::max(0.0, m_contentExtent - m_viewportExtent);
+    const double target = std::clamp(offset, 0.0, maxOffset);
+    if (response > 0) {
+        const double t = now();
+        if (!m_scrollSpring.isMoving(t)) m_scrollSpring.jumpTo(m_offset);
+        m_scrollSpring.animateTo(target, response, dampingFraction, t);
+        m_scrollTicker->start();
+        return;
+    }
+    m_scrollTicker->stop();
+    m_scrollSpring.jumpTo(target);
+    setOffset(target);
+}
+
+void ScrollableDockIconsRow::scrollBy(double delta) {
+    // A new input takes over from an eased scroll where it stands.
+    m_scrollTicker->stop();
+    scrollTo(m_offset + delta);
+}
+
+void ScrollableDockIconsRow::scrollToCenter(const QString& identity, double response, double dampingFraction) {
+    if (!m_inputs.allowsScroll) return;
+    const DockNode* target = m_stack->findChild(identity);
+    if (!target) return;
+    const bool horizontal = isHorizontal(m_inputs.position);
+    // The target's middle in the stack's own coordinates, which do not move with the offset.
+    QTransform toStack;
+    for (const DockNode* node = target; node && node != m_stack; node = node->parent())
+        toStack = toStack * DockNodeLayer::placement(*node);
+    const QRectF inStack = toStack.mapRect(target->bounds());
+    const double middle = along(inStack.center(), horizontal);
+    scrollTo(middle + centeringInset() - m_viewportExtent / 2, response, dampingFraction);
+}
+
+void ScrollableDockIconsRow::setOffset(double offset) {
+    if (offset == m_offset) return;
+    const DockScrollMetrics before = metrics();
+    m_offset = offset;
+    placeStack();
+    handleScrollChange(before, metrics());
+}
+
+void ScrollableDockIconsRow::handleScrollChange(const DockScrollMetrics& before, const DockScrollMetrics& after) {
+    publishScrollEdges(DockScrollEdges::resolve(after, m_reportedEdges));
+    const double delta = std::abs(after.effectiveOffset() - before.effectiveOffset());
+    const bool stayedAtAnEnd =
+        (before.isAtLeadingEnd() && after.isAtLeadingEnd()) || (before.isAtTrailingEnd() && after.isAtTrailingEnd());
+    if (delta > 0.5 && !stayedAtAnEnd) {
+        const double current = DockIconHoverSuppression::mediaNow();
+        const double target = current + hoverHoldSeconds;
+        const double until = DockIconHoverSuppression::suppressUntil();
+        // Skips the write while the hold has more than 0.08 s left and would grow by at most that much.
+        if (target > until + 0.08 || until < current || until - current <= 0.08) {
+            DockIconHoverSuppression::setSuppressUntil(std::max(until, target));
+            if (DockIconHoverSuppression::hasPendingResumes()) DockIconHoverSuppression::scheduleResumeFlush();
+        }
+    }
+    if (after.isScrollable() && delta > 0.5 && !(m_inputs.navController && m_inputs.navController->isActive())) {
+        if (PanelCoordinator* panels = PanelCoordinator::shared(); panels && panels->currentlyDisplayedID())
+            panels->hide(true, false);
+    }
+    reportVisibility();
+    if (m_inputs.onScrollOffsetChange) m_inputs.onScrollOffsetChange();
+}
+
+void ScrollableDockIconsRow::publishScrollEdges(const DockScrollEdges& edges) {
+    if (edges == m_reportedEdges) return;
+    m_reportedEdges = edges;
+    if (m_inputs.scrollRouter && !(m_inputs.scrollRouter->iconRowScrollEdges == edges))
+        m_inputs.scrollRouter->iconRowScrollEdges = edges;
+    if (m_inputs.onScrollEdgesChange) m_inputs.onScrollEdgesChange(edges);
+}
+
+void ScrollableDockIconsRow::reportGeometry() {
+    const double headroom = magnificationHeadroom();
+    QRectF local = bounds();
+    switch (m_inputs.position) {
+    case DockPosition::bottom:
+        local.setTop(local.top() - headroom);
+        break;
+    case DockPosition::top:
+        local.setBottom(local.bottom() + headroom);
+        break;
+    case DockPosition::left:
+        local.setRight(local.right() + headroom);
+        break;
+    case DockPosition::right:
+        local.setLeft(local.left() - headroom);
+        break;
+    }
+    QRectF inWindow = toRootTransform().mapRect(local);
+    if (m_inputs.rootToWindow) inWindow = m_inputs.rootToWindow(inWindow);
+    if (m_inputs.allowsScroll && m_inputs.scrollRouter && m_inputs.scrollRouter->iconRowViewportFrame != inWindow)
+        m_inputs.scrollRouter->iconRowViewportFrame = inWindow;
+    if (m_reportedFrame == inWindow) return;
+    m_reportedFrame = inWindow;
+    if (m_inputs.onMagnificationContentFrameChange) m_inputs.onMagnificationContentFrameChange(inWindow);
+}
+
+void ScrollableDockIconsRow::reportVisibility() {
+    const std::optional<QRectF> visible = m_inputs.allowsScroll ? std::optional<QRectF>(bounds()) : std::nullopt;
+    // Depth first, with each node's frame in the row's coordinates.
+    std::vector<std::pair<DockNode*, QTransform>> pending{{m_stack, DockNodeLayer::placement(*m_stack)}};
+    while (!pending.empty()) {
+        const auto [node, toRow] = pending.back();
+        pending.pop_back();
+        for (const std::unique_ptr<DockNode>& child : node->children()) {
+            const QTransform childToRow = DockNodeLayer::placement(*child) * toRow;
+            if (auto* target = dynamic_cast<DockScrollVisibilityTarget*>(child.get()))
+                target->dockScrollVisibility().geometryChanged(childToRow.mapRect(child->bounds()), visible);
+            pending.emplace_back(child.get(), childToRow);
+        }
+    }
+}
+
+bool ScrollableDockIconsRow::pointerEvent(const DockPointerEvent& event) {
+    if (event.kind != DockPointerEvent::Kind::wheel || !isScrollEnabled()) return false;
+    const bool horizontal = isHorizontal(m_inputs.position);
+    double step = along(event.wheelDelta, horizontal);
+    // A plain wheel turns across a row that only scrolls along the dock.
+    if (step == 0) step = along(event.wheelDelta, !horizontal);
+    if (step == 0) return false;
+    // Turning the wheel away from the user (or a swipe left) goes back towards the leading end.
+    scrollBy(-step * wheelPointsPerUnit);
+    return true;
+}
+
+void ScrollableDockIconsRow::paint(QPainter& painter) const {
+    if (!m_mask) return;
+    // The icons go through a layer that the mask cuts; the normal pass over the children then paints nothing.
+    if (const std::optional<OverflowFeatherMask::Drawn> drawn = m_mask->drawn(frame().size())) {
+        // On whole points, so that the layer's pixels land on the target's.
+        const QRectF area = drawn->live.toAlignedRect();
+        const double scale = DockNodeLayer::pixelScale(painter);
+        QImage layer = DockNodeLayer::renderChildren(*this, area, scale);
+        if (!layer.isNull()) {
+            {
+                QPainter masking(&layer);
+                masking.scale(scale, scale);
+                masking.translate(-area.topLeft());
+                masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                OverflowFeatherMask::paint(masking, *drawn);
+            }
+            painter.drawImage(QRectF(area.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
+        }
+    }
+    DockNodeLayer::skipChildren(painter);
+}
+
+} // namespace quayline

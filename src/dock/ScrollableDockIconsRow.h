@@ -1,0 +1,112 @@
+#pragma once
+
+#include "dock/DockNode.h"
+#include "dock/DockScrollEdges.h"
+#include "dock/DockSlideSpring.h"
+#include "dock/KeyboardNavScrollProxy.h"
+#include "settings/store/DockPosition.h"
+
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DockFrameTicker;
+class DockNavController;
+class DockScrollRouter;
+class FloatingOverflowMaskView;
+
+// The icons of one bar in a single row along the dock edge. When its owner allows it the row scrolls along
+// the dock (wheel input, keyboard focus) so that a row longer than the bar stays reachable; it reports its
+// scroll edges and visible frame, holds icon hover off while it moves, closes an open dock panel, and paints
+// its icons through the bar's overflow mask. Icons are children of `content()`; the row stacks them.
+class ScrollableDockIconsRow final : public DockNode, public DockScrollProxy {
+public:
+    struct Inputs {
+        DockPosition position = DockPosition::bottom;
+        double spacing = 0;
+        double innerClipRadius = 0; // carried for the bar
+        double iconSize = 48;
+        bool centersContent = false;
+        bool allowsScroll = false;
+        DockScrollRouter* scrollRouter = nullptr;
+        DockNavController* navController = nullptr;
+        std::function<void(const DockScrollEdges&)> onScrollEdgesChange;
+        // The row's visible frame (headroom included) in the dock window's coordinates.
+        std::function<void(const QRectF&)> onMagnificationContentFrameChange;
+        // From the root's coordinates to the dock window's (origin top left); the same when unset.
+        std::function<QRectF(const QRectF&)> rootToWindow;
+        // After every change of the offset: icons moved under a still pointer (the bar refreshes hover).
+        std::function<void()> onScrollOffsetChange;
+    };
+
+    ScrollableDockIconsRow(platform::Platform& platform, Inputs inputs, QString identifier = QStringLiteral("iconRow"));
+    ~ScrollableDockIconsRow() override;
+
+    const Inputs& inputs() const { return m_inputs; }
+    void setInputs(Inputs inputs);
+
+    // The icon stack: the bar adds the cells here, at their sizes, then calls relayout().
+    DockNode& content() { return *m_stack; }
+    const DockNode& content() const { return *m_stack; }
+    // Places the row (its length along the dock is the visible length) and lays the icons out.
+    void place(const QRectF& frame);
+    // Stacks the cells again after they changed; keeps the offset inside the new range.
+    void relayout();
+
+    double viewportExtent() const { return m_viewportExtent; }
+    double contentExtent() const { return m_contentExtent; }
+    double scrollOffset() const { return m_offset; }
+    DockScrollMetrics metrics() const;
+    const DockScrollEdges& reportedScrollEdges() const { return m_reportedEdges; }
+    // Whether input may move the row now: it scrolls, overflows and no overlay blocks it.
+    bool isScrollEnabled() const;
+    // Moves the row to `offset`, kept inside 0…maximum; a response above 0 eases there with a spring.
+    void scrollTo(double offset, double response = 0, double dampingFraction = 1);
+    void scrollBy(double delta);
+    // The centring inset of a short row (0 unless it centres its content).
+    double centeringInset() const;
+    // Room above the icons for magnified and bouncing ones, from the live magnification settings.
+    double magnificationHeadroom() const;
+
+    // The bar's overflow mask; none paints the icons unmasked.
+    void setOverflowMask(std::unique_ptr<FloatingOverflowMaskView> mask);
+    FloatingOverflowMaskView* overflowMask() const { return m_mask.get(); }
+
+    // DockScrollProxy
+    void scrollToCenter(const QString& identity, double response, double dampingFraction) override;
+
+    void paint(QPainter& painter) const override;
+    bool acceptsPointer() const override { return true; }
+    bool pointerEvent(const DockPointerEvent& event) override;
+
+private:
+    void setOffset(double offset);
+    void handleScrollChange(const DockScrollMetrics& before, const DockScrollMetrics& after);
+    void publishScrollEdges(const DockScrollEdges& edges);
+    void placeStack();
+    void reportGeometry();
+    void reportVisibility();
+    double now() const;
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    DockNode* m_stack = nullptr;
+    std::unique_ptr<FloatingOverflowMaskView> m_mask;
+    double m_viewportExtent = 0;
+    double m_contentExtent = 0;
+    double m_offset = 0;
+    DockScrollEdges m_reportedEdges;
+    std::optional<QRectF> m_reportedFrame;
+    DockSlideSpring m_scrollSpring;
+    std::unique_ptr<DockFrameTicker> m_scrollTicker;
+};
+
+} // namespace quayline

@@ -1,0 +1,187 @@
+#include "dock/SettingsPillContainer.h"
+
+#include "dock/DockAnimationSpeed.h"
+#include "dock/DockExpansionController.h"
+#include "dock/DockIconHoverState.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quayline {
+
+SettingsPillContainer::SettingsPillContainer(platform::Platform& platform, Inputs inputs)
+    : DockNode(QStringLiteral("settingsPill"))
+    , m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_press([this](const SimultaneousDrag::Value&) { setPressed(true); },
+              [this](const SimultaneousDrag::Value&) {
+                  setPressed(false);
+                  // Wherever the pointer is let go.
+                  if (m_inputs.openSettingsWindow) m_inputs.openSettingsWindow();
+              })
+    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    m_shelf.jumpTo(isShelfOpen() ? 1 : 0);
+    setInputs(m_inputs);
+}
+
+SettingsPillContainer::~SettingsPillContainer() = default;
+
+void SettingsPillContainer::setInputs(Inputs inputs) {
+    QObject::disconnect(m_expansionConnection);
+    m_inputs = std::move(inputs);
+    if (m_inputs.expansionController)
+        m_expansionConnection = QObject::connect(m_inputs.expansionController, &DockExpansionController::stateChanged,
+                                                 &m_connections, [this] { shelfChanged(true); });
+    shelfChanged(false);
+    if (m_content && m_inputs.content) {
+        std::unique_ptr<DockNode> old = takeChild(m_content);
+        m_content = nullptr;
+    }
+    if (m_inputs.content) {
+        m_builtForShelfOpen = isShelfOpen();
+        if (auto built = m_inputs.content(m_builtForShelfOpen)) m_content = &addChild(std::move(built));
+    }
+    layoutContent();
+    update();
+}
+
+bool SettingsPillContainer::isShelfOpen() const {
+    return m_inputs.expansionController &&
+           m_inputs.expansionController->state() == DockExpansionController::ExpansionState::superExpanded;
+}
+
+double SettingsPillContainer::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+void SettingsPillContainer::shelfChanged(bool animate) {
+    const double target = isShelfOpen() ? 1 : 0;
+    if (target != m_shelf.target()) {
+        const auto response = animate ? DockAnimationSpeed::response(0.2, DockAnimationSpeed::current()) : std::nullopt;
+        if (response) {
+            m_shelf.animateTo(target, *response, 1.0, now());
+            m_ticker.start();
+        } else {
+            m_shelf.jumpTo(target);
+        }
+    }
+    if (animate && m_inputs.content && m_builtForShelfOpen != isShelfOpen()) {
+        if (m_content) {
+            std::unique_ptr<DockNode> old = takeChild(m_content);
+            m_content = nullptr;
+        }
+        m_builtForShelfOpen = isShelfOpen();
+        if (auto built = m_inputs.content(m_builtForShelfOpen)) m_content = &addChild(std::move(built));
+    }
+    layoutContent();
+    update();
+}
+
+double SettingsPillContainer::backgroundProgress() const {
+    if (!m_inputs.showsBackground) return 0;
+    return std::clamp(m_shelf.value(now()), 0.0, 1.0);
+}
+
+double SettingsPillContainer::edgePadding() const {
+    return m_inputs.chin * (1 - std::clamp(m_shelf.value(now()), 0.0, 1.0));
+}
+
+double SettingsPillContainer::pressedHighlight() const {
+    return std::clamp(m_highlight.value(now()), 0.0, 1.0) * pressedHighlightOpacity;
+}
+
+QRectF SettingsPillContainer::contentFrame() const {
+    const QRectF b = bounds();
+    const double pad = edgePadding();
+    QRectF area = b;
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom:
+        area.setBottom(b.bottom() - pad);
+        break;
+    case DockPosition::top:
+        area.setTop(b.top() + pad);
+        break;
+    case DockPosition::left:
+        area.setLeft(b.left() + pad);
+        break;
+    case DockPosition::right:
+        area.setRight(b.right() - pad);
+        break;
+    }
+    const double length = m_inputs.pillLength;
+    if (isHorizontal(m_inputs.dockPosition)) return {area.center().x() - length / 2, area.top(), length, area.height()};
+    return {area.left(), area.center().y() - length / 2, area.width(), length};
+}
+
+void SettingsPillContainer::layoutContent() {
+    if (m_content) m_content->setFrame(contentFrame());
+}
+
+bool SettingsPillContainer::onFrame() {
+    const double t = now();
+    layoutContent();
+    update();
+    return m_shelf.isMoving(t) || m_highlight.isMoving(t);
+}
+
+void SettingsPillContainer::setPressed(bool pressed) {
+    if (pressed == m_pressed) return;
+    m_pressed = pressed;
+    const double target = pressed ? 1 : 0;
+    if (const auto response = DockAnimationSpeed::response(0.15, DockAnimationSpeed::current())) {
+        m_highlight.animateTo(target, *response, 1.0, now());
+        m_ticker.start();
+    } else {
+        m_highlight.jumpTo(target);
+    }
+    update();
+}
+
+bool SettingsPillContainer::contains(const QPointF& point) const {
+    QPainterPath shape;
+    shape.addRoundedRect(bounds(), m_inputs.dockBackgroundRadius, m_inputs.dockBackgroundRadius);
+    return shape.contains(point);
+}
+
+bool SettingsPillContainer::pointerEvent(const DockPointerEvent& event) {
+    using K = DockPointerEvent::Kind;
+    if (event.kind == K::enter || event.kind == K::leave) {
+        if (m_inputs.hoverState) m_inputs.hoverState->setHovered(event.kind == K::enter);
+        update();
+        return true;
+    }
+    m_press.pointerEvent(event);
+    // The pill keeps the pointer from its press to the release, so the release counts wherever it lands.
+    return event.button == Qt::LeftButton || (event.buttons & Qt::LeftButton);
+}
+
+void SettingsPillContainer::paint(QPainter& painter) const {
+    const double radius = m_inputs.dockBackgroundRadius;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (const double card = backgroundProgress(); card > 0) {
+        // The auxiliary card of the shelf.
+        const bool hovered = m_inputs.hoverState && m_inputs.hoverState->isHovered();
+        QColor fill = QGuiApplication::palette().color(QPalette::Highlight);
+        fill.setAlphaF(float((hovered ? 0.28 : 0.2) * card));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(bounds(), radius, radius);
+    }
+    if (const double highlight = pressedHighlight(); highlight > 0) {
+        QColor primary = QGuiApplication::palette().color(QPalette::WindowText);
+        primary.setAlphaF(float(highlight));
+        painter.setBrush(primary);
+        painter.drawRoundedRect(bounds(), radius, radius);
+    }
+    painter.restore();
+}
+
+} // namespace quayline

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "dock/DockBackgroundConfiguration.h"
+#include "dock/DockNode.h"
+#include "dock/DockSlideSpring.h"
+#include "dock/DockWorkItem.h"
+#include "dock/NamePill.h"
+#include "dock/TooltipData.h"
+#include "platform/Displays.h"
+#include "settings/store/DockPosition.h"
+#include "settings/store/DockStyle.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DockMagnificationState;
+
+// The name pill of a dock: one node laid over the whole dock area that takes no pointer input. It is handed the
+// tooltip request to show, or none, and decides when the pill shows, slides, crossfades, lingers and fades, and
+// where it stands beside the magnified icon.
+class TooltipOverlay final : public DockNode {
+public:
+    struct SlotTransform {
+        double scale = 1;
+        double nudge = 0;
+    };
+
+    struct Inputs {
+        DockPosition dockPosition = DockPosition::bottom;
+        DockStyle dockStyle = DockStyle::floating;
+        platform::DisplayInfo screen;
+        double textSize = 12;
+        double dockEdgePadding = 0;
+        DockBackgroundConfiguration backgroundConfiguration;
+        // Observed: its nearest scale and nudge move the pill while they change. May be null.
+        DockMagnificationState* magnificationState = nullptr;
+        // The magnification engine's last scale and nudge of a slot, none without that slot. May be empty.
+        std::function<std::optional<SlotTransform>(const QString& slotId)> slotTransform;
+    };
+
+    // What the pill shows of a request; animations follow changes of it apart from the rest of the request.
+    struct TooltipPresentation {
+        QString name;
+        bool isFocused = false;
+        bool isSubdued = false;
+        std::optional<MediaTooltipInfo> mediaInfo;
+        TooltipAnimationStyle animationStyle = TooltipAnimationStyle::dockEdge;
+
+        static std::optional<TooltipPresentation> of(const std::optional<TooltipData>& tooltip);
+        bool operator==(const TooltipPresentation&) const = default;
+    };
+
+    static constexpr double graceSeconds = 0.28;
+    static constexpr double cleanupSeconds = 0.4;
+    static constexpr double hiddenScale = 0.92;
+
+    // With a request present the first pill is placed at once.
+    TooltipOverlay(platform::Platform& platform, Inputs inputs, std::optional<TooltipData> tooltip = std::nullopt);
+    ~TooltipOverlay() override;
+
+    const Inputs& inputs() const { return m_inputs; }
+    void setInputs(Inputs inputs);
+
+    const std::optional<TooltipData>& tooltip() const { return m_tooltip; }
+    void setTooltip(std::optional<TooltipData> tooltip);
+    bool dismissesWithoutGrace() const { return m_dismissesWithoutGrace; }
+    void setDismissesWithoutGrace(bool dismisses);
+    // The overlay's origin in the dock window, which the clamp to the visible frame needs.
+    QPointF containerOrigin() const { return m_containerOrigin; }
+    void setContainerOrigin(const QPointF& origin);
+
+    // The state of the pill.
+    const std::optional<TooltipData>& active() const { return m_active; }
+    bool isPillVisible() const { return m_visible; }
+    bool fadesInPlace() const { return m_fadesInPlace; }
+    int placementSession() const { return m_placementSession; }
+    bool offsetSettled() const { return m_offsetSettled; }
+    QSizeF pillSize() const { return m_pillSize; }
+    bool hasCleanupWork() const { return m_cleanupWork.isPending(); }
+    const NamePill* namePill() const;
+
+    // Where the pill's top-left corner goes for `active`, from the overlay's top-left corner.
+    QPointF pillOffset() const;
+    // The same for any request, pill size and overlay origin.
+    static QPointF pillOffset(const TooltipData& active, const Inputs& inputs, const QSizeF& placementSize,
+                              const QPointF& containerOrigin);
+    // The size the placement works with: the measured size, or a label line tall before measuring.
+    QSizeF placementSize() const;
+    // The offset the pill is heading for (frozen while the request is gone).
+    QPointF targetOffset() const { return m_frozenOffset; }
+    // The area the pill covers now, in the overlay's coordinates; empty when nothing shows.
+    QRectF pillRect() const;
+    // Told when pillRect changes, e.g. so that a window without compositing can add it to its shape.
+    void setOnPillRectChanged(std::function<void(const QRectF&)> onChanged) {
+        m_onPillRectChanged = std::move(onChanged);
+    }
+
+    void paint(QPainter& painter) const override;
+    bool acceptsPointer() const override { return false; }
+
+private:
+    // One pill view; a new placement session replaces it and the old one fades out (or goes at once).
+    struct PillLayer {
+        int session = 0;
+        QString identity;
+        std::unique_ptr<NamePill> pill;
+        DockSlideSpring opacity;
+        DockSlideSpring scale{hiddenScale};
+        DockSlideSpring offsetX;
+        DockSlideSpring offsetY;
+        bool offsetPlaced = false;
+        // The measured width and the focus look of the same pill change with their own animations.
+        DockSlideSpring contentWidth;
+        double focusFrom = 0;
+        double focusTo = 0;
+        double focusStart = 0;
+        // Insertion and removal transitions: 0...1 over the transaction's curve.
+        double transitionStart = 0;
+        double transitionDuration = 0;
+        bool transitionEaseInOut = true;
+        bool removing = false;
+        TooltipAnimationStyle style = TooltipAnimationStyle::dockEdge;
+    };
+
+    double now() const;
+    double animationSpeed() const;
+    std::optional<double> explicitDuration(double base) const; // none when animations are dropped
+
+    void handleTooltipChange(const std::optional<TooltipData>& tooltip);
+    void handlePresentationChange(const std::optional<TooltipPresentation>& oldPresentation,
+                                  const std::optional<TooltipPresentation>& newPresentation);
+    void handlePillSizeChange();
+    void handleDismissesWithoutGraceChange();
+    void startPlacement();
+    void crossfade();
+    void scheduleDismissal();
+    void dismiss();
+    void clearIfHidden();
+
+    void setVisible(bool visible, bool animated);
+    // Brings the current layer in line with `active` and the session; `transition` is the duration of the
+    // transaction's opacity transition (none: no animation).
+    void syncLayer(std::optional<double> transition, bool easeInOut);
+    void removeLayer(PillLayer& layer, std::optional<double> transition, bool easeInOut);
+    void setPillSize(const QSizeF& size);
+    void refreshOffset();
+    QPointF scaleAnchor(const PillLayer& layer, const QSizeF& size) const;
+    double transitionOpacity(const PillLayer& layer, double time) const;
+    double focusAmount(const PillLayer& layer, double time) const;
+    QSizeF drawnSize(const PillLayer& layer, double time) const;
+    bool isAnimating(double time) const;
+    void scheduleFrame();
+    void frame();
+    void reportPillRect();
+    void observeMagnification();
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    std::optional<TooltipData> m_tooltip;
+    bool m_dismissesWithoutGrace = false;
+
+    std::optional<TooltipData> m_active;
+    bool m_visible = false;
+    bool m_fadesInPlace = false;
+    int m_placementSession = 0;
+    DockWorkItem m_cleanupWork;
+    QSizeF m_pillSize;
+    QPointF m_containerOrigin;
+    QPointF m_frozenOffset;
+    bool m_offsetSettled = false;
+
+    std::vector<std::unique_ptr<PillLayer>> m_layers; // the current one last, unless it was removed
+    DockWorkItem m_frameTick;
+    QRectF m_reportedPillRect;
+    std::function<void(const QRectF&)> m_onPillRectChanged;
+    std::unique_ptr<QObject> m_observer;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
+
+} // namespace quayline

@@ -1,0 +1,432 @@
+#include "dock/DockIcon.h"
+#include "dock/DockIconPixmapCache.h"
+#include "dock/MagnificationCoordinator.h"
+#include "dock/UtilityDockIcon.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace quayline;
+using namespace std::chrono_literals;
+using Kind = DockIconState::Kind;
+
+SharedIconImage solidImage(QColor colour) {
+    QImage pixels(128, 128, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(colour);
+    return std::make_shared<const IconImage>(IconImage{pixels, QSizeF(128, 128)});
+}
+
+QImage render(const DockNode& node) {
+    const QSize size = node.frame().size().toSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    node.paintTree(painter);
+    painter.end();
+    return image;
+}
+
+bool isReddish(const QColor& c) {
+    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+class DockIconTest : public ::testing::Test {
+protected:
+    DockIcon::Inputs inputs(Kind state = Kind::running) const {
+        DockIcon::Inputs in;
+        in.id = QStringLiteral("app.alpha-0");
+        in.name = QStringLiteral("Alpha");
+        in.state = state;
+        in.icon.image = solidImage(Qt::blue);
+        in.iconSize = 48;
+        in.indicatorStyle = RunningAppIndicatorStyle::dot;
+        in.windowCount = 1;
+        return in;
+    }
+    DockIcon::Environment environment(double extra = 0) const {
+        DockIcon::Environment environment;
+        environment.accentColor = QColor(Qt::red);
+        environment.cardCornerRadiusExtra = extra;
+        return environment;
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+};
+
+// ---- derived values ----
+
+struct LabelCase {
+    double textSize;
+    double iconSize;
+    Kind state;
+    double labelHeight;
+};
+
+class DockIconLabelHeight : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(DockIconLabelHeight, follows_the_text_size_and_shows_only_for_idle_icons_of_forty_points) {
+    DockIcon::Inputs in;
+    in.indicatorLabel = QStringLiteral("Downloads");
+    in.adornmentTextSize = GetParam().textSize;
+    in.iconSize = GetParam().iconSize;
+    in.state = GetParam().state;
+    const DockIcon::Derived d = DockIcon::derive(in, 0, false, false);
+    EXPECT_DOUBLE_EQ(d.labelHeight, GetParam().labelHeight);
+    EXPECT_DOUBLE_EQ(d.iconFrameSize, GetParam().iconSize - GetParam().labelHeight);
+    EXPECT_FALSE(d.showsRunningIndicator); // a label stands in for the indicator
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DockIconLabelHeight,
+                         ::testing::Values(LabelCase{9, 48, Kind::idle, 14}, LabelCase{11, 48, Kind::idle, 14},
+                                           LabelCase{12, 48, Kind::selected, 15}, LabelCase{18, 48, Kind::idle, 21},
+                                           LabelCase{24, 48, Kind::idle, 21}, LabelCase{12, 39, Kind::idle, 0},
+                                           LabelCase{12, 48, Kind::running, 0}, LabelCase{12, 48, Kind::launching, 0}));
+
+TEST(DockIconDerive, a_collapsing_label_takes_no_height_while_hovered_or_nearest) {
+    DockIcon::Inputs in;
+    in.indicatorLabel = QStringLiteral("Downloads");
+    in.collapseLabelWhenMagnified = true;
+    EXPECT_DOUBLE_EQ(DockIcon::derive(in, 0, false, false).labelHeight, 15);
+    EXPECT_DOUBLE_EQ(DockIcon::derive(in, 0, true, false).labelHeight, 0);
+    EXPECT_DOUBLE_EQ(DockIcon::derive(in, 0, false, true).labelHeight, 0);
+}
+
+struct DimCase {
+    Kind state;
+    bool allMinimized;
+    double dimOpacity;
+    bool isDimmed;
+    double opacity;
+    DockCardState card;
+};
+
+class DockIconDimming : public ::testing::TestWithParam<DimCase> {};
+
+TEST_P(DockIconDimming, dims_live_icons_whose_windows_are_all_minimized) {
+    DockIcon::Inputs in;
+    in.state = GetParam().state;
+    in.allMinimized = GetParam().allMinimized;
+    in.dimMinimizedIcons = true;
+    in.minimizedIconDimOpacity = GetParam().dimOpacity;
+    const DockIcon::Derived d = DockIcon::derive(in, 0, false, false);
+    EXPECT_EQ(d.isDimmed, GetParam().isDimmed);
+    EXPECT_DOUBLE_EQ(d.dimOpacity, GetParam().opacity);
+    EXPECT_EQ(d.cardState, GetParam().card);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DockIconDimming,
+                         ::testing::Values(DimCase{Kind::running, true, 0.5, true, 0.5, DockCardState::openMinimized},
+                                           DimCase{Kind::focused, true, 1.5, true, 1.0, DockCardState::focused},
+                                           DimCase{Kind::launching, true, -0.5, true, 0.0, DockCardState::launching},
+                                           DimCase{Kind::idle, true, 0.5, false, 0.5, DockCardState::idle},
+                                           DimCase{Kind::running, false, 0.5, false, 0.5, DockCardState::running},
+                                           DimCase{Kind::selected, false, 0.5, false, 0.5, DockCardState::focused}));
+
+TEST(DockIconDerive, card_radius_and_window_dots) {
+    DockIcon::Inputs in;
+    in.iconSize = 50;
+    in.indicatorStyle = RunningAppIndicatorStyle::card;
+    in.enhancedRunningIndicators = true;
+    in.state = Kind::running;
+    in.windowCount = 1;
+    EXPECT_DOUBLE_EQ(DockIcon::derive(in, 3, false, false).cardCornerRadius, 12);
+    EXPECT_FALSE(DockIcon::derive(in, 0, false, false).showsWindowDots); // one window needs showSingleWindowDot
+    in.showSingleWindowDot = true;
+    EXPECT_TRUE(DockIcon::derive(in, 0, false, false).showsWindowDots);
+    in.state = Kind::idle;
+    EXPECT_FALSE(DockIcon::derive(in, 0, false, false).showsWindowDots);
+    EXPECT_FALSE(DockIcon::derive(in, 0, false, false).showsRunningIndicator); // the card style has none
+}
+
+// ---- painting ----
+
+struct PlacementCase {
+    DockPosition position;
+    QSize cell;
+    QPoint dot;     // where the indicator's dot lands
+    QPoint farSide; // the opposite edge, which stays the icon's
+};
+
+class DockIconIndicatorPlacement : public DockIconTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(DockIconIndicatorPlacement, draws_the_dot_between_icon_and_screen_edge) {
+    auto in = inputs(Kind::focused); // focused: the dot takes the accent colour, red here
+    in.dockPosition = GetParam().position;
+    DockIcon icon(desktop.platform(), in, environment());
+    EXPECT_EQ(icon.frame().size().toSize(), GetParam().cell);
+    ASSERT_TRUE(icon.showsIndicator());
+    EXPECT_EQ(icon.indicator()->identifier(), QStringLiteral("indicator"));
+    const QImage image = render(icon);
+    const QString artefact = QStringLiteral("dock-icon-indicator-%1.png").arg(int(GetParam().position));
+    image.save(artefact);
+    EXPECT_TRUE(isReddish(image.pixelColor(GetParam().dot))) << image.pixelColor(GetParam().dot).name().toStdString();
+    EXPECT_EQ(image.pixelColor(GetParam().farSide), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(24, 24).rgb(), QColor(Qt::blue).rgb());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DockIconIndicatorPlacement,
+                         ::testing::Values(PlacementCase{DockPosition::bottom, {48, 54}, {24, 51}, {24, 1}},
+                                           PlacementCase{DockPosition::left, {54, 48}, {2, 24}, {52, 24}},
+                                           PlacementCase{DockPosition::right, {54, 48}, {51, 24}, {1, 24}}));
+
+TEST_F(DockIconTest, a_card_rounds_its_corners_by_card_radius_plus_the_extra) {
+    auto in = inputs();
+    in.indicatorStyle = RunningAppIndicatorStyle::card;
+    in.iconInsetPadding = 8;
+    in.iconSize = 50;
+    DockIcon tight(desktop.platform(), in, environment(0));  // radius 9
+    DockIcon round(desktop.platform(), in, environment(10)); // radius 19
+    EXPECT_EQ(tight.frame().size(), QSizeF(50, 50));         // no indicator strip with cards
+    const QImage a = render(tight);
+    const QImage b = render(round);
+    a.save(QStringLiteral("dock-icon-card-radius-9.png"));
+    b.save(QStringLiteral("dock-icon-card-radius-19.png"));
+    // (3, 3) lies inside a 9-point corner and outside a 19-point one.
+    EXPECT_NE(a.pixelColor(3, 3), QColor(Qt::black));
+    EXPECT_EQ(b.pixelColor(3, 3), QColor(Qt::black));
+    EXPECT_NE(b.pixelColor(6, 6), QColor(Qt::black));
+    // The picture sits inside the card's inset.
+    EXPECT_EQ(a.pixelColor(25, 25).rgb(), QColor(Qt::blue).rgb());
+    EXPECT_NE(a.pixelColor(5, 25).rgb(), QColor(Qt::blue).rgb());
+    // The hit shape follows the same corner.
+    EXPECT_FALSE(round.contains({2, 2}));
+    EXPECT_TRUE(round.contains({6, 6}));
+    EXPECT_TRUE(tight.contains({3, 3}));
+}
+
+TEST_F(DockIconTest, a_badge_shows_with_or_without_a_count_in_the_top_trailing_corner) {
+    auto in = inputs(Kind::idle);
+    in.indicatorStyle = RunningAppIndicatorStyle::none;
+    in.icon.image = solidImage(Qt::darkGreen);
+    DockIcon plain(desktop.platform(), in, environment());
+    in.showNotificationBadge = true;
+    DockIcon dot(desktop.platform(), in, environment());
+    in.showNotificationBadge = false;
+    in.notificationCount = 3;
+    DockIcon counted(desktop.platform(), in, environment());
+    const QRectF badge = counted.currentLayout().badge;
+    ASSERT_FALSE(badge.isEmpty());
+    EXPECT_GT(badge.center().x(), 36);
+    EXPECT_LT(badge.center().y(), 12);
+    EXPECT_TRUE(plain.currentLayout().badge.isEmpty());
+    // Just inside the badge's leading end: red where a badge shows, the picture elsewhere.
+    const auto inside = [](const DockIcon& icon) {
+        const QRectF r = icon.currentLayout().badge;
+        return QPoint(int(r.left() + 4), int(r.center().y()));
+    };
+    const QPoint corner = inside(counted);
+    EXPECT_FALSE(isReddish(render(plain).pixelColor(corner)));
+    EXPECT_TRUE(isReddish(render(dot).pixelColor(inside(dot))));
+    const QImage countedImage = render(counted);
+    countedImage.save(QStringLiteral("dock-icon-badge.png"));
+    EXPECT_TRUE(isReddish(countedImage.pixelColor(corner)));
+}
+
+TEST_F(DockIconTest, the_picture_comes_from_the_cache_at_the_largest_magnified_size) {
+    DockIconPixmapCache::clear();
+    auto in = inputs(Kind::idle);
+    in.indicatorStyle = RunningAppIndicatorStyle::none;
+    in.enableMagnification = true;
+    in.magnificationScale = 2;
+    DockIcon icon(desktop.platform(), in, environment());
+    render(icon);
+    render(icon);
+    EXPECT_EQ(DockIconPixmapCache::count(), 1);
+    EXPECT_EQ(DockIconPixmapCache::pixelSide(48, 2, 1), 96);
+    EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 1).width(), 96);
+    EXPECT_EQ(DockIconPixmapCache::count(), 1); // the same entry
+    EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).width(), 192);
+    EXPECT_DOUBLE_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).devicePixelRatio(), 2.0);
+    EXPECT_TRUE(DockIconPixmapCache::pixmap(nullptr, 48, 2, 1).isNull());
+}
+
+TEST(DockIconPixmapCacheTest, forgets_pictures_that_nobody_holds_any_more) {
+    DockIconPixmapCache::clear();
+    SharedIconImage kept = solidImage(Qt::red);
+    DockIconPixmapCache::pixmap(kept, 48, 1, 1);
+    for (int i = 0; i < 50; ++i)
+        DockIconPixmapCache::pixmap(solidImage(Qt::green), 48, 1, 1); // apps that came and went
+    EXPECT_EQ(DockIconPixmapCache::count(), 2);                       // the held picture and the latest one
+    EXPECT_EQ(DockIconPixmapCache::cost(), 2 * 48 * 48 * 4);
+}
+
+TEST(DockIconPixmapCacheTest, renders_a_scalable_source_again_at_the_asked_size) {
+    DockIconPixmapCache::clear();
+    QPixmap big(512, 512);
+    big.fill(Qt::magenta);
+    QImage small(16, 16, QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::magenta);
+    const auto image = std::make_shared<const IconImage>(IconImage{small, QSizeF(16, 16), QIcon(big)});
+    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, 64, 1.5, 1);
+    EXPECT_EQ(pixmap.size(), QSize(96, 96));
+    EXPECT_EQ(pixmap.toImage().pixelColor(48, 48), QColor(Qt::magenta));
+}
+
+TEST_F(DockIconTest, a_magnified_slot_scales_the_icon_about_its_screen_edge_and_raises_it) {
+    MagnificationCoordinator coordinator(desktop.platform());
+    auto in = inputs(Kind::running);
+    in.enableMagnification = true;
+    in.magnificationScale = 2;
+    in.magnificationCoordinator = &coordinator;
+    DockNode root;
+    auto& icon = root.emplaceChild<DockIcon>(desktop.platform(), in, environment());
+    icon.setFrame(QRectF(QPointF(100, 0), icon.frame().size()));
+    DockIcon::captureFrames(root);
+    ASSERT_TRUE(icon.magnification());
+    EXPECT_TRUE(coordinator.isSlotRegistered(in.id, icon.magnification()->ownerID()));
+    coordinator.deliverSlotUpdate(in.id, 1.5, 6, 0, true);
+    desktop.settle();
+    const QPointF bottomCentre(24, icon.frame().height());
+    EXPECT_EQ(icon.transform().map(bottomCentre), bottomCentre + QPointF(6, 0)); // anchored, then nudged
+    EXPECT_EQ(icon.transform().map(QPointF(24, 0)), QPointF(30, bottomCentre.y() - 1.5 * bottomCentre.y()));
+    EXPECT_EQ(icon.zValue(), 1);
+    // The tooltip anchors to the unmagnified slot and says that the icon is magnified now.
+    icon.handleHover(true);
+    desktop.advance(50ms);
+    ASSERT_TRUE(icon.tooltipRequest());
+    EXPECT_EQ(icon.tooltipRequest()->anchor, icon.frame());
+    EXPECT_TRUE(icon.tooltipRequest()->isMagnified);
+    EXPECT_DOUBLE_EQ(icon.tooltipRequest()->maxScale, 2);
+    coordinator.deliverSlotUpdate(in.id, 1.0, 0, 0, false);
+    desktop.settle();
+    EXPECT_FALSE(icon.tooltipRequest()->isMagnified);
+    EXPECT_TRUE(icon.transform().isIdentity());
+}
+
+// ---- the utility icon ----
+
+TEST(UtilityDockIconTest, fixes_the_app_only_inputs) {
+    UtilityDockIcon::Inputs u;
+    u.id = QStringLiteral("settingsButton");
+    u.enableMagnification = true;
+    u.magnificationScale = 2;
+    u.hoverToActivate = true;
+    DockIcon::Inputs in = UtilityDockIcon::iconInputs(u);
+    EXPECT_FALSE(in.enableMagnification); // no coordinator: not magnified
+    EXPECT_DOUBLE_EQ(in.magnificationScale, 2);
+    EXPECT_DOUBLE_EQ(DockIcon::derive(in, 0, false, false).maxScale, 1);
+    EXPECT_TRUE(in.focusedAppHandleBar && in.dimMinimizedIcons);
+    EXPECT_FALSE(in.showNotificationBadge || in.allMinimized || in.enableHoverHaptic || in.enableBounceAnimation ||
+                 in.flexAxis || in.runningApp || in.keyboardIndex || in.pinnedIndex || in.onMiddleClick);
+    EXPECT_EQ(in.windowCount, 0);
+    EXPECT_DOUBLE_EQ(in.minimizedIconDimOpacity, 0.6);
+    EXPECT_DOUBLE_EQ(in.cardBackgroundOpacity, 1);
+    EXPECT_TRUE(in.hoverToActivate);
+    u.enableMagnification = false;
+    EXPECT_DOUBLE_EQ(UtilityDockIcon::iconInputs(u).magnificationScale, 1);
+}
+
+// ---- lifecycle on virtual time ----
+
+TEST_F(DockIconTest, a_quit_pulse_dips_and_springs_back_then_stops_ticking) {
+    auto in = inputs(Kind::running);
+    in.enableBounceAnimation = true;
+    DockIcon icon(desktop.platform(), in, environment());
+    desktop.advance(1s);
+    EXPECT_FALSE(icon.isAnimating());
+    in.state = Kind::idle;
+    icon.setInputs(in);
+    EXPECT_DOUBLE_EQ(icon.iconState().quitPulseScale, DockIcon::quitPulseLowScale);
+    desktop.advance(140ms);
+    EXPECT_NEAR(icon.displayedQuitPulseScale(), 0.9, 0.01);
+    EXPECT_LT(icon.transform().m11(), 0.95); // the node is drawn at the pulse's scale
+    desktop.advance(70ms);
+    // A second pulse starts again from where the first one is.
+    const double midway = icon.displayedQuitPulseScale();
+    icon.quitPulse();
+    EXPECT_NEAR(icon.displayedQuitPulseScale(), midway, 1e-9);
+    desktop.advance(2s);
+    EXPECT_NEAR(icon.displayedQuitPulseScale(), 1.0, 1e-6);
+    EXPECT_DOUBLE_EQ(icon.iconState().quitPulseScale, 1.0);
+    EXPECT_FALSE(icon.isAnimating());
+    EXPECT_TRUE(icon.transform().isIdentity());
+}
+
+TEST_F(DockIconTest, wiggles_wait_half_a_second_on_screen_and_two_seconds_apart) {
+    auto in = inputs(Kind::running);
+    in.enableBounceAnimation = true;
+    DockIcon icon(desktop.platform(), in, environment());
+    in.windowCount = 2;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 0); // held back on appearance
+    desktop.advance(600ms);
+    in.windowCount = 3;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 1);
+    desktop.advance(1s);
+    in.windowCount = 4;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 1); // inside the cooldown
+    desktop.advance(1100ms);
+    in.windowCount = 5;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 2);
+    in.windowCount = 4;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 2); // fewer windows never wiggle
+}
+
+TEST_F(DockIconTest, a_launch_ends_with_wiggles_held_back_and_a_cooldown) {
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    DockIcon icon(desktop.platform(), in, environment());
+    EXPECT_TRUE(icon.iconState().isLaunchBouncing);
+    desktop.advance(1s);
+    in.state = Kind::running;
+    icon.setInputs(in);
+    EXPECT_FALSE(icon.iconState().isLaunchBouncing);
+    EXPECT_TRUE(icon.iconState().suppressWiggle);
+    const double now = std::chrono::duration<double>(desktop.platform().clock().monotonicNow()).count();
+    EXPECT_NEAR(icon.iconState().wiggleCooldownUntil->value, now + 2.26, 1e-6);
+    desktop.advance(710ms);
+    EXPECT_FALSE(icon.iconState().suppressWiggle);
+}
+
+TEST_F(DockIconTest, with_animations_off_there_is_no_pulse_no_wiggle_and_no_hold_after_a_launch) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    DockIcon icon(desktop.platform(), in, environment());
+    desktop.advance(1s);
+    in.state = Kind::running;
+    icon.setInputs(in);
+    EXPECT_FALSE(icon.iconState().suppressWiggle);
+    in.windowCount = 3;
+    icon.setInputs(in);
+    EXPECT_EQ(icon.iconState().wiggleSession, 0);
+    in.state = Kind::idle;
+    icon.setInputs(in);
+    EXPECT_DOUBLE_EQ(icon.iconState().quitPulseScale, 1.0);
+    EXPECT_FALSE(icon.isAnimating());
+}
+
+TEST_F(DockIconTest, dimming_eases_the_opacity_to_the_dim_value) {
+    auto in = inputs(Kind::running);
+    in.dimMinimizedIcons = true;
+    in.minimizedIconDimOpacity = 0.4;
+    DockIcon icon(desktop.platform(), in, environment());
+    EXPECT_DOUBLE_EQ(icon.opacity(), 1.0);
+    in.allMinimized = true;
+    icon.setInputs(in);
+    desktop.advance(100ms);
+    EXPECT_GT(icon.opacity(), 0.4);
+    EXPECT_LT(icon.opacity(), 1.0);
+    desktop.advance(300ms);
+    EXPECT_DOUBLE_EQ(icon.opacity(), 0.4);
+    EXPECT_FALSE(icon.isAnimating());
+    // The picture is darkened, not only faded.
+    const QColor centre = render(icon).pixelColor(24, 24);
+    EXPECT_LT(centre.blue(), int(255 * 0.4 * 0.85));
+}
+
+} // namespace

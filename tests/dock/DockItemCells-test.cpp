@@ -1,0 +1,495 @@
+#include "dock/AppGroupIcon.h"
+#include "dock/AppStateIconView.h"
+#include "dock/DockItemCellBuilder.h"
+#include "dock/DockKeyboardNavCoordinator.h"
+#include "dock/DockNodePointerRouter.h"
+#include "dock/DockSeparator.h"
+#include "dock/KeyboardFocusableIcon.h"
+#include "dock/MagnificationCoordinator.h"
+#include "dock/PinnedItemIcon.h"
+#include "dock/ProfileEditController.h"
+
+#include "model/DockProfileManager.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "platform/PropertyListPreferencesDomain.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+using namespace std::chrono_literals;
+using platform::sim::SimDesktop;
+
+namespace quayline {
+namespace {
+
+using Kind = DockIconModel::Kind;
+using Region = DockItemCellBuilder::Region;
+
+DockIconModel appIcon(const QString& id, const QString& bundle = {}) {
+    DockAppState state;
+    state.id = id;
+    state.key = bundle.isEmpty() ? id : bundle;
+    state.name = id;
+    state.bundleIdentifier = bundle.isEmpty() ? QStringLiteral("org.example.") + id : bundle;
+    return DockIconModel::fromApp(state);
+}
+
+DockIconModel modelOf(Kind kind, const QString& id) {
+    DockIconModel model;
+    model.kind = kind;
+    model.rawId = id;
+    if (kind == Kind::folder) model.item = DockItem::folder(QStringLiteral("/tmp/") + id, id);
+    if (kind == Kind::widgetStack) model.widgetStack.id = id;
+    return model;
+}
+
+DockIconModel boundary(DockZoneEdge edge) {
+    DockIconModel model;
+    model.kind = Kind::zoneBoundary;
+    model.edge = edge;
+    return model;
+}
+
+DockAppState runningApp(const QString& id, const QString& bundle) {
+    DockAppState state;
+    state.id = id;
+    state.name = id;
+    state.bundleIdentifier = bundle;
+    return state;
+}
+
+// --- zones ---
+
+struct ZoneCase {
+    DockStyle style;
+    bool forceIdealIconSize;
+    std::vector<std::pair<int, DockZoneEdge>> boundaries; // position in a list of eight cells
+    std::vector<int> leading, middle, trailing;
+};
+
+class DockItemZonesTest : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(DockItemZonesTest, splits_the_pinned_cells_at_the_first_boundary_of_each_edge) {
+    const ZoneCase& c = GetParam();
+    std::vector<DockIconModel> pinned;
+    for (int i = 0; i < 8; ++i)
+        pinned.push_back(appIcon(QStringLiteral("app%1").arg(i)));
+    for (const auto& [at, edge] : c.boundaries)
+        pinned[std::size_t(at)] = boundary(edge);
+    DockSettings settings;
+    settings.dockStyle = c.style;
+    settings.forceIdealIconSize = c.forceIdealIconSize;
+    const auto zones = DockItemCellBuilder::pinnedIconZones(pinned, settings);
+    const auto indices = [](const std::vector<PinnedIconEntry>& entries) {
+        std::vector<int> result;
+        for (const auto& entry : entries)
+            result.push_back(entry.index);
+        return result;
+    };
+    EXPECT_EQ(indices(zones.leading), c.leading);
+    EXPECT_EQ(indices(zones.middle), c.middle);
+    EXPECT_EQ(indices(zones.trailing), c.trailing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, DockItemZonesTest,
+    ::testing::Values(
+        // a floating row keeps everything in the middle, boundaries left out
+        ZoneCase{DockStyle::floating, false, {{3, DockZoneEdge::leading}}, {}, {0, 1, 2, 4, 5, 6, 7}, {}},
+        ZoneCase{DockStyle::taskbar, false, {{3, DockZoneEdge::leading}}, {0, 1, 2}, {4, 5, 6, 7}, {}},
+        ZoneCase{DockStyle::floating,
+                 true,
+                 {{1, DockZoneEdge::leading}, {6, DockZoneEdge::trailing}},
+                 {0},
+                 {2, 3, 4, 5},
+                 {7}},
+        // crossed boundaries: the leading test wins
+        ZoneCase{DockStyle::taskbar,
+                 false,
+                 {{5, DockZoneEdge::leading}, {2, DockZoneEdge::trailing}},
+                 {0, 1, 3, 4},
+                 {},
+                 {6, 7}},
+        // a later boundary of the same edge is ignored
+        ZoneCase{DockStyle::taskbar,
+                 false,
+                 {{2, DockZoneEdge::leading}, {4, DockZoneEdge::leading}},
+                 {0, 1},
+                 {3, 5, 6, 7},
+                 {}},
+        ZoneCase{DockStyle::taskbar, false, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7}, {}}));
+
+// --- the builder ---
+
+class DockItemCellBuilderTest : public ::testing::Test {
+protected:
+    DockItemCellBuilderTest() {
+        settings.showRunningApps = true;
+        settings.showDockSeparators = true;
+        settings.showWidgets = true;
+        settings.iconSpacing = 8;
+        settings.longPressDelay = 0.5;
+        settings.iconSize = 48;
+        settings.enableWindowPreviews = true;
+    }
+
+    DockItemCellBuilder::Context context() {
+        DockItemCellBuilder::Context c;
+        c.platform = &desktop.platform();
+        c.settings = std::make_shared<const DockSettings>(settings);
+        c.iconSize = 48;
+        c.resolvedPinnedIcons = pinned;
+        c.resolvedUnpinnedIcons = unpinned;
+        c.resolvedOrphanWindows = orphans;
+        c.resolvedHandoff = handoff;
+        c.dockEndTrashStack = dockEndTrash;
+        c.pinnedReorderCoordinator = &coordinator;
+        c.profileId = QStringLiteral("work");
+        return c;
+    }
+
+    static QStringList keysOf(const DockItemCellBuilder::Cells& cells) {
+        QStringList keys;
+        for (const auto& node : cells) {
+            DockItemCell* cell = DockItemCellBuilder::cellOf(node.get());
+            keys << (cell ? cell->cellKey() : QStringLiteral("?"));
+        }
+        return keys;
+    }
+    static QStringList captureKeysOf(const DockItemCellBuilder::Cells& cells) {
+        QStringList keys;
+        for (const auto& node : cells)
+            if (DockItemCell* cell = DockItemCellBuilder::cellOf(node.get()))
+                keys << cell->profileEditCaptureKey().value_or(QStringLiteral("-"));
+        return keys;
+    }
+    static DockItemCell* find(const DockItemCellBuilder::Cells& cells, const QString& key) {
+        for (const auto& node : cells)
+            if (DockItemCell* cell = DockItemCellBuilder::cellOf(node.get()); cell && cell->cellKey() == key)
+                return cell;
+        return nullptr;
+    }
+
+    test::TemporarySettingsStore store;
+    SimDesktop desktop;
+    DockSettings settings;
+    DockKeyboardNavCoordinator coordinator;
+    std::vector<DockIconModel> pinned;
+    std::vector<DockAppState> unpinned;
+    std::vector<OrphanedWindowState> orphans;
+    std::optional<HandoffActivity> handoff;
+    std::optional<WidgetStackConfig> dockEndTrash;
+};
+
+TEST_F(DockItemCellBuilderTest, the_middle_row_ends_with_the_running_apps_and_orphans_when_no_anchor_places_them) {
+    pinned = {appIcon("a"), modelOf(Kind::folder, "docs"), modelOf(Kind::separator, "s1"), modelOf(Kind::spacer, "g1")};
+    unpinned = {runningApp("x", "org.example.x"), runningApp("y", "org.example.y")};
+    orphans = {OrphanedWindowState{QStringLiteral("w1"), QStringLiteral("Notes"), 7, {}, {}}};
+    handoff = HandoffActivity{QStringLiteral("offer"), QStringLiteral("Mail"), {}, {}, {}};
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    EXPECT_EQ(keysOf(cells), (QStringList{"handoff-tile", "pinned:a", "pinned:" + pinned[1].id(), "pinned:s1",
+                                          "pinned:g1", "unpinned-sep", "running:x", "running:y", "orphan:w1"}));
+    EXPECT_EQ(captureKeysOf(cells),
+              (QStringList{"-", "profileEditPinnedItem-0", "profileEditPinnedItem-1", "profileEditPinnedItem-2",
+                           "profileEditPinnedItem-3", "-", "profileEditRunningApp-0", "profileEditRunningApp-1", "-"}));
+    // Keys the bar records the cells under.
+    EXPECT_EQ(find(cells, "pinned:a")->frameRegistryKey(), QStringLiteral("a-0"));
+    EXPECT_EQ(find(cells, "pinned:a")->magnificationSlotID(), QStringLiteral("a-0"));
+    EXPECT_EQ(find(cells, "running:x")->frameRegistryKey(), QStringLiteral("x-x"));
+    EXPECT_EQ(find(cells, "pinned:s1")->magnificationSlotID(), QStringLiteral("pinned-sep-s1"));
+    EXPECT_EQ(find(cells, "orphan:w1")->identifier(), QStringLiteral("w1"));
+    // Icon cells stand in a keyboard-focus wrapper named after the icon.
+    EXPECT_NE(dynamic_cast<KeyboardFocusableIcon*>(cells[1].get()), nullptr);
+    EXPECT_EQ(cells[1]->identifier(), QStringLiteral("a"));
+}
+
+TEST_F(DockItemCellBuilderTest, anchors_place_the_running_apps_and_the_handoff_tile_without_their_own_capture) {
+    pinned = {appIcon("a"), modelOf(Kind::runningAppsAnchor, {}), appIcon("b"), modelOf(Kind::handoffAnchor, {})};
+    pinned[1].kind = Kind::runningAppsAnchor;
+    pinned[3].kind = Kind::handoffAnchor;
+    unpinned = {runningApp("x", "org.example.x")};
+    handoff = HandoffActivity{QStringLiteral("offer"), QStringLiteral("Mail"), {}, {}, {}};
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    EXPECT_EQ(keysOf(cells), (QStringList{"pinned:a", "unpinned-sep", "running:x", "pinned:b", "handoff-tile"}));
+    EXPECT_EQ(captureKeysOf(cells),
+              (QStringList{"profileEditPinnedItem-0", "-", "profileEditRunningApp-0", "profileEditPinnedItem-2", "-"}));
+}
+
+TEST_F(DockItemCellBuilderTest, widget_stacks_follow_show_widgets_except_the_trash) {
+    settings.dockStyle = DockStyle::floating;
+    settings.showWidgets = false;
+    pinned = {appIcon("a"), modelOf(Kind::widgetStack, "clock"), modelOf(Kind::widgetStack, "default-trash")};
+    dockEndTrash = WidgetStackConfig{};
+    dockEndTrash->id = QStringLiteral("default-trash");
+    DockItemCellBuilder builder(context());
+    // The pinned Trash never shows in the flow; the dock-end one closes a floating row.
+    EXPECT_EQ(keysOf(builder.pinnedMiddleContent()), (QStringList{"pinned:a", "pinned:default-trash"}));
+    settings.showWidgets = true;
+    DockItemCellBuilder shown(context());
+    const auto cells = shown.pinnedMiddleContent();
+    EXPECT_EQ(keysOf(cells), (QStringList{"pinned:a", "pinned:clock", "pinned:default-trash"}));
+    EXPECT_EQ(find(cells, "pinned:clock")->magnificationSlotID(), QStringLiteral("widgetStack-clock"));
+    ASSERT_TRUE(find(cells, "pinned:clock")->reorderDrag());
+    EXPECT_TRUE(find(cells, "pinned:clock")->reorderDrag()->inputs().sourceEnabled);
+}
+
+TEST_F(DockItemCellBuilderTest, only_items_can_be_picked_up_and_running_apps_need_a_bundle_identifier) {
+    pinned = {appIcon("a"), modelOf(Kind::separator, "s1"), modelOf(Kind::spacer, "g1"), modelOf(Kind::folder, "f")};
+    unpinned = {runningApp("x", "org.example.x"), runningApp("nobundle", {})};
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    const auto draggable = [&](const QString& key) { return find(cells, key)->reorderDrag()->inputs().sourceEnabled; };
+    EXPECT_TRUE(draggable("pinned:a"));
+    EXPECT_FALSE(draggable("pinned:s1"));
+    EXPECT_FALSE(draggable("pinned:g1"));
+    EXPECT_TRUE(draggable("pinned:" + pinned[3].id()));
+    EXPECT_TRUE(draggable("running:x"));
+    EXPECT_FALSE(draggable("running:nobundle"));
+    const auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(cells.back().get());
+    ASSERT_TRUE(wrapper);
+    EXPECT_FALSE(wrapper->inputs().isPreviewable);
+}
+
+TEST_F(DockItemCellBuilderTest, running_apps_fade_while_another_cell_is_dragged) {
+    pinned = {appIcon("a")};
+    unpinned = {runningApp("x", "org.example.x"), runningApp("nobundle", {})};
+    coordinator.setRegisteredIDs({"a"});
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    coordinator.beginDrag("a");
+    EXPECT_DOUBLE_EQ(find(cells, "running:x")->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(find(cells, "running:nobundle")->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(find(cells, "pinned:a")->opacity(), 0.3); // the dragged one itself
+    coordinator.cancelDrag();
+    EXPECT_DOUBLE_EQ(find(cells, "running:x")->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(find(cells, "pinned:a")->opacity(), 1.0);
+}
+
+TEST_F(DockItemCellBuilderTest, hover_to_activate_leaves_out_the_excluded_categories) {
+    settings.hoverToActivate = true;
+    settings.hoverActivateExcludedCategories = {QStringLiteral("folders")};
+    pinned = {appIcon("a"), modelOf(Kind::folder, "f")};
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    EXPECT_TRUE(dynamic_cast<AppStateIconView*>(find(cells, "pinned:a"))->inputs().hoverToActivate);
+    EXPECT_FALSE(dynamic_cast<PinnedItemIcon*>(find(cells, "pinned:" + pinned[1].id()))->inputs().hoverToActivate);
+}
+
+TEST_F(DockItemCellBuilderTest, a_separator_next_to_a_widget_stack_stays_still_unless_widgets_magnify) {
+    settings.dockStyle = DockStyle::floating;
+    settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::taskbarOnly;
+    pinned = {modelOf(Kind::widgetStack, "clock"), boundary(DockZoneEdge::leading),
+              modelOf(Kind::separator, "s1"),      appIcon("a"),
+              modelOf(Kind::separator, "s2"),      appIcon("b"),
+              modelOf(Kind::runningAppsAnchor, {})};
+    pinned[6].kind = Kind::runningAppsAnchor;
+    DockItemCellBuilder builder(context());
+    EXPECT_FALSE(builder.separatorMagnifies(2)); // the boundary between is skipped
+    EXPECT_TRUE(builder.separatorMagnifies(4));
+    settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::floatingOnly;
+    EXPECT_TRUE(DockItemCellBuilder(context()).separatorMagnifies(2));
+}
+
+TEST_F(DockItemCellBuilderTest, a_rebuild_keeps_the_cells_of_the_same_items) {
+    pinned = {appIcon("a"), appIcon("b")};
+    unpinned = {runningApp("x", "org.example.x")};
+    DockItemCellBuilder builder(context());
+    auto first = builder.pinnedMiddleContent();
+    DockItemCell* a = find(first, "pinned:a");
+    DockNode* wrapper = first[0].get();
+    PinnedReorderDragModifier* drag = a->reorderDrag();
+    std::vector<std::unique_ptr<DockNode>> old;
+    for (auto& node : first)
+        old.push_back(std::move(node));
+    builder.recycle(std::move(old));
+    auto second = builder.pinnedMiddleContent();
+    EXPECT_EQ(find(second, "pinned:a"), a);
+    EXPECT_EQ(second[0].get(), wrapper);
+    EXPECT_EQ(a->reorderDrag(), drag);
+    EXPECT_EQ(dynamic_cast<AppStateIconView*>(a)->inputs().pinnedIndex, 0);
+}
+
+TEST_F(DockItemCellBuilderTest, a_folder_cell_removes_its_item_from_the_profile_and_outlives_the_manager_quietly) {
+    auto manager = std::make_unique<DockProfileManager>(desktop.platform());
+    const DockItem folder = DockItem::folder(QStringLiteral("/tmp/docs"), QStringLiteral("Docs"));
+    const QString profile = manager->createProfile(QStringLiteral("Work"), DockConfiguration{{folder}}).id;
+    DockIconModel model = modelOf(Kind::folder, "docs");
+    model.item = folder;
+    pinned = {model};
+    DockItemCellBuilder::Context c = context();
+    c.profileManager = manager.get();
+    c.profileId = profile;
+    DockItemCellBuilder builder(std::move(c));
+    const auto cells = builder.pinnedMiddleContent();
+    auto* cell = dynamic_cast<PinnedItemIcon*>(find(cells, "pinned:" + folder.id()));
+    ASSERT_TRUE(cell);
+    cell->remove();
+    EXPECT_TRUE(manager->profile(profile)->configuration.pinnedItems.empty());
+    manager.reset();
+    cell->remove(); // nothing to remove it from
+}
+
+TEST_F(DockItemCellBuilderTest, an_app_group_shows_a_pending_drop_while_the_drag_names_it) {
+    DockIconModel group;
+    group.kind = Kind::appGroup;
+    group.item = DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"), {});
+    pinned = {appIcon("a"), group};
+    DockItemCellBuilder builder(context());
+    const auto cells = builder.pinnedMiddleContent();
+    auto* cell = dynamic_cast<AppGroupIcon*>(find(cells, "pinned:" + group.item.id()));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->isPendingGroupDrop());
+    coordinator.setPendingGroupDropTargetID(group.item.id());
+    EXPECT_TRUE(cell->isPendingGroupDrop());
+    coordinator.cancelDrag();
+    EXPECT_FALSE(cell->isPendingGroupDrop());
+}
+
+TEST_F(DockItemCellBuilderTest, laid_out_cells_register_their_magnification_slots_under_the_bars_ids) {
+    MagnificationCoordinator magnification(desktop.platform());
+    settings.dockStyle = DockStyle::floating;
+    settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::taskbarOnly;
+    pinned = {appIcon("a"), modelOf(Kind::separator, "s1"), modelOf(Kind::widgetStack, "clock")};
+    unpinned = {runningApp("x", "org.example.x")};
+    DockItemCellBuilder::Context c = context();
+    c.magnificationCoordinator = &magnification;
+    DockItemCellBuilder builder(std::move(c));
+    DockNode row;
+    double x = 0;
+    for (auto& cell : builder.pinnedMiddleContent()) {
+        cell->setFrame({QPointF(x, 0), cell->frame().size()});
+        x += cell->frame().width() + 8;
+        row.addChild(std::move(cell));
+    }
+    DockItemCellBuilder::captureFrames(row);
+    QStringList ids;
+    std::map<QString, bool> magnifies;
+    for (const auto& slot : magnification.slots()) {
+        ids << slot.id;
+        magnifies[slot.id] = slot.magnifies;
+    }
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"a-0", "pinned-sep-s1", "unpinned-sep", "x-x"}));
+    EXPECT_FALSE(magnifies["pinned-sep-s1"]); // next to a widget stack on a floating dock
+    EXPECT_TRUE(magnifies["unpinned-sep"]);
+}
+
+TEST_F(DockItemCellBuilderTest, the_separator_takes_its_thickness_and_padding_from_the_icon_size) {
+    EXPECT_EQ(DockSeparator::cellSize(DockPosition::bottom, 48), QSizeF(2 + 8, 28.8));
+    EXPECT_EQ(DockSeparator::cellSize(DockPosition::bottom, 96), QSizeF(4 + 16, 57.6));
+    EXPECT_EQ(DockSeparator::cellSize(DockPosition::left, 32), QSizeF(19.2, 2 + 8));
+}
+
+// --- reorder by dragging, stored in the profile ---
+
+// A bar's worth of pinned apps laid out in a row, with the reorder commit of the profile-edit controller, on a
+// profile store kept in a file.
+class DockReorderPersistenceTest : public ::testing::Test {
+protected:
+    DockReorderPersistenceTest() { open(); }
+    ~DockReorderPersistenceTest() override { close(); }
+
+    void open() {
+        domain = std::make_unique<platform::PropertyListPreferencesDomain>(
+            QStringLiteral("com.vovudidazov.quayline.test"), files.filePath("preferences.plist"),
+            desktop.platform().scheduler());
+        SettingsStore::install(domain.get());
+        manager = std::make_unique<DockProfileManager>(desktop.platform());
+    }
+    void close() {
+        manager.reset();
+        SettingsStore::install(nullptr);
+        domain.reset(); // saves
+    }
+    static QStringList namesOf(const std::vector<DockItem>& items) {
+        QStringList names;
+        for (const DockItem& item : items)
+            names << item.name;
+        return names;
+    }
+
+    QTemporaryDir files;
+    SimDesktop desktop;
+    std::unique_ptr<platform::PropertyListPreferencesDomain> domain;
+    std::unique_ptr<DockProfileManager> manager;
+};
+
+TEST_F(DockReorderPersistenceTest, reorder_by_dragging_is_stored_in_the_active_profile_and_survives_a_restart) {
+    std::vector<DockItem> items;
+    for (const char* name : {"mail", "music", "notes", "term"})
+        items.push_back(DockItem::app(QStringLiteral("org.example.") + name, QString::fromLatin1(name)));
+    const QString profileId = manager->createProfile(QStringLiteral("Work"), DockConfiguration{items}).id;
+    manager->selectProfile(profileId);
+
+    DockSettings settings;
+    settings.iconSpacing = 8;
+    settings.longPressDelay = 0.5;
+    std::vector<DockIconModel> pinned;
+    for (const DockItem& item : items)
+        pinned.push_back(
+            DockIconModel::fromApp(DockAppState::fromPinnedItem(desktop.platform(), item, {}, {}, {}, 0, 48)));
+
+    DockKeyboardNavCoordinator coordinator;
+    DockFrameRegistry registry(desktop.platform());
+    ProfileEditController edits(desktop.platform(), coordinator, &registry, manager.get());
+    edits.setContext({settings, DockPosition::bottom, 48, pinned, {}, items, profileId});
+
+    DockItemCellBuilder::Context context;
+    context.platform = &desktop.platform();
+    context.settings = std::make_shared<const DockSettings>(settings);
+    context.iconSize = 48;
+    context.resolvedPinnedIcons = pinned;
+    context.pinnedReorderCoordinator = &coordinator;
+    context.profileManager = manager.get();
+    context.profileId = profileId;
+    context.pinnedDragChanged = [&](int index, QSizeF t) { edits.pinnedDragChanged(index, t); };
+    context.pinnedDragEnded = [&](int index, QSizeF t) { edits.pinnedDragEnded(index, t); };
+    context.dragCancelled = [&] { edits.dragCancelled(); };
+    DockItemCellBuilder builder(std::move(context));
+
+    // The row: cells one after another, 8 points apart; the root stands for the dock window.
+    DockNode root;
+    DockNodePointerRouter router(root);
+    ProfileEditController::CapturedFrames frames;
+    double x = 0;
+    int index = 0;
+    for (auto& cell : builder.pinnedMiddleContent()) {
+        const QSizeF size = cell->frame().size();
+        cell->setFrame({QPointF(x, 0), size});
+        frames.pinnedItems.emplace_back(index++, cell->frame());
+        x += size.width() + 8;
+        root.addChild(std::move(cell));
+    }
+    frames.pinnedDropArea = QRectF(0, 0, x, 60);
+    edits.captureFrames(frames);
+
+    // Pick up "mail" and drop it between "notes" and "term".
+    const QPointF start = root.children()[0]->frame().center();
+    ASSERT_TRUE(router.press(start, Qt::LeftButton));
+    desktop.advance(600ms);
+    for (double step : {10.0, 60.0, 120.0, 150.0})
+        router.move(start + QPointF(step, 2), Qt::LeftButton);
+    EXPECT_EQ(coordinator.draggingID(), pinned[0].id());
+    router.release(start + QPointF(150, 2), Qt::LeftButton);
+    desktop.settle();
+
+    const QStringList expected{"music", "notes", "mail", "term"};
+    EXPECT_EQ(namesOf(manager->profile(profileId)->configuration.pinnedItems), expected);
+    EXPECT_FALSE(coordinator.draggingID());
+
+    // A restart: the store is read back from its file.
+    close();
+    open();
+    EXPECT_EQ(manager->activeProfile().id, profileId);
+    EXPECT_EQ(namesOf(manager->activeProfile().configuration.pinnedItems), expected);
+}
+
+} // namespace
+} // namespace quayline

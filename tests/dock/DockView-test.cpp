@@ -1,0 +1,491 @@
+// The dock bar on a simulated desktop: which cells it shows from the profile and the running apps, where it
+// puts them at each edge, and what it paints (kept as an image beside the test).
+
+#include "dock/DockView.h"
+
+#include "dock/DockBarSection.h"
+#include "dock/DockExpansionController.h"
+#include "dock/DockLengthBudget.h"
+#include "dock/DockSeparator.h"
+#include "dock/ScrollableDockIconsRow.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimWorkspace.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString screenId = QStringLiteral("screen-1");
+
+class DockViewTest : public ::testing::Test {
+protected:
+    DockViewTest() {
+        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+        profiles = std::make_unique<DockProfileManager>(desktop.platform());
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+    }
+    ~DockViewTest() override {
+        view.reset();
+        facade->stopTracking();
+        desktop.settle();
+    }
+
+    // A desktop entry for the app; with a pid, the app runs and has a window.
+    platform::RunningApp app(const QString& identifier, const QString& name, pid_t pid = 0) {
+        const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + identifier + QStringLiteral(".desktop");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=true\n");
+        file.close();
+        platform::RunningApp running{.pid = pid, .bundleIdentifier = identifier, .name = name, .bundlePath = path};
+        if (pid) {
+            desktop.processTable().addProcess({.pid = pid});
+            desktop.addApp(running);
+            desktop.addWindow({.ownerPid = pid, .title = name, .frame = {80, 80, 600, 400}, .isOnScreen = true});
+        }
+        return running;
+    }
+    DockSettings settingsAt(DockPosition position) {
+        DockSettings settings = DockSettings::load();
+        settings.dockPosition = position;
+        settings.indicatorStyle = RunningAppIndicatorStyle::dot;
+        return settings;
+    }
+    DockView& start(const DockSettings& settings, double rowLength = 1400) {
+        facade->startTracking();
+        EXPECT_TRUE(desktop.advance(1s));
+        view = std::make_unique<DockView>(settings, screenId, rowLength, DockView::Callbacks{});
+        view->setServices(
+            {.platform = &desktop.platform(), .profileManager = profiles.get(), .paneforge = facade.get()});
+        EXPECT_TRUE(desktop.advance(1s));
+        return *view;
+    }
+    void pin(std::vector<DockItem> items) { profiles->replacePinnedItems(profiles->activeProfileId(), items); }
+    // The mixed bar: two pinned apps (one running), a folder, a separator, a spacer, a running app, the Trash.
+    void mixedBar() {
+        app(QStringLiteral("org.example.Files"), QStringLiteral("Files"), 301);
+        app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+        app(QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), 302);
+        pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+             DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes")),
+             DockItem::folder(QDir::homePath(), QStringLiteral("Home")), DockItem::separator(QStringLiteral("s1")),
+             DockItem::spacer(QStringLiteral("g1"))});
+    }
+    static QStringList kinds(const QList<DockView::CellSnapshot>& cells) {
+        QStringList out;
+        for (const auto& cell : cells)
+            out << cell.kind;
+        return out;
+    }
+    static double along(const QRectF& rect, DockPosition position, bool end = false) {
+        if (isHorizontal(position)) return end ? rect.right() : rect.left();
+        return end ? rect.bottom() : rect.top();
+    }
+    static double length(const QRectF& rect, DockPosition position) {
+        return isHorizontal(position) ? rect.width() : rect.height();
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<DockProfileManager> profiles;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    std::unique_ptr<DockView> view;
+};
+
+class DockViewEdgeTest : public DockViewTest, public ::testing::WithParamInterface<DockPosition> {};
+
+// Order, sizes and spacing of the mixed bar at one edge, checked on the laid-out cells; the painted bar is
+// saved as dock-bar-<edge>.png in the test's working folder.
+TEST_P(DockViewEdgeTest, the_mixed_bar_lays_its_cells_out_in_order_along_its_edge) {
+    const DockPosition position = GetParam();
+    mixedBar();
+    DockView& bar = start(settingsAt(position));
+    const DockSettings& s = bar.settings();
+    const double e = bar.effectiveIconSize();
+    ASSERT_EQ(e, s.iconSize) << "the bar fits at the configured size";
+
+    const QList<DockView::CellSnapshot> cells = bar.cellSnapshots();
+    QStringList expected;
+    if (s.showSettingsIcon) expected << QStringLiteral("settingsButton");
+    if (s.showProfileButton) expected << QStringLiteral("profileButton");
+    expected << "app"
+             << "app"
+             << "folder"
+             << "separator"
+             << "spacer"
+             << "separator"
+             << "runningApp"
+             << "dockEndTrash";
+    ASSERT_EQ(kinds(cells), expected);
+
+    // The middle row: outer padding, then the cells with the icon spacing between them.
+    QList<DockView::CellSnapshot> middle;
+    for (const auto& cell : cells)
+        if (cell.section == QLatin1String("middle")) middle << cell;
+    ASSERT_EQ(middle.size(), 8);
+    const QRectF row = bar.middleRow().rootFrame();
+    EXPECT_DOUBLE_EQ(along(middle.first().frame, position), along(row, position) + s.iconRowOuterPadding);
+    EXPECT_DOUBLE_EQ(along(middle.last().frame, position, true), along(row, position, true) - s.iconRowOuterPadding);
+    for (int i = 1; i < middle.size(); ++i)
+        EXPECT_DOUBLE_EQ(along(middle[i].frame, position) - along(middle[i - 1].frame, position, true), s.iconSpacing)
+            << middle[i].kind.toStdString() << " " << i;
+    // Icons and the Trash are one icon long, a gap half an icon square, a separator a thin bar with its padding.
+    const double separator = DockSeparator::cellSize(position, e).width() * isHorizontal(position) +
+                             DockSeparator::cellSize(position, e).height() * !isHorizontal(position);
+    const double sizes[] = {e, e, e, separator, 0.5 * e, separator, e, e};
+    const QRectF rowFrame = bar.iconRow()->rootFrame();
+    for (int i = 0; i < middle.size(); ++i) {
+        EXPECT_NEAR(length(middle[i].frame, position), sizes[i], 1e-9) << middle[i].kind.toStdString();
+        // Across the dock every cell is centred in the row, which sits inside the bar's padding.
+        const QRectF f = middle[i].frame;
+        if (isHorizontal(position))
+            EXPECT_NEAR(f.center().y(), rowFrame.center().y(), 1e-9) << middle[i].kind.toStdString();
+        else
+            EXPECT_NEAR(f.center().x(), rowFrame.center().x(), 1e-9) << middle[i].kind.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(isHorizontal(position) ? rowFrame.top() : rowFrame.left(), DockView::dockPadding);
+    EXPECT_TRUE(middle[0].showsIndicator) << "Files runs";
+    EXPECT_FALSE(middle[1].showsIndicator) << "Notes does not";
+    EXPECT_TRUE(middle[6].showsIndicator) << "the running Terminal";
+    EXPECT_FALSE(middle[7].showsIndicator);
+
+    // The whole bar is as long as the budget says: icon units at the fitted size plus the fixed points.
+    const DockLengthBudget budget = bar.lengthBudget();
+    EXPECT_EQ(budget.iconCount, 4);
+    EXPECT_EQ(budget.separatorCount, 2);
+    EXPECT_EQ(budget.spacerCount, 1);
+    EXPECT_EQ(budget.widgetStackCount, 1);
+    // (rounded up to whole points)
+    const double budgeted = budget.iconUnits() * e + budget.fixedExtent();
+    EXPECT_EQ(length(QRectF(QPointF(), bar.barSize()), position), std::ceil(budgeted - 1e-9));
+    EXPECT_NEAR(along(bar.trailingSection() ? bar.trailingSection()->rootFrame() : row, position, true),
+                budgeted - DockView::dockPadding, 1e-9);
+    // Across: the row (as deep as a running icon with its dot) and the padding on both sides.
+    EXPECT_DOUBLE_EQ(
+        isHorizontal(position) ? bar.barSize().height() : bar.barSize().width(),
+        std::ceil((isHorizontal(position) ? rowFrame.height() : rowFrame.width()) + 2 * DockView::dockPadding));
+    EXPECT_GE(isHorizontal(position) ? rowFrame.height() : rowFrame.width(), e);
+
+    // The painted bar: kept for a person to look at, and not blank where the running app's icon is.
+    bar.resize(bar.barSize().toSize());
+    QImage image(bar.barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 44, 52));
+    {
+        QPainter painter(&image);
+        bar.paintBar(painter);
+    }
+    const char* edge = position == DockPosition::bottom ? "bottom" : position == DockPosition::left ? "left" : "right";
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("dock-bar-%1.png").arg(QLatin1String(edge)));
+    ASSERT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_NE(image.pixelColor(middle[6].frame.center().toPoint()), QColor(40, 44, 52));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DockViewEdgeTest,
+                         ::testing::Values(DockPosition::bottom, DockPosition::left, DockPosition::right),
+                         [](const auto& info) {
+                             return std::string(info.param == DockPosition::bottom ? "bottom"
+                                                : info.param == DockPosition::left ? "left"
+                                                                                   : "right");
+                         });
+
+TEST_F(DockViewTest, a_running_app_comes_and_goes_and_a_pinned_one_lights_its_own_cell) {
+    app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));
+    // A pinned app that runs throughout, so that the window package never sees its last app go.
+    app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), 300);
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+         DockItem::app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"))});
+    DockView& bar = start(settingsAt(DockPosition::bottom));
+    const QSizeF idle = bar.barSize();
+    ASSERT_EQ(bar.resolvedPinnedIcons().size(), 2u);
+    EXPECT_FALSE(bar.cellSnapshots().isEmpty());
+
+    // An unpinned app starts: the bar grows by a separator and a cell with a lit indicator.
+    app(QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), 401);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_EQ(bar.resolvedUnpinnedIcons().size(), 1);
+    const auto running = bar.cellSnapshots().last(2).first();
+    EXPECT_EQ(running.kind, QStringLiteral("runningApp"));
+    EXPECT_TRUE(running.showsIndicator);
+    EXPECT_GT(bar.barSize().width(), idle.width());
+
+    // It ends: the cell goes and the bar is as it was.
+    desktop.workspace().terminateApp(401);
+    desktop.processTable().removeProcess(401);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(bar.resolvedUnpinnedIcons().isEmpty());
+    EXPECT_EQ(bar.barSize(), idle);
+
+    // The pinned app starts: no second cell, its own cell shows the indicator.
+    app(QStringLiteral("org.example.Files"), QStringLiteral("Files"), 402);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(bar.resolvedUnpinnedIcons().isEmpty());
+    const auto cells = bar.cellSnapshots();
+    const auto files = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.kind == "app"; });
+    ASSERT_NE(files, cells.end());
+    EXPECT_TRUE(files->showsIndicator);
+    EXPECT_EQ(bar.barSize(), idle);
+}
+
+TEST_F(DockViewTest, a_short_row_fits_smaller_icons_and_the_taskbar_splits_its_zones) {
+    mixedBar();
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    // Row length for exactly 30-point icons.
+    DockView& bar = start(settings, 1400);
+    const DockLengthBudget budget = bar.lengthBudget();
+    const double row = budget.fixedExtent() + 30.5 * budget.iconUnits();
+    bar.setSettings(settings, row);
+    EXPECT_EQ(bar.effectiveIconSize(), 30);
+    const auto cellsAt30 = bar.cellSnapshots();
+    EXPECT_EQ(cellsAt30.at(cellsAt30.size() - 2).frame.width(), 30) << "the running app at the fitted size";
+
+    // A taskbar with zone boundaries: leading entries before the first leading boundary, trailing ones after
+    // the trailing boundary, the Trash closing the trailing section; the bar runs the whole row.
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+         DockItem::zoneBoundary(DockZoneEdge::leading),
+         DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes")),
+         DockItem::zoneBoundary(DockZoneEdge::trailing), DockItem::folder(QDir::homePath(), QStringLiteral("Home"))});
+    settings.dockStyle = DockStyle::taskbar;
+    bar.setSettings(settings, 1400);
+    ASSERT_TRUE(desktop.settle());
+    QStringList leading, middle, trailing;
+    for (const auto& cell : bar.cellSnapshots()) {
+        if (cell.section == QLatin1String("leading")) leading << cell.kind;
+        if (cell.section == QLatin1String("middle")) middle << cell.kind;
+        if (cell.section == QLatin1String("trailing")) trailing << cell.kind;
+    }
+    QStringList expectedLeading{"app"};
+    if (settings.showProfileButton) expectedLeading.prepend(QStringLiteral("profileButton"));
+    EXPECT_EQ(leading, expectedLeading);
+    EXPECT_EQ(middle, (QStringList{"app", "separator", "runningApp"}));
+    EXPECT_EQ(trailing, (QStringList{"folder", "dockEndTrash"}));
+    EXPECT_DOUBLE_EQ(bar.barSize().width(), 1400);
+    ASSERT_NE(bar.trailingSection(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.trailingSection()->rootFrame().right(), 1400 - DockView::dockPadding);
+}
+
+// The settings pill sits in a reserve before the row: its length plus the icon spacing when a leading section
+// follows (the profile button), plus the widget gap when none does; without the pill there is no reserve.
+TEST_F(DockViewTest, the_controls_pill_reserves_room_before_the_row) {
+    mixedBar();
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.showSettingsIcon = true;
+    settings.showProfileButton = true;
+    settings.compactProfileButton = false;
+    settings.iconSpacing = 4;
+    settings.widgetGap = 9;
+    DockView& bar = start(settings);
+    const double e = bar.effectiveIconSize();
+    ASSERT_NE(bar.leadingSection(), nullptr);
+    EXPECT_EQ(bar.cellSnapshots().first().kind, QStringLiteral("settingsButton"));
+    EXPECT_DOUBLE_EQ(bar.cellSnapshots().first().frame.width(), e);
+    EXPECT_DOUBLE_EQ(bar.leadingSection()->rootFrame().left(), DockView::dockPadding + e + 4);
+
+    settings.showProfileButton = false;
+    bar.setSettings(settings, 1400);
+    EXPECT_EQ(bar.leadingSection(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.middleRow().rootFrame().left(), DockView::dockPadding + e + 9);
+
+    settings.showSettingsIcon = false;
+    bar.setSettings(settings, 1400);
+    EXPECT_DOUBLE_EQ(bar.middleRow().rootFrame().left(), DockView::dockPadding);
+    EXPECT_NE(bar.cellSnapshots().first().kind, QStringLiteral("settingsButton"));
+}
+
+// Keyboard order: running apps stand where the anchor stands, or last; hidden running apps are left out; gaps,
+// separators, stacks and boundaries are never navigable.
+TEST_F(DockViewTest, keyboard_order_puts_the_running_apps_at_their_anchor) {
+    DockView& bar = start(settingsAt(DockPosition::bottom));
+    const auto appCell = [](const QString& id) {
+        DockAppState state;
+        state.id = id;
+        state.key = id;
+        return state;
+    };
+    DockIconModel folder;
+    folder.kind = DockIconModel::Kind::folder;
+    folder.item = DockItem::folder(QStringLiteral("/tmp"), QStringLiteral("tmp"));
+    DockIconModel gap;
+    gap.kind = DockIconModel::Kind::spacer;
+    gap.rawId = QStringLiteral("g");
+    DockIconModel anchor;
+    anchor.kind = DockIconModel::Kind::runningAppsAnchor;
+    DockResolvedIcons icons;
+    icons.resolvedPinnedIcons = {DockIconModel::fromApp(appCell(QStringLiteral("a"))), anchor, gap, folder};
+    icons.resolvedUnpinnedIcons = {appCell(QStringLiteral("r1")), appCell(QStringLiteral("r2"))};
+    bar.applyResolution(icons, false);
+    const auto ids = [&] {
+        QStringList out;
+        for (const DockIconModel& cell : bar.navigableIcons())
+            out << cell.id();
+        return out;
+    };
+    EXPECT_EQ(ids(), (QStringList{"a", "r1", "r2", folder.id()}));
+    EXPECT_EQ(bar.navigationIndexByID().value(folder.id()), 3);
+
+    icons.resolvedPinnedIcons.erase(icons.resolvedPinnedIcons.begin() + 1);
+    bar.applyResolution(icons, false);
+    EXPECT_EQ(ids(), (QStringList{"a", folder.id(), "r1", "r2"})) << "no anchor: the running apps come last";
+
+    DockSettings hidden = bar.settings();
+    hidden.showRunningApps = false;
+    bar.setSettings(hidden, bar.availableRowLength()); // (resolves from the profile again)
+    bar.applyResolution(icons, false);
+    EXPECT_EQ(ids(), (QStringList{"a", folder.id()}));
+}
+
+// Drop activity outlives a drag leaving the row by 0.2 s; a shelf the drag found closed closes again 0.5 s later.
+TEST_F(DockViewTest, a_drag_leaving_the_row_releases_the_bar_after_a_moment_and_closes_the_shelf_it_found_closed) {
+    DockExpansionController shelf(desktop.platform().scheduler());
+    QList<bool> reported;
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settingsAt(DockPosition::bottom), screenId, 1400,
+                                      DockView::Callbacks{.setDockDropActive = [&](bool on) { reported << on; }});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .expansionController = &shelf});
+    view->setDropTargeted(true);
+    EXPECT_EQ(reported, QList<bool>{true});
+    shelf.setState(DockExpansionController::ExpansionState::superExpanded); // the drag opened it
+    view->setDropTargeted(false);
+    ASSERT_TRUE(desktop.advance(150ms));
+    EXPECT_TRUE(view->isDockDropActive()) << "still within the grace";
+    view->setDropTargeted(true); // and back before it ran out
+    ASSERT_TRUE(desktop.advance(300ms));
+    EXPECT_EQ(reported, QList<bool>{true});
+    view->setDropTargeted(false);
+    ASSERT_TRUE(desktop.advance(250ms));
+    EXPECT_EQ(reported, (QList<bool>{true, false}));
+    EXPECT_EQ(shelf.state(), DockExpansionController::ExpansionState::superExpanded);
+    ASSERT_TRUE(desktop.advance(600ms));
+    EXPECT_EQ(shelf.state(), DockExpansionController::ExpansionState::expanded) << "closed again";
+}
+
+// The active magnification viewport along the dock, from the row (V), its content (C) and the profile button (L).
+struct ViewportCase {
+    const char* name;
+    QRectF v, c, l;
+    bool floatingFitted;
+    QRectF expected;
+};
+
+class DockViewportTest : public ::testing::TestWithParam<ViewportCase> {};
+
+TEST_P(DockViewportTest, clips_the_row_to_its_content_and_past_the_leading_controls) {
+    const ViewportCase& c = GetParam();
+    EXPECT_EQ(DockView::clippedMagnificationViewport(c.v, c.c, c.l, c.floatingFitted, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DockViewportTest,
+    ::testing::Values(
+        ViewportCase{"emptyRow", {}, {10, 0, 50, 60}, {}, true, {}},
+        ViewportCase{"contentNarrowerThanTheRow", {0, 5, 400, 60}, {100, 0, 200, 80}, {}, true, {100, 5, 200, 60}},
+        ViewportCase{
+            "profileButtonOverTheStart", {0, 5, 400, 60}, {100, 0, 200, 80}, {90, 5, 30, 60}, true, {120, 5, 180, 60}},
+        ViewportCase{"taskbarWithoutControls", {0, 5, 400, 60}, {100, 0, 200, 80}, {}, false, {}},
+        ViewportCase{"taskbarAfterTheControls", {0, 5, 400, 60}, {}, {0, 5, 40, 60}, false, {40, 5, 360, 60}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The budget's counting and fitting rules on small hand-built bars.
+struct BudgetCase {
+    const char* name;
+    std::vector<DockIconModel> pinned;
+    bool settingsControl, profileButton, compact;
+    std::optional<WidgetStackConfig::SlotSize> endTrash;
+    double units, fixed; // with spacing 4, gap 4, outer padding 0
+};
+
+DockIconModel iconCell() {
+    DockIconModel cell;
+    cell.kind = DockIconModel::Kind::folder;
+    return cell;
+}
+DockIconModel stackCell(const QString& id, WidgetStackConfig::SlotSize size, bool visible = true) {
+    DockIconModel cell;
+    cell.kind = DockIconModel::Kind::widgetStack;
+    cell.widgetStack.id = id;
+    cell.widgetStack.slotSize = size;
+    if (visible) cell.widgetStack.widgetInstances.push_back(WidgetInstance::make(QStringLiteral("clock")));
+    return cell;
+}
+
+class DockLengthBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(DockLengthBudgetTest, counts_units_and_fixed_points) {
+    const BudgetCase& c = GetParam();
+    DockSettings settings;
+    settings.iconSize = 48;
+    settings.iconSpacing = 4;
+    settings.widgetGap = 4;
+    settings.showWidgets = true;
+    settings.showSettingsIcon = c.settingsControl;
+    settings.showProfileButton = c.profileButton;
+    settings.compactProfileButton = c.compact;
+    DockLengthBudget::Contents contents;
+    contents.pinned = &c.pinned;
+    if (c.endTrash) contents.dockEndTrashStack = stackCell(QStringLiteral("default-trash"), *c.endTrash).widgetStack;
+    const DockLengthBudget budget = DockLengthBudget::make(settings, contents);
+    EXPECT_DOUBLE_EQ(budget.iconUnits(), c.units);
+    EXPECT_DOUBLE_EQ(budget.fixedExtent(), c.fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DockLengthBudgetTest,
+    ::testing::Values(BudgetCase{"empty", {}, false, false, false, std::nullopt, 0, 10},
+                      BudgetCase{"compactSettingsOnly", {}, true, false, true, std::nullopt, 0.55, 10},
+                      BudgetCase{"bothControlsOneIcon", {iconCell()}, true, true, false, std::nullopt, 3, 4 + 4 + 10},
+                      BudgetCase{"doubleStack",
+                                 {iconCell(), stackCell(QStringLiteral("s"), WidgetStackConfig::SlotSize::double_)},
+                                 false,
+                                 false,
+                                 false,
+                                 std::nullopt,
+                                 3,
+                                 4 + 4 + 10},
+                      BudgetCase{
+                          "tripleEndTrash", {}, false, false, false, WidgetStackConfig::SlotSize::triple, 3, 8 + 10},
+                      BudgetCase{"pinnedTrashAndHiddenStackCountNothing",
+                                 {stackCell(QStringLiteral("default-trash"), WidgetStackConfig::SlotSize::single),
+                                  stackCell(QStringLiteral("s"), WidgetStackConfig::SlotSize::single, false)},
+                                 false,
+                                 false,
+                                 false,
+                                 std::nullopt,
+                                 0,
+                                 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DockLengthBudgetFit, fits_whole_points_between_one_and_the_icon_size) {
+    DockSettings settings;
+    settings.iconSize = 48;
+    DockLengthBudget budget;
+    budget.iconCount = 10;
+    budget.rowPadding = 10;
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, budget, 1000), 48);
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, budget, 10 + 10 * 33.9), 33);
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, budget, 12), 1) << "never below one point";
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, budget, std::numeric_limits<double>::infinity()), 48);
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, DockLengthBudget{}, 12), 48) << "no units";
+    settings.forceIdealIconSize = true;
+    EXPECT_EQ(DockLengthBudget::effectiveIconSize(settings, budget, 12), 48);
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,181 @@
+// The dock bar in its real dock window on a private X server with real xterms: running apps come and go on
+// the bar, and a pinned app lights its own cell.
+
+#include "dock/DockView.h"
+
+#include "core/ScreenIdentity.h"
+#include "dock/DockContainerView.h"
+#include "dock/FloatingNSWindow.h"
+#include "dock/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
+#include "platform/Platform.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace quayline {
+namespace {
+
+using quayline::test::waitUntil;
+
+class DockViewX11Test : public test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_profiles = std::make_unique<DockProfileManager>(*m_platform);
+        DockProfileManager::setShared(m_profiles.get());
+        // A client that runs throughout, so that the window package never sees its app list empty.
+        m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
+        ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
+        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
+        paneforge::Paneforge::setShared(m_facade.get());
+        m_facade->startTracking();
+        pin({});
+    }
+    void TearDown() override {
+        m_window.reset();
+        if (m_facade) m_facade->stopTracking();
+        paneforge::Paneforge::setShared(nullptr);
+        DockProfileManager::setShared(nullptr);
+        m_facade.reset();
+        m_profiles.reset();
+        X11PlatformTest::TearDown();
+    }
+
+    void pin(const std::vector<DockItem>& items) {
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), items);
+    }
+    // A bottom dock window built as the screen coordinator builds it.
+    DockView& startDock() {
+        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
+        const QRectF frame(0, 0, screen.frame.width(), 204);
+        m_window = std::make_unique<FloatingNSWindow>(*m_platform, frame);
+        auto* tracker = new WindowMouseTracker();
+        auto* layout = new QVBoxLayout(tracker);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DockContainerView::Inputs inputs;
+        inputs.screen = screen;
+        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
+        m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
+        layout->addWidget(m_container);
+        m_window->setContentView(tracker);
+        m_window->setFrame(frame, true);
+        m_window->orderFrontRegardless();
+        return m_container->dockView();
+    }
+    DockView& bar() const { return m_container->dockView(); }
+
+    // The bar's cell standing for a process, and how many cells stand for its app.
+    std::optional<DockView::CellSnapshot> cellFor(pid_t pid) const {
+        QString id;
+        for (const DockAppState& state : bar().resolvedUnpinnedIcons())
+            if (state.pid == pid) id = state.id;
+        for (const DockIconModel& cell : bar().resolvedPinnedIcons())
+            if (cell.kind == DockIconModel::Kind::app && cell.app.pid == pid) id = cell.app.id;
+        if (id.isEmpty()) return std::nullopt;
+        for (const DockView::CellSnapshot& cell : bar().cellSnapshots())
+            if (cell.id == id) return cell;
+        return std::nullopt;
+    }
+    int cellsWithKey(const QString& key) const {
+        int count = 0;
+        for (const DockAppState& state : bar().resolvedUnpinnedIcons())
+            count += state.key == key;
+        for (const DockIconModel& cell : bar().resolvedPinnedIcons())
+            count += cell.kind == DockIconModel::Kind::app && cell.app.key == key;
+        return count;
+    }
+    // What the X server shows of the dock window: its drawn part (no compositor: the bounding shape).
+    QString boundingExtents() const {
+        const auto out =
+            session().run(QStringLiteral("xwininfo"),
+                          {QStringLiteral("-id"), QString::number(m_window->winId()), QStringLiteral("-shape")});
+        const auto match = QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\S+)"))
+                               .match(out ? QString::fromUtf8(*out) : QString());
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    QString barExtents() const {
+        // Whole pixels as the container cuts the window to the bar.
+        const QRect r = m_container->restingBarRect().toRect();
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+    bool windowGone(quint32 window) const {
+        return !session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    }
+    bool shaped() const { return !m_window->isTranslucent(); }
+
+    test::TemporarySettingsStore m_store;
+    test::XvfbSession::StartedClient m_keeper;
+    std::unique_ptr<DockProfileManager> m_profiles;
+    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_container = nullptr;
+};
+
+TEST_F(DockViewX11Test, an_xterm_adds_its_running_icon_ending_it_removes_it_and_a_pinned_xterm_lights_its_own) {
+    DockView& dock = startDock();
+    ASSERT_TRUE(waitUntil([&] { return cellFor(m_keeper.pid).has_value(); })) << "the xclock is on the bar";
+    ASSERT_TRUE(waitUntil([&] { return !shaped() || boundingExtents() == barExtents(); }))
+        << boundingExtents().toStdString() << " " << barExtents().toStdString();
+    const QSizeF idle = dock.barSize();
+
+    // Starting an xterm: a running cell with its indicator, and the drawn dock grows by it.
+    auto xterm = session().startClientWindow(QStringLiteral("xterm"), {});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return cellFor(xterm.pid).has_value(); }));
+    const auto running = *cellFor(xterm.pid);
+    EXPECT_EQ(running.kind, QStringLiteral("runningApp"));
+    EXPECT_TRUE(running.showsIndicator);
+    const QString key = [&] {
+        for (const DockAppState& state : dock.resolvedUnpinnedIcons())
+            if (state.pid == xterm.pid) return state.key;
+        return QString();
+    }();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_GT(dock.barSize().width(), idle.width());
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == barExtents(); }))
+            << boundingExtents().toStdString() << " " << barExtents().toStdString();
+
+    // Ending it: the window goes from the server, the cell from the bar, and the dock is as long as before.
+    ::kill(xterm.pid, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return windowGone(xterm.window); }));
+    ASSERT_TRUE(waitUntil([&] { return !cellFor(xterm.pid) && cellsWithKey(key) == 0; }));
+    EXPECT_EQ(dock.barSize(), idle);
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == barExtents(); }))
+            << boundingExtents().toStdString() << " " << barExtents().toStdString();
+
+    // Pinned: one cell, not running, then lit by the started xterm instead of a second cell.
+    pin({DockItem::app(key, QStringLiteral("XTerm"))});
+    ASSERT_TRUE(waitUntil([&] { return dock.resolvedPinnedIcons().size() == 1; }));
+    const QSizeF pinned = dock.barSize();
+    auto second = session().startClientWindow(QStringLiteral("xterm"), {});
+    ASSERT_NE(second.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return cellFor(second.pid).has_value(); }));
+    const auto lit = *cellFor(second.pid);
+    EXPECT_EQ(lit.kind, QStringLiteral("app"));
+    EXPECT_TRUE(lit.showsIndicator);
+    EXPECT_EQ(cellsWithKey(key), 1);
+    EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), 1) << "the xclock alone";
+    EXPECT_EQ(dock.barSize(), pinned);
+    ::kill(second.pid, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return windowGone(second.window); }));
+    ASSERT_TRUE(waitUntil([&] { return cellFor(second.pid) == std::nullopt; }));
+    const auto cells = dock.cellSnapshots();
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.showsIndicator; }), 1)
+        << "only the xclock runs";
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,59 @@
+#include "dock/DraggableURL.h"
+
+#include "dock/InternalDragURL.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/sim/SimDesktop.h"
+
+#include <QApplication>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using Kind = DockPointerEvent::Kind;
+
+DockPointerEvent pointer(Kind kind, QPointF at) {
+    DockPointerEvent event;
+    event.kind = kind;
+    event.position = at;
+    event.button = kind == Kind::move ? Qt::NoButton : Qt::LeftButton;
+    event.buttons = kind == Kind::release ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    return event;
+}
+
+TEST(DraggableURLTest, a_drag_past_the_start_distance_hands_out_the_url_once) {
+    platform::sim::SimDesktop desktop;
+    PanelCoordinator coordinator(desktop.platform());
+    internalDragURL().reset();
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"));
+    int started = 0;
+    std::vector<QList<QUrl>> drags;
+    DraggableURL piece(
+        url, [&] { ++started; }, [&](std::unique_ptr<QMimeData> data) { drags.push_back(data->urls()); }, &coordinator);
+    piece.setBounds({0, 0, 48, 48});
+
+    EXPECT_TRUE(piece.pointerEvent(pointer(Kind::press, {10, 10})));
+    piece.pointerEvent(pointer(Kind::move, {10 + QApplication::startDragDistance() - 1.0, 10}));
+    EXPECT_TRUE(drags.empty());
+    EXPECT_FALSE(coordinator.isFileDragActive());
+
+    piece.pointerEvent(pointer(Kind::move, {40, 10}));
+    piece.pointerEvent(pointer(Kind::move, {60, 10}));
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0], QList<QUrl>{url});
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(coordinator.isFileDragActive());
+    EXPECT_EQ(internalDragURL(), url);
+    piece.pointerEvent(pointer(Kind::release, {60, 10}));
+
+    // A plain click hands out nothing.
+    piece.pointerEvent(pointer(Kind::press, {10, 10}));
+    piece.pointerEvent(pointer(Kind::release, {10, 10}));
+    EXPECT_EQ(drags.size(), 1u);
+    internalDragURL().reset();
+}
+
+} // namespace
+} // namespace quayline
