@@ -2,6 +2,7 @@
 
 #include "app/AppContainer.h"
 #include "app/AutomaticBackupScheduler.h"
+#include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
 #include "app/LaunchHousekeeping.h"
 #include "app/MenuHandler.h"
@@ -199,9 +200,11 @@ void AppDelegate::applyColorScheme() {
 
 void AppDelegate::setupWindowsManager() {
     if (m_windowsManager) return;
-    m_windowsManager =
-        std::make_unique<ScreenCoordinator>(m_platform, m_container->mediaService(), m_container->audioService(),
-                                            m_container->quaylineService(), m_container->keyboardInputRouter());
+    m_windowsManager = std::make_unique<ScreenCoordinator>(
+        m_platform, m_container->mediaService(), m_container->audioService(), m_container->quaylineService(),
+        m_container->keyboardInputRouter(),
+        DockAppHooks{.openSettingsWindow = [] { openSettingsWindow(std::nullopt, false); },
+                     .openItem = [this](const DockItem& item) { openDockItem(m_platform, item); }});
     m_iconAppearanceMonitor->start();
 }
 

@@ -207,7 +207,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .scrollRouter = m_scrollRouter.get(),
                                                .dockSelectionState = m_dockSelectionState.get(),
                                                .quaylineService = m_inputs.quaylineService,
-                                               .frameRegistry = &m_frameReporter->frameRegistry()});
+                                               .frameRegistry = &m_frameReporter->frameRegistry(),
+                                               .appHooks = m_inputs.appHooks});
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/AutoHideController.h"
+#include "dock/DockAppHooks.h"
 #include "dock/DockAppearTransitionModifier.h"
 #include "dock/DockSettings.h"
 #include "platform/Displays.h"
@@ -57,6 +58,7 @@ public:
         DockExpansionController* expansionController = nullptr; // the display's shelf state
         QuaylineService* quaylineService = nullptr;
         PanelCoordinator* panelCoordinator = nullptr;
+        DockAppHooks appHooks;
         // Hooks to neighbours the container does not know itself (shelf, scroll router, magnification…);
         // the container fills in the ones it can answer.
         DockVisibilityEnvironment environment;

@@ -164,6 +164,22 @@ DockIndicator::Style DockIcon::indicatorStyleFor(const Inputs& inputs) {
     return inputs.pinnedIndex ? DockIndicator::Style::hoverHandle : DockIndicator::Style::windowIndicator;
 }
 
+void DockIcon::applySettings(Inputs& in, const DockSettings& settings) {
+    in.indicatorStyle = settings.indicatorStyle;
+    in.enableMagnification = settings.enableMagnification;
+    in.magnificationScale = settings.magnificationScale;
+    in.iconInsetPadding = settings.iconInsetPadding;
+    in.hoverActivateDelay = settings.hoverActivateDelay;
+    in.instantHoverWhenPanelOpen = settings.instantHoverWhenPanelOpen;
+    in.longPressDelay = settings.longPressDelay;
+    in.enhancedRunningIndicators = settings.enhancedRunningIndicators;
+    in.showSingleWindowDot = settings.showSingleWindowDot;
+    in.focusedAppHandleBar = settings.focusedAppHandleBar;
+    in.showsTooltip = settings.enableTooltips;
+    in.enableHoverHaptic = settings.enableHoverHaptic;
+    in.cardBackgroundOpacity = settings.cardBackgroundOpacity;
+}
+
 QSizeF DockIcon::cellSize(const Inputs& inputs, double alongAxis) {
     const bool horizontal = isHorizontal(inputs.dockPosition);
     QSizeF content(inputs.iconSize, inputs.iconSize);

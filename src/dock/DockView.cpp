@@ -324,27 +324,8 @@ bool DockView::zonesApply() const {
     return m_settings.dockStyle == DockStyle::taskbar || m_settings.forceIdealIconSize;
 }
 
-DockView::Zones DockView::pinnedIconZones() const {
-    Zones zones;
-    const auto& pinned = m_resolved.resolvedPinnedIcons;
-    using Kind = DockIconModel::Kind;
-    std::optional<int> lead, trail;
-    for (int i = 0; i < int(pinned.size()); ++i) {
-        if (pinned[i].kind != Kind::zoneBoundary) continue;
-        if (pinned[i].edge == DockZoneEdge::leading && !lead) lead = i;
-        if (pinned[i].edge == DockZoneEdge::trailing && !trail) trail = i;
-    }
-    const bool split = zonesApply() && (lead || trail);
-    for (int i = 0; i < int(pinned.size()); ++i) {
-        if (pinned[i].kind == Kind::zoneBoundary) continue;
-        if (split && lead && i < *lead)
-            zones.leading.emplace_back(i, &pinned[i]);
-        else if (split && trail && i > *trail)
-            zones.trailing.emplace_back(i, &pinned[i]);
-        else
-            zones.middle.emplace_back(i, &pinned[i]);
-    }
-    return zones;
+DockItemCellBuilder::Zones DockView::pinnedIconZones() const {
+    return DockItemCellBuilder::pinnedIconZones(m_resolved.resolvedPinnedIcons, m_settings);
 }
 
 bool DockView::zoneCellRenders(const DockIconModel& cell) const {
@@ -357,32 +338,32 @@ bool DockView::zoneCellRenders(const DockIconModel& cell) const {
 }
 
 bool DockView::hasLeadingWidgets() const {
-    const Zones zones = pinnedIconZones();
+    const DockItemCellBuilder::Zones zones = pinnedIconZones();
     return std::any_of(zones.leading.begin(), zones.leading.end(),
-                       [](const auto& entry) { return entry.second->kind == DockIconModel::Kind::widgetStack; });
+                       [](const auto& entry) { return entry.icon.kind == DockIconModel::Kind::widgetStack; });
 }
 
 bool DockView::hasTrailingSection() const {
     if (!zonesApply()) return false;
     if (dockEndTrashStack()) return true;
-    const Zones zones = pinnedIconZones();
+    const DockItemCellBuilder::Zones zones = pinnedIconZones();
     return std::any_of(zones.trailing.begin(), zones.trailing.end(),
-                       [this](const auto& entry) { return zoneCellRenders(*entry.second); });
+                       [this](const auto& entry) { return zoneCellRenders(entry.icon); });
 }
 
 bool DockView::hasTrailingWidgets() const {
     if (!hasTrailingSection()) return false;
     if (dockEndTrashStack()) return true;
-    const Zones zones = pinnedIconZones();
+    const DockItemCellBuilder::Zones zones = pinnedIconZones();
     return std::any_of(zones.trailing.begin(), zones.trailing.end(),
-                       [](const auto& entry) { return entry.second->kind == DockIconModel::Kind::widgetStack; });
+                       [](const auto& entry) { return entry.icon.kind == DockIconModel::Kind::widgetStack; });
 }
 
 bool DockView::hasLeadingSection() const {
     if (m_settings.showProfileButton) return true;
-    const Zones zones = pinnedIconZones();
+    const DockItemCellBuilder::Zones zones = pinnedIconZones();
     return std::any_of(zones.leading.begin(), zones.leading.end(),
-                       [this](const auto& entry) { return zoneCellRenders(*entry.second); });
+                       [this](const auto& entry) { return zoneCellRenders(entry.icon); });
 }
 
 bool DockView::widgetsMagnify() const {
@@ -566,8 +547,9 @@ void DockView::activateNavigableIcon(int index) {
             cycler->cycle(app);
         return;
     }
-    if ((cell.kind == Kind::folder || cell.kind == Kind::file || cell.kind == Kind::url) && m_services.openItem)
-        m_services.openItem(cell.item);
+    if ((cell.kind == Kind::folder || cell.kind == Kind::file || cell.kind == Kind::url) &&
+        m_services.appHooks.openItem)
+        m_services.appHooks.openItem(cell.item);
 }
 
 void DockView::unregisterKeyboardNavigation() {
@@ -717,7 +699,7 @@ void DockView::rebuildCells() {
     controls.expansionController = m_services.expansionController;
     controls.magnificationCoordinator = m_magnification.get();
     controls.settingsPillHoverState = m_settingsPillHoverState.get();
-    controls.openSettingsWindow = m_services.openSettingsWindow;
+    controls.openSettingsWindow = m_services.appHooks.openSettingsWindow;
 
     const auto separator = [&](const QString& id, Region region, bool magnifies) {
         return std::make_unique<DockSeparator>(DockSeparator::Inputs{.id = id,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dock/DockAppHooks.h"
 #include "dock/DockIconResolutionInputs.h"
+#include "dock/DockItemCellBuilder.h"
 #include "dock/DockLengthBudget.h"
 #include "dock/DockResolvedIcons.h"
 #include "dock/DockSettings.h"
@@ -34,7 +36,6 @@ namespace quayline {
 class DockBarSection;
 class DockExpansionController;
 class DockIconHoverState;
-class DockItemCellBuilder;
 class DockKeyboardNavCoordinator;
 class DockScrollEdgeStore;
 class MagnificationCoordinator;
@@ -76,8 +77,7 @@ public:
         DockSelectionState* dockSelectionState = nullptr;
         QuaylineService* quaylineService = nullptr;
         DockFrameRegistry* frameRegistry = nullptr;
-        std::function<void()> openSettingsWindow;      // the gear of the controls pill
-        std::function<void(const DockItem&)> openItem; // folders, files and links opened from the keyboard
+        DockAppHooks appHooks;
     };
 
     static constexpr double dockPadding = 5;
@@ -133,10 +133,8 @@ public:
     std::optional<WidgetStackConfig> dockEndTrashStack() const;
     bool profileButtonHasCustomIcon() const;
     bool zonesApply() const;
-    struct Zones {
-        std::vector<std::pair<int, const DockIconModel*>> leading, middle, trailing; // index in the pinned list
-    };
-    Zones pinnedIconZones() const;
+    // The pinned cells split at the zone boundaries (the cell builder's rule).
+    DockItemCellBuilder::Zones pinnedIconZones() const;
     bool zoneCellRenders(const DockIconModel& cell) const;
     bool hasLeadingWidgets() const;
     bool hasTrailingSection() const;
@@ -177,6 +175,13 @@ public:
                                                const QRectF& leadingControls, bool floatingFitted, bool horizontal);
     QRectF clippedMagnificationViewport() const;
     void updateMagnificationViewport();
+    // During a file drag: the app whose icon (grown by half the spacing) holds the screen point (bottom-left
+    // origin); pinned apps first, then the running ones from the last. Apps without a bundle identifier never are.
+    std::optional<DockAppState> dragToAppTarget(const QPointF& screenPoint) const;
+    // Tells the selection the drag-to-app target, only when it changed.
+    void dragToAppTargetChanged(const std::optional<DockAppState>& target);
+    // A rectangle made relative to the registered pinned drop area; none while that area is not registered.
+    std::optional<QRectF> dropAreaLocalFrame(const QRectF& rect) const;
     // The widget stacks that can show, in pinned order, the dock-end Trash last ("id:slot", "end:id:slot").
     QStringList visibleWidgetStackKeys() const;
     DockBarSection* trailingSection() const { return m_trailing; }

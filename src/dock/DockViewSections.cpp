@@ -4,13 +4,14 @@
 #include "dock/DockView.h"
 
 #include "dock/DockBarSection.h"
-#include "dock/DockItemCell.h"
 #include "dock/DockItemCellBuilder.h"
 #include "dock/DockProfileButton.h"
+#include "dock/DockSelectionState.h"
 #include "dock/MagnificationCoordinator.h"
 #include "dock/ProfileEditController.h"
 #include "dock/ProfileEditFrameKeys.h"
 #include "dock/ScrollableDockIconsRow.h"
+#include "panels/host/DockFrameRegistry.h"
 
 #include <algorithm>
 
@@ -54,6 +55,43 @@ QStringList DockView::visibleWidgetStackKeys() const {
     if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
         keys << QStringLiteral("end:") + trash->id + u':' + slotSizeName(trash->slotSize);
     return keys;
+}
+
+std::optional<DockAppState> DockView::dragToAppTarget(const QPointF& screenPoint) const {
+    const DockFrameRegistry* registry = m_services.frameRegistry;
+    if (!registry) return std::nullopt;
+    const double grow = m_settings.iconSpacing / 2;
+    const auto hits = [&](const QString& key) {
+        const std::optional<QRectF> frame = registry->screenFrame(key);
+        return frame && frame->adjusted(-grow, -grow, grow, grow).contains(screenPoint);
+    };
+    const auto& pinned = m_resolved.resolvedPinnedIcons;
+    for (int i = 0; i < int(pinned.size()); ++i) {
+        const DockIconModel& cell = pinned[i];
+        if (cell.kind != DockIconModel::Kind::app || cell.app.bundleIdentifier.isEmpty()) continue;
+        if (hits(DockItemCellBuilder::pinnedAppFrameKey(cell.app.id, i))) return cell.app;
+    }
+    const auto& running = m_resolved.resolvedUnpinnedIcons;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (it->bundleIdentifier.isEmpty()) continue;
+        if (hits(DockItemCellBuilder::runningAppFrameKey(it->id))) return *it;
+    }
+    return std::nullopt;
+}
+
+void DockView::dragToAppTargetChanged(const std::optional<DockAppState>& target) {
+    DockSelectionState* selection = m_services.dockSelectionState;
+    if (!selection) return;
+    const std::optional<QString> id = target ? std::optional(target->id) : std::nullopt;
+    if (selection->dragToAppTargetId() != id) selection->setDragToAppTargetId(id);
+}
+
+std::optional<QRectF> DockView::dropAreaLocalFrame(const QRectF& rect) const {
+    const DockFrameRegistry* registry = m_services.frameRegistry;
+    if (!registry) return std::nullopt;
+    const std::optional<QRectF> area = registry->frame(ProfileEditFrameKeys::pinnedDropArea());
+    if (!area) return std::nullopt;
+    return rect.translated(-area->topLeft());
 }
 
 QRectF DockView::clippedMagnificationViewport(const QRectF& v, const QRectF& c, const QRectF& l, bool floatingFitted,
@@ -103,16 +141,8 @@ void DockView::captureLayout() {
         if (m_leading) edits->captureFrame(ProfileEditFrameKeys::leadingSection(), toWindow(m_leading->rootFrame()));
         if (m_row) edits->captureFrame(ProfileEditFrameKeys::pinnedDropArea(), toWindow(m_row->rootFrame()));
         if (m_trailing) edits->captureFrame(ProfileEditFrameKeys::trailingSection(), toWindow(m_trailing->rootFrame()));
-        const std::function<void(DockNode&)> walk = [&](DockNode& node) {
-            if (DockItemCell* cell = dynamic_cast<DockItemCell*>(&node))
-                if (const auto& key = cell->profileEditCaptureKey()) {
-                    edits->captureFrame(*key, toWindow(cell->rootFrame()));
-                    return;
-                }
-            for (const auto& child : node.children())
-                walk(*child);
-        };
-        walk(*m_content);
+        // Every cell with a capture key, at its laid-out slot (magnification does not move it).
+        edits->captureCellFrames(*m_content, toWindow);
         if (m_row) edits->updateOverlayNodes(*m_row);
     }
 

@@ -26,20 +26,11 @@ DockIcon::Inputs PinnedItemIcon::iconInputs() const {
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;
-    in.indicatorStyle = settings.indicatorStyle;
-    in.enableMagnification = settings.enableMagnification;
-    in.magnificationScale = settings.magnificationScale;
+    DockIcon::applySettings(in, settings);
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
-    in.iconInsetPadding = settings.iconInsetPadding;
     in.hoverToActivate = m_inputs.hoverToActivate;
-    in.hoverActivateDelay = settings.hoverActivateDelay;
-    in.instantHoverWhenPanelOpen = settings.instantHoverWhenPanelOpen;
-    in.longPressDelay = settings.longPressDelay;
     in.isDraggable = true;
-    in.showsTooltip = settings.enableTooltips;
-    in.enableHoverHaptic = settings.enableHoverHaptic;
-    in.cardBackgroundOpacity = settings.cardBackgroundOpacity;
     in.onTap = m_inputs.onTap;
     return in;
 }

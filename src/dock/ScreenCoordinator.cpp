@@ -53,12 +53,13 @@ bool nearlyEqual(const QRectF& a, const QRectF& b) {
 
 ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceProtocol& mediaService,
                                      AudioDeviceServiceProtocol& audioService, QuaylineService& quaylineService,
-                                     KeyboardInputRouter& keyboardInputRouter)
+                                     KeyboardInputRouter& keyboardInputRouter, DockAppHooks appHooks)
     : m_platform(platform)
     , m_mediaService(mediaService)
     , m_audioService(audioService)
     , m_quaylineService(quaylineService)
     , m_keyboardInputRouter(keyboardInputRouter)
+    , m_appHooks(std::move(appHooks))
     , m_dockNavController(std::make_unique<DockNavController>(platform, keyboardInputRouter))
     , m_intellihideMonitor(std::make_unique<DockIntellihideMonitor>(platform)) {
     try {
@@ -270,6 +271,7 @@ void ScreenCoordinator::buildContainer(WindowMouseTracker& tracker, const platfo
     inputs.expansionController = expansion.get();
     inputs.quaylineService = &m_quaylineService;
     inputs.panelCoordinator = PanelCoordinator::shared();
+    inputs.appHooks = m_appHooks;
     for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->setParent(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/DockAppHooks.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "settings/store/DockScreenMode.h"
@@ -53,7 +54,7 @@ public:
 
     ScreenCoordinator(platform::Platform& platform, MediaServiceProtocol& mediaService,
                       AudioDeviceServiceProtocol& audioService, QuaylineService& quaylineService,
-                      KeyboardInputRouter& keyboardInputRouter);
+                      KeyboardInputRouter& keyboardInputRouter, DockAppHooks appHooks = {});
     ~ScreenCoordinator() override;
 
     DockNavController& dockNavController() const { return *m_dockNavController; }
@@ -116,6 +117,7 @@ private:
     AudioDeviceServiceProtocol& m_audioService;
     QuaylineService& m_quaylineService;
     KeyboardInputRouter& m_keyboardInputRouter;
+    DockAppHooks m_appHooks;
     std::unique_ptr<DockNavController> m_dockNavController;
     std::unique_ptr<DockIntellihideMonitor> m_intellihideMonitor;
     std::unique_ptr<paneforge::WindowOverlaySpace> m_overlaySpace;

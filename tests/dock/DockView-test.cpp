@@ -5,11 +5,13 @@
 
 #include "dock/DockBarSection.h"
 #include "dock/DockExpansionController.h"
+#include "dock/DockItemCellBuilder.h"
 #include "dock/DockLengthBudget.h"
 #include "dock/DockSeparator.h"
 #include "dock/ScrollableDockIconsRow.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
@@ -304,6 +306,55 @@ TEST_F(DockViewTest, the_controls_pill_reserves_room_before_the_row) {
     bar.setSettings(settings, 1400);
     EXPECT_DOUBLE_EQ(bar.middleRow().rootFrame().left(), DockView::dockPadding);
     EXPECT_NE(bar.cellSnapshots().first().kind, QStringLiteral("settingsButton"));
+}
+
+// Drag to app: a point inside a pinned app's and a running app's grown frames targets the pinned one; inside two
+// running apps' frames, the later one; a pinned app without a bundle identifier never.
+TEST_F(DockViewTest, a_file_drag_targets_pinned_apps_first_then_the_latest_running_one) {
+    QWidget window;
+    window.setGeometry(0, 0, 1440, 200);
+    window.show();
+    DockFrameRegistry registry(desktop.platform());
+    registry.setWindow(&window);
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settingsAt(DockPosition::bottom), screenId, 1400, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .frameRegistry = &registry});
+    const auto state = [](const QString& id, const QString& bundle) {
+        DockAppState s;
+        s.id = id;
+        s.key = id;
+        s.bundleIdentifier = bundle;
+        return s;
+    };
+    DockResolvedIcons icons;
+    icons.resolvedPinnedIcons = {DockIconModel::fromApp(state(QStringLiteral("nameless"), QString())),
+                                 DockIconModel::fromApp(state(QStringLiteral("mail"), QStringLiteral("org.mail")))};
+    icons.resolvedUnpinnedIcons = {state(QStringLiteral("r1"), QStringLiteral("org.r1")),
+                                   state(QStringLiteral("r2"), QStringLiteral("org.r2"))};
+    view->applyResolution(icons, false);
+    // Frames in window coordinates after the bar registered its own; they overlap where the tests point.
+    const QRectF shared(100, 100, 48, 48);
+    registry.setFrame(DockItemCellBuilder::pinnedAppFrameKey(QStringLiteral("nameless"), 0), QRectF(300, 100, 48, 48));
+    registry.setFrame(DockItemCellBuilder::pinnedAppFrameKey(QStringLiteral("mail"), 1), shared);
+    registry.setFrame(DockItemCellBuilder::runningAppFrameKey(QStringLiteral("r1")), shared.translated(30, 0));
+    registry.setFrame(DockItemCellBuilder::runningAppFrameKey(QStringLiteral("r2")), shared.translated(60, 0));
+    const auto at = [&](const QString& key, double dx) {
+        const QRectF frame = *registry.screenFrame(key);
+        return QPointF(frame.left() + dx, frame.center().y());
+    };
+    const QString mailKey = DockItemCellBuilder::pinnedAppFrameKey(QStringLiteral("mail"), 1);
+    EXPECT_EQ(view->dragToAppTarget(at(mailKey, 40)).value_or(DockAppState{}).id, QStringLiteral("mail"))
+        << "inside mail and r1";
+    EXPECT_EQ(view->dragToAppTarget(at(mailKey, 70)).value_or(DockAppState{}).id, QStringLiteral("r2"))
+        << "inside r1 and r2";
+    EXPECT_FALSE(view->dragToAppTarget(at(DockItemCellBuilder::pinnedAppFrameKey(QStringLiteral("nameless"), 0), 20)));
+    // Half the spacing around a frame still counts.
+    EXPECT_EQ(view->dragToAppTarget(at(mailKey, -view->settings().iconSpacing / 2 + 0.5)).value_or(DockAppState{}).id,
+              QStringLiteral("mail"));
 }
 
 // Keyboard order: running apps stand where the anchor stands, or last; hidden running apps are left out; gaps,

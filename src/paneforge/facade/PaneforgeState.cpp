@@ -14,6 +14,12 @@ constexpr double launchedTimeout = 3.0;
 std::chrono::nanoseconds secondsToNanos(double seconds) {
     return std::chrono::nanoseconds(qint64(std::max(0.0, seconds) * 1e9));
 }
+
+// Qt's own list comparison hands memcmp a null pointer when both lists are empty.
+bool samePIDs(const QList<std::int32_t>& a, const QList<std::int32_t>& b) {
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
 } // namespace
 
 // Observed writes: a signal only when the value changed.
@@ -166,8 +172,8 @@ void Paneforge::removeLaunching(std::int32_t pid) {
 void Paneforge::refreshTrackedApplications() {
     QList<std::int32_t> pids = m_tracker->repository().trackedPIDs();
     std::sort(pids.begin(), pids.end());
-    if (pids == m_lastTrackedRepositoryPIDs) return;
-    if (m_pendingResolutionPIDs && *m_pendingResolutionPIDs == pids) return;
+    if (samePIDs(pids, m_lastTrackedRepositoryPIDs)) return;
+    if (m_pendingResolutionPIDs && samePIDs(*m_pendingResolutionPIDs, pids)) return;
     m_pendingResolutionPIDs = pids;
     const quint64 generation = ++m_resolutionGeneration;
     QHash<std::int32_t, platform::RunningApp> known;
