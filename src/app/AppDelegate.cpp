@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppContainer.h"
+#include "app/AppWindowCycling.h"
 #include "app/AutomaticBackupScheduler.h"
 #include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
@@ -11,6 +12,7 @@
 #include "core/QuitRequested.h"
 #include "core/ScreenIdentity.h"
 #include "core/UpdaterState.h"
+#include "core/WindowCycler.h"
 #include "dock/DockNavController.h"
 #include "dock/DockPresenceMonitor.h"
 #include "dock/IconAppearanceMonitor.h"
@@ -66,6 +68,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
 
 AppDelegate::~AppDelegate() {
     if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
+    if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
 }
 
 AppDelegate* AppDelegate::applicationDelegate() {
@@ -205,6 +208,10 @@ void AppDelegate::setupWindowsManager() {
         m_container->keyboardInputRouter(),
         DockAppHooks{.openSettingsWindow = [] { openSettingsWindow(std::nullopt, false); },
                      .openItem = [this](const DockItem& item) { openDockItem(m_platform, item); }});
+    m_windowCycling = std::make_unique<AppWindowCycling>(m_container->paneforge(), m_container->quaylineService(),
+                                                         m_windowsManager->dockNavController().activeWindowHider());
+    m_windowCycler = std::make_unique<WindowCycler>(m_platform, *m_windowCycling);
+    WindowCycler::setShared(m_windowCycler.get());
     m_iconAppearanceMonitor->start();
 }
 
@@ -218,6 +225,9 @@ void AppDelegate::teardownWindowsManager() {
         navigation.activeWindowHider().restoreHiddenWindows();
         if (NativeDockMissionControlHider* hider = m_windowsManager->nativeDockMissionControlHider()) hider->stop();
     }
+    if (WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
+    m_windowCycler.reset();
+    m_windowCycling.reset();
     m_windowsManager.reset();
 }
 

@@ -20,6 +20,8 @@ class DockUpdateDriver;
 class IconAppearanceMonitor;
 class MenuHandler;
 class ScreenCoordinator;
+class AppWindowCycling;
+class WindowCycler;
 
 // The application delegate: runs the launch sequence, initializes the application once, owns the
 // docks and the status item, answers reopen and quit requests and runs the shutdown sequence. Every
@@ -80,6 +82,9 @@ private:
     std::unique_ptr<AppContainer> m_container;
     // Declared after the container, whose services it uses, so it goes first.
     std::unique_ptr<ScreenCoordinator> m_windowsManager;
+    // Repeated activations of an app icon walk its windows; it needs the window hider of the docks.
+    std::unique_ptr<AppWindowCycling> m_windowCycling;
+    std::unique_ptr<WindowCycler> m_windowCycler;
     std::unique_ptr<DockUpdateDriver> m_updateDriver;
     platform::Updater* m_updater = nullptr;
     bool m_statusBarItem = false;

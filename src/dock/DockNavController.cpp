@@ -20,6 +20,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace quayline {
 namespace {
 
@@ -222,7 +224,7 @@ void DockNavController::refreshKeyDownHold() {
 void DockNavController::refreshInterceptedKeys() {
     QList<platform::KeyChord> chords;
     if (SettingsStore::read(SettingsKeys::enableKeyboardShortcuts()))
-        chords = DockNavShortcutDispatch::interceptedChords();
+        chords = DockNavShortcutDispatch::interceptedChords(*this);
     const quint64 initializer = InitializerShortcuts::currentModifierFlag();
     const auto addKey = [&chords, initializer](quint32 keyCode) {
         for (const quint64 modifiers : {quint64(0), initializer, initializer | platform::KeyTapModifier::shift}) {
@@ -252,14 +254,18 @@ void DockNavController::refreshInterceptedKeys() {
 
 void DockNavController::registerScreenNavData(const QString& screenKey, const QUuid& generation,
                                               const ScreenNavData& data) {
+    const bool couldOpenDrawer = canOpenControlPanelDrawer();
     m_screenData[screenKey] = RegisteredScreenNavData{generation, data};
+    if (canOpenControlPanelDrawer() != couldOpenDrawer) refreshInterceptedKeys();
     Q_EMIT screenDataChanged();
 }
 
 void DockNavController::unregisterScreenNavData(const QString& screenKey, const QUuid& generation) {
     const auto found = m_screenData.find(screenKey);
     if (found == m_screenData.end() || found->second.generation != generation) return;
+    const bool couldOpenDrawer = canOpenControlPanelDrawer();
     m_screenData.erase(found);
+    if (canOpenControlPanelDrawer() != couldOpenDrawer) refreshInterceptedKeys();
     Q_EMIT screenDataChanged();
 }
 
@@ -365,7 +371,7 @@ bool DockNavController::handleKeyDown(const platform::KeyTapEvent& event) {
         return false;
     }
 
-    if (const auto action = DockNavShortcutDispatch::matchingAction(event)) {
+    if (const auto action = DockNavShortcutDispatch::matchingAction(event, *this)) {
         defer([this, perform = action->perform, event] { perform(*this, event); });
         return true;
     }
@@ -549,6 +555,11 @@ void DockNavController::reviewManualHide() {
     DebugLogger::log(QStringLiteral("[Nav] showing manually hidden docks"),
                      shortcutsOn ? QStringLiteral("toggle shortcut cleared") : QStringLiteral("shortcuts disabled"));
     setDockManuallyHidden(false);
+}
+
+bool DockNavController::canOpenControlPanelDrawer() const {
+    return std::any_of(m_screenData.cbegin(), m_screenData.cend(),
+                       [](const auto& entry) { return bool(entry.second.data.openControlPanelDrawer); });
 }
 
 void DockNavController::openControlPanelDrawerUnderMouse() {

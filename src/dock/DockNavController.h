@@ -135,6 +135,8 @@ public:
     // Dock shortcuts.
     void toggleDockManuallyHidden();
     void openControlPanelDrawerUnderMouse();
+    // Whether any bar has a control panel drawer to open; its shortcut is taken only then.
+    bool canOpenControlPanelDrawer() const;
     void incrementProfileCycleGeneration();
 
     // The subscription that reinstalls the keyboard monitor after the system wakes.

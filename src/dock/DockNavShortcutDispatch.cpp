@@ -50,7 +50,7 @@ std::vector<QString> directProfileIds() {
 Action directProfileAction(const QString& profileId) {
     Action action;
     action.shortcut = {std::nullopt, InitializerShortcuts::directDockProfileName(profileId)};
-    action.isEnabled = [] { return true; };
+    action.isEnabled = [](const DockNavController&) { return true; };
     action.perform = [profileId](DockNavController&, const platform::KeyTapEvent&) {
         if (DockProfileManager* manager = DockProfileManager::shared())
             manager->switchProfile(profileId, SettingsStore::read(SettingsKeys::directProfileShortcutTarget()));
@@ -98,7 +98,7 @@ bool matchesInitializer(InitializerShortcutDefinition definition, const Keyboard
 
 const std::vector<Action>& shortcutActions() {
     static const std::vector<Action> actions = [] {
-        const auto always = [] { return true; };
+        const auto always = [](const DockNavController&) { return true; };
         std::vector<Action> table;
         table.push_back({{InitializerShortcutDefinition::previewNavigator, QStringLiteral("previewNavigator")},
                          always,
@@ -119,7 +119,7 @@ const std::vector<Action>& shortcutActions() {
                              controller.toggleDockManuallyHidden();
                          }});
         table.push_back({{std::nullopt, InitializerShortcuts::openControlPanelDrawerName()},
-                         always,
+                         [](const DockNavController& controller) { return controller.canOpenControlPanelDrawer(); },
                          [](DockNavController& controller, const platform::KeyTapEvent&) {
                              controller.openControlPanelDrawerUnderMouse();
                          }});
@@ -133,11 +133,12 @@ const std::vector<Action>& shortcutActions() {
     return actions;
 }
 
-std::optional<Action> matchingAction(const platform::KeyTapEvent& event) {
+std::optional<Action> matchingAction(const platform::KeyTapEvent& event, const DockNavController& controller) {
     for (const QString& id : directProfileIds())
-        if (shortcutMatchesEvent(event, InitializerShortcuts::directDockProfileName(id))) return directProfileAction(id);
+        if (shortcutMatchesEvent(event, InitializerShortcuts::directDockProfileName(id)))
+            return directProfileAction(id);
     for (const Action& action : shortcutActions()) {
-        if (!action.isEnabled()) continue;
+        if (!action.isEnabled(controller)) continue;
         const auto shortcut = KeyboardShortcutRegistry::shortcut(action.shortcut.name);
         if (!shortcut) continue;
         const bool matches = action.shortcut.initializer
@@ -148,7 +149,7 @@ std::optional<Action> matchingAction(const platform::KeyTapEvent& event) {
     return std::nullopt;
 }
 
-QList<platform::KeyChord> interceptedChords() {
+QList<platform::KeyChord> interceptedChords(const DockNavController& controller) {
     QList<platform::KeyChord> chords;
     const auto add = [&chords](const platform::KeyChord& chord) {
         if (!chords.contains(chord)) chords.append(chord);
@@ -157,6 +158,7 @@ QList<platform::KeyChord> interceptedChords() {
         if (const auto shortcut = KeyboardShortcutRegistry::shortcut(InitializerShortcuts::directDockProfileName(id)))
             add({shortcut->keyCode, shortcut->modifiers});
     for (const Action& action : shortcutActions()) {
+        if (!action.isEnabled(controller)) continue;
         const auto shortcut = KeyboardShortcutRegistry::shortcut(action.shortcut.name);
         if (!shortcut) continue;
         add({shortcut->keyCode, shortcut->modifiers});

@@ -27,15 +27,15 @@ struct Shortcut {
 
 struct Action {
     Shortcut shortcut;
-    std::function<bool()> isEnabled;
+    std::function<bool(const DockNavController& controller)> isEnabled;
     std::function<void(DockNavController& controller, const platform::KeyTapEvent& event)> perform;
 };
 
 // Built once, in table order.
 const std::vector<Action>& shortcutActions();
 
-// Direct profiles first, then the table; none when nothing matches.
-std::optional<Action> matchingAction(const platform::KeyTapEvent& event);
+// Direct profiles first, then the actions the controller can carry out now; none when nothing matches.
+std::optional<Action> matchingAction(const platform::KeyTapEvent& event, const DockNavController& controller);
 
 // Key code equal, Control, Option, Command and Shift as recorded (Shift may be added when allowed and the
 // shortcut lacks it), and the side rule when the shortcut has Option.
@@ -46,8 +46,9 @@ bool matchesInitializer(InitializerShortcutDefinition definition, const Keyboard
 // Whether the flags hold one of the modifiers on the side the registry's modifier side asks for.
 bool sideAccepts(quint64 eventFlags, quint64 modifiers);
 
-// The key chords that the shortcuts in force may consume, for desktops that must grab them.
-QList<platform::KeyChord> interceptedChords();
+// The key chords that the shortcuts in force may consume, for desktops that must grab them: a shortcut whose
+// action the controller cannot carry out now is left to the other applications.
+QList<platform::KeyChord> interceptedChords(const DockNavController& controller);
 
 } // namespace DockNavShortcutDispatch
 

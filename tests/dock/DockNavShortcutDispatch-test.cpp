@@ -1,5 +1,8 @@
 #include "dock/DockNavShortcutDispatch.h"
 
+#include "dock/DockNavController.h"
+#include "dock/KeyboardInputRouter.h"
+
 #include "dock/InitializerShortcutDefinition.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
@@ -37,16 +40,21 @@ protected:
         KeyboardShortcutRegistry::setShortcut(InitializerShortcuts::hideActiveWindowName(),
                                               KeyboardShortcut{40, Mod::command | Mod::shift});
         KeyboardShortcutRegistry::setModifierSide(GetParam().side);
+        // A bar with a control panel drawer, so that its shortcut is in force.
+        navigation.registerScreenNavData(QStringLiteral("A"), QUuid::createUuid(), {.openControlPanelDrawer = [] {}});
     }
     void TearDown() override { KeyboardShortcutRegistry::setModifierSide(ModifierKeySide::both); }
 
     test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    KeyboardInputRouter router{desktop.platform()};
+    DockNavController navigation{desktop.platform(), router};
 };
 
 TEST_P(ShortcutMatchTest, FindsTheAction) {
     const MatchCase& match = GetParam();
     const platform::KeyTapEvent event{platform::KeyTapEventType::keyDown, match.keyCode, match.flags, false};
-    const auto action = DockNavShortcutDispatch::matchingAction(event);
+    const auto action = DockNavShortcutDispatch::matchingAction(event, navigation);
     EXPECT_EQ(action ? action->shortcut.name : QString(), match.expected);
 }
 
@@ -97,9 +105,11 @@ TEST(DirectProfileShortcuts, OnlyChosenEnabledProfilesMatchAndWinOverTheTable) {
     KeyboardShortcutRegistry::setShortcut(InitializerShortcuts::directDockProfileName(play),
                                           KeyboardShortcut{19, Mod::control});
     SettingsStore::write(SettingsKeys::directProfileShortcutProfileIds(), {work});
-    const auto nameFor = [](quint32 keyCode, quint64 flags) {
+    KeyboardInputRouter router(desktop.platform());
+    DockNavController navigation(desktop.platform(), router);
+    const auto nameFor = [&navigation](quint32 keyCode, quint64 flags) {
         const auto action = DockNavShortcutDispatch::matchingAction(
-            platform::KeyTapEvent{platform::KeyTapEventType::keyDown, keyCode, flags, false});
+            platform::KeyTapEvent{platform::KeyTapEventType::keyDown, keyCode, flags, false}, navigation);
         return action ? action->shortcut.name : QString();
     };
     EXPECT_EQ(nameFor(35, Mod::option), InitializerShortcuts::directDockProfileName(work));
@@ -108,6 +118,35 @@ TEST(DirectProfileShortcuts, OnlyChosenEnabledProfilesMatchAndWinOverTheTable) {
     EXPECT_EQ(nameFor(35, Mod::option), QStringLiteral("cycleDockSet"));
     DockProfileManager::setShared(nullptr);
     CustomIconManager::reset();
+}
+
+// A shortcut that nothing can carry out is left to the other applications: not taken, not grabbed.
+TEST(ControlPanelDrawerShortcut, IsTakenAndGrabbedOnlyWhileABarHasADrawer) {
+    test::TemporarySettingsStore store;
+    InitializerShortcuts::applyInitializerModifierToAll();
+    InitializerShortcuts::ensureControlPanelDrawerShortcut();
+    platform::sim::SimDesktop desktop;
+    KeyboardInputRouter router(desktop.platform());
+    DockNavController navigation(desktop.platform(), router);
+    const platform::KeyTapEvent optionC{platform::KeyTapEventType::keyDown, 8, Mod::option, false};
+    const platform::KeyChord chord{8, Mod::option};
+    const auto plainBar = QUuid::createUuid();
+    navigation.registerScreenNavData(QStringLiteral("A"), plainBar, {.itemCount = 2});
+    EXPECT_FALSE(DockNavShortcutDispatch::matchingAction(optionC, navigation).has_value());
+    EXPECT_FALSE(DockNavShortcutDispatch::interceptedChords(navigation).contains(chord));
+
+    int opened = 0;
+    const auto drawerBar = QUuid::createUuid();
+    navigation.registerScreenNavData(QStringLiteral("B"), drawerBar,
+                                     {.openControlPanelDrawer = [&opened] { ++opened; }});
+    const auto action = DockNavShortcutDispatch::matchingAction(optionC, navigation);
+    ASSERT_TRUE(action.has_value());
+    EXPECT_TRUE(DockNavShortcutDispatch::interceptedChords(navigation).contains(chord));
+    action->perform(navigation, optionC);
+    EXPECT_EQ(opened, 1);
+
+    navigation.unregisterScreenNavData(QStringLiteral("B"), drawerBar);
+    EXPECT_FALSE(DockNavShortcutDispatch::interceptedChords(navigation).contains(chord));
 }
 
 TEST(InitializerShortcuts, FollowTheModifierUnlessRecordedWithAnother) {
