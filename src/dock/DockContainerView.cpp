@@ -271,6 +271,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     }
     // New cells change the bar's length: it is placed again.
     connect(m_dockView, &DockView::barSizeChanged, this, &DockContainerView::relayout);
+    connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
     relayout();
 }
 
@@ -436,7 +437,11 @@ void DockContainerView::updateContentShape() {
         m_shapeRadius = radius;
         m_shapeAtOrigin = DockBackgroundView::shapeRegion(QRect(QPoint(0, 0), bar.size()), radius);
     }
-    floating->setContentShape(m_shapeAtOrigin.translated(bar.topLeft()) & floating->rect());
+    QRegion shape = m_shapeAtOrigin.translated(bar.topLeft());
+    // The name pill stands beside the bar: it must not be cut off.
+    if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
+        shape |= pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
+    floating->setContentShape(shape & floating->rect());
 }
 
 void DockContainerView::applyOverlays() {

@@ -413,6 +413,12 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.settings = shared;
         inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;
+        inputs.paneforge = m_context.paneforge;
+        inputs.openItem = m_context.openItem;
+        inputs.panelScreen = m_context.panelScreen;
+        inputs.profileId = profileId();
+        if (const DockProfileManager* manager = profileManager())
+            if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
         auto cell = reuse<AppStateIconView>(key);
         if (cell)
             cell->setInputs(std::move(inputs));
@@ -452,6 +458,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.settings = shared;
         inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;
+        if (const auto open = m_context.openItem) inputs.onTap = [open, item] { open(item); };
         auto cell = reuse<PinnedItemIcon>(key);
         if (cell)
             cell->setInputs(std::move(inputs));
@@ -577,6 +584,12 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
         inputs.settings = m_context.settings;
         inputs.slotID = runningAppFrameKey(state.id);
         inputs.environment = m_context.iconEnvironment;
+        inputs.paneforge = m_context.paneforge;
+        inputs.openItem = m_context.openItem;
+        inputs.panelScreen = m_context.panelScreen;
+        inputs.profileId = profileId();
+        if (const DockProfileManager* manager = profileManager())
+            if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
         auto cell = reuse<AppStateIconView>(key);
         if (cell)
             cell->setInputs(std::move(inputs));

@@ -27,6 +27,10 @@ namespace platform {
 class Platform;
 }
 
+namespace paneforge {
+class Paneforge;
+}
+
 namespace quayline {
 
 class DockExpansionController;
@@ -81,6 +85,12 @@ public:
         std::function<void()> dragCancelled;
         // Takes the Handoff offer over; the window package's activation when empty.
         std::function<void(const QString& activityID)> activateHandoff;
+        // Opens a folder, file or link on a click, and a pinned app that is not running (the workspace launches
+        // the app when empty; the other cells then do nothing on a click).
+        std::function<void(const DockItem&)> openItem;
+        // The window package the app cells read windows, launches and the frontmost app from; the shared one
+        // when null.
+        paneforge::Paneforge* paneforge = nullptr;
     };
 
     struct Zones {

@@ -45,10 +45,6 @@ std::optional<QChar> letterForKeyCode(quint32 keyCode) {
     return QChar::fromLatin1(*found);
 }
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 DockNavController::DockNavController(platform::Platform& platform, KeyboardInputRouter& keyboardInputRouter)

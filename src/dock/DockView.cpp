@@ -1,5 +1,6 @@
 #include "dock/DockView.h"
 
+#include "core/ScreenIdentity.h"
 #include "core/WindowCycler.h"
 #include "dock/AppGroupIcon.h"
 #include "dock/AppStateIconView.h"
@@ -20,6 +21,7 @@
 #include "dock/DockSelectionState.h"
 #include "dock/DockSeparator.h"
 #include "dock/DockSpacer.h"
+#include "dock/DockTooltipHost.h"
 #include "dock/DockWorkItem.h"
 #include "dock/DropReceiverExclusionStore.h"
 #include "dock/FloatingOverflowMaskView.h"
@@ -37,6 +39,7 @@
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -58,6 +61,44 @@ bool isIconKind(DockIconModel::Kind kind) {
 double halfAwayFromZero(double value) {
     return std::round(value); // std::round rounds halves away from zero
 }
+
+constexpr double pillTextSize = 12;
+
+// Paints the bar's name pill over the whole dock area: the bar widget is cut to the bar, the pill stands
+// beside it. Takes no pointer input.
+class TooltipLayer final : public QWidget {
+public:
+    TooltipLayer(QWidget& area, const QWidget& bar, std::function<void(QPainter&)> paintPill)
+        : QWidget(&area)
+        , m_bar(bar)
+        , m_paintPill(std::move(paintPill)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setGeometry(area.rect());
+        area.installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.translate(m_bar.geometry().topLeft());
+        m_paintPill(painter);
+    }
+
+private:
+    const QWidget& m_bar;
+    std::function<void(QPainter&)> m_paintPill;
+};
 
 } // namespace
 
@@ -104,6 +145,14 @@ DockView::~DockView() {
     if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     m_reorderCoordinator->disconnect(this);
     m_reorderCoordinator->cancelDrag();
+    delete m_tooltipLayer.data();
+    m_tooltipHost.reset();
+    if (m_tooltipOverlay) {
+        // Nothing reaches the container, which may be going away around the bar.
+        m_tooltipOverlay->setOnPillRectChanged({});
+        m_tooltipOverlay->setUpdateHook({});
+    }
+    m_tooltipOverlay.reset();
     // The cells go before the router and the services they point at.
     m_dropReceiver.reset();
     m_content->clearChildren();
@@ -131,6 +180,8 @@ void DockView::setServices(const Services& services) {
     m_leading = m_middle = m_trailing = nullptr;
     m_row = nullptr;
     m_controlsPill = nullptr;
+    m_tooltipHost.reset();
+    m_tooltipOverlay.reset();
     m_magnification.reset();
     m_dropReceiver.reset();
     m_profileEdits.reset();
@@ -146,6 +197,7 @@ void DockView::setServices(const Services& services) {
         connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
         m_dropReceiver = std::make_unique<ProfileEditDropReceiver>(
             *m_profileEdits, m_services.platform->desktopEntries(), this, m_rowDropExclusionStore.get());
+        setUpTooltips();
     }
     if (DockProfileManager* manager = profileManager()) {
         m_connections << connect(manager, &DockProfileManager::profilesChanged, this, &DockView::handleConfigChange);
@@ -155,6 +207,11 @@ void DockView::setServices(const Services& services) {
                                  [this] { refreshIcons(true, false); });
         m_connections << connect(manager, &DockProfileManager::widgetStackLibraryChanged, this,
                                  [this] { refreshIcons(true, false); });
+    }
+    if (DockExpansionController* shelf = m_services.expansionController) {
+        m_connections << connect(shelf, &DockExpansionController::hasOpenPopoverChanged, this,
+                                 &DockView::refreshTooltip);
+        m_connections << connect(shelf, &DockExpansionController::stateChanged, this, &DockView::refreshTooltip);
     }
     if (paneforge::Paneforge* facade = paneforge()) {
         using paneforge::Paneforge;
@@ -191,6 +248,8 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
     // The inputs of the resolution are among the settings: an unchanged result keeps the cells.
     if (!refreshIcons(false, true)) rebuildCells();
     if (runningAppsVisibleBySettings() != visibleBefore) registerKeyboardNavigation();
+    if (m_tooltipOverlay) m_tooltipOverlay->setInputs(tooltipInputs());
+    refreshTooltip();
 }
 
 QString DockView::profileId() const {
@@ -236,13 +295,13 @@ bool DockView::refreshIcons(bool animated, bool skipIfUnchanged) {
     if (paneforge::Paneforge* facade = paneforge())
         sources = DockIconResolutionSources::fromPaneforge(*facade, m_settings.enableHandoff);
     sources.profileManager = profileManager();
-    const DockIconResolution resolution =
-        DockIconResolver(*m_services.platform)
-            .resolve(resolutionInputs(), m_dockConfig, sources, m_resolved,
-                     DockIconResolveFlags{.animated = animated,
-                                          .skipIfUnchanged = skipIfUnchanged,
-                                          .animateStructuralChanges = skipIfUnchanged},
-                     &m_lastRefreshedInputs, &m_lastRefreshedConfig);
+    const DockIconResolution resolution = DockIconResolver(*m_services.platform)
+                                              .resolve(resolutionInputs(), m_dockConfig, sources, m_resolved,
+                                                       DockIconResolveFlags{.animated = animated,
+                                                                            .skipIfUnchanged = skipIfUnchanged,
+                                                                            .animateStructuralChanges = skipIfUnchanged,
+                                                                            .globalAnimationSpeed = std::nullopt},
+                                                       &m_lastRefreshedInputs, &m_lastRefreshedConfig);
     if (resolution.commit == DockIconResolution::Commit::skipped) return false;
     // The structural slide and the slots of cells that went, then the new lists (the bar draws no spring of its
     // own: the cells take their new places at once).
@@ -569,6 +628,7 @@ void DockView::setRestingFrame(const QRectF& frame) {
     if (frame != m_restingFrame) {
         m_restingFrame = frame;
         captureLayout(); // the frames others read are in window coordinates
+        refreshTooltip();
     }
     const QRectF row = iconRowRect().translated(frame.topLeft());
     if (row != m_reportedIconsFrame) {
@@ -622,12 +682,28 @@ std::vector<std::unique_ptr<DockNode>> DockView::takeCells() {
 
 void DockView::rebuildCells() {
     // The last build's cells go back to the builder, which hands out the same nodes again by identity, so a
-    // hover, a press or a drag survives a new resolution.
+    // hover or a drag survives a new resolution.
     if (m_reorderCoordinator->draggingID()) {
         m_rebuildAfterDrag = true;
         return;
     }
+    // Taking the cells out would make the router let go of a held one: the press keeps its cell until release.
+    if (m_router && m_router->capturingNode()) {
+        m_rebuildAfterRelease = true;
+        return;
+    }
+    m_rebuildAfterRelease = false;
+    m_rebuilding = true;
+    buildCells();
+    m_rebuilding = false;
+    refreshTooltip();
+}
+
+void DockView::buildCells() {
     std::vector<std::unique_ptr<DockNode>> previous = takeCells();
+    // The icon row stays, with its scroll position: only its cells are built again.
+    std::unique_ptr<DockNode> keptRow;
+    if (m_row && m_middle) keptRow = m_middle->takeChild(m_row);
     m_content->clearChildren();
     m_leading = m_middle = m_trailing = nullptr;
     m_row = nullptr;
@@ -669,6 +745,8 @@ void DockView::rebuildCells() {
     context.profileManager = profileManager();
     context.profileId = profileId();
     context.rowDropExclusionStore = m_rowDropExclusionStore.get();
+    context.openItem = m_services.appHooks.openItem;
+    context.paneforge = paneforge();
     if (ProfileEditController* edits = m_profileEdits.get()) {
         edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
                            m_dockConfig.pinnedItems, context.profileId});
@@ -754,9 +832,15 @@ void DockView::rebuildCells() {
     rowInputs.onScrollOffsetChange = [this] {
         if (m_router) m_router->refreshHover();
     };
-    auto row = std::make_unique<ScrollableDockIconsRow>(platform, rowInputs);
-    m_row = row.get();
-    m_middle->addChild(std::move(row));
+    if (keptRow) {
+        m_row = static_cast<ScrollableDockIconsRow*>(keptRow.get());
+        m_row->setInputs(std::move(rowInputs));
+        m_middle->addChild(std::move(keptRow));
+    } else {
+        auto row = std::make_unique<ScrollableDockIconsRow>(platform, rowInputs);
+        m_row = row.get();
+        m_middle->addChild(std::move(row));
+    }
     FloatingOverflowMaskView::Fields mask;
     mask.dockPosition = position;
     mask.iconSize = e;
@@ -869,6 +953,9 @@ void DockView::layOutBar() {
     m_content->setFrame(QRectF(QPointF(0, 0), size));
     captureLayout();
     m_router->refreshHover();
+    if (m_tooltipOverlay) m_tooltipOverlay->setFrame(QRectF(QPointF(), size));
+    hookTooltipRequests(*m_content);
+    refreshTooltip();
     update();
     if (size != m_barSize) {
         m_barSize = size;
@@ -879,6 +966,82 @@ void DockView::layOutBar() {
 
 void DockView::paintBar(QPainter& painter) const {
     m_content->paintTree(painter);
+    if (m_tooltipOverlay && !m_tooltipLayer) m_tooltipOverlay->paintTree(painter);
+}
+
+// The name pill.
+
+void DockView::setUpTooltips() {
+    m_tooltipOverlay = std::make_unique<TooltipOverlay>(*m_services.platform, tooltipInputs());
+    m_tooltipOverlay->setFrame(QRectF(QPointF(), m_barSize));
+    m_tooltipOverlay->setUpdateHook([this](const QRectF&) { repaintTooltip(); });
+    m_tooltipOverlay->setOnPillRectChanged([this](const QRectF&) {
+        repaintTooltip();
+        Q_EMIT tooltipPillRectChanged(tooltipPillRect());
+    });
+    m_tooltipHost = std::make_unique<DockTooltipHost>(*m_tooltipOverlay);
+    if (!m_tooltipLayer && parentWidget())
+        m_tooltipLayer = new TooltipLayer(*parentWidget(), *this, [this](QPainter& painter) {
+            if (m_tooltipOverlay) m_tooltipOverlay->paintTree(painter);
+        });
+}
+
+TooltipOverlay::Inputs DockView::tooltipInputs() const {
+    TooltipOverlay::Inputs inputs;
+    inputs.dockPosition = effectivePosition();
+    inputs.dockStyle = m_settings.dockStyle;
+    if (m_services.platform) {
+        const platform::Displays& displays = m_services.platform->displays();
+        std::optional<platform::DisplayInfo> screen;
+        for (const platform::DisplayInfo& display : displays.displays())
+            if (ScreenIdentity::stableIdentifier(displays, display) == m_screenIdentifier) screen = display;
+        if (!screen) screen = displays.mainDisplay();
+        if (screen) inputs.screen = *screen;
+    }
+    inputs.textSize = pillTextSize;
+    inputs.backgroundConfiguration = DockBackgroundConfiguration::fromSettings(m_settings);
+    if (MagnificationCoordinator* coordinator = m_magnification.get()) {
+        inputs.magnificationState = &coordinator->state();
+        inputs.slotTransform = [coordinator](const QString& id) -> std::optional<TooltipOverlay::SlotTransform> {
+            const std::optional<MagnificationCoordinator::SlotTransform> slot = coordinator->slotTransform(id);
+            if (!slot) return std::nullopt;
+            return TooltipOverlay::SlotTransform{slot->scale, slot->nudge};
+        };
+    }
+    return inputs;
+}
+
+void DockView::hookTooltipRequests(DockNode& node) {
+    if (auto* icon = dynamic_cast<DockIcon*>(&node)) icon->setOnTooltipRequestChanged([this] { refreshTooltip(); });
+    for (const auto& child : node.children())
+        hookTooltipRequests(*child);
+}
+
+void DockView::refreshTooltip() {
+    if (!m_tooltipHost || m_rebuilding) return;
+    TooltipGate gate;
+    gate.enableTooltips = m_settings.enableTooltips;
+    if (DockExpansionController* shelf = m_services.expansionController) {
+        gate.hasOpenPopover = [shelf] { return shelf->hasOpenPopover(); };
+        gate.isShelfOpen = [shelf] { return shelf->state() == DockExpansionController::ExpansionState::superExpanded; };
+    }
+    m_tooltipHost->setGate(std::move(gate));
+    // The clamp along the dock works in the display's visible frame.
+    QPointF origin = m_restingFrame.topLeft() - m_tooltipOverlay->inputs().screen.visibleFrame.topLeft();
+    if (const QWidget* top = window(); top != this) origin += QPointF(top->geometry().topLeft());
+    m_tooltipOverlay->setContainerOrigin(origin);
+    m_tooltipHost->refresh(*m_content);
+}
+
+void DockView::repaintTooltip() {
+    if (m_tooltipLayer)
+        m_tooltipLayer->update();
+    else
+        update();
+}
+
+QRectF DockView::tooltipPillRect() const {
+    return m_tooltipOverlay ? m_tooltipOverlay->pillRect() : QRectF();
 }
 
 QList<DockView::CellSnapshot> DockView::cellSnapshots() const {
@@ -954,6 +1117,7 @@ void DockView::mousePressEvent(QMouseEvent* event) {
 
 void DockView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_router->mouseRelease(*event)) event->ignore();
+    if (m_rebuildAfterRelease && !m_router->capturingNode()) rebuildCells();
 }
 
 void DockView::mouseMoveEvent(QMouseEvent* event) {
@@ -984,6 +1148,12 @@ void DockView::wheelEvent(QWheelEvent* event) {
 void DockView::leaveEvent(QEvent* event) {
     m_router->leave();
     QWidget::leaveEvent(event);
+}
+
+void DockView::moveEvent(QMoveEvent* event) {
+    // The layer paints the pill at the bar's place.
+    if (m_tooltipLayer && m_tooltipOverlay && !m_tooltipOverlay->pillRect().isEmpty()) m_tooltipLayer->update();
+    QWidget::moveEvent(event);
 }
 
 } // namespace quayline

@@ -6,6 +6,7 @@
 #include "dock/DockLengthBudget.h"
 #include "dock/DockResolvedIcons.h"
 #include "dock/DockSettings.h"
+#include "dock/TooltipOverlay.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockIconModel.h"
@@ -14,6 +15,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QUuid>
 #include <QWidget>
@@ -49,7 +51,9 @@ class DockNodePointerRouter;
 class DockProfileManager;
 class DockScrollRouter;
 class DockSelectionState;
+class DockTooltipHost;
 class DropReceiverExclusionStore;
+class TooltipOverlay;
 class QuaylineService;
 
 // The dock bar of one display: one widget that resolves the display's cells from its profile and the running
@@ -168,6 +172,11 @@ public:
     DockScrollEdgeStore& iconScrollEdgeStore() const { return *m_scrollEdgeStore; }
     MagnificationCoordinator* magnificationCoordinator() const { return m_magnification.get(); }
     ProfileEditController* profileEdits() const { return m_profileEdits.get(); }
+    // The name pill over the dock area (root coordinates); none before the bar has its services.
+    TooltipOverlay* tooltipOverlay() const { return m_tooltipOverlay.get(); }
+    // The area the name pill covers now, in this widget's coordinates (empty when none shows): a window without
+    // compositing adds it to its shape.
+    QRectF tooltipPillRect() const;
 
     // Magnification bookkeeping of the row: the visible row frame V, the row's content frame C and the profile
     // button's resting frame L (all in window coordinates) give the active viewport along the dock.
@@ -206,6 +215,7 @@ public:
 Q_SIGNALS:
     void barSizeChanged();
     void cellsChanged();
+    void tooltipPillRectChanged(const QRectF& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -215,9 +225,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void rebuildCells();
+    void buildCells();
     void handleConfigChange();
     void scheduleObservedRefresh();
     void registerKeyboardNavigation();
@@ -228,6 +240,11 @@ private:
     void syncDropActive();
     void restoreShelfAfterDrop();
     std::vector<std::unique_ptr<DockNode>> takeCells();
+    void setUpTooltips();
+    TooltipOverlay::Inputs tooltipInputs() const;
+    void refreshTooltip();
+    void hookTooltipRequests(DockNode& node);
+    void repaintTooltip();
 
     DockSettings m_settings;
     QString m_screenIdentifier;
@@ -276,6 +293,14 @@ private:
     DockBarSection* m_trailing = nullptr;
     DockNode* m_controlsPill = nullptr;
     std::unique_ptr<DockNodePointerRouter> m_router;
+    // A rebuild while a button is held waits for its release, so that the pressed cell keeps the pointer.
+    bool m_rebuildAfterRelease = false;
+    bool m_rebuilding = false;
+    // The name pill: its own root at this bar's origin, painted by a layer over the dock area (the bar widget
+    // is only as large as the bar), or by the bar itself without a parent widget.
+    std::unique_ptr<TooltipOverlay> m_tooltipOverlay;
+    std::unique_ptr<DockTooltipHost> m_tooltipHost;
+    QPointer<QWidget> m_tooltipLayer;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -8,23 +8,29 @@
 #include "dock/DockFrameStore.h"
 #include "dock/DockIntellihideMonitor.h"
 #include "dock/DockPresenceMonitor.h"
+#include "dock/DockView.h"
 #include "dock/FloatingNSWindow.h"
 #include "dock/FullscreenStepAside.h"
 #include "dock/NativeDockExposeProbe.h"
 #include "dock/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/AutoHideKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QEnterEvent>
 #include <QMimeData>
+
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +342,45 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     const auto strip = view.hoverStripRect();
     ASSERT_TRUE(strip);
     EXPECT_EQ(bounding(), QRegion(strip->toAlignedRect())) << "only the reveal strip is left";
+}
+
+// The name pill stands above the bar, outside the rounded shape: while it shows, the shape takes it in.
+class DockContainerNamePillTest : public DockContainerOpaqueTest {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::enableTooltips(), true);
+        m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(),
+                                       {DockItem::folder(QDir::homePath(), QStringLiteral("Home"))});
+        DockProfileManager::setShared(m_profiles.get());
+        DockContainerOpaqueTest::SetUp();
+    }
+    void TearDown() override {
+        DockContainerOpaqueTest::TearDown();
+        DockProfileManager::setShared(nullptr);
+    }
+    std::unique_ptr<DockProfileManager> m_profiles;
+};
+
+TEST_F(DockContainerNamePillTest, TheNamePillOfAHoveredIconIsPartOfTheBoundingShape) {
+    DockView& bar = m_container->dockView();
+    QRectF icon;
+    QStringList kinds;
+    for (const auto& cell : bar.cellSnapshots()) {
+        kinds << cell.kind;
+        if (icon.isEmpty() && (cell.kind == QLatin1String("app") || cell.kind == QLatin1String("folder") ||
+                               cell.kind == QLatin1String("runningApp")))
+            icon = cell.frame;
+    }
+    ASSERT_FALSE(icon.isEmpty()) << kinds.join(u',').toStdString();
+    QMouseEvent move(QEvent::MouseMove, icon.center(), icon.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    const QRectF pill = bar.tooltipPillRect();
+    ASSERT_FALSE(pill.isEmpty());
+    const QPoint pillInWindow = (pill.center() + QPointF(bar.mapTo(m_window.get(), QPoint(0, 0)))).toPoint();
+    EXPECT_FALSE(QRectF(m_container->restingBarRect()).contains(pillInWindow));
+    EXPECT_TRUE(bounding().contains(pillInWindow));
 }
 
 } // namespace

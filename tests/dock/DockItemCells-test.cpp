@@ -1,5 +1,7 @@
+#include "dock/AppActionsPanel.h"
 #include "dock/AppGroupIcon.h"
 #include "dock/AppStateIconView.h"
+#include "dock/DockExpansionController.h"
 #include "dock/DockItemCellBuilder.h"
 #include "dock/DockKeyboardNavCoordinator.h"
 #include "dock/DockNodePointerRouter.h"
@@ -10,9 +12,13 @@
 #include "dock/ProfileEditController.h"
 
 #include "model/DockProfileManager.h"
+#include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimWorkspace.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
@@ -20,6 +26,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 using namespace std::chrono_literals;
 using platform::sim::SimDesktop;
@@ -385,6 +392,213 @@ TEST_F(DockItemCellBuilderTest, the_separator_takes_its_thickness_and_padding_fr
     EXPECT_EQ(DockSeparator::cellSize(DockPosition::bottom, 48), QSizeF(2 + 8, 28.8));
     EXPECT_EQ(DockSeparator::cellSize(DockPosition::bottom, 96), QSizeF(4 + 16, 57.6));
     EXPECT_EQ(DockSeparator::cellSize(DockPosition::left, 32), QSizeF(19.2, 2 + 8));
+}
+
+// --- what a click, a middle click and the running state do to the cells ---
+
+// App and folder cells on a tracked desktop, each alone in a row that the pointer reaches through the router.
+class DockCellActionsTest : public ::testing::Test {
+protected:
+    DockCellActionsTest() {
+        desktop.addDisplay(screen);
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        facade->startTracking();
+        desktop.advance(1s);
+        settings.indicatorStyle = RunningAppIndicatorStyle::dot;
+        settings.enhancedRunningIndicators = true;
+        settings.focusedAppHandleBar = true;
+    }
+    ~DockCellActionsTest() override {
+        root.clearChildren();
+        facade->stopTracking();
+        desktop.settle();
+    }
+
+    // A running app with `windows` windows, as the window package tracks it.
+    platform::RunningApp launch(const QString& bundle, pid_t pid, int windows, bool finishedLaunching = true) {
+        platform::RunningApp app{.pid = pid, .bundleIdentifier = bundle, .name = bundle};
+        app.isFinishedLaunching = finishedLaunching;
+        platform::sim::SimProcessTable::Process process;
+        process.pid = pid;
+        desktop.processTable().addProcess(process);
+        desktop.addApp(app);
+        for (int i = 0; i < windows; ++i)
+            desktop.addWindow({.ownerPid = pid, .title = bundle, .frame = {80, 80, 600, 400}, .isOnScreen = true});
+        desktop.advance(1s);
+        return *desktop.workspace().runningApplication(pid);
+    }
+    static DockIconModel pinnedApp(const QString& bundle, std::optional<platform::RunningApp> running = {}) {
+        DockAppState state;
+        state.pinnedItem = DockItem::app(bundle, bundle);
+        state.id = state.pinnedItem->id();
+        state.key = bundle;
+        state.name = bundle;
+        state.bundleIdentifier = bundle;
+        if (running) {
+            state.runningApp = running;
+            state.pid = running->pid;
+        }
+        return DockIconModel::fromApp(state);
+    }
+    // Builds the model's cell through the bar's builder and puts it alone in the row.
+    DockItemCell& place(const DockIconModel& model) {
+        DockItemCellBuilder::Context c;
+        c.platform = &desktop.platform();
+        c.settings = std::make_shared<const DockSettings>(settings);
+        c.iconSize = 48;
+        c.paneforge = facade.get();
+        c.openItem = openItem;
+        c.profileId = QStringLiteral("work");
+        if (withPanels) {
+            c.iconEnvironment.frameRegistry = &registry;
+            c.iconEnvironment.panels = &panels;
+            c.expansionController = &expansion;
+            c.panelScreen = screen;
+        }
+        builder = std::make_unique<DockItemCellBuilder>(std::move(c));
+        auto cell = builder->iconCellContent(model, 0, 0, Region::content);
+        EXPECT_TRUE(cell);
+        DockItemCell& placed = *cell;
+        root.clearChildren();
+        root.setFrame({0, 0, 200, 80});
+        cell->setFrame({QPointF(0, 0), cell->frame().size()});
+        root.addChild(std::move(cell));
+        return placed;
+    }
+    void click(DockItemCell& cell, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at = cell.icon()->frame().center() + QPointF(0, -6);
+        router.press(at, button);
+        router.release(at, button);
+        desktop.settle();
+    }
+    static DockIndicator::Geometry indicatorOf(const DockItemCell& cell) {
+        DockIndicator* indicator = cell.icon()->indicator();
+        EXPECT_TRUE(indicator);
+        return indicator ? DockIndicator::geometry(indicator->inputs()) : DockIndicator::Geometry{};
+    }
+
+    test::TemporarySettingsStore store;
+    SimDesktop desktop;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    DockSettings settings;
+    std::function<void(const DockItem&)> openItem;
+    bool withPanels = false;
+    DockFrameRegistry registry{desktop.platform()};
+    PanelCoordinator panels{desktop.platform()};
+    DockExpansionController expansion{desktop.platform().scheduler()};
+    platform::DisplayInfo screen = [] {
+        platform::DisplayInfo display;
+        display.frame = {0, 0, 1440, 900};
+        display.visibleFrame = {0, 0, 1440, 875};
+        display.isMain = true;
+        return display;
+    }();
+    std::unique_ptr<DockItemCellBuilder> builder;
+    DockNode root;
+    DockNodePointerRouter router{root};
+};
+
+TEST_F(DockCellActionsTest, a_click_on_a_pinned_app_that_is_not_running_launches_it_by_its_entry) {
+    const QString bundle = QStringLiteral("org.example.Notes");
+    desktop.workspace().addInstalledApp({.bundleIdentifier = bundle, .name = QStringLiteral("Notes")});
+    DockItemCell& cell = place(pinnedApp(bundle));
+    click(cell);
+    ASSERT_EQ(desktop.workspace().launchRequests().size(), 1);
+    EXPECT_EQ(desktop.workspace().launchRequests()[0].bundleIdentifier, bundle);
+    const auto apps = desktop.workspace().runningApplications();
+    EXPECT_TRUE(std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.bundleIdentifier == bundle; }));
+
+    // With the application's own opener the item goes there instead, once.
+    QStringList opened;
+    openItem = [&](const DockItem& item) { opened << item.id(); };
+    DockItemCell& hooked = place(pinnedApp(QStringLiteral("org.example.Mail")));
+    click(hooked);
+    EXPECT_EQ(opened, QStringList{DockItem::app("org.example.Mail", "org.example.Mail").id()});
+    EXPECT_EQ(desktop.workspace().launchRequests().size(), 1);
+
+    // An item pinned by name only has nothing to launch and the click is harmless.
+    DockAppState named;
+    named.pinnedItem = DockItem::app({}, QStringLiteral("Ghost"));
+    named.id = named.pinnedItem->id();
+    openItem = {};
+    click(place(DockIconModel::fromApp(named)));
+    EXPECT_EQ(desktop.workspace().launchRequests().size(), 1);
+}
+
+TEST_F(DockCellActionsTest, the_indicator_counts_windows_and_follows_focus_and_launching_without_a_rebuild) {
+    const platform::RunningApp files = launch(QStringLiteral("org.example.Files"), 301, 1);
+    DockItemCell& cell = place(pinnedApp(files.bundleIdentifier, files));
+    DockIndicator::Geometry g = indicatorOf(cell);
+    EXPECT_EQ(cell.icon()->inputs().state, DockIcon::Kind::running);
+    EXPECT_EQ(g.dotCount, 1);
+    EXPECT_EQ(g.dotSize, 4); // a filled dot: the app has a window
+    EXPECT_FALSE(g.dotsOutlined);
+    EXPECT_FALSE(g.showsHandle);
+
+    // Two more windows: three dots, with no rebuild of the row.
+    desktop.addWindow({.ownerPid = 301, .title = "b", .frame = {90, 90, 600, 400}, .isOnScreen = true});
+    desktop.addWindow({.ownerPid = 301, .title = "c", .frame = {99, 99, 600, 400}, .isOnScreen = true});
+    desktop.advance(1s);
+    EXPECT_EQ(indicatorOf(cell).dotCount, 3);
+
+    // It comes to the front: the focused app's handle bar.
+    desktop.workspace().setFrontmost(301);
+    desktop.advance(1s);
+    EXPECT_EQ(cell.icon()->inputs().state, DockIcon::Kind::focused);
+    EXPECT_TRUE(indicatorOf(cell).showsHandle);
+
+    // An app still starting up pulses.
+    const platform::RunningApp starting = launch(QStringLiteral("org.example.Slow"), 302, 0, false);
+    DockItemCell& slow = place(pinnedApp(starting.bundleIdentifier, starting));
+    EXPECT_EQ(slow.icon()->inputs().state, DockIcon::Kind::launching);
+    EXPECT_TRUE(indicatorOf(slow).launching);
+}
+
+TEST_F(DockCellActionsTest, a_click_on_a_folder_opens_it_through_the_applications_opener) {
+    DockIconModel folder = modelOf(Kind::folder, "docs");
+    // Without the opener a click does nothing, and does not fail.
+    click(place(folder));
+    QList<DockItem> opened;
+    openItem = [&](const DockItem& item) { opened << item; };
+    DockItemCell& cell = place(folder);
+    click(cell);
+    click(cell, Qt::MiddleButton);
+    EXPECT_EQ(opened, QList<DockItem>{folder.item});
+}
+
+TEST_F(DockCellActionsTest, a_middle_click_runs_the_bound_action_on_the_running_app_only) {
+    const platform::RunningApp term = launch(QStringLiteral("org.example.Term"), 303, 1);
+    // Unbound: nothing happens.
+    click(place(pinnedApp(term.bundleIdentifier, term)), Qt::MiddleButton);
+    EXPECT_TRUE(desktop.workspace().runningApplication(303));
+
+    settings.middleClickAction = IconGestureAction::quit;
+    // An app that is not running has nothing to quit, and the middle click does not launch it.
+    click(place(pinnedApp(QStringLiteral("org.example.Idle"))), Qt::MiddleButton);
+    EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty());
+
+    click(place(pinnedApp(term.bundleIdentifier, term)), Qt::MiddleButton);
+    EXPECT_FALSE(desktop.workspace().runningApplication(303));
+    EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()); // no tap came with it
+}
+
+TEST_F(DockCellActionsTest, a_right_click_on_an_app_opens_its_actions_panel_anchored_to_the_icon) {
+    const platform::RunningApp term = launch(QStringLiteral("org.example.Term"), 304, 1);
+    withPanels = true;
+    QWidget window;
+    window.setGeometry(0, 0, 400, 100);
+    registry.setWindow(&window);
+    DockItemCell& cell = place(pinnedApp(term.bundleIdentifier, term));
+    const QString anchor = cell.icon()->inputs().id;
+    registry.setFrame(anchor, {0, 0, 48, 48});
+    click(cell, Qt::RightButton);
+    auto* panel = qobject_cast<AppActionsPanel*>(panels.currentPanel());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panels.currentlyDisplayedID(), anchor + "-actions");
+    EXPECT_EQ(panel->inputs().state.id, pinnedApp(term.bundleIdentifier).app.id);
+    EXPECT_EQ(panel->inputs().profileId, "work");
+    EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()); // the right click is no tap
+    panels.hide(false, false);
 }
 
 // --- reorder by dragging, stored in the profile ---

@@ -9,6 +9,7 @@
 #include "dock/DockLengthBudget.h"
 #include "dock/DockSeparator.h"
 #include "dock/ScrollableDockIconsRow.h"
+#include "dock/TooltipOverlay.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -278,6 +280,129 @@ TEST_F(DockViewTest, a_short_row_fits_smaller_icons_and_the_taskbar_splits_its_z
     EXPECT_DOUBLE_EQ(bar.barSize().width(), 1400);
     ASSERT_NE(bar.trailingSection(), nullptr);
     EXPECT_DOUBLE_EQ(bar.trailingSection()->rootFrame().right(), 1400 - DockView::dockPadding);
+}
+
+// The name pill: hovering an icon through the bar's own pointer input shows the pill above it, drawn by the
+// layer over the dock area (the bar widget itself is cut to the bar); it lingers, fades and goes.
+TEST_F(DockViewTest, a_hovered_icon_shows_its_name_pill_above_the_bar_until_it_lingers_and_fades) {
+    app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));
+    app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+         DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"))});
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.enableTooltips = true;
+    settings.enableMagnification = false;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    QWidget area;
+    area.resize(1440, 300);
+    view = std::make_unique<DockView>(settings, screenId, 1400, DockView::Callbacks{}, &area);
+    view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get(), .paneforge = facade.get()});
+    ASSERT_TRUE(desktop.advance(1s));
+    DockView& bar = *view;
+    bar.setGeometry(QRect(QPoint(100, 200), bar.barSize().toSize()));
+    ASSERT_NE(bar.tooltipOverlay(), nullptr);
+    QRectF notes;
+    for (const auto& cell : bar.cellSnapshots())
+        if (cell.kind == QLatin1String("app")) notes = cell.frame; // the last one: Notes
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(bar.tooltipPillRect().isEmpty());
+
+    QMouseEvent move(QEvent::MouseMove, notes.center(), notes.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    ASSERT_TRUE(desktop.advance(1s));
+    const TooltipOverlay& overlay = *bar.tooltipOverlay();
+    ASSERT_TRUE(overlay.active());
+    EXPECT_EQ(overlay.active()->name, QStringLiteral("Notes"));
+    EXPECT_TRUE(overlay.isPillVisible());
+    const QRectF pill = bar.tooltipPillRect();
+    ASSERT_FALSE(pill.isEmpty());
+    EXPECT_NEAR(pill.center().x(), notes.center().x(), 1.0);
+    EXPECT_LT(pill.bottom(), notes.top()) << "above the icon, outside the bar";
+    // The pill's pixels are in the dock area, above the bar.
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    area.render(&image);
+    const QPoint inArea = (pill.center() + QPointF(bar.pos())).toPoint();
+    EXPECT_GT(qAlpha(image.pixel(inArea)), 0);
+
+    // The pointer leaves: the pill stays for its grace, then fades and is gone.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    ASSERT_TRUE(desktop.advance(100ms));
+    EXPECT_TRUE(overlay.isPillVisible());
+    desktop.advance(2s);
+    EXPECT_FALSE(overlay.active());
+    EXPECT_TRUE(bar.tooltipPillRect().isEmpty());
+    view.reset(); // before its parent goes
+}
+
+// An app that starts or ends resolves the cells again: the overflowing row keeps where it was scrolled to.
+TEST_F(DockViewTest, an_app_starting_keeps_the_scroll_offset_of_an_overflowing_row) {
+    std::vector<DockItem> items;
+    for (int i = 0; i < 8; ++i) {
+        const QString id = QStringLiteral("org.example.App%1").arg(i);
+        app(id, id);
+        items.push_back(DockItem::app(id, id));
+    }
+    pin(items);
+    app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), 300);
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.forceIdealIconSize = true;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    DockView& bar = start(settings, 240);
+    ScrollableDockIconsRow* row = bar.iconRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->contentExtent(), row->frame().width() + 60) << "the row overflows";
+    row->scrollTo(50);
+    ASSERT_DOUBLE_EQ(row->scrollOffset(), 50);
+
+    app(QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), 401);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_EQ(bar.resolvedUnpinnedIcons().size(), 2);
+    EXPECT_EQ(bar.iconRow(), row);
+    EXPECT_DOUBLE_EQ(bar.iconRow()->scrollOffset(), 50);
+
+    // Content that got shorter than the offset keeps it inside the new range.
+    pin({items.front()});
+    ASSERT_TRUE(desktop.advance(1s));
+    const double maxOffset = std::max(0.0, bar.iconRow()->contentExtent() - bar.iconRow()->frame().width());
+    EXPECT_LE(bar.iconRow()->scrollOffset(), maxOffset + 1e-9);
+}
+
+// A rebuild while the button is held waits for the release: the press keeps its cell and its tap lands.
+TEST_F(DockViewTest, cells_resolved_again_while_a_button_is_held_keep_the_press) {
+    app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));
+    app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), 300);
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files"))});
+    DockView& bar = start(settingsAt(DockPosition::bottom));
+    QRectF files;
+    for (const auto& cell : bar.cellSnapshots())
+        if (cell.kind == QLatin1String("app")) files = cell.frame;
+    ASSERT_FALSE(files.isEmpty());
+    const int launchesBefore = desktop.workspace().launchRequests().size();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, files.center(), files.center(), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    // An app starts while the button is down.
+    app(QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), 401);
+    ASSERT_TRUE(desktop.advance(200ms));
+    ASSERT_EQ(bar.resolvedUnpinnedIcons().size(), 2);
+    const auto countRunning = [&] {
+        const auto cells = bar.cellSnapshots();
+        return std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.kind == "runningApp"; });
+    };
+    EXPECT_EQ(countRunning(), 1) << "the cells wait for the release";
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_GT(desktop.workspace().launchRequests().size(), launchesBefore) << "the tap on Files launched it";
+    // The deferred rebuild ran on the release: the new app's cell shows.
+    EXPECT_EQ(countRunning(), 2);
 }
 
 // The settings pill sits in a reserve before the row: its length plus the icon spacing when a leading section
