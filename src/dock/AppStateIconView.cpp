@@ -232,11 +232,7 @@ void AppStateIconView::setInputs(Inputs inputs) {
     watchFacade();
     DockIcon::Inputs in = iconInputs();
     syncActionsPanel(in);
-    const QSizeF size = DockIcon::cellSize(in);
-    m_icon->setEnvironment(m_inputs.environment);
-    m_icon->setInputs(std::move(in));
-    resize(size);
-    m_icon->setFrame(bounds());
+    showIcon(*m_icon, std::move(in), m_inputs.environment);
 }
 
 } // namespace quayline

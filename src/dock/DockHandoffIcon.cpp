@@ -38,11 +38,7 @@ DockIcon::Inputs DockHandoffIcon::iconInputs() const {
 void DockHandoffIcon::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     DockIcon::Inputs in = iconInputs();
-    const QSizeF size = DockIcon::cellSize(in);
-    m_icon->setEnvironment(m_inputs.environment);
-    m_icon->setInputs(std::move(in));
-    resize(size);
-    m_icon->setFrame(bounds());
+    showIcon(*m_icon, std::move(in), m_inputs.environment);
 }
 
 } // namespace quayline

@@ -32,4 +32,12 @@ void DockItemCell::resize(const QSizeF& size) {
     setFrame(QRectF(frame().topLeft(), size));
 }
 
+void DockItemCell::showIcon(DockIcon& icon, DockIcon::Inputs inputs, const DockIcon::Environment& environment) {
+    const QSizeF size = DockIcon::cellSize(inputs);
+    icon.setEnvironment(environment);
+    icon.setInputs(std::move(inputs));
+    resize(size);
+    icon.setFrame(bounds());
+}
+
 } // namespace quayline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/DockIcon.h"
 #include "dock/DockNode.h"
 #include "dock/PinnedReorderDragModifier.h"
 
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace quayline {
-
-class DockIcon;
 
 // What every cell of a dock bar shares: the keys the bar records it under and the reorder drag the bar puts on
 // it. The cell's frame size is its size in the row: the bar moves it, the cell sizes itself from its inputs.
@@ -48,6 +47,8 @@ public:
 protected:
     // Sets the frame size, keeping the origin.
     void resize(const QSizeF& size);
+    // Hands the icon view its inputs and sizes the cell to the icon.
+    void showIcon(DockIcon& icon, DockIcon::Inputs inputs, const DockIcon::Environment& environment);
 
 private:
     QString m_cellKey;

@@ -402,29 +402,9 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.pinnedIndex = pinnedIndex;
         inputs.navController = m_context.keyboardNavController;
         inputs.quaylineService = m_context.quaylineService;
-        inputs.expansionController = m_context.expansionController;
-        inputs.scrollRouter = m_context.scrollRouter;
-        inputs.dockSelectionState = m_context.dockSelectionState;
-        inputs.hoverToActivate = hoverActivates(QStringLiteral("apps"));
-        inputs.showWindowTitleLabels = settings.ungroupedWindowTitleLabels;
-        inputs.dockPosition = effectivePosition();
-        inputs.magnificationCoordinator = m_context.magnificationCoordinator;
-        inputs.magnificationRegion = region;
         inputs.settings = shared;
         inputs.slotID = slotID;
-        inputs.environment = m_context.iconEnvironment;
-        inputs.paneforge = m_context.paneforge;
-        inputs.openItem = m_context.openItem;
-        inputs.panelScreen = m_context.panelScreen;
-        inputs.profileId = profileId();
-        if (const DockProfileManager* manager = profileManager())
-            if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
-        auto cell = reuse<AppStateIconView>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<AppStateIconView>(*m_context.platform, std::move(inputs));
-        return cell;
+        return appCell(key, std::move(inputs), region);
     }
     case Kind::folder:
     case Kind::file:
@@ -557,6 +537,32 @@ DockItemCellBuilder::Cells DockItemCellBuilder::runningAppsSection(Region region
     return cells;
 }
 
+std::unique_ptr<DockItemCell> DockItemCellBuilder::appCell(const QString& key, AppStateIconView::Inputs inputs,
+                                                           Region region) {
+    const DockSettings& settings = *m_context.settings;
+    inputs.expansionController = m_context.expansionController;
+    inputs.scrollRouter = m_context.scrollRouter;
+    inputs.dockSelectionState = m_context.dockSelectionState;
+    inputs.hoverToActivate = hoverActivates(QStringLiteral("apps"));
+    inputs.showWindowTitleLabels = settings.ungroupedWindowTitleLabels;
+    inputs.dockPosition = effectivePosition();
+    inputs.magnificationCoordinator = m_context.magnificationCoordinator;
+    inputs.magnificationRegion = region;
+    inputs.environment = m_context.iconEnvironment;
+    inputs.paneforge = m_context.paneforge;
+    inputs.openItem = m_context.openItem;
+    inputs.panelScreen = m_context.panelScreen;
+    inputs.profileId = profileId();
+    if (const DockProfileManager* manager = profileManager())
+        if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
+    auto cell = reuse<AppStateIconView>(key);
+    if (cell)
+        cell->setInputs(std::move(inputs));
+    else
+        cell = std::make_unique<AppStateIconView>(*m_context.platform, std::move(inputs));
+    return cell;
+}
+
 std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const DockAppState& state, Region region,
                                                               bool dragActive,
                                                               const std::optional<QString>& draggedID) {
@@ -573,29 +579,9 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
         inputs.keyboardIndex = m_context.keyboardIndexMap.value(state.id, 0);
         inputs.navController = m_context.keyboardNavController;
         inputs.quaylineService = m_context.quaylineService;
-        inputs.expansionController = m_context.expansionController;
-        inputs.scrollRouter = m_context.scrollRouter;
-        inputs.dockSelectionState = m_context.dockSelectionState;
-        inputs.hoverToActivate = hoverActivates(QStringLiteral("apps"));
-        inputs.showWindowTitleLabels = settings.ungroupedWindowTitleLabels;
-        inputs.dockPosition = effectivePosition();
-        inputs.magnificationCoordinator = m_context.magnificationCoordinator;
-        inputs.magnificationRegion = region;
         inputs.settings = m_context.settings;
         inputs.slotID = runningAppFrameKey(state.id);
-        inputs.environment = m_context.iconEnvironment;
-        inputs.paneforge = m_context.paneforge;
-        inputs.openItem = m_context.openItem;
-        inputs.panelScreen = m_context.panelScreen;
-        inputs.profileId = profileId();
-        if (const DockProfileManager* manager = profileManager())
-            if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
-        auto cell = reuse<AppStateIconView>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<AppStateIconView>(*m_context.platform, std::move(inputs));
-        return cell;
+        return appCell(key, std::move(inputs), region);
     });
     DockItemCell* cell = cellOf(top.get());
     if (!cell) return nullptr;

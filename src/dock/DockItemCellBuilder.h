@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/AppStateIconView.h"
 #include "dock/DockIcon.h"
 #include "dock/DockItemCell.h"
 #include "dock/DockSettings.h"
@@ -158,6 +159,8 @@ public:
 
 private:
     template <class Cell> std::unique_ptr<Cell> reuse(const QString& key);
+    // An app cell from its own inputs and what every app cell takes from the context.
+    std::unique_ptr<DockItemCell> appCell(const QString& key, AppStateIconView::Inputs inputs, Region region);
     // Wraps a cell for keyboard navigation, reusing the wrapper the cell had.
     std::unique_ptr<DockNode> focusable(const QString& key, const QString& iconID, bool previewable,
                                         const std::function<std::unique_ptr<DockItemCell>()>& makeContent);

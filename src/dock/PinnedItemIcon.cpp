@@ -39,11 +39,7 @@ void PinnedItemIcon::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.item.id());
     DockIcon::Inputs in = iconInputs();
-    const QSizeF size = DockIcon::cellSize(in);
-    m_icon->setEnvironment(m_inputs.environment);
-    m_icon->setInputs(std::move(in));
-    resize(size);
-    m_icon->setFrame(bounds());
+    showIcon(*m_icon, std::move(in), m_inputs.environment);
 }
 
 void PinnedItemIcon::remove() const {
