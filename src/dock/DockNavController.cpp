@@ -265,6 +265,11 @@ void DockNavController::unregisterScreenNavData(const QString& screenKey, const 
     Q_EMIT screenDataChanged();
 }
 
+const DockNavController::ScreenNavData* DockNavController::screenNavData(const QString& screenKey) const {
+    const auto found = m_screenData.find(screenKey);
+    return found == m_screenData.end() ? nullptr : &found->second.data;
+}
+
 void DockNavController::updateItemCount(int count, const QString& screenKey, const QUuid& generation) {
     const auto found = m_screenData.find(screenKey);
     if (found == m_screenData.end() || found->second.generation != generation) return;

@@ -106,6 +106,8 @@ public:
     void registerScreenNavData(const QString& screenKey, const QUuid& generation, const ScreenNavData& data);
     void unregisterScreenNavData(const QString& screenKey, const QUuid& generation);
     void updateItemCount(int count, const QString& screenKey, const QUuid& generation);
+    // What a display's bar registered; none when it has nothing registered.
+    const ScreenNavData* screenNavData(const QString& screenKey) const;
     bool isActiveScreen(const std::optional<platform::DisplayInfo>& screen) const;
     std::optional<ScreenNavData> currentScreenNavData() const;
     int currentItemCount() const;

@@ -554,28 +554,31 @@ void DockView::restoreShelfAfterDrop() {
 void DockView::registerKeyboardNavigation() {
     DockNavController* nav = m_services.keyboardNavController;
     if (!nav) return;
-    const std::vector<DockIconModel> list = navigableIcons();
+    // The lookups read the cells as they are when asked: the bar resolves them again while it stays registered.
     DockNavController::ScreenNavData data;
-    data.itemCount = int(list.size());
-    data.appKeyToIconIndex = [list](const QString& key) -> std::optional<int> {
+    data.itemCount = navigableIconCount();
+    data.appKeyToIconIndex = [this](const QString& key) -> std::optional<int> {
+        const std::vector<DockIconModel> list = navigableIcons();
         for (int i = 0; i < int(list.size()); ++i)
             if (list[i].kind == DockIconModel::Kind::app && list[i].app.key == key) return i;
         return std::nullopt;
     };
-    data.iconIndexToAppKey = [list](int index) -> std::optional<QString> {
+    data.iconIndexToAppKey = [this](int index) -> std::optional<QString> {
+        const std::vector<DockIconModel> list = navigableIcons();
         if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
         return list[index].app.key;
     };
-    data.iconIndexToAppName = [list](int index) -> std::optional<QString> {
+    data.iconIndexToAppName = [this](int index) -> std::optional<QString> {
+        const std::vector<DockIconModel> list = navigableIcons();
         if (index < 0 || index >= int(list.size()) || list[index].kind != DockIconModel::Kind::app) return std::nullopt;
         if (!list[index].app.runningApp) return std::nullopt;
         return list[index].app.name;
     };
     data.isDockHovered = m_callbacks.isDockHovered;
     data.onActivate = [this](int index) { activateNavigableIcon(index); };
-    const bool previews = m_settings.enableWindowPreviews;
-    data.isIndexPreviewable = [list, previews](int index) {
-        if (!previews || index < 0 || index >= int(list.size())) return false;
+    data.isIndexPreviewable = [this](int index) {
+        const std::vector<DockIconModel> list = navigableIcons();
+        if (!m_settings.enableWindowPreviews || index < 0 || index >= int(list.size())) return false;
         const DockIconModel& cell = list[index];
         return cell.kind == DockIconModel::Kind::app && cell.app.runningApp && !cell.app.bundleIdentifier.isEmpty();
     };

@@ -7,7 +7,9 @@
 #include "dock/DockExpansionController.h"
 #include "dock/DockItemCellBuilder.h"
 #include "dock/DockLengthBudget.h"
+#include "dock/DockNavController.h"
 #include "dock/DockSeparator.h"
+#include "dock/KeyboardInputRouter.h"
 #include "dock/ScrollableDockIconsRow.h"
 #include "dock/TooltipOverlay.h"
 #include "model/DockProfileManager.h"
@@ -243,6 +245,36 @@ TEST_F(DockViewTest, a_running_app_comes_and_goes_and_a_pinned_one_lights_its_ow
     ASSERT_NE(files, cells.end());
     EXPECT_TRUE(files->showsIndicator);
     EXPECT_EQ(bar.barSize(), idle);
+}
+
+// Keyboard navigation asks the bar about its cells long after it registered: the answers follow the cells.
+TEST_F(DockViewTest, keyboard_navigation_finds_an_app_that_started_after_the_bar_registered) {
+    app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), 300);
+    pin({DockItem::app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock")), DockItem::runningAppsAnchor()});
+    KeyboardInputRouter router(desktop.platform());
+    DockNavController navigation(desktop.platform(), router);
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settingsAt(DockPosition::bottom), screenId, 1400, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .keyboardNavController = &navigation});
+    ASSERT_TRUE(desktop.advance(1s));
+    const DockNavController::ScreenNavData* registered = navigation.screenNavData(screenId);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_TRUE(registered->appKeyToIconIndex);
+
+    app(QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), 401);
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_EQ(view->resolvedUnpinnedIcons().size(), 1);
+    const QString key = view->resolvedUnpinnedIcons().first().key;
+    EXPECT_EQ(registered->itemCount, 2);
+    EXPECT_EQ(registered->appKeyToIconIndex(key), 1);
+    EXPECT_EQ(registered->iconIndexToAppKey(1), key);
+    EXPECT_EQ(registered->iconIndexToAppName(1), QStringLiteral("Terminal"));
+    view.reset();
+    EXPECT_EQ(navigation.screenNavData(screenId), nullptr);
 }
 
 TEST_F(DockViewTest, a_short_row_fits_smaller_icons_and_the_taskbar_splits_its_zones) {
