@@ -31,6 +31,9 @@ public:
     static void logPackageMessage(const QString& level, const QString& message, const QString& details = {});
 
     static bool isEnabled();
+
+    // A flag as the details of a log line write it.
+    static QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 };
 
 } // namespace quayline

@@ -12,10 +12,6 @@ namespace quayline {
 
 namespace {
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 bool startsHidden(const DockSettings& settings) {
     return settings.enableAutoHide && settings.autoHideMode == DockAutoHideMode::always;
 }
@@ -389,11 +385,12 @@ void AutoHideController::navigationActiveChanged(bool isActive) {
     const bool activeScreen = read(m_env.isActiveNavigationScreen);
     if (DebugLogger::isEnabled())
         DebugLogger::log(QStringLiteral("[Nav] onChange isActive"),
-                         QStringLiteral("isActive=") + boolText(isActive) + QStringLiteral(" screen=") +
-                             m_screenIdentifier + QStringLiteral(" isActiveNavScreen=") + boolText(activeScreen) +
-                             QStringLiteral(" isHovering=") + boolText(m_hoverState) +
-                             QStringLiteral(" shouldAutoHide=") + boolText(hidingApplies()) +
-                             QStringLiteral(" isVisible=") + boolText(m_autoHideState.isVisible()));
+                         QStringLiteral("isActive=") + DebugLogger::flag(isActive) + QStringLiteral(" screen=") +
+                             m_screenIdentifier + QStringLiteral(" isActiveNavScreen=") +
+                             DebugLogger::flag(activeScreen) + QStringLiteral(" isHovering=") +
+                             DebugLogger::flag(m_hoverState) + QStringLiteral(" shouldAutoHide=") +
+                             DebugLogger::flag(hidingApplies()) + QStringLiteral(" isVisible=") +
+                             DebugLogger::flag(m_autoHideState.isVisible()));
     if (!isActive) {
         if (hidingApplies() && !m_hoverState) scheduleHide(hideDelay);
         return;

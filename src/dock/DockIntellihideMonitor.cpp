@@ -93,9 +93,9 @@ void DockIntellihideMonitor::recomputeOverlap(const QList<QRectF>& windowFrames)
         if (const auto old = m_overlapByScreen.constFind(it.key()); old != m_overlapByScreen.cend() && *old == overlaps)
             continue;
         if (DebugLogger::isEnabled())
-            DebugLogger::log(QStringLiteral("[Intellihide] overlap changed"),
-                             QStringLiteral("screen=") + it.key() + QStringLiteral(" overlaps=") +
-                                 (overlaps ? QStringLiteral("true") : QStringLiteral("false")));
+            DebugLogger::log(QStringLiteral("[Intellihide] overlap changed"), QStringLiteral("screen=") + it.key() +
+                                                                                  QStringLiteral(" overlaps=") +
+                                                                                  DebugLogger::flag(overlaps));
         m_overlapByScreen.insert(it.key(), overlaps);
         Q_EMIT overlapByScreenChanged();
     }

@@ -34,10 +34,6 @@ constexpr int unansweredLimit = 9;
 constexpr double coveringAlpha = 0.9;
 constexpr double fullscreenShare = 0.85;
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 QString rectText(const QRectF& rect) {
     return QStringLiteral("(%1, %2, %3, %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
@@ -479,9 +475,9 @@ void DockPresenceMonitor::logPresence(const Reasons& newReasons, const PresenceS
     const bool includeMaximized = SettingsStore::read(SettingsKeys::hideInFullscreenMaximizedWindows());
     const bool avoidOverlap = SettingsStore::read(SettingsKeys::avoidDockOverlap());
     const QString header =
-        QStringLiteral("hideInFullscreen=") + boolText(m_enabled) + QStringLiteral(" includeMaximized=") +
-        boolText(includeMaximized) + QStringLiteral(" avoidOverlap=") + boolText(avoidOverlap) +
-        QStringLiteral(" missionControl=") + boolText(m_missionControlActive) + QStringLiteral(" windows=") +
+        QStringLiteral("hideInFullscreen=") + DebugLogger::flag(m_enabled) + QStringLiteral(" includeMaximized=") +
+        DebugLogger::flag(includeMaximized) + QStringLiteral(" avoidOverlap=") + DebugLogger::flag(avoidOverlap) +
+        QStringLiteral(" missionControl=") + DebugLogger::flag(m_missionControlActive) + QStringLiteral(" windows=") +
         QString::number(sweep.windows.size()) + QStringLiteral(" swept=") + QString::number(sweep.sweptCount);
     const platform::Displays& displays = m_platform.displays();
     const pid_t ownPid = pid_t(QCoreApplication::applicationPid());

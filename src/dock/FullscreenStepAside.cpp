@@ -11,14 +11,6 @@
 
 namespace quayline {
 
-namespace {
-
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
-
 QString fullscreenDockPhaseName(FullscreenDockPhase phase) {
     switch (phase) {
     case FullscreenDockPhase::none:
@@ -48,9 +40,10 @@ void FullscreenStepAside::logFullscreenDock(FullscreenDockPhase phase, const QSt
     DebugLogger::log(QStringLiteral("[FullscreenDock] ") + fullscreenDockPhaseName(old) + QStringLiteral(" → ") +
                          fullscreenDockPhaseName(phase),
                      eventName + QStringLiteral(" screen=") + m_controller.screenIdentifier() +
-                         QStringLiteral(" fadeHidden=") + boolText(m_contentHidden) + QStringLiteral(" parked=") +
-                         boolText(m_slide.slideHidden()) + QStringLiteral(" pauseHeld=") + boolText(m_slidePauseHeld) +
-                         QStringLiteral(" gen=") + QString::number(m_generation));
+                         QStringLiteral(" fadeHidden=") + DebugLogger::flag(m_contentHidden) +
+                         QStringLiteral(" parked=") + DebugLogger::flag(m_slide.slideHidden()) +
+                         QStringLiteral(" pauseHeld=") + DebugLogger::flag(m_slidePauseHeld) + QStringLiteral(" gen=") +
+                         QString::number(m_generation));
 }
 
 void FullscreenStepAside::setSlidePauseHeld(bool held) {

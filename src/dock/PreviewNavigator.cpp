@@ -58,11 +58,11 @@ void DockNavController::startPreviewNavigator(bool forward) {
         setSavedApp(frontmostApplication());
     const std::optional<int> startIndex = frontmostAppIconIndex(dock);
     if (DebugLogger::isEnabled())
-        DebugLogger::log(QStringLiteral("[Nav] startPreviewNavigator"),
-                         QStringLiteral("forward=%1 startIndex=%2 itemCount=%3")
-                             .arg(forward ? QStringLiteral("true") : QStringLiteral("false"),
-                                  startIndex ? QString::number(*startIndex) : QStringLiteral("nil"))
-                             .arg(count));
+        DebugLogger::log(
+            QStringLiteral("[Nav] startPreviewNavigator"),
+            QStringLiteral("forward=%1 startIndex=%2 itemCount=%3")
+                .arg(DebugLogger::flag(forward), startIndex ? QString::number(*startIndex) : QStringLiteral("nil"))
+                .arg(count));
     if (startIndex && isPreviewable(*startIndex)) {
         setCyclingWindowIndex(0);
         setFocusIndex(*startIndex);

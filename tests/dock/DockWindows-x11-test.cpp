@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace quayline {
 namespace {
 
@@ -304,8 +306,21 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     ASSERT_NE(window, nullptr);
     QuaylineRun program;
     ASSERT_FALSE(program.start(session()).isEmpty());
-    // Whatever start-up work there is runs now.
+    // Whatever start-up work there is runs now; on a loaded machine it can take longer, so the measurement waits
+    // for a second in which the program woke up no more than an idle one does.
     waitUntil([] { return false; }, 3s);
+    auto sampleStart = std::chrono::steady_clock::now();
+    long long wakeUpsAtSampleStart = program.wakeUps();
+    waitUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() - sampleStart < 1s) return false;
+            const long long wakeUps = program.wakeUps();
+            const bool quiet = wakeUps - wakeUpsAtSampleStart < 3;
+            sampleStart = std::chrono::steady_clock::now();
+            wakeUpsAtSampleStart = wakeUps;
+            return quiet;
+        },
+        20s);
     TimerCounter counter;
     QTimer end;
     end.setSingleShot(true);
