@@ -67,21 +67,6 @@ QTransform rotateAbout(double degrees, const QPointF& anchor) {
            QTransform::fromTranslate(anchor.x(), anchor.y());
 }
 
-// The point of the bounds on the side that faces the screen edge.
-QPointF edgeAnchor(const QRectF& bounds, DockPosition position) {
-    switch (position) {
-    case DockPosition::bottom:
-        return {bounds.center().x(), bounds.bottom()};
-    case DockPosition::top:
-        return {bounds.center().x(), bounds.top()};
-    case DockPosition::left:
-        return {bounds.left(), bounds.center().y()};
-    case DockPosition::right:
-        return {bounds.right(), bounds.center().y()};
-    }
-    return bounds.center();
-}
-
 // Away from the screen edge, `distance` points.
 QPointF awayFromEdge(DockPosition position, double distance) {
     switch (position) {
@@ -162,6 +147,20 @@ DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtr
 
 DockIndicator::Style DockIcon::indicatorStyleFor(const Inputs& inputs) {
     return inputs.pinnedIndex ? DockIndicator::Style::hoverHandle : DockIndicator::Style::windowIndicator;
+}
+
+QPointF DockIcon::edgeAnchor(const QRectF& bounds, DockPosition position) {
+    switch (position) {
+    case DockPosition::bottom:
+        return {bounds.center().x(), bounds.bottom()};
+    case DockPosition::top:
+        return {bounds.center().x(), bounds.top()};
+    case DockPosition::left:
+        return {bounds.left(), bounds.center().y()};
+    case DockPosition::right:
+        return {bounds.right(), bounds.center().y()};
+    }
+    return bounds.center();
 }
 
 void DockIcon::applySettings(Inputs& in, const DockSettings& settings) {

@@ -1,5 +1,6 @@
 #include "dock/DockSettingsButton.h"
 
+#include "dock/DockIcon.h"
 #include "dock/DockIconHoverState.h"
 #include "dock/DockIconPixmapCache.h"
 #include "model/DockItemIconPresentation.h"
@@ -23,20 +24,6 @@ SharedIconImage gearImage() {
     presentation.content = DockItemIconPresentation::Content::symbol;
     presentation.symbolName = QStringLiteral("preferences-system");
     return DockItemIconPresentation::makeImage(presentation);
-}
-
-QPointF edgeAnchor(const QRectF& bounds, DockPosition position) {
-    switch (position) {
-    case DockPosition::bottom:
-        return {bounds.center().x(), bounds.bottom()};
-    case DockPosition::top:
-        return {bounds.center().x(), bounds.top()};
-    case DockPosition::left:
-        return {bounds.left(), bounds.center().y()};
-    case DockPosition::right:
-        return {bounds.right(), bounds.center().y()};
-    }
-    return bounds.center();
 }
 
 } // namespace
@@ -110,7 +97,7 @@ void DockSettingsButton::syncTransform() {
         return;
     }
     const MagnificationTransforms& m = m_magnification->transforms();
-    const QPointF a = edgeAnchor(bounds(), m_inputs.dockPosition);
+    const QPointF a = DockIcon::edgeAnchor(bounds(), m_inputs.dockPosition);
     QTransform t = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(m.renderScale(), m.renderScale()) *
                    QTransform::fromTranslate(a.x(), a.y());
     const double nudge = m.renderNudge();
