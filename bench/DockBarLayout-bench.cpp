@@ -1,7 +1,7 @@
 // Cost of one dock bar with 20, 60 and 120 pinned items on the simulated desktop: building and laying out its
 // cells from resolved lists, and painting the whole bar into an image; reported per item.
 
-#include "dock/DockView.h"
+#include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/PrivatePreferencesFolder.h"

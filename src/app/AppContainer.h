@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockIconHoverSuppression.h"
+#include "dock/bar/DockIconHoverSuppression.h"
 
 #include <memory>
 

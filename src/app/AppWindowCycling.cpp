@@ -1,7 +1,7 @@
 #include "app/AppWindowCycling.h"
 
 #include "paneforge/facade/Paneforge.h"
-#include "panels/ActiveWindowHider.h"
+#include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"
 
 #include <algorithm>

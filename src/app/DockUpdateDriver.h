@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/ScreenCoordinator.h"
+#include "dock/windows/ScreenCoordinator.h"
 #include "platform/UpdateUserDriver.h"
 
 #include <QObject>

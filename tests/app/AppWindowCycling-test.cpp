@@ -2,8 +2,8 @@
 
 #include "core/WindowCycler.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/ActiveWindowHider.h"
 #include "platform/sim/SimDesktop.h"
+#include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 

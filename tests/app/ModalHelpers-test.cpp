@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "dock/FloatingNSWindow.h"
+#include "dock/windows/FloatingNSWindow.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dock/DockBarSection.h"
+#include "dock/bar/DockBarSection.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 
 namespace quayline {
 

@@ -1,6 +1,6 @@
-#include "dock/DockContentLayout.h"
+#include "dock/bar/DockContentLayout.h"
 
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 
 namespace quayline {
 

@@ -1,4 +1,4 @@
-#include "dock/DockExpansionController.h"
+#include "dock/bar/DockExpansionController.h"
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"

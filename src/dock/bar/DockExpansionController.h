@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockScrollRouter.h"
 #include "dock/DockWorkItem.h"
+#include "dock/bar/DockScrollRouter.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "dock/DockIconHoverSuppression.h"
+#include "dock/bar/DockIconHoverSuppression.h"
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"

@@ -1,4 +1,4 @@
-#include "dock/DockIconResolutionInputs.h"
+#include "dock/bar/DockIconResolutionInputs.h"
 
 #include "dock/DockSettings.h"
 

@@ -1,4 +1,4 @@
-#include "dock/DockIconResolutionSources.h"
+#include "dock/bar/DockIconResolutionSources.h"
 
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"

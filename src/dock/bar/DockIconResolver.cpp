@@ -1,9 +1,9 @@
-#include "dock/DockIconResolver.h"
+#include "dock/bar/DockIconResolver.h"
 
 #include "core/AppRuntimeIdentity.h"
 #include "core/RunningAppSorting.h"
 #include "dock/DockAnimationSpeed.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfileManager.h"
 #include "model/PinnedItemRepresentation.h"
 #include "paneforge/RunningApplicationResolver.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/DockIconResolutionInputs.h"
-#include "dock/DockIconResolutionSources.h"
-#include "dock/DockResolvedIcons.h"
+#include "dock/bar/DockIconResolutionInputs.h"
+#include "dock/bar/DockIconResolutionSources.h"
+#include "dock/bar/DockResolvedIcons.h"
 
 #include <QSet>
 #include <QStringList>

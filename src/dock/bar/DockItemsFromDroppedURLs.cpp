@@ -1,4 +1,4 @@
-#include "dock/DockItemsFromDroppedURLs.h"
+#include "dock/bar/DockItemsFromDroppedURLs.h"
 
 #include "model/DockItemFromURL.h"
 

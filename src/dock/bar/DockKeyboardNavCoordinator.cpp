@@ -1,4 +1,4 @@
-#include "dock/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 
 #include "core/HapticFeedback.h"
 

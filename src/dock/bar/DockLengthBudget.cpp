@@ -1,4 +1,4 @@
-#include "dock/DockLengthBudget.h"
+#include "dock/bar/DockLengthBudget.h"
 
 #include "dock/DockSettings.h"
 

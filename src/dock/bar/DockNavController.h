@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 #include "model/WindowPreviewKeyboardConfig.h"
 #include "platform/Displays.h"
 #include "platform/KeyTap.h"

@@ -1,10 +1,10 @@
-#include "dock/DockNavShortcutDispatch.h"
+#include "dock/bar/DockNavShortcutDispatch.h"
 
-#include "dock/DockNavController.h"
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/KeyboardInputRouter.h"
 #include "model/DockProfileManager.h"
 #include "model/WindowCycleKeyCodes.h"
-#include "panels/ActiveWindowHider.h"
+#include "services/window/ActiveWindowHider.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 

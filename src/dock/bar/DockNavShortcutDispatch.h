@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/InitializerShortcutDefinition.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 #include "platform/KeyTap.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "dock/DockNodeLayer.h"
+#include "dock/bar/DockNodeLayer.h"
 
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "dock/DockNodePointerRouter.h"
+#include "dock/bar/DockNodePointerRouter.h"
 
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockPointerEvent.h"
+#include "dock/bar/DockPointerEvent.h"
 
 #include <QRectF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/HandoffActivity.h"
+#include "dock/bar/HandoffActivity.h"
 #include "model/DockAppState.h"
 #include "model/DockIconModel.h"
 #include "model/OrphanedWindowState.h"

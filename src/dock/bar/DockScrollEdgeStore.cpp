@@ -1,4 +1,4 @@
-#include "dock/DockScrollEdgeStore.h"
+#include "dock/bar/DockScrollEdgeStore.h"
 
 namespace quayline {
 

@@ -1,4 +1,4 @@
-#include "dock/DockScrollEdges.h"
+#include "dock/bar/DockScrollEdges.h"
 
 #include <algorithm>
 #include <cmath>

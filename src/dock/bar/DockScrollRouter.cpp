@@ -1,4 +1,4 @@
-#include "dock/DockScrollRouter.h"
+#include "dock/bar/DockScrollRouter.h"
 
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockScrollEdges.h"
+#include "dock/bar/DockScrollEdges.h"
 #include "settings/store/DockPosition.h"
 
 #include <QObject>

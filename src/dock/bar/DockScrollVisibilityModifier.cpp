@@ -1,4 +1,4 @@
-#include "dock/DockScrollVisibilityModifier.h"
+#include "dock/bar/DockScrollVisibilityModifier.h"
 
 #include <algorithm>
 

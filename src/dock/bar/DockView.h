@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dock/DockAppHooks.h"
-#include "dock/DockIconResolutionInputs.h"
-#include "dock/DockItemCellBuilder.h"
-#include "dock/DockLengthBudget.h"
-#include "dock/DockResolvedIcons.h"
 #include "dock/DockSettings.h"
-#include "dock/TooltipOverlay.h"
+#include "dock/bar/DockIconResolutionInputs.h"
+#include "dock/bar/DockLengthBudget.h"
+#include "dock/bar/DockResolvedIcons.h"
+#include "dock/cells/DockItemCellBuilder.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockIconModel.h"

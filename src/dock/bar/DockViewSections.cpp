@@ -1,16 +1,16 @@
 // The bookkeeping the bar's sections do after a layout: frames for panels and profile edits, the magnification
 // viewport and hover regions, and the keys of the widget stacks that can show.
 
-#include "dock/DockView.h"
+#include "dock/bar/DockView.h"
 
-#include "dock/DockBarSection.h"
-#include "dock/DockItemCellBuilder.h"
-#include "dock/DockProfileButton.h"
-#include "dock/DockSelectionState.h"
-#include "dock/MagnificationCoordinator.h"
-#include "dock/ProfileEditController.h"
-#include "dock/ProfileEditFrameKeys.h"
-#include "dock/ScrollableDockIconsRow.h"
+#include "dock/bar/DockBarSection.h"
+#include "dock/bar/DockSelectionState.h"
+#include "dock/bar/ProfileEditController.h"
+#include "dock/bar/ProfileEditFrameKeys.h"
+#include "dock/bar/ScrollableDockIconsRow.h"
+#include "dock/cells/DockItemCellBuilder.h"
+#include "dock/cells/DockProfileButton.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "dock/DropReceiverExclusionStore.h"
+#include "dock/bar/DropReceiverExclusionStore.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockMagnificationConfig.h"
-#include "dock/FeatheredEdgeMask.h"
+#include "dock/bar/FeatheredEdgeMask.h"
+#include "dock/magnification/DockMagnificationConfig.h"
 #include "settings/store/DockPosition.h"
 
 #include <QRectF>

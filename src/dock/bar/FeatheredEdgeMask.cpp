@@ -1,4 +1,4 @@
-#include "dock/FeatheredEdgeMask.h"
+#include "dock/bar/FeatheredEdgeMask.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "dock/FloatingOverflowMaskView.h"
+#include "dock/bar/FloatingOverflowMaskView.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockFrameTicker.h"
-#include "dock/DockMagnificationState.h"
-#include "dock/DockScrollEdgeStore.h"
+#include "dock/bar/DockScrollEdgeStore.h"
+#include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/DockMagnificationState.h"
 #include "platform/Platform.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/DockScrollEdges.h"
 #include "dock/DockSlideSpring.h"
-#include "dock/FeatheredEdgeMask.h"
+#include "dock/bar/DockScrollEdges.h"
+#include "dock/bar/FeatheredEdgeMask.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/MagnificationStyle.h"
 

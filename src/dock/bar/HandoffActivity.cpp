@@ -1,4 +1,4 @@
-#include "dock/HandoffActivity.h"
+#include "dock/bar/HandoffActivity.h"
 
 #include "paneforge/dock/DockHandoffTracker.h"
 #include "platform/DesktopEntries.h"

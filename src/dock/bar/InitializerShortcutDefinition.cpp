@@ -1,6 +1,6 @@
-#include "dock/InitializerShortcutDefinition.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 #include "model/WindowCycleKeyCodes.h"
 #include "platform/KeyTap.h"
 #include "settings/store/KeyboardShortcutRegistry.h"

@@ -1,8 +1,8 @@
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 
 #include "core/DebugLogger.h"
-#include "dock/DockNavShortcutDispatch.h"
-#include "dock/InitializerShortcutDefinition.h"
+#include "dock/bar/DockNavShortcutDispatch.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 #include "platform/Platform.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"

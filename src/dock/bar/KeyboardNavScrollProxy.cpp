@@ -1,6 +1,6 @@
-#include "dock/KeyboardNavScrollProxy.h"
+#include "dock/bar/KeyboardNavScrollProxy.h"
 
-#include "dock/ScrollableDockIconsRow.h"
+#include "dock/bar/ScrollableDockIconsRow.h"
 
 namespace quayline {
 

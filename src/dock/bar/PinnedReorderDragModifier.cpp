@@ -1,8 +1,8 @@
-#include "dock/PinnedReorderDragModifier.h"
+#include "dock/bar/PinnedReorderDragModifier.h"
 
 #include "core/HapticFeedback.h"
-#include "dock/DockKeyboardNavCoordinator.h"
-#include "dock/DockNode.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockNode.h"
 #include "platform/Scheduler.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "dock/PositionAwareStack.h"
+#include "dock/bar/PositionAwareStack.h"
 
 #include <algorithm>
 

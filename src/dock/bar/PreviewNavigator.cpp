@@ -3,7 +3,7 @@
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
-#include "dock/DockNavController.h"
+#include "dock/bar/DockNavController.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"

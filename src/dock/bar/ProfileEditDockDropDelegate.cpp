@@ -1,4 +1,4 @@
-#include "dock/ProfileEditDockDropDelegate.h"
+#include "dock/bar/ProfileEditDockDropDelegate.h"
 
 namespace quayline {
 

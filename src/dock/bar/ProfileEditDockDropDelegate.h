@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/ProfileEditDropState.h"
-#include "dock/ProfileEditFrameResolver.h"
+#include "dock/bar/ProfileEditDropState.h"
+#include "dock/bar/ProfileEditFrameResolver.h"
 #include "model/DockItem.h"
 #include "settings/store/DockPosition.h"
 

@@ -1,4 +1,4 @@
-#include "dock/ProfileEditDragImage.h"
+#include "dock/bar/ProfileEditDragImage.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockNode.h"
+#include "dock/bar/DockNode.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/DockItemIconPresentation.h"

@@ -1,8 +1,8 @@
-#include "dock/ProfileEditDropReceiver.h"
+#include "dock/bar/ProfileEditDropReceiver.h"
 
-#include "dock/DockItemsFromDroppedURLs.h"
-#include "dock/ProfileEditController.h"
-#include "dock/ProfileEditFrameKeys.h"
+#include "dock/bar/DockItemsFromDroppedURLs.h"
+#include "dock/bar/ProfileEditController.h"
+#include "dock/bar/ProfileEditFrameKeys.h"
 #include "panels/host/DockFrameRegistry.h"
 
 #include <QDragEnterEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DropReceiverExclusionStore.h"
+#include "dock/bar/DropReceiverExclusionStore.h"
 
 #include <QObject>
 #include <QPointer>

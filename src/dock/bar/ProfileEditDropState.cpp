@@ -1,4 +1,4 @@
-#include "dock/ProfileEditDropState.h"
+#include "dock/bar/ProfileEditDropState.h"
 
 #include "core/HapticFeedback.h"
 

@@ -1,4 +1,4 @@
-#include "dock/ProfileEditInsertionIndicator.h"
+#include "dock/bar/ProfileEditInsertionIndicator.h"
 
 #include "dock/DockAccentColor.h"
 

@@ -1,4 +1,4 @@
-#include "dock/ScrollWheelTracker.h"
+#include "dock/bar/ScrollWheelTracker.h"
 
 #include <QCoreApplication>
 #include <QWheelEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockScrollRouter.h"
+#include "dock/bar/DockScrollRouter.h"
 
 #include <QObject>
 #include <QPointer>

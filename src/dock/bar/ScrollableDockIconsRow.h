@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockNode.h"
-#include "dock/DockScrollEdges.h"
 #include "dock/DockSlideSpring.h"
-#include "dock/KeyboardNavScrollProxy.h"
+#include "dock/bar/DockNode.h"
+#include "dock/bar/DockScrollEdges.h"
+#include "dock/bar/KeyboardNavScrollProxy.h"
 #include "settings/store/DockPosition.h"
 
 #include <QRectF>

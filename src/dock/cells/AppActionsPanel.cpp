@@ -1,4 +1,4 @@
-#include "dock/AppActionsPanel.h"
+#include "dock/cells/AppActionsPanel.h"
 
 namespace quayline {
 

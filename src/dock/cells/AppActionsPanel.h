@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/AppIconContextAction.h"
 #include "dock/PanelSpacingMetrics.h"
+#include "dock/cells/AppIconContextAction.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 

@@ -1,6 +1,6 @@
-#include "dock/AppGroupIcon.h"
+#include "dock/cells/AppGroupIcon.h"
 
-#include "dock/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "platform/Platform.h"
 
 #include <QPainter>

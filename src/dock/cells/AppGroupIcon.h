@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockIcon.h"
-#include "dock/DockItemCell.h"
 #include "dock/DockSettings.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/cells/DockItemCell.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/AppGroupRuntime.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"

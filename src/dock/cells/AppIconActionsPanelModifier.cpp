@@ -1,9 +1,9 @@
-#include "dock/AppIconActionsPanelModifier.h"
+#include "dock/cells/AppIconActionsPanelModifier.h"
 
-#include "dock/AppActionsPanel.h"
-#include "dock/DockBulkActionsPanel.h"
-#include "dock/DockSelectionState.h"
 #include "dock/PanelSpacingMetrics.h"
+#include "dock/bar/DockSelectionState.h"
+#include "dock/cells/AppActionsPanel.h"
+#include "dock/cells/DockBulkActionsPanel.h"
 #include "panels/host/PanelCoordinator.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/AppIconActionsPanelPresentation.h"
-#include "dock/AppIconContextAction.h"
-#include "dock/DockPointerModifier.h"
-#include "dock/RightClickNSView.h"
-#include "dock/RightClickPanelModifier.h"
+#include "dock/bar/DockPointerModifier.h"
+#include "dock/cells/AppIconActionsPanelPresentation.h"
+#include "dock/cells/AppIconContextAction.h"
+#include "dock/icon/RightClickNSView.h"
+#include "dock/icon/RightClickPanelModifier.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "platform/Displays.h"

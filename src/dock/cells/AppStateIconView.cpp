@@ -1,7 +1,7 @@
-#include "dock/AppStateIconView.h"
+#include "dock/cells/AppStateIconView.h"
 
 #include "core/DebugLogger.h"
-#include "dock/AppIconActionsPanelModifier.h"
+#include "dock/cells/AppIconActionsPanelModifier.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "dock/ChildPanelRow.h"
+#include "dock/cells/ChildPanelRow.h"
 
 #include "panels/host/PanelCoordinator.h"
 

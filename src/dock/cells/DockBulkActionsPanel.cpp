@@ -1,4 +1,4 @@
-#include "dock/DockBulkActionsPanel.h"
+#include "dock/cells/DockBulkActionsPanel.h"
 
 namespace quayline {
 

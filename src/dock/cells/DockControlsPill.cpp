@@ -1,4 +1,4 @@
-#include "dock/DockControlsPill.h"
+#include "dock/cells/DockControlsPill.h"
 
 #include "dock/DockSettings.h"
 

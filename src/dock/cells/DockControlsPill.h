@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/DockProfileButton.h"
-#include "dock/DockSettingsButton.h"
-#include "dock/SettingsPillContainer.h"
+#include "dock/cells/DockProfileButton.h"
+#include "dock/cells/DockSettingsButton.h"
+#include "dock/cells/SettingsPillContainer.h"
 
 #include <functional>
 #include <memory>

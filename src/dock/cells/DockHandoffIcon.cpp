@@ -1,4 +1,4 @@
-#include "dock/DockHandoffIcon.h"
+#include "dock/cells/DockHandoffIcon.h"
 
 #include "platform/Platform.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockIcon.h"
-#include "dock/DockItemCell.h"
-#include "dock/HandoffActivity.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/bar/HandoffActivity.h"
+#include "dock/cells/DockItemCell.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "settings/store/RunningAppIndicatorStyle.h"
 
 #include <functional>

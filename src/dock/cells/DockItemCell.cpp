@@ -1,6 +1,6 @@
-#include "dock/DockItemCell.h"
+#include "dock/cells/DockItemCell.h"
 
-#include "dock/DockIcon.h"
+#include "dock/icon/DockIcon.h"
 
 namespace quayline {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/DockIcon.h"
-#include "dock/DockNode.h"
-#include "dock/PinnedReorderDragModifier.h"
+#include "dock/bar/DockNode.h"
+#include "dock/bar/PinnedReorderDragModifier.h"
+#include "dock/icon/DockIcon.h"
 
 #include <QSizeF>
 #include <QString>

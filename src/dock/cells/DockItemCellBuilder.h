@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dock/AppStateIconView.h"
-#include "dock/DockIcon.h"
-#include "dock/DockItemCell.h"
 #include "dock/DockSettings.h"
-#include "dock/HandoffActivity.h"
-#include "dock/MagnificationCoordinator.h"
-#include "dock/PinnedIconEntry.h"
+#include "dock/bar/HandoffActivity.h"
+#include "dock/bar/PinnedIconEntry.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/cells/DockItemCell.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
 #include "model/DockIconModel.h"
 #include "model/OrphanedWindowState.h"

@@ -1,6 +1,6 @@
-#include "dock/DockProfileButton.h"
+#include "dock/cells/DockProfileButton.h"
 
-#include "dock/DockIconPixmapCache.h"
+#include "dock/icon/DockIconPixmapCache.h"
 #include "model/CustomIconManager.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockNode.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/bar/DockNode.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/DockProfile.h"
 #include "settings/store/DockPosition.h"

@@ -1,4 +1,4 @@
-#include "dock/DockSeparator.h"
+#include "dock/cells/DockSeparator.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dock/DockItemCell.h"
-#include "dock/MagnificationContainer.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/cells/DockItemCell.h"
+#include "dock/magnification/MagnificationContainer.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 
 #include <functional>
 #include <memory>

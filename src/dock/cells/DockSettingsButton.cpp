@@ -1,8 +1,8 @@
-#include "dock/DockSettingsButton.h"
+#include "dock/cells/DockSettingsButton.h"
 
-#include "dock/DockIcon.h"
-#include "dock/DockIconHoverState.h"
-#include "dock/DockIconPixmapCache.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/icon/DockIconHoverState.h"
+#include "dock/icon/DockIconPixmapCache.h"
 #include "model/DockItemIconPresentation.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/IndicatorKeys.h"

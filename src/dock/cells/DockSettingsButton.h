@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockFrameTicker.h"
-#include "dock/DockNode.h"
-#include "dock/MagnificationContainer.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/bar/DockNode.h"
+#include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/MagnificationContainer.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "settings/store/DockPosition.h"
 
 #include <QObject>

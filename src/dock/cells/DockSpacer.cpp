@@ -1,4 +1,4 @@
-#include "dock/DockSpacer.h"
+#include "dock/cells/DockSpacer.h"
 
 namespace quayline {
 

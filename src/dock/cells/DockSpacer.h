@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockItemCell.h"
+#include "dock/cells/DockItemCell.h"
 
 namespace quayline {
 

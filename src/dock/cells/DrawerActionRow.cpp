@@ -1,4 +1,4 @@
-#include "dock/DrawerActionRow.h"
+#include "dock/cells/DrawerActionRow.h"
 
 #include "model/ProfileKeys.h"
 #include "settings/store/BackgroundKeys.h"

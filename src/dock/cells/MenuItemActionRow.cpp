@@ -1,4 +1,4 @@
-#include "dock/MenuItemActionRow.h"
+#include "dock/cells/MenuItemActionRow.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

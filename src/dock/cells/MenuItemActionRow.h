@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DrawerActionRow.h"
+#include "dock/cells/DrawerActionRow.h"
 
 namespace quayline {
 

@@ -1,4 +1,4 @@
-#include "dock/NativeDockMenuAlternateRow.h"
+#include "dock/cells/NativeDockMenuAlternateRow.h"
 
 #include <QVBoxLayout>
 

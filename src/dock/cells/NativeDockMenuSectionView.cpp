@@ -1,9 +1,9 @@
-#include "dock/NativeDockMenuSectionView.h"
+#include "dock/cells/NativeDockMenuSectionView.h"
 
-#include "dock/ChildPanelRow.h"
-#include "dock/MenuItemActionRow.h"
-#include "dock/PanelLayout.h"
-#include "dock/PanelSection.h"
+#include "dock/cells/ChildPanelRow.h"
+#include "dock/cells/MenuItemActionRow.h"
+#include "dock/cells/PanelLayout.h"
+#include "dock/cells/PanelSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>

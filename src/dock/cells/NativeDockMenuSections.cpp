@@ -1,4 +1,4 @@
-#include "dock/NativeDockMenuSections.h"
+#include "dock/cells/NativeDockMenuSections.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/NativeDockMenuSectionView.h"
+#include "dock/cells/NativeDockMenuSectionView.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "dock/OrphanedWindowIconView.h"
+#include "dock/cells/OrphanedWindowIconView.h"
 
 #include <QPainter>
 

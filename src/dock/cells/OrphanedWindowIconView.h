@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockItemCell.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/cells/DockItemCell.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/OrphanedWindowState.h"
 
 namespace quayline {

@@ -1,4 +1,4 @@
-#include "dock/PanelLayout.h"
+#include "dock/cells/PanelLayout.h"
 
 #include <QVBoxLayout>
 

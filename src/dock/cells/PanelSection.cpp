@@ -1,4 +1,4 @@
-#include "dock/PanelSection.h"
+#include "dock/cells/PanelSection.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

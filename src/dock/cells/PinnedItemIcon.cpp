@@ -1,4 +1,4 @@
-#include "dock/PinnedItemIcon.h"
+#include "dock/cells/PinnedItemIcon.h"
 
 #include "platform/Platform.h"
 

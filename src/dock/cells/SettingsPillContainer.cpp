@@ -1,8 +1,8 @@
-#include "dock/SettingsPillContainer.h"
+#include "dock/cells/SettingsPillContainer.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockExpansionController.h"
-#include "dock/DockIconHoverState.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/icon/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

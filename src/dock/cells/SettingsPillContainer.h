@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockFrameTicker.h"
-#include "dock/DockNode.h"
 #include "dock/DockSlideSpring.h"
-#include "dock/SimultaneousDrag.h"
+#include "dock/bar/DockNode.h"
+#include "dock/icon/SimultaneousDrag.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "settings/store/DockPosition.h"
 
 #include <QObject>

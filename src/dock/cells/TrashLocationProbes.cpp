@@ -1,4 +1,4 @@
-#include "dock/TrashLocationProbes.h"
+#include "dock/cells/TrashLocationProbes.h"
 
 #include "platform/FileLocations.h"
 

@@ -1,7 +1,7 @@
-#include "dock/TrashStatusMonitor.h"
+#include "dock/cells/TrashStatusMonitor.h"
 
 #include "core/DirectoryMonitor.h"
-#include "dock/TrashLocationProbes.h"
+#include "dock/cells/TrashLocationProbes.h"
 #include "platform/Platform.h"
 #include "platform/SerialQueue.h"
 

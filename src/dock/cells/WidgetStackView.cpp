@@ -1,4 +1,4 @@
-#include "dock/WidgetStackView.h"
+#include "dock/cells/WidgetStackView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "dock/ClipIconShape.h"
+#include "dock/icon/ClipIconShape.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "dock/DockAdornmentFont.h"
+#include "dock/icon/DockAdornmentFont.h"
 
 #include <QFontDatabase>
 #include <QHash>

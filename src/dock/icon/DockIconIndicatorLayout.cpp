@@ -1,4 +1,4 @@
-#include "dock/DockIconIndicatorLayout.h"
+#include "dock/icon/DockIconIndicatorLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "dock/DockIconLifecycle.h"
+#include "dock/icon/DockIconLifecycle.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockIconState.h"
+#include "dock/icon/DockIconState.h"
 #include "platform/Scheduler.h"
 
 #include <functional>

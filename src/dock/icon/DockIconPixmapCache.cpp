@@ -1,4 +1,4 @@
-#include "dock/DockIconPixmapCache.h"
+#include "dock/icon/DockIconPixmapCache.h"
 
 #include <QPainter>
 

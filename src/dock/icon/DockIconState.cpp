@@ -1,4 +1,4 @@
-#include "dock/DockIconState.h"
+#include "dock/icon/DockIconState.h"
 
 #include <atomic>
 

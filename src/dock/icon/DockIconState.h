@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "dock/DockIconHoverState.h"
+#include "dock/icon/DockIconHoverState.h"
 #include "platform/Scheduler.h"
 #include "widgets/framework/MagnificationNearestSignal.h"
 

@@ -1,8 +1,8 @@
-#include "dock/DockIndicator.h"
+#include "dock/icon/DockIndicator.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "dock/LaunchingIndicatorPulse.h"
-#include "dock/WindowCountDots.h"
+#include "dock/icon/LaunchingIndicatorPulse.h"
+#include "dock/icon/WindowCountDots.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/DockFrameTicker.h"
-#include "dock/DockIconState.h"
-#include "dock/DockNode.h"
 #include "dock/DockSlideSpring.h"
+#include "dock/bar/DockNode.h"
+#include "dock/icon/DockIconState.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "settings/store/DockPosition.h"
 
 #include <QColor>

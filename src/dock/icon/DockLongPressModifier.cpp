@@ -1,6 +1,6 @@
-#include "dock/DockLongPressModifier.h"
+#include "dock/icon/DockLongPressModifier.h"
 
-#include "dock/DockTapGesture.h"
+#include "dock/icon/DockTapGesture.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "dock/DockPointerModifier.h"
+#include "dock/bar/DockPointerModifier.h"
 #include "platform/Scheduler.h"
 
 #include <QPointF>

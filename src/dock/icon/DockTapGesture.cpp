@@ -1,4 +1,4 @@
-#include "dock/DockTapGesture.h"
+#include "dock/icon/DockTapGesture.h"
 
 namespace quayline {
 

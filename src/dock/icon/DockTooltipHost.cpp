@@ -1,9 +1,9 @@
-#include "dock/DockTooltipHost.h"
+#include "dock/icon/DockTooltipHost.h"
 
-#include "dock/DockIcon.h"
-#include "dock/DockNode.h"
-#include "dock/TooltipAnchorKey.h"
-#include "dock/TooltipOverlay.h"
+#include "dock/bar/DockNode.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/icon/TooltipAnchorKey.h"
+#include "dock/icon/TooltipOverlay.h"
 
 namespace quayline {
 

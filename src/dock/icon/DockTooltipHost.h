@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/TooltipData.h"
-#include "dock/TooltipGate.h"
+#include "dock/icon/TooltipData.h"
+#include "dock/icon/TooltipGate.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockPointerModifier.h"
+#include "dock/bar/DockPointerModifier.h"
 
 #include <QPointF>
 #include <QPointer>

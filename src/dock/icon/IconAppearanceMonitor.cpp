@@ -1,4 +1,4 @@
-#include "dock/IconAppearanceMonitor.h"
+#include "dock/icon/IconAppearanceMonitor.h"
 
 namespace quayline {
 

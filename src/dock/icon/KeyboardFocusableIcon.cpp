@@ -1,9 +1,9 @@
-#include "dock/KeyboardFocusableIcon.h"
+#include "dock/icon/KeyboardFocusableIcon.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockNavController.h"
-#include "dock/DockNodeLayer.h"
-#include "dock/KeyboardNavScrollProxy.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/DockNodeLayer.h"
+#include "dock/bar/KeyboardNavScrollProxy.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "dock/LaunchingIndicatorPulse.h"
+#include "dock/icon/LaunchingIndicatorPulse.h"
 
-#include "dock/WindowCountDots.h"
+#include "dock/icon/WindowCountDots.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "dock/MiddleClickView.h"
+#include "dock/icon/MiddleClickView.h"
 
 namespace quayline {
 

@@ -1,8 +1,8 @@
-#include "dock/NamePill.h"
+#include "dock/icon/NamePill.h"
 
-#include "dock/DockAdornmentFont.h"
-#include "dock/DockBackgroundView.h"
 #include "dock/UpdateSizeBinding.h"
+#include "dock/icon/DockAdornmentFont.h"
+#include "dock/windows/DockBackgroundView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockBackgroundConfiguration.h"
-#include "dock/MediaTooltipInfo.h"
+#include "dock/icon/MediaTooltipInfo.h"
+#include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QColor>

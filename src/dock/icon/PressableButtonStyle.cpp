@@ -1,4 +1,4 @@
-#include "dock/PressableButtonStyle.h"
+#include "dock/icon/PressableButtonStyle.h"
 
 namespace quayline {
 

@@ -1,8 +1,8 @@
-#include "dock/RaisedIconModifier.h"
+#include "dock/icon/RaisedIconModifier.h"
 
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockFrameTicker.h"
-#include "dock/DockNodeLayer.h"
+#include "dock/bar/DockNodeLayer.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "platform/Platform.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockNode.h"
 #include "dock/DockSlideSpring.h"
+#include "dock/bar/DockNode.h"
 
 #include <memory>
 #include <optional>

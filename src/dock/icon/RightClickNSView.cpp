@@ -1,4 +1,4 @@
-#include "dock/RightClickNSView.h"
+#include "dock/icon/RightClickNSView.h"
 
 namespace quayline {
 

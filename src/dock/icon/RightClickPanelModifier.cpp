@@ -1,4 +1,4 @@
-#include "dock/RightClickPanelModifier.h"
+#include "dock/icon/RightClickPanelModifier.h"
 
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"

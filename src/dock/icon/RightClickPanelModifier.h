@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockPointerModifier.h"
-#include "dock/RightClickNSView.h"
+#include "dock/bar/DockPointerModifier.h"
+#include "dock/icon/RightClickNSView.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 

@@ -1,4 +1,4 @@
-#include "dock/SimultaneousDrag.h"
+#include "dock/icon/SimultaneousDrag.h"
 
 namespace quayline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/AnchorPref.h"
-#include "dock/TooltipData.h"
+#include "dock/icon/TooltipData.h"
 
 namespace quayline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/MediaTooltipInfo.h"
-#include "dock/TooltipAnimationStyle.h"
+#include "dock/icon/MediaTooltipInfo.h"
+#include "dock/icon/TooltipAnimationStyle.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "dock/TooltipGate.h"
+#include "dock/icon/TooltipGate.h"
 
-#include "dock/TooltipOverlay.h"
+#include "dock/icon/TooltipOverlay.h"
 
 namespace quayline {
 

@@ -1,9 +1,9 @@
-#include "dock/TooltipOverlay.h"
+#include "dock/icon/TooltipOverlay.h"
 
 #include "core/ScreenIdentity.h"
 #include "dock/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockMagnificationState.h"
+#include "dock/magnification/DockMagnificationState.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dock/DockBackgroundConfiguration.h"
-#include "dock/DockNode.h"
 #include "dock/DockSlideSpring.h"
 #include "dock/DockWorkItem.h"
-#include "dock/NamePill.h"
-#include "dock/TooltipData.h"
+#include "dock/bar/DockNode.h"
+#include "dock/icon/NamePill.h"
+#include "dock/icon/TooltipData.h"
+#include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/DockStyle.h"

@@ -1,4 +1,4 @@
-#include "dock/UtilityDockIcon.h"
+#include "dock/icon/UtilityDockIcon.h"
 
 namespace quayline {
 

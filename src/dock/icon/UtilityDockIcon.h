@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockIcon.h"
+#include "dock/icon/DockIcon.h"
 
 namespace quayline {
 

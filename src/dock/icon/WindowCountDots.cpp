@@ -1,4 +1,4 @@
-#include "dock/WindowCountDots.h"
+#include "dock/icon/WindowCountDots.h"
 
 #include <QPainter>
 

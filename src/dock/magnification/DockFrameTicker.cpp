@@ -1,4 +1,4 @@
-#include "dock/DockFrameTicker.h"
+#include "dock/magnification/DockFrameTicker.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "dock/DockMagnificationState.h"
+#include "dock/magnification/DockMagnificationState.h"
 
 namespace quayline {
 

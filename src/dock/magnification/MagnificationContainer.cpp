@@ -1,4 +1,4 @@
-#include "dock/MagnificationContainer.h"
+#include "dock/magnification/MagnificationContainer.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/MagnificationCoordinator.h"
-#include "dock/MagnificationTransforms.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationTransforms.h"
 
 #include <QPointer>
 #include <QRectF>

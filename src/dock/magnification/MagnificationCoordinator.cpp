@@ -1,4 +1,4 @@
-#include "dock/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 
 #include "dock/DockAnimationSpeed.h"
 #include "platform/Platform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/DockMagnificationState.h"
 #include "dock/DockWorkItem.h"
+#include "dock/magnification/DockMagnificationState.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/MagnificationStyle.h"

@@ -1,9 +1,9 @@
-#include "dock/AutoHideController.h"
+#include "dock/windows/AutoHideController.h"
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "dock/DockAnimationSpeed.h"
-#include "dock/FullscreenStepAside.h"
+#include "dock/windows/FullscreenStepAside.h"
 #include "platform/Platform.h"
 
 #include <chrono>

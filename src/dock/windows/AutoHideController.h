@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/AutoHideSlideModifier.h"
-#include "dock/AutoHideState.h"
-#include "dock/AutoHideVisibilityObserver.h"
 #include "dock/DockSettings.h"
 #include "dock/DockWorkItem.h"
+#include "dock/windows/AutoHideSlideModifier.h"
+#include "dock/windows/AutoHideState.h"
+#include "dock/windows/AutoHideVisibilityObserver.h"
 #include "platform/Displays.h"
 
 #include <QObject>

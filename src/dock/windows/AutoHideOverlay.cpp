@@ -1,6 +1,6 @@
-#include "dock/AutoHideOverlay.h"
+#include "dock/windows/AutoHideOverlay.h"
 
-#include "dock/DockEdgeStrip.h"
+#include "dock/windows/DockEdgeStrip.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "dock/AutoHideSlideModifier.h"
+#include "dock/windows/AutoHideSlideModifier.h"
 
 #include "dock/DockAnimationSpeed.h"
 

@@ -1,4 +1,4 @@
-#include "dock/AutoHideState.h"
+#include "dock/windows/AutoHideState.h"
 
 namespace quayline {
 

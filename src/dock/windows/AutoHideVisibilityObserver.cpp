@@ -1,4 +1,4 @@
-#include "dock/AutoHideVisibilityObserver.h"
+#include "dock/windows/AutoHideVisibilityObserver.h"
 
 namespace quayline {
 

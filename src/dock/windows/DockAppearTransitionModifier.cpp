@@ -1,4 +1,4 @@
-#include "dock/DockAppearTransitionModifier.h"
+#include "dock/windows/DockAppearTransitionModifier.h"
 
 #include "dock/DockAnimationSpeed.h"
 

@@ -1,4 +1,4 @@
-#include "dock/DockBackgroundConfiguration.h"
+#include "dock/windows/DockBackgroundConfiguration.h"
 
 #include "dock/DockSettings.h"
 #include "model/ProfileKeys.h"

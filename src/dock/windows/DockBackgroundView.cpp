@@ -1,6 +1,6 @@
-#include "dock/DockBackgroundView.h"
+#include "dock/windows/DockBackgroundView.h"
 
-#include "dock/LiquidGlass.h"
+#include "dock/windows/LiquidGlass.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/DockBackgroundConfiguration.h"
+#include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QBitmap>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dock/AutoHideController.h"
 #include "dock/DockAppHooks.h"
-#include "dock/DockAppearTransitionModifier.h"
 #include "dock/DockSettings.h"
+#include "dock/windows/AutoHideController.h"
+#include "dock/windows/DockAppearTransitionModifier.h"
 #include "platform/Displays.h"
 
 #include <QList>

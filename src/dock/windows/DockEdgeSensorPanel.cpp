@@ -1,4 +1,4 @@
-#include "dock/DockEdgeSensorPanel.h"
+#include "dock/windows/DockEdgeSensorPanel.h"
 
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "dock/DockEdgeStrip.h"
+#include "dock/windows/DockEdgeStrip.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "dock/DockIntellihideMonitor.h"
+#include "dock/windows/DockIntellihideMonitor.h"
 
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"

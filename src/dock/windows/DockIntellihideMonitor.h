@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/WindowSample.h"
+#include "dock/windows/WindowSample.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "dock/DockPresenceMonitor.h"
+#include "dock/windows/DockPresenceMonitor.h"
 
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
-#include "dock/DockIntellihideMonitor.h"
-#include "dock/NativeDockMissionControlHider.h"
+#include "dock/windows/DockIntellihideMonitor.h"
+#include "dock/windows/NativeDockMissionControlHider.h"
 #include "paneforge/ExposeStateSignal.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ManagedDisplay.h"

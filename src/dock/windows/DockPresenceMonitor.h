@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/NativeDockExposeProbe.h"
-#include "dock/WindowSample.h"
+#include "dock/windows/NativeDockExposeProbe.h"
+#include "dock/windows/WindowSample.h"
 #include "platform/Scheduler.h"
 #include "platform/WindowServer.h"
 

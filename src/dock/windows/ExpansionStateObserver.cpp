@@ -1,4 +1,4 @@
-#include "dock/ExpansionStateObserver.h"
+#include "dock/windows/ExpansionStateObserver.h"
 
 #include "dock/DockAnimationSpeed.h"
 

@@ -1,6 +1,6 @@
-#include "dock/FileTrayDropActivationOverlay.h"
+#include "dock/windows/FileTrayDropActivationOverlay.h"
 
-#include "dock/DockEdgeStrip.h"
+#include "dock/windows/DockEdgeStrip.h"
 
 #include <QWidget>
 

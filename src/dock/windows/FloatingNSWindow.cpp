@@ -1,6 +1,6 @@
-#include "dock/FloatingNSWindow.h"
+#include "dock/windows/FloatingNSWindow.h"
 
-#include "dock/WindowMouseTracker.h"
+#include "dock/windows/WindowMouseTracker.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
-#include "dock/FullscreenPresenceReader.h"
+#include "dock/windows/FullscreenPresenceReader.h"
 
-#include "dock/DockPresenceMonitor.h"
+#include "dock/windows/DockPresenceMonitor.h"
 
 namespace quayline {
 

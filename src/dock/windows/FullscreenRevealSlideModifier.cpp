@@ -1,6 +1,6 @@
-#include "dock/FullscreenRevealSlideModifier.h"
+#include "dock/windows/FullscreenRevealSlideModifier.h"
 
-#include "dock/AutoHideSlideModifier.h"
+#include "dock/windows/AutoHideSlideModifier.h"
 
 namespace quayline {
 

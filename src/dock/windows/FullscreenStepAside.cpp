@@ -1,11 +1,11 @@
-#include "dock/FullscreenStepAside.h"
+#include "dock/windows/FullscreenStepAside.h"
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
-#include "dock/AutoHideController.h"
 #include "dock/DockAnimationSpeed.h"
-#include "dock/DockEdgeSensorPanel.h"
+#include "dock/windows/AutoHideController.h"
+#include "dock/windows/DockEdgeSensorPanel.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
 

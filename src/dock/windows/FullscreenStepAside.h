@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/DockWorkItem.h"
-#include "dock/FullscreenRevealSlideModifier.h"
+#include "dock/windows/FullscreenRevealSlideModifier.h"
 
 #include <QObject>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "dock/LateralPaddingModifier.h"
+#include "dock/windows/LateralPaddingModifier.h"
 
 namespace quayline {
 

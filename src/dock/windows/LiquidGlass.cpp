@@ -1,4 +1,4 @@
-#include "dock/LiquidGlass.h"
+#include "dock/windows/LiquidGlass.h"
 
 #include <algorithm>
 #include <bit>

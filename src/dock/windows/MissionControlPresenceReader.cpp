@@ -1,6 +1,6 @@
-#include "dock/MissionControlPresenceReader.h"
+#include "dock/windows/MissionControlPresenceReader.h"
 
-#include "dock/DockPresenceMonitor.h"
+#include "dock/windows/DockPresenceMonitor.h"
 
 namespace quayline {
 

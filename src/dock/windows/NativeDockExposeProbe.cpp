@@ -1,4 +1,4 @@
-#include "dock/NativeDockExposeProbe.h"
+#include "dock/windows/NativeDockExposeProbe.h"
 
 #include "platform/Platform.h"
 #include "platform/SerialQueue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/NativeDockMissionControlHider.h"
+#include "dock/windows/NativeDockMissionControlHider.h"
 
 #include <QObject>
 

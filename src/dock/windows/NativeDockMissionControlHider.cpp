@@ -1,4 +1,4 @@
-#include "dock/NativeDockMissionControlHider.h"
+#include "dock/windows/NativeDockMissionControlHider.h"
 
 #include "core/DebugLogger.h"
 #include "platform/Clock.h"

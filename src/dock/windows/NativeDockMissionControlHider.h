@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/NativeDockSwipeTap.h"
+#include "dock/windows/NativeDockSwipeTap.h"
 #include "platform/Scheduler.h"
 
 #include <QObject>

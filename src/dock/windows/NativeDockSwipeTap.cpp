@@ -1,4 +1,4 @@
-#include "dock/NativeDockSwipeTap.h"
+#include "dock/windows/NativeDockSwipeTap.h"
 
 #include "core/DebugLogger.h"
 

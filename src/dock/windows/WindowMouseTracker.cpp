@@ -1,6 +1,6 @@
-#include "dock/WindowMouseTracker.h"
+#include "dock/windows/WindowMouseTracker.h"
 
-#include "dock/FloatingNSWindow.h"
+#include "dock/windows/FloatingNSWindow.h"
 
 #include <QResizeEvent>
 

@@ -1,4 +1,4 @@
-#include "panels/ActiveWindowHider.h"
+#include "services/window/ActiveWindowHider.h"
 
 #include "paneforge/facade/Paneforge.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "dock/DockIconHoverSuppression.h"
+#include "dock/bar/DockIconHoverSuppression.h"
 
 #include "platform/sim/SimDesktop.h"
 

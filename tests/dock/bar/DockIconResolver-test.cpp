@@ -1,7 +1,7 @@
-#include "dock/DockIconResolver.h"
+#include "dock/bar/DockIconResolver.h"
 
 #include "core/AppRuntimeIdentity.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "model/PinnedItemRepresentation.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"

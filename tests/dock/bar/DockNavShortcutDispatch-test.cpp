@@ -1,9 +1,9 @@
-#include "dock/DockNavShortcutDispatch.h"
+#include "dock/bar/DockNavShortcutDispatch.h"
 
-#include "dock/DockNavController.h"
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/KeyboardInputRouter.h"
 
-#include "dock/InitializerShortcutDefinition.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,5 +1,5 @@
-#include "dock/DockNode.h"
-#include "dock/DockNodePointerRouter.h"
+#include "dock/bar/DockNode.h"
+#include "dock/bar/DockNodePointerRouter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "dock/DockScrollEdges.h"
+#include "dock/bar/DockScrollEdges.h"
 
-#include "dock/DockScrollEdgeStore.h"
+#include "dock/bar/DockScrollEdgeStore.h"
 
 #include <gtest/gtest.h>
 

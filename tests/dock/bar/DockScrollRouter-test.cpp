@@ -1,7 +1,7 @@
-#include "dock/DockScrollRouter.h"
+#include "dock/bar/DockScrollRouter.h"
 
-#include "dock/DockIconHoverSuppression.h"
-#include "dock/ScrollWheelTracker.h"
+#include "dock/bar/DockIconHoverSuppression.h"
+#include "dock/bar/ScrollWheelTracker.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <gtest/gtest.h>

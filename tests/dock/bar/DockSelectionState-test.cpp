@@ -1,4 +1,4 @@
-#include "dock/DockSelectionState.h"
+#include "dock/bar/DockSelectionState.h"
 
 #include <QSignalSpy>
 

@@ -1,17 +1,17 @@
 // The dock bar on a simulated desktop: which cells it shows from the profile and the running apps, where it
 // puts them at each edge, and what it paints (kept as an image beside the test).
 
-#include "dock/DockView.h"
+#include "dock/bar/DockView.h"
 
-#include "dock/DockBarSection.h"
-#include "dock/DockExpansionController.h"
-#include "dock/DockItemCellBuilder.h"
-#include "dock/DockLengthBudget.h"
-#include "dock/DockNavController.h"
-#include "dock/DockSeparator.h"
-#include "dock/KeyboardInputRouter.h"
-#include "dock/ScrollableDockIconsRow.h"
-#include "dock/TooltipOverlay.h"
+#include "dock/bar/DockBarSection.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockLengthBudget.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/KeyboardInputRouter.h"
+#include "dock/bar/ScrollableDockIconsRow.h"
+#include "dock/cells/DockItemCellBuilder.h"
+#include "dock/cells/DockSeparator.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"

@@ -1,12 +1,12 @@
 // The dock bar in its real dock window on a private X server with real xterms: running apps come and go on
 // the bar, and a pinned app lights its own cell.
 
-#include "dock/DockView.h"
+#include "dock/bar/DockView.h"
 
 #include "core/ScreenIdentity.h"
-#include "dock/DockContainerView.h"
-#include "dock/FloatingNSWindow.h"
-#include "dock/WindowMouseTracker.h"
+#include "dock/windows/DockContainerView.h"
+#include "dock/windows/FloatingNSWindow.h"
+#include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"

@@ -1,9 +1,9 @@
 // Reordering the pinned items of a dock bar by dragging one of its cells with the pointer: the new order lands
 // in the active profile and is there again after a restart, read back from the stored preferences file.
 
-#include "dock/DockView.h"
+#include "dock/bar/DockView.h"
 
-#include "dock/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"

@@ -1,4 +1,4 @@
-#include "dock/ElasticContentMask.h"
+#include "dock/bar/ElasticContentMask.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "dock/FloatingOverflowMaskView.h"
+#include "dock/bar/FloatingOverflowMaskView.h"
 
-#include "dock/DockMagnificationState.h"
-#include "dock/DockScrollEdgeStore.h"
+#include "dock/bar/DockScrollEdgeStore.h"
+#include "dock/magnification/DockMagnificationState.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 

@@ -1,6 +1,6 @@
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 
-#include "dock/InitializerShortcutDefinition.h"
+#include "dock/bar/InitializerShortcutDefinition.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyTap.h"
 #include "settings/store/KeyboardShortcutRegistry.h"

@@ -1,4 +1,4 @@
-#include "dock/KeyboardInputRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 
 #include "platform/Platform.h"
 #include "platform/x11/X11Connection.h"

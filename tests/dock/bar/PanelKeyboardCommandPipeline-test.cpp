@@ -1,4 +1,4 @@
-#include "dock/PanelKeyboardCommandPipeline.h"
+#include "dock/bar/PanelKeyboardCommandPipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "dock/DockItemCell.h"
-#include "dock/DockKeyboardNavCoordinator.h"
-#include "dock/DockNodePointerRouter.h"
-#include "dock/PinnedReorderDragModifier.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockNodePointerRouter.h"
+#include "dock/bar/PinnedReorderDragModifier.h"
+#include "dock/cells/DockItemCell.h"
 
 #include "core/HapticFeedback.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,4 +1,4 @@
-#include "dock/ProfileEditFrameResolver.h"
+#include "dock/bar/ProfileEditFrameResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "dock/NativeDockMenuAlternateRow.h"
-#include "dock/NativeDockMenuSections.h"
+#include "dock/cells/NativeDockMenuAlternateRow.h"
+#include "dock/cells/NativeDockMenuSections.h"
 
-#include "../support/TemporarySettingsStore.h"
-#include "dock/ChildPanelRow.h"
-#include "dock/MenuItemActionRow.h"
+#include "../../support/TemporarySettingsStore.h"
+#include "dock/cells/ChildPanelRow.h"
+#include "dock/cells/MenuItemActionRow.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 

@@ -1,6 +1,6 @@
-#include "dock/TrashStatusMonitor.h"
+#include "dock/cells/TrashStatusMonitor.h"
 
-#include "dock/TrashLocationProbes.h"
+#include "dock/cells/TrashLocationProbes.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/TemporarySettingsStore.h"

@@ -1,5 +1,5 @@
-#include "dock/DockIconIndicatorLayout.h"
-#include "dock/DockIndicator.h"
+#include "dock/icon/DockIconIndicatorLayout.h"
+#include "dock/icon/DockIndicator.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "dock/DockLongPressModifier.h"
+#include "dock/icon/DockLongPressModifier.h"
 
 #include "dock/DockSettings.h"
-#include "dock/DockTapGesture.h"
+#include "dock/icon/DockTapGesture.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/ClickKeys.h"

@@ -1,6 +1,6 @@
-#include "dock/DraggableURL.h"
+#include "dock/icon/DraggableURL.h"
 
-#include "dock/InternalDragURL.h"
+#include "dock/icon/InternalDragURL.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 

@@ -1,8 +1,8 @@
-#include "dock/DockScrollVisibilityModifier.h"
-#include "dock/KeyboardFocusableIcon.h"
-#include "dock/KeyboardNavScrollProxy.h"
-#include "dock/RaisedIconModifier.h"
-#include "dock/ScrollableDockIconsRow.h"
+#include "dock/bar/DockScrollVisibilityModifier.h"
+#include "dock/bar/KeyboardNavScrollProxy.h"
+#include "dock/bar/ScrollableDockIconsRow.h"
+#include "dock/icon/KeyboardFocusableIcon.h"
+#include "dock/icon/RaisedIconModifier.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"

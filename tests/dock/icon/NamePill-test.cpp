@@ -1,4 +1,4 @@
-#include "dock/NamePill.h"
+#include "dock/icon/NamePill.h"
 
 #include <QImage>
 #include <QPainter>

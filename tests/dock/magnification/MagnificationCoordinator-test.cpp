@@ -1,5 +1,5 @@
-#include "dock/MagnificationContainer.h"
-#include "dock/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationContainer.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"

@@ -1,4 +1,4 @@
-#include "dock/MagnificationTransforms.h"
+#include "dock/magnification/MagnificationTransforms.h"
 
 #include <gtest/gtest.h>
 

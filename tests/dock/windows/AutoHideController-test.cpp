@@ -1,5 +1,5 @@
-#include "dock/AutoHideController.h"
-#include "dock/FullscreenStepAside.h"
+#include "dock/windows/AutoHideController.h"
+#include "dock/windows/FullscreenStepAside.h"
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"

@@ -1,7 +1,7 @@
-#include "dock/DockBackgroundView.h"
+#include "dock/windows/DockBackgroundView.h"
 
 #include "dock/DockSettings.h"
-#include "dock/LiquidGlass.h"
+#include "dock/windows/LiquidGlass.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"

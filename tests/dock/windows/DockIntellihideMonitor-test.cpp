@@ -1,4 +1,4 @@
-#include "dock/DockIntellihideMonitor.h"
+#include "dock/windows/DockIntellihideMonitor.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/AutoHideKeys.h"

@@ -1,9 +1,9 @@
-#include "dock/DockPresenceMonitor.h"
+#include "dock/windows/DockPresenceMonitor.h"
 
 #include "core/ScreenIdentity.h"
-#include "dock/DockIntellihideMonitor.h"
-#include "dock/FullscreenPresenceReader.h"
-#include "dock/NativeDockExposeProbe.h"
+#include "dock/windows/DockIntellihideMonitor.h"
+#include "dock/windows/FullscreenPresenceReader.h"
+#include "dock/windows/NativeDockExposeProbe.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FullScreenRequest.h"

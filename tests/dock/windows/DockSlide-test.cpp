@@ -1,10 +1,10 @@
-#include "dock/AutoHideOverlay.h"
-#include "dock/AutoHideSlideModifier.h"
-#include "dock/AutoHideVisibilityObserver.h"
-#include "dock/DockContainerView.h"
-#include "dock/ExpansionStateObserver.h"
-#include "dock/LateralPaddingModifier.h"
-#include "dock/TooltipGate.h"
+#include "dock/icon/TooltipGate.h"
+#include "dock/windows/AutoHideOverlay.h"
+#include "dock/windows/AutoHideSlideModifier.h"
+#include "dock/windows/AutoHideVisibilityObserver.h"
+#include "dock/windows/DockContainerView.h"
+#include "dock/windows/ExpansionStateObserver.h"
+#include "dock/windows/LateralPaddingModifier.h"
 
 #include "support/TemporarySettingsStore.h"
 

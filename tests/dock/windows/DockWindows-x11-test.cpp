@@ -1,10 +1,10 @@
 // The dock windows on a real X server: what the window manager and other clients see of them.
 
 #include "ScreenCoordinatorParts.h"
-#include "dock/DockContainerView.h"
-#include "dock/FloatingNSWindow.h"
-#include "dock/ScreenCoordinator.h"
-#include "dock/WindowMouseTracker.h"
+#include "dock/windows/DockContainerView.h"
+#include "dock/windows/FloatingNSWindow.h"
+#include "dock/windows/ScreenCoordinator.h"
+#include "dock/windows/WindowMouseTracker.h"
 #include "platform/Platform.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"

@@ -1,4 +1,4 @@
-#include "dock/NativeDockExposeProbe.h"
+#include "dock/windows/NativeDockExposeProbe.h"
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/KeyboardInputRouter.h"
-#include "dock/ScreenCoordinator.h"
+#include "dock/bar/KeyboardInputRouter.h"
+#include "dock/windows/ScreenCoordinator.h"
 #include "services/window/QuaylineService.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
