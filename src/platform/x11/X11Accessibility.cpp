@@ -103,7 +103,11 @@ QList<xcb_window_t> X11Accessibility::clientWindows() const {
 }
 
 std::optional<pid_t> X11Accessibility::ownerPid(xcb_window_t window) const {
-    return m_connection->clientPid(window);
+    return m_connection->ownerPid(window);
+}
+
+bool X11Accessibility::isRunning(pid_t pid) const {
+    return m_connection->applicationPids().isApplication(pid) || processExists(pid);
 }
 
 QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
@@ -111,6 +115,8 @@ QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
     xcb_connection_t* c = m_connection->connection();
     if (!c) return windows;
     const QList<xcb_window_t> clients = clientWindows();
+    const X11ApplicationPids& applications = m_connection->applicationPids();
+    const pid_t application = applications.applicationOf(pid);
     const bool res = hasXRes(c);
     // One round trip for all of them.
     std::vector<xcb_res_query_client_ids_cookie_t> cookies;
@@ -128,8 +134,11 @@ QList<xcb_window_t> X11Accessibility::clientWindowsOf(pid_t pid) const {
                 xcb_res_query_client_ids_reply(c, cookies[size_t(i)], nullptr));
             owner = pidIn(reply.get());
         }
-        if (!owner) owner = ownerPid(clients[i]);
-        if (owner == pid) windows.append(clients[i]);
+        if (owner)
+            owner = applications.applicationOf(*owner);
+        else
+            owner = ownerPid(clients[i]);
+        if (owner == application) windows.append(clients[i]);
     }
     return windows;
 }
@@ -209,31 +218,33 @@ AccessibilityResult X11Accessibility::copyAttribute(const AccessibilityElement& 
 
 AccessibilityResult X11Accessibility::applicationAttribute(const AccessibilityElement& element,
                                                            const QString& attribute, AccessibilityValue* value) {
-    if (!processExists(element.pid)) return AccessibilityResult::invalidElement;
-    const auto windowElement = [&](xcb_window_t w) { return X11Accessibility::element(element.pid, w); };
+    if (!isRunning(element.pid)) return AccessibilityResult::invalidElement;
+    // Any process of an application stands for all of its windows, which name the application.
+    const pid_t pid = m_connection->applicationPids().applicationOf(element.pid);
+    const auto windowElement = [&](xcb_window_t w) { return X11Accessibility::element(pid, w); };
     if (attribute == QLatin1String("AXRole")) {
         *value = QStringLiteral("AXApplication");
     } else if (attribute == QLatin1String("AXWindows") || attribute == QLatin1String("AXChildren")) {
         QList<AccessibilityElement> windows;
-        for (xcb_window_t w : clientWindowsOf(element.pid))
+        for (xcb_window_t w : clientWindowsOf(pid))
             windows.append(windowElement(w));
         *value = windows;
     } else if (attribute == QLatin1String("AXFocusedWindow")) {
         const xcb_window_t active = activeWindow();
-        if (active == XCB_WINDOW_NONE || ownerPid(active) != element.pid) return AccessibilityResult::noValue;
+        if (active == XCB_WINDOW_NONE || ownerPid(active) != pid) return AccessibilityResult::noValue;
         *value = windowElement(active);
     } else if (attribute == QLatin1String("AXMainWindow")) {
-        const auto main = mainWindowOf(element.pid);
+        const auto main = mainWindowOf(pid);
         if (!main) return AccessibilityResult::noValue;
         *value = windowElement(*main);
     } else if (attribute == QLatin1String("AXFrontmost")) {
         const xcb_window_t active = activeWindow();
-        *value = active != XCB_WINDOW_NONE && ownerPid(active) == element.pid;
+        *value = active != XCB_WINDOW_NONE && ownerPid(active) == pid;
     } else if (attribute == QLatin1String("AXHidden")) {
-        const std::optional<RunningApp> app = m_workspace ? m_workspace->runningApplication(element.pid) : std::nullopt;
+        const std::optional<RunningApp> app = m_workspace ? m_workspace->runningApplication(pid) : std::nullopt;
         *value = app && app->isHidden;
     } else if (attribute == QLatin1String("AXTitle")) {
-        const QList<xcb_window_t> windows = clientWindowsOf(element.pid);
+        const QList<xcb_window_t> windows = clientWindowsOf(pid);
         if (windows.isEmpty()) return AccessibilityResult::noValue;
         // WM_CLASS is "instance\0class\0"; the class names the application.
         const auto wmClass = m_connection->property(windows.first(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
@@ -364,7 +375,7 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
         return AccessibilityResult::cannotComplete;
     if (element.pid <= 0) return AccessibilityResult::invalidElement;
     if (element.isApplication()) {
-        if (!processExists(element.pid)) return AccessibilityResult::invalidElement;
+        if (!isRunning(element.pid)) return AccessibilityResult::invalidElement;
         if (attribute != QLatin1String("AXHidden")) return AccessibilityResult::attributeUnsupported;
         const auto hidden = booleanValue(value);
         if (!hidden) return AccessibilityResult::illegalArgument;
@@ -429,8 +440,7 @@ AccessibilityResult X11Accessibility::performAction(const AccessibilityElement& 
         return AccessibilityResult::cannotComplete;
     if (element.pid <= 0) return AccessibilityResult::invalidElement;
     if (element.isApplication())
-        return processExists(element.pid) ? AccessibilityResult::actionUnsupported
-                                          : AccessibilityResult::invalidElement;
+        return isRunning(element.pid) ? AccessibilityResult::actionUnsupported : AccessibilityResult::invalidElement;
     const auto window = xcb_window_t(element.id & 0xffffffffu);
     const auto part = Part(element.id >> 32);
     if (!windowExists(window)) return AccessibilityResult::invalidElement;
@@ -473,7 +483,7 @@ std::unique_ptr<AccessibilityObserver> X11Accessibility::createObserver(pid_t pi
         return std::unique_ptr<AccessibilityObserver>();
     };
     if (!m_connection->isValid()) return fail(AccessibilityResult::cannotComplete);
-    if (!processExists(pid)) return fail(AccessibilityResult::invalidElement);
+    if (!isRunning(pid)) return fail(AccessibilityResult::invalidElement);
     if (result) *result = AccessibilityResult::success;
     return std::make_unique<X11AccessibilityObserver>(*this, pid);
 }

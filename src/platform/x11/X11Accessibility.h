@@ -24,8 +24,10 @@ class X11AccessibilityObserver;
 
 // Accessibility on an EWMH desktop. A window element is the X client window (its id is the window,
 // with the button kind in the high word for the close, minimize and zoom buttons); the application
-// element of a pid stands for every client window whose owner is that pid. Reads ask the X server
-// afresh; writes and actions are the EWMH/ICCCM requests a pager makes (source indication 2).
+// element of a pid stands for every client window of that pid's application, whichever of its
+// processes made it (X11ApplicationPids), and window elements carry the application's pid. Reads ask
+// the X server afresh; writes and actions are the EWMH/ICCCM requests a pager makes (source
+// indication 2).
 class X11Accessibility : public Accessibility {
     Q_OBJECT
 public:
@@ -52,8 +54,9 @@ public:
     X11Connection& connection() const { return *m_connection; }
     QList<xcb_window_t> clientWindows() const; // _NET_CLIENT_LIST
     QList<xcb_window_t> clientWindowsOf(pid_t pid) const;
-    std::optional<pid_t> ownerPid(xcb_window_t window) const; // XRes, then _NET_WM_PID
-    std::optional<QRectF> frame(xcb_window_t window) const;   // decorations included
+    // The application of the client pid (XRes, then _NET_WM_PID).
+    std::optional<pid_t> ownerPid(xcb_window_t window) const;
+    std::optional<QRectF> frame(xcb_window_t window) const; // decorations included
     std::optional<QString> title(xcb_window_t window) const;
     bool isIconic(xcb_window_t window) const; // WM_STATE Iconic
     bool isFullScreen(xcb_window_t window) const;
@@ -68,6 +71,8 @@ public:
 
 private:
     bool windowExists(xcb_window_t window) const;
+    // A listed application's pid (its first process may have ended while others run) or a live process.
+    bool isRunning(pid_t pid) const;
     AccessibilityResult applicationAttribute(const AccessibilityElement& element, const QString& attribute,
                                              AccessibilityValue* value);
     AccessibilityResult windowAttribute(const AccessibilityElement& element, xcb_window_t window,

@@ -249,6 +249,12 @@ std::optional<pid_t> X11Connection::clientPid(xcb_window_t window) {
     return std::nullopt;
 }
 
+std::optional<pid_t> X11Connection::ownerPid(xcb_window_t window) {
+    const std::optional<pid_t> pid = clientPid(window);
+    if (!pid) return std::nullopt;
+    return m_applicationPids.applicationOf(*pid);
+}
+
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
     if (!m_connection) return;
     xcb_client_message_event_t event;
@@ -262,6 +268,16 @@ void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::a
     xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
+    if (type == atom("_NET_ACTIVE_WINDOW")) m_pendingActivation.store(window);
+}
+
+xcb_window_t X11Connection::pendingActivation() const {
+    return m_pendingActivation.load();
+}
+
+void X11Connection::noteActiveWindow(xcb_window_t active) {
+    xcb_window_t asked = active;
+    m_pendingActivation.compare_exchange_strong(asked, XCB_WINDOW_NONE);
 }
 
 void X11Connection::selectInput(xcb_window_t window, uint32_t mask) {

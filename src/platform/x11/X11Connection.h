@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11ApplicationPids.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -66,6 +68,11 @@ public:
     // The pid of the local client that made the window (XRes, when the server has it), else the window's
     // _NET_WM_PID, which many clients never set; nothing when neither tells.
     std::optional<pid_t> clientPid(xcb_window_t window);
+    // The application that owns the window: the clientPid mapped through applicationPids().
+    std::optional<pid_t> ownerPid(xcb_window_t window);
+    // Kept here because every facility that names a window's owner shares this connection.
+    X11ApplicationPids& applicationPids() { return m_applicationPids; }
+    const X11ApplicationPids& applicationPids() const { return m_applicationPids; }
 
     // The X server's time now, for the requests a window manager orders by time (activation, close):
     // the time of the fastest recent event carried forward on the local clock, never before the
@@ -77,6 +84,10 @@ public:
 
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
+    // The window this connection last asked the window manager to activate, until noteActiveWindow
+    // tells that it became active; XCB_WINDOW_NONE when none is pending. Any thread.
+    xcb_window_t pendingActivation() const;
+    void noteActiveWindow(xcb_window_t active);
 
     // Adds to the events this connection receives from the window (other masks it set are kept).
     void selectInput(xcb_window_t window, uint32_t mask);
@@ -127,6 +138,9 @@ private:
     std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
     std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
     std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
+    std::atomic<xcb_window_t> m_pendingActivation{XCB_WINDOW_NONE};
+
+    X11ApplicationPids m_applicationPids;
 
     QMutex m_lock; // atoms and masks, which any thread may touch
     QHash<QByteArray, xcb_atom_t> m_atoms;

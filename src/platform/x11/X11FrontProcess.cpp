@@ -17,7 +17,7 @@ std::optional<int32_t> X11FrontProcess::frontProcessID() {
     if (!x.isValid()) return std::nullopt;
     const std::optional<uint32_t> active = x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (!active || *active == XCB_WINDOW_NONE) return std::nullopt;
-    const std::optional<pid_t> pid = x.clientPid(*active);
+    const std::optional<pid_t> pid = x.ownerPid(*active);
     if (!pid) return std::nullopt;
     return int32_t(*pid);
 }
@@ -28,7 +28,7 @@ bool X11FrontProcess::makeFront(int32_t pid) {
     const std::optional<QList<uint32_t>> stacking = X11WindowServer::readClientList(x, true);
     if (!stacking) return false;
     for (auto it = stacking->crbegin(); it != stacking->crend(); ++it) { // top first
-        if (x.clientPid(*it) != pid_t(pid)) continue;
+        if (x.ownerPid(*it) != pid_t(pid)) continue;
         x.sendRootMessage(*it, x.atom("_NET_ACTIVE_WINDOW"), {sourcePager, x.serverTime(), XCB_WINDOW_NONE, 0, 0});
         return true;
     }

@@ -161,7 +161,7 @@ bool X11Input::postKey(pid_t pid, QKeyCombination key) {
     if (!xtest || !xtest->present) return false;
     // XTest types into whatever holds the focus: only into the process's own window.
     const auto active = x.cardinal(x.rootWindow(), x.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    if (!active || *active == XCB_WINDOW_NONE || x.clientPid(*active) != pid) return false;
+    if (!active || *active == XCB_WINDOW_NONE || x.ownerPid(*active) != pid) return false;
     const auto keysym = keysymOf(key.key());
     if (!keysym) return false;
     std::vector<xcb_keycode_t> modifiers;

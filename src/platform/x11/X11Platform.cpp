@@ -64,7 +64,9 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus());
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
-    // After the entries and the process table, which it reads while events are handled.
+    // After the entries and the process table, which it reads while events are handled, and before the
+    // facilities that name window owners: it handles each X event first, so they find a new window's
+    // application known.
     facilities.workspace = std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries,
                                                           *facilities.processTable, locations.mountTableFile());
     facilities.sessionMonitor =

@@ -147,7 +147,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const xcb_window_t client = clientOf(x, child);
         if (client != XCB_WINDOW_NONE) {
             if (leaveOutWindows.contains(client) || leaveOutWindows.contains(child)) continue;
-            if (leaveOutPID != 0 && x.clientPid(client) == leaveOutPID) continue;
+            if (leaveOutPID != 0 && x.ownerPid(client) == leaveOutPID) continue;
         }
         const std::optional<QImage> image = captureDrawable(child);
         if (!image) continue;

@@ -307,8 +307,13 @@ QList<WindowInfo> X11WindowServer::readWindows(const QList<WindowId>& ids) const
     for (WindowId id : ids)
         requests.push_back(send(c, m_x->rootWindow(), id, a, res));
     result.reserve(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        if (auto info = receive(c, ids[i], requests[size_t(i)], a)) result.append(std::move(*info));
+    const X11ApplicationPids& applications = m_x->applicationPids();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        auto info = receive(c, ids[i], requests[size_t(i)], a);
+        if (!info) continue;
+        if (info->ownerPid != 0) info->ownerPid = applications.applicationOf(info->ownerPid);
+        result.append(std::move(*info));
+    }
     return result;
 }
 

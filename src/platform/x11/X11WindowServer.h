@@ -15,9 +15,9 @@ struct WindowAtoms;
 
 // The windows the EWMH window manager manages (_NET_CLIENT_LIST_STACKING), read over our own
 // connection. A window is its client window; its frame includes the decorations
-// (_NET_FRAME_EXTENTS); its owner is the XRes client pid, else _NET_WM_PID; its level comes from
-// its window type and state. Events come from PropertyNotify, ConfigureNotify, Map/UnmapNotify and
-// DestroyNotify on the clients and the root.
+// (_NET_FRAME_EXTENTS); its owner is the application of the XRes client pid, else of _NET_WM_PID
+// (X11ApplicationPids); its level comes from its window type and state. Events come from PropertyNotify,
+// ConfigureNotify, Map/UnmapNotify and DestroyNotify on the clients and the root.
 class X11WindowServer : public WindowServer {
     Q_OBJECT
 public:

@@ -16,6 +16,7 @@
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -70,6 +71,7 @@ QString hostName() {
 X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const DesktopEntries& entries,
                            const ProcessTable& processes, const QString& mountTable)
     : m_x(std::move(connection))
+    , m_pids(m_x ? &m_x->applicationPids() : &m_ownPids)
     , m_entries(entries)
     , m_processes(processes) {
     m_mountTable = ::open(QFile::encodeName(mountTable).constData(), O_RDONLY | O_CLOEXEC);
@@ -93,10 +95,13 @@ X11Workspace::~X11Workspace() {
     m_mountNotifier.reset();
     if (m_mountTable >= 0) ::close(m_mountTable);
     if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
-    for (auto& process : m_byPid) {
-        process.exitNotifier.reset();
-        if (process.pidfd >= 0) ::close(process.pidfd);
+    for (auto it = m_byPid.begin(); it != m_byPid.end(); ++it) {
+        it->exitNotifier.reset();
+        if (it->pidfd >= 0) ::close(it->pidfd);
+        m_pids->forget(it.key());
     }
+    for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it)
+        m_pids->forget(it.key());
 }
 
 QList<RunningApp> X11Workspace::runningApplications() const {
@@ -105,9 +110,10 @@ QList<RunningApp> X11Workspace::runningApplications() const {
 }
 
 std::optional<RunningApp> X11Workspace::runningApplication(pid_t pid) const {
+    const pid_t application = m_pids->applicationOf(pid);
     QMutexLocker lock(&m_mutex);
     for (const RunningApp& app : m_snapshot)
-        if (app.pid == pid) return app;
+        if (app.pid == application) return app;
     return std::nullopt;
 }
 
@@ -119,17 +125,33 @@ std::optional<RunningApp> X11Workspace::frontmostApplication() const {
     return std::nullopt;
 }
 
-void X11Workspace::publishLocked(pid_t pid) {
-    const auto it = m_byPid.constFind(pid);
+void X11Workspace::publishLocked(pid_t application) {
+    const auto it = m_applications.constFind(application);
     for (qsizetype i = 0; i < m_snapshot.size(); ++i) {
-        if (m_snapshot[i].pid != pid) continue;
-        if (it == m_byPid.cend())
+        if (m_snapshot[i].pid != application) continue;
+        if (it == m_applications.cend())
             m_snapshot.removeAt(i);
         else
             m_snapshot[i] = it->app;
         return;
     }
-    if (it != m_byPid.cend()) m_snapshot.append(it->app);
+    if (it != m_applications.cend()) m_snapshot.append(it->app);
+}
+
+X11Workspace::Application* X11Workspace::findApplication(pid_t pid) {
+    return const_cast<Application*>(std::as_const(*this).findApplication(pid));
+}
+
+const X11Workspace::Application* X11Workspace::findApplication(pid_t pid) const {
+    if (const auto it = m_applications.constFind(pid); it != m_applications.cend()) return &*it;
+    if (const auto process = m_byPid.constFind(pid); process != m_byPid.cend())
+        if (const auto it = m_applications.constFind(process->application); it != m_applications.cend()) return &*it;
+    return nullptr;
+}
+
+void X11Workspace::emitLaunched(pid_t application) {
+    if (const auto it = m_applications.constFind(application); it != m_applications.cend())
+        Q_EMIT applicationLaunched(it->app);
 }
 
 // ---- X clients
@@ -137,7 +159,7 @@ void X11Workspace::publishLocked(pid_t pid) {
 void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     if (notify.window == m_x->rootWindow()) {
-        if (notify.atom == m_x->atom("_NET_CLIENT_LIST"))
+        if (notify.atom == m_x->atom("_NET_CLIENT_LIST") || notify.atom == m_x->atom("_NET_CLIENT_LIST_STACKING"))
             refreshClientList();
         else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW"))
             refreshActiveWindow();
@@ -200,17 +222,26 @@ std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window
 }
 
 void X11Workspace::refreshClientList() {
-    const QList<uint32_t> windows = X11WindowServer::readClientList(*m_x, false).value_or(QList<uint32_t>{});
-    QSet<pid_t> touched;
-    QList<pid_t> added;
-    const QSet<xcb_window_t> current(windows.cbegin(), windows.cend());
+    // The window manager updates the two lists one after the other; the facilities that read the
+    // stacking order must find a new window's application known already.
+    QList<uint32_t> windows = X11WindowServer::readClientList(*m_x, false).value_or(QList<uint32_t>{});
+    QSet<xcb_window_t> current(windows.cbegin(), windows.cend());
+    for (uint32_t window : X11WindowServer::readClientList(*m_x, true).value_or(QList<uint32_t>{}))
+        if (!current.contains(window)) {
+            current.insert(window);
+            windows.append(window);
+        }
+    QSet<pid_t> touched; // applications
+    QList<pid_t> started;
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (current.contains(it.key())) {
             ++it;
             continue;
         }
-        touched.insert(it->pid);
-        if (auto process = m_byPid.find(it->pid); process != m_byPid.end()) process->windows.removeAll(it.key());
+        if (Application* application = findApplication(it->pid)) {
+            application->windows.removeAll(it.key());
+            touched.insert(application->app.pid);
+        }
         // The mask stays: the window may be another facility's too, and is forgotten when destroyed.
         it = m_clients.erase(it);
     }
@@ -219,19 +250,27 @@ void X11Workspace::refreshClientList() {
         m_x->selectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
         const auto client = readClient(window);
         if (!client) continue;
-        if (!m_byPid.contains(client->pid)) {
-            if (!addProcess(client->pid, true, {})) continue; // already gone
-            added.append(client->pid);
-        }
         m_clients.insert(window, *client);
-        m_byPid[client->pid].windows.append(window);
-        touched.insert(client->pid);
+        pid_t application = 0;
+        if (const auto process = m_byPid.constFind(client->pid); process != m_byPid.cend()) {
+            application = process->application;
+        } else {
+            bool isNew = false;
+            application = addProcess(client->pid, true, {}, {window}, &isNew);
+            if (isNew) started.append(application);
+        }
+        if (!application) { // already gone
+            m_clients.remove(window);
+            continue;
+        }
+        m_applications[application].windows.append(window);
+        touched.insert(application);
     }
     m_x->flush();
-    for (pid_t pid : std::as_const(touched))
-        updateProcess(pid, !added.contains(pid));
-    for (pid_t pid : std::as_const(added))
-        if (m_byPid.contains(pid)) Q_EMIT applicationLaunched(m_byPid[pid].app);
+    for (pid_t application : std::as_const(touched))
+        updateApplication(application, !started.contains(application));
+    for (pid_t application : std::as_const(started))
+        emitLaunched(application);
     if (!touched.isEmpty()) Q_EMIT runningApplicationsChanged();
     refreshActiveWindow();
 }
@@ -243,26 +282,30 @@ void X11Workspace::refreshClient(xcb_window_t window) {
     const pid_t pid = stored.pid;
     stored = *client;
     stored.pid = pid; // a window never changes its owner
-    if (updateProcess(pid, true)) Q_EMIT runningApplicationsChanged();
+    if (const Application* application = findApplication(pid))
+        if (updateApplication(application->app.pid, true)) Q_EMIT runningApplicationsChanged();
 }
 
 void X11Workspace::refreshActiveWindow() {
     const auto active = m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     const xcb_window_t window = active.value_or(XCB_WINDOW_NONE);
+    m_x->noteActiveWindow(window);
     if (window == m_activeWindow) return;
-    m_activeWindow = window;
     const auto client = m_clients.constFind(window);
-    // The desktop or a window we do not list keeps the last application in front.
-    if (client == m_clients.cend() || !m_byPid.contains(client->pid)) return;
-    const pid_t pid = client->pid;
+    // The desktop or a window we do not list keeps the last application in front; a window activated
+    // before the client list names it is looked at again when it does. Another window of the same
+    // application changes nothing.
+    const Application* application = client == m_clients.cend() ? nullptr : findApplication(client->pid);
+    if (!application) return;
+    m_activeWindow = window;
+    const pid_t pid = application->app.pid;
     std::optional<RunningApp> previous;
-    RunningApp next;
+    RunningApp next = application->app;
     {
         QMutexLocker lock(&m_mutex);
         if (pid == m_frontmostPid) return;
-        if (m_byPid.contains(m_frontmostPid)) previous = m_byPid[m_frontmostPid].app;
+        if (const auto it = m_applications.constFind(m_frontmostPid); it != m_applications.cend()) previous = it->app;
         m_frontmostPid = pid;
-        next = m_byPid[pid].app;
     }
     if (previous) Q_EMIT applicationDeactivated(*previous);
     Q_EMIT applicationActivated(next);
@@ -303,18 +346,17 @@ QString X11Workspace::matchDesktopEntry(const DesktopEntries& entries, const Cli
     return {};
 }
 
-RunningApp X11Workspace::describe(pid_t pid, const QString& desktopFile) const {
+RunningApp X11Workspace::describe(pid_t pid, const QString& desktopFile, const QList<xcb_window_t>& windows,
+                                  QString* key) const {
     ClientFacts facts;
     facts.launchedDesktopFile = desktopFile.isEmpty() ? launchedDesktopFile(pid) : desktopFile;
     facts.executablePath = m_processes.executablePath(pid).value_or(QString());
     facts.arguments = m_processes.arguments(pid);
-    if (const auto process = m_byPid.constFind(pid); process != m_byPid.cend()) {
-        for (xcb_window_t window : process->windows) {
-            const Client& client = m_clients[window];
-            if (facts.gtkApplicationId.isEmpty()) facts.gtkApplicationId = client.gtkApplicationId;
-            if (facts.windowClass.isEmpty()) facts.windowClass = client.windowClass;
-            if (facts.windowInstance.isEmpty()) facts.windowInstance = client.windowInstance;
-        }
+    for (xcb_window_t window : windows) {
+        const Client client = m_clients.value(window);
+        if (facts.gtkApplicationId.isEmpty()) facts.gtkApplicationId = client.gtkApplicationId;
+        if (facts.windowClass.isEmpty()) facts.windowClass = client.windowClass;
+        if (facts.windowInstance.isEmpty()) facts.windowInstance = client.windowInstance;
     }
     RunningApp app;
     app.pid = pid;
@@ -328,41 +370,71 @@ RunningApp X11Workspace::describe(pid_t pid, const QString& desktopFile) const {
     } else {
         app.name = !facts.windowClass.isEmpty() ? facts.windowClass : QFileInfo(facts.executablePath).fileName();
     }
+    const QString windowClass = facts.windowClass.isEmpty() ? facts.windowInstance : facts.windowClass;
+    *key = !app.bundleIdentifier.isEmpty() ? QStringLiteral("entry:") + app.bundleIdentifier
+           : !windowClass.isEmpty()        ? QStringLiteral("class:") + windowClass
+                                           : QStringLiteral("pid:%1").arg(pid);
     return app;
 }
 
-bool X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString& desktopFile) {
-    if (pid <= 0 || m_byPid.contains(pid)) return m_byPid.contains(pid);
+pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString& desktopFile,
+                               const QList<xcb_window_t>& windows, bool* started) {
+    *started = false;
+    if (pid <= 0) return 0;
+    if (const auto known = m_byPid.constFind(pid); known != m_byPid.cend()) return known->application;
     const int fd = openPidfd(pid);
-    if (fd < 0) return false;
+    if (fd < 0) return 0;
+    QString key;
+    const RunningApp described = describe(pid, desktopFile, windows, &key);
+    pid_t application = m_applicationsByKey.value(key, 0);
+    // A pid handed out again while the application its first holder began still runs stays with that
+    // application, as the other facilities already name it.
+    if (!application && m_applications.contains(pid)) application = pid;
+    if (!application) {
+        application = pid;
+        Application& created = m_applications[pid];
+        created.app = described;
+        created.app.isFinishedLaunching = finishedLaunching;
+        created.app.instanceId = m_nextInstanceId++;
+        created.key = key;
+        m_applicationsByKey.insert(key, pid);
+        *started = true;
+    }
     Process process;
+    process.application = application;
     process.pidfd = fd;
-    process.app = describe(pid, desktopFile);
-    process.app.isFinishedLaunching = finishedLaunching;
-    process.app.instanceId = m_nextInstanceId++;
     process.exitNotifier = std::make_shared<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(process.exitNotifier.get(), &QSocketNotifier::activated, this, [this, pid] { processExited(pid); });
     m_byPid.insert(pid, std::move(process));
-    {
+    m_applications[application].processes.append(pid);
+    m_pids->assign(pid, application);
+    if (*started) {
         QMutexLocker lock(&m_mutex);
-        publishLocked(pid);
+        publishLocked(application);
     }
-    return true;
+    return application;
 }
 
 // Re-derives what the windows say of the app: its desktop entry once it has windows to match by,
 // its policy, whether it finished launching and whether it is still hidden.
-bool X11Workspace::updateProcess(pid_t pid, bool notify) {
-    auto it = m_byPid.find(pid);
-    if (it == m_byPid.end()) return false;
+bool X11Workspace::updateApplication(pid_t application, bool notify) {
+    auto it = m_applications.find(application);
+    if (it == m_applications.end()) return false;
     RunningApp app = it->app;
-    if (app.bundleIdentifier.isEmpty() && it->windows.size() > it->windowsWhenDescribed) {
+    if (app.bundleIdentifier.isEmpty() && it->windows.size() > it->windowsWhenDescribed && !it->processes.isEmpty()) {
         it->windowsWhenDescribed = it->windows.size();
-        const RunningApp described = describe(pid, {});
+        QString key;
+        const RunningApp described = describe(it->processes.first(), {}, it->windows, &key);
         app.bundleIdentifier = described.bundleIdentifier;
         app.bundlePath = described.bundlePath;
         app.name = described.name;
         app.iconName = described.iconName;
+        // Later processes of what it turned out to be join it, unless another application is that already.
+        if (key != it->key && !m_applicationsByKey.contains(key)) {
+            m_applicationsByKey.remove(it->key);
+            m_applicationsByKey.insert(key, application);
+            it->key = key;
+        }
     }
     if (!it->windows.isEmpty()) {
         bool regular = false;
@@ -385,29 +457,49 @@ bool X11Workspace::updateProcess(pid_t pid, bool notify) {
     it->app = app;
     {
         QMutexLocker lock(&m_mutex);
-        publishLocked(pid);
+        publishLocked(application);
     }
     if (stateChanged && notify) Q_EMIT applicationChanged(app);
     return true;
 }
 
 void X11Workspace::processExited(pid_t pid) {
-    auto it = m_byPid.find(pid);
-    if (it == m_byPid.end()) return;
-    RunningApp ended = it->app;
-    ended.isTerminated = true;
-    it->exitNotifier.reset();
-    ::close(it->pidfd);
-    for (xcb_window_t window : std::as_const(it->windows))
-        m_clients.remove(window);
-    m_byPid.erase(it);
+    auto process = m_byPid.find(pid);
+    if (process == m_byPid.end()) return;
+    const pid_t application = process->application;
+    process->exitNotifier.reset();
+    ::close(process->pidfd);
+    m_byPid.erase(process);
     // Our own children (launched here) are reaped here; waitpid fails harmlessly for others.
     ::waitpid(pid, nullptr, WNOHANG);
+    auto it = m_applications.find(application);
+    if (it == m_applications.end()) return;
+    it->processes.removeAll(pid);
+    for (auto client = m_clients.begin(); client != m_clients.end();) {
+        if (client->pid != pid) {
+            ++client;
+            continue;
+        }
+        it->windows.removeAll(client.key());
+        client = m_clients.erase(client);
+    }
+    // The application's own pid names it for as long as any of its processes runs.
+    if (pid != application) m_pids->forget(pid);
+    if (!it->processes.isEmpty()) {
+        if (updateApplication(application, true)) Q_EMIT runningApplicationsChanged();
+        return;
+    }
+
+    RunningApp ended = it->app;
+    ended.isTerminated = true;
+    if (m_applicationsByKey.value(it->key) == application) m_applicationsByKey.remove(it->key);
+    m_applications.erase(it);
+    m_pids->forget(application);
     bool wasFrontmost = false;
     {
         QMutexLocker lock(&m_mutex);
-        publishLocked(pid);
-        wasFrontmost = m_frontmostPid == pid;
+        publishLocked(application);
+        wasFrontmost = m_frontmostPid == application;
         if (wasFrontmost) m_frontmostPid = 0;
     }
     if (wasFrontmost) Q_EMIT applicationDeactivated(ended);
@@ -473,27 +565,43 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
         finish({0, QStringLiteral("Launching %1 failed: %2").arg(entry->id, message)});
         return;
     }
-    // Until its first window shows, the app is launching and its entry says what it is.
-    if (launched.pid > 0 && !m_byPid.contains(launched.pid) && addProcess(launched.pid, false, entry->path)) {
-        auto& process = m_byPid[launched.pid];
-        process.app.activationPolicy = entry->noDisplay ? ActivationPolicy::accessory : ActivationPolicy::regular;
+    // Until its first window shows, the app is launching and its entry says what it is; a process
+    // that joins a running copy (one opened with documents) is that copy.
+    bool started = false;
+    const pid_t application = addProcess(launched.pid, false, entry->path, {}, &started);
+    if (started) {
+        Application& created = m_applications[application];
+        created.app.activationPolicy = entry->noDisplay ? ActivationPolicy::accessory : ActivationPolicy::regular;
         {
             QMutexLocker lock(&m_mutex);
-            publishLocked(launched.pid);
+            publishLocked(application);
         }
-        Q_EMIT applicationLaunched(process.app);
+        Q_EMIT applicationLaunched(created.app);
         Q_EMIT runningApplicationsChanged();
     }
-    finish({launched.pid, {}});
+    finish({application > 0 ? application : launched.pid, {}});
 }
 
 bool X11Workspace::activate(pid_t pid) {
-    const auto it = m_byPid.constFind(pid);
-    if (it == m_byPid.cend() || it->windows.isEmpty()) return false;
-    // The last window in client-list order is the most recently mapped one; prefer a regular one.
-    xcb_window_t target = it->windows.last();
-    for (xcb_window_t window : it->windows)
-        if (m_clients[window].isRegular && !m_clients[window].isIconic) target = window;
+    const Application* it = findApplication(pid);
+    if (!it || it->windows.isEmpty()) return false;
+    // An activation asked already for one of its windows (a window raised just before) stands: the
+    // app comes forward with that window. Otherwise with its frontmost regular window that is not
+    // iconified, else its most recently mapped one.
+    xcb_window_t target = m_x->pendingActivation();
+    if (!it->windows.contains(target)) {
+        target = it->windows.last();
+        const auto shows = [&](xcb_window_t window) {
+            const Client& client = m_clients[window];
+            return client.isRegular && !client.isIconic;
+        };
+        for (xcb_window_t window : it->windows)
+            if (shows(window)) target = window;
+        const auto stacking = X11WindowServer::readClientList(*m_x, true).value_or(QList<uint32_t>{});
+        const auto top = std::find_if(stacking.crbegin(), stacking.crend(),
+                                      [&](uint32_t window) { return it->windows.contains(window) && shows(window); });
+        if (top != stacking.crend()) target = *top;
+    }
     // CurrentTime is no time at all; a stale one would be refused as older than the last focus change.
     m_x->sendRootMessage(target, m_x->atom("_NET_ACTIVE_WINDOW"), {2, m_x->serverTime(), 0, 0, 0});
     m_x->flush();
@@ -518,8 +626,8 @@ bool X11Workspace::launchDesktopAction(const RunningApp& app, const QString& act
 }
 
 bool X11Workspace::hide(pid_t pid) {
-    auto it = m_byPid.find(pid);
-    if (it == m_byPid.end()) return false;
+    Application* it = findApplication(pid);
+    if (!it) return false;
     for (xcb_window_t window : std::as_const(it->windows))
         m_x->sendRootMessage(window, m_x->atom("WM_CHANGE_STATE"), {XCB_ICCCM_WM_STATE_ICONIC, 0, 0, 0, 0});
     m_x->flush();
@@ -528,7 +636,7 @@ bool X11Workspace::hide(pid_t pid) {
         it->app.isHidden = true;
         {
             QMutexLocker lock(&m_mutex);
-            publishLocked(pid);
+            publishLocked(it->app.pid);
         }
         Q_EMIT applicationChanged(it->app);
         Q_EMIT runningApplicationsChanged();
@@ -537,8 +645,8 @@ bool X11Workspace::hide(pid_t pid) {
 }
 
 bool X11Workspace::unhide(pid_t pid) {
-    auto it = m_byPid.find(pid);
-    if (it == m_byPid.end()) return false;
+    Application* it = findApplication(pid);
+    if (!it) return false;
     // A map request of an iconified client asks the window manager to restore it.
     for (xcb_window_t window : std::as_const(it->windows))
         xcb_map_window(m_x->connection(), window);
@@ -548,7 +656,7 @@ bool X11Workspace::unhide(pid_t pid) {
         it->app.isHidden = false;
         {
             QMutexLocker lock(&m_mutex);
-            publishLocked(pid);
+            publishLocked(it->app.pid);
         }
         Q_EMIT applicationChanged(it->app);
         Q_EMIT runningApplicationsChanged();
@@ -556,27 +664,35 @@ bool X11Workspace::unhide(pid_t pid) {
     return true;
 }
 
-// Through the pidfd, so a pid the system has handed to another process since is never signalled.
-bool X11Workspace::signalProcess(pid_t pid, int signal) {
-    const auto it = m_byPid.constFind(pid);
-    if (it == m_byPid.cend()) return false;
-    return ::syscall(SYS_pidfd_send_signal, it->pidfd, signal, nullptr, 0) == 0;
+// Through the pidfds, so a pid the system has handed to another process since is never signalled.
+bool X11Workspace::signalProcesses(const Application& application, int signal, bool windowlessOnly) {
+    bool sent = false;
+    for (pid_t pid : application.processes) {
+        const auto process = m_byPid.constFind(pid);
+        if (process == m_byPid.cend()) continue;
+        if (windowlessOnly && std::any_of(application.windows.cbegin(), application.windows.cend(),
+                                          [&](xcb_window_t window) { return m_clients.value(window).pid == pid; }))
+            continue;
+        sent = ::syscall(SYS_pidfd_send_signal, process->pidfd, signal, nullptr, 0) == 0 || sent;
+    }
+    return sent;
 }
 
 bool X11Workspace::terminate(pid_t pid) {
-    const auto it = m_byPid.constFind(pid);
-    if (it == m_byPid.cend()) return false;
-    if (it->windows.isEmpty()) return signalProcess(pid, SIGTERM);
+    const Application* application = findApplication(pid);
+    if (!application) return false;
     // A polite quit asks each window to close, as its close button would, so the app may still ask
-    // to save; a signal would end it unasked.
-    for (xcb_window_t window : it->windows)
+    // to save; a signal would end it unasked. Only a process without windows gets one.
+    for (xcb_window_t window : application->windows)
         m_x->sendRootMessage(window, m_x->atom("_NET_CLOSE_WINDOW"), {m_x->serverTime(), 2, 0, 0, 0});
-    m_x->flush();
-    return true;
+    if (!application->windows.isEmpty()) m_x->flush();
+    const bool signalled = signalProcesses(*application, SIGTERM, true);
+    return signalled || !application->windows.isEmpty();
 }
 
 bool X11Workspace::forceTerminate(pid_t pid) {
-    return signalProcess(pid, SIGKILL);
+    const Application* application = findApplication(pid);
+    return application && signalProcesses(*application, SIGKILL);
 }
 
 } // namespace platform::x11

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/x11/X11ApplicationPids.h"
 
 #include <QHash>
 #include <QMutex>
@@ -20,10 +21,14 @@ namespace platform::x11 {
 
 class X11Connection;
 
-// Running applications on the X desktop: the processes that own client windows (grouped by pid) and
-// the ones launched here, each matched to its desktop entry. An application stays listed until its
-// process exits, which its pidfd tells. Frontmost is the owner of _NET_ACTIVE_WINDOW.
-// `entries` and `processes` must outlive the workspace.
+// Running applications on the X desktop: the processes that own client windows and the ones launched
+// here, each matched to its desktop entry. An application is the group of processes that match one
+// entry (or, without one, share one WM_CLASS), so a program that runs a process per window is one
+// application: its pid is its first process, every pid of the group maps to it (also in the
+// connection's X11ApplicationPids, which the other facilities name window owners by), and it stays
+// listed until the last of its processes exits, which their pidfds tell. Frontmost is the
+// application of _NET_ACTIVE_WINDOW. `entries` and `processes` must outlive the workspace; build it
+// before the facilities that read window owners, so that it handles each event first.
 class X11Workspace : public Workspace {
     Q_OBJECT
 public:
@@ -60,7 +65,7 @@ public:
 
 private:
     struct Client {
-        pid_t pid = 0;
+        pid_t pid = 0;          // the process that made it
         bool isRegular = false; // a normal window that taskbars show
         bool isIconic = false;
         QString windowClass;
@@ -68,14 +73,19 @@ private:
         QString gtkApplicationId;
     };
     struct Process {
+        pid_t application = 0;
+        int pidfd = -1;
+        std::shared_ptr<QSocketNotifier> exitNotifier; // shared only so that QHash can hold the record
+    };
+    struct Application {
         RunningApp app;
-        QList<xcb_window_t> windows; // in client-list order
+        QString key;                 // what its processes share: the entry, else the window class
+        QList<pid_t> processes;      // the live ones, first seen first
+        QList<xcb_window_t> windows; // of all its processes, in client-list order
         // Set by hide() until every window has been seen iconic: until then a window not yet iconified
         // is the hide still under way, not a window that came back.
         bool hideUnderWay = false;
         qsizetype windowsWhenDescribed = 0; // an app without an entry is matched again when windows come
-        int pidfd = -1;
-        std::shared_ptr<QSocketNotifier> exitNotifier; // shared only so that QHash can hold the record
     };
 
     void handleEvent(const xcb_generic_event_t& event);
@@ -84,16 +94,25 @@ private:
     std::optional<Client> readClient(xcb_window_t window);
     std::optional<pid_t> windowPid(xcb_window_t window);
     void refreshActiveWindow();
-    // Adds the process to the list (with an exit watch); false when it is already gone.
-    bool addProcess(pid_t pid, bool finishedLaunching, const QString& desktopFile);
+    // Adds the process (with an exit watch) to the application it matches, which it starts when there
+    // is none yet (`started`); the application's pid, or 0 when the process is already gone.
+    pid_t addProcess(pid_t pid, bool finishedLaunching, const QString& desktopFile, const QList<xcb_window_t>& windows,
+                     bool* started);
     // True when the app's value changed; applicationChanged only with `notify`.
-    bool updateProcess(pid_t pid, bool notify);
+    bool updateApplication(pid_t application, bool notify);
     void processExited(pid_t pid);
-    RunningApp describe(pid_t pid, const QString& desktopFile) const;
-    bool signalProcess(pid_t pid, int signal);
-    void publishLocked(pid_t pid); // copies m_processes[pid].app into m_snapshot
+    // What the process and these windows of its application say it is, and the key it groups by.
+    RunningApp describe(pid_t pid, const QString& desktopFile, const QList<xcb_window_t>& windows, QString* key) const;
+    // The application a pid of any of its processes names; nullptr when none.
+    Application* findApplication(pid_t pid);
+    const Application* findApplication(pid_t pid) const;
+    bool signalProcesses(const Application& application, int signal, bool windowlessOnly = false);
+    void publishLocked(pid_t application); // copies m_applications[application].app into m_snapshot
+    void emitLaunched(pid_t application);
 
     std::shared_ptr<X11Connection> m_x;
+    X11ApplicationPids m_ownPids; // only without a connection
+    X11ApplicationPids* m_pids;   // the connection's
     const DesktopEntries& m_entries;
     const ProcessTable& m_processes;
     int m_eventToken = 0;
@@ -103,14 +122,16 @@ private:
 
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;
-    QHash<pid_t, Process> m_byPid;
+    QHash<pid_t, Process> m_byPid;            // live processes
+    QHash<pid_t, Application> m_applications; // by application pid
+    QHash<QString, pid_t> m_applicationsByKey;
     xcb_window_t m_activeWindow = XCB_WINDOW_NONE;
     quint64 m_nextInstanceId = 1;
 
     // What other threads read.
     mutable QMutex m_mutex;
     QList<RunningApp> m_snapshot; // launch order
-    pid_t m_frontmostPid = 0;
+    pid_t m_frontmostPid = 0;     // an application's pid
 };
 
 } // namespace platform::x11

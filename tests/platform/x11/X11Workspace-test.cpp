@@ -2,8 +2,10 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/x11/ProcProcessTable.h"
+#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11FrontProcess.h"
+#include "platform/x11/X11WindowServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -41,20 +43,35 @@ protected:
         writeEntry(applications(), "org.example.Term",
                    "Name=Example Terminal\nExec=xterm\nStartupWMClass=QuaylineTerm\n");
         writeEntry(applications(), "org.example.Launched", "Name=Launched Terminal\nExec=xterm -class LaunchedTerm\n");
+        writeEntry(applications(), "org.example.Other",
+                   "Name=Other Terminal\nExec=xterm -class OtherTerm\nStartupWMClass=OtherTerm\n");
         m_entries = std::make_unique<DesktopEntries>(QStringList{applications()});
         m_x = std::make_shared<X11Connection>();
         ASSERT_TRUE(m_x->isValid());
         m_workspace = std::make_unique<X11Workspace>(m_x, *m_entries, m_processes);
     }
+    void TearDown() override {
+        // A terminal left running would join the next test's application of the same entry.
+        for (QProcess* process : std::as_const(m_started)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        m_workspace.reset();
+    }
     QString applications() const { return m_data.path() + QStringLiteral("/applications"); }
+    // An xterm with a visible window, ended after the test; its pid, or 0 when it did not show.
+    pid_t startTerm(const QStringList& arguments) {
+        QProcess* process = session().startClient("xterm", arguments);
+        if (!process) return 0;
+        m_started.append(process);
+        return pid_t(process->processId());
+    }
     bool isListed(pid_t pid) const { return m_workspace->runningApplication(pid).has_value(); }
     // Two xterms of different classes, once the workspace lists both.
     void startTwoListedTerms(pid_t& a, pid_t& b) {
-        QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
-        QProcess* second = session().startClient("xterm", {"-class", "OtherTerm"});
-        ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
-        a = pid_t(first->processId());
-        b = pid_t(second->processId());
+        a = startTerm({"-class", "QuaylineTerm"});
+        b = startTerm({"-class", "OtherTerm"});
+        ASSERT_TRUE(a && b) << session().errorMessage().toStdString();
         ASSERT_TRUE(waitUntil([&] { return isListed(a) && isListed(b); }));
     }
     std::optional<quint32> windowOf(pid_t pid) const { return session().visibleWindowOf(pid); }
@@ -68,6 +85,7 @@ protected:
     ProcProcessTable m_processes;
     std::shared_ptr<X11Connection> m_x;
     std::unique_ptr<X11Workspace> m_workspace;
+    QList<QProcess*> m_started; // the session owns them
 };
 
 TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_when_killed) {
@@ -75,6 +93,7 @@ TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_whe
     QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
     QProcess* xterm = session().startClient("xterm", {"-class", "QuaylineTerm"});
     ASSERT_NE(xterm, nullptr) << session().errorMessage().toStdString();
+    m_started.append(xterm);
     const pid_t pid = pid_t(xterm->processId());
     ASSERT_TRUE(waitUntil([&] { return isListed(pid); }));
     const RunningApp app = *m_workspace->runningApplication(pid);
@@ -131,8 +150,9 @@ TEST_F(X11WorkspaceTest, launches_from_its_entry_hides_unhides_and_terminates) {
     EXPECT_EQ(m_workspace->runningApplication(pid)->bundleIdentifier, "org.example.Launched")
         << "the entry GIO launched it from, not the other entry that runs xterm";
 
+    // Listed once managed, which may be before the window shows.
+    ASSERT_TRUE(waitUntil([&] { return windowOf(pid).has_value(); }));
     const auto window = windowOf(pid);
-    ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(m_workspace->hide(pid));
     EXPECT_TRUE(m_workspace->runningApplication(pid)->isHidden);
     EXPECT_TRUE(waitUntil([&] { return wmState(*window).contains("Iconic"); }));
@@ -203,6 +223,7 @@ TEST_F(X11WorkspaceTest, a_polite_quit_closes_each_window_and_signals_only_a_win
     writeEntry(applications(), "org.example.Sleeper", "Name=Sleeper\nExec=sleep 600\n");
     QProcess* xterm = session().startClient("xterm", {"-class", "QuaylineTerm"});
     ASSERT_TRUE(xterm) << session().errorMessage().toStdString();
+    m_started.append(xterm);
     const pid_t term = pid_t(xterm->processId());
     ASSERT_TRUE(waitUntil([&] { return isListed(term) && windowOf(term).has_value(); }));
     const quint32 window = *windowOf(term);
@@ -239,6 +260,129 @@ TEST_F(X11WorkspaceTest, a_polite_quit_closes_each_window_and_signals_only_a_win
     ASSERT_TRUE(m_workspace->terminate(sleeper));
     ASSERT_TRUE(waitUntil([&] { return !isListed(sleeper); }, 20s));
     EXPECT_EQ(closes.size(), 1) << "a windowless app has nothing to close";
+}
+
+// ---- one application of many processes
+
+// xterm runs a process per window: ten of them are one application with ten windows, which every
+// pid of them names, until the last has ended.
+TEST_F(X11WorkspaceTest, ten_xterms_are_one_application_until_the_last_of_them_ends) {
+    // After the workspace, as the platform builds them.
+    X11WindowServer windowServer(m_x);
+    X11Accessibility accessibility(m_x, m_workspace.get());
+    QSignalSpy launched(m_workspace.get(), &Workspace::applicationLaunched);
+    QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
+    QList<pid_t> pids;
+    for (int i = 0; i < 10; ++i) {
+        pids.append(startTerm({"-class", "QuaylineTerm"}));
+        ASSERT_NE(pids.last(), 0) << session().errorMessage().toStdString();
+    }
+    const auto axWindows = [&](pid_t pid) {
+        AccessibilityValue value;
+        accessibility.copyAttribute(accessibility.applicationElement(pid), "AXWindows", &value);
+        const auto* windows = std::get_if<QList<AccessibilityElement>>(&value);
+        return windows ? *windows : QList<AccessibilityElement>{};
+    };
+    ASSERT_TRUE(
+        waitUntil([&] { return std::all_of(pids.cbegin(), pids.cend(), [&](pid_t pid) { return isListed(pid); }); }));
+    const RunningApp app = *m_workspace->runningApplication(pids.first());
+    EXPECT_EQ(app.pid, pids.first()) << "its first process";
+    EXPECT_EQ(app.bundleIdentifier, "org.example.Term");
+    EXPECT_EQ(launched.count(), 1);
+    const QList<RunningApp> listed = m_workspace->runningApplications();
+    EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(),
+                            [](const RunningApp& a) { return a.bundleIdentifier == "org.example.Term"; }),
+              1);
+    for (pid_t pid : pids) {
+        EXPECT_EQ(m_workspace->runningApplication(pid), app) << "pid " << pid;
+        const auto window = windowOf(pid);
+        ASSERT_TRUE(window.has_value());
+        EXPECT_EQ(windowServer.ownerPid(*window), app.pid) << "the window server names the application";
+    }
+    const QList<AccessibilityElement> all = axWindows(app.pid);
+    EXPECT_EQ(all.size(), 10);
+    EXPECT_TRUE(std::all_of(all.cbegin(), all.cend(), [&](const auto& e) { return e.pid == app.pid; }));
+    EXPECT_EQ(axWindows(pids.last()), all) << "any of its processes stands for the application";
+
+    // Ending them one by one, the first first: the application stays with its pid and identity.
+    for (qsizetype i = 0; i + 1 < pids.size(); ++i) {
+        ::kill(pids[i], SIGKILL);
+        ASSERT_TRUE(waitUntil([&] { return axWindows(app.pid).size() == 9 - i; })) << "after " << i + 1;
+        if (i > 0) {
+            ASSERT_TRUE(waitUntil([&] { return !isListed(pids[i]); })) << "its exit was seen";
+        }
+        const auto still = m_workspace->runningApplication(pids.last());
+        ASSERT_TRUE(still.has_value()) << "after " << i + 1;
+        EXPECT_EQ(still->pid, app.pid);
+        EXPECT_EQ(still->instanceId, app.instanceId);
+        EXPECT_TRUE(terminated.isEmpty());
+    }
+    EXPECT_TRUE(isListed(app.pid)) << "its first process ended, its pid still names it";
+    EXPECT_EQ(m_workspace->runningApplications().size(), listed.size());
+
+    // Force-terminating it reaches the one process left, which is not the first.
+    ASSERT_TRUE(m_workspace->forceTerminate(app.pid));
+    ASSERT_TRUE(waitUntil([&] { return !terminated.isEmpty(); }));
+    EXPECT_EQ(terminated.size(), 1);
+    const auto ended = terminated.first().first().value<RunningApp>();
+    EXPECT_EQ(ended.pid, app.pid);
+    EXPECT_EQ(ended.instanceId, app.instanceId);
+    EXPECT_TRUE(ended.isTerminated);
+    EXPECT_FALSE(isListed(app.pid));
+    EXPECT_FALSE(isListed(pids.last()));
+    EXPECT_FALSE(m_workspace->hide(app.pid));
+}
+
+TEST_F(X11WorkspaceTest, hide_unhide_activate_and_quit_act_on_every_window_of_the_application) {
+    QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
+    QList<pid_t> pids;
+    QList<quint32> windows;
+    for (int i = 0; i < 3; ++i) {
+        pids.append(startTerm({"-class", "QuaylineTerm"}));
+        ASSERT_NE(pids.last(), 0) << session().errorMessage().toStdString();
+        windows.append(windowOf(pids.last()).value_or(0));
+    }
+    ASSERT_TRUE(waitUntil([&] { return isListed(pids.first()) && isListed(pids.last()); }));
+    const pid_t app = m_workspace->runningApplication(pids.last())->pid;
+    ASSERT_EQ(app, pids.first());
+    const auto allIn = [&](const char* state) {
+        return std::all_of(windows.cbegin(), windows.cend(), [&](quint32 w) { return wmState(w).contains(state); });
+    };
+
+    ASSERT_TRUE(m_workspace->hide(pids[1]));
+    EXPECT_TRUE(m_workspace->runningApplication(app)->isHidden);
+    EXPECT_TRUE(waitUntil([&] { return allIn("Iconic"); })) << "every process's window";
+    ASSERT_TRUE(m_workspace->unhide(app));
+    EXPECT_TRUE(waitUntil([&] { return allIn("Normal"); }));
+    EXPECT_FALSE(m_workspace->runningApplication(app)->isHidden);
+
+    // A window of a later process brings the application to the front.
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(windows[2])}));
+    EXPECT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == app; }));
+
+    // From behind another application, raising one of its windows and activating it brings that
+    // window, not the application's front one.
+    const pid_t other = startTerm({"-class", "OtherTerm"});
+    ASSERT_NE(other, 0) << session().errorMessage().toStdString();
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(windowOf(other).value_or(0))}));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == other; }));
+    X11Accessibility accessibility(m_x, m_workspace.get());
+    ASSERT_EQ(accessibility.performAction(X11Accessibility::element(app, windows[0]), "AXRaise"),
+              AccessibilityResult::success);
+    ASSERT_TRUE(m_workspace->activate(app));
+    const auto activeWindow = [&] {
+        return session().run("xdotool", {"getactivewindow"}).value_or(QByteArray()).trimmed().toUInt();
+    };
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == windows[0]; })) << activeWindow();
+    EXPECT_EQ(activeWindow(), windows[0]) << "and stays";
+
+    // With its first process gone, a quit still closes the windows of the others.
+    ::kill(pids.first(), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return !session().run("xwininfo", {"-id", QString::number(windows[0])}); }));
+    ASSERT_TRUE(m_workspace->terminate(app));
+    ASSERT_TRUE(waitUntil([&] { return !terminated.isEmpty(); }, 20s)) << "the xterms end once their windows close";
+    EXPECT_EQ(terminated.size(), 1);
+    EXPECT_EQ(terminated.first().first().value<RunningApp>().pid, app);
 }
 
 TEST_F(X11WorkspaceTest, launching_an_unknown_application_fails_clearly) {
