@@ -23,6 +23,13 @@ std::optional<platform::RunningApp> RunningApplicationResolver::application(cons
     return app;
 }
 
+bool RunningApplicationResolver::isRunning(const platform::Platform& platform, pid_t pid) {
+    if (pid <= 0) return false;
+    if (platform.processTable().isAlive(pid)) return true;
+    const auto app = platform.workspace().runningApplication(pid);
+    return app && app->pid == pid && !app->isTerminated;
+}
+
 platform::RunningApp RunningApplicationResolver::resolvingReexecutedApplication(const platform::Platform& platform,
                                                                                 const platform::RunningApp& app) {
     if (app.pid != -1) return app;

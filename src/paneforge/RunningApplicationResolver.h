@@ -25,6 +25,9 @@ public:
     static std::optional<platform::RunningApp> lookupApplication(const platform::Platform& platform, pid_t pid) {
         return application(platform, pid);
     }
+    // Whether the application of the pid still runs: its process lives, or the workspace still lists
+    // it (an application of several processes outlives its first one, whose pid names it).
+    static bool isRunning(const platform::Platform& platform, pid_t pid);
     // The application under its live pid when it reads -1 and the live process is found; else itself.
     static platform::RunningApp resolvingReexecutedApplication(const platform::Platform& platform,
                                                                const platform::RunningApp& app);

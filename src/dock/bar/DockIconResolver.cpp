@@ -220,7 +220,7 @@ QList<DockAppState> DockIconResolver::collectRunningAppModels(const std::vector<
         const pid_t pid = pidOf(app);
         if (pinned.contains(pid)) continue;
         // The window package may still list a process that has ended.
-        if (pid <= 0 || !m_platform.processTable().isAlive(pid)) continue;
+        if (!paneforge::RunningApplicationResolver::isRunning(m_platform, pid)) continue;
         if (!inputs.showWindowlessRunningApps && !sources.appHasWindows(app) && !sources.isLaunching(app)) continue;
 
         if (contains(inputs.ungroupedWindowApps, app.bundleIdentifier)) {

@@ -197,7 +197,7 @@ Paneforge::Resolution Paneforge::resolveTrackedApplications(const QList<std::int
     const platform::ProcessTable& processes = m_platform.processTable();
     for (const std::int32_t pid : pids) {
         if (auto it = known.constFind(pid); it != known.cend()) {
-            if (!processes.isAlive(pid)) {
+            if (!RunningApplicationResolver::isRunning(m_platform, pid)) {
                 Logger::warning(QStringLiteral("Dropped exited app from tracked applications"),
                                 QStringLiteral("pid=%1").arg(pid));
                 continue;

@@ -1,5 +1,5 @@
 // The dock bar in its real dock window on a private X server with real xterms: running apps come and go on
-// the bar, and a pinned app lights its own cell.
+// the bar, a pinned app lights its own cell, and a program of one process per window is one icon.
 
 #include "dock/bar/DockView.h"
 
@@ -9,6 +9,7 @@
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
+#include "paneforge/facade/AppWindowState.h"
 #include "platform/Platform.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -86,6 +87,11 @@ protected:
         for (const DockView::CellSnapshot& cell : bar().cellSnapshots())
             if (cell.id == id) return cell;
         return std::nullopt;
+    }
+    QString runningKeyOf(pid_t pid) const {
+        for (const DockAppState& state : bar().resolvedUnpinnedIcons())
+            if (state.pid == pid) return state.key;
+        return {};
     }
     int cellsWithKey(const QString& key) const {
         int count = 0;
@@ -175,6 +181,39 @@ TEST_F(DockViewX11Test, an_xterm_adds_its_running_icon_ending_it_removes_it_and_
     const auto cells = dock.cellSnapshots();
     EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.showsIndicator; }), 1)
         << "only the xclock runs";
+}
+
+// xterm runs one process per window: ten of them are one running icon with ten windows, which stays until
+// the last of them has ended.
+TEST_F(DockViewX11Test, ten_xterms_are_one_running_icon_with_their_ten_windows_until_the_last_ends) {
+    DockView& dock = startDock();
+    ASSERT_TRUE(waitUntil([&] { return cellFor(m_keeper.pid).has_value(); })) << "the xclock is on the bar";
+    std::vector<test::XvfbSession::StartedClient> xterms;
+    for (int i = 0; i < 10; ++i) {
+        xterms.push_back(session().startClientWindow(QStringLiteral("xterm"), {}));
+        ASSERT_NE(xterms.back().window, 0u) << session().errorMessage().toStdString();
+    }
+    const pid_t first = xterms.front().pid;
+    const auto windowCount = [&] { return m_facade->appState(first)->windowCount(); };
+    ASSERT_TRUE(waitUntil([&] { return cellFor(first).has_value() && windowCount() == 10; }))
+        << windowCount() << " windows";
+    const QString key = runningKeyOf(first);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(cellsWithKey(key), 1);
+    EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), 2) << "the xclock and the xterms";
+
+    for (size_t i = 0; i + 1 < xterms.size(); ++i) {
+        ::kill(xterms[i].pid, SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return windowGone(xterms[i].window); }));
+        ASSERT_TRUE(waitUntil([&] { return windowCount() == int(xterms.size() - i - 1); }))
+            << windowCount() << " windows after " << i + 1 << " ended";
+        EXPECT_TRUE(cellFor(first).has_value()) << "the icon stays after " << i + 1 << " ended";
+        EXPECT_EQ(cellsWithKey(key), 1);
+    }
+    ::kill(xterms.back().pid, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return windowGone(xterms.back().window); }));
+    ASSERT_TRUE(waitUntil([&] { return cellsWithKey(key) == 0; })) << "gone with the last";
+    EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), 1) << "the xclock alone";
 }
 
 } // namespace
