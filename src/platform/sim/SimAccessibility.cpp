@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <thread>
-
 namespace platform::sim {
 
 namespace {
@@ -88,13 +86,7 @@ bool SimAccessibility::answers(const AccessibilityElement& element) {
     const auto timeout = effectiveTimeout(element);
     const bool answered = delay && *delay < timeout;
     const auto wait = answered ? *delay : timeout;
-    if (wait > 0ms) {
-        // The caller is blocked for that long: on real time in a running sim, on the test's timeline otherwise.
-        if (m_time->followsRealTime())
-            std::this_thread::sleep_for(wait);
-        else
-            m_time->advanceTo(m_time->now() + wait);
-    }
+    m_time->holdUp(wait);
     return answered;
 }
 

@@ -25,7 +25,8 @@ class VirtualTime;
 // tiles, menus) are generic nodes that tests or other sim facilities build with addElement. Element
 // ids are small numbers handed out in order, so elementWithIdentifier reaches every element, listed
 // or not. An app that stops answering makes every call through its elements wait the messaging
-// time-out (on virtual time once a test controls it) and give cannotComplete.
+// time-out and give cannotComplete; once a test controls time, the wait costs only the caller's
+// time (VirtualTime::holdUp).
 //
 //     auto& ax = desktop.accessibility();
 //     ax.setResponding(pid, false);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using namespace std::chrono_literals;
 using paneforge::CancelToken;
@@ -172,11 +173,14 @@ TEST_F(WindowDiscoveryTest, a_stuck_app_gives_up_within_its_time_limit_while_oth
     desktop.accessibility().setResponding(100, false);
 
     const auto start = desktop.platform().clock().monotonicNow();
+    // Each app's discovery ends on its own thread, at the same time as the others'.
+    std::mutex lock;
     std::optional<std::chrono::nanoseconds> stuckEnded;
     QHash<pid_t, int> found;
     std::atomic<int> finished{0};
     for (pid_t pid : {100, 200, 300}) {
         discovery.discover(app(pid), TaskCancellation::make(), [&, pid](WindowDiscovery::Result r) {
+            std::lock_guard guard(lock);
             if (pid == 100) stuckEnded = desktop.platform().clock().monotonicNow() - start;
             found[pid] = r.windows.size();
             ++finished;

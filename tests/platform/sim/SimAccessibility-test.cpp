@@ -74,18 +74,32 @@ TEST_F(SimAccessibilityTest, an_app_that_stops_answering_gives_cannot_complete_a
     ASSERT_EQ(ax().setMessagingTimeout(element, 1.0f), AccessibilityResult::success);
     ax().setResponding(notesPid, false);
 
-    // Off the main thread, as every caller of a possibly hung app must be.
+    // Off the main thread, as every caller of a possibly hung app must be: the wait is the caller's
+    // own, and the timeline, other threads and the work queued behind it each keep their time.
     SerialQueue queue(QStringLiteral("test.ax"), desktop.platform().scheduler());
+    SerialQueue other(QStringLiteral("test.other"), desktop.platform().scheduler());
     AccessibilityResult result = AccessibilityResult::success;
     const auto before = now();
+    std::chrono::nanoseconds callerAfter{}, queuedBehind{}, otherThread{};
     queue.sync([&] {
         AccessibilityValue value;
         result = ax().copyAttribute(element, QStringLiteral("AXTitle"), &value);
+        callerAfter = now();
     });
+    queue.sync([&] { queuedBehind = now(); });
+    other.sync([&] { otherThread = now(); });
     EXPECT_EQ(result, AccessibilityResult::cannotComplete);
-    EXPECT_EQ(now() - before, 1s);
+    EXPECT_EQ(callerAfter - before, 1s);
+    EXPECT_EQ(queuedBehind - before, 1s);
+    EXPECT_EQ(otherThread, before);
+    EXPECT_EQ(now(), before);
+    // Once the timeline passes the caller's lead, the caller follows the timeline again.
+    ASSERT_TRUE(desktop.advance(3s));
+    queue.sync([&] { queuedBehind = now(); });
+    EXPECT_EQ(queuedBehind - before, 3s);
 
-    // Every kind of call hangs the same way, each for the handle's own time-out.
+    // On the test's own thread the wait moves the timeline. Every kind of call hangs the same way,
+    // each for the handle's own time-out.
     const auto app = ax().applicationElement(notesPid);
     const auto beforeDefault = now();
     EXPECT_EQ(ax().performAction(app, QStringLiteral("AXRaise")), AccessibilityResult::cannotComplete);
