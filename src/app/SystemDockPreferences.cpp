@@ -2,6 +2,7 @@
 
 #include "core/ProcessUtilities.h"
 #include "platform/DesktopEntries.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
 #include "settings/store/AutoHideKeys.h"
@@ -25,7 +26,7 @@ namespace {
 using platform::PlistValue;
 using Dictionary = PlistValue::Dictionary;
 
-const QString finderBundleIdentifier = QStringLiteral("com.apple.finder");
+const QString finderBundleIdentifier = platform::FileViewer::fileViewerBundleIdentifier();
 
 // A value as the Dock's preferences tool prints it.
 QString preferenceText(const PlistValue& value) {

@@ -3,6 +3,7 @@
 #include "core/ProcessUtilities.h"
 
 #include "platform/DesktopEntries.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/ProcessTable.h"
 
@@ -81,9 +82,11 @@ qsizetype userPerceivedLength(const QString& text) {
 
 std::optional<QString> workspaceURL(const platform::Platform& platform, const QString& bundleIdentifier) {
     if (bundleIdentifier.isEmpty()) return std::nullopt;
-    const auto entry = platform.desktopEntries().entry(bundleIdentifier);
-    if (!entry) return std::nullopt;
-    return entry->path;
+    if (const auto entry = platform.desktopEntries().entry(bundleIdentifier)) return entry->path;
+    // The file viewer's item stands for whichever application opens folders here.
+    if (bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier())
+        if (const auto handler = platform.fileViewer().folderHandler()) return handler->path;
+    return std::nullopt;
 }
 
 QString bundleName(const platform::Platform& platform, const QString& url) {

@@ -1,5 +1,7 @@
 #include "model/DockConfiguration.h"
 
+#include "platform/FileViewer.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -54,10 +56,11 @@ std::optional<DockConfiguration> DockConfiguration::fromJson(const QJsonObject& 
 }
 
 std::vector<DockItem> DockConfiguration::defaultPinnedItems(const std::vector<DockItem>& nativeDockDefaultAppItems) {
-    std::vector<DockItem> items{DockItem::widgetStackReference(QStringLiteral("default-now-playing")),
-                                DockItem::widgetStackReference(QStringLiteral("default-weather")),
-                                DockItem::zoneBoundary(DockZoneEdge::leading),
-                                DockItem::app(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"))};
+    std::vector<DockItem> items{
+        DockItem::widgetStackReference(QStringLiteral("default-now-playing")),
+        DockItem::widgetStackReference(QStringLiteral("default-weather")),
+        DockItem::zoneBoundary(DockZoneEdge::leading),
+        DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Finder"))};
     items.insert(items.end(), nativeDockDefaultAppItems.begin(), nativeDockDefaultAppItems.end());
     return items;
 }

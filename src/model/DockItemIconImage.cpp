@@ -2,12 +2,12 @@
 
 #include "core/AppRuntimeIdentity.h"
 #include "model/CustomIconManager.h"
+#include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
 
@@ -15,33 +15,11 @@ namespace quayline {
 
 namespace {
 
-constexpr int renderedSide = 128;
-
 IconImage emptyImage() {
     // A transparent pixel rather than a null image: callers may rely on a picture being there.
     QImage pixels(1, 1, QImage::Format_ARGB32_Premultiplied);
     pixels.fill(Qt::transparent);
     return {pixels, QSizeF(0, 0)};
-}
-
-// Stands in where the icon theme has nothing (or cannot be used without a GUI application).
-IconImage genericImage() {
-    QImage pixels(renderedSide, renderedSide, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(QColor(0x8e, 0x8e, 0x93));
-    return {pixels, QSizeF(renderedSide, renderedSide)};
-}
-
-std::optional<IconImage> themeImage(const QStringList& names) {
-    // Icon themes render through QPixmap, which needs a GUI application.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
-    for (const QString& name : names) {
-        if (name.isEmpty()) continue;
-        const QIcon icon = QIcon::fromTheme(name);
-        if (icon.isNull()) continue;
-        const QImage pixels = icon.pixmap(renderedSide, renderedSide).toImage();
-        if (!pixels.isNull()) return IconImage{pixels, pixels.deviceIndependentSize(), icon};
-    }
-    return std::nullopt;
 }
 
 std::optional<IconImage> imageFile(const QString& path) {
@@ -51,26 +29,25 @@ std::optional<IconImage> imageFile(const QString& path) {
     return IconImage{pixels, pixels.deviceIndependentSize()};
 }
 
-// The icon the desktop shows for a file: an application entry's own icon, else its content type's.
-IconImage fileIcon(const platform::Platform& platform, const QString& path) {
-    if (path.endsWith(QLatin1String(".desktop")))
-        if (const auto entry = platform.desktopEntries().read(path); entry && !entry->icon.isEmpty()) {
-            if (QFileInfo(entry->icon).isAbsolute()) {
-                if (auto image = imageFile(entry->icon)) return *image;
-            } else if (auto image = themeImage({entry->icon})) {
-                return *image;
-            }
-        }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    return themeImage({type.iconName(), type.genericIconName()}).value_or(genericImage());
+// An application entry's own icon: a picture file or a theme name; nothing when it names none that
+// can be drawn.
+std::optional<IconImage> entryIcon(const platform::Platform& platform, const QString& path) {
+    const auto entry = platform.desktopEntries().read(path);
+    if (!entry || entry->icon.isEmpty()) return std::nullopt;
+    if (QFileInfo(entry->icon).isAbsolute()) return imageFile(entry->icon);
+    return ThemeIcon::find({entry->icon});
 }
 
 IconImage contentTypeIcon(const QStringList& names) {
-    return themeImage(names).value_or(genericImage());
+    return ThemeIcon::find(names).value_or(ThemeIcon::generic(GenericIcon::application));
 }
 
-IconImage applicationTypeIcon() {
-    return contentTypeIcon({QStringLiteral("application-x-executable"), QStringLiteral("application-x-desktop")});
+// The icon the desktop shows for a file: an application entry's own icon, else its content type's.
+IconImage fileIcon(const platform::Platform& platform, const QString& path) {
+    if (path.endsWith(QLatin1String(".desktop")))
+        if (auto image = entryIcon(platform, path)) return *image;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    return contentTypeIcon({type.iconName(), type.genericIconName()});
 }
 
 IconImage atNominalSize(IconImage image) {
@@ -78,18 +55,31 @@ IconImage atNominalSize(IconImage image) {
     return image;
 }
 
+// The entry file of a pinned app, for its icon: its remembered one while that is still the app's,
+// else the installed entry with its identifier, else whatever file it remembers while that exists.
+std::optional<QString> applicationFile(const platform::Platform& platform, const DockItem& item) {
+    if (item.applicationPath &&
+        AppRuntimeIdentity::bundleMatches(platform, *item.applicationPath, item.bundleIdentifier))
+        return item.applicationPath;
+    if (!item.bundleIdentifier.isEmpty())
+        if (auto url = AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath))
+            return url;
+    if (item.applicationPath && QFileInfo::exists(*item.applicationPath)) return item.applicationPath;
+    return std::nullopt;
+}
+
+// An app without an icon of its own draws the theme's generic one; the file viewer's item (whose
+// entry is the folder handler's where none carries its identifier) the generic file manager.
 IconImage appImage(const platform::Platform& platform, const DockItem& item) {
     if (!item.bundleIdentifier.isEmpty())
         if (auto custom = CustomIconManager::imageForApp(item.bundleIdentifier, std::nullopt)) return *custom;
-    if (item.applicationPath &&
-        AppRuntimeIdentity::bundleMatches(platform, *item.applicationPath, item.bundleIdentifier))
-        return fileIcon(platform, *item.applicationPath);
-    if (!item.bundleIdentifier.isEmpty())
-        if (auto url = AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath))
-            return fileIcon(platform, *url);
-    if (item.applicationPath && QFileInfo::exists(*item.applicationPath))
-        return fileIcon(platform, *item.applicationPath);
-    return applicationTypeIcon();
+    if (const std::optional<QString> file = applicationFile(platform, item)) {
+        if (auto image = entryIcon(platform, *file)) return *image;
+        if (!file->endsWith(QLatin1String(".desktop"))) return fileIcon(platform, *file);
+    }
+    return ThemeIcon::generic(item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier()
+                                  ? GenericIcon::fileManager
+                                  : GenericIcon::application);
 }
 
 } // namespace

@@ -2,19 +2,16 @@
 
 #include "model/CustomIconManager.h"
 #include "model/DockItemIconImage.h"
+#include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
 
-#include <QGuiApplication>
 #include <QHash>
-#include <QIcon>
 
 #include <algorithm>
 
 namespace quayline {
 namespace {
-
-constexpr int symbolSide = 128;
 
 // Pictures by their source, so that rebuilding a cell hands out the same picture object and
 // unchanged cells compare equal. Main thread.
@@ -47,21 +44,12 @@ double clampedScale(const std::map<QString, double>& scales, const QString& path
 }
 
 std::optional<IconImage> themed(const QString& name) {
-    // Icon themes render through QPixmap, which needs a GUI application.
-    if (name.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
-    const QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) return std::nullopt;
-    const QImage pixels = icon.pixmap(symbolSide, symbolSide).toImage();
-    if (pixels.isNull()) return std::nullopt;
-    return IconImage{pixels, QSizeF(symbolSide, symbolSide), icon};
+    return ThemeIcon::find({name});
 }
 
+// A named symbol from the icon theme; the generic application icon when the theme has none.
 IconImage themeSymbol(const QString& name) {
-    if (auto image = themed(name)) return *image;
-    if (auto image = themed(QStringLiteral("application-x-executable"))) return *image;
-    QImage pixels(symbolSide, symbolSide, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(QColor(0x8e, 0x8e, 0x93));
-    return {pixels, QSizeF(symbolSide, symbolSide)};
+    return themed(name).value_or(ThemeIcon::generic(GenericIcon::application));
 }
 
 IconImage emptyImage() {

@@ -28,6 +28,10 @@ public:
 
     ~FileViewer() override = default;
 
+    // The bundle identifier that stored dock items give the desktop's file viewer, whichever
+    // application serves it here.
+    static QString fileViewerBundleIdentifier() { return QStringLiteral("com.apple.finder"); }
+
     // The application the desktop opens folders with; nothing when none is set.
     virtual std::optional<InstalledApplication> folderHandler() const = 0;
     // The installed application with that identifier; nothing when there is none.

@@ -33,11 +33,35 @@
 #include "platform/x11/X11Workspace.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 namespace platform::x11 {
 
+namespace {
+
+// A desktop that names no icon theme leaves Qt on the base theme, which holds no generic icons
+// ("application-x-executable", "folder"); GTK programs there draw from GTK's own fallback theme,
+// and so do we where it is installed.
+void useFallbackIconTheme() {
+    const QString baseTheme = QStringLiteral("hicolor");
+    const QString gtkFallback = QStringLiteral("Adwaita");
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    if ((!theme.isEmpty() && theme != baseTheme) || (!fallback.isEmpty() && fallback != baseTheme)) return;
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        if (QFileInfo::exists(folder + u'/' + gtkFallback + QStringLiteral("/index.theme"))) {
+            QIcon::setFallbackThemeName(gtkFallback);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 Platform::Facilities createFacilities(const FileLocations& locations) {
     Platform::Facilities facilities;
+    useFallbackIconTheme();
     // One connection of our own, shared by every facility that talks to the X server.
     const auto xConnection = std::make_shared<X11Connection>();
     facilities.clock = std::make_unique<SystemClock>();

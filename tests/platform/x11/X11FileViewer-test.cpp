@@ -2,6 +2,7 @@
 
 #include "platform/x11/BusConnections.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,41 @@ TEST_F(X11FileViewerTest, reads_an_application_entry_and_gives_none_for_other_fi
     notes.close();
     EXPECT_FALSE(m_viewer.applicationAt(text).has_value());
     EXPECT_FALSE(m_viewer.applicationWithIdentifier(QString()).has_value());
+}
+
+// GIO reads the XDG folders once per process: each case runs in a process of its own (ctest), with
+// application folders, user folders and defaults of the test's own.
+class FolderHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+
+    std::optional<platform::InstalledApplication> folderHandlerWith(const QString& dataDir) {
+        using quayline::test::ScopedEnvironmentVariable;
+        const auto home = [&](const char* name) {
+            return QFile::encodeName(m_home.filePath(QString::fromLatin1(name)));
+        };
+        ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(dataDir));
+        ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", home("data"));
+        ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", home("config"));
+        ScopedEnvironmentVariable configDirs("XDG_CONFIG_DIRS", home("etc"));
+        ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+        return X11FileViewer(QDBusConnection(QString())).folderHandler();
+    }
+
+    QTemporaryDir m_home;
+};
+
+TEST_F(FolderHandlerTest, is_the_default_application_for_folders) {
+    const QString fixtures = QStringLiteral(FOLDER_HANDLER_FIXTURES "/with");
+    const auto handler = folderHandlerWith(fixtures);
+    ASSERT_TRUE(handler.has_value());
+    EXPECT_EQ(handler->bundleIdentifier, QStringLiteral("org.example.Files"));
+    EXPECT_EQ(handler->path, fixtures + QStringLiteral("/applications/org.example.Files.desktop"));
+    EXPECT_EQ(handler->displayName, QStringLiteral("Example Files"));
+}
+
+TEST_F(FolderHandlerTest, is_none_where_no_application_opens_folders) {
+    EXPECT_FALSE(folderHandlerWith(QStringLiteral(FOLDER_HANDLER_FIXTURES "/without")).has_value());
 }
 
 } // namespace

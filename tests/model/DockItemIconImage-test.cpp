@@ -1,0 +1,128 @@
+#include "model/DockItemIconImage.h"
+
+#include "model/DockAppState.h"
+#include "model/DockItemIconPresentation.h"
+#include "model/ThemeIcon.h"
+#include "platform/FileViewer.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace quayline {
+namespace {
+
+// Pixels that are not all transparent: something a user sees, not an empty square.
+int visiblePixels(const QImage& image) {
+    int visible = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) ++visible;
+    return visible;
+}
+
+class DockItemIconImageTest : public ::testing::Test {
+protected:
+    DockItemIconImageTest() { DockItemIconPresentation::clearImageCache(); }
+    ~DockItemIconImageTest() override { DockItemIconPresentation::clearImageCache(); }
+
+    QString applications() const {
+        return desktop.platform().fileLocations().roots().dataHome + QStringLiteral("/applications");
+    }
+    // An application entry with `lines` after its type; its path.
+    QString addEntry(const QString& id, const QString& lines) {
+        QDir().mkpath(applications());
+        const QString path = applications() + u'/' + id + QStringLiteral(".desktop");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=true\n" + lines.toUtf8());
+        return path;
+    }
+    // A picture file of one colour; its path.
+    QString addPicture(const QString& name, QColor colour) {
+        QImage pixels(64, 64, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(colour);
+        const QString path = desktop.platform().fileLocations().roots().dataHome + u'/' + name;
+        EXPECT_TRUE(pixels.save(path, "PNG"));
+        return path;
+    }
+    platform::sim::SimFileViewer& fileViewer() {
+        return static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer());
+    }
+    static void expectGeneric(const IconImage& image, GenericIcon kind) {
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size, QSizeF(ThemeIcon::side, ThemeIcon::side));
+        EXPECT_GT(visiblePixels(image.pixels), ThemeIcon::side * ThemeIcon::side / 4);
+        EXPECT_EQ(image.pixels, ThemeIcon::generic(kind).pixels);
+    }
+
+    platform::sim::SimDesktop desktop;
+};
+
+struct PinnedAppCase {
+    const char* name;
+    const char* entry; // the entry's lines after its type; nullptr: no entry at all
+};
+
+void PrintTo(const PinnedAppCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class PinnedAppIcon : public DockItemIconImageTest, public ::testing::WithParamInterface<PinnedAppCase> {};
+
+TEST_P(PinnedAppIcon, without_an_icon_of_its_own_draws_the_generic_application_icon) {
+    const QString id = QStringLiteral("org.example.Plain");
+    std::optional<QString> path;
+    if (GetParam().entry) path = addEntry(id, QString::fromUtf8(GetParam().entry));
+    const DockItem item = DockItem::app(id, QStringLiteral("Plain"), std::nullopt, path);
+
+    expectGeneric(iconImage(desktop.platform(), item), GenericIcon::application);
+    // The dock's own cells draw the same picture.
+    const DockAppState cell = DockAppState::fromPinnedItem(desktop.platform(), item, std::nullopt, {}, {}, 0, 0);
+    ASSERT_TRUE(cell.icon);
+    expectGeneric(*cell.icon, GenericIcon::application);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PinnedAppIcon,
+    ::testing::Values(PinnedAppCase{"NoDesktopEntry", nullptr}, PinnedAppCase{"EntryWithoutIcon", "Name=Plain\n"},
+                      PinnedAppCase{"EntryWithEmptyIcon", "Name=Plain\nIcon=\n"},
+                      PinnedAppCase{"IconTheThemeLacks", "Name=Plain\nIcon=org.example.no-such-icon\n"},
+                      PinnedAppCase{"IconFileMissing", "Name=Plain\nIcon=/nonexistent/plain.png\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockItemIconImageTest, an_entrys_own_picture_is_drawn_as_it_is) {
+    const QString picture = addPicture(QStringLiteral("red.png"), Qt::red);
+    addEntry(QStringLiteral("org.example.Red"), QStringLiteral("Name=Red\nIcon=") + picture);
+    const IconImage image =
+        iconImage(desktop.platform(), DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red")));
+    EXPECT_EQ(image.pixels.pixelColor(32, 32), QColor(Qt::red));
+}
+
+TEST_F(DockItemIconImageTest, the_file_viewer_item_draws_the_folder_handler_else_the_generic_file_manager) {
+    const DockItem viewer = DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Finder"));
+    expectGeneric(iconImage(desktop.platform(), viewer), GenericIcon::fileManager);
+    EXPECT_NE(ThemeIcon::generic(GenericIcon::fileManager).pixels, ThemeIcon::generic(GenericIcon::application).pixels);
+
+    // A handler whose entry names no drawable icon still leaves the file manager's generic icon.
+    const QString plain = addEntry(QStringLiteral("org.example.Plain"), QStringLiteral("Name=Plain\n"));
+    fileViewer().installApplication({QStringLiteral("org.example.Plain"), plain, QStringLiteral("Plain")});
+    fileViewer().setFolderHandler(QStringLiteral("org.example.Plain"));
+    expectGeneric(iconImage(desktop.platform(), viewer), GenericIcon::fileManager);
+
+    const QString picture = addPicture(QStringLiteral("blue.png"), Qt::blue);
+    const QString files =
+        addEntry(QStringLiteral("org.example.Files"), QStringLiteral("Name=Files\nIcon=") + picture + u'\n');
+    fileViewer().installApplication({QStringLiteral("org.example.Files"), files, QStringLiteral("Files")});
+    fileViewer().setFolderHandler(QStringLiteral("org.example.Files"));
+    EXPECT_EQ(iconImage(desktop.platform(), viewer).pixels.pixelColor(32, 32), QColor(Qt::blue));
+    const DockAppState cell = DockAppState::fromPinnedItem(desktop.platform(), viewer, std::nullopt, {}, {}, 0, 0);
+    ASSERT_TRUE(cell.icon);
+    EXPECT_EQ(cell.icon->pixels.pixelColor(32, 32), QColor(Qt::blue));
+}
+
+} // namespace
+} // namespace quayline
