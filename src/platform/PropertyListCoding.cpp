@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace platform {
 
@@ -56,26 +57,58 @@ std::uint64_t readBigEndian(const unsigned char* bytes, int size) {
     return value;
 }
 
+// Where the parts of a binary property list lie, from its trailer; nothing for a file that is not one
+// (libplist then reads it as XML, or refuses it).
+struct BinaryLayout {
+    const unsigned char* data = nullptr;
+    std::uint64_t end = 0; // where the trailer starts
+    int offsetSize = 0;
+    int referenceSize = 0;
+    std::uint64_t objectCount = 0;
+    std::uint64_t topObject = 0;
+    std::uint64_t tableOffset = 0;
+
+    static std::optional<BinaryLayout> of(const QByteArray& bytes) {
+        constexpr qsizetype trailerSize = 32;
+        if (bytes.size() < 8 + trailerSize || !bytes.startsWith("bplist00")) return std::nullopt;
+        BinaryLayout layout;
+        layout.data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        layout.end = std::uint64_t(bytes.size() - trailerSize);
+        const unsigned char* trailer = layout.data + layout.end;
+        layout.offsetSize = trailer[6];
+        layout.referenceSize = trailer[7];
+        layout.objectCount = readBigEndian(trailer + 8, 8);
+        layout.topObject = readBigEndian(trailer + 16, 8);
+        layout.tableOffset = readBigEndian(trailer + 24, 8);
+        if (layout.offsetSize < 1 || layout.offsetSize > 8 || layout.referenceSize < 1 || layout.referenceSize > 8 ||
+            layout.tableOffset >= layout.end ||
+            layout.objectCount > (layout.end - layout.tableOffset) / std::uint64_t(layout.offsetSize))
+            return std::nullopt;
+        return layout;
+    }
+
+    // Where object `index` starts; nothing when that lies outside the objects.
+    std::optional<std::uint64_t> offsetOf(std::uint64_t index) const {
+        const std::uint64_t offset = readBigEndian(data + tableOffset + index * offsetSize, offsetSize);
+        if (offset < 8 || offset >= tableOffset) return std::nullopt;
+        return offset;
+    }
+};
+
 // libplist 2.2 reads a binary date as trunc(seconds) and |fraction| rounded down to microseconds, which
 // loses the sign between -1 and 0 and often a microsecond. Before it reads them, each date object is
 // rewritten to a double that its reading turns into our floored split form exactly.
 void prepareDatesForReading(QByteArray& bytes) {
-    constexpr qsizetype trailerSize = 32;
-    if (bytes.size() < 8 + trailerSize || !bytes.startsWith("bplist00")) return;
+    const auto layout = BinaryLayout::of(bytes);
+    if (!layout) return; // libplist will refuse it
     auto* data = reinterpret_cast<unsigned char*>(bytes.data());
-    const unsigned char* trailer = data + bytes.size() - trailerSize;
-    const int offsetSize = trailer[6];
-    const std::uint64_t objectCount = readBigEndian(trailer + 8, 8);
-    const std::uint64_t tableOffset = readBigEndian(trailer + 24, 8);
-    const auto end = std::uint64_t(bytes.size() - trailerSize);
-    if (offsetSize < 1 || offsetSize > 8 || tableOffset >= end || objectCount > (end - tableOffset) / offsetSize)
-        return;                      // libplist will refuse it
     std::set<std::uint64_t> patched; // an offset listed twice must not be patched twice
-    for (std::uint64_t i = 0; i < objectCount; ++i) {
-        const std::uint64_t offset = readBigEndian(data + tableOffset + i * offsetSize, offsetSize);
-        if (offset < 8 || offset + 9 > tableOffset || data[offset] != 0x33 || !patched.insert(offset).second) continue;
+    for (std::uint64_t i = 0; i < layout->objectCount; ++i) {
+        const auto offset = layout->offsetOf(i);
+        if (!offset || *offset + 9 > layout->tableOffset || data[*offset] != 0x33 || !patched.insert(*offset).second)
+            continue;
         double stored;
-        const std::uint64_t bits = readBigEndian(data + offset + 1, 8);
+        const std::uint64_t bits = readBigEndian(data + *offset + 1, 8);
         std::memcpy(&stored, &bits, sizeof stored);
         const SplitDate split = splitDate(stored);
         // trunc() of this is `seconds` and its fraction is microseconds + 0.5 (below 2^31 a double
@@ -85,9 +118,99 @@ void prepareDatesForReading(QByteArray& bytes) {
         std::uint64_t patchedBits;
         std::memcpy(&patchedBits, &readable, sizeof readable);
         for (int byte = 0; byte < 8; ++byte)
-            data[offset + 1 + byte] = (patchedBits >> (56 - 8 * byte)) & 0xff;
+            data[*offset + 1 + byte] = (patchedBits >> (56 - 8 * byte)) & 0xff;
     }
 }
+
+// A binary property list may refer to one object from many places, and libplist 2.2 builds a copy of
+// it for each: a few hundred bytes of nested shared arrays expand to more values than memory holds.
+// This walks the references as libplist will, counting each object's expanded values once, and refuses
+// a file that would expand past the cap or nest deeper than we read.
+class ExpansionCount {
+public:
+    explicit ExpansionCount(const BinaryLayout& layout)
+        : m_layout(layout)
+        , m_objects(layout.objectCount) {}
+
+    // The reason to refuse the file, or nothing.
+    std::optional<QString> refusal() {
+        if (m_layout.topObject >= m_layout.objectCount) return QStringLiteral("it is not a valid property list");
+        if (!visit(m_layout.topObject, 0)) return m_refusal;
+        return std::nullopt;
+    }
+
+private:
+    struct Object {
+        enum class State : std::uint8_t { unseen, open, done };
+        State state = State::unseen;
+        std::uint32_t height = 0; // levels of containers below it
+        std::uint64_t values = 0; // itself and everything it expands to
+    };
+
+    bool refuse(const QString& reason) {
+        m_refusal = reason;
+        return false;
+    }
+    bool invalid() { return refuse(QStringLiteral("it is not a valid property list")); }
+
+    // Counts object `index` met `depth` levels below the top.
+    bool visit(std::uint64_t index, std::uint32_t depth) {
+        const auto tooDeep = [&] { return refuse(QStringLiteral("nested too deeply")); };
+        if (depth > std::uint32_t(maximumDepth)) return tooDeep(); // before descending: no deep recursion here
+        const Object& object = m_objects[index];
+        if (object.state == Object::State::open) return refuse(QStringLiteral("it refers to itself"));
+        if (object.state == Object::State::unseen && !count(index, depth)) return false;
+        if (depth + object.height > std::uint32_t(maximumDepth)) return tooDeep();
+        return true;
+    }
+
+    bool count(std::uint64_t index, std::uint32_t depth) {
+        const auto offset = m_layout.offsetOf(index);
+        if (!offset) return invalid();
+        const unsigned char* data = m_layout.data;
+        std::uint64_t position = *offset;
+        const int kind = data[position] >> 4;
+        std::uint64_t children = data[position] & 0x0f;
+        ++position;
+        // Arrays, sets and dictionaries hold references; everything else is one value.
+        const int referencesPerChild = kind == 0xa || kind == 0xc ? 1 : kind == 0xd ? 2 : 0;
+        if (referencesPerChild == 0) {
+            m_objects[index] = {Object::State::done, 0, 1};
+            return true;
+        }
+        if (children == 0x0f) { // the count follows as an integer object of 1, 2, 4 or 8 bytes
+            if (position >= m_layout.end || data[position] >> 4 != 0x1 || (data[position] & 0x0f) > 3) return invalid();
+            const int size = 1 << (data[position] & 0x0f);
+            ++position;
+            if (position + size > m_layout.end) return invalid();
+            children = readBigEndian(data + position, size);
+            position += size;
+        }
+        const auto size = std::uint64_t(m_layout.referenceSize);
+        if (children > (m_layout.end - position) / size / referencesPerChild) return invalid();
+
+        m_objects[index].state = Object::State::open;
+        std::uint64_t values = 1;
+        std::uint32_t height = 0;
+        for (std::uint64_t i = 0; i < children * referencesPerChild; ++i) {
+            const std::uint64_t child = readBigEndian(data + position + i * size, int(size));
+            if (child >= m_layout.objectCount) return invalid();
+            if (!visit(child, depth + 1)) return false;
+            const Object& counted = m_objects[child];
+            values += counted.values;
+            if (values > PropertyListCoding::maximumValues)
+                return refuse(
+                    QStringLiteral("it would expand to more than %1 values").arg(PropertyListCoding::maximumValues));
+            height = std::max(height, counted.height + 1);
+        }
+        m_objects[index] = {Object::State::done, height, values};
+        return true;
+    }
+
+    const BinaryLayout& m_layout;
+    std::vector<Object> m_objects;
+    QString m_refusal;
+};
 
 bool checkEncodable(const PlistValue& value, QString* error, int depth) {
     auto fail = [&](const QString& reason) {
@@ -256,6 +379,12 @@ std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QS
     if (bytes.size() > qsizetype(std::numeric_limits<std::uint32_t>::max())) {
         if (error) *error = QStringLiteral("it is too large");
         return std::nullopt;
+    }
+    if (const auto layout = BinaryLayout::of(bytes)) {
+        if (const auto refusal = ExpansionCount(*layout).refusal()) {
+            if (error) *error = *refusal;
+            return std::nullopt;
+        }
     }
     QByteArray prepared = bytes;
     prepareDatesForReading(prepared);

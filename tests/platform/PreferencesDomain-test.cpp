@@ -195,6 +195,48 @@ void writeWithPython(const QString& path, const PlistValue::Dictionary& contents
     runPython({QStringLiteral("write"), path, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))});
 }
 
+// Bytes of the binary property list that plistlib writes of the value of `program`, which may call
+// build(n), an array that expands to exactly n values, and nested(levels), ten shared arrays in each
+// level: 10^levels values. plistlib writes an object that is referred to many times only once.
+QByteArray sharedReferencesFile(const QString& program) {
+    static const char* const prelude = R"(
+import plistlib, sys
+def build(n):
+    if n <= 16: return ["leaf"] * (n - 1)
+    child = build((n - 1) // 10)
+    return [child] * 10 + ["leaf"] * ((n - 1) % 10)
+def nested(levels):
+    x = "leaf"
+    for _ in range(levels): x = [x] * 10
+    return x
+)";
+    QProcess python;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"), QString::fromUtf8(prelude) + QStringLiteral("sys.stdout.buffer.write(plistlib.dumps(%1, "
+                                                                           "fmt=plistlib.FMT_BINARY))\n")
+                                                                .arg(program)});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    return python.readAllStandardOutput();
+}
+
+// A few hundred bytes that expand to 10^levels values.
+QByteArray expandingFile(int levels) {
+    return sharedReferencesFile(QStringLiteral("{'pinned': nested(%1)}").arg(levels));
+}
+
+std::uint64_t valueCount(const PlistValue& value) {
+    std::uint64_t count = 1;
+    if (const auto* array = value.array())
+        for (const auto& element : *array)
+            count += valueCount(element);
+    if (const auto* dictionary = value.dictionary())
+        for (const auto& [key, element] : *dictionary)
+            count += 1 + valueCount(element); // libplist holds each key as a value of its own
+    return count;
+}
+
 PlistValue::Dictionary everyKindOfValue() {
     return {
         {"text", QStringLiteral("Grüße aus Köln — 日本語 🚢")},
@@ -413,8 +455,43 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"TruncatedTrailer", [](const QByteArray& good) { return good.left(good.size() - 5); }},
         DamagedFileCase{"Empty", [](const QByteArray&) { return QByteArray(); }},
         DamagedFileCase{"NotADictionary",
-                        [](const QByteArray&) { return *PropertyListCoding::encodeBinary(PlistValue("text")); }}),
+                        [](const QByteArray&) { return *PropertyListCoding::encodeBinary(PlistValue("text")); }},
+        DamagedFileCase{"SharedReferencesExpandingToTenMillionValues",
+                        [](const QByteArray&) { return expandingFile(7); }},
+        DamagedFileCase{"SharedReferencesExpandingPastAnyMemory", [](const QByteArray&) { return expandingFile(20); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SharedReferencesCase {
+    const char* name;
+    std::uint64_t values; // what the file expands to
+    bool read;
+};
+
+void PrintTo(const SharedReferencesCase& row, std::ostream* out) { *out << row.name; }
+
+class SharedReferences : public ::testing::TestWithParam<SharedReferencesCase> {};
+
+TEST_P(SharedReferences, are_read_as_copies_up_to_the_cap_and_a_file_past_it_is_refused) {
+    const QByteArray file = sharedReferencesFile(QStringLiteral("build(%1)").arg(GetParam().values));
+    ASSERT_LT(file.size(), 1000);
+    QString error;
+    const auto value = PropertyListCoding::decode(file, &error);
+    if (GetParam().read) {
+        ASSERT_TRUE(value) << error.toStdString();
+        EXPECT_EQ(valueCount(*value), GetParam().values);
+    } else {
+        EXPECT_FALSE(value);
+        EXPECT_EQ(error,
+                  QStringLiteral("it would expand to more than %1 values").arg(PropertyListCoding::maximumValues));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedReferences,
+                         ::testing::Values(SharedReferencesCase{"AFew", 1234, true},
+                                           SharedReferencesCase{"AtTheCap", PropertyListCoding::maximumValues, true},
+                                           SharedReferencesCase{"OnePastTheCap", PropertyListCoding::maximumValues + 1,
+                                                                false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_new_values) {
     const unsigned seed = std::random_device{}();
