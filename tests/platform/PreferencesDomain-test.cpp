@@ -226,6 +226,34 @@ QByteArray expandingFile(int levels) {
     return sharedReferencesFile(QStringLiteral("{'pinned': nested(%1)}").arg(levels));
 }
 
+// A binary property list of `levels` arrays, each holding the next, written by hand (plistlib recurses
+// too deeply to write it): libplist 2.2 checks each level against all above it, minutes for this one.
+QByteArray deeplyNestedFile(std::uint32_t levels) {
+    QByteArray file("bplist00");
+    auto append = [&file](std::uint64_t number, int size) {
+        for (int byte = size - 1; byte >= 0; --byte)
+            file.append(char((number >> (8 * byte)) & 0xff));
+    };
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t level = 0; level < levels; ++level) {
+        offsets.push_back(std::uint32_t(file.size()));
+        file.append(char(0xa1)); // an array of one
+        append(level + 1, 4);
+    }
+    offsets.push_back(std::uint32_t(file.size()));
+    file.append("\x51x", 2); // the string "x" at the bottom
+    const auto table = std::uint64_t(file.size());
+    for (const std::uint32_t offset : offsets)
+        append(offset, 4);
+    file.append(QByteArray(6, '\0'));
+    append(4, 1); // offset size
+    append(4, 1); // reference size
+    append(offsets.size(), 8);
+    append(0, 8); // the top object
+    append(table, 8);
+    return file;
+}
+
 std::uint64_t valueCount(const PlistValue& value) {
     std::uint64_t count = 1;
     if (const auto* array = value.array())
@@ -458,7 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const QByteArray&) { return *PropertyListCoding::encodeBinary(PlistValue("text")); }},
         DamagedFileCase{"SharedReferencesExpandingToTenMillionValues",
                         [](const QByteArray&) { return expandingFile(7); }},
-        DamagedFileCase{"SharedReferencesExpandingPastAnyMemory", [](const QByteArray&) { return expandingFile(20); }}),
+        DamagedFileCase{"SharedReferencesExpandingPastAnyMemory", [](const QByteArray&) { return expandingFile(20); }},
+        DamagedFileCase{"ArraysNestedTwoHundredThousandDeep",
+                        [](const QByteArray&) { return deeplyNestedFile(200'000); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SharedReferencesCase {
