@@ -202,8 +202,10 @@ void PropertyListPreferencesDomain::registerDefaultOnce(
         auto [it, inserted] = m_registrations.try_emplace(key);
         if (!inserted) {
             // Another thread may still be building this default: readers after us must see it.
-            if (it->second.builder != std::this_thread::get_id())
-                m_registrationDone.wait(lock, [&] { return it->second.done; });
+            if (it->second.builder != std::this_thread::get_id()) {
+                const Registration& registration = it->second;
+                m_registrationDone.wait(lock, [&] { return registration.done; });
+            }
             return;
         }
         it->second.builder = std::this_thread::get_id();
