@@ -124,11 +124,12 @@ void prepareDatesForReading(QByteArray& bytes) {
 
 // A binary property list may refer to one object from many places, and libplist 2.2 builds a copy of
 // it for each: a few hundred bytes of nested shared arrays expand to more values than memory holds.
-// This walks the references as libplist will, counting each object's expanded values once, and refuses
-// a file that would expand past the cap or nest deeper than we read.
-class ExpansionCount {
+// This walks the references as libplist will, before it builds anything, counting each object's
+// expanded values once, and refuses a file that would expand past the cap or nest deeper than we read.
+// It also refuses dictionary keys with a NUL character, on which libplist's key reading aborts.
+class ReferenceWalk {
 public:
-    explicit ExpansionCount(const BinaryLayout& layout)
+    explicit ReferenceWalk(const BinaryLayout& layout)
         : m_layout(layout)
         , m_objects(layout.objectCount) {}
 
@@ -143,8 +144,15 @@ private:
     struct Object {
         enum class State : std::uint8_t { unseen, open, done };
         State state = State::unseen;
+        bool checkedAsKey = false;
         std::uint32_t height = 0; // levels of containers below it
         std::uint64_t values = 0; // itself and everything it expands to
+    };
+    // An object's marker: its kind and length (elements, characters or bytes), and where its contents start.
+    struct Header {
+        int kind = 0;
+        std::uint64_t length = 0;
+        std::uint64_t contents = 0;
     };
 
     bool refuse(const QString& reason) {
@@ -152,6 +160,23 @@ private:
         return false;
     }
     bool invalid() { return refuse(QStringLiteral("it is not a valid property list")); }
+
+    std::optional<Header> headerOf(std::uint64_t index) const {
+        const auto offset = m_layout.offsetOf(index);
+        if (!offset) return std::nullopt;
+        const unsigned char* data = m_layout.data;
+        Header header{data[*offset] >> 4, std::uint64_t(data[*offset] & 0x0f), *offset + 1};
+        if (header.length == 0x0f) { // the length follows as an integer object of 1, 2, 4 or 8 bytes
+            const std::uint64_t position = header.contents;
+            if (position >= m_layout.end || data[position] >> 4 != 0x1 || (data[position] & 0x0f) > 3)
+                return std::nullopt;
+            const int size = 1 << (data[position] & 0x0f);
+            if (position + 1 + size > m_layout.end) return std::nullopt;
+            header.length = readBigEndian(data + position + 1, size);
+            header.contents = position + 1 + size;
+        }
+        return header;
+    }
 
     // Counts object `index` met `depth` levels below the top.
     bool visit(std::uint64_t index, std::uint32_t depth) {
@@ -165,36 +190,27 @@ private:
     }
 
     bool count(std::uint64_t index, std::uint32_t depth) {
-        const auto offset = m_layout.offsetOf(index);
-        if (!offset) return invalid();
-        const unsigned char* data = m_layout.data;
-        std::uint64_t position = *offset;
-        const int kind = data[position] >> 4;
-        std::uint64_t children = data[position] & 0x0f;
-        ++position;
+        const auto header = headerOf(index);
+        if (!header) return invalid();
         // Arrays, sets and dictionaries hold references; everything else is one value.
-        const int referencesPerChild = kind == 0xa || kind == 0xc ? 1 : kind == 0xd ? 2 : 0;
+        const int referencesPerChild = header->kind == 0xa || header->kind == 0xc ? 1 : header->kind == 0xd ? 2 : 0;
         if (referencesPerChild == 0) {
-            m_objects[index] = {Object::State::done, 0, 1};
+            m_objects[index].state = Object::State::done;
+            m_objects[index].values = 1;
             return true;
         }
-        if (children == 0x0f) { // the count follows as an integer object of 1, 2, 4 or 8 bytes
-            if (position >= m_layout.end || data[position] >> 4 != 0x1 || (data[position] & 0x0f) > 3) return invalid();
-            const int size = 1 << (data[position] & 0x0f);
-            ++position;
-            if (position + size > m_layout.end) return invalid();
-            children = readBigEndian(data + position, size);
-            position += size;
-        }
         const auto size = std::uint64_t(m_layout.referenceSize);
-        if (children > (m_layout.end - position) / size / referencesPerChild) return invalid();
+        const std::uint64_t children = header->length;
+        if (header->contents > m_layout.end || children > (m_layout.end - header->contents) / size / referencesPerChild)
+            return invalid();
 
         m_objects[index].state = Object::State::open;
         std::uint64_t values = 1;
         std::uint32_t height = 0;
         for (std::uint64_t i = 0; i < children * referencesPerChild; ++i) {
-            const std::uint64_t child = readBigEndian(data + position + i * size, int(size));
+            const std::uint64_t child = readBigEndian(m_layout.data + header->contents + i * size, int(size));
             if (child >= m_layout.objectCount) return invalid();
+            if (referencesPerChild == 2 && i < children && !checkKey(child)) return false;
             if (!visit(child, depth + 1)) return false;
             const Object& counted = m_objects[child];
             values += counted.values;
@@ -203,7 +219,26 @@ private:
                     QStringLiteral("it would expand to more than %1 values").arg(PropertyListCoding::maximumValues));
             height = std::max(height, counted.height + 1);
         }
-        m_objects[index] = {Object::State::done, height, values};
+        m_objects[index].state = Object::State::done;
+        m_objects[index].height = height;
+        m_objects[index].values = values;
+        return true;
+    }
+
+    // A key is a string (libplist refuses others itself); ASCII or UTF-16, and without a NUL.
+    bool checkKey(std::uint64_t index) {
+        Object& object = m_objects[index];
+        if (object.checkedAsKey) return true;
+        object.checkedAsKey = true;
+        const auto header = headerOf(index);
+        if (!header) return invalid();
+        const int unit = header->kind == 0x5 ? 1 : header->kind == 0x6 ? 2 : 0;
+        if (unit == 0) return true;
+        if (header->contents > m_layout.end || header->length > (m_layout.end - header->contents) / unit)
+            return invalid();
+        const unsigned char* text = m_layout.data + header->contents;
+        for (std::uint64_t i = 0; i < header->length; ++i)
+            if (readBigEndian(text + i * unit, unit) == 0) return refuse(QStringLiteral("a key holds a NUL character"));
         return true;
     }
 
@@ -381,7 +416,7 @@ std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QS
         return std::nullopt;
     }
     if (const auto layout = BinaryLayout::of(bytes)) {
-        if (const auto refusal = ExpansionCount(*layout).refusal()) {
+        if (const auto refusal = ReferenceWalk(*layout).refusal()) {
             if (error) *error = *refusal;
             return std::nullopt;
         }

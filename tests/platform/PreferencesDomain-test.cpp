@@ -198,7 +198,7 @@ void writeWithPython(const QString& path, const PlistValue::Dictionary& contents
 // Bytes of the binary property list that plistlib writes of the value of `program`, which may call
 // build(n), an array that expands to exactly n values, and nested(levels), ten shared arrays in each
 // level: 10^levels values. plistlib writes an object that is referred to many times only once.
-QByteArray sharedReferencesFile(const QString& program) {
+QByteArray plistlibFile(const QString& program) {
     static const char* const prelude = R"(
 import plistlib, sys
 def build(n):
@@ -223,7 +223,7 @@ def nested(levels):
 
 // A few hundred bytes that expand to 10^levels values.
 QByteArray expandingFile(int levels) {
-    return sharedReferencesFile(QStringLiteral("{'pinned': nested(%1)}").arg(levels));
+    return plistlibFile(QStringLiteral("{'pinned': nested(%1)}").arg(levels));
 }
 
 // A binary property list of `levels` arrays, each holding the next, written by hand (plistlib recurses
@@ -487,6 +487,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"SharedReferencesExpandingToTenMillionValues",
                         [](const QByteArray&) { return expandingFile(7); }},
         DamagedFileCase{"SharedReferencesExpandingPastAnyMemory", [](const QByteArray&) { return expandingFile(20); }},
+        DamagedFileCase{"KeyWithANulCharacter",
+                        [](const QByteArray&) { return plistlibFile(QStringLiteral("{'dock\\x00': 1}")); }},
         DamagedFileCase{"ArraysNestedTwoHundredThousandDeep",
                         [](const QByteArray&) { return deeplyNestedFile(200'000); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -502,7 +504,7 @@ void PrintTo(const SharedReferencesCase& row, std::ostream* out) { *out << row.n
 class SharedReferences : public ::testing::TestWithParam<SharedReferencesCase> {};
 
 TEST_P(SharedReferences, are_read_as_copies_up_to_the_cap_and_a_file_past_it_is_refused) {
-    const QByteArray file = sharedReferencesFile(QStringLiteral("build(%1)").arg(GetParam().values));
+    const QByteArray file = plistlibFile(QStringLiteral("build(%1)").arg(GetParam().values));
     ASSERT_LT(file.size(), 1000);
     QString error;
     const auto value = PropertyListCoding::decode(file, &error);
