@@ -21,19 +21,40 @@ cmake --build --preset fuzz --parallel "${QUAYLINE_BUILD_JOBS:-6}"
 all=(PropertyListCoding StoredJson ProfileExport EdidParser DesktopEntry LauncherEntry UpdateFeed UpdateArchive)
 targets=("${@:-${all[@]}}")
 fixtures=$top/tests
-# The seeds of each target: test fixtures of the input it reads. LauncherEntry's bytes are its own
-# encoding of signal arguments; it starts from nothing.
+out=$top/build/fuzz
+# The seeds of each target: test fixtures of the input it reads. Stored records are the objects
+# inside the profile exports (profiles, configurations, items, stacks, widgets), each on its own.
+# LauncherEntry's bytes are its own encoding of signal arguments; it starts from nothing.
 seeds() {
   case $1 in
     PropertyListCoding) ls "$fixtures"/app/fixtures/*.plist "$fixtures"/model/fixtures/profile-imports/*.plist ;;
-    StoredJson | ProfileExport) ls "$fixtures"/model/fixtures/profile-imports/*.json ;;
+    ProfileExport) ls "$fixtures"/model/fixtures/profile-imports/*.json ;;
+    StoredJson)
+      mkdir -p "$out/seeds/StoredJson"
+      python3 - "$out/seeds/StoredJson" "$fixtures"/model/fixtures/profile-imports/*.json <<'PYTHON'
+import hashlib, json, os, sys
+def objects(value):
+    if isinstance(value, dict):
+        yield value
+        for element in value.values(): yield from objects(element)
+    elif isinstance(value, list):
+        for element in value: yield from objects(element)
+for path in sys.argv[2:]:
+    try:
+        document = json.load(open(path))
+    except ValueError:
+        continue
+    for record in objects(document):
+        text = json.dumps(record, separators=(",", ":"), sort_keys=True).encode()
+        open(os.path.join(sys.argv[1], hashlib.sha1(text).hexdigest()), "wb").write(text)
+PYTHON
+      ls "$out"/seeds/StoredJson/* ;;
     EdidParser) ls "$fixtures"/platform/fixtures/edid/*.bin ;;
     DesktopEntry) ls "$fixtures"/core/fixtures/applications/*.desktop ;;
     UpdateFeed | UpdateArchive) ls "$top"/bench/fuzz/seeds/"$1"/* ;;
   esac
 }
 
-out=$top/build/fuzz
 findingsOfRun=$out/findings/$(date +%Y%m%d-%H%M%S)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

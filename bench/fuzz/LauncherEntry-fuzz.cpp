@@ -45,8 +45,9 @@ QVariant value(FuzzedDataProvider& input, int depth) {
         return input.ConsumeFloatingPoint<double>();
     case 9:
         return text(input);
-    case 10:
-        return QVariant::fromValue(QDBusObjectPath(QStringLiteral("/") + text(input)));
+    case 10: // the bus lets only well-formed paths through
+        return QVariant::fromValue(
+            QDBusObjectPath(QStringLiteral("/com/example/Item%1").arg(input.ConsumeIntegral<std::uint16_t>())));
     case 11:
         return QVariant::fromValue(QDBusVariant(value(input, depth + 1)));
     case 12:
