@@ -60,6 +60,20 @@ ScreenshotService::ScreenshotService(platform::Platform& platform, bool headless
     , downsampleFactor(downsampleFactor)
     , m_platform(&platform) {}
 
+ScreenshotService::ScreenshotService(const ScreenshotService& other)
+    : headless(other.headless.load())
+    , captureQuality(other.captureQuality.load())
+    , downsampleFactor(other.downsampleFactor.load())
+    , m_platform(other.m_platform) {}
+
+ScreenshotService& ScreenshotService::operator=(const ScreenshotService& other) {
+    headless = other.headless.load();
+    captureQuality = other.captureQuality.load();
+    downsampleFactor = other.downsampleFactor.load();
+    m_platform = other.m_platform;
+    return *this;
+}
+
 bool ScreenshotService::mayCapture() const {
     if (headless || HeadlessMode::isActive()) return false;
     // The shared permissions keep a grant once seen until their next refresh.

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -37,11 +38,15 @@ public:
     ScreenshotService(platform::Platform& platform, WindowCaptureQuality captureQuality);
     ScreenshotService(platform::Platform& platform, bool headless, WindowCaptureQuality captureQuality,
                       int downsampleFactor);
+    // A copy takes the settings as they are at that moment.
+    ScreenshotService(const ScreenshotService& other);
+    ScreenshotService& operator=(const ScreenshotService& other);
 
-    bool headless = false;
-    WindowCaptureQuality captureQuality = WindowCaptureQuality::nominal;
+    // Written on the main thread while captures on other threads read them.
+    std::atomic<bool> headless{false};
+    std::atomic<WindowCaptureQuality> captureQuality{WindowCaptureQuality::nominal};
     // Divides both image dimensions; 1 or less: no scaling.
-    int downsampleFactor = 1;
+    std::atomic<int> downsampleFactor{1};
 
     // permissionDenied, or captureFailure when the window has no pixels or only transparent ones.
     ImageResult captureWindow(platform::WindowId number) const;
