@@ -32,7 +32,21 @@ QDateTime WindowRepository::now() const {
     return m_platform.clock().wallNow();
 }
 
-ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discovered) {
+quint64 WindowRepository::stateSerial() const {
+    std::lock_guard lock(m_cacheLock);
+    return m_stateSerial;
+}
+
+void WindowRepository::noteStateChanges(std::int32_t pid, const WindowSet& before, const WindowSet& after) {
+    for (const CapturedWindow& window : after) {
+        const CapturedWindow* previous = windowset::findID(before, window.id);
+        if (previous && previous->isMinimized == window.isMinimized && previous->isOwnerHidden == window.isOwnerHidden)
+            continue;
+        m_stateChangedAt[pid][window.id] = ++m_stateSerial;
+    }
+}
+
+ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discovered, std::optional<quint64> readSince) {
     {
         std::lock_guard lock(m_cacheLock);
         if (m_excludedPIDs.contains(pid) || m_ignoredPIDs.contains(pid)) return ChangeReport::empty();
@@ -58,6 +72,10 @@ ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discover
         }
         CapturedWindow merged = found;
         if (const CapturedWindow* existing = windowset::findID(working, found.id)) {
+            if (readSince && m_stateChangedAt.value(pid).value(found.id) > *readSince) {
+                merged.isMinimized = existing->isMinimized;
+                merged.isOwnerHidden = existing->isOwnerHidden;
+            }
             if (existing->axElement != found.axElement)
                 merged.creationTime = found.creationTime;
             else
@@ -76,6 +94,7 @@ ChangeReport WindowRepository::store(std::int32_t pid, const WindowSet& discover
         windowset::removeID(working, found.id);
         working.append(merged);
     }
+    noteStateChanges(pid, old, working);
     m_entries[pid] = working;
     purgePreviewsIfDue(now);
     Logger::debug(QStringLiteral("Store merge result"), QStringLiteral("pid=%1, old=%2, discovered=%3, merged=%4")
@@ -98,6 +117,7 @@ ChangeReport WindowRepository::update(std::int32_t pid, const std::function<void
     const WindowSet old = lockedSet(pid);
     WindowSet changed = old;
     body(changed);
+    noteStateChanges(pid, old, changed);
     m_entries[pid] = changed;
     return ChangeReport::between(old, changed);
 }
@@ -106,7 +126,7 @@ void WindowRepository::modify(std::int32_t pid, const std::function<void(WindowS
     std::lock_guard lock(m_cacheLock);
     WindowSet changed = lockedSet(pid);
     body(changed);
-    m_entries[pid] = changed;
+    lockedStore(pid, changed);
 }
 
 QList<CapturedWindow> WindowRepository::windows(std::int32_t pid) const {
@@ -198,6 +218,7 @@ void WindowRepository::removeWindow(std::int32_t pid, std::uint32_t id) {
     std::lock_guard lock(m_cacheLock);
     auto entry = m_entries.find(pid);
     if (entry != m_entries.end()) windowset::removeID(entry->second, id);
+    if (auto stamps = m_stateChangedAt.find(pid); stamps != m_stateChangedAt.end()) stamps->remove(id);
 }
 
 void WindowRepository::ensureEntry(std::int32_t pid) {
@@ -210,6 +231,7 @@ void WindowRepository::removeEntries(std::int32_t pid) {
     m_entries.erase(pid);
     m_suppressedWindowIDs.remove(pid);
     m_suppressionTimestamps.remove(pid);
+    m_stateChangedAt.remove(pid);
 }
 
 void WindowRepository::removeAll() {
@@ -217,6 +239,7 @@ void WindowRepository::removeAll() {
     m_entries.clear();
     m_suppressedWindowIDs.clear();
     m_suppressionTimestamps.clear();
+    m_stateChangedAt.clear();
 }
 
 QSet<std::int32_t> WindowRepository::ignoredPIDs() const {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -31,8 +32,11 @@ public:
     WindowRepository(const WindowRepository&) = delete;
     WindowRepository& operator=(const WindowRepository&) = delete;
 
-    // Store and merge
-    ChangeReport store(std::int32_t pid, const WindowSet& discovered);
+    // Store and merge. A discovery takes stateSerial() before it reads the windows and hands it to
+    // store(): a window whose minimized or hidden flag changed after that keeps its stored flags, so a
+    // reading that began before an own minimize or restore cannot undo it.
+    ChangeReport store(std::int32_t pid, const WindowSet& discovered, std::optional<quint64> readSince = std::nullopt);
+    quint64 stateSerial() const;
     ChangeReport update(std::int32_t pid, const std::function<void(WindowSet&)>& body);
     void modify(std::int32_t pid, const std::function<void(WindowSet&)>& body);
     QList<CapturedWindow> windows(std::int32_t pid) const;
@@ -94,13 +98,18 @@ public:
         auto it = m_entries.find(pid);
         return it == m_entries.end() ? WindowSet{} : it->second;
     }
-    void lockedStore(std::int32_t pid, const WindowSet& set) { m_entries[pid] = set; }
+    void lockedStore(std::int32_t pid, const WindowSet& set) {
+        noteStateChanges(pid, lockedSet(pid), set);
+        m_entries[pid] = set;
+    }
     bool lockedIsIgnoredOrExcluded(std::int32_t pid) const {
         return m_excludedPIDs.contains(pid) || m_ignoredPIDs.contains(pid);
     }
 
 private:
     QDateTime now() const;
+    // Lock held: stamps the windows whose minimized or hidden flag differs between the two sets.
+    void noteStateChanges(std::int32_t pid, const WindowSet& before, const WindowSet& after);
     bool isFresh(const CapturedWindow& window, const QDateTime& now) const;
     bool isExpired(const CapturedWindow& window, const QDateTime& now) const;
 
@@ -114,6 +123,8 @@ private:
     QHash<std::int32_t, QSet<std::uint32_t>> m_suppressedWindowIDs;
     QHash<std::int32_t, QHash<std::uint32_t, QDateTime>> m_suppressionTimestamps;
     double m_suppressionRecoveryInterval = 1.0;
+    quint64 m_stateSerial = 0;
+    QHash<std::int32_t, QHash<std::uint32_t, quint64>> m_stateChangedAt; // serial of each window's last flag change
 };
 
 } // namespace paneforge

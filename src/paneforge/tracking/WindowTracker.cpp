@@ -245,15 +245,16 @@ void WindowTracker::trackApplication(const platform::RunningApp& app, WindowsDon
     };
     Logger::debug(QStringLiteral("Tracking application"),
                   QStringLiteral("pid=%1, name=%2, policy=%3").arg(pid).arg(name).arg(policy));
+    const quint64 readSince = m_repository.stateSerial();
     m_discovery.discover(
         app, cancel,
-        [this, alive = m_alive, pid, name, cancel, finish](WindowDiscovery::Result result) {
+        [this, alive = m_alive, pid, name, cancel, finish, readSince](WindowDiscovery::Result result) {
             if (!*alive || cancel->isCancelled()) return finish({});
             // The purge asks the application about each window: on its own queue, never the caller's thread.
-            m_discovery.queue(pid)->async([this, alive, pid, name, cancel, finish, result] {
+            m_discovery.queue(pid)->async([this, alive, pid, name, cancel, finish, result, readSince] {
                 if (!*alive) return finish({});
                 if (cancel->isCancelled()) return finish({});
-                publishChanges(m_repository.store(pid, windowset::fromList(result.windows)));
+                publishChanges(m_repository.store(pid, windowset::fromList(result.windows), readSince));
                 const QSet<std::uint32_t> before = windowset::ids(m_repository.windows(pid));
                 m_repository.purify(pid, result.confirmedIDs);
                 const QSet<std::uint32_t> after = windowset::ids(m_repository.windows(pid));
@@ -589,11 +590,12 @@ void WindowTracker::retryDiscovery(const platform::RunningApp& app, std::int32_t
 
 void WindowTracker::discoverNewWindows(const platform::RunningApp& app, std::int32_t pid,
                                        std::function<void()> finished) {
+    const quint64 readSince = m_repository.stateSerial();
     m_discovery.discoverNew(app, TaskCancellation::make(),
-                            [this, alive = m_alive, pid, finished](QList<CapturedWindow> windows) {
+                            [this, alive = m_alive, pid, finished, readSince](QList<CapturedWindow> windows) {
                                 if (!*alive) return finished();
                                 if (!windows.isEmpty()) {
-                                    publishChanges(m_repository.store(pid, windowset::fromList(windows)));
+                                    publishChanges(m_repository.store(pid, windowset::fromList(windows), readSince));
                                     Logger::debug(QStringLiteral("New windows discovered"),
                                                   QStringLiteral("pid=%1, count=%2").arg(pid).arg(windows.size()));
                                 }

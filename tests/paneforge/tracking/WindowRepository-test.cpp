@@ -70,6 +70,31 @@ TEST_F(WindowRepositoryTest, a_newer_stored_interaction_keeps_its_time_and_previ
     EXPECT_EQ(repository.windows(100).value(0).cachedPreview->pixelColor(0, 0), QColor(Qt::red));
 }
 
+TEST_F(WindowRepositoryTest, a_reading_that_began_before_a_flag_change_keeps_the_stored_flags) {
+    repository.store(100, {window(1), window(2)});
+    // A discovery begins reading; meanwhile an own minimize and hide are marked on window 1.
+    const quint64 readSince = repository.stateSerial();
+    repository.update(100, [](WindowSet& set) {
+        for (CapturedWindow& w : set)
+            if (w.id == 1) w.isMinimized = w.isOwnerHidden = true;
+    });
+    CapturedWindow stale = window(1);
+    stale.title = QStringLiteral("Renamed");
+    CapturedWindow other = window(2);
+    other.isMinimized = true;
+    repository.store(100, {stale, other}, readSince);
+    const CapturedWindow kept = *repository.window(100, 1);
+    EXPECT_TRUE(kept.isMinimized);
+    EXPECT_TRUE(kept.isOwnerHidden);
+    EXPECT_EQ(kept.title, QStringLiteral("Renamed"));    // the rest of the reading is taken
+    EXPECT_TRUE(repository.window(100, 2)->isMinimized); // unchanged meanwhile: the reading's flag
+
+    // A reading that began after the change is taken whole.
+    repository.store(100, {window(1)}, repository.stateSerial());
+    EXPECT_FALSE(repository.window(100, 1)->isMinimized);
+    EXPECT_FALSE(repository.window(100, 1)->isOwnerHidden);
+}
+
 TEST_F(WindowRepositoryTest, creation_time_survives_only_while_the_element_stays_the_same) {
     CapturedWindow stored = window(1);
     stored.creationTime = now().addSecs(-500);
