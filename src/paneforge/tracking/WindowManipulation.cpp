@@ -5,6 +5,8 @@
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "platform/Platform.h"
 
+#include <QMetaObject>
+
 #include <cmath>
 
 namespace paneforge {
@@ -25,8 +27,74 @@ WindowManipulation::WindowManipulation(platform::Platform& platform)
     : m_platform(platform)
     , m_queue(QStringLiteral("com.paneforge.axManipulation"), platform.scheduler()) {}
 
-void WindowManipulation::runOffMain(std::function<std::optional<WindowOperationError>()> work, Done done) {
-    m_queue.async([work = std::move(work), done = std::move(done)] { done(work()); });
+void WindowManipulation::runOffMain(Work work, Done done) {
+    enqueue([work = std::move(work), done = std::move(done)](std::function<void()> finished) {
+        done(work());
+        finished();
+    });
+}
+
+void WindowManipulation::enqueue(Operation operation) {
+    {
+        std::lock_guard lock(m_operationsLock);
+        if (m_running) {
+            m_waiting.push_back(std::move(operation));
+            return;
+        }
+        m_running = true;
+    }
+    m_queue.async([this, operation = std::move(operation)] { operation([this] { startNext(); }); });
+}
+
+void WindowManipulation::startNext() {
+    Operation next;
+    {
+        std::lock_guard lock(m_operationsLock);
+        if (m_waiting.empty()) {
+            m_running = false;
+            return;
+        }
+        next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+    }
+    m_queue.async([this, next = std::move(next)] { next([this] { startNext(); }); });
+}
+
+void WindowManipulation::onMain(std::function<void()> work) {
+    QMetaObject::invokeMethod(
+        &m_platform.workspace(),
+        [alive = std::weak_ptr<int>(m_alive), work = std::move(work)] {
+            if (alive.lock()) work();
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowManipulation::runThenFocus(Work work, const CapturedWindow& window, Done done) {
+    enqueue([this, work = std::move(work), window, done = std::move(done)](std::function<void()> finished) {
+        Done finish = [done, finished](std::optional<WindowOperationError> error) {
+            done(std::move(error));
+            finished();
+        };
+        if (auto failed = work ? work() : std::nullopt) return finish(std::move(failed));
+        focusSequence(window, std::move(finish));
+    });
+}
+
+void WindowManipulation::focusSequence(const CapturedWindow& window, Done done) {
+    // Each step hands over to the next without waiting for the other thread, so a main thread that
+    // waits for the queue never holds the sequence up.
+    onMain([this, window, done = std::move(done)] {
+        platform::Workspace& workspace = m_platform.workspace();
+        if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
+            workspace.unhide(window.ownerPID);
+        m_queue.async([this, window, done] {
+            if (auto failed = raiseElement(window)) return done(std::move(failed));
+            onMain([this, window, done] {
+                m_platform.workspace().activate(window.ownerPID);
+                m_queue.async([done] { done(std::nullopt); });
+            });
+        });
+    });
 }
 
 std::optional<WindowOperationError> WindowManipulation::minimizeElement(const platform::AccessibilityElement& element,
@@ -63,91 +131,68 @@ void WindowManipulation::close(const CapturedWindow& window, Done done) {
         std::move(done));
 }
 
+WindowManipulation::Done WindowManipulation::touchingWhenDone(const CapturedWindow& window, Done done) {
+    return [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
+        if (!error && m_touch) m_touch(window.id, window.ownerPID);
+        done(std::move(error));
+    };
+}
+
 void WindowManipulation::restore(const CapturedWindow& window, Done done) {
     if (!window.isMinimized) return done(std::nullopt);
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
-    runOffMain(
-        [this, window]() -> std::optional<WindowOperationError> {
-            // Un-minimize by the attribute: pressing the minimize button would minimize again.
-            if (auto failed = minimizeElement(window.axElement, false)) return failed;
-            return raiseAndFocus(window);
-        },
-        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
-            if (!error && m_touch) m_touch(window.id, window.ownerPID);
-            done(std::move(error));
-        });
+    // Un-minimize by the attribute: pressing the minimize button would minimize again.
+    runThenFocus([this, window] { return minimizeElement(window.axElement, false); }, window,
+                 touchingWhenDone(window, std::move(done)));
 }
 
-std::optional<WindowOperationError> WindowManipulation::raiseAndFocus(const CapturedWindow& window) {
-    platform::Workspace& workspace = m_platform.workspace();
-    if (const auto app = workspace.runningApplication(window.ownerPID); app && app->isHidden)
-        workspace.unhide(window.ownerPID);
+std::optional<WindowOperationError> WindowManipulation::raiseElement(const CapturedWindow& window) {
     const AXUIElement element(m_platform.accessibility(), window.axElement);
     // A failed read skips the un-minimizing; the raise below still brings the window up.
     if (absentWhenUnanswered([&] { return element.isMinimized(); }).value_or(false))
         if (auto failed = unanswered([&] { element.setAttribute(QStringLiteral("AXMinimized"), false); }))
             return failed;
-    if (auto failed = unanswered([&] {
-            element.performAction(QStringLiteral("AXRaise"));
-            element.setAttribute(QStringLiteral("AXMain"), true);
-        }))
-        return failed;
-    workspace.activate(window.ownerPID);
-    return std::nullopt;
+    return unanswered([&] {
+        element.performAction(QStringLiteral("AXRaise"));
+        element.setAttribute(QStringLiteral("AXMain"), true);
+    });
 }
 
 void WindowManipulation::focus(const CapturedWindow& window, Done done) {
     if (!m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowManipulationError(WindowManipulationError::Code::applicationNotFound));
-    runOffMain([this, window] { return raiseAndFocus(window); },
-               [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
-                   if (!error && m_touch) m_touch(window.id, window.ownerPID);
-                   done(std::move(error));
-               });
+    runThenFocus({}, window, touchingWhenDone(window, std::move(done)));
 }
 
 void WindowManipulation::toggleMinimized(const CapturedWindow& window, DoneWith<bool> done) {
     const bool minimize = !window.isMinimized;
     if (!minimize && !m_platform.workspace().runningApplication(window.ownerPID))
         return done(WindowOperationError(WindowManipulationError(WindowManipulationError::Code::applicationNotFound)));
-    runOffMain(
-        [this, window, minimize]() -> std::optional<WindowOperationError> {
-            if (minimize) return minimizeElement(window.axElement, true);
-            if (auto failed = minimizeElement(window.axElement, false)) return failed;
-            return raiseAndFocus(window);
-        },
-        [this, window, minimize, done = std::move(done)](std::optional<WindowOperationError> error) {
-            if (error) return done(*error);
-            if (!minimize && m_touch) m_touch(window.id, window.ownerPID);
-            done(minimize);
-        });
+    Done finished = [minimize, done = std::move(done)](std::optional<WindowOperationError> error) {
+        if (error) return done(*error);
+        done(minimize);
+    };
+    if (minimize)
+        return runOffMain([this, window] { return minimizeElement(window.axElement, true); }, std::move(finished));
+    runThenFocus([this, window] { return minimizeElement(window.axElement, false); }, window,
+                 touchingWhenDone(window, std::move(finished)));
 }
 
 void WindowManipulation::unhideApplication(const CapturedWindow& window, Done done) {
-    runOffMain(
-        [this, window] {
-            if (auto failed = setHiddenAttribute(window.appAxElement, false)) return failed;
-            return raiseAndFocus(window);
-        },
-        [this, window, done = std::move(done)](std::optional<WindowOperationError> error) {
-            if (!error && m_touch) m_touch(window.id, window.ownerPID);
-            done(std::move(error));
-        });
+    runThenFocus([this, window] { return setHiddenAttribute(window.appAxElement, false); }, window,
+                 touchingWhenDone(window, std::move(done)));
 }
 
 void WindowManipulation::toggleApplicationHidden(const CapturedWindow& window, DoneWith<bool> done) {
     const bool hide = !window.isOwnerHidden;
-    runOffMain(
-        [this, window, hide] {
-            if (auto failed = setHiddenAttribute(window.appAxElement, hide)) return failed;
-            return hide ? std::nullopt : raiseAndFocus(window);
-        },
-        [this, window, hide, done = std::move(done)](std::optional<WindowOperationError> error) {
-            if (error) return done(*error);
-            if (!hide && m_touch) m_touch(window.id, window.ownerPID);
-            done(hide);
-        });
+    Done finished = [hide, done = std::move(done)](std::optional<WindowOperationError> error) {
+        if (error) return done(*error);
+        done(hide);
+    };
+    auto write = [this, window, hide] { return setHiddenAttribute(window.appAxElement, hide); };
+    if (hide) return runOffMain(std::move(write), std::move(finished));
+    runThenFocus(std::move(write), window, touchingWhenDone(window, std::move(finished)));
 }
 
 std::optional<WindowOperationError> WindowManipulation::setFullScreen(const CapturedWindow& window, bool fullScreen) {

@@ -11,7 +11,10 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -21,10 +24,14 @@ class Platform;
 namespace paneforge {
 
 // The operations on a captured window. Each runs its Accessibility calls on the serial queue
-// "com.paneforge.axManipulation", never on the caller's thread, and calls `done` once from there.
+// "com.paneforge.axManipulation", never on the caller's thread, and its workspace calls on the
+// workspace's (main) thread; it calls `done` once, from the queue. Operations run one at a time in the
+// order they were asked for: one starts only once the steps of the one before have all run. Construct
+// and destroy on the main thread; an operation unfinished when the object goes never calls `done`.
 class WindowManipulation {
 public:
     using Done = std::function<void(std::optional<WindowOperationError>)>;
+    using Work = std::function<std::optional<WindowOperationError>()>;
     template <class T> using DoneWith = std::function<void(platform::Result<T, WindowOperationError>)>;
     // The tracker's touch after a focus: (window id, pid).
     using Touch = std::function<void(std::uint32_t, std::int32_t)>;
@@ -33,7 +40,8 @@ public:
 
     void setTouch(Touch touch) { m_touch = std::move(touch); }
 
-    void runOffMain(std::function<std::optional<WindowOperationError>()> work, Done done);
+    // `work` on the queue, then `done` with its answer, in turn with the other operations.
+    void runOffMain(Work work, Done done);
 
     void close(const CapturedWindow& window, Done done);
     void restore(const CapturedWindow& window, Done done);
@@ -67,7 +75,21 @@ public:
                                                            bool hidden);
 
 private:
-    std::optional<WindowOperationError> raiseAndFocus(const CapturedWindow& window);
+    // Started on the queue; calls its argument once, from any thread, when its last step has run.
+    using Operation = std::function<void(std::function<void()> finished)>;
+
+    // Starts the operation once every one asked for before it has finished.
+    void enqueue(Operation operation);
+    void startNext();
+    // `work` (none: nothing) on the queue, then, when it succeeded, the focus sequence.
+    void runThenFocus(Work work, const CapturedWindow& window, Done done);
+    // Unhide when hidden (main thread); un-minimize, raise and make main (queue); activate (main thread).
+    void focusSequence(const CapturedWindow& window, Done done);
+    std::optional<WindowOperationError> raiseElement(const CapturedWindow& window);
+    // `done`, after the tracker's touch when the operation succeeded.
+    Done touchingWhenDone(const CapturedWindow& window, Done done);
+    // Runs `work` on the workspace's thread unless this object is gone by then.
+    void onMain(std::function<void()> work);
     std::optional<WindowOperationError> setFullScreen(const CapturedWindow& window, bool fullScreen);
     std::optional<WindowOperationError> toggleFullScreenState(const CapturedWindow& window);
     std::optional<platform::DisplayInfo> screenForWindow(const CapturedWindow& window) const;
@@ -75,8 +97,12 @@ private:
                                                    const QRectF& frame);
 
     platform::Platform& m_platform;
-    platform::SerialQueue m_queue;
     Touch m_touch;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::mutex m_operationsLock;
+    std::deque<Operation> m_waiting; // asked for while another ran
+    bool m_running = false;
+    platform::SerialQueue m_queue; // last: its work, finished when it goes, may still use the members above
 };
 
 } // namespace paneforge

@@ -114,6 +114,95 @@ TEST_F(WindowManipulationTest, focusing_a_minimized_window_of_a_hidden_app_unhid
     EXPECT_EQ(touched, QList<std::uint32_t>{id});
 }
 
+// Each way into the focus sequence, for a minimized window of a hidden app.
+struct FocusEntry {
+    const char* name;
+    std::function<void(WindowManipulation&, const CapturedWindow&, WindowManipulation::Done)> start;
+};
+
+class FocusSequenceThreads : public WindowManipulationTest, public ::testing::WithParamInterface<FocusEntry> {};
+
+TEST_P(FocusSequenceThreads, asks_the_workspace_on_the_main_thread_around_the_accessibility_steps_in_order) {
+    desktop.addWindow({.ownerPid = 100, .title = "Other", .frame = {80, 80, 300, 300}, .isOnScreen = true});
+    desktop.windowServer().setMinimized(id, true);
+    desktop.workspace().hide(100);
+    ASSERT_TRUE(desktop.settle());
+    const qsizetype before = desktop.workspace().requests().size();
+    // What each Accessibility call finds when it starts.
+    struct Step {
+        QThread* thread;
+        qsizetype workspaceRequests;
+        bool minimized;
+        bool front;
+    };
+    QMutex mutex;
+    QList<Step> steps;
+    desktop.accessibility().setCallObserver([&](const platform::AccessibilityElement&) {
+        const auto window = desktop.windowServer().window(id);
+        const bool front = desktop.windowServer().windows().front().id == id;
+        const QMutexLocker lock(&mutex);
+        steps.append({QThread::currentThread(), desktop.workspace().requests().size(), window->isMinimized, front});
+    });
+    EXPECT_FALSE(run([&](auto done) { GetParam().start(manipulation, record(), done); }));
+    desktop.accessibility().setCallObserver({});
+
+    const QList<platform::sim::SimWorkspace::RecordedRequest> expected{{Request::unhide, 100},
+                                                                       {Request::activate, 100}};
+    EXPECT_EQ(desktop.workspace().requests().mid(before), expected);
+    for (QThread* thread : desktop.workspace().requestThreads().mid(before))
+        EXPECT_EQ(thread, QThread::currentThread());
+    ASSERT_FALSE(steps.isEmpty());
+    // Every Accessibility step runs off the main thread and before the activation, the raise after
+    // the unhide: the un-minimizing, then the raise, then the window is made main; none undoes an
+    // earlier one.
+    for (const Step& step : steps) {
+        EXPECT_NE(step.thread, QThread::currentThread());
+        EXPECT_LE(step.workspaceRequests, before + 1);
+    }
+    EXPECT_EQ(steps.back().workspaceRequests, before + 1);
+    EXPECT_TRUE(steps.front().minimized);
+    EXPECT_FALSE(steps.front().front);
+    EXPECT_FALSE(steps.back().minimized);
+    EXPECT_TRUE(steps.back().front);
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i].workspaceRequests, steps[i - 1].workspaceRequests);
+        EXPECT_FALSE(steps[i].minimized && !steps[i - 1].minimized) << "minimized again at step " << i;
+        EXPECT_FALSE(!steps[i].front && steps[i - 1].front) << "lowered again at step " << i;
+    }
+    EXPECT_EQ(touched, QList<std::uint32_t>{id});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FocusSequenceThreads,
+    ::testing::Values(FocusEntry{"focus", [](auto& m, const auto& w, auto done) { m.focus(w, done); }},
+                      FocusEntry{"restore", [](auto& m, const auto& w, auto done) { m.restore(w, done); }},
+                      FocusEntry{"toggleMinimized",
+                                 [](auto& m, const auto& w, auto done) {
+                                     m.toggleMinimized(w, [done](platform::Result<bool, WindowOperationError> r) {
+                                         done(r ? std::nullopt : std::optional<WindowOperationError>(r.error()));
+                                     });
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowManipulationTest, an_operation_asked_for_during_a_focus_starts_once_the_focus_has_finished) {
+    // Both asked for at once: the minimizing may not land between the focus's steps, where the
+    // raise would undo it.
+    std::optional<std::optional<WindowOperationError>> focused;
+    std::optional<platform::Result<bool, WindowOperationError>> minimized;
+    manipulation.focus(record(), [&](std::optional<WindowOperationError> error) { focused = std::move(error); });
+    manipulation.toggleMinimized(record(), [&](platform::Result<bool, WindowOperationError> result) {
+        EXPECT_TRUE(focused.has_value()) << "the minimizing finished before the focus";
+        minimized = std::move(result);
+    });
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(focused && minimized);
+    EXPECT_FALSE(*focused);
+    ASSERT_TRUE(*minimized);
+    EXPECT_TRUE(minimized->value());
+    EXPECT_TRUE(activated());
+    EXPECT_TRUE(desktop.windowServer().window(id)->isMinimized);
+}
+
 TEST_F(WindowManipulationTest, focusing_a_window_whose_app_has_ended_fails_before_any_call) {
     const CapturedWindow window = record();
     desktop.workspace().terminateApp(100);

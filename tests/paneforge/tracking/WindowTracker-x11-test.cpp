@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include <csignal>
@@ -168,6 +169,40 @@ TEST_F(WindowTrackerX11Test, minimize_makes_the_window_iconic_and_restore_maps_a
                xprop({"-root", "_NET_ACTIVE_WINDOW"}).contains(QString::number(client.window, 16));
     })) << xprop({"-root", "_NET_ACTIVE_WINDOW"}).toStdString();
     EXPECT_TRUE(session().run("xwininfo", {"-id", id}).value_or(QByteArray()).contains("IsViewable"));
+    const QStringList stacking = xprop({"-root", "_NET_CLIENT_LIST_STACKING"}).split(QLatin1Char(','));
+    ASSERT_FALSE(stacking.isEmpty());
+    EXPECT_TRUE(stacking.last().trimmed().endsWith(QString::number(client.window, 16)))
+        << stacking.last().toStdString();
+}
+
+// The focus sequence's workspace steps: the hidden app is shown again and its window activated on top.
+TEST_F(WindowTrackerX11Test, focusing_a_window_of_a_hidden_app_shows_it_activated_and_on_top) {
+    const auto xprop = [this](const QStringList& arguments) {
+        return QString::fromUtf8(session().run("xprop", arguments).value_or(QByteArray()));
+    };
+    const Client other = start("xterm", {"-T", "other"});
+    const Client client = start("xterm", {"-T", "hidden"});
+    ASSERT_NE(client.window, 0u);
+    ASSERT_NE(other.window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return stored(client.window).has_value(); }, 5000ms));
+    const QString id = QString::number(client.window);
+    const auto wmState = [&] { return xprop({"-id", id, "WM_STATE"}); };
+
+    ASSERT_TRUE(m_platform->workspace().hide(client.pid));
+    EXPECT_TRUE(waitUntil([&] { return wmState().contains("Iconic"); })) << wmState().toStdString();
+    ASSERT_TRUE(xdotool({"windowactivate", QString::number(other.window)}));
+
+    // Set on the tracker's queue, read here.
+    std::atomic<int> failed{-1};
+    m_tracker->focus(*stored(client.window), [&](auto error) { failed = error ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return failed >= 0; }));
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        return wmState().contains("Normal") &&
+               xprop({"-root", "_NET_ACTIVE_WINDOW"}).contains(QString::number(client.window, 16));
+    })) << wmState().toStdString()
+        << xprop({"-root", "_NET_ACTIVE_WINDOW"}).toStdString();
+    EXPECT_FALSE(m_platform->workspace().runningApplication(client.pid)->isHidden);
     const QStringList stacking = xprop({"-root", "_NET_CLIENT_LIST_STACKING"}).split(QLatin1Char(','));
     ASSERT_FALSE(stacking.isEmpty());
     EXPECT_TRUE(stacking.last().trimmed().endsWith(QString::number(client.window, 16)))
