@@ -13,6 +13,8 @@
 
 #include <QThreadPool>
 
+#include <thread>
+
 namespace paneforge {
 
 struct WindowDiscovery::Queues {
@@ -37,9 +39,17 @@ WindowDiscovery::WindowDiscovery(platform::Platform& platform, WindowRepository&
 std::shared_ptr<platform::SerialQueue> WindowDiscovery::queue(std::int32_t pid) const {
     std::lock_guard lock(m_queues->lock);
     auto& lane = m_queues->lanes[pid];
+    // Work on the lane holds it too (it hands itself more work): when that is the last hold, after
+    // releaseQueue(), the lane ends on another thread, never by waiting for its own.
     if (!lane)
-        lane = std::make_shared<platform::SerialQueue>(QStringLiteral("com.paneforge.axDiscovery"),
-                                                       m_platform->scheduler());
+        lane = std::shared_ptr<platform::SerialQueue>(
+            new platform::SerialQueue(QStringLiteral("com.paneforge.axDiscovery"), m_platform->scheduler()),
+            [](platform::SerialQueue* queue) {
+                if (queue->isCurrent())
+                    std::thread([queue] { delete queue; }).detach();
+                else
+                    delete queue;
+            });
     return lane;
 }
 

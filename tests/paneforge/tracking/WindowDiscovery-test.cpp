@@ -5,10 +5,14 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimWindowServer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <atomic>
+#include <future>
 #include <mutex>
 
 using namespace std::chrono_literals;
@@ -109,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, DiscoveryEligibility,
                                            EligibilityCase{"AlphaAtLimit", {0, 30, 400, 300}, 0.01, false},
                                            EligibilityCase{"AlphaAbove", {0, 30, 400, 300}, 0.02, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowDiscoveryTest, a_lane_whose_own_work_holds_it_last_ends_without_waiting_for_itself) {
+    // The app ends while work on its lane holds the lane, as work that hands the lane more work does.
+    std::promise<void> holding;
+    std::promise<void> released;
+    std::shared_future<void> wasReleased = released.get_future().share();
+    std::weak_ptr<platform::SerialQueue> lane = discovery.queue(100);
+    std::atomic<bool> ran{false};
+    lane.lock()->async([this, wasReleased, &holding, &ran] {
+        const std::shared_ptr<platform::SerialQueue> held = discovery.queue(100);
+        holding.set_value();
+        wasReleased.wait();
+        ran = true;
+    });
+    holding.get_future().wait();
+    discovery.releaseQueue(100);
+    QThreadPool::globalInstance()->waitForDone();
+    released.set_value();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return lane.expired(); }));
+    EXPECT_TRUE(ran);
+}
 
 TEST_F(WindowDiscoveryTest, discover_new_answers_at_once_when_every_eligible_window_is_known) {
     addWindow(100, "Shopping list");
