@@ -20,6 +20,18 @@ namespace paneforge {
 struct WindowDiscovery::Queues {
     explicit Queues(platform::Platform& platform)
         : platform(platform) {}
+    // A lane's last work may still ask for a lane while the lane ends: it finds the map whole, and a
+    // lane it starts ends in the next round.
+    ~Queues() {
+        for (;;) {
+            std::map<std::int32_t, std::shared_ptr<platform::SerialQueue>> ending;
+            {
+                std::lock_guard guard(lock);
+                ending.swap(lanes);
+            }
+            if (ending.empty()) break;
+        }
+    }
 
     platform::Platform& platform;
     std::mutex lock;
