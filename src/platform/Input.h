@@ -35,7 +35,8 @@ private:
 };
 
 // The pointer: where it is, whether a button is held, and moving it. Points are global, origin at the
-// top left of the primary display (window-server coordinates). And synthesized keys.
+// top left of the primary display, in logical pixels like Qt's geometry (the backend converts the window
+// server's device pixels). And synthesized keys.
 class Input : public QObject {
     Q_OBJECT
 public:

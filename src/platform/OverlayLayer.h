@@ -26,7 +26,7 @@ public:
     // Moves windows of this process into the layer (out of any other layer); false for an unknown layer.
     virtual bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) = 0;
 
-    // Our own dock and sensor windows. Rectangles are in device pixels relative to the window.
+    // Our own dock and sensor windows. Rectangles are relative to the window, in its logical pixels.
     //
     // Marks a window of this process, after it was created and before it is first shown, as a dock: on every
     // desktop, above ordinary windows, left out of task bars and pagers, never given the keyboard focus. Such a

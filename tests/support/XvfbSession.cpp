@@ -52,7 +52,7 @@ private:
 } // namespace
 
 XvfbSession::XvfbSession(Options options) {
-    if (!startXvfb(options)) return;
+    if (!startXvfb(options) || !splitIntoMonitors(options.monitors)) return;
     // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
     // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
     if (options.windowManager &&
@@ -90,6 +90,28 @@ XvfbSession::XvfbSession(Options options) {
 XvfbSession::~XvfbSession() {
     for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it)
         endProcess(**it);
+}
+
+// The server keeps monitors only while a client is connected or, as here, when it never resets.
+bool XvfbSession::splitIntoMonitors(const QList<QRect>& monitors) {
+    for (qsizetype i = 0; i < monitors.size(); ++i) {
+        const QRect& r = monitors[i];
+        // Xvfb's one output is called "screen"; millimetres at about 100 dpi.
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(r.width())
+                                     .arg(r.width() / 4)
+                                     .arg(r.height())
+                                     .arg(r.height() / 4)
+                                     .arg(r.x())
+                                     .arg(r.y());
+        const QString name = QStringLiteral("MONITOR-%1").arg(i + 1);
+        if (!run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), name, geometry,
+                                            i == 0 ? QStringLiteral("screen") : QStringLiteral("none")})) {
+            m_error = QStringLiteral("xrandr could not make monitor %1").arg(name);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool XvfbSession::startXvfb(const Options& options) {

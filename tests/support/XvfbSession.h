@@ -3,7 +3,9 @@
 #include "support/WaitUntil.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,9 @@ public:
         bool windowManager = true; // openbox
         bool compositor = false;   // xcompmgr
         bool tray = false;         // trayer, a panel along the top edge (it reserves a strut)
+        // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
+        // first holds the screen's output, the others none. Empty: the screen is one monitor.
+        QList<QRect> monitors;
     };
 
     explicit XvfbSession(Options options);
@@ -62,6 +67,7 @@ public:
 
 private:
     bool startXvfb(const Options& options);
+    bool splitIntoMonitors(const QList<QRect>& monitors);
     QProcess* startHelper(const QString& program, const QStringList& arguments);
     bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
                             const std::function<bool()>& ready);

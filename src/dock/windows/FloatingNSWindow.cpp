@@ -21,13 +21,8 @@ QPointF clampInto(QPointF point, const QRectF& rect) {
             std::clamp(point.y(), rect.top(), std::max(rect.top(), rect.bottom()))};
 }
 
-QList<QRect> devicePixels(const QRegion& region, qreal ratio) {
-    QList<QRect> rects;
-    for (const QRect& rect : region) {
-        const QRectF scaled(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
-        rects.append(scaled.toAlignedRect());
-    }
-    return rects;
+QList<QRect> rectsOf(const QRegion& region) {
+    return QList<QRect>(region.begin(), region.end());
 }
 
 } // namespace
@@ -156,15 +151,14 @@ void FloatingNSWindow::resizeEvent(QResizeEvent* event) {
 
 void FloatingNSWindow::updateShapes() {
     const auto* tracker = qobject_cast<WindowMouseTracker*>(m_contentView.data());
-    const qreal ratio = devicePixelRatioF();
     // Outside the hit rectangle the pointer reaches whatever lies beneath.
     std::optional<QList<QRect>> input;
     QRegion hit;
     if (m_contentHidden) {
-        input = devicePixels(m_revealRegion, ratio);
+        input = rectsOf(m_revealRegion);
     } else if (tracker) {
         hit = QRegion(tracker->hitRect().translated(tracker->pos()).toAlignedRect());
-        if (tracker->restrictsHitTestToRect()) input = devicePixels(hit | m_revealRegion, ratio);
+        if (tracker->restrictsHitTestToRect()) input = rectsOf(hit | m_revealRegion);
     }
     if (m_appliedInput != input) {
         m_appliedInput = input;
@@ -173,11 +167,11 @@ void FloatingNSWindow::updateShapes() {
     if (m_translucent) return;
     std::optional<QList<QRect>> bounding;
     if (m_contentHidden)
-        bounding = devicePixels(m_revealRegion, ratio);
+        bounding = rectsOf(m_revealRegion);
     else if (m_contentShape)
-        bounding = devicePixels(*m_contentShape | m_revealRegion, ratio);
+        bounding = rectsOf(*m_contentShape | m_revealRegion);
     else if (tracker)
-        bounding = devicePixels(hit | m_revealRegion, ratio);
+        bounding = rectsOf(hit | m_revealRegion);
     if (m_appliedBounding != bounding) {
         m_appliedBounding = bounding;
         m_platform.overlayLayer().setBoundingRegion(platform::WindowId(winId()), bounding);
@@ -210,6 +204,26 @@ void FloatingNSWindow::trackerHitHeight(WindowMouseTracker& tracker) {
 bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_forwarding || watched != windowHandle()) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (const auto& mouse = static_cast<QMouseEvent&>(*event); roundsOutside(mouse.position())) {
+            // Above a ratio of 1 the window's last device row and column lie less than a logical pixel from its
+            // edge, and Qt's choice of view rounds them out of the window: the screen's edge would reach no view.
+            const QPointF inside(std::min(mouse.position().x(), width() - 1.0),
+                                 std::min(mouse.position().y(), height() - 1.0));
+            QMouseEvent moved(mouse.type(), inside, inside, mouse.globalPosition() + (inside - mouse.position()),
+                              mouse.button(), mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
+            moved.setTimestamp(mouse.timestamp());
+            if (!eventFilter(watched, &moved)) sendCopy(moved, inside);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::MouseMove: {
         auto& mouse = static_cast<QMouseEvent&>(*event);
         if (mouse.buttons() == Qt::NoButton) return handlePointerMove(mouse);
@@ -222,6 +236,10 @@ bool FloatingNSWindow::eventFilter(QObject* watched, QEvent* event) {
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+bool FloatingNSWindow::roundsOutside(QPointF windowPoint) const {
+    return QRectF(rect()).contains(windowPoint) && !rect().contains(windowPoint.toPoint());
 }
 
 bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {

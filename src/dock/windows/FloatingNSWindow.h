@@ -99,6 +99,8 @@ protected:
 private:
     WindowMouseTracker* tracker();
     bool handlePointerMove(QMouseEvent& event);
+    // Inside the window, yet outside it once rounded to whole logical pixels.
+    bool roundsOutside(QPointF windowPoint) const;
     bool deliver(QMouseEvent& event);
     bool sendCopy(const QMouseEvent& event, QPointF windowPoint);
     std::optional<QPointF> edgeTarget(WindowMouseTracker& tracker, QPointF point) const;

@@ -461,11 +461,14 @@ AccessibilityResult SimAccessibility::setAttribute(const AccessibilityElement& e
     } else if (attribute == QLatin1String("AXPosition")) {
         const QPointF* point = std::get_if<QPointF>(&value);
         if (!point) return AccessibilityResult::illegalArgument;
-        m_windows.changeWindow(id, [&](WindowInfo& w) { w.frame.moveTopLeft(*point); });
+        const QPointF device = m_windows.devicePixels().toDevice(*point);
+        m_windows.changeWindow(id, [&](WindowInfo& w) { w.frame.moveTopLeft(device); });
     } else if (attribute == QLatin1String("AXSize")) {
         const QSizeF* size = std::get_if<QSizeF>(&value);
         if (!size || size->width() <= 0 || size->height() <= 0) return AccessibilityResult::illegalArgument;
-        m_windows.changeWindow(id, [&](WindowInfo& w) { w.frame.setSize(*size); });
+        const DevicePixels pixels = m_windows.devicePixels();
+        m_windows.changeWindow(
+            id, [&](WindowInfo& w) { w.frame = pixels.toDevice(QRectF(pixels.toLogical(w.frame).topLeft(), *size)); });
     } else {
         return AccessibilityResult::attributeUnsupported;
     }

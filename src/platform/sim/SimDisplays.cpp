@@ -37,6 +37,7 @@ void SimDisplays::addDisplay(const DisplayInfo& display) {
     else
         m_displays.append(display);
     if (display.isMain || m_mainName.isEmpty()) m_mainName = display.name;
+    setDevicePixels(DevicePixels::of(displays()));
     Q_EMIT displaysChanged();
 }
 
@@ -44,6 +45,7 @@ bool SimDisplays::removeDisplay(const QString& name) {
     const auto removed = m_displays.removeIf([&](const DisplayInfo& d) { return d.name == name; });
     if (removed == 0) return false;
     if (m_mainName == name) m_mainName = m_displays.isEmpty() ? QString() : m_displays.first().name;
+    setDevicePixels(DevicePixels::of(displays()));
     Q_EMIT displaysChanged();
     return true;
 }
@@ -53,6 +55,7 @@ bool SimDisplays::setMainDisplay(const QString& name) {
         return false;
     if (m_mainName == name) return true;
     m_mainName = name;
+    setDevicePixels(DevicePixels::of(displays()));
     Q_EMIT displaysChanged();
     return true;
 }

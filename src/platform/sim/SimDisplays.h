@@ -6,7 +6,8 @@
 
 namespace platform::sim {
 
-// Scripted screens. Frames are given bottom-left-origin, as the product reads them. There is
+// Scripted screens. Frames are given bottom-left-origin, in logical pixels, as the product reads them; each
+// display's devicePixelRatio is the simulated window server's, whose windows and pointer are in device pixels. There is
 // always one main display while any exists: the first one added, or the last one added or set
 // as main.
 class SimDisplays : public Displays {

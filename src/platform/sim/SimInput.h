@@ -1,19 +1,27 @@
 #pragma once
 
+#include "platform/Displays.h"
 #include "platform/Input.h"
 
 #include <QList>
 
 namespace platform::sim {
 
-// A scripted pointer: tests place it, hold its buttons and read back every warp and posted key.
+// A scripted pointer: tests place it, hold its buttons and read back every warp and posted key. Like the
+// window server's pointer it is placed in device pixels (the displays' ratios) and read in logical ones.
 class SimInput final : public Input {
     Q_OBJECT
 public:
-    std::optional<QPointF> pointerPosition() const override { return m_position; }
+    explicit SimInput(const Displays& displays)
+        : m_displays(displays) {}
+
+    std::optional<QPointF> pointerPosition() const override {
+        if (!m_position) return std::nullopt;
+        return m_displays.devicePixels().toLogical(*m_position);
+    }
     bool isAnyMouseButtonPressed() const override { return m_buttonsPressed; }
     bool warpPointer(QPointF point) override {
-        m_position = point;
+        m_position = m_displays.devicePixels().toDevice(point);
         ++m_warpCount;
         return true;
     }
@@ -37,7 +45,9 @@ public:
     void injectLeftMouseDragged() { deliverLeftMouseDragged(); }
     void injectLeftMouseUp() { deliverLeftMouseUp(); }
 
-    void setPointerPosition(QPointF point) { m_position = point; }
+    // Device pixels, as the window server has it.
+    void setPointerPosition(QPointF devicePoint) { m_position = devicePoint; }
+    std::optional<QPointF> devicePointerPosition() const { return m_position; }
     void setButtonsPressed(bool pressed) { m_buttonsPressed = pressed; }
     int warpCount() const { return m_warpCount; }
 
@@ -45,6 +55,7 @@ protected:
     void setDragMonitoring(bool) override {}
 
 private:
+    const Displays& m_displays;
     std::optional<QPointF> m_position;
     bool m_buttonsPressed = false;
     int m_warpCount = 0;

@@ -51,7 +51,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.processTable = std::make_unique<SimProcessTable>();
     facilities.desktopEntries =
         std::make_unique<DesktopEntries>(QStringList{locations.roots().dataHome + QStringLiteral("/applications")});
-    auto windowServer = std::make_unique<SimWindowServer>();
+    auto windowServer = std::make_unique<SimWindowServer>(*facilities.displays);
     facilities.spaces = std::make_unique<SimSpaces>(*windowServer);
     facilities.windowCapture = std::make_unique<SimWindowCapture>(
         *windowServer, static_cast<SimDisplays&>(*facilities.displays), *facilities.workspace);
@@ -70,7 +70,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     }
     facilities.windowServer = std::move(windowServer);
     facilities.sessionMonitor = std::make_unique<SimSessionMonitor>();
-    facilities.input = std::make_unique<SimInput>();
+    facilities.input = std::make_unique<SimInput>(*facilities.displays);
     facilities.glassVariants = std::make_unique<SimGlassVariants>();
     facilities.keyTap = std::make_unique<SimKeyTap>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),

@@ -8,12 +8,20 @@
 
 namespace platform::sim {
 
+WindowInfo SimWindowServer::told(WindowInfo window) const {
+    window.frame = m_displays.devicePixels().toLogical(window.frame);
+    return window;
+}
+
 QList<WindowInfo> SimWindowServer::windows() const {
+    const DevicePixels pixels = m_displays.devicePixels();
     QMutexLocker locker(&m_lock);
     QList<WindowInfo> windows;
     windows.reserve(m_order.size());
-    for (WindowId id : m_order)
+    for (WindowId id : m_order) {
         windows.append(m_byId.value(id));
+        windows.last().frame = pixels.toLogical(windows.last().frame);
+    }
     return windows;
 }
 
@@ -26,7 +34,7 @@ QList<WindowInfo> SimWindowServer::windowsOf(pid_t pid) const {
     QMutexLocker locker(&m_lock);
     QList<WindowInfo> windows;
     for (WindowId id : m_byOwner.value(pid))
-        windows.append(m_byId.value(id));
+        windows.append(told(m_byId.value(id)));
     return windows;
 }
 
@@ -34,7 +42,7 @@ std::optional<WindowInfo> SimWindowServer::window(WindowId id) const {
     QMutexLocker locker(&m_lock);
     const auto found = m_byId.constFind(id);
     if (found == m_byId.constEnd()) return std::nullopt;
-    return *found;
+    return told(*found);
 }
 
 std::optional<int32_t> SimWindowServer::level(WindowId id) const {
@@ -81,7 +89,7 @@ WindowId SimWindowServer::addWindow(WindowInfo window) {
         m_byOwner[window.ownerPid].prepend(window.id);
     }
     announce([this, window] {
-        Q_EMIT windowCreated(window);
+        Q_EMIT windowCreated(told(window));
         Q_EMIT windowOrderChanged();
     });
     return window.id;
@@ -108,7 +116,7 @@ bool SimWindowServer::changeWindow(WindowId id, const std::function<void(WindowI
         }
         *it = after;
     }
-    if (changes) announce([this, after, changes] { Q_EMIT windowChanged(after, changes); });
+    if (changes) announce([this, after, changes] { Q_EMIT windowChanged(told(after), changes); });
     return true;
 }
 

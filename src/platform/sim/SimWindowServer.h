@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Displays.h"
 #include "platform/WindowServer.h"
 
 #include <QHash>
@@ -11,14 +12,16 @@ namespace platform::sim {
 
 // A scripted window world. Tests (and the other sim facilities) add, change, raise and remove
 // windows; every change is announced as the x11 backend would announce it. Any thread may query
-// or change the world; signals are sent on the main thread.
+// or change the world; signals are sent on the main thread. Like a real window server it keeps frames in
+// device pixels (the displays' ratios); what it tells, through the queries and signals, is logical.
 //
 //     WindowId id = desktop.addWindow({.ownerPid = 1000, .title = "Notes", .frame = {0, 25, 800, 600}});
 //     desktop.windowServer().changeWindow(id, [](WindowInfo& w) { w.title = "Notes — 2"; });
 class SimWindowServer : public WindowServer {
     Q_OBJECT
 public:
-    SimWindowServer() = default;
+    explicit SimWindowServer(const Displays& displays)
+        : m_displays(displays) {}
 
     QList<WindowInfo> windows() const override;
     QList<WindowId> windowIds() const override;
@@ -34,6 +37,11 @@ public:
     // The windows of one process, front to back, at a cost that grows with its own windows only.
     QList<WindowInfo> windowsOf(pid_t pid) const;
 
+    // The mapping of the frames below onto the logical ones told.
+    DevicePixels devicePixels() const { return m_displays.devicePixels(); }
+
+    // Frames from here on are device pixels.
+    //
     // Adds the window in front of all others. An id of 0 gets the next free one; a taken id is
     // refused (returns 0).
     WindowId addWindow(WindowInfo window);
@@ -55,9 +63,11 @@ public:
 
 private:
     void announce(std::function<void()> emitter);
+    WindowInfo told(WindowInfo window) const;
     // Takes the window off its owner's list; callers hold m_lock.
     void forgetOwner(const WindowInfo& window);
 
+    const Displays& m_displays;
     mutable QMutex m_lock;
     QList<WindowId> m_order;                 // front to back
     QHash<WindowId, WindowInfo> m_byId;      // the same windows, found by id in constant time

@@ -52,8 +52,10 @@ template <typename T> const T* alternative(const AccessibilityValue& value) {
 
 } // namespace
 
-X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection, Workspace* workspace)
+X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection, const Displays& displays,
+                                   Workspace* workspace)
     : m_connection(std::move(connection))
+    , m_displays(displays)
     , m_workspace(workspace) {
     if (!m_connection->isValid()) return;
     for (uint8_t type : {XCB_PROPERTY_NOTIFY, XCB_CONFIGURE_NOTIFY, XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY,
@@ -152,7 +154,7 @@ bool X11Accessibility::windowExists(xcb_window_t window) const {
 }
 
 std::optional<QRectF> X11Accessibility::frame(xcb_window_t window) const {
-    return X11WindowServer::readFrame(*m_connection, window);
+    return X11WindowServer::readFrame(*m_connection, m_displays.devicePixels(), window);
 }
 
 std::optional<QString> X11Accessibility::title(xcb_window_t window) const {
@@ -403,26 +405,30 @@ AccessibilityResult X11Accessibility::setAttribute(const AccessibilityElement& e
     } else if (attribute == QLatin1String("AXPosition") || attribute == QLatin1String("AXSize")) {
         const auto current = frame(window);
         if (!current) return AccessibilityResult::invalidElement;
+        const DevicePixels pixels = m_displays.devicePixels();
         // Gravity north-west: x and y place the frame's outer corner; width and height are the client's.
         uint32_t flags = gravityNorthWest | (sourcePager << 12);
         std::array<uint32_t, 5> data{0, 0, 0, 0, 0};
         if (const QPointF* point = alternative<QPointF>(value); point && attribute == QLatin1String("AXPosition")) {
             flags |= (1u << 8) | (1u << 9);
-            data[1] = uint32_t(qRound(point->x()));
-            data[2] = uint32_t(qRound(point->y()));
+            const QPointF device = pixels.toDevice(*point);
+            data[1] = uint32_t(qRound(device.x()));
+            data[2] = uint32_t(qRound(device.y()));
         } else if (const QSizeF* size = alternative<QSizeF>(value); size && attribute == QLatin1String("AXSize")) {
             const QRectF client = [&] {
                 xcb_connection_t* c = m_connection->connection();
                 Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
                 return g ? QRectF(0, 0, g->width, g->height) : QRectF();
             }();
-            const double extraWidth = current->width() - client.width();
-            const double extraHeight = current->height() - client.height();
-            if (size->width() - extraWidth < 1 || size->height() - extraHeight < 1)
+            const QSizeF deviceFrame = pixels.toDevice(*current).size();
+            const QSizeF wanted = pixels.toDevice(QRectF(current->topLeft(), *size)).size();
+            const double extraWidth = deviceFrame.width() - client.width();
+            const double extraHeight = deviceFrame.height() - client.height();
+            if (wanted.width() - extraWidth < 1 || wanted.height() - extraHeight < 1)
                 return AccessibilityResult::illegalArgument;
             flags |= (1u << 10) | (1u << 11);
-            data[3] = uint32_t(qRound(size->width() - extraWidth));
-            data[4] = uint32_t(qRound(size->height() - extraHeight));
+            data[3] = uint32_t(qRound(wanted.width() - extraWidth));
+            data[4] = uint32_t(qRound(wanted.height() - extraHeight));
         } else {
             return AccessibilityResult::illegalArgument;
         }

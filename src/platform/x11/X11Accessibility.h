@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/Displays.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -33,7 +34,9 @@ class X11Accessibility : public Accessibility {
 public:
     // Main thread: observers' events are read there. An application's AXHidden is the workspace's
     // hiding; without a workspace it cannot be written.
-    explicit X11Accessibility(std::shared_ptr<X11Connection> connection, Workspace* workspace = nullptr);
+    // Positions and sizes are logical pixels, turned into the server's device pixels on the way.
+    X11Accessibility(std::shared_ptr<X11Connection> connection, const Displays& displays,
+                     Workspace* workspace = nullptr);
     ~X11Accessibility() override;
 
     std::optional<AccessibilityElement> elementWithIdentifier(pid_t pid, quint64 identifier) override;
@@ -87,6 +90,7 @@ private:
     void dispatch(const xcb_generic_event_t& event);
 
     std::shared_ptr<X11Connection> m_connection;
+    const Displays& m_displays;
     QPointer<Workspace> m_workspace;
     std::vector<int> m_subscriptions;
     QRecursiveMutex m_observersLock; // recursive: an observer's receiver may end it while it is told

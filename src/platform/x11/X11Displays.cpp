@@ -56,8 +56,11 @@ X11Displays::X11Displays() {
         qWarning("X11Displays: no QGuiApplication, so no screens");
         return;
     }
-    // First, so every other receiver of the change already reads the new outputs.
-    connect(this, &Displays::displaysChanged, this, [this] { m_outputs.reset(); });
+    // First, so every other receiver of the change already reads the new outputs and pixels.
+    connect(this, &Displays::displaysChanged, this, [this] {
+        m_outputs.reset();
+        updateDevicePixels();
+    });
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watch(screen);
         Q_EMIT displaysChanged();
@@ -66,6 +69,14 @@ X11Displays::X11Displays() {
     connect(app, &QGuiApplication::primaryScreenChanged, this, &Displays::displaysChanged);
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
+    updateDevicePixels();
+}
+
+void X11Displays::updateDevicePixels() {
+    QList<DevicePixels::Screen> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append({QRectF(screen->geometry()), screen->devicePixelRatio()});
+    setDevicePixels(DevicePixels(std::move(screens)));
 }
 
 void X11Displays::watch(QScreen* screen) {
@@ -87,6 +98,7 @@ const QHash<QString, X11Displays::Output>& X11Displays::outputs() const {
         connection, xcb_randr_get_screen_resources_current(connection, root->root), nullptr));
     if (!resources) return *m_outputs;
     const xcb_atom_t atom = edidAtom(connection);
+    QHash<xcb_randr_output_t, QString> outputNames;
     const xcb_randr_output_t* ids = xcb_randr_get_screen_resources_current_outputs(resources.get());
     const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
     for (int i = 0; i < count; ++i) {
@@ -97,6 +109,26 @@ const QHash<QString, X11Displays::Output>& X11Displays::outputs() const {
             QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
                               xcb_randr_get_output_info_name_length(info.get()));
         m_outputs->insert(name, Output{ids[i], readEdid(connection, ids[i], atom)});
+        outputNames.insert(ids[i], name);
+    }
+    // Monitors (RandR 1.5) are what Qt makes screens of; an output's automatic monitor has the output's name.
+    auto version = reply(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+    if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5))
+        return *m_outputs;
+    auto monitors =
+        reply(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root->root, 1), nullptr));
+    if (!monitors) return *m_outputs;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        auto name = reply(xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, it.data->name), nullptr));
+        if (!name) continue;
+        const QString monitor =
+            QString::fromUtf8(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+        if (m_outputs->contains(monitor)) continue;
+        const int outputCount = xcb_randr_monitor_info_outputs_length(it.data);
+        if (outputCount == 0) continue;
+        const xcb_randr_output_t first = xcb_randr_monitor_info_outputs(it.data)[0];
+        if (const auto output = outputNames.constFind(first); output != outputNames.cend())
+            m_outputs->insert(monitor, m_outputs->value(*output));
     }
     return *m_outputs;
 }
@@ -111,9 +143,18 @@ DisplayInfo X11Displays::describe(const QScreen& screen) const {
     info.devicePixelRatio = screen.devicePixelRatio();
     info.isMain = &screen == primary;
     const Output output = outputs().value(info.name);
-    info.displayID = output.id;
+    info.displayID = displayIDOf(info.name, output);
     EdidParser::fillIdentity(info, output.edid);
     return info;
+}
+
+quint32 X11Displays::displayIDOf(const QString& name, const Output& output) const {
+    if (output.id != 0) return output.id;
+    if (const auto own = m_ownIDs.constFind(name); own != m_ownIDs.cend()) return *own;
+    // X ids have their three top bits clear, so ours never meet an output's.
+    const quint32 id = 0x80000000u + quint32(m_ownIDs.size()) + 1;
+    m_ownIDs.insert(name, id);
+    return id;
 }
 
 QList<DisplayInfo> X11Displays::displays() const {

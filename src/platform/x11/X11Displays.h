@@ -12,7 +12,9 @@ class QScreen;
 namespace platform::x11 {
 
 // The screens Qt knows, with frames turned bottom-left-origin and identity parts from the EDID
-// property of each screen's RandR output (none under Xvfb, which has no EDID).
+// property of each screen's RandR output (none under Xvfb, which has no EDID). Qt makes one screen per
+// RandR monitor; a monitor's number is its first output's, and a monitor without outputs (a split screen,
+// `xrandr --setmonitor`) or a screen without RandR gets a number of our own, kept by its name.
 class X11Displays : public Displays {
     Q_OBJECT
 public:
@@ -29,11 +31,16 @@ private:
     };
 
     void watch(QScreen* screen);
+    void updateDevicePixels();
     DisplayInfo describe(const QScreen& screen) const;
-    // RandR outputs by name, read once per change of the screens.
+    // The output of each RandR monitor and of each connected output, by name; read once per change of the
+    // screens.
     const QHash<QString, Output>& outputs() const;
+    quint32 displayIDOf(const QString& name, const Output& output) const;
 
     mutable std::optional<QHash<QString, Output>> m_outputs;
+    // Numbers of our own, kept by screen name for as long as we run, so a screen keeps its number.
+    mutable QHash<QString, quint32> m_ownIDs;
 };
 
 } // namespace platform::x11

@@ -57,8 +57,9 @@ xcb_keycode_t keycodeOf(xcb_connection_t* c, uint32_t keysym) {
 
 } // namespace
 
-X11Input::X11Input(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)) {}
+X11Input::X11Input(std::shared_ptr<X11Connection> connection, const Displays& displays)
+    : m_connection(std::move(connection))
+    , m_displays(displays) {}
 
 X11Input::~X11Input() {
     if (m_genericToken != 0) {
@@ -129,7 +130,7 @@ void X11Input::onGenericEvent(const void* event) {
 std::optional<QPointF> X11Input::pointerPosition() const {
     const auto state = queryPointer(*m_connection);
     if (!state) return std::nullopt;
-    return state->position;
+    return m_displays.devicePixels().toLogical(state->position);
 }
 
 bool X11Input::isAnyMouseButtonPressed() const {
@@ -139,9 +140,10 @@ bool X11Input::isAnyMouseButtonPressed() const {
     return state && (state->mask & buttons) != 0;
 }
 
-bool X11Input::warpPointer(QPointF point) {
+bool X11Input::warpPointer(QPointF logical) {
     xcb_connection_t* c = m_connection->connection();
-    if (!c || !std::isfinite(point.x()) || !std::isfinite(point.y())) return false;
+    if (!c || !std::isfinite(logical.x()) || !std::isfinite(logical.y())) return false;
+    const QPointF point = m_displays.devicePixels().toDevice(logical);
     const auto clamp = [](double v) { return int16_t(std::lround(std::clamp(v, -32768.0, 32767.0))); };
     xcb_void_cookie_t cookie = xcb_warp_pointer_checked(c, XCB_WINDOW_NONE, m_connection->rootWindow(), 0, 0, 0, 0,
                                                         clamp(point.x()), clamp(point.y()));

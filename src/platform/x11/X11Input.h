@@ -2,6 +2,8 @@
 
 #include "platform/Input.h"
 
+#include "platform/Displays.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +16,7 @@ class X11Connection;
 class X11Input final : public Input {
     Q_OBJECT
 public:
-    explicit X11Input(std::shared_ptr<X11Connection> connection);
+    X11Input(std::shared_ptr<X11Connection> connection, const Displays& displays);
 
     std::optional<QPointF> pointerPosition() const override;
     bool isAnyMouseButtonPressed() const override;
@@ -30,6 +32,7 @@ private:
     void onGenericEvent(const void* event);
 
     std::shared_ptr<X11Connection> m_connection;
+    const Displays& m_displays;
     uint8_t m_inputOpcode = 0; // XInput 2.1 or later; 0 until looked up, or when missing
     int m_genericToken = 0;
     bool m_leftHeld = false;

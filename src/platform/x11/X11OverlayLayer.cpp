@@ -1,6 +1,10 @@
 #include "platform/x11/X11OverlayLayer.h"
 
+#include "platform/DevicePixels.h"
 #include "platform/x11/X11Connection.h"
+
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <xcb/shape.h>
 
@@ -21,6 +25,13 @@ bool isMapped(xcb_connection_t* c, xcb_window_t window) {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+// Our own window's ratio, as Qt paints it.
+qreal devicePixelRatioOf(WindowId window) {
+    for (const QWindow* candidate : QGuiApplication::topLevelWindows())
+        if (candidate->handle() && WindowId(candidate->winId()) == window) return candidate->devicePixelRatio();
+    return 1;
 }
 } // namespace
 
@@ -128,10 +139,12 @@ void X11OverlayLayer::setShape(WindowId window, uint8_t kind, const std::optiona
     } else {
         std::vector<xcb_rectangle_t> boxes;
         boxes.reserve(rects->size());
-        for (const QRect& rect : *rects)
-            if (!rect.isEmpty())
-                boxes.push_back(
-                    {int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+        const qreal ratio = devicePixelRatioOf(window);
+        for (const QRect& logical : *rects) {
+            if (logical.isEmpty()) continue;
+            const QRect rect = DevicePixels::toDevice(logical, ratio);
+            boxes.push_back({int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+        }
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
                              uint32_t(boxes.size()), boxes.data());
     }

@@ -97,16 +97,17 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
         std::make_unique<X11SessionMonitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), xConnection);
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
-    facilities.windowServer = std::make_unique<X11WindowServer>(xConnection);
+    facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
     facilities.frontProcess = std::make_unique<X11FrontProcess>(xConnection);
     facilities.overlayLayer = std::make_unique<X11OverlayLayer>(xConnection);
     facilities.connectionNotifier = std::make_unique<X11ConnectionNotifier>(xConnection);
     facilities.windowStash = std::make_unique<X11WindowStash>();
-    facilities.accessibility = std::make_unique<X11Accessibility>(xConnection, facilities.workspace.get());
+    facilities.accessibility =
+        std::make_unique<X11Accessibility>(xConnection, *facilities.displays, facilities.workspace.get());
     facilities.spaces = std::make_unique<X11Spaces>(xConnection, *facilities.displays);
-    facilities.input = std::make_unique<X11Input>(xConnection);
+    facilities.input = std::make_unique<X11Input>(xConnection, *facilities.displays);
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     return facilities;

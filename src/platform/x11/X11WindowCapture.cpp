@@ -43,7 +43,8 @@ xcb_window_t clientOf(X11Connection& x, xcb_window_t frame, int depth = 2) {
 X11WindowCapture::X11WindowCapture(std::shared_ptr<X11Connection> connection, const WindowServer& windows,
                                    Displays& displays)
     : m_connection(std::move(connection))
-    , m_windows(windows) {
+    , m_windows(windows)
+    , m_screens(displays) {
     if (m_connection->isValid()) {
         xcb_connection_t* c = m_connection->connection();
         const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_composite_id);
@@ -125,14 +126,15 @@ std::optional<QImage> X11WindowCapture::captureWindow(WindowId windowID, Resolut
 
 std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,
                                                        pid_t leaveOutPID) {
-    const std::optional<QRectF> frame = displayFrame(displayID);
-    if (!frame || frame->isEmpty() || !m_connection->isValid()) return std::nullopt;
+    const std::optional<QRectF> logical = displayFrame(displayID);
+    if (!logical || logical->isEmpty() || !m_connection->isValid()) return std::nullopt;
+    const QRectF frame = m_screens.devicePixels().toDevice(*logical);
     X11Connection& x = *m_connection;
     xcb_connection_t* c = x.connection();
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
     if (!tree) return std::nullopt;
 
-    QImage result(frame->size().toSize(), QImage::Format_RGB32);
+    QImage result(frame.size().toSize(), QImage::Format_RGB32);
     result.fill(Qt::black);
     QPainter painter(&result);
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -143,7 +145,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         if (!geometry) continue;
         const QRectF childFrame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
                                 geometry->height + 2 * geometry->border_width);
-        if (!childFrame.intersects(*frame)) continue;
+        if (!childFrame.intersects(frame)) continue;
         const xcb_window_t client = clientOf(x, child);
         if (client != XCB_WINDOW_NONE) {
             if (leaveOutWindows.contains(client) || leaveOutWindows.contains(child)) continue;
@@ -152,7 +154,7 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
         const std::optional<QImage> image = captureDrawable(child);
         if (!image) continue;
         painter.drawImage(QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -
-                              frame->topLeft(),
+                              frame.topLeft(),
                           *image);
     }
     return result;
@@ -165,7 +167,8 @@ std::optional<QImage> X11WindowCapture::captureRegion(quint32 displayID, const Q
     if (size.isEmpty()) return std::nullopt;
     const std::optional<QImage> whole = captureDisplay(displayID, {}, 0);
     if (!whole) return std::nullopt;
-    return whole->copy(rect.translated(-frame->topLeft()).toRect())
+    const DevicePixels pixels = m_screens.devicePixels();
+    return whole->copy(pixels.toDevice(rect).translated(-pixels.toDevice(*frame).topLeft()).toRect())
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -19,7 +19,7 @@ class X11Connection;
 // Window images from XComposite named pixmaps read with xcb_get_image: a captured window is redirected
 // (automatically, so the server still paints it) and stays so, which keeps its pixmap current even while
 // other windows cover it. An unmapped window (minimized, on another desktop) has no pixels. Without the
-// Composite extension the window's visible pixels are read instead.
+// Composite extension the window's visible pixels are read instead. Images have the server's device pixels.
 class X11WindowCapture : public WindowCapture {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ private:
 
     std::shared_ptr<X11Connection> m_connection;
     const WindowServer& m_windows;
+    const Displays& m_screens;
     bool m_hasComposite = false;
     mutable QMutex m_lock;
     QList<ShareableDisplay> m_displays; // top-left origin

@@ -225,8 +225,9 @@ constexpr uint32_t clientMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_
 
 } // namespace
 
-X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection)
-    : m_x(std::move(connection)) {
+X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection, const Displays& displays)
+    : m_x(std::move(connection))
+    , m_displays(displays) {
     if (!m_x || !m_x->isValid()) return;
     m_atoms = std::make_unique<WindowAtoms>(*m_x);
     const auto handler = [this](const xcb_generic_event_t& event) { handleEvent(event); };
@@ -260,7 +261,7 @@ std::optional<QString> X11WindowServer::readTitle(X11Connection& x, xcb_window_t
     return titleFrom(netName.get(), name.get(), utf8String);
 }
 
-std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, xcb_window_t window) {
+std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window) {
     xcb_connection_t* c = x.connection();
     if (!c || window == XCB_WINDOW_NONE) return std::nullopt;
     const auto geometryCookie = xcb_get_geometry(c, window);
@@ -269,7 +270,9 @@ std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, xcb_window_t 
     auto geometry = own(xcb_get_geometry_reply(c, geometryCookie, nullptr));
     auto position = own(xcb_translate_coordinates_reply(c, positionCookie, nullptr));
     auto extents = own(xcb_get_property_reply(c, extentsCookie, nullptr));
-    return frameFrom(geometry.get(), position.get(), extents.get());
+    const std::optional<QRectF> frame = frameFrom(geometry.get(), position.get(), extents.get());
+    if (!frame) return std::nullopt;
+    return pixels.toLogical(*frame);
 }
 
 std::optional<QList<xcb_window_t>> X11WindowServer::readClientList(X11Connection& x, bool stackingOrder) {
@@ -308,10 +311,12 @@ QList<WindowInfo> X11WindowServer::readWindows(const QList<WindowId>& ids) const
         requests.push_back(send(c, m_x->rootWindow(), id, a, res));
     result.reserve(ids.size());
     const X11ApplicationPids& applications = m_x->applicationPids();
+    const DevicePixels pixels = m_displays.devicePixels();
     for (qsizetype i = 0; i < ids.size(); ++i) {
         auto info = receive(c, ids[i], requests[size_t(i)], a);
         if (!info) continue;
         if (info->ownerPid != 0) info->ownerPid = applications.applicationOf(info->ownerPid);
+        info->frame = pixels.toLogical(info->frame);
         result.append(std::move(*info));
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Displays.h"
 #include "platform/WindowServer.h"
 
 #include <xcb/xcb.h>
@@ -17,11 +18,12 @@ struct WindowAtoms;
 // connection. A window is its client window; its frame includes the decorations
 // (_NET_FRAME_EXTENTS); its owner is the application of the XRes client pid, else of _NET_WM_PID
 // (X11ApplicationPids); its level comes from its window type and state. Events come from PropertyNotify,
-// ConfigureNotify, Map/UnmapNotify and DestroyNotify on the clients and the root.
+// ConfigureNotify, Map/UnmapNotify and DestroyNotify on the clients and the root. Frames are turned from the
+// server's device pixels into logical ones.
 class X11WindowServer : public WindowServer {
     Q_OBJECT
 public:
-    explicit X11WindowServer(std::shared_ptr<X11Connection> connection);
+    X11WindowServer(std::shared_ptr<X11Connection> connection, const Displays& displays);
     ~X11WindowServer() override;
 
     QList<WindowInfo> windows() const override;
@@ -43,8 +45,8 @@ public:
     // The one reading of each of these facts, for the facilities that need it of a single window.
     // _NET_WM_NAME, else WM_NAME.
     static std::optional<QString> readTitle(X11Connection& x, xcb_window_t window);
-    // The client's area on the root grown by the decorations (_NET_FRAME_EXTENTS).
-    static std::optional<QRectF> readFrame(X11Connection& x, xcb_window_t window);
+    // The client's area on the root grown by the decorations (_NET_FRAME_EXTENTS), in logical pixels.
+    static std::optional<QRectF> readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window);
     // _NET_CLIENT_LIST (mapping order) or _NET_CLIENT_LIST_STACKING (bottom to top); nothing when unset.
     static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 
@@ -61,6 +63,7 @@ private:
     WindowId clientOf(xcb_window_t window) const;
 
     std::shared_ptr<X11Connection> m_x;
+    const Displays& m_displays;
     std::unique_ptr<WindowAtoms> m_atoms; // none when the connection is not valid
     QList<int> m_tokens;
     // What was last announced, main thread only.

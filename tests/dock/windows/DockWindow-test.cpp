@@ -240,6 +240,24 @@ TEST_F(EdgeSensorTest, entering_and_leaving_the_strip_runs_each_callback_once_wh
     EXPECT_EQ(exited, 1);
 }
 
+// The window server's pixels are twice the logical ones: its pointer on the last device rows is in the strip, and
+// the device point that has the strip's logical numbers lies half way up the screen.
+TEST_F(EdgeSensorTest, on_a_display_of_ratio_two_the_pointer_is_read_in_logical_pixels) {
+    platform::DisplayInfo dense = screen();
+    dense.devicePixelRatio = 2;
+    m_desktop.addDisplay(dense);
+    auto sensor = std::make_unique<DockEdgeSensorPanel>(m_desktop.platform(), QRectF(0, 0, 1512, 2));
+    int entered = 0;
+    sensor->onEdgeEntered = [&] { ++entered; };
+    input().setPointerPosition(QPointF(1400, 981));
+    sensor->orderFrontRegardless();
+    m_desktop.advance(100ms);
+    EXPECT_EQ(entered, 0);
+    input().setPointerPosition(QPointF(1400, 1963));
+    m_desktop.advance(100ms);
+    EXPECT_EQ(entered, 1);
+}
+
 class DockFrameReporterTest : public DockWindowTest {
 protected:
     void SetUp() override {

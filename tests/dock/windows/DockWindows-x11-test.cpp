@@ -13,11 +13,13 @@
 #include "support/X11PlatformTest.h"
 #include "support/X11Test.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quayline {
@@ -36,6 +39,15 @@ using quayline::test::waitUntil;
 int number(const QString& text, const QString& pattern) {
     const auto match = QRegularExpression(pattern).match(text);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// _NET_ACTIVE_WINDOW in decimal; empty when there is none.
+QString activeWindowOn(const test::XvfbSession& session) {
+    const auto out =
+        session.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const auto match =
+        QRegularExpression(QStringLiteral("0x([0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
+    return match.hasMatch() ? QString::number(match.captured(1).toUInt(nullptr, 16)) : QString();
 }
 
 // Counts timer events and posted calls (from worker threads too) delivered on the main thread, except those of one
@@ -74,20 +86,26 @@ protected:
 // The quayline program on the session's display, with its own preferences and session bus.
 class QuaylineRun {
 public:
-    // Starts it and waits for its dock window; the window id, or empty.
-    QString start(const test::XvfbSession& session) {
+    // Starts it and waits for its dock window; the window id, or empty. The preferences get the entries of
+    // `preferences` too (a Python dictionary's items), the program the environment variables of `environment`.
+    QString start(const test::XvfbSession& session, const QString& preferences = {},
+                  const QProcessEnvironment& environment = {}) {
         if (!m_folder.isValid() || !m_bus.isRunning()) return {};
-        const QString preferences = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
-        if (!QDir().mkpath(preferences)) return {};
+        const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
+        if (!QDir().mkpath(folder)) return {};
         QProcess python;
-        python.start(
-            QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
-                            "    plistlib.dump({'hasCompletedOnboarding': True}, f, fmt=plistlib.FMT_BINARY)\n"),
-             preferences + QStringLiteral("/com.vovudidazov.quayline.plist")});
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
+                                     "    plistlib.dump({'hasCompletedOnboarding': True, %1}, f, "
+                                     "fmt=plistlib.FMT_BINARY)\n")
+                          .arg(preferences),
+                      folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
         if (!python.waitForFinished(10000) || python.exitCode() != 0) return {};
-        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys())
+            variables.insert(name, environment.value(name));
+        process.setProcessEnvironment(variables);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         if (!process.waitForStarted()) return {};
@@ -128,6 +146,7 @@ public:
         return process.waitForFinished(10000) && process.exitCode() == 0;
     }
     QProcess process;
+    const platform::FileLocations& fileLocations() const { return m_folder.fileLocations(); }
 
 private:
     test::PrivatePreferencesFolder m_folder;
@@ -170,13 +189,7 @@ protected:
         const auto out = session().run(program, QStringList{QStringLiteral("-id"), QString::number(window)} + more);
         return out ? QString::fromUtf8(*out) : QString();
     }
-    QString activeWindow() const {
-        const auto out =
-            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-        const auto match =
-            QRegularExpression(QStringLiteral("0x([0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
-        return match.hasMatch() ? QString::number(match.captured(1).toUInt(nullptr, 16)) : QString();
-    }
+    QString activeWindow() const { return activeWindowOn(session()); }
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
@@ -354,12 +367,124 @@ TEST_F(DockWindowsCompositedX11Test, with_a_compositing_manager_the_dock_is_tran
     EXPECT_TRUE(shape.contains(QLatin1String("No window shape defined"))) << shape.toStdString();
 }
 
+// One screen split into two RandR monitors (`xrandr --setmonitor`), only the first holding the screen's output:
+// two displays, so two docks, each along the lower edge of its own half.
+class DockWindowsOnSplitScreenX11Test : public DockWindowsX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.monitors = {QRect(0, 0, 640, 800), QRect(640, 0, 640, 800)}}); }
+};
+
+TEST_F(DockWindowsOnSplitScreenX11Test, each_monitor_gets_a_dock_window_along_its_own_lower_edge) {
+    ASSERT_EQ(m_platform->displays().displays().size(), 2);
+    m_coordinator = m_parts->makeCoordinator();
+    const auto frames = [&] {
+        QList<QRect> result;
+        for (const auto& [id, window] : m_coordinator->windows()) {
+            const QString info = tool(QStringLiteral("xwininfo"), quint32(window->winId()));
+            if (!info.contains(QLatin1String("IsViewable"))) return QList<QRect>();
+            result.append(QRect(number(info, QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")),
+                                number(info, QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")),
+                                number(info, QStringLiteral("Width:\\s+(\\d+)")),
+                                number(info, QStringLiteral("Height:\\s+(\\d+)"))));
+        }
+        std::sort(result.begin(), result.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return result;
+    };
+    QList<QRect> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = frames();
+        return m_coordinator->windowCount() == 2 && shown.size() == 2;
+    })) << "dock windows: "
+        << m_coordinator->windowCount();
+    const int height = shown[0].height();
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(shown[0], QRect(0, 800 - height, 640, height));
+    EXPECT_EQ(shown[1], QRect(640, 800 - height, 640, height));
+}
+
 // The program itself: started on the display, it shows its dock window.
 class QuaylineDockProgram : public test::X11Test {};
 
 TEST_F(QuaylineDockProgram, the_program_shows_a_dock_window_on_the_display) {
     QuaylineRun program;
     EXPECT_FALSE(program.start(session()).isEmpty());
+    EXPECT_TRUE(program.stop());
+}
+
+// The program with Qt's geometry at half the X server's pixels (QT_SCALE_FACTOR=2): the pointer at the screen's
+// lower edge reveals the auto-hidden dock, and a click on an icon reaches that icon's app. The app is an xterm of
+// a class of its own whose desktop entry has a plain magenta icon, so the screen shows where its icon is.
+class QuaylineDockProgramAtScaleTwo : public test::X11Test {
+protected:
+    // The magenta pixels on the screen, in X's pixels.
+    QRect magentaOnScreen() const {
+        const auto png = session().run(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+        const QImage image = png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+        QRect found;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(line[x]) > 240 && qGreen(line[x]) < 16 && qBlue(line[x]) > 240) found |= QRect(x, y, 1, 1);
+        }
+        return found;
+    }
+    QString activeWindow() const { return activeWindowOn(session()); }
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+};
+
+TEST_F(QuaylineDockProgramAtScaleTwo, the_edge_reveals_the_hidden_dock_and_a_click_on_an_icon_reaches_its_app) {
+    QuaylineRun program;
+    const QString data = program.fileLocations().roots().dataHome;
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/applications")));
+    QImage magenta(256, 256, QImage::Format_RGB32);
+    magenta.fill(QColor(255, 0, 255));
+    const QString icon = data + QStringLiteral("/quayline-probe.png");
+    ASSERT_TRUE(magenta.save(icon));
+    QFile entry(data + QStringLiteral("/applications/quayline-probe.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Probe\nExec=xterm -class QuaylineProbe\n"
+                               "Icon=%1\nStartupWMClass=QuaylineProbe\n")
+                    .arg(icon)
+                    .toUtf8());
+    entry.close();
+    const auto probe = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-class"), QStringLiteral("QuaylineProbe"),
+                                                    QStringLiteral("-geometry"), QStringLiteral("40x5+40+40")});
+    const auto other = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-geometry"), QStringLiteral("40x5+600+40")});
+    ASSERT_TRUE(probe.window && other.window) << session().errorMessage().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
+
+    QProcessEnvironment scale;
+    scale.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    ASSERT_FALSE(program.start(session(), QStringLiteral("'enableAutoHide': True"), scale).isEmpty());
+    // Auto-hidden with the pointer away: none of the dock's icons is on the screen.
+    ASSERT_TRUE(waitUntil([&] { return magentaOnScreen().isEmpty(); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QString::number(other.window)}));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == QString::number(other.window); }));
+
+    // The last row of X's pixels is the screen's edge.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("799")}));
+    QRect shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = magentaOnScreen();
+        return !shown.isEmpty();
+    })) << "the dock did not come out";
+    ASSERT_FALSE(shown.isEmpty());
+    // Drawn in the lower band at twice its logical size.
+    EXPECT_GT(shown.top(), 400);
+    EXPECT_GE(shown.width(), 60);
+
+    // Still out when the pointer goes up to the icon, and the click there brings the probe forward.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(shown.center().x()),
+                         QString::number(shown.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == QString::number(probe.window); }))
+        << "clicked at " << shown.center().x() << "," << shown.center().y() << "; active "
+        << activeWindow().toStdString();
+    EXPECT_FALSE(magentaOnScreen().isEmpty()) << "the dock stays out under the pointer";
     EXPECT_TRUE(program.stop());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFrontProcess.h"
+#include "platform/sim/SimInput.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 
@@ -55,6 +56,31 @@ TEST_F(SimWindowFacilitiesTest, captured_windows_are_their_frame_size_and_minimi
     EXPECT_EQ(image->size(), QSize(120, 80));
     m_desktop.windowServer().setMinimized(window, true);
     EXPECT_FALSE(m_desktop.windowCapture().captureWindow(window, WindowCapture::Resolution::nominal).has_value());
+}
+
+} // namespace
+} // namespace platform::sim
+
+namespace platform::sim {
+namespace {
+
+// Like a real window server the simulated one keeps device pixels; what the product reads of it is logical.
+TEST(SimDevicePixels, at_a_ratio_of_two_windows_and_the_pointer_are_told_in_logical_pixels) {
+    SimDesktop desktop;
+    desktop.addDisplay({.name = QStringLiteral("Dense"), .frame = {0, 0, 1440, 900}, .devicePixelRatio = 2});
+    Platform& platform = desktop.platform();
+    QSignalSpy changed(&platform.windowServer(), &WindowServer::windowChanged);
+    const WindowId id = desktop.addWindow({.ownerPid = 1000, .frame = {200, 100, 800, 600}});
+    EXPECT_EQ(platform.windowServer().window(id)->frame, QRectF(100, 50, 400, 300));
+    EXPECT_EQ(platform.windowServer().windows().value(0).frame, QRectF(100, 50, 400, 300));
+    desktop.windowServer().setFrame(id, {400, 100, 800, 600});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<WindowInfo>().frame, QRectF(200, 50, 400, 300));
+
+    desktop.input().setPointerPosition({2000, 1000});
+    EXPECT_EQ(platform.input().pointerPosition(), QPointF(1000, 500));
+    ASSERT_TRUE(platform.input().warpPointer({10, 20}));
+    EXPECT_EQ(desktop.input().devicePointerPosition(), QPointF(20, 40));
 }
 
 } // namespace

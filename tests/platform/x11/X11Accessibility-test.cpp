@@ -1,5 +1,7 @@
 #include "platform/x11/X11Accessibility.h"
 
+#include "platform/x11/X11Displays.h"
+
 #include "platform/AccessibilityObserver.h"
 #include "platform/x11/X11Connection.h"
 
@@ -31,7 +33,7 @@ protected:
         X11Test::SetUp();
         m_connection = std::make_shared<X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
-        m_accessibility = std::make_unique<X11Accessibility>(m_connection);
+        m_accessibility = std::make_unique<X11Accessibility>(m_connection, m_displays);
     }
 
     using Client = quayline::test::XvfbSession::StartedClient;
@@ -105,6 +107,7 @@ protected:
     }
 
     std::shared_ptr<X11Connection> m_connection;
+    X11Displays m_displays;
     std::unique_ptr<X11Accessibility> m_accessibility;
 };
 

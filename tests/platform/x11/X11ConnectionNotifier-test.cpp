@@ -1,6 +1,7 @@
 #include "platform/x11/X11ConnectionNotifier.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Displays.h"
 #include "platform/x11/X11WindowServer.h"
 
 #include "support/WaitUntil.h"
@@ -59,7 +60,8 @@ TEST_F(X11ConnectionNotifierTest, another_clients_pop_up_menu_is_announced_when_
     EXPECT_EQ(windowIn(spy.at(0).at(1).toByteArray()), menu);
     EXPECT_EQ(spy.at(0).at(2).value<quintptr>(), quintptr(7));
     // The window server answers for the menu (what it covers is judged from that), though it lists it not.
-    X11WindowServer server(connection);
+    const X11Displays displays;
+    X11WindowServer server(connection, displays);
     const std::optional<WindowInfo> info = server.window(menu);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->level, WindowLevel::popUpMenu);

@@ -146,4 +146,47 @@ TEST_F(X11DisplaysTest, reads_the_identity_from_the_edid_of_the_screens_output) 
     EXPECT_EQ(screen.uuid, platform::EdidParser::displayUuid(edid, outputName));
 }
 
+// One screen split into two RandR monitors, as `xrandr --setmonitor` makes (or a split ultrawide screen):
+// Qt makes a screen of each, the first holds the screen's output, the second none.
+class X11DisplaysSplitTest : public quayline::test::X11Test {
+public:
+    static void SetUpTestSuite() { startSession({.monitors = {QRect(0, 0, 640, 800), QRect(640, 0, 640, 800)}}); }
+};
+
+TEST_F(X11DisplaysSplitTest, each_monitor_is_a_display_with_a_number_of_its_own_that_it_keeps) {
+    QFile file(QStringLiteral(EDID_FIXTURES "/twin-22-serial-12345678.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    OutputEdid property(QStringLiteral("screen"));
+    ASSERT_NE(property.output(), 0u);
+    ASSERT_TRUE(property.set(file.readAll()));
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+
+    X11Displays displays;
+    const auto byName = [&](const QString& name) {
+        for (const DisplayInfo& display : displays.displays())
+            if (display.name == name) return display;
+        return DisplayInfo();
+    };
+    const DisplayInfo first = byName(QStringLiteral("MONITOR-1"));
+    const DisplayInfo second = byName(QStringLiteral("MONITOR-2"));
+    EXPECT_EQ(first.frame, QRectF(0, 0, 640, 800));
+    EXPECT_EQ(second.frame, QRectF(640, 0, 640, 800));
+    // The monitor with an output is that output, EDID and all; the other gets a number no output can have.
+    EXPECT_EQ(first.displayID, property.output());
+    EXPECT_EQ(first.serialNumber, 12345678u);
+    EXPECT_NE(second.displayID, 0u);
+    EXPECT_NE(second.displayID, first.displayID);
+    EXPECT_EQ(second.serialNumber, 0u);
+
+    // A panel's strut changes the displays; read afresh, each keeps its number.
+    QSignalSpy changed(&displays, &platform::Displays::displaysChanged);
+    ASSERT_TRUE(session().startClient(
+        QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"),
+                                   QStringLiteral("30"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true")}))
+        << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+    EXPECT_EQ(byName(QStringLiteral("MONITOR-2")).displayID, second.displayID);
+    EXPECT_EQ(byName(QStringLiteral("MONITOR-1")).displayID, first.displayID);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Input.h"
 
+#include "platform/x11/X11Displays.h"
+
 #include "platform/x11/X11Connection.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
@@ -21,7 +23,8 @@ using X11InputTest = quayline::test::X11Test;
 TEST_F(X11InputTest, warping_moves_the_core_pointer_as_the_server_reports_it) {
     auto connection = std::make_shared<X11Connection>();
     ASSERT_TRUE(connection->isValid());
-    X11Input input(connection);
+    const X11Displays displays;
+    X11Input input(connection, displays);
     ASSERT_TRUE(input.warpPointer(QPointF(123.4, 56.6)));
     connection->sync();
     // Read back through a connection of its own, not the facility.
@@ -41,7 +44,8 @@ TEST_F(X11InputTest, warping_moves_the_core_pointer_as_the_server_reports_it) {
 TEST_F(X11InputTest, a_drag_monitor_reports_left_button_drags_and_releases_of_other_clients) {
     auto connection = std::make_shared<X11Connection>();
     ASSERT_TRUE(connection->isValid());
-    X11Input input(connection);
+    const X11Displays displays;
+    X11Input input(connection, displays);
     EXPECT_FALSE(input.isDragMonitoring());
     int dragged = 0;
     int released = 0;
@@ -86,7 +90,8 @@ TEST_F(X11InputTest, a_drag_monitor_reports_left_button_drags_and_releases_of_ot
 // A window of this process, on a connection of its own, that records the keys the server delivers.
 TEST_F(X11InputTest, a_posted_key_reaches_the_focused_window_of_the_process_and_no_other) {
     auto connection = std::make_shared<X11Connection>();
-    X11Input input(connection);
+    const X11Displays displays;
+    X11Input input(connection, displays);
     X11Connection target;
     xcb_connection_t* c = target.connection();
     const xcb_window_t window = xcb_generate_id(c);

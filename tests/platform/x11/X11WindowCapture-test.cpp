@@ -25,7 +25,7 @@ protected:
         X11Test::SetUp();
         m_connection = std::make_shared<X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
-        m_windows = std::make_unique<X11WindowServer>(m_connection);
+        m_windows = std::make_unique<X11WindowServer>(m_connection, m_displays);
         m_capture = std::make_unique<X11WindowCapture>(m_connection, *m_windows, m_displays);
     }
 

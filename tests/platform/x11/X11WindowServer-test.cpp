@@ -39,7 +39,7 @@ protected:
         X11Test::SetUp();
         m_connection = std::make_shared<X11Connection>();
         ASSERT_TRUE(m_connection->isValid());
-        m_server = std::make_unique<X11WindowServer>(m_connection);
+        m_server = std::make_unique<X11WindowServer>(m_connection, m_displays);
     }
 
     void TearDown() override {
@@ -102,6 +102,7 @@ protected:
     }
 
     std::shared_ptr<X11Connection> m_connection;
+    platform::x11::X11Displays m_displays;
     std::unique_ptr<X11WindowServer> m_server;
     std::vector<Client> m_clients;
 };
