@@ -474,9 +474,10 @@ TEST_F(QuaylineDockProgramAtScaleTwo, the_edge_reveals_the_hidden_dock_and_a_cli
         return !shown.isEmpty();
     })) << "the dock did not come out";
     ASSERT_FALSE(shown.isEmpty());
-    // Drawn in the lower band at twice its logical size.
+    // Drawn in the lower band at twice its logical size, and out for as long as the pointer stays at the edge.
     EXPECT_GT(shown.top(), 400);
     EXPECT_GE(shown.width(), 60);
+    EXPECT_FALSE(waitUntil([&] { return magentaOnScreen().isEmpty(); }, 2s)) << "hid again under the pointer";
 
     // Still out when the pointer goes up to the icon, and the click there brings the probe forward.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(shown.center().x()),

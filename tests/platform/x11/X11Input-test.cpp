@@ -3,6 +3,7 @@
 #include "platform/x11/X11Displays.h"
 
 #include "platform/x11/X11Connection.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -14,11 +15,42 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace platform::x11 {
 namespace {
 
 using X11InputTest = quayline::test::X11Test;
+
+// Qt's geometry at half the server's pixels: the pointer is read and moved in Qt's logical pixels.
+class X11InputAtScaleTwoTest : public quayline::test::X11Test {
+public:
+    static void SetUpTestSuite() {
+        s_scale = std::make_unique<quayline::test::ScopedEnvironmentVariable>("QT_SCALE_FACTOR", QByteArray("2"));
+        startSession({});
+    }
+    static void TearDownTestSuite() {
+        endSession();
+        s_scale.reset();
+    }
+
+private:
+    static inline std::unique_ptr<quayline::test::ScopedEnvironmentVariable> s_scale;
+};
+
+TEST_F(X11InputAtScaleTwoTest, the_pointer_is_read_and_warped_in_logical_pixels) {
+    auto connection = std::make_shared<X11Connection>();
+    ASSERT_TRUE(connection->isValid());
+    const X11Displays displays;
+    X11Input input(connection, displays);
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("1000"), QStringLiteral("799")}));
+    EXPECT_EQ(input.pointerPosition(), QPointF(500, 399.5));
+    ASSERT_TRUE(input.warpPointer(QPointF(100, 50)));
+    const auto out = session().run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")});
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->startsWith("x:200 y:100 ")) << out->toStdString();
+}
 
 TEST_F(X11InputTest, warping_moves_the_core_pointer_as_the_server_reports_it) {
     auto connection = std::make_shared<X11Connection>();
