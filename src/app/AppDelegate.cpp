@@ -25,6 +25,7 @@
 #include "panels/WindowSwitcherController.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "services/window/ActiveWindowHider.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
@@ -43,6 +44,9 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <chrono>
+#include <functional>
+
 namespace quayline {
 namespace {
 
@@ -51,6 +55,52 @@ AppDelegate* theApplicationDelegate = nullptr;
 // One line per step, before the step runs, so the services' own lines fall between them.
 void logStep(const char* sequence, int step, const char* what) {
     DebugLogger::log(QStringLiteral("[%1] step %2").arg(QLatin1String(sequence)).arg(step), QLatin1String(what));
+}
+
+constexpr auto firstFrameLimit = std::chrono::seconds(1);
+
+// Runs its work once, after the first paint of a visible window (the docks' first frame), or after
+// `firstFrameLimit` when none paints (every dock turned off).
+class FirstFrameWatch final : public QObject {
+public:
+    FirstFrameWatch(platform::Scheduler& scheduler, QObject* context, std::function<void()> work)
+        : QObject(context)
+        , m_scheduler(scheduler)
+        , m_work(std::move(work)) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QPointer<FirstFrameWatch> self(this);
+        m_limit = m_scheduler.scheduleAfter(firstFrameLimit, [self] {
+            if (self) self->fire();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->isVisible())
+            // Queued: the frame is finished and on its way first.
+            QMetaObject::invokeMethod(this, &FirstFrameWatch::fire, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void fire() {
+        if (!m_work) return;
+        m_scheduler.cancel(m_limit);
+        QCoreApplication::instance()->removeEventFilter(this);
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        deleteLater();
+        work();
+    }
+
+    platform::Scheduler& m_scheduler;
+    platform::Scheduler::Token m_limit = 0;
+    std::function<void()> m_work;
+};
+
+void afterFirstFrame(platform::Scheduler& scheduler, QObject* context, std::function<void()> work) {
+    new FirstFrameWatch(scheduler, context, std::move(work));
 }
 
 } // namespace
@@ -176,14 +226,19 @@ void AppDelegate::initializeApp() {
     logStep("Init", 9, "menu bar icon commands");
     observeMenuBarIcon();
 
-    logStep("Init", 10, "status item");
-    if (SettingsStore::read(SettingsKeys::showMenuBarIcon())) installStatusItem();
+    // Nothing in the docks' first frame needs these: they wait until it is drawn.
+    QPointer<AppDelegate> self(this);
+    afterFirstFrame(m_platform.scheduler(), this, [self] {
+        if (!self || self->m_didTerminate) return;
+        logStep("Init", 10, "status item");
+        if (SettingsStore::read(SettingsKeys::showMenuBarIcon())) self->installStatusItem();
 
-    logStep("Init", 11, "updater");
-    setupUpdater();
+        logStep("Init", 11, "updater");
+        self->setupUpdater();
 
-    logStep("Init", 12, "automatic backups");
-    m_backupScheduler->start();
+        logStep("Init", 12, "automatic backups");
+        self->m_backupScheduler->start();
+    });
 }
 
 void AppDelegate::applyColorScheme() {

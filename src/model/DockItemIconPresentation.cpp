@@ -37,6 +37,10 @@ QString customIconKey(const QString& path) {
         .arg(metadata && metadata->fileSize ? qint64(*metadata->fileSize) : -1);
 }
 
+QString appImageKey(const DockItem& source) {
+    return QStringLiteral("app:%1:%2").arg(source.bundleIdentifier, source.applicationPath.value_or(QString()));
+}
+
 double clampedScale(const std::map<QString, double>& scales, const QString& path) {
     const auto found = scales.find(path);
     if (found == scales.end()) return 1;
@@ -108,7 +112,7 @@ DockItemIconPresentation DockItemIconPresentation::forApp(const platform::Platfo
         item ? *item
              : DockItem::app(app->bundleIdentifier, app->name, std::nullopt,
                              app->bundlePath.isEmpty() ? std::nullopt : std::optional<QString>(app->bundlePath));
-    QString key = QStringLiteral("app:%1:%2").arg(source.bundleIdentifier, source.applicationPath.value_or(QString()));
+    QString key = appImageKey(source);
     if (app && !app->iconName.isEmpty()) key += QLatin1String(":") + app->iconName;
     presentation.image = cachedImage(key, [&] {
         if (app)
@@ -168,6 +172,10 @@ SharedIconImage DockItemIconPresentation::makeImage(const DockItemIconPresentati
         return cachedImage(QStringLiteral("empty:"), [] { return emptyImage(); });
     }
     return nullptr;
+}
+
+SharedIconImage DockItemIconPresentation::pinnedAppImage(const platform::Platform& platform, const DockItem& item) {
+    return cachedImage(appImageKey(item), [&] { return iconImage(platform, item.withCustomIconPath(std::nullopt)); });
 }
 
 void DockItemIconPresentation::clearImageCache() {

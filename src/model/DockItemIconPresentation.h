@@ -49,6 +49,9 @@ struct DockItemIconPresentation {
     // from the icon theme (a generic application icon when the theme has none), an empty picture for
     // dividers and gaps.
     static SharedIconImage makeImage(const DockItemIconPresentation& presentation);
+    // The application's own picture for a pinned app while it is not running, without its custom
+    // icon: the same shared object that forApp hands out for it.
+    static SharedIconImage pinnedAppImage(const platform::Platform& platform, const DockItem& item);
 
     // Forgets the shared pictures (tests).
     static void clearImageCache();

@@ -6,6 +6,7 @@
 #include "core/ScreenIdentity.h"
 #include "model/CustomIconManager.h"
 #include "model/DockItemIconImage.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DrawerAppKeys.h"
 #include "model/PinnedItemRepresentation.h"
 #include "model/ProfileKeys.h"
@@ -376,9 +377,16 @@ bool DockProfileManager::syncCardTints(std::size_t profileIndex, bool force) {
             }
 
     bool changed = std::erase_if(p.appCardTints, [&](const auto& entry) { return !keys.contains(entry.first); }) > 0;
+    // The bar draws the active profile's pictures from the shared cache: computed once for both.
+    const bool shown = p.id == m_activeProfileId;
     for (const auto& [item, key] : apps) {
         if (!force && p.appCardTints.contains(key)) continue;
-        std::vector<CodableColor> tint = colorsOf(iconImage(m_platform, *item).pixels, 2);
+        const bool custom =
+            CustomIconManager::resolvedIconPath(item->bundleIdentifier, item->customIconPath).has_value();
+        std::vector<CodableColor> tint =
+            colorsOf(shown && !custom ? DockItemIconPresentation::pinnedAppImage(m_platform, *item)->pixels
+                                      : iconImage(m_platform, *item).pixels,
+                     2);
         const auto existing = p.appCardTints.find(key);
         if (existing != p.appCardTints.end() && existing->second == tint) continue;
         p.appCardTints[key] = std::move(tint);

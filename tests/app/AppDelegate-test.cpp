@@ -30,6 +30,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <chrono>
+
 namespace {
 
 using namespace quayline;
@@ -46,7 +48,8 @@ protected:
         m_delegate = std::make_unique<AppDelegate>(m_desktop.platform());
         AppDelegate::setApplicationDelegate(m_delegate.get());
         m_delegate->applicationDidFinishLaunching();
-        m_desktop.settle();
+        // The status item, the updater and the backups wait for the docks' first frame, at most a second.
+        m_desktop.advance(std::chrono::seconds(1));
         return *m_delegate;
     }
 
@@ -111,6 +114,7 @@ TEST_F(AppDelegateTest, a_first_launch_opens_the_setup_page_and_initializes_only
     EXPECT_EQ(statusItem().installCount(), 0);
 
     delegate.initializeApp();
+    m_desktop.advance(std::chrono::seconds(1));
     ScreenCoordinator* docks = delegate.windowsManager();
     ASSERT_NE(docks, nullptr);
     EXPECT_EQ(statusItem().installCount(), 1);
