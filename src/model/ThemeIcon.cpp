@@ -12,7 +12,7 @@ namespace {
 
 // A machine may have no icon theme with the generic names: a plain tile with an application window
 // or a folder on it, drawn with shapes only, so that it needs neither a theme nor a font.
-QImage drawnIcon(GenericIcon kind) {
+QImage drawIcon(GenericIcon kind) {
     constexpr int s = ThemeIcon::side;
     QImage pixels(s, s, QImage::Format_ARGB32_Premultiplied);
     pixels.fill(Qt::transparent);
@@ -49,6 +49,13 @@ QImage drawnIcon(GenericIcon kind) {
     }
     painter.end();
     return pixels;
+}
+
+// Drawn once for each kind: every item that shows one shares its pixels.
+QImage drawnIcon(GenericIcon kind) {
+    static const QImage application = drawIcon(GenericIcon::application);
+    static const QImage fileManager = drawIcon(GenericIcon::fileManager);
+    return kind == GenericIcon::application ? application : fileManager;
 }
 
 } // namespace

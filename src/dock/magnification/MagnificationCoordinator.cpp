@@ -63,7 +63,7 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
     slot.onUpdate = std::move(onUpdate);
     slot.onBounceUpdate = std::move(onBounceUpdate);
     slot.onEaseToRest = std::move(onEaseToRest);
-    m_slotOwners[id].insert(ownerID, slot);
+    m_slotOwners[id].insert_or_assign(ownerID, slot);
     if (const auto index = indexOfSlot(id)) {
         // The newest registration of an id wins, whoever held it before.
         m_slots[*index] = std::move(slot);
@@ -81,9 +81,9 @@ void MagnificationCoordinator::unregisterSlot(const QString& id, const QUuid& ow
     if (owners == m_slotOwners.end()) return;
     const auto entry = owners->find(ownerID);
     // A late withdrawal of an older registration leaves the newer one alone.
-    if (entry == owners->end() || entry->generation != generation) return;
+    if (entry == owners->end() || entry->second.generation != generation) return;
     owners->erase(entry);
-    const bool othersRemain = !owners->isEmpty();
+    const bool othersRemain = !owners->empty();
     if (!othersRemain) m_slotOwners.erase(owners);
 
     const auto index = indexOfSlot(id);
@@ -106,7 +106,7 @@ bool MagnificationCoordinator::isSlotRegistered(const QString& id, const QUuid& 
 
 bool MagnificationCoordinator::hasSlotOwners(const QString& id) const {
     const auto owners = m_slotOwners.constFind(id);
-    return owners != m_slotOwners.constEnd() && !owners->isEmpty();
+    return owners != m_slotOwners.constEnd() && !owners->empty();
 }
 
 void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& ownerID, double centerAxis) {
@@ -114,7 +114,7 @@ void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& 
     if (owners == m_slotOwners.end()) return;
     const auto entry = owners->find(ownerID);
     if (entry == owners->end()) return;
-    entry->centerAxis = centerAxis;
+    entry->second.centerAxis = centerAxis;
 
     const auto index = indexOfSlot(id);
     if (!index) return;
@@ -145,7 +145,7 @@ void MagnificationCoordinator::updateSlotHalfWidth(const QString& id, const QUui
     if (owners == m_slotOwners.end()) return;
     const auto entry = owners->find(ownerID);
     if (entry == owners->end()) return;
-    entry->halfWidth = halfWidth;
+    entry->second.halfWidth = halfWidth;
 
     const auto index = indexOfSlot(id);
     if (!index) return;
@@ -182,7 +182,7 @@ const MagnificationCoordinator::IconSlot* MagnificationCoordinator::newestRegist
     const auto owners = m_slotOwners.constFind(id);
     if (owners == m_slotOwners.constEnd()) return nullptr;
     const IconSlot* newest = nullptr;
-    for (const IconSlot& slot : *owners)
+    for (const auto& [owner, slot] : *owners)
         if (!newest || slot.generation > newest->generation) newest = &slot;
     return newest;
 }

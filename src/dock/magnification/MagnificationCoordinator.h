@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -244,7 +245,8 @@ private:
     std::vector<IconSlot> m_slots;
     QHash<QString, int> m_slotIndex;
     std::vector<int> m_wideSlotIndices;
-    QHash<QString, QHash<QUuid, IconSlot>> m_slotOwners;
+    // Usually one owner per id: a map, as a hash's first storage alone holds 48 slots.
+    QHash<QString, std::map<QUuid, IconSlot>> m_slotOwners;
     quint64 m_nextGeneration = 0;
     double m_lastSlotChurnTime = 0;
     bool m_isStructuralSlideActive = false;
