@@ -114,6 +114,10 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     connect(&m_platform.appLifecycle(), &platform::AppLifecycle::reopenRequested, this,
             &AppDelegate::applicationShouldHandleReopen);
     connect(&m_platform.statusItem(), &platform::StatusItem::clicked, this, &AppDelegate::statusBarIconClicked);
+    // The program runs on without the bus, as it does when there was none at launch.
+    platform::AppLifecycle& lifecycle = m_platform.appLifecycle();
+    connect(&lifecycle, &platform::AppLifecycle::sessionBusLost, this,
+            [&lifecycle] { DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote()); });
 }
 
 AppDelegate::~AppDelegate() {

@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
     quayline::DebugLogger::install(desktop->fileLocations(), desktop->scheduler(), desktop->clock());
     quayline::DebugLogger::startObserving();
     quayline::HapticFeedback::install(&desktop->hapticFeedback());
+    // Without the display there is no desktop left to tear down and no event loop to run the quit
+    // path on: what remains of it is writing the debug log's last lines and the settings.
+    desktop->appLifecycle().setDisplayLossHandler([&preferences] {
+        std::fputs("quayline: the display connection is gone; saving the settings and quitting\n", stderr);
+        quayline::DebugLogger::log(QStringLiteral("[Shutdown] display connection lost"));
+        quayline::DebugLogger::writePending();
+        preferences.flush();
+    });
 
     int exitCode = 0;
     {
@@ -68,6 +76,7 @@ int main(int argc, char** argv) {
     quayline::HapticFeedback::install(nullptr);
     quayline::DebugLogger::uninstall();
     preferences.flush();
+    desktop->appLifecycle().setDisplayLossHandler({});
     quayline::SettingsStore::install(nullptr);
     return exitCode;
 }

@@ -198,11 +198,17 @@ private:
 };
 
 std::mutex instanceMutex;
-std::shared_ptr<Logger> instance;
+
+// Never destroyed: main() uninstalls the logger, and a process that ends without that (exit() called
+// from a library) must not wait in a static destructor for the logger's thread.
+std::shared_ptr<Logger>& instance() {
+    static auto* installed = new std::shared_ptr<Logger>;
+    return *installed;
+}
 
 std::shared_ptr<Logger> installedLogger() {
     std::lock_guard lock(instanceMutex);
-    return instance;
+    return instance();
 }
 
 } // namespace
@@ -213,20 +219,24 @@ void DebugLogger::install(const platform::FileLocations& locations, platform::Sc
     enabled = SettingsStore::read(SettingsKeys::debugModeEnabled());
     auto logger = std::make_shared<Logger>(locations, scheduler, clock);
     std::lock_guard lock(instanceMutex);
-    instance = std::move(logger);
+    instance() = std::move(logger);
 }
 
 void DebugLogger::uninstall() {
     std::shared_ptr<Logger> logger;
     {
         std::lock_guard lock(instanceMutex);
-        logger = std::move(instance);
+        logger = std::move(instance());
     }
     if (logger) {
         logger->stopObserving();
         logger->writePending();
     }
     enabled = false;
+}
+
+void DebugLogger::writePending() {
+    if (const auto logger = installedLogger()) logger->writePending();
 }
 
 void DebugLogger::startObserving() {

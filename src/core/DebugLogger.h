@@ -21,6 +21,8 @@ public:
                         const platform::Clock& clock);
     // Writes the pending lines, ends the observation and closes the file (shutdown, tests).
     static void uninstall();
+    // Any thread: writes the queued lines now, for an end that comes without uninstall().
+    static void writePending();
 
     // Main thread, once: follows `debugModeEnabled` and re-creates the file with the session header.
     static void startObserving();

@@ -13,17 +13,19 @@ namespace paneforge {
 namespace {
 
 // Read on every line by any thread: the switch is atomic, the handler is swapped whole under a lock.
+// Lock and handler are never destroyed: threads may log while the process exits, and the handler's
+// captures (a logger with a thread of its own) must not be torn down by a static destructor.
 std::atomic<bool> enabled{false};
 std::atomic<Logger::SecondsSource> clockSource{nullptr};
 
 QMutex& handlerLock() {
-    static QMutex lock;
-    return lock;
+    static auto* lock = new QMutex;
+    return *lock;
 }
 
 std::shared_ptr<const Logger::Handler>& installedHandler() {
-    static std::shared_ptr<const Logger::Handler> handler;
-    return handler;
+    static auto* handler = new std::shared_ptr<const Logger::Handler>;
+    return *handler;
 }
 
 // Created once, even when the first lines come from several threads at the same time.

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 
 class QWindow;
 
@@ -16,6 +17,9 @@ namespace platform {
 
 // How long an older copy of the application is given to quit before it is forced.
 inline constexpr std::chrono::milliseconds instanceHandOverTimeout{5000};
+// Once the display is gone the process ends with this status, at the latest this long after the loss.
+inline constexpr int displayLostExitCode = 1;
+inline constexpr std::chrono::milliseconds displayLossDeadline{1500};
 
 // What came of asking the session bus for the single-instance name.
 enum class InstanceNameStatus {
@@ -62,14 +66,24 @@ public:
     virtual InstanceNameStatus instanceNameStatus() const = 0;
     // How many older copies the claim ended, politely or by force; 0 before claiming.
     virtual int replacedInstanceCount() const = 0;
-    // "D-Bus off: <reason>" once claiming found no session bus, for the app to log once; else empty.
+    // "D-Bus off: <reason>" once claiming found no session bus, or once the bus went away after
+    // claiming, for the app to log once; else empty.
     virtual QString busUnavailableNote() const = 0;
+
+    // The display connection is gone (the X server ended or was killed): nothing may touch the display
+    // any more and the event loop does not turn again. `saveState` runs once, on whichever thread saw the
+    // loss first, and the process then ends with displayLostExitCode, within displayLossDeadline even
+    // when saving hangs. Replaces an earlier handler; without one the process ends all the same.
+    virtual void setDisplayLossHandler(std::function<void()> saveState) = 0;
 
 Q_SIGNALS:
     // SIGTERM, SIGINT, Quit() over the bus, or the name taken by a newer copy: quit politely.
     void quitRequested();
     // Activate() over the bus (a second launch): the app checks the sender and opens its settings window.
     void reopenRequested(const platform::ReopenRequest& request);
+    // The session bus went away after claiming: the program runs on without it, and from now on
+    // instanceNameStatus() is busUnavailable with busUnavailableNote() saying why. At most once.
+    void sessionBusLost();
 
 protected:
     AppLifecycle() = default;

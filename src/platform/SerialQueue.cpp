@@ -136,9 +136,11 @@ bool SerialQueue::waitAllIdle(std::chrono::milliseconds timeout, bool* workRan) 
 }
 
 namespace {
+// Never destroyed: a queue that outlives main() (held by a static) still leaves it, and its thread is
+// never joined from exit().
 std::set<std::shared_ptr<SerialQueue::State>>& registry() {
-    static std::set<std::shared_ptr<SerialQueue::State>> queues;
-    return queues;
+    static auto* queues = new std::set<std::shared_ptr<SerialQueue::State>>;
+    return *queues;
 }
 } // namespace
 

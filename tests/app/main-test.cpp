@@ -439,6 +439,66 @@ TEST_F(QuaylineProgramWithTray, the_status_item_sits_in_the_tray_and_each_click_
     EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
 }
 
+struct ServerEndCase {
+    const char* name;
+    int signal; // what ends the X server
+};
+
+class LosingTheDisplay : public QuaylineProgram, public ::testing::WithParamInterface<ServerEndCase> {};
+
+TEST_P(LosingTheDisplay, saves_the_settings_just_changed_and_ends_within_2_seconds_with_a_non_zero_status) {
+    // A server of its own: the suite's carries this test's own application.
+    quayline::test::XvfbSession display;
+    ASSERT_TRUE(display.isRunning()) << display.errorMessage().toStdString();
+    QProcessEnvironment onItsDisplay = environment();
+    onItsDisplay.insert(QStringLiteral("DISPLAY"), display.display());
+    QProcess& quayline = start(onItsDisplay);
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
+    }));
+    // Opening the settings window writes the setting; the server goes before that burst is due to be saved.
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(pid_t(display.serverProcessId()), GetParam().signal), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return quayline.state() == QProcess::NotRunning; }, 2s))
+        << "still running " << clock.elapsed() << " ms after the server went";
+    const QByteArray error = quayline.readAllStandardError();
+    EXPECT_EQ(quayline.exitStatus(), QProcess::NormalExit) << error.toStdString();
+    EXPECT_NE(quayline.exitCode(), 0);
+    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("settingsWindowVisible")), QLatin1String("True"));
+    EXPECT_TRUE(error.contains("quayline: the display connection is gone")) << error.toStdString();
+    // The debug log's last lines are written too; nothing of the vanished desktop is torn down.
+    EXPECT_TRUE(log().contains(QLatin1String("[Shutdown] display connection lost"))) << log().toStdString();
+    EXPECT_FALSE(log().contains(QLatin1String("[Shutdown] step 1 ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerEnds, LosingTheDisplay,
+                         ::testing::Values(ServerEndCase{"Killed", SIGKILL}, ServerEndCase{"Terminated", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuaylineProgram, losing_the_session_bus_is_logged_once_and_sigterm_still_quits_with_the_settings_saved) {
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
+    }));
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
+    ASSERT_EQ(::kill(pid_t(m_bus.processId()), SIGKILL), 0);
+
+    const QString lostLine = QStringLiteral("[Instance] D-Bus off: the session bus went away");
+    ASSERT_TRUE(waitUntil([&] { return log().contains(lostLine); })) << log().toStdString();
+    // It runs on: its dock is still on the screen.
+    EXPECT_FALSE(windowsOfQuayline(session(), true).isEmpty());
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 2s), 0) << quayline.readAllStandardError().toStdString();
+    EXPECT_TRUE(appearInOrder(log(), shutdownLines));
+    EXPECT_EQ(log().count(QLatin1String("[Instance] D-Bus off")), 1) << log().toStdString();
+    EXPECT_EQ(storedPreference(configHome(), QStringLiteral("settingsWindowVisible")), QLatin1String("True"));
+}
+
 struct DisplayCase {
     const char* name;
     std::optional<QString> display;

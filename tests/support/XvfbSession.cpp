@@ -140,6 +140,11 @@ bool XvfbSession::startXvfb(const Options& options) {
     return true;
 }
 
+qint64 XvfbSession::serverProcessId() const {
+    // The server is the first process started.
+    return m_processes.empty() ? 0 : m_processes.front()->processId();
+}
+
 QProcess* XvfbSession::startHelper(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

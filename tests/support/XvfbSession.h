@@ -45,6 +45,8 @@ public:
     // False when the server or a requested helper did not come up; errorMessage() says which.
     bool isRunning() const { return m_ready; }
     const QString& display() const { return m_display; } // ":N"
+    // The X server's own process, for tests that end it under its clients; 0 when it did not start.
+    qint64 serverProcessId() const;
     const QString& errorMessage() const { return m_error; }
 
     // Starts an X client (xterm, xclock, …) on this display and waits until it has a visible

@@ -26,6 +26,8 @@ public:
     InstanceNameStatus instanceNameStatus() const override { return m_status; }
     int replacedInstanceCount() const override { return m_replacedInstanceCount; }
     QString busUnavailableNote() const override;
+    // A simulated desktop has no display connection to lose: the handler is never called.
+    void setDisplayLossHandler(std::function<void()>) override {}
 
     // Scripting.
     // Whether claiming will find a bus (true by default); set before the app claims.

@@ -1,6 +1,7 @@
 #include "platform/x11/X11AppLifecycle.h"
 
 #include "platform/TerminationSignals.h"
+#include "platform/x11/X11DisplayLoss.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -63,13 +64,24 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
+namespace {
+// What libdbus tells its own connection when the bus goes away.
+const QString localPath = QStringLiteral("/org/freedesktop/DBus/Local");
+const QString localInterface = QStringLiteral("org.freedesktop.DBus.Local");
+const QString disconnectedSignal = QStringLiteral("Disconnected");
+} // namespace
+
 X11AppLifecycle::X11AppLifecycle(QDBusConnection bus, QString busName)
     : m_bus(std::move(bus))
-    , m_busName(std::move(busName)) {
+    , m_busName(std::move(busName))
+    , m_displayLoss(std::make_unique<X11DisplayLoss>()) {
     if (m_busName.endsWith(QLatin1String(".debug"))) m_busName.chop(6);
+    if (m_bus.isConnected())
+        m_bus.connect(QString(), localPath, localInterface, disconnectedSignal, this, SLOT(onBusDisconnected()));
 }
 
 X11AppLifecycle::~X11AppLifecycle() {
+    m_bus.disconnect(QString(), localPath, localInterface, disconnectedSignal, this, SLOT(onBusDisconnected()));
     if (m_busObject) {
         m_bus.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameLost"), this,
@@ -201,6 +213,18 @@ void X11AppLifecycle::onNameLost(const QString& name) {
     if (name != m_busName || m_status != InstanceNameStatus::owned) return;
     m_status = InstanceNameStatus::lost;
     Q_EMIT quitRequested();
+}
+
+void X11AppLifecycle::onBusDisconnected() {
+    // Before claiming, the claim itself finds the bus gone and says so.
+    if (m_status == InstanceNameStatus::notClaimed || m_status == InstanceNameStatus::busUnavailable) return;
+    m_status = InstanceNameStatus::busUnavailable;
+    m_busUnavailableNote = QStringLiteral("D-Bus off: the session bus went away");
+    Q_EMIT sessionBusLost();
+}
+
+void X11AppLifecycle::setDisplayLossHandler(std::function<void()> saveState) {
+    m_displayLoss->setHandler(std::move(saveState));
 }
 
 void X11AppLifecycle::onActivateCalled(const QString& caller) {

@@ -15,9 +15,10 @@ class TerminationSignals;
 namespace platform::x11 {
 
 class ApplicationBusObject;
+class X11DisplayLoss;
 
-// The lifecycle on the session bus: the single-instance name with Activate() and Quit(), and
-// SIGTERM/SIGINT through a socket pair.
+// The lifecycle on the session bus: the single-instance name with Activate() and Quit(), SIGTERM/SIGINT
+// through a socket pair, and the end of the process once the display is gone (X11DisplayLoss).
 class X11AppLifecycle : public AppLifecycle {
     Q_OBJECT
 public:
@@ -36,9 +37,11 @@ public:
     InstanceNameStatus instanceNameStatus() const override { return m_status; }
     int replacedInstanceCount() const override { return m_replacedInstanceCount; }
     QString busUnavailableNote() const override { return m_busUnavailableNote; }
+    void setDisplayLossHandler(std::function<void()> saveState) override;
 
 private Q_SLOTS:
     void onNameLost(const QString& name);
+    void onBusDisconnected();
 
 private:
     friend class ApplicationBusObject;
@@ -55,6 +58,7 @@ private:
     QString m_busUnavailableNote;
     std::unique_ptr<ApplicationBusObject> m_busObject;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
+    std::unique_ptr<X11DisplayLoss> m_displayLoss;
 };
 
 } // namespace platform::x11

@@ -133,11 +133,21 @@ void X11Connection::readEvents() {
                 this, [this] { deliverQueued(); }, Qt::QueuedConnection);
         }
     }
-    std::lock_guard lock(m_queueLock);
-    m_readerEnded = true;
-    m_queueChanged.notify_all();
+    std::function<void()> broken;
+    {
+        std::lock_guard lock(m_queueLock);
+        m_readerEnded = true;
+        m_queueChanged.notify_all();
+        broken = m_brokenHandler;
+    }
+    if (broken) broken();
     QMetaObject::invokeMethod(
         this, [this] { deliverQueued(); }, Qt::QueuedConnection);
+}
+
+void X11Connection::setBrokenHandler(std::function<void()> handler) {
+    std::lock_guard lock(m_queueLock);
+    m_brokenHandler = std::move(handler);
 }
 
 void X11Connection::noteServerTime(xcb_timestamp_t time) {

@@ -100,6 +100,10 @@ public:
     int subscribe(uint8_t responseType, EventHandler handler);
     void unsubscribe(int token);
 
+    // Called once, on the reader thread, when the connection breaks (the server went away); the
+    // handlers of subscribe() see no event after that. Replaces an earlier one.
+    void setBrokenHandler(std::function<void()> handler);
+
     void flush();
     // Round trip: every request so far has been handled by the server.
     void sync();
@@ -134,6 +138,7 @@ private:
     uint32_t m_barrierAsked = 0; // the connection's thread
     uint32_t m_barrierSeen = 0;
     bool m_brokenReported = false;
+    std::function<void()> m_brokenHandler; // under m_queueLock
 
     std::atomic<uint32_t> m_clockOffset{0};  // local milliseconds minus server time, modulo 2^32
     std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet

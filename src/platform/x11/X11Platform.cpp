@@ -12,6 +12,7 @@
 #include "platform/x11/X11BadgeSource.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ConnectionNotifier.h"
+#include "platform/x11/X11DisplayLoss.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
 #include "platform/x11/X11FrontProcess.h"
@@ -69,6 +70,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.displays = std::make_unique<X11Displays>();
     facilities.appLifecycle = std::make_unique<X11AppLifecycle>(
         QDBusConnection::sessionBus(), QString::fromLatin1(quayline::BuildInfo::bundleIdentifier));
+    // Our connection and Qt's go with the same server; whichever notices first ends the program.
+    xConnection->setBrokenHandler([] { X11DisplayLoss::report(); });
     facilities.statusItem = std::make_unique<X11StatusItem>();
     X11Updater::Configuration updates;
     updates.feedUrl = QString::fromLatin1(quayline::BuildInfo::updateFeedUrl);

@@ -110,6 +110,19 @@ TEST_F(X11AppLifecycleOnBus, a_closed_copy_gives_the_name_back) {
     EXPECT_FALSE(observer.interface()->isServiceRegistered(busName).value());
 }
 
+TEST_F(X11AppLifecycleOnBus, the_bus_going_away_after_the_claim_is_told_once_and_asks_for_no_quit) {
+    auto copy = makeCopy();
+    ASSERT_EQ(copy->claimSingleInstanceName(), InstanceNameStatus::owned);
+    QSignalSpy lost(copy.get(), &X11AppLifecycle::sessionBusLost);
+    QSignalSpy quit(copy.get(), &X11AppLifecycle::quitRequested);
+    ASSERT_EQ(::kill(pid_t(m_bus.processId()), SIGKILL), 0);
+    ASSERT_TRUE(lost.wait(5000));
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(copy->instanceNameStatus(), InstanceNameStatus::busUnavailable);
+    EXPECT_EQ(copy->busUnavailableNote(), QStringLiteral("D-Bus off: the session bus went away"));
+    EXPECT_EQ(quit.count(), 0);
+}
+
 TEST(X11AppLifecycle, without_a_session_bus_claiming_reports_dbus_off_once_and_nothing_is_offered) {
     // TestMain set DBUS_SESSION_BUS_ADDRESS to "disabled:".
     ASSERT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
