@@ -44,6 +44,17 @@ Hooks& hooks() {
         std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+// The hooks' lock; while another thread runs the handler, waits for the end instead: the handler may use
+// what the caller is about to destroy, and the process ends in any case.
+std::unique_lock<std::mutex> lockOrAwaitTheEnd(Hooks& state) {
+    std::unique_lock lock(state.lock);
+    if (state.ending && state.endingThread != std::this_thread::get_id()) {
+        lock.unlock();
+        waitForTheEnd();
+    }
+    return lock;
+}
+
 void startDeadline() {
     try {
         std::thread([] {
@@ -113,17 +124,13 @@ X11DisplayLoss::X11DisplayLoss() {
 
 X11DisplayLoss::~X11DisplayLoss() {
     Hooks& state = hooks();
-    std::unique_lock lock(state.lock);
-    if (state.ending && state.endingThread != std::this_thread::get_id()) {
-        lock.unlock();
-        waitForTheEnd(); // its handler may be running
-    }
+    const auto lock = lockOrAwaitTheEnd(state);
     state.live.erase(std::remove(state.live.begin(), state.live.end(), this), state.live.end());
     if (state.live.empty()) removeHooks(state);
 }
 
 void X11DisplayLoss::setHandler(std::function<void()> saveState) {
-    std::lock_guard lock(hooks().lock);
+    const auto lock = lockOrAwaitTheEnd(hooks());
     m_saveState = std::move(saveState);
 }
 
@@ -131,13 +138,9 @@ void X11DisplayLoss::report() {
     Hooks& state = hooks();
     std::function<void()> saveState;
     {
-        std::unique_lock lock(state.lock);
-        if (state.live.empty()) return;
-        if (state.ending) {
-            if (state.endingThread == std::this_thread::get_id()) return;
-            lock.unlock();
-            waitForTheEnd();
-        }
+        const auto lock = lockOrAwaitTheEnd(state);
+        // Nothing to end for, or the handler on this very thread met the loss again.
+        if (state.live.empty() || state.ending) return;
         state.ending = true;
         state.endingThread = std::this_thread::get_id();
         saveState = state.live.back()->m_saveState;

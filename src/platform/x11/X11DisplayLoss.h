@@ -22,6 +22,7 @@ public:
     X11DisplayLoss(const X11DisplayLoss&) = delete;
     X11DisplayLoss& operator=(const X11DisplayLoss&) = delete;
 
+    // While another thread runs the handler, this and the destructor wait for the end instead.
     void setHandler(std::function<void()> saveState);
 
     // Any thread: the display is gone. Does not return while an X11DisplayLoss lives, except on the
