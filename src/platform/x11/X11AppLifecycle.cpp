@@ -62,13 +62,11 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-} // namespace
-
-namespace {
 // What libdbus tells its own connection when the bus goes away.
 const QString localPath = QStringLiteral("/org/freedesktop/DBus/Local");
 const QString localInterface = QStringLiteral("org.freedesktop.DBus.Local");
 const QString disconnectedSignal = QStringLiteral("Disconnected");
+
 } // namespace
 
 X11AppLifecycle::X11AppLifecycle(QDBusConnection bus, QString busName)
