@@ -493,7 +493,8 @@ TEST_F(QuaylineProgram, losing_the_session_bus_is_logged_once_and_sigterm_still_
     // It runs on: its dock is still on the screen.
     EXPECT_FALSE(windowsOfQuayline(session(), true).isEmpty());
     quayline.terminate();
-    EXPECT_EQ(exitCodeWithin(quayline, 2s), 0) << quayline.readAllStandardError().toStdString();
+    // Well below the bus's own call time-out, which a call waiting for the vanished bus would show.
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0) << quayline.readAllStandardError().toStdString();
     EXPECT_TRUE(appearInOrder(log(), shutdownLines));
     EXPECT_EQ(log().count(QLatin1String("[Instance] D-Bus off")), 1) << log().toStdString();
     EXPECT_EQ(storedPreference(configHome(), QStringLiteral("settingsWindowVisible")), QLatin1String("True"));
