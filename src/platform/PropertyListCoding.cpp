@@ -415,7 +415,13 @@ std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QS
         if (error) *error = QStringLiteral("it is too large");
         return std::nullopt;
     }
-    if (const auto layout = BinaryLayout::of(bytes)) {
+    if (bytes.startsWith("bplist00")) {
+        // A binary file whose references we cannot follow could expand past the cap inside libplist.
+        const auto layout = BinaryLayout::of(bytes);
+        if (!layout) {
+            if (error) *error = QStringLiteral("its binary layout is not readable");
+            return std::nullopt;
+        }
         if (const auto refusal = ReferenceWalk(*layout).refusal()) {
             if (error) *error = *refusal;
             return std::nullopt;

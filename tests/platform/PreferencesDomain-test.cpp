@@ -490,7 +490,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"KeyWithANulCharacter",
                         [](const QByteArray&) { return plistlibFile(QStringLiteral("{'dock\\x00': 1}")); }},
         DamagedFileCase{"ArraysNestedTwoHundredThousandDeep",
-                        [](const QByteArray&) { return deeplyNestedFile(200'000); }}),
+                        [](const QByteArray&) { return deeplyNestedFile(200'000); }},
+        DamagedFileCase{"ReferencesWiderThanEightBytes",
+                        [](const QByteArray& good) {
+                            QByteArray damaged = good;
+                            damaged[damaged.size() - 32 + 7] = 9; // the trailer's reference size
+                            return damaged;
+                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SharedReferencesCase {
