@@ -5,6 +5,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Displays.h"
 #include "platform/x11/X11WindowServer.h"
 #include "support/WaitUntil.h"
 #include "support/XvfbSession.h"
@@ -61,7 +62,8 @@ public:
             xcb_map_window(c, window);
         }
         m_clients->flush();
-        m_server = std::make_unique<platform::x11::X11WindowServer>(std::make_shared<platform::x11::X11Connection>());
+        m_server = std::make_unique<platform::x11::X11WindowServer>(std::make_shared<platform::x11::X11Connection>(),
+                                                                     m_displays);
         quayline::test::waitUntil([this] { return m_server->windowIds().size() >= windowCount; },
                                   quayline::test::helperStartTimeout);
     }
@@ -74,6 +76,7 @@ public:
 private:
     quayline::test::XvfbSession m_session;
     std::shared_ptr<platform::x11::X11Connection> m_clients;
+    platform::x11::X11Displays m_displays; // no screens without a GUI application: frames stay in X's pixels
     std::unique_ptr<platform::x11::X11WindowServer> m_server;
 };
 
