@@ -4,6 +4,7 @@
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FrontProcess.h"
 #include "platform/x11/X11WindowServer.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -268,8 +269,9 @@ TEST_F(X11WorkspaceTest, a_polite_quit_closes_each_window_and_signals_only_a_win
 // pid of them names, until the last has ended.
 TEST_F(X11WorkspaceTest, ten_xterms_are_one_application_until_the_last_of_them_ends) {
     // After the workspace, as the platform builds them.
-    X11WindowServer windowServer(m_x);
-    X11Accessibility accessibility(m_x, m_workspace.get());
+    X11Displays displays;
+    X11WindowServer windowServer(m_x, displays);
+    X11Accessibility accessibility(m_x, displays, m_workspace.get());
     QSignalSpy launched(m_workspace.get(), &Workspace::applicationLaunched);
     QSignalSpy terminated(m_workspace.get(), &Workspace::applicationTerminated);
     QList<pid_t> pids;
@@ -366,7 +368,8 @@ TEST_F(X11WorkspaceTest, hide_unhide_activate_and_quit_act_on_every_window_of_th
     ASSERT_NE(other, 0) << session().errorMessage().toStdString();
     ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(windowOf(other).value_or(0))}));
     ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == other; }));
-    X11Accessibility accessibility(m_x, m_workspace.get());
+    X11Displays displays;
+    X11Accessibility accessibility(m_x, displays, m_workspace.get());
     ASSERT_EQ(accessibility.performAction(X11Accessibility::element(app, windows[0]), "AXRaise"),
               AccessibilityResult::success);
     ASSERT_TRUE(m_workspace->activate(app));
