@@ -387,9 +387,9 @@ pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString&
     QString key;
     const RunningApp described = describe(pid, desktopFile, windows, &key);
     pid_t application = m_applicationsByKey.value(key, 0);
-    // A pid handed out again while the application its first holder began still runs stays with that
-    // application, as the other facilities already name it.
-    if (!application && m_applications.contains(pid)) application = pid;
+    // A pid handed out again while the application its first holder began still runs is another
+    // program: that application goes on under its oldest live process, and the pid names the newcomer.
+    if (application != pid && m_applications.contains(pid)) moveToOldestProcess(pid);
     if (!application) {
         application = pid;
         Application& created = m_applications[pid];
@@ -461,6 +461,28 @@ bool X11Workspace::updateApplication(pid_t application, bool notify) {
     }
     if (stateChanged && notify) Q_EMIT applicationChanged(app);
     return true;
+}
+
+void X11Workspace::moveToOldestProcess(pid_t application) {
+    Application moved = m_applications.take(application);
+    const pid_t oldest = moved.processes.first(); // an application is listed while a process of it runs
+    moved.app.pid = oldest;
+    for (pid_t process : std::as_const(moved.processes)) {
+        m_byPid[process].application = oldest;
+        m_pids->assign(process, oldest);
+    }
+    m_pids->forget(application);
+    if (m_applicationsByKey.value(moved.key) == application) m_applicationsByKey.insert(moved.key, oldest);
+    const RunningApp app = moved.app;
+    m_applications.insert(oldest, std::move(moved));
+    {
+        QMutexLocker lock(&m_mutex);
+        for (RunningApp& listed : m_snapshot)
+            if (listed.pid == application) listed = app; // keeps its place in launch order
+        if (m_frontmostPid == application) m_frontmostPid = oldest;
+    }
+    Q_EMIT applicationChanged(app);
+    Q_EMIT runningApplicationsChanged();
 }
 
 void X11Workspace::processExited(pid_t pid) {

@@ -24,9 +24,10 @@ class X11Connection;
 // Running applications on the X desktop: the processes that own client windows and the ones launched
 // here, each matched to its desktop entry. An application is the group of processes that match one
 // entry (or, without one, share one WM_CLASS), so a program that runs a process per window is one
-// application: its pid is its first process, every pid of the group maps to it (also in the
-// connection's X11ApplicationPids, which the other facilities name window owners by), and it stays
-// listed until the last of its processes exits, which their pidfds tell. Frontmost is the
+// application: its pid is its first process (its oldest live one once the system hands the first's
+// pid to another program), every pid of the group maps to it (also in the connection's
+// X11ApplicationPids, which the other facilities name window owners by), and it stays listed until
+// the last of its processes exits, which their pidfds tell. Frontmost is the
 // application of _NET_ACTIVE_WINDOW. `entries` and `processes` must outlive the workspace; build it
 // before the facilities that read window owners, so that it handles each event first.
 class X11Workspace : public Workspace {
@@ -101,6 +102,9 @@ private:
     // True when the app's value changed; applicationChanged only with `notify`.
     bool updateApplication(pid_t application, bool notify);
     void processExited(pid_t pid);
+    // Re-keys the application, whose first process has ended, to its oldest live process, keeping
+    // its instanceId.
+    void moveToOldestProcess(pid_t application);
     // What the process and these windows of its application say it is, and the key it groups by.
     RunningApp describe(pid_t pid, const QString& desktopFile, const QList<xcb_window_t>& windows, QString* key) const;
     // The application a pid of any of its processes names; nullptr when none.

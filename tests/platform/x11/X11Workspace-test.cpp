@@ -19,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <linux/sched.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::x11 {
 namespace {
@@ -333,6 +338,60 @@ TEST_F(X11WorkspaceTest, ten_xterms_are_one_application_until_the_last_of_them_e
     EXPECT_FALSE(isListed(app.pid));
     EXPECT_FALSE(isListed(pids.last()));
     EXPECT_FALSE(m_workspace->hide(app.pid));
+}
+
+// A process of the program with exactly this pid, as the system hands a freed pid out again; 0 when
+// the system does not let us choose the pid (no clone3, or not allowed to).
+pid_t startWithPid(pid_t pid, QList<QByteArray> arguments) {
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    clone_args args;
+    std::memset(&args, 0, sizeof(args));
+    args.exit_signal = SIGCHLD;
+    pid_t wanted = pid;
+    args.set_tid = reinterpret_cast<quintptr>(&wanted);
+    args.set_tid_size = 1;
+    const long started = ::syscall(SYS_clone3, &args, sizeof(args));
+    if (started == 0) {
+        ::execvp(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    return started == pid ? pid : 0;
+}
+
+TEST_F(X11WorkspaceTest, a_pid_handed_to_another_program_names_that_program_and_the_application_goes_on) {
+    QProcess* first = session().startClient("xterm", {"-class", "QuaylineTerm"});
+    ASSERT_TRUE(first) << session().errorMessage().toStdString();
+    const pid_t reused = pid_t(first->processId());
+    const pid_t second = startTerm({"-class", "QuaylineTerm"});
+    ASSERT_NE(second, 0) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return isListed(reused) && isListed(second); }));
+    const RunningApp app = *m_workspace->runningApplication(second);
+    ASSERT_EQ(app.pid, reused);
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(waitUntil([&] { return !windowOf(reused).has_value(); }));
+    ASSERT_TRUE(isListed(reused)) << "the first process's pid still names the application";
+
+    const pid_t newcomer = startWithPid(reused, {"xterm", "-class", "OtherTerm"});
+    if (!newcomer) GTEST_SKIP() << "this system does not let a test choose a pid";
+    ASSERT_TRUE(waitUntil([&] {
+        return m_workspace->runningApplication(newcomer).value_or(RunningApp{}).bundleIdentifier == "org.example.Other";
+    }));
+    const RunningApp other = *m_workspace->runningApplication(newcomer);
+    EXPECT_EQ(other.pid, newcomer);
+    EXPECT_NE(other.instanceId, app.instanceId);
+    const auto still = m_workspace->runningApplication(second);
+    ASSERT_TRUE(still.has_value());
+    EXPECT_EQ(still->pid, second) << "the application goes on under its oldest live process";
+    EXPECT_EQ(still->instanceId, app.instanceId);
+    EXPECT_EQ(still->bundleIdentifier, "org.example.Term");
+    const QList<RunningApp> listed = m_workspace->runningApplications();
+    EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(), [&](const RunningApp& a) { return a.pid == reused; }), 1);
+    ::kill(newcomer, SIGKILL);
+    ::waitpid(newcomer, nullptr, 0);
 }
 
 TEST_F(X11WorkspaceTest, hide_unhide_activate_and_quit_act_on_every_window_of_the_application) {
