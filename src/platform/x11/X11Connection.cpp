@@ -286,8 +286,9 @@ xcb_window_t X11Connection::pendingActivation() const {
 }
 
 void X11Connection::noteActiveWindow(xcb_window_t active) {
-    xcb_window_t asked = active;
-    m_pendingActivation.compare_exchange_strong(asked, XCB_WINDOW_NONE);
+    // Honoured or not, the request has had its answer once the active window changes: a window the
+    // window manager refused must not come forward with a later activation.
+    if (m_notedActiveWindow.exchange(active) != active) m_pendingActivation.store(XCB_WINDOW_NONE);
 }
 
 void X11Connection::selectInput(xcb_window_t window, uint32_t mask) {

@@ -85,7 +85,7 @@ public:
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
     // The window this connection last asked the window manager to activate, until noteActiveWindow
-    // tells that it became active; XCB_WINDOW_NONE when none is pending. Any thread.
+    // tells of the next change of the active window; XCB_WINDOW_NONE when none is pending. Any thread.
     xcb_window_t pendingActivation() const;
     void noteActiveWindow(xcb_window_t active);
 
@@ -144,6 +144,7 @@ private:
     std::atomic<qint64> m_offsetTakenAt{-1}; // local milliseconds of that sample; -1: none yet
     std::atomic<uint32_t> m_lastTime{0};     // the latest event time seen
     std::atomic<xcb_window_t> m_pendingActivation{XCB_WINDOW_NONE};
+    std::atomic<xcb_window_t> m_notedActiveWindow{XCB_WINDOW_NONE};
 
     X11ApplicationPids m_applicationPids;
 
