@@ -183,24 +183,37 @@ TEST_F(DockViewX11Test, an_xterm_adds_its_running_icon_ending_it_removes_it_and_
         << "only the xclock runs";
 }
 
-// xterm runs one process per window: ten of them are one running icon with ten windows, which stays until
-// the last of them has ended.
-TEST_F(DockViewX11Test, ten_xterms_are_one_running_icon_with_their_ten_windows_until_the_last_ends) {
+// xterm runs one process per window: ten of them are one icon with ten windows, running or pinned, which
+// stays until the last of them has ended.
+class DockViewTenXtermsX11Test : public DockViewX11Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DockViewTenXtermsX11Test, ten_xterms_are_one_icon_with_their_ten_windows_until_the_last_ends) {
+    const bool pinned = GetParam();
     DockView& dock = startDock();
     ASSERT_TRUE(waitUntil([&] { return cellFor(m_keeper.pid).has_value(); })) << "the xclock is on the bar";
     std::vector<test::XvfbSession::StartedClient> xterms;
-    for (int i = 0; i < 10; ++i) {
+    xterms.push_back(session().startClientWindow(QStringLiteral("xterm"), {}));
+    ASSERT_NE(xterms.back().window, 0u) << session().errorMessage().toStdString();
+    const pid_t first = xterms.front().pid;
+    ASSERT_TRUE(waitUntil([&] { return cellFor(first).has_value(); }));
+    const QString key = runningKeyOf(first);
+    ASSERT_FALSE(key.isEmpty());
+    if (pinned) {
+        pin({DockItem::app(key, QStringLiteral("XTerm"))});
+        ASSERT_TRUE(waitUntil([&] { return dock.resolvedUnpinnedIcons().size() == 1; })) << "the xclock alone";
+    }
+    for (int i = 1; i < 10; ++i) {
         xterms.push_back(session().startClientWindow(QStringLiteral("xterm"), {}));
         ASSERT_NE(xterms.back().window, 0u) << session().errorMessage().toStdString();
     }
-    const pid_t first = xterms.front().pid;
     const auto windowCount = [&] { return m_facade->appState(first)->windowCount(); };
     ASSERT_TRUE(waitUntil([&] { return cellFor(first).has_value() && windowCount() == 10; }))
         << windowCount() << " windows";
-    const QString key = runningKeyOf(first);
-    ASSERT_FALSE(key.isEmpty());
+    const auto cell = *cellFor(first);
+    EXPECT_EQ(cell.kind, pinned ? QStringLiteral("app") : QStringLiteral("runningApp"));
+    EXPECT_TRUE(cell.showsIndicator);
     EXPECT_EQ(cellsWithKey(key), 1);
-    EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), 2) << "the xclock and the xterms";
+    EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), pinned ? 1 : 2) << "the xclock, and the xterms unless pinned";
 
     for (size_t i = 0; i + 1 < xterms.size(); ++i) {
         ::kill(xterms[i].pid, SIGTERM);
@@ -212,9 +225,16 @@ TEST_F(DockViewX11Test, ten_xterms_are_one_running_icon_with_their_ten_windows_u
     }
     ::kill(xterms.back().pid, SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return windowGone(xterms.back().window); }));
-    ASSERT_TRUE(waitUntil([&] { return cellsWithKey(key) == 0; })) << "gone with the last";
+    ASSERT_TRUE(waitUntil([&] { return !cellFor(first).has_value(); })) << "gone with the last";
+    EXPECT_EQ(cellsWithKey(key), pinned ? 1 : 0);
     EXPECT_EQ(dock.resolvedUnpinnedIcons().size(), 1) << "the xclock alone";
+    const auto cells = dock.cellSnapshots();
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.showsIndicator; }), 1)
+        << "only the xclock runs";
 }
+
+INSTANTIATE_TEST_SUITE_P(Xterms, DockViewTenXtermsX11Test, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "pinned" : "running"; });
 
 } // namespace
 } // namespace quayline
