@@ -447,6 +447,33 @@ TEST_F(X11WorkspaceTest, hide_unhide_activate_and_quit_act_on_every_window_of_th
     EXPECT_EQ(terminated.first().first().value<RunningApp>().pid, app);
 }
 
+// An activation the window manager refused (its time is before the last focus change) is over once
+// another window became active: a later activation brings the application's front window, not that one.
+TEST_F(X11WorkspaceTest, a_refused_activation_does_not_choose_the_window_of_a_later_one) {
+    const pid_t first = startTerm({"-class", "QuaylineTerm"});
+    const pid_t second = startTerm({"-class", "QuaylineTerm"});
+    ASSERT_TRUE(first && second) << session().errorMessage().toStdString();
+    const quint32 refused = windowOf(first).value_or(0);
+    const quint32 front = windowOf(second).value_or(0);
+    ASSERT_TRUE(waitUntil([&] { return isListed(first) && isListed(second); }));
+    const auto activeWindow = [&] {
+        return session().run("xdotool", {"getactivewindow"}).value_or(QByteArray()).trimmed().toUInt();
+    };
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(front)}));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == first; }));
+
+    m_x->sendRootMessage(refused, m_x->atom("_NET_ACTIVE_WINDOW"), {2, 1, 0, 0, 0});
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(front)}));
+    const pid_t other = startTerm({"-class", "OtherTerm"});
+    ASSERT_NE(other, 0) << session().errorMessage().toStdString();
+    ASSERT_TRUE(session().run("xdotool", {"windowactivate", "--sync", QString::number(windowOf(other).value_or(0))}));
+    ASSERT_TRUE(waitUntil([&] { return m_workspace->frontmostApplication().value_or(RunningApp{}).pid == other; }));
+    ASSERT_NE(activeWindow(), refused) << "the window manager refused the stale request";
+
+    ASSERT_TRUE(m_workspace->activate(first));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == front; })) << activeWindow();
+}
+
 TEST_F(X11WorkspaceTest, launching_an_unknown_application_fails_clearly) {
     std::optional<LaunchResult> result;
     m_workspace->launchApplication({.bundleIdentifier = "org.example.Missing"},
