@@ -125,6 +125,11 @@ std::optional<RunningApp> X11Workspace::frontmostApplication() const {
     return std::nullopt;
 }
 
+void X11Workspace::publish(pid_t application) {
+    QMutexLocker lock(&m_mutex);
+    publishLocked(application);
+}
+
 void X11Workspace::publishLocked(pid_t application) {
     const auto it = m_applications.constFind(application);
     for (qsizetype i = 0; i < m_snapshot.size(); ++i) {
@@ -408,10 +413,7 @@ pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString&
     m_byPid.insert(pid, std::move(process));
     m_applications[application].processes.append(pid);
     m_pids->assign(pid, application);
-    if (*started) {
-        QMutexLocker lock(&m_mutex);
-        publishLocked(application);
-    }
+    if (*started) publish(application);
     return application;
 }
 
@@ -455,10 +457,7 @@ bool X11Workspace::updateApplication(pid_t application, bool notify) {
     const bool stateChanged = app.activationPolicy != it->app.activationPolicy || app.isHidden != it->app.isHidden ||
                               app.isFinishedLaunching != it->app.isFinishedLaunching;
     it->app = app;
-    {
-        QMutexLocker lock(&m_mutex);
-        publishLocked(application);
-    }
+    publish(application);
     if (stateChanged && notify) Q_EMIT applicationChanged(app);
     return true;
 }
@@ -594,10 +593,7 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
     if (started) {
         Application& created = m_applications[application];
         created.app.activationPolicy = entry->noDisplay ? ActivationPolicy::accessory : ActivationPolicy::regular;
-        {
-            QMutexLocker lock(&m_mutex);
-            publishLocked(application);
-        }
+        publish(application);
         Q_EMIT applicationLaunched(created.app);
         Q_EMIT runningApplicationsChanged();
     }
@@ -654,15 +650,7 @@ bool X11Workspace::hide(pid_t pid) {
         m_x->sendRootMessage(window, m_x->atom("WM_CHANGE_STATE"), {XCB_ICCCM_WM_STATE_ICONIC, 0, 0, 0, 0});
     m_x->flush();
     it->hideUnderWay = !it->windows.isEmpty();
-    if (!it->app.isHidden) {
-        it->app.isHidden = true;
-        {
-            QMutexLocker lock(&m_mutex);
-            publishLocked(it->app.pid);
-        }
-        Q_EMIT applicationChanged(it->app);
-        Q_EMIT runningApplicationsChanged();
-    }
+    setHidden(*it, true);
     return true;
 }
 
@@ -674,16 +662,16 @@ bool X11Workspace::unhide(pid_t pid) {
         xcb_map_window(m_x->connection(), window);
     m_x->flush();
     it->hideUnderWay = false;
-    if (it->app.isHidden) {
-        it->app.isHidden = false;
-        {
-            QMutexLocker lock(&m_mutex);
-            publishLocked(it->app.pid);
-        }
-        Q_EMIT applicationChanged(it->app);
-        Q_EMIT runningApplicationsChanged();
-    }
+    setHidden(*it, false);
     return true;
+}
+
+void X11Workspace::setHidden(Application& application, bool hidden) {
+    if (application.app.isHidden == hidden) return;
+    application.app.isHidden = hidden;
+    publish(application.app.pid);
+    Q_EMIT applicationChanged(application.app);
+    Q_EMIT runningApplicationsChanged();
 }
 
 // Through the pidfds, so a pid the system has handed to another process since is never signalled.

@@ -111,7 +111,10 @@ private:
     Application* findApplication(pid_t pid);
     const Application* findApplication(pid_t pid) const;
     bool signalProcesses(const Application& application, int signal, bool windowlessOnly = false);
-    void publishLocked(pid_t application); // copies m_applications[application].app into m_snapshot
+    void publish(pid_t application);       // copies m_applications[application].app into m_snapshot
+    void publishLocked(pid_t application); // the same, with m_mutex held
+    // The app's hidden state as hide() and unhide() ask it, published and told when it changes.
+    void setHidden(Application& application, bool hidden);
     void emitLaunched(pid_t application);
 
     std::shared_ptr<X11Connection> m_x;
