@@ -57,6 +57,10 @@ protected:
             if (e.kind == kind && e.windowID == id && (!also || also(e))) return true;
         return false;
     }
+    QString xprop(const QStringList& arguments) {
+        return QString::fromUtf8(session().run("xprop", arguments).value_or(QByteArray()));
+    }
+
     bool xdotool(const QStringList& arguments) {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
@@ -139,9 +143,6 @@ TEST_F(WindowTrackerX11Test, every_window_is_known_soon_after_it_is_mapped_and_f
 
 // Read from the X server, not from the package's own state.
 TEST_F(WindowTrackerX11Test, minimize_makes_the_window_iconic_and_restore_maps_activates_and_raises_it) {
-    const auto xprop = [this](const QStringList& arguments) {
-        return QString::fromUtf8(session().run("xprop", arguments).value_or(QByteArray()));
-    };
     const Client other = start("xterm", {"-T", "other"});
     const Client client = start("xterm", {"-T", "restored"});
     ASSERT_NE(client.window, 0u);
@@ -177,9 +178,6 @@ TEST_F(WindowTrackerX11Test, minimize_makes_the_window_iconic_and_restore_maps_a
 
 // The focus sequence's workspace steps: the hidden app is shown again and its window activated on top.
 TEST_F(WindowTrackerX11Test, focusing_a_window_of_a_hidden_app_shows_it_activated_and_on_top) {
-    const auto xprop = [this](const QStringList& arguments) {
-        return QString::fromUtf8(session().run("xprop", arguments).value_or(QByteArray()));
-    };
     const Client other = start("xterm", {"-T", "other"});
     const Client client = start("xterm", {"-T", "hidden"});
     ASSERT_NE(client.window, 0u);
