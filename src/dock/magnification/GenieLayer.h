@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dock/magnification/GenieEffect.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace quayline {
+
+// One window in transition: its image cut into strips across the dock edge, each with every keyframe's
+// transform computed before it plays, so a frame only picks a keyframe and draws. Coordinates are those of the
+// effect (display-local points, origin top left).
+class GenieLayer {
+public:
+    static constexpr int keyframeCount = 61; // progress k / 60
+    static constexpr double duration = 0.5;  // seconds
+    static constexpr double shadowOpacity = 0.65;
+    static constexpr double shadowRadius = 26;
+    static constexpr QPointF shadowOffset{0, 15};
+
+    struct Strip {
+        double from = 0;
+        double to = 0;
+        QRectF imageRect; // the band of the window image this strip shows, in image pixels
+        QSizeF size;      // the strip's own rectangle, in points
+        QTransform transform;
+        std::vector<QTransform> keyframes;
+    };
+
+    const std::optional<GenieEffect>& effect() const { return m_effect; }
+    const std::vector<Strip>& strips() const { return m_strips; }
+
+    // Replaces every strip and shows the start pose: the window (progress 0) or the collapsed funnel (1).
+    void configureStrips(const QImage& image, const GenieEffect& effect, bool startCollapsed);
+    // Every strip shows the new image; geometry and a running play are untouched.
+    void replaceImage(const QImage& image);
+    // Computes the keyframes of every strip (reversed brings the window back out) and starts at `beginTime`.
+    // Nothing happens before the strips are configured.
+    void playGenie(bool reversed, double beginTime);
+
+    bool isPlaying() const { return m_beginTime.has_value(); }
+    // The keyframe shown at `now`: discrete steps of 1/120 s, holding the last one once done.
+    int keyframeAt(double now) const;
+    bool isFinished(double now) const;
+
+    // Every strip in its pose at `now` (its resting transform when not playing), with the shadow beneath.
+    void paint(QPainter& painter, double now) const;
+    // What paint touches at `now`, the shadow included.
+    QRectF boundsAt(double now) const;
+
+private:
+    const QTransform& poseAt(const Strip& strip, double now) const;
+
+    std::optional<GenieEffect> m_effect;
+    QImage m_image;
+    std::vector<Strip> m_strips;
+    std::optional<double> m_beginTime;
+};
+
+} // namespace quayline
