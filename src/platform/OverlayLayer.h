@@ -43,6 +43,9 @@ public:
     // On: the window stays above full-screen windows too and comes back to the top whenever another window
     // is restacked over it. Off: it is an ordinary dock window again.
     virtual void setCoversFullScreen(WindowId window, bool covers) = 0;
+    // Places a window of this process that the window manager does not manage just beneath another of our
+    // windows (its frame, where the window manager gave it one). Once: call again after others restacked.
+    virtual void stackBelow(WindowId window, WindowId sibling) = 0;
 
 protected:
     OverlayLayer() = default;

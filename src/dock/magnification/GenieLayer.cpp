@@ -170,6 +170,14 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     painter.restore();
 }
 
+std::vector<QPolygonF> GenieLayer::stripOutlines(double now) const {
+    std::vector<QPolygonF> outlines;
+    outlines.reserve(m_strips.size());
+    for (const Strip& strip : m_strips)
+        outlines.push_back(poseAt(strip, now).map(QPolygonF(QRectF(QPointF(0, 0), strip.size))));
+    return outlines;
+}
+
 QRectF GenieLayer::boundsAt(double now) const {
     QRectF bounds;
     for (const Strip& strip : m_strips)

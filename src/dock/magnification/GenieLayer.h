@@ -3,6 +3,7 @@
 #include "dock/magnification/GenieEffect.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
 
@@ -53,6 +54,8 @@ public:
     void paint(QPainter& painter, double now) const;
     // What paint touches at `now`, the shadow included.
     QRectF boundsAt(double now) const;
+    // Each strip's outline at `now`, without the shadow: what must show where nothing else does.
+    std::vector<QPolygonF> stripOutlines(double now) const;
 
 private:
     const QTransform& poseAt(const Strip& strip, double now) const;

@@ -36,9 +36,10 @@ void MinimizeTransitionTracker::start() {
                                       [this](const platform::WindowInfo& window, platform::WindowChanges changes) {
                                           if (!(changes & platform::WindowChange::minimized) || !window.isMinimized)
                                               return;
-                                          const auto title = window.title;
-                                          m_queue.async([this, title] {
-                                              if (isActive() && title) Q_EMIT windowMinimized(*title);
+                                          const auto title = window.title.value_or(QString());
+                                          const quint32 id = window.id;
+                                          m_queue.async([this, title, id] {
+                                              if (isActive()) Q_EMIT windowMinimized(title, id);
                                           });
                                       });
         return;
@@ -67,7 +68,7 @@ void MinimizeTransitionTracker::handleCreatedElement(const AXUIElement& element)
             return;
         const auto title = DockAXObserver::stringAttribute(element, QStringLiteral("AXTitle"));
         if (!title) return;
-        Q_EMIT windowMinimized(*title);
+        Q_EMIT windowMinimized(*title, 0);
     });
 }
 

@@ -16,9 +16,9 @@ namespace paneforge {
 class AXUIElement;
 class DockAXObserver;
 
-// Announces the title of every window that has just been minimized into the Dock, from the Dock's
-// new "AXMinimizedWindowDockItem" tiles; titles carry no window identity. Where the desktop has no
-// Dock, a window that becomes minimized (iconic) is announced the same way. Start and stop from the
+// Announces every window that has just been minimized into the Dock, from the Dock's new
+// "AXMinimizedWindowDockItem" tiles, which carry only a title (window id 0). Where the desktop has no
+// Dock, a window that becomes minimized (iconic) is announced with its title and its id. Start and stop from the
 // main thread; the titles are sent on the tracker's queue.
 class MinimizeTransitionTracker : public QObject {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     bool isActive() const;
 
 Q_SIGNALS:
-    void windowMinimized(const QString& title);
+    void windowMinimized(const QString& title, quint32 windowID);
 
 private:
     void handleCreatedElement(const AXUIElement& element);

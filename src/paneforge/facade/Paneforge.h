@@ -228,7 +228,8 @@ public:
     bool isBadgeRefreshInFlight() const { return m_badgeRefreshInFlight; }
 
     // Minimize transitions: the Dock's report of a window minimizing, and the title rules it matches by.
-    void handleMinimizeStart(const QString& title);
+    // A window id of 0: only the title is known (the Dock's tiles), so the likeliest window of that title.
+    void handleMinimizeStart(const QString& title, std::uint32_t windowID = 0);
     static QList<CapturedWindow> windowsMatchingTitle(const QList<CapturedWindow>& windows, const QString& title);
     static QString normalizedTitle(const QString& title);
 

@@ -118,10 +118,26 @@ void Paneforge::pruneTransitionRecords(const QDateTime& time) {
     m_matchedMinimizeStarts.removeIf([&](const auto& entry) { return !isRecent(entry.value(), time); });
 }
 
-void Paneforge::handleMinimizeStart(const QString& title) {
+void Paneforge::handleMinimizeStart(const QString& title, std::uint32_t windowID) {
     const QDateTime time = now();
     pruneTransitionRecords(time);
     const QList<CapturedWindow> windows = m_tracker->repository().allWindows();
+
+    // The window server named the window: no guessing among windows of the same title. It is already
+    // minimized by the time it is reported.
+    if (windowID != 0) {
+        const auto named =
+            std::find_if(windows.begin(), windows.end(), [&](const CapturedWindow& w) { return w.id == windowID; });
+        if (named != windows.end()) {
+            if (m_ownMinimizes.remove(windowID) > 0 || m_matchedMinimizeStarts.contains(windowID)) {
+                m_matchedMinimizeStarts.insert(windowID, time);
+                return;
+            }
+            m_matchedMinimizeStarts.insert(windowID, time);
+            Q_EMIT minimizeTransitions({MinimizeTransition::Kind::minimize, *named, std::nullopt, false});
+            return;
+        }
+    }
     std::optional<std::int32_t> frontmostPID;
     if (m_frontmostApplication) frontmostPID = trackedPID(*m_frontmostApplication);
 

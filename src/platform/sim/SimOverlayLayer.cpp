@@ -43,6 +43,11 @@ void SimOverlayLayer::setCoversFullScreen(WindowId window, bool covers) {
         m_covering.remove(window);
 }
 
+void SimOverlayLayer::stackBelow(WindowId window, WindowId sibling) {
+    m_stackedBelow.insert(window, sibling);
+    m_restackCounts[window] += 1;
+}
+
 std::optional<int> SimOverlayLayer::level(SpaceId layer) const {
     const auto found = m_layers.find(layer);
     if (found == m_layers.end()) return std::nullopt;

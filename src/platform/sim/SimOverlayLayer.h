@@ -24,6 +24,7 @@ public:
     void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     bool hasCompositingManager() const override { return m_compositing; }
     void setCoversFullScreen(WindowId window, bool covers) override;
+    void stackBelow(WindowId window, WindowId sibling) override;
 
     // Scripting.
     // False: no layer can be made.
@@ -42,6 +43,12 @@ public:
     // Nothing: the whole window.
     std::optional<QList<QRect>> inputRegion(WindowId window) const { return m_inputRegions.value(window); }
     std::optional<QList<QRect>> boundingRegion(WindowId window) const { return m_boundingRegions.value(window); }
+    // The window that the window was last placed beneath, and how often.
+    std::optional<WindowId> stackedBelow(WindowId window) const {
+        const auto found = m_stackedBelow.find(window);
+        return found == m_stackedBelow.end() ? std::nullopt : std::optional<WindowId>(*found);
+    }
+    int restackCount(WindowId window) const { return m_restackCounts.value(window); }
     // How often the window's input region was set.
     int inputRegionChanges(WindowId window) const { return m_inputRegionChanges.value(window); }
 
@@ -60,6 +67,8 @@ private:
     QHash<WindowId, std::optional<QList<QRect>>> m_inputRegions;
     QHash<WindowId, std::optional<QList<QRect>>> m_boundingRegions;
     QHash<WindowId, int> m_inputRegionChanges;
+    QHash<WindowId, WindowId> m_stackedBelow;
+    QHash<WindowId, int> m_restackCounts;
 };
 
 } // namespace platform::sim

@@ -183,6 +183,22 @@ void X11OverlayLayer::setCoversFullScreen(WindowId window, bool covers) {
     m_connection->flush();
 }
 
+void X11OverlayLayer::stackBelow(WindowId window, WindowId sibling) {
+    if (!m_connection->isValid()) return;
+    xcb_connection_t* c = m_connection->connection();
+    // Siblings must share a parent: a managed window lives inside its frame.
+    xcb_window_t top = sibling;
+    for (int depth = 0; depth < 8; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        top = tree->parent;
+    }
+    const uint32_t values[] = {top, XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    m_connection->flush();
+}
+
 bool X11OverlayLayer::isOurs(WindowId window) const {
     if (m_coveringWindows.contains(window) || m_dockWindows.contains(window)) return true;
     for (const Layer& layer : std::as_const(m_layers))

@@ -32,6 +32,7 @@ public:
     void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     bool hasCompositingManager() const override;
     void setCoversFullScreen(WindowId window, bool covers) override;
+    void stackBelow(WindowId window, WindowId sibling) override;
 
 private:
     struct Layer {

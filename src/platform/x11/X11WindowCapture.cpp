@@ -120,6 +120,30 @@ std::optional<QImage> X11WindowCapture::captureDrawable(xcb_window_t window) {
     return QImage(xcb_get_image_data(image.get()), width, height, width * 4, format).copy();
 }
 
+std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const QRect& area) {
+    if (pixmap == XCB_PIXMAP_NONE || area.isEmpty()) return std::nullopt;
+    xcb_connection_t* c = m_connection->connection();
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+    if (!geometry || (geometry->depth != 24 && geometry->depth != 32)) return std::nullopt;
+    const QRect inside = area.intersected(QRect(0, 0, geometry->width, geometry->height));
+    if (inside.isEmpty()) return std::nullopt;
+    xcb_generic_error_t* rawError = nullptr;
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, int16_t(inside.x()), int16_t(inside.y()),
+                      uint16_t(inside.width()), uint16_t(inside.height()), ~0u),
+        &rawError));
+    Reply<xcb_generic_error_t> error(rawError);
+    if (!image || xcb_get_image_data_length(image.get()) < inside.width() * inside.height() * 4) return std::nullopt;
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.drawImage(inside.topLeft() - area.topLeft(),
+                      QImage(xcb_get_image_data(image.get()), inside.width(), inside.height(), inside.width() * 4,
+                             QImage::Format_RGB32));
+    return picture;
+}
+
 std::optional<QImage> X11WindowCapture::captureWindow(WindowId windowID, Resolution) {
     return captureDrawable(windowID);
 }
@@ -137,6 +161,12 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     QImage result(frame.size().toSize(), QImage::Format_RGB32);
     result.fill(Qt::black);
     QPainter painter(&result);
+    // What the desktop shows where no window is: the root's background picture, where a setter left one.
+    if (const std::optional<uint32_t> background =
+            x.cardinal(x.rootWindow(), x.atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP)) {
+        if (const std::optional<QImage> picture = capturePixmap(*background, frame.toAlignedRect()))
+            painter.drawImage(QPointF(0, 0), *picture);
+    }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) { // bottom to top

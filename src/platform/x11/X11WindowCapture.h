@@ -34,6 +34,8 @@ public:
 
 private:
     std::optional<QImage> captureDrawable(xcb_window_t window);
+    // The part of a pixmap that lies in `area` (its own coordinates), black where it has none.
+    std::optional<QImage> capturePixmap(xcb_pixmap_t pixmap, const QRect& area);
     std::optional<QRectF> displayFrame(quint32 displayID) const;
     void refreshDisplays(const Displays& displays);
 

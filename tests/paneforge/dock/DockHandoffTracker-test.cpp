@@ -70,7 +70,7 @@ protected:
             {.pid = 2100, .bundleIdentifier = QStringLiteral("com.example.editor"), .name = QStringLiteral("Editor")});
         QObject::connect(
             &tracker, &MinimizeTransitionTracker::windowMinimized, &tracker,
-            [this](const QString& title) { titles.add(title); }, Qt::DirectConnection);
+            [this](const QString& title, quint32) { titles.add(title); }, Qt::DirectConnection);
     }
 
     DockAXObserver observer{desktop.platform()};

@@ -503,6 +503,26 @@ TEST_F(PaneforgeTest, a_dock_reported_minimize_is_matched_to_a_window_once) {
     EXPECT_EQ(transitions.size(), 2);
 }
 
+TEST_F(PaneforgeTest, a_minimize_reported_with_its_window_is_that_window_whatever_its_title_shares) {
+    const auto back = addWindow(100, "xterm");
+    addWindow(200, "xterm", {700, 60, 500, 500});
+    startAndSettle();
+    desktop.workspace().setFrontmost(200);
+    ASSERT_TRUE(desktop.settle());
+    QList<MinimizeTransition> transitions;
+    QObject::connect(facade.get(), &Paneforge::minimizeTransitions,
+                     [&](const MinimizeTransition& t) { transitions.append(t); });
+
+    desktop.windowServer().setMinimized(back, true);
+    ASSERT_TRUE(desktop.settle());
+    facade->handleMinimizeStart(QStringLiteral("xterm"), back);
+    ASSERT_EQ(transitions.size(), 1);
+    EXPECT_EQ(transitions[0].window.id, back) << "not the frontmost window of the same title";
+    // The same report again is the same minimize.
+    facade->handleMinimizeStart(QStringLiteral("xterm"), back);
+    EXPECT_EQ(transitions.size(), 1);
+}
+
 struct TitleCase {
     const char* name;
     QString windowTitle;

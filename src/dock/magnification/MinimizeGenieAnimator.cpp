@@ -1,0 +1,438 @@
+#include "dock/magnification/MinimizeGenieAnimator.h"
+
+#include "core/DebugLogger.h"
+#include "core/ScreenIdentity.h"
+#include "dock/DockSettings.h"
+#include "paneforge/ScreenshotService.h"
+#include "paneforge/facade/Paneforge.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "platform/Permissions.h"
+#include "platform/Platform.h"
+#include "platform/SerialQueue.h"
+#include "platform/Spaces.h"
+#include "platform/WindowServer.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/SettingsUpdates.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <unistd.h>
+
+namespace quayline {
+
+using paneforge::CapturedWindow;
+using paneforge::MinimizeTransition;
+using paneforge::ScreenCoordinates;
+
+namespace {
+
+GenieEffect::Edge edgeOf(DockPosition position) {
+    switch (position) {
+    case DockPosition::bottom: return GenieEffect::Edge::bottom;
+    case DockPosition::top: return GenieEffect::Edge::top;
+    case DockPosition::left: return GenieEffect::Edge::left;
+    case DockPosition::right: return GenieEffect::Edge::right;
+    }
+    return GenieEffect::Edge::bottom;
+}
+
+// The window counts as on a current space when nothing says otherwise.
+bool isOnCurrentSpace(const platform::Spaces& spaces, std::uint32_t windowID) {
+    const QList<platform::SpaceId> own = spaces.spacesOfWindow(windowID);
+    if (own.isEmpty()) return true;
+    const std::optional<QList<platform::DisplaySpaces>> displays = spaces.managedDisplays();
+    if (!displays) return true;
+    for (const platform::DisplaySpaces& display : *displays)
+        if (own.contains(display.currentSpaceId)) return true;
+    return false;
+}
+
+double area(const QRectF& rect) {
+    return rect.isEmpty() ? 0 : rect.width() * rect.height();
+}
+
+} // namespace
+
+MinimizeGenieAnimator::MinimizeGenieAnimator(platform::Platform& platform, paneforge::Paneforge& paneforge,
+                                             DockWindowOf dockWindow)
+    : m_platform(platform)
+    , m_paneforge(paneforge)
+    , m_dockWindow(std::move(dockWindow))
+    , m_captureQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.vovudidazov.quayline.genieCapture"),
+                                                             platform.scheduler())) {
+    // Others restacking during a scene would lift their windows over the cover.
+    connect(&platform.windowServer(), &platform::WindowServer::windowOrderChanged, this, [this] {
+        for (auto& [id, overlay] : m_overlays)
+            overlay->restack();
+    });
+    auto updates = SettingsStore::updates(SettingsKeys::minimizeWindowsIntoDock(), true);
+    updates->onValue(this, [this](bool on) { follow(on); });
+    m_settingsTask = std::move(updates);
+}
+
+MinimizeGenieAnimator::~MinimizeGenieAnimator() {
+    *m_alive = false;
+    if (m_following) {
+        m_paneforge.setShouldAnnounceOwnTransition(nullptr);
+        m_paneforge.setTracksMinimizeTransitions(false);
+    }
+    m_captureQueue.reset();
+}
+
+void MinimizeGenieAnimator::follow(bool on) {
+    m_paneforge.setTracksMinimizeTransitions(on);
+    disconnect(m_transitionSubscription);
+    m_following = on;
+    if (on) {
+        m_paneforge.setCoverLeadTime(coverLeadTime);
+        std::weak_ptr<bool> alive = m_alive;
+        m_paneforge.setShouldAnnounceOwnTransition([this, alive](const CapturedWindow& window, Kind kind) {
+            return !alive.expired() && *alive.lock() && makePlan(window, kind, true).has_value();
+        });
+        m_transitionSubscription = connect(&m_paneforge, &paneforge::Paneforge::minimizeTransitions, this,
+                                           [this](const MinimizeTransition& transition) {
+                                               Q_ASSERT(thread() == QThread::currentThread());
+                                               handleTransition(transition);
+                                           });
+    } else {
+        m_paneforge.setShouldAnnounceOwnTransition(nullptr);
+        tearDownScenes();
+    }
+}
+
+bool MinimizeGenieAnimator::wouldAnimate(const CapturedWindow& window, Kind kind) {
+    return makePlan(window, kind, false).has_value();
+}
+
+void MinimizeGenieAnimator::handleTransition(const MinimizeTransition& transition) {
+    const std::optional<Plan> plan = makePlan(transition.window, transition.kind, true);
+    if (!plan) return;
+    if (transition.kind == Kind::restore)
+        beginRestore(transition, *plan);
+    else
+        beginMinimize(transition, *plan);
+}
+
+std::optional<MinimizeGenieAnimator::Plan> MinimizeGenieAnimator::makePlan(const CapturedWindow& window, Kind kind,
+                                                                          bool log) {
+    const auto skip = [&](const char* reason) -> std::optional<Plan> {
+        if (log) logSkip(QString::fromLatin1(reason), window);
+        return std::nullopt;
+    };
+    if (!SettingsStore::read(SettingsKeys::minimizeWindowsIntoDock())) return std::nullopt;
+    if (m_transitions.contains(window.id)) return skip("already animating");
+    if (window.isFullscreen) return skip("fullscreen");
+    if (!m_platform.permissions().isScreenCaptureAllowed()) return skip("no Screen Recording");
+    if (kind == Kind::restore && !isOnCurrentSpace(m_platform.spaces(), window.id))
+        return skip("restore from another Space");
+
+    QRectF bounds = window.bounds;
+    if (const std::optional<platform::WindowInfo> described = m_platform.windowServer().window(window.id);
+        described && !described->frame.isEmpty())
+        bounds = described->frame;
+
+    const platform::Displays& displays = m_platform.displays();
+    const double primaryHeight = ScreenCoordinates::primaryScreenHeight(displays);
+    std::optional<platform::DisplayInfo> screen;
+    double best = 0;
+    for (const platform::DisplayInfo& candidate : displays.displays()) {
+        const double shared = area(ScreenCoordinates::flip(candidate.frame, primaryHeight).intersected(bounds));
+        if (shared > best) best = shared, screen = candidate;
+    }
+    if (!screen) return skip("no display");
+
+    const QString key = ScreenIdentity::stableIdentifier(displays, *screen);
+    std::optional<MinimizeGenieTarget> target = m_targets.resolve(window, key);
+    if (!target)
+        target = fallbackGenieTarget(screen->frame,
+                                     resolvedDockPosition(key, SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
+                                                          SettingsStore::read(SettingsKeys::dockPosition())));
+
+    const QRectF screenTopLeft = ScreenCoordinates::flip(screen->frame, primaryHeight);
+    const QPointF origin = screenTopLeft.topLeft();
+    const QRectF source = bounds.translated(-origin);
+    const QRectF icon = ScreenCoordinates::flip(target->frame, primaryHeight).translated(-origin);
+    if (source.isEmpty() || icon.isEmpty()) return skip("empty geometry");
+    return Plan{window.id, bounds, *screen, screenTopLeft, GenieEffect{source, icon, edgeOf(target->position), 0.4}};
+}
+
+void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, const Plan& plan) {
+    const double coverDeadline = transition.isPerformedByPaneforge ? now() + coverLeadTime + coverHold : 0;
+    std::optional<QImage> prepared = transition.image;
+    if (!prepared) prepared = transition.window.cachedPreview;
+    if (prepared) prepareCover(plan, *prepared, Kind::minimize);
+    const bool needsFresh = !transition.image.has_value();
+    const CapturedWindow window = transition.window;
+
+    // The rest waits for the next turn, so covers prepared together share one plate capture.
+    struct Join {
+        int pending = 1;
+        Plates plates;
+    };
+    auto join = std::make_shared<Join>();
+    join->pending = needsFresh ? 2 : 1;
+    const std::uint32_t id = plan.windowID;
+    const auto finish = [this, join, id, window, coverDeadline] {
+        if (--join->pending > 0) return;
+        if (m_transitions.contains(id)) {
+            if (join->plates.isEmpty()) logSkip(QStringLiteral("plate capture failed"), window);
+            applyPlates(join->plates);
+            startGenie(id, false);
+            scheduleSettle(id, coverDeadline);
+        } else {
+            logSkip(QStringLiteral("no image"), window);
+            finishIfIdle();
+        }
+    };
+    QMetaObject::invokeMethod(
+        this,
+        [this, plan, join, finish, needsFresh, hadPrepared = prepared.has_value()] {
+            capturePlates(plan, [join, finish](const Plates& plates) {
+                join->plates = plates;
+                finish();
+            });
+            if (!needsFresh) return;
+            const std::uint32_t id = plan.windowID;
+            platform::Platform* platform = &m_platform;
+            offMain<std::optional<QImage>>(
+                [platform, id]() -> std::optional<QImage> {
+                    const paneforge::ScreenshotService service(*platform, false, paneforge::WindowCaptureQuality::best,
+                                                               1);
+                    auto result = service.captureWindow(id);
+                    if (!result) return std::nullopt;
+                    return result.value();
+                },
+                [this, plan, finish, hadPrepared](std::optional<QImage> fresh) {
+                    if (fresh) {
+                        const double s = plan.screen.devicePixelRatio > 0 ? plan.screen.devicePixelRatio : 1;
+                        const bool fits = std::abs(fresh->width() - plan.bounds.width() * s) <= 2 * s &&
+                                          std::abs(fresh->height() - plan.bounds.height() * s) <= 2 * s;
+                        const auto it = m_transitions.find(plan.windowID);
+                        if (!hadPrepared && it == m_transitions.end())
+                            prepareCover(plan, *fresh, Kind::minimize);
+                        else if (hadPrepared && fits && it != m_transitions.end())
+                            it->second.layer->replaceImage(*fresh);
+                    }
+                    finish();
+                });
+        },
+        Qt::QueuedConnection);
+}
+
+void MinimizeGenieAnimator::beginRestore(const MinimizeTransition& transition, const Plan& plan) {
+    std::optional<QImage> image = transition.image;
+    if (!image) image = transition.window.cachedPreview;
+    if (!image) {
+        logSkip(QStringLiteral("no image"), transition.window);
+        return;
+    }
+    const double coverDeadline = now() + coverLeadTime + coverHold;
+    prepareCover(plan, *image, Kind::restore);
+    const CapturedWindow window = transition.window;
+    QMetaObject::invokeMethod(
+        this,
+        [this, plan, window, coverDeadline] {
+            capturePlates(plan, [this, plan, window, coverDeadline](const Plates& plates) {
+                if (!m_transitions.contains(plan.windowID)) return;
+                if (plates.isEmpty()) logSkip(QStringLiteral("plate capture failed"), window);
+                applyPlates(plates);
+                startGenie(plan.windowID, true);
+                scheduleSettle(plan.windowID, coverDeadline);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void MinimizeGenieAnimator::prepareCover(const Plan& plan, const QImage& image, Kind kind) {
+    MinimizeGenieOverlayWindow& overlay = overlayFor(plan.screen);
+    auto layer = std::make_shared<GenieLayer>();
+    layer->configureStrips(image, plan.effect, kind == Kind::restore);
+    overlay.addLayer(layer);
+    overlay.orderFront();
+    noteCoverActivity();
+    m_transitions[plan.windowID] = Transition{layer, plan, std::nullopt, false, 0};
+    std::weak_ptr<GenieLayer> weakLayer = layer;
+    after(expiry, [this, id = plan.windowID, weakLayer] { expireTransition(id, weakLayer); });
+}
+
+void MinimizeGenieAnimator::capturePlates(const Plan& plan, std::function<void(const Plates&)> done) {
+    QSet<quint32> displays;
+    if (const std::optional<QRectF> dock = m_platform.windowServer().nativeDockFrame()) {
+        const QRectF grown = dock->adjusted(-1, -1, 1, 1);
+        const double primaryHeight = ScreenCoordinates::primaryScreenHeight(m_platform.displays());
+        for (const platform::DisplayInfo& screen : m_platform.displays().displays())
+            if (ScreenCoordinates::flip(screen.frame, primaryHeight).intersects(grown)) displays.insert(screen.displayID);
+        if (!displays.isEmpty()) displays.insert(plan.screen.displayID);
+    }
+    if (displays.isEmpty())
+        for (const platform::DisplayInfo& screen : m_platform.displays().displays())
+            displays.insert(screen.displayID);
+    QSet<std::uint32_t> excluded{plan.windowID};
+    for (const auto& [id, transition] : m_transitions)
+        excluded.insert(id);
+
+    if (m_plateCapture && m_plateCapture->displays.contains(displays) && m_plateCapture->excluded.contains(excluded)) {
+        m_plateCapture->waiters->push_back(std::move(done));
+        return;
+    }
+    auto waiters = std::make_shared<std::vector<std::function<void(const Plates&)>>>();
+    waiters->push_back(std::move(done));
+    m_plateCapture = PlateCapture{displays, excluded, waiters};
+
+    platform::Platform* platform = &m_platform;
+    const QList<quint32> displayList(displays.begin(), displays.end());
+    QSet<platform::WindowId> leftOut;
+    for (std::uint32_t id : excluded)
+        leftOut.insert(platform::WindowId(id));
+    const pid_t own = ::getpid();
+    offMain<Plates>(
+        [platform, displayList, leftOut, own] {
+            return paneforge::ScreenshotService(*platform).captureDisplaySnapshots(displayList, leftOut, own);
+        },
+        [this, waiters](Plates plates) {
+            if (m_plateCapture && m_plateCapture->waiters == waiters) m_plateCapture.reset();
+            for (const auto& waiter : *waiters)
+                waiter(plates);
+        });
+}
+
+void MinimizeGenieAnimator::applyPlates(const Plates& plates) {
+    for (const platform::DisplayInfo& screen : m_platform.displays().displays()) {
+        const auto plate = plates.constFind(screen.displayID);
+        if (plate == plates.cend()) continue;
+        MinimizeGenieOverlayWindow& overlay = overlayFor(screen);
+        overlay.setPlate(*plate);
+        overlay.orderFront();
+    }
+    noteCoverActivity();
+}
+
+void MinimizeGenieAnimator::startGenie(std::uint32_t windowID, bool reversed) {
+    const auto it = m_transitions.find(windowID);
+    if (it == m_transitions.end()) return;
+    const double time = now();
+    it->second.layer->playGenie(reversed, time);
+    it->second.playedAt = time;
+    if (const auto overlay = m_overlays.find(it->second.plan.screen.displayID); overlay != m_overlays.end())
+        overlay->second->startFrames();
+}
+
+void MinimizeGenieAnimator::scheduleSettle(std::uint32_t windowID, double coverDeadline) {
+    const auto it = m_transitions.find(windowID);
+    if (it == m_transitions.end()) return;
+    Transition& transition = it->second;
+    const int generation = ++transition.settleGeneration;
+    const double due = std::max(coverDeadline, transition.playedAt ? *transition.playedAt + GenieLayer::duration : 0);
+    const double delay = std::max(0.0, due - now());
+    std::weak_ptr<GenieLayer> layer = transition.layer;
+    after(delay + settleMargin,
+          [this, windowID, layer, generation] { settleTransition(windowID, layer, generation); });
+}
+
+void MinimizeGenieAnimator::settleTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer,
+                                             int generation) {
+    const auto it = m_transitions.find(windowID);
+    if (it == m_transitions.end() || it->second.layer != layer.lock() || it->second.settleGeneration != generation)
+        return;
+    it->second.isDone = true;
+    finishIfIdle();
+}
+
+void MinimizeGenieAnimator::expireTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer) {
+    const std::shared_ptr<GenieLayer> held = layer.lock();
+    const auto it = m_transitions.find(windowID);
+    if (!held || it == m_transitions.end() || it->second.layer != held) return;
+    it->second.isDone = true;
+    finishIfIdle();
+}
+
+void MinimizeGenieAnimator::finishIfIdle() {
+    if (std::all_of(m_transitions.begin(), m_transitions.end(), [](const auto& entry) { return entry.second.isDone; }))
+        tearDownScenes();
+}
+
+void MinimizeGenieAnimator::noteCoverActivity() {
+    m_lastCoverActivity = now();
+    after(failsafeInterval, [this] { checkFailsafe(); });
+}
+
+void MinimizeGenieAnimator::checkFailsafe() {
+    if (now() - m_lastCoverActivity < failsafeIdle) return;
+    const bool visible = std::any_of(m_overlays.begin(), m_overlays.end(),
+                                     [](const auto& entry) { return entry.second->isVisible(); });
+    if (!visible) return;
+    DebugLogger::log(QStringLiteral("[MinimizeGenie] failsafe cleared overlays"),
+                     QStringLiteral("transitions=%1").arg(m_transitions.size()));
+    tearDownScenes();
+}
+
+void MinimizeGenieAnimator::tearDownScenes() {
+    m_transitions.clear();
+    for (auto& [id, overlay] : m_overlays)
+        overlay->reset();
+    QSet<quint32> current;
+    for (const platform::DisplayInfo& screen : m_platform.displays().displays())
+        current.insert(screen.displayID);
+    for (auto it = m_overlays.begin(); it != m_overlays.end();) {
+        if (current.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->close();
+        it = m_overlays.erase(it);
+    }
+}
+
+void MinimizeGenieAnimator::logSkip(const QString& reason, const CapturedWindow& window) const {
+    DebugLogger::log(QStringLiteral("[MinimizeGenie] skipped"), reason + QStringLiteral(" wid=") +
+                                                                     QString::number(window.id) +
+                                                                     QStringLiteral(" title=") +
+                                                                     window.title.value_or(QStringLiteral("-")));
+}
+
+MinimizeGenieOverlayWindow& MinimizeGenieAnimator::overlayFor(const platform::DisplayInfo& screen) {
+    const QRectF frame = topLeftFrame(screen);
+    auto it = m_overlays.find(screen.displayID);
+    if (it != m_overlays.end()) {
+        it->second->updateFrame(frame);
+        return *it->second;
+    }
+    DockWindowOf dockWindow = m_dockWindow;
+    const quint32 id = screen.displayID;
+    auto overlay = std::make_unique<MinimizeGenieOverlayWindow>(m_platform, id, frame, [dockWindow, id] {
+        return dockWindow ? dockWindow(id) : std::nullopt;
+    });
+    return *m_overlays.emplace(id, std::move(overlay)).first->second;
+}
+
+QRectF MinimizeGenieAnimator::topLeftFrame(const platform::DisplayInfo& screen) const {
+    return ScreenCoordinates::flip(screen.frame, ScreenCoordinates::primaryScreenHeight(m_platform.displays()));
+}
+
+double MinimizeGenieAnimator::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+void MinimizeGenieAnimator::after(double seconds, std::function<void()> work) {
+    std::weak_ptr<bool> alive = m_alive;
+    m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(std::int64_t(seconds * 1e9)), [alive, work] {
+        if (!alive.expired()) work();
+    });
+}
+
+template <class T> void MinimizeGenieAnimator::offMain(std::function<T()> work, std::function<void(T)> done) {
+    // The queue finishes its work before the animator goes, and Qt drops what was posted to it after that.
+    m_captureQueue->async([this, work, done] {
+        QMetaObject::invokeMethod(
+            this, [done, value = work()]() mutable { done(std::move(value)); }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace quayline

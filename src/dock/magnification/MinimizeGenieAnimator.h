@@ -1,0 +1,130 @@
+#pragma once
+
+#include "dock/magnification/MinimizeGenieOverlayWindow.h"
+#include "dock/magnification/MinimizeGenieTargets.h"
+#include "paneforge/tracking/MinimizeTransition.h"
+#include "platform/Displays.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Platform;
+class SerialQueue;
+}
+
+namespace paneforge {
+class Paneforge;
+}
+
+namespace quayline {
+
+class SettingsUpdateSequence;
+
+// While "Minimize Into Dock" is on, bends every window that minimizes into its icon on this dock and back out
+// when it is restored: a cover per display shows the display without the windows in transition (the plate) and
+// the window's strips above it while the window manager does the real work beneath. One for the application,
+// made by the screen coordinator; every dock view registers its icons in `targets`. Main thread.
+class MinimizeGenieAnimator : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double coverLeadTime = 0.12;   // seconds the package waits after announcing its own action
+    static constexpr double coverHold = 0.56;       // seconds the cover stays after that at the least
+    static constexpr double settleMargin = 0.08;    // seconds
+    static constexpr double expiry = 2.5;           // seconds after a cover was prepared
+    static constexpr double failsafeInterval = 4.0; // seconds
+    static constexpr double failsafeIdle = 3.95;    // seconds without cover activity
+
+    // The dock window of a display, which the cover stays beneath.
+    using DockWindowOf = std::function<std::optional<quintptr>(quint32 displayID)>;
+
+    MinimizeGenieAnimator(platform::Platform& platform, paneforge::Paneforge& paneforge, DockWindowOf dockWindow = {});
+    ~MinimizeGenieAnimator() override;
+
+    MinimizeGenieTargets& targets() { return m_targets; }
+
+    // One of the package's transitions: starts a scene or does nothing.
+    void handleTransition(const paneforge::MinimizeTransition& transition);
+    // Whether the window would be animated now; the package announces only those of its own actions.
+    bool wouldAnimate(const paneforge::CapturedWindow& window, paneforge::MinimizeTransition::Kind kind);
+
+    // For tests and the failsafe: the scenes in progress and the covers.
+    int transitionCount() const { return int(m_transitions.size()); }
+    bool isAnimating(std::uint32_t windowID) const { return m_transitions.contains(windowID); }
+    const std::map<quint32, std::unique_ptr<MinimizeGenieOverlayWindow>>& overlays() const { return m_overlays; }
+
+private:
+    using Kind = paneforge::MinimizeTransition::Kind;
+    using Plates = QHash<quint32, QImage>;
+
+    struct Plan {
+        std::uint32_t windowID = 0;
+        QRectF bounds; // global, top-left origin
+        platform::DisplayInfo screen;
+        QRectF screenTopLeft; // the display's frame, global, top-left origin
+        GenieEffect effect;
+    };
+    struct Transition {
+        std::shared_ptr<GenieLayer> layer;
+        Plan plan;
+        std::optional<double> playedAt;
+        bool isDone = false;
+        int settleGeneration = 0;
+    };
+    struct PlateCapture {
+        QSet<quint32> displays;
+        QSet<std::uint32_t> excluded;
+        // Shared with the capture in flight, which calls every one of them even once a newer capture took its
+        // place here.
+        std::shared_ptr<std::vector<std::function<void(const Plates&)>>> waiters;
+    };
+
+    void follow(bool on);
+    std::optional<Plan> makePlan(const paneforge::CapturedWindow& window, Kind kind, bool log);
+    void beginMinimize(const paneforge::MinimizeTransition& transition, const Plan& plan);
+    void beginRestore(const paneforge::MinimizeTransition& transition, const Plan& plan);
+    void prepareCover(const Plan& plan, const QImage& image, Kind kind);
+    void capturePlates(const Plan& plan, std::function<void(const Plates&)> done);
+    void applyPlates(const Plates& plates);
+    void startGenie(std::uint32_t windowID, bool reversed);
+    void scheduleSettle(std::uint32_t windowID, double coverDeadline);
+    void settleTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer, int generation);
+    void expireTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer);
+    void finishIfIdle();
+    void noteCoverActivity();
+    void checkFailsafe();
+    void tearDownScenes();
+    void logSkip(const QString& reason, const paneforge::CapturedWindow& window) const;
+
+    MinimizeGenieOverlayWindow& overlayFor(const platform::DisplayInfo& screen);
+    QRectF topLeftFrame(const platform::DisplayInfo& screen) const;
+    double now() const;
+    void after(double seconds, std::function<void()> work);
+    // Runs off the main thread and hands the result back, unless the animator is gone by then.
+    template <class T> void offMain(std::function<T()> work, std::function<void(T)> done);
+
+    platform::Platform& m_platform;
+    paneforge::Paneforge& m_paneforge;
+    DockWindowOf m_dockWindow;
+    MinimizeGenieTargets m_targets;
+    std::map<quint32, std::unique_ptr<MinimizeGenieOverlayWindow>> m_overlays;
+    std::map<std::uint32_t, Transition> m_transitions;
+    std::optional<PlateCapture> m_plateCapture;
+    bool m_following = false;
+    double m_lastCoverActivity = 0;
+    QMetaObject::Connection m_transitionSubscription;
+    QMetaObject::Connection m_restackSubscription;
+    std::unique_ptr<SettingsUpdateSequence> m_settingsTask;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<platform::SerialQueue> m_captureQueue; // last: its work ends before the rest goes
+};
+
+} // namespace quayline

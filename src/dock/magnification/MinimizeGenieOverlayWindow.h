@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dock/magnification/GenieLayer.h"
+#include "platform/Scheduler.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+// The cover of one display during a genie scene: a full-screen, click-through window just beneath the dock
+// window that shows the plate (the display without the windows in transition) and the genie layers above it.
+// Without a compositing manager it is opaque, so it is cut to the strips until a plate shows and to the whole
+// display after; it is never shown uncut without a plate. Kept, hidden, between scenes. Main thread.
+class MinimizeGenieOverlayWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Coordinates of the layers: the display's own, points, origin top left.
+    MinimizeGenieOverlayWindow(platform::Platform& platform, quint32 displayID, const QRectF& topLeftFrame,
+                               std::function<std::optional<quintptr>()> dockWindow);
+    ~MinimizeGenieOverlayWindow() override;
+
+    quint32 displayID() const { return m_displayID; }
+    // Brings the window onto the display's current frame (top-left origin, global).
+    void updateFrame(const QRectF& topLeftFrame);
+
+    void addLayer(std::shared_ptr<GenieLayer> layer);
+    const std::vector<std::shared_ptr<GenieLayer>>& layers() const { return m_layers; }
+    void setPlate(const QImage& plate);
+    const QImage& plate() const { return m_plate; }
+
+    // Shows the window beneath the dock window and draws the current pose at once.
+    void orderFront();
+    // Hidden, without plate and layers.
+    void reset();
+    // Back beneath the dock window after others restacked.
+    void restack();
+
+    // Draws whatever moves until every layer has finished.
+    void startFrames();
+    bool isAnimating() const { return m_frame.has_value(); }
+    // Seconds on the platform's monotonic clock: the layers' time base.
+    double now() const;
+    // The cut without a compositing manager; nothing while the whole window shows.
+    const std::optional<QRegion>& cut() const { return m_cut; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void tick();
+    void stopFrames();
+    QRect strips(double time) const;
+    void applyCut();
+
+    platform::Platform& m_platform;
+    quint32 m_displayID;
+    std::function<std::optional<quintptr>()> m_dockWindow;
+    QImage m_plate;
+    std::vector<std::shared_ptr<GenieLayer>> m_layers;
+    std::optional<platform::Scheduler::Token> m_frame;
+    QRect m_lastDrawn;
+    std::optional<QRegion> m_cut;
+    bool m_compositing = true;
+};
+
+} // namespace quayline

@@ -1,0 +1,244 @@
+#include "dock/magnification/MinimizeGenieAnimator.h"
+
+#include "core/DebugLogger.h"
+#include "core/ScreenIdentity.h"
+#include "paneforge/facade/Paneforge.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimSpaces.h"
+#include "platform/sim/SimWindowServer.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/ClickKeys.h"
+#include "support/DebugLogLines.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+using namespace std::chrono_literals;
+
+namespace quayline {
+namespace {
+
+using paneforge::CapturedWindow;
+using paneforge::MinimizeTransition;
+using Kind = paneforge::MinimizeTransition::Kind;
+
+class MinimizeGenieAnimatorTest : public ::testing::Test {
+protected:
+    MinimizeGenieAnimatorTest() {
+        platform::DisplayInfo display;
+        display.name = QStringLiteral("Built-in");
+        display.frame = display.visibleFrame = QRectF(0, 0, 1440, 900);
+        display.isMain = true;
+        display.displayID = 1;
+        desktop.addDisplay(display);
+        SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+        SettingsStore::write(SettingsKeys::minimizeWindowsIntoDock(), true);
+        DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
+        DebugLogger::startObserving();
+        dock.setGeometry(0, 820, 1440, 80);
+        dock.winId();
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        animator = std::make_unique<MinimizeGenieAnimator>(
+            desktop.platform(), *facade, [this](quint32) { return std::optional<quintptr>(dock.winId()); });
+        desktop.settle();
+    }
+    ~MinimizeGenieAnimatorTest() override {
+        animator.reset();
+        facade.reset();
+        desktop.settle();
+        DebugLogger::uninstall();
+    }
+
+    CapturedWindow window(std::uint32_t id, QRectF bounds = {200, 100, 600, 400}) {
+        CapturedWindow w;
+        w.id = id;
+        w.ownerPID = 300;
+        w.title = QStringLiteral("Notes");
+        w.bounds = bounds;
+        return w;
+    }
+    static QImage picture() {
+        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
+    MinimizeTransition transition(Kind kind, CapturedWindow w, bool withImage = true, bool own = true) {
+        return {kind, std::move(w), withImage ? std::optional<QImage>(picture()) : std::nullopt, own};
+    }
+    MinimizeGenieOverlayWindow* overlay() const {
+        const auto& overlays = animator->overlays();
+        return overlays.empty() ? nullptr : overlays.begin()->second.get();
+    }
+    QStringList skips() { return test::debugLogLines(desktop, QStringLiteral("[MinimizeGenie]")); }
+    bool logged(const QString& text) { return skips().join(u'\n').contains(text); }
+
+public:
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    QWidget dock;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    std::unique_ptr<MinimizeGenieAnimator> animator;
+};
+
+TEST_F(MinimizeGenieAnimatorTest, a_minimize_covers_the_display_beneath_the_dock_plays_and_is_gone_after_its_hold) {
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    MinimizeGenieOverlayWindow* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    // Prepared at once, before anything else runs: the package waits only its lead time.
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_TRUE(animator->isAnimating(7));
+    EXPECT_EQ(desktop.overlayLayer().stackedBelow(platform::WindowId(cover->winId())),
+              std::optional<platform::WindowId>(platform::WindowId(dock.winId())));
+    EXPECT_EQ(desktop.overlayLayer().inputRegion(platform::WindowId(cover->winId())), QList<QRect>{});
+
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(cover->plate().isNull()) << "the plate shows";
+    ASSERT_EQ(cover->layers().size(), 1u);
+    EXPECT_TRUE(cover->layers().front()->isPlaying());
+
+    // Settles at the later of the cover's hold (0.68 s) and the end of the play (0.5 s), plus 0.08 s.
+    ASSERT_TRUE(desktop.advance(700ms));
+    EXPECT_TRUE(animator->isAnimating(7));
+    ASSERT_TRUE(desktop.advance(100ms));
+    EXPECT_FALSE(animator->isAnimating(7));
+    EXPECT_FALSE(cover->isVisible());
+    EXPECT_TRUE(cover->layers().empty());
+    EXPECT_TRUE(skips().isEmpty());
+}
+
+TEST_F(MinimizeGenieAnimatorTest, a_restore_starts_collapsed_on_the_icon_and_plays_back_out) {
+    CapturedWindow w = window(8);
+    w.isMinimized = true;
+    animator->handleTransition(transition(Kind::restore, w));
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_NE(overlay(), nullptr);
+    const GenieLayer& layer = *overlay()->layers().front();
+    EXPECT_TRUE(layer.isPlaying());
+    const GenieLayer::Strip& strip = layer.strips().front();
+    const QRectF ending = strip.keyframes.back().mapRect(QRectF(QPointF(0, 0), strip.size));
+    EXPECT_TRUE(QRectF(200, 100, 600, 400).adjusted(-0.01, -0.01, 0.01, 0.01).contains(ending));
+}
+
+struct SkipCase {
+    const char* name;
+    const char* reason;
+    bool planned; // the window itself could be animated: what is missing shows later
+    std::function<void(MinimizeGenieAnimatorTest&, CapturedWindow&, Kind&)> arrange;
+};
+
+class MinimizeGenieSkipTest : public MinimizeGenieAnimatorTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(MinimizeGenieSkipTest, a_window_that_cannot_be_animated_is_logged_and_left_alone) {
+    CapturedWindow w = window(9);
+    Kind kind = Kind::minimize;
+    GetParam().arrange(*this, w, kind);
+    EXPECT_EQ(animator->wouldAnimate(w, kind), GetParam().planned);
+    animator->handleTransition(
+        transition(kind, w, kind == Kind::minimize && std::string(GetParam().reason) != "no image"));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(animator->isAnimating(9));
+    EXPECT_TRUE(logged(QStringLiteral("skipped - %1 wid=9 title=Notes").arg(GetParam().reason)))
+        << skips().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, MinimizeGenieSkipTest,
+    ::testing::Values(SkipCase{"fullscreen", "fullscreen", false,
+                               [](auto&, CapturedWindow& w, Kind&) { w.isFullscreen = true; }},
+                      SkipCase{"no_capture", "no Screen Recording", false,
+                               [](MinimizeGenieAnimatorTest& t, CapturedWindow&, Kind&) {
+                                   t.desktop.permissions().setScreenCaptureAllowed(false);
+                               }},
+                      SkipCase{"off_screen", "no display", false,
+                               [](auto&, CapturedWindow& w, Kind&) { w.bounds = QRectF(5000, 5000, 300, 200); }},
+                      SkipCase{"empty", "empty geometry", false,
+                               [](MinimizeGenieAnimatorTest& t, CapturedWindow&, Kind&) {
+                                   const platform::Displays& displays = t.desktop.platform().displays();
+                                   t.animator->targets().registerResolver(
+                                       ScreenIdentity::stableIdentifier(displays, displays.displays().front()),
+                                       QUuid::createUuid(), [](const CapturedWindow&) {
+                                           return std::optional<MinimizeGenieTarget>(
+                                               MinimizeGenieTarget{QRectF(10, 10, 0, 0)});
+                                       });
+                               }},
+                      SkipCase{"no_picture", "no image", true,
+                               [](MinimizeGenieAnimatorTest&, CapturedWindow& w, Kind& kind) {
+                                   kind = Kind::restore;
+                                   w.cachedPreview.reset();
+                               }},
+                      SkipCase{"other_space", "restore from another Space", false,
+                               [](MinimizeGenieAnimatorTest& t, CapturedWindow& w, Kind& kind) {
+                                   kind = Kind::restore;
+                                   t.desktop.addSpace(QStringLiteral("1"), {.id = 1});
+                                   t.desktop.addSpace(QStringLiteral("1"), {.id = 2});
+                                   w.id = 9;
+                                   t.desktop.addWindow({.id = 9,
+                                                        .ownerPid = 300,
+                                                        .title = QStringLiteral("Notes"),
+                                                        .frame = {200, 100, 600, 400},
+                                                        .isOnScreen = false});
+                                   t.desktop.spaces().moveWindows({9}, 2);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MinimizeGenieAnimatorTest, a_second_minimize_during_any_running_scene_is_already_animating) {
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    EXPECT_FALSE(animator->wouldAnimate(window(7), Kind::minimize));
+    // Also while another window's scene is still running after this one's is done.
+    animator->handleTransition(transition(Kind::minimize, window(8)));
+    EXPECT_FALSE(animator->wouldAnimate(window(7), Kind::minimize));
+    EXPECT_TRUE(logged(QStringLiteral("skipped - already animating wid=7 title=Notes")));
+}
+
+TEST_F(MinimizeGenieAnimatorTest, switching_the_setting_off_ends_the_scene_and_the_packages_announcements) {
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    ASSERT_TRUE(animator->isAnimating(7));
+    SettingsStore::write(SettingsKeys::minimizeWindowsIntoDock(), false);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(animator->isAnimating(7));
+    EXPECT_FALSE(overlay()->isVisible());
+    EXPECT_FALSE(facade->tracksMinimizeTransitions());
+    const qsizetype before = skips().size();
+    animator->handleTransition(transition(Kind::minimize, window(8)));
+    EXPECT_FALSE(animator->isAnimating(8));
+    EXPECT_FALSE(animator->wouldAnimate(window(8), Kind::minimize));
+    EXPECT_EQ(skips().size(), before) << "a switched-off animation logs nothing";
+}
+
+TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_the_cover_is_cut_to_the_strips_until_the_plate_shows) {
+    desktop.overlayLayer().setCompositingManager(false);
+    animator = std::make_unique<MinimizeGenieAnimator>(
+        desktop.platform(), *facade, [this](quint32) { return std::optional<quintptr>(dock.winId()); });
+    ASSERT_TRUE(desktop.settle());
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    MinimizeGenieOverlayWindow* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    const auto cut = desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId()));
+    ASSERT_TRUE(cut.has_value()) << "never shown uncut without a plate";
+    QRect covered;
+    for (const QRect& rect : *cut)
+        covered |= rect;
+    EXPECT_EQ(covered, QRect(200, 100, 600, 400));
+
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_FALSE(cover->plate().isNull());
+    EXPECT_FALSE(desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId())).has_value());
+}
+
+TEST_F(MinimizeGenieAnimatorTest, a_minimize_with_no_picture_anywhere_shows_nothing_and_says_so) {
+    // The reported window has no picture and no cached preview, and a fresh capture fails: nothing shows.
+    animator->handleTransition(transition(Kind::minimize, window(11), false, false));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(animator->isAnimating(11));
+    EXPECT_TRUE(logged(QStringLiteral("skipped - no image wid=11 title=Notes")));
+}
+
+} // namespace
+} // namespace quayline
