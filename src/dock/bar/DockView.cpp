@@ -33,6 +33,7 @@
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/icon/DockTooltipHost.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MinimizeGenieTargets.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
@@ -142,6 +143,7 @@ DockView::~DockView() {
         for (const auto& token : {m_observedRefresh, m_dropActiveWorkItem, m_shelfCollapseWorkItem})
             if (token) m_services.platform->scheduler().cancel(*token);
     unregisterKeyboardNavigation();
+    unregisterGenieTargets();
     if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     m_reorderCoordinator->disconnect(this);
     m_reorderCoordinator->cancelDrag();
@@ -174,6 +176,7 @@ void DockView::setServices(const Services& services) {
         disconnect(connection);
     m_connections.clear();
     unregisterKeyboardNavigation();
+    unregisterGenieTargets();
     m_services = services;
     m_content->clearChildren();
     m_builder.reset();
@@ -225,6 +228,7 @@ void DockView::setServices(const Services& services) {
         m_dockConfig = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping).configuration;
     refreshIcons(false, false);
     registerKeyboardNavigation();
+    registerGenieTargets();
 }
 
 void DockView::setSettings(const DockSettings& settings, double availableRowLength) {
@@ -612,6 +616,28 @@ void DockView::activateNavigableIcon(int index) {
     if ((cell.kind == Kind::folder || cell.kind == Kind::file || cell.kind == Kind::url) &&
         m_services.appHooks.openItem)
         m_services.appHooks.openItem(cell.item);
+}
+
+void DockView::registerGenieTargets() {
+    MinimizeGenieTargets* targets = m_services.genieTargets;
+    if (!targets) return;
+    DockGenieSource source;
+    source.pinnedIcons = [this]() -> const std::vector<DockIconModel>& { return resolvedPinnedIcons(); };
+    source.runningApps = [this]() -> const QList<DockAppState>& { return resolvedUnpinnedIcons(); };
+    source.frames = m_services.frameRegistry;
+    source.effectiveIconSize = effectiveIconSize();
+    targets->registerResolver(m_screenIdentifier, m_navRegistrationGeneration,
+                              [this, source](const paneforge::CapturedWindow& window) {
+                                  DockGenieSource now = source;
+                                  now.position = m_settings.effectiveDockPosition(m_screenIdentifier);
+                                  return resolveDockGenieTarget(window, now);
+                              });
+}
+
+// A newer bar of the same screen keeps its own registration.
+void DockView::unregisterGenieTargets() {
+    if (MinimizeGenieTargets* targets = m_services.genieTargets)
+        targets->unregister(m_screenIdentifier, m_navRegistrationGeneration);
 }
 
 void DockView::unregisterKeyboardNavigation() {

@@ -41,6 +41,7 @@ class DockIconHoverState;
 class DockKeyboardNavCoordinator;
 class DockScrollEdgeStore;
 class MagnificationCoordinator;
+class MinimizeGenieTargets;
 class ProfileEditController;
 class ProfileEditDropReceiver;
 class ScrollableDockIconsRow;
@@ -81,6 +82,8 @@ public:
         DockSelectionState* dockSelectionState = nullptr;
         QuaylineService* quaylineService = nullptr;
         DockFrameRegistry* frameRegistry = nullptr;
+        // Where the genie finds this bar's icons; none without the animation.
+        MinimizeGenieTargets* genieTargets = nullptr;
         DockAppHooks appHooks;
     };
 
@@ -233,6 +236,8 @@ private:
     void handleConfigChange();
     void scheduleObservedRefresh();
     void registerKeyboardNavigation();
+    void registerGenieTargets();
+    void unregisterGenieTargets();
     void unregisterKeyboardNavigation();
     void reportEffectiveIconSize();
     void configureMagnification();

@@ -35,10 +35,14 @@ namespace {
 
 GenieEffect::Edge edgeOf(DockPosition position) {
     switch (position) {
-    case DockPosition::bottom: return GenieEffect::Edge::bottom;
-    case DockPosition::top: return GenieEffect::Edge::top;
-    case DockPosition::left: return GenieEffect::Edge::left;
-    case DockPosition::right: return GenieEffect::Edge::right;
+    case DockPosition::bottom:
+        return GenieEffect::Edge::bottom;
+    case DockPosition::top:
+        return GenieEffect::Edge::top;
+    case DockPosition::left:
+        return GenieEffect::Edge::left;
+    case DockPosition::right:
+        return GenieEffect::Edge::right;
     }
     return GenieEffect::Edge::bottom;
 }
@@ -121,7 +125,7 @@ void MinimizeGenieAnimator::handleTransition(const MinimizeTransition& transitio
 }
 
 std::optional<MinimizeGenieAnimator::Plan> MinimizeGenieAnimator::makePlan(const CapturedWindow& window, Kind kind,
-                                                                          bool log) {
+                                                                           bool log) {
     const auto skip = [&](const char* reason) -> std::optional<Plan> {
         if (log) logSkip(QString::fromLatin1(reason), window);
         return std::nullopt;
@@ -151,9 +155,9 @@ std::optional<MinimizeGenieAnimator::Plan> MinimizeGenieAnimator::makePlan(const
     const QString key = ScreenIdentity::stableIdentifier(displays, *screen);
     std::optional<MinimizeGenieTarget> target = m_targets.resolve(window, key);
     if (!target)
-        target = fallbackGenieTarget(screen->frame,
-                                     resolvedDockPosition(key, SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
-                                                          SettingsStore::read(SettingsKeys::dockPosition())));
+        target = fallbackGenieTarget(
+            screen->frame, resolvedDockPosition(key, SettingsStore::read(SettingsKeys::displayDockPositionMapping()),
+                                                SettingsStore::read(SettingsKeys::dockPosition())));
 
     const QRectF screenTopLeft = ScreenCoordinates::flip(screen->frame, primaryHeight);
     const QPointF origin = screenTopLeft.topLeft();
@@ -268,7 +272,8 @@ void MinimizeGenieAnimator::capturePlates(const Plan& plan, std::function<void(c
         const QRectF grown = dock->adjusted(-1, -1, 1, 1);
         const double primaryHeight = ScreenCoordinates::primaryScreenHeight(m_platform.displays());
         for (const platform::DisplayInfo& screen : m_platform.displays().displays())
-            if (ScreenCoordinates::flip(screen.frame, primaryHeight).intersects(grown)) displays.insert(screen.displayID);
+            if (ScreenCoordinates::flip(screen.frame, primaryHeight).intersects(grown))
+                displays.insert(screen.displayID);
         if (!displays.isEmpty()) displays.insert(plan.screen.displayID);
     }
     if (displays.isEmpty())
@@ -332,8 +337,7 @@ void MinimizeGenieAnimator::scheduleSettle(std::uint32_t windowID, double coverD
     const double due = std::max(coverDeadline, transition.playedAt ? *transition.playedAt + GenieLayer::duration : 0);
     const double delay = std::max(0.0, due - now());
     std::weak_ptr<GenieLayer> layer = transition.layer;
-    after(delay + settleMargin,
-          [this, windowID, layer, generation] { settleTransition(windowID, layer, generation); });
+    after(delay + settleMargin, [this, windowID, layer, generation] { settleTransition(windowID, layer, generation); });
 }
 
 void MinimizeGenieAnimator::settleTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer,
@@ -365,8 +369,8 @@ void MinimizeGenieAnimator::noteCoverActivity() {
 
 void MinimizeGenieAnimator::checkFailsafe() {
     if (now() - m_lastCoverActivity < failsafeIdle) return;
-    const bool visible = std::any_of(m_overlays.begin(), m_overlays.end(),
-                                     [](const auto& entry) { return entry.second->isVisible(); });
+    const bool visible =
+        std::any_of(m_overlays.begin(), m_overlays.end(), [](const auto& entry) { return entry.second->isVisible(); });
     if (!visible) return;
     DebugLogger::log(QStringLiteral("[MinimizeGenie] failsafe cleared overlays"),
                      QStringLiteral("transitions=%1").arg(m_transitions.size()));
@@ -391,10 +395,9 @@ void MinimizeGenieAnimator::tearDownScenes() {
 }
 
 void MinimizeGenieAnimator::logSkip(const QString& reason, const CapturedWindow& window) const {
-    DebugLogger::log(QStringLiteral("[MinimizeGenie] skipped"), reason + QStringLiteral(" wid=") +
-                                                                     QString::number(window.id) +
-                                                                     QStringLiteral(" title=") +
-                                                                     window.title.value_or(QStringLiteral("-")));
+    DebugLogger::log(QStringLiteral("[MinimizeGenie] skipped"),
+                     reason + QStringLiteral(" wid=") + QString::number(window.id) + QStringLiteral(" title=") +
+                         window.title.value_or(QStringLiteral("-")));
 }
 
 MinimizeGenieOverlayWindow& MinimizeGenieAnimator::overlayFor(const platform::DisplayInfo& screen) {
@@ -406,9 +409,8 @@ MinimizeGenieOverlayWindow& MinimizeGenieAnimator::overlayFor(const platform::Di
     }
     DockWindowOf dockWindow = m_dockWindow;
     const quint32 id = screen.displayID;
-    auto overlay = std::make_unique<MinimizeGenieOverlayWindow>(m_platform, id, frame, [dockWindow, id] {
-        return dockWindow ? dockWindow(id) : std::nullopt;
-    });
+    auto overlay = std::make_unique<MinimizeGenieOverlayWindow>(
+        m_platform, id, frame, [dockWindow, id] { return dockWindow ? dockWindow(id) : std::nullopt; });
     return *m_overlays.emplace(id, std::move(overlay)).first->second;
 }
 

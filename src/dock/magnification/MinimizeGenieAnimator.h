@@ -19,7 +19,7 @@
 namespace platform {
 class Platform;
 class SerialQueue;
-}
+} // namespace platform
 
 namespace paneforge {
 class Paneforge;

@@ -3,8 +3,8 @@
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <chrono>
 

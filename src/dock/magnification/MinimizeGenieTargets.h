@@ -6,6 +6,7 @@
 #include "settings/store/DockPosition.h"
 
 #include <QHash>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
@@ -54,7 +55,7 @@ MinimizeGenieTarget fallbackGenieTarget(const QRectF& screenFrame, DockPosition 
 struct DockGenieSource {
     DockPosition position = DockPosition::bottom;
     std::function<const std::vector<DockIconModel>&()> pinnedIcons;
-    std::function<const std::vector<DockAppState>&()> runningApps;
+    std::function<const QList<DockAppState>&()> runningApps;
     const DockFrameRegistry* frames = nullptr;
     // The icon's frame as magnification shows it now; the frame itself where nothing moves it.
     std::function<QRectF(const QString& key, const QRectF& frame)> magnifiedFrame;

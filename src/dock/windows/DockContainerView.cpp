@@ -208,6 +208,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .dockSelectionState = m_dockSelectionState.get(),
                                                .quaylineService = m_inputs.quaylineService,
                                                .frameRegistry = &m_frameReporter->frameRegistry(),
+                                               .genieTargets = m_inputs.genieTargets,
                                                .appHooks = m_inputs.appHooks});
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);

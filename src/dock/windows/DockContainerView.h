@@ -39,6 +39,7 @@ class FileTrayDropActivationOverlay;
 class FullscreenPresenceReader;
 class MissionControlPresenceReader;
 class PanelCoordinator;
+class MinimizeGenieTargets;
 class QuaylineService;
 
 // The root view of one dock window: lays out the dock bar of its display with its background, slides it
@@ -58,6 +59,7 @@ public:
         DockExpansionController* expansionController = nullptr; // the display's shelf state
         QuaylineService* quaylineService = nullptr;
         PanelCoordinator* panelCoordinator = nullptr;
+        MinimizeGenieTargets* genieTargets = nullptr;
         DockAppHooks appHooks;
         // Hooks to neighbours the container does not know itself (shelf, scroll router, magnification…);
         // the container fills in the ones it can answer.

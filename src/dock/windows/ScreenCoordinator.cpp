@@ -5,6 +5,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "dock/magnification/MinimizeGenieAnimator.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/DockIntellihideMonitor.h"
 #include "dock/windows/DockPresenceMonitor.h"
@@ -13,6 +14,7 @@
 #include "dock/windows/NativeDockMissionControlHider.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "paneforge/WindowOverlaySpace.h"
+#include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaceError.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
@@ -76,7 +78,11 @@ ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceP
                                                               *m_exposeProbe, m_nativeDockMissionControlHider.get());
     m_trashMonitor = std::make_unique<TrashStatusMonitor>(platform);
     m_trashMonitor->start();
-    // The genie animator joins here once it exists.
+    if (paneforge::Paneforge* facade = paneforge::Paneforge::shared())
+        m_genieAnimator = std::make_unique<MinimizeGenieAnimator>(platform, *facade, [this](quint32 displayID) {
+            FloatingNSWindow* dock = window(displayID);
+            return dock ? std::optional<quintptr>(dock->winId()) : std::nullopt;
+        });
     m_mediaService.activate();
     observeScreenParameters();
     if (m_overlaySpace) startOverlaySpaceSettingsTask();
@@ -271,6 +277,7 @@ void ScreenCoordinator::buildContainer(WindowMouseTracker& tracker, const platfo
     inputs.expansionController = expansion.get();
     inputs.quaylineService = &m_quaylineService;
     inputs.panelCoordinator = PanelCoordinator::shared();
+    inputs.genieTargets = m_genieAnimator ? &m_genieAnimator->targets() : nullptr;
     inputs.appHooks = m_appHooks;
     for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->hide();

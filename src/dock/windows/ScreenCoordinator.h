@@ -34,6 +34,7 @@ class DockNavController;
 class DockPresenceMonitor;
 class FloatingNSWindow;
 class KeyboardInputRouter;
+class MinimizeGenieAnimator;
 class MediaServiceProtocol;
 class NativeDockExposeProbe;
 class NativeDockMissionControlHider;
@@ -125,6 +126,8 @@ private:
     std::unique_ptr<NativeDockMissionControlHider> m_nativeDockMissionControlHider;
     std::unique_ptr<DockPresenceMonitor> m_presenceMonitor;
     std::unique_ptr<TrashStatusMonitor> m_trashMonitor;
+    // None without the window package.
+    std::unique_ptr<MinimizeGenieAnimator> m_genieAnimator;
     std::map<quint32, std::unique_ptr<DockExpansionController>> m_expansionControllers;
     std::map<quint32, std::unique_ptr<FloatingNSWindow>> m_windows;
     std::map<quint32, platform::DisplayInfo> m_screens;

@@ -40,9 +40,8 @@ protected:
         m_dock->show();
         m_facade = std::make_unique<Paneforge>(*m_platform);
         m_facade->startTracking();
-        m_animator = std::make_unique<MinimizeGenieAnimator>(*m_platform, *m_facade, [this](quint32) {
-            return std::optional<quintptr>(m_dock->winId());
-        });
+        m_animator = std::make_unique<MinimizeGenieAnimator>(
+            *m_platform, *m_facade, [this](quint32) { return std::optional<quintptr>(m_dock->winId()); });
     }
     void TearDown() override {
         m_animator.reset();
@@ -62,8 +61,8 @@ protected:
         return window;
     }
     bool isIconic(quint32 window) const {
-        const auto out = session().run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
-                                                                 QStringLiteral("WM_STATE")});
+        const auto out = session().run(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
         return out && out->contains("Iconic");
     }
     MinimizeGenieOverlayWindow* cover() const {

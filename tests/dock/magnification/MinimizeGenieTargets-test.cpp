@@ -34,7 +34,7 @@ protected:
         frames.setWindow(&dockWindow);
         source.position = DockPosition::bottom;
         source.pinnedIcons = [this]() -> const std::vector<DockIconModel>& { return pinned; };
-        source.runningApps = [this]() -> const std::vector<DockAppState>& { return running; };
+        source.runningApps = [this]() -> const QList<DockAppState>& { return running; };
         source.frames = &frames;
         source.effectiveIconSize = 48;
     }
@@ -43,7 +43,7 @@ protected:
     QWidget dockWindow;
     DockFrameRegistry frames{desktop.platform()};
     std::vector<DockIconModel> pinned;
-    std::vector<DockAppState> running;
+    QList<DockAppState> running;
     DockGenieSource source;
 };
 
