@@ -5,11 +5,12 @@ Each run gets a private Xvfb with openbox and three xterms. The time is from sta
 first mapped window; the memory is its resident set 5 s after start. Three runs each; the medians and
 their ratio are printed. Not a test: it installs Plank when it is missing and takes about a minute.
 
-With --items both docks get the same 20 pinned launchers and five different apps run beside them.
+With --items both docks get the same 20 pinned launchers (--items N: N of them) and five different apps
+run beside them; runs at two counts give the cost of one pinned item.
 With --cycles N an xterm is started and ended N times under quayline afterwards, and the growth of its
 resident set over those cycles is printed.
 
-    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items] [--cycles 500]
+    bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items [N]] [--cycles 500]
 """
 import argparse
 import json
@@ -128,12 +129,12 @@ def one_run(command, home, items=False, cycles=0):
         end(processes)
 
 
-def write_launchers(root):
-    """Twenty desktop entries of the user's own, pinned in both docks."""
+def write_launchers(root, count):
+    """Desktop entries of the user's own, pinned in both docks."""
     applications = os.path.join(root, "data", "applications")
     os.makedirs(applications, exist_ok=True)
     paths = []
-    for i in range(PINNED_COUNT):
+    for i in range(count):
         path = os.path.join(applications, f"bench-launcher-{i}.desktop")
         with open(path, "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Launcher {i}\nExec=xlogo\nIcon=utilities-terminal\n")
@@ -156,11 +157,11 @@ def profile_with(paths):
                        "highlightedAppGradients": {}, "appCardTints": {}}, separators=(",", ":"))
 
 
-def prepare_home(root, items=False):
+def prepare_home(root, items=0):
     os.makedirs(os.path.join(root, "config", "VovudidaZov"), exist_ok=True)
     preferences = {"hasCompletedOnboarding": True}
     if items:
-        preferences["dockProfiles"] = [profile_with(write_launchers(root))]
+        preferences["dockProfiles"] = [profile_with(write_launchers(root, items))]
     with open(os.path.join(root, "config", "VovudidaZov", "com.vovudidazov.quayline.plist"), "wb") as f:
         plistlib.dump(preferences, f, fmt=plistlib.FMT_BINARY)
     return root
@@ -188,7 +189,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--items", action="store_true", help="20 pinned launchers and 5 running apps")
+    parser.add_argument("--items", type=int, nargs="?", const=PINNED_COUNT, default=0,
+                        help="pinned launchers (20 when no count is given) and 5 running apps")
     parser.add_argument("--cycles", type=int, default=0, help="xterm start/end cycles under quayline")
     args = parser.parse_args()
     if not os.access(args.quayline, os.X_OK):

@@ -7,24 +7,6 @@
 #include <QSet>
 
 namespace quayline {
-namespace {
-
-WidgetStackConfig widgetStackFor(const QString& stackId) {
-    std::optional<WidgetStackConfig> found;
-    if (const DockProfileManager* manager = DockProfileManager::shared())
-        found = manager->widgetStack(stackId);
-    else
-        found = WidgetStackConfig::defaultStack(stackId);
-    if (found) return *found;
-    // A reference to a stack that is gone still gets a cell, so the user can remove it.
-    WidgetStackConfig placeholder;
-    placeholder.id = stackId;
-    placeholder.slotSize = WidgetStackConfig::SlotSize::single;
-    placeholder.activeIndex = 0;
-    return placeholder;
-}
-
-} // namespace
 
 DockIconModel DockIconModel::fromApp(DockAppState state) {
     DockIconModel model;
@@ -77,7 +59,7 @@ DockIconModel DockIconModel::fromItem(const platform::Platform& platform, const 
         break;
     case ItemKind::widgetStackReference:
         model.kind = Kind::widgetStack;
-        model.widgetStack = widgetStackFor(item.itemId);
+        model.widgetStack = widgetStackConfig(item);
         break;
     case ItemKind::zoneBoundary:
         model.kind = Kind::zoneBoundary;
@@ -169,6 +151,19 @@ bool DockIconModel::operator==(const DockIconModel& other) const {
         return true;
     }
     return false;
+}
+
+WidgetStackConfig widgetStackConfig(const DockItem& item) {
+    std::optional<WidgetStackConfig> found;
+    if (const DockProfileManager* manager = DockProfileManager::shared())
+        found = manager->widgetStack(item.itemId);
+    else
+        found = WidgetStackConfig::defaultStack(item.itemId);
+    if (found) return *found;
+    // A reference to a stack that is gone still gets a cell, so the user can remove it.
+    WidgetStackConfig placeholder;
+    placeholder.id = item.itemId;
+    return placeholder;
 }
 
 std::vector<DockItem> orderedAppGroupMembers(const std::vector<DockItem>& items, const QStringList& openMemberIDs) {

@@ -64,6 +64,10 @@ struct DockIconModel {
     bool operator==(const DockIconModel& other) const;
 };
 
+// The stack a widget stack reference names: the library's, else the built-in one of that id, else an
+// empty stack under the id.
+WidgetStackConfig widgetStackConfig(const DockItem& item);
+
 // The group's members with the open ones first, in the order given, then the rest in stored order.
 std::vector<DockItem> orderedAppGroupMembers(const std::vector<DockItem>& items, const QStringList& openMemberIDs);
 

@@ -42,12 +42,18 @@ IconImage contentTypeIcon(const QStringList& names) {
     return ThemeIcon::find(names).value_or(ThemeIcon::generic(GenericIcon::application));
 }
 
-// The icon the desktop shows for a file: an application entry's own icon, else its content type's.
+// The icon the desktop shows for a file: an application entry's own icon, else its content type's as its
+// name tells it. The file itself is not looked at: a pinned file may sit on a mount that stalls, and
+// whether it exists is the folder scan's to find out, off this thread.
 IconImage fileIcon(const platform::Platform& platform, const QString& path) {
     if (path.endsWith(QLatin1String(".desktop")))
         if (auto image = entryIcon(platform, path)) return *image;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return contentTypeIcon({type.iconName(), type.genericIconName()});
+}
+
+IconImage folderIcon() {
+    return contentTypeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")});
 }
 
 IconImage atNominalSize(IconImage image) {
@@ -104,20 +110,17 @@ IconImage iconImage(const platform::Platform& platform, const DockItem& item) {
     case Kind::app:
         return appImage(platform, item);
     case Kind::folder:
-        if (QFileInfo::exists(item.path)) return atNominalSize(fileIcon(platform, item.path));
-        return atNominalSize(contentTypeIcon({QStringLiteral("folder"), QStringLiteral("inode-directory")}));
+        return atNominalSize(folderIcon());
     case Kind::file:
         return atNominalSize(fileIcon(platform, item.path));
     case Kind::url: {
-        // Symbol names are icon theme names here; "globe" stands for any link.
         QStringList names;
-        if (item.iconName) names << *item.iconName;
-        names << QStringLiteral("globe") << QStringLiteral("applications-internet") << QStringLiteral("text-html");
+        if (item.iconName) names << ThemeIcon::namesForSymbol(*item.iconName);
+        names << ThemeIcon::namesForSymbol(QStringLiteral("globe"));
         return atNominalSize(contentTypeIcon(names));
     }
     case Kind::appGroup:
-        return atNominalSize(contentTypeIcon({QStringLiteral("view-grid"), QStringLiteral("view-app-grid"),
-                                              QStringLiteral("application-x-executable")}));
+        return atNominalSize(contentTypeIcon(ThemeIcon::namesForSymbol(QStringLiteral("square.grid.2x2"))));
     default:
         return emptyImage();
     }

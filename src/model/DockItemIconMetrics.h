@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -13,7 +14,20 @@ struct DockItemIconMetrics {
     double iconInsetPadding = 4.0;
     double dockIconSize = 48.0; // the configured size, not the size the bar fitted
 
+    // Read from the settings now; not observed.
+    static DockItemIconMetrics current();
+
     bool operator==(const DockItemIconMetrics&) const = default;
 };
+
+inline size_t qHash(const DockItemIconMetrics& metrics, size_t seed = 0) {
+    QtPrivate::QHashCombine combine;
+    for (const auto& [path, scale] : metrics.customIconScales) {
+        seed = combine(seed, path);
+        seed = combine(seed, scale);
+    }
+    seed = combine(seed, metrics.iconInsetPadding);
+    return combine(seed, metrics.dockIconSize);
+}
 
 } // namespace quayline

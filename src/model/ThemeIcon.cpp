@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
+
+#include <utility>
 
 namespace quayline {
 
@@ -61,7 +64,9 @@ QImage drawnIcon(GenericIcon kind) {
 } // namespace
 
 std::optional<IconImage> ThemeIcon::find(const QStringList& names) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<const QGuiApplication*>(application)) return std::nullopt;
+    if (QThread::currentThread() != application->thread()) return std::nullopt;
     for (const QString& name : names) {
         if (name.isEmpty()) continue;
         const QIcon icon = QIcon::fromTheme(name);
@@ -72,6 +77,24 @@ std::optional<IconImage> ThemeIcon::find(const QStringList& names) {
         return IconImage{pixels, QSizeF(side, side), icon};
     }
     return std::nullopt;
+}
+
+QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
+    // The symbols dock items show, under their own names, and the theme names that stand for them.
+    static const std::pair<const char*, QStringList> table[] = {
+        {"macwindow.on.rectangle", {QStringLiteral("view-app-grid"), QStringLiteral("preferences-system-windows")}},
+        {"rectangle.on.rectangle.angled", {QStringLiteral("send-to"), QStringLiteral("emblem-shared")}},
+        {"globe", {QStringLiteral("globe"), QStringLiteral("applications-internet"), QStringLiteral("text-html")}},
+        {"square.grid.2x2", {QStringLiteral("view-grid"), QStringLiteral("view-app-grid")}},
+        {"square.dashed", {QStringLiteral("draw-rectangle"), QStringLiteral("view-grid")}},
+    };
+    for (const auto& [name, themeNames] : table)
+        if (symbol == QLatin1String(name)) return themeNames;
+    return {symbol};
+}
+
+IconImage ThemeIcon::symbol(const QString& symbol) {
+    return find(namesForSymbol(symbol)).value_or(generic(GenericIcon::application));
 }
 
 IconImage ThemeIcon::generic(GenericIcon kind) {

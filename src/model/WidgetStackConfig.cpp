@@ -31,6 +31,11 @@ WidgetStackConfig::CatalogueNameLookup& catalogueNameLookup() {
     return lookup;
 }
 
+WidgetStackConfig::CatalogueNameLookup& catalogueSymbolLookup() {
+    static WidgetStackConfig::CatalogueNameLookup lookup;
+    return lookup;
+}
+
 QString slotSizeRawValue(WidgetStackConfig::SlotSize size) {
     switch (size) {
     case WidgetStackConfig::SlotSize::single:
@@ -130,6 +135,22 @@ QString WidgetStackConfig::generatedTitle() const {
 void WidgetStackConfig::setCatalogueNameLookup(CatalogueNameLookup lookup) {
     QMutexLocker locker(&lookupMutex());
     catalogueNameLookup() = std::move(lookup);
+}
+
+void WidgetStackConfig::setCatalogueSymbolLookup(CatalogueNameLookup lookup) {
+    QMutexLocker locker(&lookupMutex());
+    catalogueSymbolLookup() = std::move(lookup);
+}
+
+QString WidgetStackConfig::iconSymbol() const {
+    if (widgetInstances.empty()) return QStringLiteral("square.dashed");
+    CatalogueNameLookup lookup;
+    {
+        QMutexLocker locker(&lookupMutex());
+        lookup = catalogueSymbolLookup();
+    }
+    const std::optional<QString> found = lookup ? lookup(widgetInstances.front().typeId) : std::nullopt;
+    return found.value_or(QStringLiteral("square.grid.2x2"));
 }
 
 QJsonObject WidgetStackConfig::toJson() const {

@@ -41,6 +41,11 @@ struct WidgetStackConfig {
     // it does not know, a widget is named "Widget".
     using CatalogueNameLookup = std::function<std::optional<QString>(const QString& typeId)>;
     static void setCatalogueNameLookup(CatalogueNameLookup lookup);
+    // Likewise the catalogue's symbol of a widget type.
+    static void setCatalogueSymbolLookup(CatalogueNameLookup lookup);
+    // The stack's symbol: "square.dashed" when empty, else its first widget type's catalogue symbol,
+    // "square.grid.2x2" for a type the catalogue does not know.
+    QString iconSymbol() const;
 
     // "widgetIds" is written beside "widgetInstances" for older readers; a stack with only
     // "widgetIds" is read as one new instance per type id.

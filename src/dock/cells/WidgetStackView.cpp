@@ -18,6 +18,7 @@ void WidgetStackView::setInputs(Inputs inputs) {
     const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
     const double along = span * m_inputs.iconSize + (span - 1) * m_inputs.spacing;
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
+    m_mountLifecycle.changed(stack().widgetInstances);
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "dock/cells/DockItemCell.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
+#include "widgets/framework/WidgetStackMountLifecycle.h"
 
 #include <functional>
 
@@ -46,6 +47,8 @@ public:
 
 private:
     Inputs m_inputs;
+    // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
+    WidgetStackMountLifecycle m_mountLifecycle;
 };
 
 } // namespace quayline

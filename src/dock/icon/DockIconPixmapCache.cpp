@@ -59,8 +59,12 @@ Cache& cache() {
 
 QPixmap render(const IconImage& image, int side, double devicePixelRatio) {
     if (!image.source.isNull()) {
-        const QSize logical(std::max(1, int(std::lround(side / devicePixelRatio))),
-                            std::max(1, int(std::lround(side / devicePixelRatio))));
+        // A picture that keeps only its large sizes is drawn from the smallest of them and scaled down.
+        int sourceSide = side;
+        if (image.smallestSourceSide > side)
+            if (const QList<int> sides = image.representationSides(); !sides.isEmpty()) sourceSide = sides.first();
+        const QSize logical(std::max(1, int(std::lround(sourceSide / devicePixelRatio))),
+                            std::max(1, int(std::lround(sourceSide / devicePixelRatio))));
         QPixmap themed = image.source.pixmap(logical, devicePixelRatio);
         if (!themed.isNull()) {
             if (themed.width() != side || themed.height() != side) {
