@@ -124,5 +124,19 @@ TEST_F(DockItemIconImageTest, the_file_viewer_item_draws_the_folder_handler_else
     EXPECT_EQ(cell.icon->pixels.pixelColor(32, 32), QColor(Qt::blue));
 }
 
+// A pinned file or folder may sit on a mount that stalls: its icon comes from its name alone, so a file
+// whose content is a picture but whose name says nothing draws like a missing one of that name.
+TEST_F(DockItemIconImageTest, pinned_files_and_folders_draw_from_their_names_without_reading_them) {
+    const QString picture = addPicture(QStringLiteral("unnamed"), Qt::red);
+    const IconImage present = iconImage(desktop.platform(), DockItem::file(picture, QStringLiteral("unnamed")));
+    const IconImage missing =
+        iconImage(desktop.platform(), DockItem::file(QStringLiteral("/nowhere/unnamed"), QStringLiteral("unnamed")));
+    EXPECT_EQ(present.pixels, missing.pixels);
+
+    const QString folder = desktop.platform().fileLocations().roots().dataHome;
+    EXPECT_EQ(iconImage(desktop.platform(), DockItem::folder(folder, QStringLiteral("Data"))).pixels,
+              iconImage(desktop.platform(), DockItem::folder(QStringLiteral("/nowhere"), QStringLiteral("N"))).pixels);
+}
+
 } // namespace
 } // namespace quayline

@@ -18,10 +18,6 @@ namespace {
 
 constexpr double stripGap = 2;
 
-bool isVertical(DockPosition position) {
-    return position == DockPosition::left || position == DockPosition::right;
-}
-
 } // namespace
 
 PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)

@@ -3,7 +3,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
-#include "model/DockZone.h"
+#include "settings/store/DockPosition.h"
 
 #include <QString>
 
