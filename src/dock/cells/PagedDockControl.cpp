@@ -24,7 +24,8 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.iconId)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    m_indicator = &emplaceChild<MagnificationAwarePageIndicator>(MagnificationAwarePageIndicator::Inputs{});
+    m_indicator =
+        &emplaceChild<MagnificationAwarePageIndicator>(MagnificationAwarePageIndicator::Inputs{}, &m_platform);
     setInputs(m_inputs);
 }
 

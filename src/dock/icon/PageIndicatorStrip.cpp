@@ -1,8 +1,10 @@
 #include "dock/icon/PageIndicatorStrip.h"
 
+#include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockItemIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockFrameStore.h"
+#include "platform/Platform.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -100,9 +102,22 @@ void PageIndicatorView::paint(QPainter& painter, const QRectF& bounds, const Geo
     painter.restore();
 }
 
-MagnificationAwarePageIndicator::MagnificationAwarePageIndicator(Inputs inputs)
-    : m_inputs(inputs) {
+MagnificationAwarePageIndicator::MagnificationAwarePageIndicator(Inputs inputs, const platform::Platform* platform)
+    : m_inputs(inputs)
+    , m_platform(platform) {
+    if (m_platform)
+        m_ticker = std::make_unique<DockFrameTicker>(m_platform->scheduler(), [this] { return animateFrame(); });
+    m_shownIndex = m_inputs.activeIndex;
     observe();
+}
+
+double MagnificationAwarePageIndicator::now() const {
+    return m_platform ? std::chrono::duration<double>(m_platform->clock().monotonicNow()).count() : 0;
+}
+
+bool MagnificationAwarePageIndicator::animateFrame() {
+    update();
+    return now() - m_springStart < 4 * m_springResponse;
 }
 
 MagnificationAwarePageIndicator::~MagnificationAwarePageIndicator() {
@@ -114,8 +129,22 @@ MagnificationAwarePageIndicator::~MagnificationAwarePageIndicator() {
 void MagnificationAwarePageIndicator::setInputs(Inputs inputs) {
     const bool sources = inputs.magnificationCoordinator != m_inputs.magnificationCoordinator ||
                          inputs.dockFrameStore != m_inputs.dockFrameStore;
+    const PageIndicatorView::Geometry before = geometry();
     m_inputs = inputs;
     if (sources) observe();
+    if (m_shownIndex != m_inputs.activeIndex) {
+        m_shownIndex = m_inputs.activeIndex;
+        const std::optional<double> response =
+            m_ticker ? DockAnimationSpeed::response(PageIndicatorView::progressResponse, DockAnimationSpeed::current())
+                     : std::nullopt;
+        if (response && *response > 0) {
+            m_springResponse = *response;
+            m_springFrom = 0;
+            m_springFrom = before.thumbOffset - geometry().thumbOffset;
+            m_springStart = now();
+            m_ticker->start();
+        }
+    }
     update();
 }
 
@@ -153,7 +182,13 @@ PageIndicatorView::Geometry MagnificationAwarePageIndicator::geometry() const {
     const double measured = m_inputs.isVerticalDock ? frame().width() : frame().height();
     std::optional<QRectF> stripFrame;
     if (view.usesRoundedDockAvailableLength && view.sizeBarsInsideDockContainer) stripFrame = rootFrame();
-    return PageIndicatorView::geometry(view, measured, stripFrame);
+    PageIndicatorView::Geometry g = PageIndicatorView::geometry(view, measured, stripFrame);
+    if (isAnimating()) {
+        const double omega = 2 * M_PI / m_springResponse;
+        const double t = std::max(0.0, now() - m_springStart);
+        g.thumbOffset += m_springFrom * (1 + omega * t) * std::exp(-omega * t);
+    }
+    return g;
 }
 
 void MagnificationAwarePageIndicator::paint(QPainter& painter) const {

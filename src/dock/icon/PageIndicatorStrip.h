@@ -1,12 +1,19 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "platform/Appearance.h"
 
 #include <QMetaObject>
 #include <QRectF>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+
+namespace platform {
+class Platform;
+}
 
 namespace quayline {
 
@@ -19,6 +26,7 @@ class MagnificationCoordinator;
 struct PageIndicatorView {
     static constexpr double indicatorThickness = 3;
     static constexpr double progressLengthInset = 3;
+    static constexpr double progressResponse = 0.2; // seconds, a critically damped spring
 
     struct Inputs {
         int count = 0;
@@ -67,20 +75,32 @@ public:
         platform::ColorScheme colorScheme = platform::ColorScheme::light;
     };
 
-    explicit MagnificationAwarePageIndicator(Inputs inputs);
+    // With a platform the thumb springs to a new page on its frame ticker; without one it jumps.
+    explicit MagnificationAwarePageIndicator(Inputs inputs, const platform::Platform* platform = nullptr);
     ~MagnificationAwarePageIndicator() override;
 
     void setInputs(Inputs inputs);
     const Inputs& inputs() const { return m_inputs; }
     PageIndicatorView::Inputs viewInputs() const;
+    // The geometry with the thumb where its spring has it now.
     PageIndicatorView::Geometry geometry() const;
+    bool isAnimating() const { return m_ticker && m_ticker->isRunning(); }
 
     void paint(QPainter& painter) const override;
 
 private:
     void observe();
+    double now() const;
+    bool animateFrame();
 
     Inputs m_inputs;
+    const platform::Platform* m_platform;
+    std::unique_ptr<DockFrameTicker> m_ticker;
+    // The thumb's spring: from `m_springFrom` (an offset from the target) at `m_springStart`.
+    std::optional<int> m_shownIndex;
+    double m_springFrom = 0;
+    double m_springStart = 0;
+    double m_springResponse = 0;
     QMetaObject::Connection m_magnifying;
     QMetaObject::Connection m_paused;
     QMetaObject::Connection m_frame;

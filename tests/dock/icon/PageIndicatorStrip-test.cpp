@@ -3,6 +3,7 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockFrameStore.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,28 @@ TEST(MagnificationAwarePageIndicator, is_the_icon_size_long_while_the_dock_magni
     EXPECT_EQ(indicator.geometry().available, 48);
     coordinator.state().setPaused(true);
     EXPECT_NEAR(indicator.geometry().available, 40 - 10.734, 1e-3);
+}
+
+TEST(MagnificationAwarePageIndicator, springs_the_thumb_to_a_new_page_and_then_stops_ticking) {
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    MagnificationAwarePageIndicator::Inputs inputs;
+    inputs.count = 3;
+    MagnificationAwarePageIndicator indicator(inputs, &desktop.platform());
+    indicator.setFrame(QRectF(0, 0, 3, 40));
+    EXPECT_NEAR(indicator.geometry().thumbOffset, 3, 1e-9);
+
+    inputs.activeIndex = 2;
+    indicator.setInputs(inputs);
+    EXPECT_TRUE(indicator.isAnimating());
+    EXPECT_NEAR(indicator.geometry().thumbOffset, 3, 1e-6); // still where it was
+    desktop.advance(std::chrono::milliseconds(100));
+    const double midway = indicator.geometry().thumbOffset;
+    EXPECT_GT(midway, 3);
+    EXPECT_LT(midway, 25.6667);
+    desktop.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(indicator.isAnimating());
+    EXPECT_NEAR(indicator.geometry().thumbOffset, 25.6667, 1e-3);
 }
 
 class StripPixels : public ::testing::TestWithParam<platform::ColorScheme> {};
