@@ -1,6 +1,7 @@
 #include "dock/cells/AppGroupIcon.h"
 
 #include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/icon/DockItemIcon.h"
 #include "platform/Platform.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ DockIcon::Inputs AppGroupIcon::iconInputs() const {
     in.keyboardIndex = m_inputs.keyboardIndex;
     in.navController = m_inputs.navController;
     in.insetIcon = true;
-    in.icon.image = DockItemIconPresentation::makeImage(m_inputs.icon);
+    in.icon.image = DockItemIcon::barImage(m_inputs.icon);
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;

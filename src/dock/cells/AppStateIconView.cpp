@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
+#include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/Platform.h"
@@ -113,7 +114,7 @@ DockIcon::Inputs AppStateIconView::iconInputs() const {
     in.keyboardIndex = m_inputs.keyboardIndex;
     in.navController = m_inputs.navController;
     in.insetIcon = true;
-    in.icon.image = state.icon ? state.icon : DockItemIconPresentation::makeImage(state.iconPresentation);
+    in.icon.image = DockItemIcon::barImage(state.iconPresentation, state.icon);
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;

@@ -1,5 +1,6 @@
 #include "dock/cells/PinnedItemIcon.h"
 
+#include "dock/icon/DockItemIcon.h"
 #include "platform/Platform.h"
 
 namespace quayline {
@@ -22,7 +23,7 @@ DockIcon::Inputs PinnedItemIcon::iconInputs() const {
     if (m_inputs.keyboardIndex) in.keyboardIndex = *m_inputs.keyboardIndex;
     in.navController = m_inputs.navController;
     in.insetIcon = true;
-    in.icon.image = DockItemIconPresentation::makeImage(m_inputs.icon);
+    in.icon.image = DockItemIcon::barImage(m_inputs.icon);
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;

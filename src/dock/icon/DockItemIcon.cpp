@@ -1,6 +1,7 @@
 #include "dock/icon/DockItemIcon.h"
 
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemIconMemo.h"
 #include "model/DockProfileManager.h"
 
 #include <QPaintDevice>
@@ -8,6 +9,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace quayline {
 namespace {
@@ -50,6 +53,30 @@ void scaleAbout(QPainter& painter, const QPointF& centre, double scale) {
 }
 
 } // namespace
+
+SharedIconImage DockItemIcon::barImage(const DockItemIconPresentation& presentation, SharedIconImage picture) {
+    if (presentation.content != DockItemIconPresentation::Content::image || !presentation.customIconPath ||
+        !presentation.image || presentation.image->isNull())
+        return picture ? picture : DockItemIconPresentation::makeImage(presentation);
+    // Composed at the nominal size; the bar's pixmap cache scales it like any picture. Keyed by the source
+    // picture, which an entry keeps alive; emptied whole when full.
+    using Key = std::tuple<const IconImage*, double, double, double>;
+    static std::map<Key, std::pair<SharedIconImage, SharedIconImage>> composed;
+    const Key key{presentation.image.get(), presentation.customIconScale, presentation.customIconInsetPadding,
+                  presentation.customIconBaseSize};
+    if (const auto found = composed.find(key); found != composed.end()) return found->second.second;
+    if (composed.size() >= std::size_t(DockItemIconPresentation::appIconCacheLimit)) composed.clear();
+    constexpr int side = 128;
+    QImage pixels(side, side, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    DockItemIconMemo::drawCustomIcon(painter, presentation.image->pixels, side, presentation.customIconScale,
+                                     presentation.customIconInsetPadding, presentation.customIconBaseSize);
+    painter.end();
+    auto image = std::make_shared<const IconImage>(IconImage{pixels, QSizeF(side, side)});
+    composed.emplace(key, std::make_pair(presentation.image, image));
+    return image;
+}
 
 QColor DockItemIcon::secondaryColor(platform::ColorScheme scheme) {
     return scheme == platform::ColorScheme::dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 153);

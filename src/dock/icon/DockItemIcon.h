@@ -36,6 +36,10 @@ struct DockItemIcon {
     // The bare content, filling `rect`: a picture fitted (filled for a custom icon), nothing for dividers
     // and gaps.
     static void paintContent(QPainter& painter, const QRectF& rect, const DockItemIconPresentation& presentation);
+    // The picture a bar cell shows: a custom icon composed once with its padding, scale and rounded clip as a
+    // dock slot draws it (the same object while its inputs stay), else `picture` when given, else the
+    // presentation's own picture. Main thread.
+    static SharedIconImage barImage(const DockItemIconPresentation& presentation, SharedIconImage picture = nullptr);
 };
 
 // A view that builds the presentation of what it shows and keeps it while its item, appearance, metrics,

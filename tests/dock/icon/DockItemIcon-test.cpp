@@ -163,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == ColorScheme::dark ? "Dark" : "Light");
     });
 
+TEST_F(CustomIconDrawing, bar_cells_get_the_custom_icon_composed_once_as_a_dock_slot_draws_it) {
+    const auto presentation = [&](double scale) {
+        return DockItemIconPresentation::forItem(
+            desktop.platform(), DockItem::folder(QStringLiteral("/data"), QStringLiteral("Data"), path),
+            {{path, scale}}, 4, 48);
+    };
+    const SharedIconImage composed = DockItemIcon::barImage(presentation(1.0));
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(composed, DockItemIcon::barImage(presentation(1.0)));
+    EXPECT_NE(composed, DockItemIcon::barImage(presentation(0.5)));
+    // 128 points with padding 4 × 128 ÷ 48: the edge is clear, the middle red, the inner corner rounded.
+    EXPECT_EQ(qAlpha(composed->pixels.pixel(5, 64)), 0);
+    EXPECT_TRUE(isRed(composed->pixels, 64, 64));
+    EXPECT_TRUE(isRed(composed->pixels, 12, 64));
+    EXPECT_EQ(qAlpha(composed->pixels.pixel(13, 13)), 0);
+
+    // Without a custom icon the picture is the presentation's own.
+    const DockItemIconPresentation plain = DockItemIconPresentation::forItem(
+        desktop.platform(), DockItem::folder(QStringLiteral("/d"), QStringLiteral("D")), {}, 4, 48);
+    EXPECT_EQ(DockItemIcon::barImage(plain), plain.image);
+}
+
 TEST_F(CustomIconDrawing, a_resolved_icon_builds_again_only_when_its_key_changes) {
     ResolvedDockItemIcon::Inputs inputs;
     inputs.item = DockItem::folder(QStringLiteral("/data"), QStringLiteral("Data"), path);
