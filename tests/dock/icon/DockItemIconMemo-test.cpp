@@ -2,6 +2,7 @@
 
 #include "dock/icon/MemoizedDockItemIcon.h"
 #include "model/CustomIconManager.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "support/TemporarySettingsStore.h"
@@ -204,6 +205,26 @@ TEST_F(MemoizedIconTest, a_custom_icon_that_does_not_load_renders_the_ordinary_i
     const QImage image = view.resolved();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(80, 80));
+}
+
+TEST_F(MemoizedIconTest, a_new_custom_icon_version_renders_again_and_leaves_the_old_entry_to_age_out) {
+    DockProfileManager manager(desktop.platform());
+    DockProfileManager::setShared(&manager);
+    {
+        MemoizedDockItemIcon::Inputs inputs;
+        inputs.item = DockItem::folder(QStringLiteral("/data"), QStringLiteral("Data"), picture(Qt::red));
+        MemoizedDockItemIcon view(desktop.platform(), inputs, &pool);
+        ASSERT_TRUE(test::waitUntil([&] { return !view.isRendering(); }));
+        const DockItemIconMemo::Key first = view.key();
+
+        manager.setCustomIconVersion(manager.customIconVersion() + 1);
+        EXPECT_TRUE(view.isRendering());
+        ASSERT_TRUE(test::waitUntil([&] { return !view.isRendering(); }));
+        EXPECT_EQ(view.key().customIconVersion, first.customIconVersion + 1);
+        EXPECT_TRUE(DockItemIconMemo::contains(first));
+        EXPECT_TRUE(DockItemIconMemo::contains(view.key()));
+    }
+    DockProfileManager::setShared(nullptr);
 }
 
 } // namespace
