@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,20 @@ void boxPass(std::vector<float>& plane, int width, int height, int radius, bool 
     }
 }
 
+void paintChildrenOnto(const DockNode& node, QPainter& painter) {
+    std::vector<const DockNode*> order;
+    for (const std::unique_ptr<DockNode>& child : node.children())
+        if (!child->isHidden()) order.push_back(child.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DockNode* a, const DockNode* b) { return a->zValue() < b->zValue(); });
+    for (const DockNode* child : order) {
+        painter.save();
+        painter.setTransform(DockNodeLayer::placement(*child), true);
+        child->paintTree(painter);
+        painter.restore();
+    }
+}
+
 } // namespace
 
 QTransform DockNodeLayer::placement(const DockNode& child) {
@@ -60,18 +75,43 @@ QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, d
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
     painter.translate(-area.topLeft());
-    std::vector<const DockNode*> order;
-    for (const std::unique_ptr<DockNode>& child : node.children())
-        if (!child->isHidden()) order.push_back(child.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const DockNode* a, const DockNode* b) { return a->zValue() < b->zValue(); });
-    for (const DockNode* child : order) {
+    paintChildrenOnto(node, painter);
+    return layer;
+}
+
+void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
+                                        const std::vector<QRectF>& fadedBands,
+                                        const std::function<void(QPainter&)>& paintMask) {
+    // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
+    const QRect whole = area.toAlignedRect();
+    QRegion direct(whole);
+    std::vector<QRect> bands;
+    for (const QRectF& band : fadedBands) {
+        const QRect aligned = band.toAlignedRect() & whole;
+        if (aligned.isEmpty()) continue;
+        bands.push_back(aligned);
+        direct -= QRegion(aligned);
+    }
+    if (!direct.isEmpty()) {
         painter.save();
-        painter.setTransform(placement(*child), true);
-        child->paintTree(painter);
+        painter.setClipRegion(direct, Qt::IntersectClip);
+        paintChildrenOnto(node, painter);
         painter.restore();
     }
-    return layer;
+    const double scale = pixelScale(painter);
+    for (const QRect& band : bands) {
+        QImage layer = renderChildren(node, band, scale);
+        if (layer.isNull()) continue;
+        {
+            QPainter masking(&layer);
+            masking.scale(scale, scale);
+            masking.translate(-QPointF(band.topLeft()));
+            masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            paintMask(masking);
+        }
+        painter.drawImage(QRectF(band.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
+    }
+    skipChildren(painter);
 }
 
 void DockNodeLayer::skipChildren(QPainter& painter) {

@@ -4,6 +4,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <functional>
+#include <vector>
+
 class QPainter;
 
 namespace quayline {
@@ -22,6 +25,12 @@ struct DockNodeLayer {
     // pixels per point.
     static QImage renderChildren(const DockNode& node, const QRectF& area, double scale);
     static void skipChildren(QPainter& painter);
+    // The node's visible children, cut to `area` and faded where `fadedBands` lie (node coordinates) by
+    // `paintMask` (white, its alpha the children's visibility, opaque outside the bands): only the bands go
+    // through images, the rest is drawn directly. Then skips the normal pass.
+    static void paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
+                                    const std::vector<QRectF>& fadedBands,
+                                    const std::function<void(QPainter&)>& paintMask);
     // The image with its colour removed, keeping its alpha.
     static QImage desaturated(QImage image);
     // The image's alpha blurred by about `radius` points, filled with `color`.

@@ -851,6 +851,8 @@ void DockView::buildCells() {
     rowInputs.allowsScroll = m_settings.forceIdealIconSize;
     rowInputs.scrollRouter = m_services.scrollRouter;
     rowInputs.navController = m_services.keyboardNavController;
+    rowInputs.magnificationCoordinator = m_magnification.get();
+    rowInputs.reportsMagnificationScrollOffset = true;
     rowInputs.onScrollEdgesChange = [this](const DockScrollEdges& edges) { m_scrollEdgeStore->setEdges(edges); };
     rowInputs.rootToWindow = [this](const QRectF& rect) { return rect.translated(m_restingFrame.topLeft()); };
     rowInputs.onMagnificationContentFrameChange = [this](const QRectF& frame) {

@@ -3,6 +3,7 @@
 #include "dock/DockAnimationSpeed.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -101,6 +102,18 @@ void ElasticContentMask::paint(QPainter& painter, const QSizeF& contentSize, Exp
         painter.scale(1, placed->stretch);
     placed->mask.paint(painter, QRectF(QPointF(0, 0), placed->frame));
     painter.restore();
+}
+
+std::vector<QRectF> ElasticContentMask::fadedBands(const QSizeF& contentSize, Expansion expansion) const {
+    const auto placed = layout(contentSize, expansion);
+    if (!placed) return {};
+    QTransform toContent = QTransform::fromTranslate(placed->offset.x(), placed->offset.y());
+    toContent.scale(isHorizontal(position) ? placed->stretch : 1, isHorizontal(position) ? 1 : placed->stretch);
+    const auto [leading, trailing] = placed->mask.fadedBands(QRectF(QPointF(0, 0), placed->frame));
+    std::vector<QRectF> bands;
+    for (const QRectF& band : {leading, trailing})
+        if (!band.isEmpty()) bands.push_back(toContent.mapRect(band));
+    return bands;
 }
 
 std::optional<ElasticContentMask::Spring> ElasticContentMask::animation(int previousEaseSession, int easeSession,

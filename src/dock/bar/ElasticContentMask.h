@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -53,6 +54,9 @@ struct ElasticContentMask {
     // Draws the mask in the content's coordinates (white, its alpha the content's visibility); an
     // empty layout shows everything.
     void paint(QPainter& painter, const QSizeF& contentSize, Expansion expansion) const;
+    // Where the painted mask is not opaque inside its masked rectangle (content coordinates): the faded ends,
+    // which alone need to go through an image (DockNodeLayer::paintChildrenMasked). None without a layout.
+    std::vector<QRectF> fadedBands(const QSizeF& contentSize, Expansion expansion) const;
 
     // How a change is animated: only a change of the row's elastic-ease counter, with the elastic spring
     // run at the global speed; none at a speed of 3.99 or more (a speed of 0 or less counts as 1).

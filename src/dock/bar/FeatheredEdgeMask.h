@@ -5,13 +5,16 @@
 #include <QRectF>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
 namespace quayline {
 
 // A white fill of its frame whose two ends along the dock's main axis fade out over a smooth-step curve
-// (11 gradient stops per end). A fade length of 0 gives a hard edge. Used as an alpha mask.
+// (11 gradient stops per end). Each fade covers at most half the frame; a fade length of 0 gives a hard edge.
+// Used as an alpha mask.
 struct FeatheredEdgeMask {
     DockPosition position = DockPosition::bottom;
     double fadeDistance = 10;
@@ -21,11 +24,36 @@ struct FeatheredEdgeMask {
     // 1 fades an end to full transparency; clamped to 0…1.
     double leadingFadeOpacity = 1;
     double trailingFadeOpacity = 1;
-    // The smooth-step curve's exponent, at least 0.01.
+    // The smooth-step curve's exponent, at least 0.01; above 1 the ends stay faint over a longer stretch.
     double edgeResponse = 1;
 
-    // The opacity at `t` (0 at the very end, 1 where the fade is done) of an end with that fade opacity.
-    double opacityAt(double t, double fadeOpacity) const;
+    double resolvedLeadingDistance() const { return leadingFadeDistance.value_or(fadeDistance); }
+    double resolvedTrailingDistance() const { return trailingFadeDistance.value_or(fadeDistance); }
+
+    // What an animation interpolates: both resolved distances (stored from then on, never below 0) and both
+    // fade opacities.
+    struct AnimatableData {
+        double leadingDistance = 0;
+        double trailingDistance = 0;
+        double leadingOpacity = 1;
+        double trailingOpacity = 1;
+        bool operator==(const AnimatableData&) const = default;
+    };
+    AnimatableData animatableData() const;
+    void setAnimatableData(const AnimatableData& data);
+
+    // The share of a frame of `length` that each end's fade covers, each at most a half; 0 for no fade.
+    struct Fractions {
+        double leading = 0;
+        double trailing = 0;
+    };
+    Fractions fractions(double length) const;
+    // The gradient's stops along the main axis (location 0 at the leading end, opacity); empty for a plain
+    // opaque fill.
+    std::vector<std::pair<double, double>> stops(double length) const;
+    // The parts of `frame` that are not fully opaque: the leading band and the trailing band (either may be
+    // empty). The rest of the frame is opaque white.
+    std::pair<QRectF, QRectF> fadedBands(const QRectF& frame) const;
     // Fills `frame` (in the painter's coordinates) with the mask.
     void paint(QPainter& painter, const QRectF& frame) const;
 };

@@ -7,6 +7,7 @@
 #include "dock/bar/DockScrollVisibilityModifier.h"
 #include "dock/bar/FloatingOverflowMaskView.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
@@ -26,8 +27,9 @@ namespace {
 
 // A wheel notch (120 eighths of a degree) moves the row by about one icon.
 constexpr double wheelPointsPerUnit = 0.5;
-// Hover stays off this long after the row last moved.
+// Hover stays off, and magnification pauses, this long after the row last moved.
 constexpr double hoverHoldSeconds = 0.16;
+constexpr double magnificationScrollPause = 0.16;
 
 double along(const QPointF& point, bool horizontal) {
     return horizontal ? point.x() : point.y();
@@ -203,6 +205,7 @@ void ScrollableDockIconsRow::handleScrollChange(const DockScrollMetrics& before,
     const double delta = std::abs(after.effectiveOffset() - before.effectiveOffset());
     const bool stayedAtAnEnd =
         (before.isAtLeadingEnd() && after.isAtLeadingEnd()) || (before.isAtTrailingEnd() && after.isAtTrailingEnd());
+    MagnificationCoordinator* coordinator = m_inputs.magnificationCoordinator;
     if (delta > 0.5 && !stayedAtAnEnd) {
         const double current = DockIconHoverSuppression::mediaNow();
         const double target = current + hoverHoldSeconds;
@@ -212,6 +215,18 @@ void ScrollableDockIconsRow::handleScrollChange(const DockScrollMetrics& before,
             DockIconHoverSuppression::setSuppressUntil(std::max(until, target));
             if (DockIconHoverSuppression::hasPendingResumes()) DockIconHoverSuppression::scheduleResumeFlush();
         }
+        if (coordinator) {
+            coordinator->setScrollEndedPinnedToEdge(after.isAtLeadingEnd() || after.isAtTrailingEnd());
+            coordinator->pauseForScroll(magnificationScrollPause);
+        }
+    }
+    if (coordinator && m_inputs.allowsScroll) {
+        // Slot centres stay put in the stack: the pointer's position along the row is corrected by the offset.
+        const double maxOffset = after.contentExtent - after.viewportExtent;
+        const double v = maxOffset > 0.5 && m_inputs.reportsMagnificationScrollOffset
+                             ? std::clamp(after.offset, 0.0, maxOffset)
+                             : 0.0;
+        if (std::abs(v - coordinator->scrollOffset()) > 0.05) coordinator->setScrollOffset(v);
     }
     if (after.isScrollable() && delta > 0.5 && !(m_inputs.navController && m_inputs.navController->isActive())) {
         if (PanelCoordinator* panels = PanelCoordinator::shared(); panels && panels->currentlyDisplayedID())
@@ -250,9 +265,22 @@ void ScrollableDockIconsRow::reportGeometry() {
     if (m_inputs.rootToWindow) inWindow = m_inputs.rootToWindow(inWindow);
     if (m_inputs.allowsScroll && m_inputs.scrollRouter && m_inputs.scrollRouter->iconRowViewportFrame != inWindow)
         m_inputs.scrollRouter->iconRowViewportFrame = inWindow;
+    reportCenteringInset();
     if (m_reportedFrame == inWindow) return;
     m_reportedFrame = inWindow;
+    if (m_inputs.reportsMagnificationViewport && m_inputs.magnificationCoordinator)
+        m_inputs.magnificationCoordinator->setViewportFrame(inWindow, std::nullopt);
     if (m_inputs.onMagnificationContentFrameChange) m_inputs.onMagnificationContentFrameChange(inWindow);
+}
+
+void ScrollableDockIconsRow::reportCenteringInset() {
+    MagnificationCoordinator* coordinator = m_inputs.magnificationCoordinator;
+    if (!coordinator) return;
+    const double inset = centeringInset();
+    if (m_reportedCenteringInset == inset) return;
+    m_reportedCenteringInset = inset;
+    // A row that keeps its offset to itself reports no inset either.
+    coordinator->setContentCenteringInset(m_inputs.reportsMagnificationScrollOffset ? inset : 0.0);
 }
 
 void ScrollableDockIconsRow::reportVisibility() {
@@ -285,24 +313,24 @@ bool ScrollableDockIconsRow::pointerEvent(const DockPointerEvent& event) {
 
 void ScrollableDockIconsRow::paint(QPainter& painter) const {
     if (!m_mask) return;
-    // The icons go through a layer that the mask cuts; the normal pass over the children then paints nothing.
-    if (const std::optional<OverflowFeatherMask::Drawn> drawn = m_mask->drawn(frame().size())) {
-        // On whole points, so that the layer's pixels land on the target's.
-        const QRectF area = drawn->live.toAlignedRect();
-        const double scale = DockNodeLayer::pixelScale(painter);
-        QImage layer = DockNodeLayer::renderChildren(*this, area, scale);
-        if (!layer.isNull()) {
-            {
-                QPainter masking(&layer);
-                masking.scale(scale, scale);
-                masking.translate(-area.topLeft());
-                masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                OverflowFeatherMask::paint(masking, *drawn);
-            }
-            painter.drawImage(QRectF(area.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
-        }
+    const std::optional<OverflowFeatherMask::Drawn> drawn = m_mask->drawn(frame().size());
+    if (!drawn) {
+        DockNodeLayer::skipChildren(painter);
+        return;
     }
-    DockNodeLayer::skipChildren(painter);
+    // The icons are cut to the live rectangle; only the mask's faded ends go through images.
+    const QRectF& rest = drawn->rest;
+    const QRectF& live = drawn->live;
+    std::vector<QRectF> bands;
+    if (rest.width() > 0 && rest.height() > 0) {
+        const QTransform restToLive = QTransform::fromTranslate(live.left(), live.top())
+                                          .scale(live.width() / rest.width(), live.height() / rest.height());
+        const auto [leading, trailing] = drawn->mask.fadedBands(QRectF(QPointF(0, 0), rest.size()));
+        for (const QRectF& band : {leading, trailing})
+            if (!band.isEmpty()) bands.push_back(restToLive.mapRect(band));
+    }
+    DockNodeLayer::paintChildrenMasked(*this, painter, live, bands,
+                                       [&drawn](QPainter& masking) { OverflowFeatherMask::paint(masking, *drawn); });
 }
 
 } // namespace quayline

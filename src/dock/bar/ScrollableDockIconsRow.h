@@ -22,6 +22,7 @@ class DockFrameTicker;
 class DockNavController;
 class DockScrollRouter;
 class FloatingOverflowMaskView;
+class MagnificationCoordinator;
 
 // The icons of one bar in a single row along the dock edge. When its owner allows it the row scrolls along
 // the dock (wheel input, keyboard focus) so that a row longer than the bar stays reachable; it reports its
@@ -38,6 +39,11 @@ public:
         bool allowsScroll = false;
         DockScrollRouter* scrollRouter = nullptr;
         DockNavController* navController = nullptr;
+        // The bar's magnification: told the row's frame (when it reports the viewport), its scroll offset and
+        // centring inset (when it reports them; else 0), and paused while the row scrolls.
+        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        bool reportsMagnificationViewport = false;
+        bool reportsMagnificationScrollOffset = false;
         std::function<void(const DockScrollEdges&)> onScrollEdgesChange;
         // The row's visible frame (headroom included) in the dock window's coordinates.
         std::function<void(const QRectF&)> onMagnificationContentFrameChange;
@@ -94,6 +100,7 @@ private:
     void placeStack();
     void reportGeometry();
     void reportVisibility();
+    void reportCenteringInset();
     double now() const;
 
     platform::Platform& m_platform;
@@ -105,6 +112,7 @@ private:
     double m_offset = 0;
     DockScrollEdges m_reportedEdges;
     std::optional<QRectF> m_reportedFrame;
+    std::optional<double> m_reportedCenteringInset;
     DockSlideSpring m_scrollSpring;
     std::unique_ptr<DockFrameTicker> m_scrollTicker;
 };

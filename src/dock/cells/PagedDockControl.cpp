@@ -23,7 +23,8 @@ constexpr double stripGap = 2;
 PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.iconId)
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_pager(platform) {
     m_indicator =
         &emplaceChild<MagnificationAwarePageIndicator>(MagnificationAwarePageIndicator::Inputs{}, &m_platform);
     setInputs(m_inputs);
@@ -95,9 +96,9 @@ void PagedDockControl::advanceOnCycle() {
     if (m_inputs.isOnPointerScreen && !m_inputs.isOnPointerScreen()) return;
     if (m_inputs.liveItemCount < 2) return;
     const int next = (m_inputs.liveCurrentIndex + 1) % m_inputs.liveItemCount;
-    m_pager.itemCount = m_inputs.liveItemCount;
+    m_pager.setItemCount(m_inputs.liveItemCount);
     m_pager.setPosition(next);
-    m_pager.lastSnappedIndex = next;
+    m_pager.setLastSnappedIndex(next);
     if (m_inputs.onCommit) m_inputs.onCommit(next);
 }
 

@@ -43,7 +43,7 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
     if (!state || m_inputs.liveItemCount < 2 || m_inputs.pixelsPerItem <= 0) return;
     if (!m_inGesture) {
         m_inGesture = true;
-        state->itemCount = m_inputs.liveItemCount;
+        state->setItemCount(m_inputs.liveItemCount);
         state->setPosition(m_inputs.liveCurrentIndex);
         state->setActive(true);
         m_previewed = state->currentIndex();
@@ -67,7 +67,7 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
         end();
     } else if (input.device == ScrollInput::Device::wheel) {
         m_wheelEnd = m_scheduler.scheduleAfter(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(state->snapCooldown)),
+            std::chrono::nanoseconds(PagedScrollState::snapCooldown),
             [this] {
                 m_wheelEnd.reset();
                 end();
@@ -81,7 +81,7 @@ void PagedScrollOverlay::end() {
     if (!state) return;
     const int index = state->currentIndex();
     state->setPosition(index);
-    state->lastSnappedIndex = index;
+    state->setLastSnappedIndex(index);
     state->setActive(false);
     if (m_inputs.onCommit) m_inputs.onCommit(index);
 }

@@ -1,5 +1,6 @@
 #include "dock/icon/RightClickPanelModifier.h"
 
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 

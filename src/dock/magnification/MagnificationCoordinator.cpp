@@ -1,6 +1,7 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 
-#include "dock/DockAnimationSpeed.h"
+#include "dock/magnification/MagnificationPauses.h"
+#include "dock/magnification/MagnificationPointerInput.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -19,8 +20,9 @@ constexpr double sweepSpeed = 1000;
 MagnificationCoordinator::MagnificationCoordinator(platform::Platform& platform, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_structuralSlideWork(platform.scheduler())
-    , m_positionRecomputeWork(platform.scheduler()) {}
+    , m_positionRecomputeWork(platform.scheduler())
+    , m_pauses(std::make_unique<MagnificationPauses>(*this))
+    , m_pointerInput(std::make_unique<MagnificationPointerInput>(*this)) {}
 
 MagnificationCoordinator::~MagnificationCoordinator() = default;
 
@@ -355,6 +357,7 @@ void MagnificationCoordinator::easeToRest() {
         if (slot.onEaseToRest) callbacks.push_back(slot.onEaseToRest);
     }
     m_nearestSlotIndex = -1;
+    m_lastEaseToRestTime = now();
     for (const EaseToRestCallback& callback : callbacks)
         callback();
     m_state.setElasticEaseSession(m_state.elasticEaseSession() + 1);
@@ -388,56 +391,6 @@ void MagnificationCoordinator::publishNearestState() {
 
 bool MagnificationCoordinator::hasPauseReason(const PauseReason& reason) const {
     return std::find(m_pauseReasons.begin(), m_pauseReasons.end(), reason) != m_pauseReasons.end();
-}
-
-void MagnificationCoordinator::pause(const PauseReason& reason) {
-    if (hasPauseReason(reason)) return;
-    m_pauseReasons.push_back(reason);
-    m_state.setPaused(true);
-}
-
-void MagnificationCoordinator::resume(const PauseReason& reason) {
-    const auto found = std::find(m_pauseReasons.begin(), m_pauseReasons.end(), reason);
-    if (found == m_pauseReasons.end()) return;
-    m_pauseReasons.erase(found);
-    if (reason.kind == PauseReason::scroll) applyDeferredPositionRecompute();
-    if (m_pauseReasons.empty()) m_state.setPaused(false);
-}
-
-void MagnificationCoordinator::beginStructuralSlide(double seconds) {
-    m_isStructuralSlideActive = true;
-    pause(PauseReason::structuralSlide);
-    const double duration = DockAnimationSpeed::derivedDuration(seconds, DockAnimationSpeed::current());
-    if (duration <= 0) {
-        endStructuralSlide();
-        return;
-    }
-    m_structuralSlideWork.schedule(duration, [this] { endStructuralSlide(); });
-}
-
-void MagnificationCoordinator::endStructuralSlide() {
-    m_structuralSlideWork.cancel();
-    m_isStructuralSlideActive = false;
-    resume(PauseReason::structuralSlide);
-    if (m_onStructuralSlideEnded) {
-        const auto callback = m_onStructuralSlideEnded;
-        callback();
-    }
-}
-
-void MagnificationCoordinator::beginFileDrag() {
-    if (++m_fileDragTargetCount == 1) pause(PauseReason::fileDrag);
-}
-
-void MagnificationCoordinator::endFileDrag() {
-    if (m_fileDragTargetCount == 0) return;
-    if (--m_fileDragTargetCount == 0) resume(PauseReason::fileDrag);
-}
-
-void MagnificationCoordinator::tearDown() {
-    m_structuralSlideWork.cancel();
-    m_isStructuralSlideActive = false;
-    resume(PauseReason::structuralSlide);
 }
 
 // MARK: Bar inputs and hover

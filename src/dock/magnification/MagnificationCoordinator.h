@@ -2,19 +2,23 @@
 
 #include "dock/DockWorkItem.h"
 #include "dock/magnification/DockMagnificationState.h"
+#include "panels/host/MagnificationPopoverRegistry.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/MagnificationStyle.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,10 +28,13 @@ class Platform;
 
 namespace quayline {
 
+class MagnificationPauses;
+class MagnificationPointerInput;
+
 // The magnification engine of one bar: the registry of icon slots (one per element that magnifies or must
 // stay still under the pointer), the pause reasons, and the state its views observe. Positions are points
 // along the dock axis in the icon row's coordinates. Main thread only.
-class MagnificationCoordinator : public QObject {
+class MagnificationCoordinator : public QObject, public MagnificationPopoverRegistry {
     Q_OBJECT
 public:
     // Accessories are the fixed pieces before and after the scrolling row (dock controls, widgets).
@@ -177,21 +184,63 @@ public:
     // The nearest slot's values to the state, past their steps only.
     void publishNearestState();
 
-    // Pauses: magnification stays paused while any reason is held.
+    // Pauses: magnification stays paused while any reason is held (MagnificationPauses).
+    MagnificationPauses& pauses() { return *m_pauses; }
+    const MagnificationPauses& pauses() const { return *m_pauses; }
     void pause(const PauseReason& reason);
     void resume(const PauseReason& reason);
     bool isPaused() const { return !m_pauseReasons.empty(); }
     bool hasPauseReason(const PauseReason& reason) const;
+    const std::vector<PauseReason>& pauseReasons() const { return m_pauseReasons; }
     // Pauses for the slide of a rebuilt row; a second call starts the time again.
     void beginStructuralSlide(double seconds);
-    bool isStructuralSlideActive() const { return m_isStructuralSlideActive; }
-    void setOnStructuralSlideEnded(std::function<void()> callback) { m_onStructuralSlideEnded = std::move(callback); }
-    // Drop targets with a file drag inside: the first pauses, the last to end resumes.
+    bool isStructuralSlideActive() const;
+    void setOnStructuralSlideEnded(std::function<void()> callback);
+    // Drop targets with a file drag inside: the first pauses, the last to end resumes after a short grace.
     void beginFileDrag();
     void endFileDrag();
-    int fileDragTargetCount() const { return m_fileDragTargetCount; }
+    void cancelFileDrag();
+    int fileDragTargetCount() const;
+    // Panels shown over the dock (the panel host).
+    QUuid registerPopover(bool keepsLive) override;
+    void unregisterPopover(const QUuid& id) override;
+    // The rectangle an icon's unmagnified frame (screen coordinates) becomes as the icon is shown now.
+    QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const;
+    // Every pause dropped, the pointer forgotten, the icons spring back.
+    void resetToRest();
+    // Whether icons still move or stand off rest.
+    bool hasVisualActivity() const;
     // The container leaves the screen: no slide pending.
     void tearDown();
+
+    // Pointer intake (MagnificationPointerInput): positions in the dock window's coordinates.
+    MagnificationPointerInput& pointerInput() { return *m_pointerInput; }
+    const MagnificationPointerInput& pointerInput() const { return *m_pointerInput; }
+    void handlePointer(bool probeOnly, QPointF point);
+    void scheduleMouseExit();
+    // Every scroll step of the icon row: paused until `seconds` after the last one.
+    void pauseForScroll(double seconds);
+    void setScrollEndedPinnedToEdge(bool pinned);
+    // Written by the scrolling row.
+    double scrollOffset() const { return m_scrollOffset; }
+    void setScrollOffset(double offset) { m_scrollOffset = offset; }
+    double contentCenteringInset() const { return m_contentCenteringInset; }
+    void setContentCenteringInset(double inset) { m_contentCenteringInset = inset; }
+
+    // What pauses and the pointer ask of the engine.
+    void updatePointerPosition(double position);
+    void clearNearestSlot();
+    double currentSpeed() const { return m_currentSpeed; }
+    void setCurrentSpeed(double speed) { m_currentSpeed = speed; }
+    void forgetRecalcPosition();
+    // Every slot off rest is sent back towards it (the springs take it from there).
+    void springBackToRest();
+    bool hasBounceActivity() const { return m_hasBounceActivity; }
+    double lastEaseToRestTime() const { return m_lastEaseToRestTime; }
+    // Where a point over magnified icons lies on the unmagnified layout; none when nothing is magnified.
+    std::optional<QPointF> unmagnifiedPoint(QPointF point, const QRectF& contentRect) const;
+    double now() const;
+    platform::Platform& platform() const { return m_platform; }
 
     // Written by the bar and the scrolling row.
     void setViewportFrame(const QRectF& frame, std::optional<double> contentEntryInset);
@@ -217,19 +266,19 @@ public:
     void clearVisualHover(const QString& id);
 
 private:
-    double now() const;
+    friend class MagnificationPauses;
+    friend class MagnificationPointerInput;
+
     void removeSlot(int index);
     void rebuildWideSlotIndices();
     void recomputeSlotSpans();
     void schedulePositionRecompute(bool needsSort);
     void applyDeferredPositionRecompute();
-    void endStructuralSlide();
     const IconSlot* newestRegistration(const QString& id) const;
 
     platform::Platform& m_platform;
     DockMagnificationState m_state;
     std::vector<PauseReason> m_pauseReasons;
-    int m_fileDragTargetCount = 0;
     double m_iconSize = 0;
     double m_maxScale = 1.0;
     double m_effectDistance = 0;
@@ -249,10 +298,7 @@ private:
     QHash<QString, std::map<QUuid, IconSlot>> m_slotOwners;
     quint64 m_nextGeneration = 0;
     double m_lastSlotChurnTime = 0;
-    bool m_isStructuralSlideActive = false;
-    DockWorkItem m_structuralSlideWork;
     DockWorkItem m_positionRecomputeWork;
-    std::function<void()> m_onStructuralSlideEnded;
     QSet<QString> m_retiredSlotTombstones;
     QRectF m_viewportFrame;
     QRectF m_activeContentFrame;
@@ -269,6 +315,14 @@ private:
     double m_smoothedCursorSpeed = 0;
     std::vector<double> m_recentHoverEntryTimes;
     std::optional<std::pair<QString, std::function<void()>>> m_visualHoverClear;
+    double m_scrollOffset = 0;
+    double m_contentCenteringInset = 0;
+    double m_currentSpeed = 10;
+    double m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
+    double m_lastEaseToRestTime = -1;
+    // Last: they cancel their pending work before the rest goes.
+    std::unique_ptr<MagnificationPauses> m_pauses;
+    std::unique_ptr<MagnificationPointerInput> m_pointerInput;
 };
 
 inline size_t qHash(MagnificationCoordinator::SlotRegion region, size_t seed = 0) {

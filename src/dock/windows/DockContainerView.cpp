@@ -8,6 +8,7 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DockView.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/AutoHideOverlay.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "dock/windows/DockBackgroundView.h"
@@ -142,6 +143,9 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     DockFrameReporter::Inputs reporterInputs;
     reporterInputs.screenIdentifier = screenId;
     reporterInputs.screen = m_inputs.screen;
+    reporterInputs.magnificationCoordinator = [this]() -> QObject* {
+        return m_dockView ? m_dockView->magnificationCoordinator() : nullptr;
+    };
     reporterInputs.isSlidOffscreen = [this] { return m_controller && m_controller->isSlidOffscreen(); };
     reporterInputs.isFullscreenOnThisDisplay = [this] {
         return m_controller && m_controller->isFullscreenOnThisDisplay();

@@ -1,5 +1,6 @@
 #include "dock/windows/DockFrameReporter.h"
 
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockFrameStore.h"
 #include "dock/windows/DockIntellihideMonitor.h"
 #include "dock/windows/FloatingNSWindow.h"
@@ -224,8 +225,8 @@ void DockFrameReporter::hostWindowChanged(QWidget* previous) {
     if (auto* floating = qobject_cast<FloatingNSWindow*>(previous))
         if (auto* old = qobject_cast<WindowMouseTracker*>(floating->contentView())) {
             old->onHoverChange = nullptr;
-            if (old->coordinator && old->coordinator == ask<QObject*>(m_inputs.magnificationCoordinator, nullptr))
-                old->coordinator = nullptr;
+            if (old->coordinator() && old->coordinator() == ask<QObject*>(m_inputs.magnificationCoordinator, nullptr))
+                old->attach(nullptr);
         }
     m_frameRegistry->setWindow(m_hostWindow);
     attachMouseTracker();
@@ -237,8 +238,8 @@ void DockFrameReporter::hostWindowChanged(QWidget* previous) {
 void DockFrameReporter::attachMouseTracker() {
     WindowMouseTracker* target = tracker();
     if (!target) return;
-    target->coordinator = ask<QObject*>(m_inputs.magnificationCoordinator, nullptr);
-    m_linkedCoordinator = target->coordinator;
+    target->attach(qobject_cast<MagnificationCoordinator*>(ask<QObject*>(m_inputs.magnificationCoordinator, nullptr)));
+    m_linkedCoordinator = target->coordinator();
     QPointer<DockFrameReporter> self(this);
     target->onHoverChange = [self](bool hovered) {
         if (!self || ask(self->m_inputs.isSlidOffscreen, false)) return;
@@ -250,7 +251,7 @@ void DockFrameReporter::detachMouseTracker() {
     if (WindowMouseTracker* target = tracker()) {
         target->onHoverChange = nullptr;
         // Another dock's coordinator may have linked itself since.
-        if (target->coordinator == m_linkedCoordinator) target->coordinator = nullptr;
+        if (target->coordinator() == m_linkedCoordinator) target->attach(nullptr);
     }
 }
 

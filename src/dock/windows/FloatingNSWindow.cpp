@@ -255,7 +255,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
     if (outside) {
         // Only the move that leaves the dock gets through.
         if (!m_mouseInHitRect) return true;
-        found->pointerExited();
+        found->pointerExited(p - found->pos());
         m_mouseInHitRect = false;
         m_lastSuperSendTime = now();
         return deliver(event);
@@ -264,7 +264,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
     m_mouseInHitRect = true;
     const QPointF t = p - found->pos();
     if (realMove) found->pointerMoved(t);
-    const std::optional<QPointF> q = found->restingPoint(t);
+    const std::optional<QPointF> q = found->unmagnifiedPoint(t);
     const double time = now();
     if (wasInside && time - m_lastSuperSendTime < superSendInterval) return true;
     m_lastSuperSendTime = time;
@@ -319,7 +319,7 @@ std::optional<QPointF> FloatingNSWindow::edgeTarget(WindowMouseTracker& tracker,
     const QRectF hit = tracker.hitRect();
     if (c.isEmpty() || hit.isEmpty() || !hit.contains(t)) return std::nullopt;
     const bool horizontal = isHorizontal(tracker.dockPosition());
-    if (const std::optional<QPointF> q = tracker.restingPoint(t)) {
+    if (const std::optional<QPointF> q = tracker.unmagnifiedPoint(t)) {
         const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
                                         c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())
                                      : (c.top() - 2 <= q->y() && q->y() <= c.bottom() + 2 &&

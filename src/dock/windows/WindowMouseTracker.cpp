@@ -1,6 +1,12 @@
 #include "dock/windows/WindowMouseTracker.h"
 
+#include "dock/DockWorkItem.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/FloatingNSWindow.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Platform.h"
 
 #include <QResizeEvent>
 
@@ -11,7 +17,27 @@ WindowMouseTracker::WindowMouseTracker(QWidget* parent)
     setMouseTracking(true);
 }
 
-WindowMouseTracker::~WindowMouseTracker() = default;
+WindowMouseTracker::~WindowMouseTracker() {
+    m_spaceSettleReconcileWork.reset();
+    if (m_coordinator && m_coordinator->pointerInput().mouseTracker() == this)
+        m_coordinator->pointerInput().setMouseTracker(nullptr);
+}
+
+void WindowMouseTracker::attach(MagnificationCoordinator* coordinator) {
+    if (m_coordinator != coordinator) {
+        if (m_coordinator && m_coordinator->pointerInput().mouseTracker() == this)
+            m_coordinator->pointerInput().setMouseTracker(nullptr);
+        // The pending re-check runs on the old coordinator's clock.
+        m_spaceSettleReconcileWork.reset();
+    }
+    m_coordinator = coordinator;
+    if (coordinator) coordinator->pointerInput().setMouseTracker(this);
+    subscribeToSpaceChanges();
+}
+
+MagnificationCoordinator* WindowMouseTracker::coordinator() const {
+    return m_coordinator;
+}
 
 void WindowMouseTracker::setEdgeGuardRect(const QRectF& rect) {
     if (rect == m_edgeGuardRect) return;
@@ -22,20 +48,26 @@ void WindowMouseTracker::setEdgeGuardRect(const QRectF& rect) {
 void WindowMouseTracker::setBaseHitRect(const QRectF& rect) {
     if (rect == m_baseHitRect) return;
     m_baseHitRect = rect;
-    if (rect.isEmpty()) setHovered(false);
-    recomputeHitRect();
+    if (rect.isEmpty()) m_hoverLatched = false;
+    updateHitRect();
 }
 
 void WindowMouseTracker::setMagnificationOverflow(double overflow) {
     if (overflow == m_magnificationOverflow) return;
     m_magnificationOverflow = overflow;
-    recomputeHitRect();
+    updateHitRect();
+}
+
+void WindowMouseTracker::setMagnificationActive(bool active) {
+    if (active == m_magnificationActive) return;
+    m_magnificationActive = active;
+    updateHitRect();
 }
 
 void WindowMouseTracker::setDockPosition(DockPosition position) {
     if (position == m_dockPosition) return;
     m_dockPosition = position;
-    recomputeHitRect();
+    updateHitRect();
 }
 
 void WindowMouseTracker::setRestrictsHitTestToRect(bool on) {
@@ -44,24 +76,29 @@ void WindowMouseTracker::setRestrictsHitTestToRect(bool on) {
     Q_EMIT restrictsHitTestToRectChanged();
 }
 
-void WindowMouseTracker::recomputeHitRect() {
+QRectF WindowMouseTracker::effectiveHitRect() const {
+    return m_hitRect.isEmpty() ? QRectF(rect()) : m_hitRect;
+}
+
+void WindowMouseTracker::updateHitRect() {
     QRectF hit = m_baseHitRect;
-    if (!hit.isEmpty() && m_magnificationOverflow > 0) {
-        // Magnified icons grow away from the dock edge.
-        const double o = m_magnificationOverflow;
+    if (m_magnificationActive && m_magnificationOverflow > 0 && !hit.isEmpty()) {
+        // Magnified icons grow towards the middle of the screen.
+        const double g = m_magnificationOverflow;
         switch (m_dockPosition) {
         case DockPosition::bottom:
+            hit.setTop(hit.top() - g);
+            break;
         case DockPosition::top:
-            hit.setTop(hit.top() - o);
+            hit.setBottom(hit.bottom() + g);
             break;
         case DockPosition::left:
-            hit.setRight(hit.right() + o);
+            hit.setRight(hit.right() + g);
             break;
         case DockPosition::right:
-            hit.setLeft(hit.left() - o);
+            hit.setLeft(hit.left() - g);
             break;
         }
-        hit = hit.intersected(QRectF(rect()));
     }
     if (hit == m_hitRect) return;
     m_hitRect = hit;
@@ -69,25 +106,106 @@ void WindowMouseTracker::recomputeHitRect() {
     Q_EMIT hitRectChanged();
 }
 
-std::optional<QPointF> WindowMouseTracker::restingPoint(QPointF point) const {
-    if (!magnificationActive() || m_dockContentRect.isEmpty() || !restingPointProvider) return std::nullopt;
-    return restingPointProvider(point);
+std::optional<QPointF> WindowMouseTracker::unmagnifiedPoint(QPointF point) const {
+    if (!m_magnificationActive || m_dockContentRect.isEmpty() || !m_coordinator) return std::nullopt;
+    return m_coordinator->unmagnifiedPoint(point, m_dockContentRect);
+}
+
+std::optional<QPointF> WindowMouseTracker::cursor() const {
+    if (!m_coordinator || !window()) return std::nullopt;
+    return m_coordinator->pointerInput().cursorInTracker();
 }
 
 void WindowMouseTracker::pointerMoved(QPointF point) {
-    setHovered(!m_hitRect.isEmpty() && m_hitRect.contains(point));
-    if (onPointerMoved) onPointerMoved(point);
+    m_lastPoint = point;
+    if (!effectiveHitRect().contains(point)) {
+        if (m_pointerInside) mouseExited(point);
+        return;
+    }
+    if (!m_pointerInside) {
+        mouseEntered(point);
+        return;
+    }
+    if (m_coordinator) m_coordinator->handlePointer(false, point);
 }
 
-void WindowMouseTracker::pointerExited() {
-    setHovered(false);
-    if (onPointerExited) onPointerExited();
+void WindowMouseTracker::pointerExited(std::optional<QPointF> point) {
+    if (m_pointerInside) mouseExited(point.value_or(m_lastPoint));
 }
 
-void WindowMouseTracker::setHovered(bool hovered) {
-    if (hovered == m_hoverLatched) return;
-    m_hoverLatched = hovered;
-    if (onHoverChange) onHoverChange(hovered);
+void WindowMouseTracker::mouseEntered(QPointF eventPoint) {
+    m_pointerInside = true;
+    const QPointF p = cursor().value_or(eventPoint);
+    if (m_coordinator) m_coordinator->handlePointer(false, p);
+    if (!m_hoverLatched) {
+        m_hoverLatched = true;
+        if (onHoverChange) onHoverChange(true);
+    }
+}
+
+void WindowMouseTracker::mouseExited(QPointF eventPoint) {
+    const QPointF p = cursor().value_or(eventPoint);
+    const PanelCoordinator* panels = PanelCoordinator::shared();
+    // The window reported a leave that the cursor contradicts: only an open panel makes it count.
+    if (effectiveHitRect().contains(p) && !(panels && panels->currentlyDisplayedID())) return;
+    m_pointerInside = false;
+    m_hoverLatched = false;
+    if (m_coordinator) m_coordinator->scheduleMouseExit();
+    if (onHoverChange) onHoverChange(false);
+}
+
+void WindowMouseTracker::handlePointerLeft() {
+    resetWindowHitCache();
+    m_pointerInside = false;
+    if (m_coordinator) m_coordinator->scheduleMouseExit();
+    if (m_hoverLatched) {
+        m_hoverLatched = false;
+        if (onHoverChange) onHoverChange(false);
+    }
+}
+
+void WindowMouseTracker::reconcileWithCursor() {
+    if (!window()) return;
+    const std::optional<QPointF> p = cursor();
+    if (!p) return;
+    if (effectiveHitRect().contains(*p))
+        resyncWithCursor(true);
+    else
+        handlePointerLeft();
+}
+
+void WindowMouseTracker::resyncWithCursor(bool probeOnly) {
+    if (!m_coordinator || !window()) return;
+    if (const std::optional<QPointF> p = cursor()) m_coordinator->handlePointer(probeOnly, *p);
+}
+
+void WindowMouseTracker::subscribeToSpaceChanges() {
+    if (m_spaceChangeSubscription) return;
+    paneforge::Paneforge* facade = paneforge::Paneforge::shared();
+    if (!facade) return;
+    QPointer<WindowMouseTracker> self(this);
+    m_spaceChangeSubscription =
+        connect(facade, &paneforge::Paneforge::processEvents, this, [self](const paneforge::ProcessEvent& event) {
+            if (event.kind != paneforge::ProcessEvent::Kind::spaceChanged || !self) return;
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) self->spaceChanged();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void WindowMouseTracker::spaceChanged() {
+    reconcileWithCursor();
+    if (!m_coordinator) return;
+    // Windows of the new space settle a moment later: the cursor is read once more then.
+    if (!m_spaceSettleReconcileWork)
+        m_spaceSettleReconcileWork = std::make_unique<DockWorkItem>(m_coordinator->platform().scheduler());
+    QPointer<WindowMouseTracker> self(this);
+    m_spaceSettleReconcileWork->schedule(spaceSettleDelay, [self] {
+        if (self) self->reconcileWithCursor();
+    });
 }
 
 void WindowMouseTracker::resetWindowHitCache() {
@@ -96,7 +214,7 @@ void WindowMouseTracker::resetWindowHitCache() {
 
 void WindowMouseTracker::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    recomputeHitRect();
+    updateHitRect();
     resetWindowHitCache();
 }
 
@@ -104,6 +222,11 @@ void WindowMouseTracker::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     resetWindowHitCache();
     pointerExited();
+}
+
+void WindowMouseTracker::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    subscribeToSpaceChanges();
 }
 
 } // namespace quayline

@@ -2,36 +2,53 @@
 
 #include "settings/store/DockPosition.h"
 
+#include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quayline {
 
-// The content view of every dock window: it knows where the pointer counts as over the dock. Its
-// coordinates are the window's (origin top left, y down). The dock container sets the regions; the dock
-// window reads the hit rectangle, feeds it the pointer and shapes its input from it. The magnification
-// engine links itself through the hooks below. Main thread.
+class DockWorkItem;
+class MagnificationCoordinator;
+
+// The content view of every dock window: it knows where the pointer counts as over the dock. Its coordinates
+// are the window's (origin top left, y down). The dock container sets the regions and attaches the bar's
+// magnification coordinator; the dock window reads the hit rectangle, shapes its input from it and feeds the
+// tracker the pointer. Entering and leaving the hit rectangle reach the coordinator as entry and exit (each
+// reads the cursor once), moves in between as motion; the cursor is read again after a space change. Main
+// thread.
 class WindowMouseTracker : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QRectF hitRect READ hitRect NOTIFY hitRectChanged)
     Q_PROPERTY(bool restrictsHitTestToRect READ restrictsHitTestToRect WRITE setRestrictsHitTestToRect NOTIFY
                    restrictsHitTestToRectChanged)
 public:
+    static constexpr double spaceSettleDelay = 0.7;
+
     explicit WindowMouseTracker(QWidget* parent = nullptr);
     ~WindowMouseTracker() override;
+
+    // Links the coordinator (weakly) and makes it point back here; the previous one forgets this tracker.
+    void attach(MagnificationCoordinator* coordinator);
+    MagnificationCoordinator* coordinator() const;
 
     QRectF edgeGuardRect() const { return m_edgeGuardRect; }
     void setEdgeGuardRect(const QRectF& rect);
     QRectF baseHitRect() const { return m_baseHitRect; }
-    // An empty rectangle also ends a latched hover.
+    // An empty rectangle also ends a latched hover, silently.
     void setBaseHitRect(const QRectF& rect);
+    // How far magnified icons reach past the base rectangle towards the middle of the screen.
     double magnificationOverflow() const { return m_magnificationOverflow; }
     void setMagnificationOverflow(double overflow);
+    // Icons are magnified now: the hit rectangle takes in the overflow.
+    bool magnificationActive() const { return m_magnificationActive; }
+    void setMagnificationActive(bool active);
     QRectF dockContentRect() const { return m_dockContentRect; }
     void setDockContentRect(const QRectF& rect) { m_dockContentRect = rect; }
     DockPosition dockPosition() const { return m_dockPosition; }
@@ -41,28 +58,27 @@ public:
     bool restrictsHitTestToRect() const { return m_restrictsHitTestToRect; }
     void setRestrictsHitTestToRect(bool on);
     std::function<void(bool hovered)> onHoverChange;
-    // The magnification coordinator linked to this tracker (weak).
-    QPointer<QObject> coordinator;
 
-    // The dock's hit area: the base rectangle widened away from the dock edge by the magnification overflow,
-    // within the tracker's bounds.
     QRectF hitRect() const { return m_hitRect; }
+    // The hit rectangle, or the tracker's bounds while it is empty.
+    QRectF effectiveHitRect() const;
     bool hoverLatched() const { return m_hoverLatched; }
 
-    // Magnification hooks: whether icons are magnified now, the pointer's resting point on the unmagnified
-    // layout, and where the pointer is. Unset hooks mean no magnification.
-    std::function<bool()> isMagnificationActive;
-    std::function<std::optional<QPointF>(QPointF)> restingPointProvider;
-    std::function<void(QPointF)> onPointerMoved;
-    std::function<void()> onPointerExited;
+    // Where a point over magnified icons lies on the unmagnified layout; none unless icons are magnified and
+    // the dock has content.
+    std::optional<QPointF> unmagnifiedPoint(QPointF point) const;
 
-    bool magnificationActive() const { return isMagnificationActive && isMagnificationActive(); }
-    // None unless magnification is active and the dock has content.
-    std::optional<QPointF> restingPoint(QPointF point) const;
-
-    // From the dock window.
+    // From the dock window, in the tracker's coordinates: a move (entering, moving in, or leaving the hit
+    // rectangle), and the pointer leaving the window.
     void pointerMoved(QPointF point);
-    void pointerExited();
+    void pointerExited(std::optional<QPointF> point = std::nullopt);
+
+    // The pointer is no longer over the dock (also from the coordinator's periodic check).
+    void handlePointerLeft();
+    // Re-reads the cursor: inside the hit rectangle the coordinator takes it (bookkeeping only), else it is gone.
+    void reconcileWithCursor();
+    // Re-reads the cursor and hands it to the coordinator; probeOnly only updates its bookkeeping.
+    void resyncWithCursor(bool probeOnly);
 
 Q_SIGNALS:
     void hitRectChanged();
@@ -72,21 +88,33 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void recomputeHitRect();
-    void setHovered(bool hovered);
+    void updateHitRect();
+    void mouseEntered(QPointF eventPoint);
+    void mouseExited(QPointF eventPoint);
+    std::optional<QPointF> cursor() const;
     void resetWindowHitCache();
+    void subscribeToSpaceChanges();
+    void spaceChanged();
 
+    QPointer<MagnificationCoordinator> m_coordinator;
     QRectF m_edgeGuardRect;
     QRectF m_baseHitRect;
     double m_magnificationOverflow = 0;
+    bool m_magnificationActive = false;
     QRectF m_dockContentRect;
     DockPosition m_dockPosition = DockPosition::bottom;
     bool m_remapEdgeClicks = false;
     bool m_restrictsHitTestToRect = true;
     QRectF m_hitRect;
     bool m_hoverLatched = false;
+    // The pointer is within the effective hit rectangle, as far as the dock window has told.
+    bool m_pointerInside = false;
+    QPointF m_lastPoint;
+    QMetaObject::Connection m_spaceChangeSubscription;
+    std::unique_ptr<DockWorkItem> m_spaceSettleReconcileWork;
 };
 
 } // namespace quayline

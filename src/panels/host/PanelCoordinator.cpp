@@ -35,6 +35,9 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
                          .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")),
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
     m_currentlyDisplayedID.reset();
+    if (MagnificationPopoverRegistry* magnification = std::exchange(m_magnification, nullptr); m_magnificationGuard)
+        magnification->unregisterPopover(m_magnificationRegistration);
+    m_magnificationGuard = nullptr;
     if (QPointer<QWidget> panel = std::exchange(m_currentPanel, nullptr)) {
         panel->hide();
         panel->deleteLater();
@@ -49,6 +52,10 @@ void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest reques
     if (m_currentlyDisplayedID) hide(false, false);
     m_currentlyDisplayedID = request.id;
     m_currentOnDismiss = std::move(request.onDismiss);
+    if ((m_magnification = request.magnificationCoordinator)) {
+        m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
+        m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
+    }
     m_currentPanel = request.content;
     QWidget* panel = m_currentPanel;
     if (!panel) return;

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "panels/host/MagnificationPopoverRegistry.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 
@@ -21,7 +22,6 @@ class Platform;
 namespace quayline {
 
 class DockExpansionController;
-class MagnificationCoordinator;
 
 // The floating panel host: shows any panel anchored to a dock item. One instance, owned by the service
 // container and reached through shared().
@@ -50,7 +50,8 @@ public:
         QRectF anchorRect; // screen coordinates, bottom-left origin
         double crossAxisClampInset = 0;
         DockExpansionController* expansionController = nullptr;
-        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
+        MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
         bool keepsMagnificationLive = false;
         std::function<bool()> isAnchorHovered;
         bool retainOriginalFrame = false;
@@ -91,6 +92,10 @@ private:
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
     QList<QPointer<QWidget>> m_childPanels;
+    // The shown panel's registration with a dock's magnification; the guard sees the dock go first.
+    MagnificationPopoverRegistry* m_magnification = nullptr;
+    QPointer<QObject> m_magnificationGuard;
+    QUuid m_magnificationRegistration;
 };
 
 } // namespace quayline

@@ -184,7 +184,7 @@ TEST_F(MagnificationCoordinatorTest, configuring_resets_the_state_but_keeps_the_
     m_coordinator.pause(Reason::dragReorder);
     QSignalSpy paused(&state, &DockMagnificationState::isPausedChanged);
     m_coordinator.configure({.iconSize = 64, .maxScale = 2, .dockPosition = DockPosition::left});
-    EXPECT_EQ(state.elasticEaseSession(), 1);
+    EXPECT_EQ(state.elasticEaseSession(), 2) << "the pause eased to rest too";
     EXPECT_DOUBLE_EQ(state.leadingExpansion(), 0);
     EXPECT_FALSE(state.contentPosition());
     EXPECT_TRUE(state.isPaused());
@@ -219,6 +219,7 @@ TEST_F(MagnificationCoordinatorTest, structural_slide_pauses_for_its_time_and_a_
     EXPECT_FALSE(m_coordinator.isStructuralSlideActive()) << "half the time at double speed";
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     m_coordinator.beginStructuralSlide(0.45);
+    m_desktop.settle();
     EXPECT_FALSE(m_coordinator.isPaused()) << "no slide without animations";
     EXPECT_EQ(ended, 3);
 }
@@ -230,7 +231,8 @@ TEST_F(MagnificationCoordinatorTest, file_drags_pause_from_the_first_target_to_t
     EXPECT_TRUE(m_coordinator.hasPauseReason(Reason::fileDrag));
     m_coordinator.endFileDrag();
     m_coordinator.endFileDrag();
-    EXPECT_FALSE(m_coordinator.isPaused());
+    m_desktop.advance(150ms);
+    EXPECT_FALSE(m_coordinator.isPaused()) << "after a short grace";
     EXPECT_EQ(m_coordinator.fileDragTargetCount(), 0);
     const QUuid panel = QUuid::createUuid();
     m_coordinator.pause(Reason::popover(panel));

@@ -1,3 +1,5 @@
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/DockFrameReporter.h"
 #include "dock/windows/DockFrameStore.h"
@@ -143,6 +145,8 @@ TEST_F(DockWindowTest, input_passes_through_outside_the_hit_rectangle_and_the_sh
     // Magnified icons reach further from the edge.
     m_tracker->setBaseHitRect(QRectF(0, 50, 600, 50));
     m_tracker->setMagnificationOverflow(28.8);
+    EXPECT_EQ(layers().inputRegion(id()), QList<QRect>{QRect(0, 50, 600, 50)});
+    m_tracker->setMagnificationActive(true);
     EXPECT_EQ(layers().inputRegion(id()), QList<QRect>{QRect(0, 21, 600, 79)});
 
     m_tracker->setRestrictsHitTestToRect(false);
@@ -367,8 +371,8 @@ TEST_F(DockFrameReporterTest, geometry_changes_during_a_slide_leave_the_frame_st
 }
 
 TEST_F(DockFrameReporterTest, going_away_unlinks_the_tracker_only_from_its_own_magnification_coordinator) {
-    QObject own;
-    QObject other;
+    MagnificationCoordinator own(m_desktop.platform());
+    MagnificationCoordinator other(m_desktop.platform());
     FloatingNSWindow& window = makeWindow();
     for (const bool relinked : {false, true}) {
         SCOPED_TRACE(relinked ? "another dock linked itself since" : "still linked to this dock");
@@ -376,10 +380,14 @@ TEST_F(DockFrameReporterTest, going_away_unlinks_the_tracker_only_from_its_own_m
         inputs.magnificationCoordinator = [&] { return &own; };
         auto reporter = std::make_unique<DockFrameReporter>(m_desktop.platform(), inputs, services());
         reporter->windowChanged(&window);
-        ASSERT_EQ(m_tracker->coordinator, &own);
-        if (relinked) m_tracker->coordinator = &other;
+        ASSERT_EQ(m_tracker->coordinator(), &own);
+        EXPECT_EQ(own.pointerInput().mouseTracker(), m_tracker);
+        if (relinked) {
+            m_tracker->attach(&other);
+            EXPECT_EQ(own.pointerInput().mouseTracker(), nullptr);
+        }
         reporter.reset();
-        EXPECT_EQ(m_tracker->coordinator, relinked ? &other : nullptr);
+        EXPECT_EQ(m_tracker->coordinator(), relinked ? &other : nullptr);
         EXPECT_FALSE(m_tracker->onHoverChange);
     }
 }

@@ -1,0 +1,158 @@
+#include "MagnificationBarFixture.h"
+
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace quayline {
+namespace {
+
+class MagnificationPointerInputTest : public test::MagnificationBarFixture {};
+
+// A position handed to the coordinator, with the bar prepared first; engaged when it follows the pointer.
+struct FilterCase {
+    const char* name;
+    QPointF point;
+    std::optional<double> position; // along the row; none when it does not engage
+    bool live = false;              // magnification already follows the pointer from (224, 160)
+    std::function<void(MagnificationCoordinator&)> prepare = {};
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MagnificationPointerFilters : public test::MagnificationBarFixture,
+                                    public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(MagnificationPointerFilters, a_position_engages_magnification_only_where_the_dock_takes_the_pointer) {
+    const FilterCase& c = GetParam();
+    ASSERT_TRUE(desktop.advance(1s)); // past the slots' arrival
+    if (c.prepare) c.prepare(*coordinator);
+    if (c.live) {
+        coordinator->handlePointer(false, {224, 160});
+        ASSERT_EQ(contentPosition(), 124);
+        magnify(2, 1.57);
+    }
+    coordinator->handlePointer(false, c.point);
+    if (c.position) {
+        EXPECT_EQ(contentPosition(), c.position);
+        EXPECT_FALSE(pointer().isMouseExitPending());
+    } else {
+        EXPECT_EQ(contentPosition(), c.live ? std::optional<double>(124) : std::nullopt);
+    }
+}
+
+const auto activeFrom150 = [](MagnificationCoordinator& c) { c.setActiveContentFrame({150, 111.2, 250, 76.8}); };
+const auto showsHalf = [](MagnificationCoordinator& c) { c.setContentViewportFrame({100, 111.2, 150, 76.8}); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, MagnificationPointerFilters,
+    ::testing::Values(FilterCase{"the_band_above_the_icons_waits_for_the_row", {224, 120}, std::nullopt},
+                      FilterCase{"the_row_itself_engages", {224, 160}, 124},
+                      FilterCase{"the_edge_strip_below_the_row_engages", {224, 189}, 124},
+                      FilterCase{"a_disabled_edge_strip_does_not",
+                                 {224, 189},
+                                 std::nullopt,
+                                 false,
+                                 [](auto& c) { c.pointerInput().setEdgeZoneDisabled(true); }},
+                      FilterCase{"past_the_edge_strip_is_outside", {224, 218}, std::nullopt},
+                      FilterCase{"beside_a_resting_row_is_outside", {95, 160}, std::nullopt},
+                      FilterCase{"beside_a_live_row_within_the_end_tolerance_follows", {405, 160}, 305, true},
+                      FilterCase{"past_the_end_tolerance_is_outside", {425, 160}, std::nullopt, true},
+                      FilterCase{"over_a_magnified_icon_above_the_row_follows", {230, 100}, 130, true},
+                      FilterCase{"above_the_overflow_is_outside", {230, 80}, std::nullopt, true},
+                      FilterCase{"the_leading_dead_zone_is_outside", {140, 160}, std::nullopt, false, activeFrom150},
+                      FilterCase{"after_the_leading_dead_zone_engages", {160, 160}, 60, false, activeFrom150},
+                      FilterCase{"beyond_the_hover_spans_is_outside", {395, 160}, std::nullopt},
+                      FilterCase{"a_suppressed_dead_zone_takes_it",
+                                 {395, 160},
+                                 295,
+                                 false,
+                                 [](auto& c) { c.pointerInput().setDeadZoneSuppressedUntil(c.now() + 1); }},
+                      FilterCase{"scrolled_out_content_is_hidden", {300, 160}, std::nullopt, false, showsHalf},
+                      FilterCase{"the_visible_content_engages", {200, 160}, 100, false, showsHalf},
+                      FilterCase{"magnification_off_takes_nothing",
+                                 {224, 160},
+                                 std::nullopt,
+                                 false,
+                                 [](auto& c) { c.configure({.iconSize = 48, .maxScale = 1.6, .enabled = false}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MagnificationPointerInputTest, within_a_moment_of_slots_arriving_scrolled_out_content_is_not_hidden) {
+    coordinator->setContentViewportFrame({100, 111.2, 150, 76.8});
+    coordinator->handlePointer(false, {300, 160});
+    EXPECT_EQ(contentPosition(), 200);
+}
+
+TEST_F(MagnificationPointerInputTest, a_move_of_less_than_half_a_point_along_the_dock_changes_nothing) {
+    coordinator->handlePointer(false, {224, 160});
+    coordinator->handlePointer(false, {224.4, 175});
+    EXPECT_EQ(contentPosition(), 124);
+    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 124);
+    coordinator->handlePointer(false, {224.6, 175});
+    EXPECT_EQ(contentPosition(), 124.6);
+    // A probe keeps the books and hands nothing on.
+    coordinator->handlePointer(true, {250, 160});
+    EXPECT_EQ(contentPosition(), 124.6);
+    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 150);
+}
+
+TEST_F(MagnificationPointerInputTest, leaving_and_coming_back_within_the_exit_delay_keeps_magnification) {
+    move({224, 160});
+    magnify(2, 1.5);
+    move({224, 20});
+    EXPECT_TRUE(pointer().isMouseExitPending());
+    ASSERT_TRUE(desktop.advance(50ms));
+    move({226, 160});
+    EXPECT_FALSE(pointer().isMouseExitPending());
+    ASSERT_TRUE(desktop.advance(200ms));
+    EXPECT_EQ(contentPosition(), 126);
+
+    // Gone for good: after 0.09 s the icons go back to rest.
+    move({226, 20});
+    ASSERT_TRUE(desktop.advance(89ms));
+    EXPECT_TRUE(contentPosition());
+    ASSERT_TRUE(desktop.advance(1ms));
+    EXPECT_FALSE(contentPosition());
+    EXPECT_FALSE(pointer().hoverEnteredFromContent());
+    EXPECT_DOUBLE_EQ(lastScales[2], 1);
+}
+
+TEST_F(MagnificationPointerInputTest, the_exit_check_finds_the_cursor_back_over_the_row_and_follows_it) {
+    move({224, 160});
+    cursorAt({224, 20});
+    tracker->pointerExited(QPointF(224, 20));
+    // The window's report was late: the cursor is over the row again.
+    cursorAt({240, 160});
+    ASSERT_TRUE(desktop.advance(90ms));
+    EXPECT_EQ(contentPosition(), 140);
+}
+
+TEST_F(MagnificationPointerInputTest, the_periodic_check_catches_an_exit_the_window_system_did_not_report) {
+    move({224, 160});
+    ASSERT_TRUE(desktop.advance(1s));
+    pointer().reconcileCursorIfDue();
+    const double checked = pointer().lastCursorReconcileTime();
+    // The cursor left without an event.
+    cursorAt({224, 20});
+    ASSERT_TRUE(desktop.advance(240ms));
+    pointer().reconcileCursorIfDue();
+    EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), checked);
+    EXPECT_FALSE(pointer().isMouseExitPending());
+    ASSERT_TRUE(desktop.advance(10ms));
+    pointer().reconcileCursorIfDue();
+    EXPECT_GT(pointer().lastCursorReconcileTime(), checked);
+    EXPECT_TRUE(pointer().isMouseExitPending());
+    EXPECT_FALSE(tracker->hoverLatched());
+    ASSERT_TRUE(desktop.advance(90ms));
+    EXPECT_FALSE(contentPosition());
+    // At rest nothing is checked.
+    ASSERT_TRUE(desktop.advance(1s));
+    const double rested = pointer().lastCursorReconcileTime();
+    pointer().reconcileCursorIfDue();
+    EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), rested);
+}
+
+} // namespace
+} // namespace quayline
