@@ -128,6 +128,7 @@ void X11Input::onGenericEvent(const void* event) {
 }
 
 std::optional<QPointF> X11Input::pointerPosition() const {
+    ++m_pointerQueries;
     const auto state = queryPointer(*m_connection);
     if (!state) return std::nullopt;
     return m_displays.devicePixels().toLogical(state->position);

@@ -4,6 +4,7 @@
 
 #include "platform/Displays.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
     bool postKey(pid_t pid, QKeyCombination key) override;
     ~X11Input() override;
 
+    // How many times the pointer was asked of the X server (each is a round trip).
+    int pointerQueryCount() const { return m_pointerQueries.load(); }
+
 protected:
     void setDragMonitoring(bool on) override;
 
@@ -36,6 +40,7 @@ private:
     uint8_t m_inputOpcode = 0; // XInput 2.1 or later; 0 until looked up, or when missing
     int m_genericToken = 0;
     bool m_leftHeld = false;
+    mutable std::atomic<int> m_pointerQueries{0};
 };
 
 } // namespace platform::x11

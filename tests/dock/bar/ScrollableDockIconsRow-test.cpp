@@ -6,6 +6,8 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockScrollVisibilityModifier.h"
 #include "dock/bar/FloatingOverflowMaskView.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationPauses.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
@@ -203,6 +205,59 @@ TEST_F(ScrollableDockIconsRowTest, a_parked_hover_resumes_after_the_row_stops_mo
     ASSERT_TRUE(desktop.advance(100ms));
     EXPECT_EQ(resumed, 1);
     EXPECT_FALSE(DockIconHoverSuppression::hasPendingResumes());
+}
+
+TEST_F(ScrollableDockIconsRowTest, scrolling_tells_magnification_its_offset_and_pauses_it_until_the_row_rests) {
+    using Reason = MagnificationCoordinator::PauseReason;
+    MagnificationCoordinator coordinator(desktop.platform());
+    coordinator.configure({});
+    ScrollableDockIconsRow::Inputs inputs = row->inputs();
+    inputs.magnificationCoordinator = &coordinator;
+    inputs.reportsMagnificationScrollOffset = true;
+    row->setInputs(inputs);
+
+    wheel(QPoint(0, -200));
+    EXPECT_DOUBLE_EQ(coordinator.scrollOffset(), 100);
+    EXPECT_TRUE(coordinator.hasPauseReason(Reason::scroll));
+    EXPECT_FALSE(coordinator.pauses().scrollEndedPinnedToEdge());
+    // A hair's move is not worth telling, nor pausing for.
+    ASSERT_TRUE(desktop.advance(100ms));
+    row->scrollTo(100.04);
+    EXPECT_DOUBLE_EQ(coordinator.scrollOffset(), 100);
+    ASSERT_TRUE(desktop.advance(60ms));
+    EXPECT_FALSE(coordinator.isPaused());
+
+    // Running into the trailing end: the scroll ends pinned there.
+    wheel(QPoint(-4000, 0));
+    EXPECT_DOUBLE_EQ(coordinator.scrollOffset(), 888);
+    EXPECT_TRUE(coordinator.pauses().scrollEndedPinnedToEdge());
+    ASSERT_TRUE(desktop.advance(160ms));
+    EXPECT_FALSE(coordinator.isPaused());
+
+    // A row that keeps its offset to itself tells 0.
+    inputs.reportsMagnificationScrollOffset = false;
+    row->setInputs(inputs);
+    row->scrollTo(500);
+    EXPECT_DOUBLE_EQ(coordinator.scrollOffset(), 0);
+}
+
+TEST_F(ScrollableDockIconsRowTest, a_short_centred_row_tells_its_inset_only_when_it_reports_its_offset) {
+    MagnificationCoordinator coordinator(desktop.platform());
+    while (row->content().children().size() > 5)
+        row->content().takeChild(row->content().children().back().get());
+    for (const bool reports : {true, false}) {
+        SCOPED_TRACE(reports ? "reports" : "keeps it");
+        ScrollableDockIconsRow::Inputs inputs = row->inputs();
+        inputs.centersContent = true;
+        inputs.magnificationCoordinator = &coordinator;
+        inputs.reportsMagnificationScrollOffset = reports;
+        row->setInputs(inputs);
+        // Five icons (288 points) in 291.
+        row->place(QRectF(50, 60, 291, 48));
+        EXPECT_DOUBLE_EQ(row->centeringInset(), 1.5);
+        EXPECT_DOUBLE_EQ(coordinator.contentCenteringInset(), reports ? 1.5 : 0);
+        row->place(QRectF(50, 60, 300, 48));
+    }
 }
 
 } // namespace
