@@ -320,6 +320,41 @@ bool MagnificationPointerInput::isOverHiddenContent(double position) const {
     return (position < lo || position > hi) && !isOverAccessorySpan(position);
 }
 
+std::vector<QRectF> MagnificationPointerInput::displayedIconRects() const {
+    const MagnificationCoordinator& c = m_coordinator;
+    std::vector<QRectF> rects;
+    const QRectF r = contentRect();
+    if (r.isEmpty()) return rects;
+    const DockPosition position = c.dockPosition();
+    const bool horizontal = isHorizontal(position);
+    // Slot coordinates back to the window's along the dock.
+    const double toWindow = axisMin(c.viewportFrame(), horizontal) - c.scrollOffset() + c.contentCenteringInset();
+    for (int i = 0; i < int(c.slots().size()); ++i) {
+        const MagnificationCoordinator::IconSlot& slot = c.slots()[i];
+        const double bounce = std::max(0.0, slot.lastBounceOffset);
+        if (std::abs(slot.lastScale - 1) <= 0.001 && bounce <= 0.01) continue;
+        const double half = displayedHalfExtent(i, std::max(1.0, slot.lastScale));
+        const double centre = slot.centerAxis + slot.lastNudge + toWindow;
+        // Icons stand on the row's screen-side edge and grow and bounce away from it.
+        const double reach = c.iconSize() * std::max(1.0, slot.lastScale) + bounce;
+        switch (position) {
+        case DockPosition::bottom:
+            rects.emplace_back(centre - half, r.bottom() - reach, 2 * half, reach);
+            break;
+        case DockPosition::top:
+            rects.emplace_back(centre - half, r.top(), 2 * half, reach);
+            break;
+        case DockPosition::left:
+            rects.emplace_back(r.left(), centre - half, reach, 2 * half);
+            break;
+        case DockPosition::right:
+            rects.emplace_back(r.right() - reach, centre - half, reach, 2 * half);
+            break;
+        }
+    }
+    return rects;
+}
+
 void MagnificationPointerInput::reconcileCursorIfDue() {
     MagnificationCoordinator& c = m_coordinator;
     const double now = c.now();

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 namespace quayline {
 
@@ -58,6 +59,10 @@ public:
     double deadZoneSuppressedUntil() const { return m_deadZoneSuppressedUntil; }
     void setDeadZoneSuppressedUntil(double until) { m_deadZoneSuppressedUntil = until; }
     double lastCursorReconcileTime() const { return m_lastCursorReconcileTime; }
+
+    // Where icons magnified or bounced now show, in the dock window's coordinates: what a window without
+    // translucency must draw beyond its bar. Icons at rest are left out.
+    std::vector<QRectF> displayedIconRects() const;
 
     // The derived values of the filters, for the coordinator's other parts.
     QRectF contentRect() const;

@@ -3,12 +3,14 @@
 #include "core/ScreenIdentity.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/DockSettingsHolder.h"
+#include "dock/DockWorkItem.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DockView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideOverlay.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "dock/windows/DockBackgroundView.h"
@@ -277,10 +279,23 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     // New cells change the bar's length: it is placed again.
     connect(m_dockView, &DockView::barSizeChanged, this, &DockContainerView::relayout);
     connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
+    if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
+        m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
+        const auto follow = [this] {
+            if (!m_magnifiedShapeWork->isPending()) m_magnifiedShapeWork->schedule(0, [this] { updateContentShape(); });
+        };
+        const DockMagnificationState* state = &magnification->state();
+        connect(state, &DockMagnificationState::nearestScaleChanged, this, follow);
+        connect(state, &DockMagnificationState::isMagnifyingChanged, this, follow);
+        connect(state, &DockMagnificationState::contentPositionChanged, this, follow);
+    }
     relayout();
 }
 
 DockContainerView::~DockContainerView() {
+    // The bar goes after the members: its magnification tells nothing more.
+    if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
+        disconnect(&magnification->state(), nullptr, this, nullptr);
     disappeared();
     m_tick.stop();
     // The controller's hooks read the reporter: the controller goes first.
@@ -446,6 +461,10 @@ void DockContainerView::updateContentShape() {
     // The name pill stands beside the bar: it must not be cut off.
     if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
         shape |= pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
+    // Nor the icons magnified or bounced past it.
+    if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
+        for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
+            shape |= icon.translated(QPointF(origin)).toAlignedRect();
     floating->setContentShape(shape & floating->rect());
 }
 

@@ -23,6 +23,8 @@ class Platform;
 
 namespace quayline {
 
+class DockWorkItem;
+
 class AutoHideOverlay;
 class DockEdgeStrip;
 class DockExpansionController;
@@ -150,6 +152,8 @@ private:
     DockAppearTransitionModifier m_appear;
     QTimer m_tick;
     QSize m_shapeSize; // of the cached window shape, drawn at the origin
+    // Once per frame at most: the shape follows icons magnified or bounced past the bar.
+    std::unique_ptr<DockWorkItem> m_magnifiedShapeWork;
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;
     std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it

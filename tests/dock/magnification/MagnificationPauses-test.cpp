@@ -1,5 +1,6 @@
 #include "MagnificationBarFixture.h"
 
+#include "panels/host/PanelCoordinator.h"
 #include "settings/store/GestureKeys.h"
 
 #include <QSignalSpy>
@@ -304,6 +305,35 @@ TEST_F(MagnificationPausesTest,
     coordinator->pauseForScroll(0.16);
     ASSERT_TRUE(desktop.advance(200ms));
     EXPECT_EQ(contentPosition(), 124);
+}
+
+TEST_F(MagnificationPausesTest, a_panel_the_host_shows_over_the_dock_holds_magnification_while_it_shows) {
+    PanelCoordinator panels(desktop.platform());
+    const auto show = [&](bool keepsLive) {
+        PanelCoordinator::DismissalContainerRequest request;
+        request.id = QStringLiteral("actions");
+        request.magnificationCoordinator = coordinator.get();
+        request.keepsMagnificationLive = keepsLive;
+        panels.showInDismissalContainer(std::move(request));
+    };
+    show(false);
+    EXPECT_TRUE(coordinator->isPaused());
+    panels.hide(false, false);
+    EXPECT_FALSE(coordinator->isPaused());
+
+    show(true);
+    EXPECT_FALSE(coordinator->isPaused());
+    EXPECT_EQ(pauses().frozenLivePopoverIDs().size(), 1);
+    // Showing another panel hides this one first.
+    show(false);
+    EXPECT_TRUE(pauses().frozenLivePopoverIDs().isEmpty());
+    EXPECT_TRUE(coordinator->isPaused());
+
+    // The dock may go first; the hide then leaves it alone.
+    tracker.reset();
+    coordinator.reset();
+    panels.hide(false, false);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
 }
 
 struct AnchorCase {

@@ -154,5 +154,17 @@ TEST_F(MagnificationPointerInputTest, the_periodic_check_catches_an_exit_the_win
     EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), rested);
 }
 
+TEST_F(MagnificationPointerInputTest, magnified_and_bounced_icons_are_where_the_window_must_draw_beyond_its_bar) {
+    EXPECT_TRUE(pointer().displayedIconRects().empty());
+    coordinator->setScrollOffset(10);
+    coordinator->deliverSlotUpdate(QStringLiteral("icon-2"), 1.5, 4, 0, true);
+    coordinator->deliverBounce(QStringLiteral("icon-4"), 7, 0);
+    const std::vector<QRectF> rects = pointer().displayedIconRects();
+    ASSERT_EQ(rects.size(), 2u);
+    // Standing on the row's bottom edge (188), centred where the icon shows along the dock.
+    EXPECT_EQ(rects[0], QRectF(100 + 144 + 4 - 10 - 36, 188 - 72, 72, 72));
+    EXPECT_EQ(rects[1], QRectF(100 + 264 - 10 - 24, 188 - 55, 48, 55));
+}
+
 } // namespace
 } // namespace quayline

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -320,9 +322,14 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     ASSERT_TRUE(test::waitUntil([&] { return !view.isSlideTicking(); }, 2000ms));
     EXPECT_EQ(bounding().boundingRect(), bar) << "not the band along the screen";
     EXPECT_TRUE(bounding().contains(bar.center()));
+    // At rest the hit rectangle starts at the icons; it takes in more only while they are magnified.
+    const auto* tracker = qobject_cast<WindowMouseTracker*>(m_window->contentView());
+    ASSERT_TRUE(tracker);
+    const int hitTop = int(std::ceil(tracker->hitRect().top()));
     for (const QPoint corner : {bar.topLeft(), bar.topRight(), bar.bottomLeft(), bar.bottomRight()}) {
         EXPECT_FALSE(bounding().contains(corner)) << corner.x() << "," << corner.y();
-        EXPECT_TRUE(input().contains(corner)) << "the pointer still counts on the whole hit rectangle";
+        const QPoint inHit(corner.x(), std::max(corner.y(), hitTop));
+        EXPECT_TRUE(input().contains(inHit)) << "the pointer still counts on the whole hit rectangle";
     }
 
     SettingsStore::write(SettingsKeys::enableAutoHide(), true);
