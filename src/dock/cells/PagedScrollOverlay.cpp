@@ -66,12 +66,10 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
     if (ended) {
         end();
     } else if (input.device == ScrollInput::Device::wheel) {
-        m_wheelEnd = m_scheduler.scheduleAfter(
-            std::chrono::nanoseconds(PagedScrollState::snapCooldown),
-            [this] {
-                m_wheelEnd.reset();
-                end();
-            });
+        m_wheelEnd = m_scheduler.scheduleAfter(std::chrono::nanoseconds(PagedScrollState::snapCooldown), [this] {
+            m_wheelEnd.reset();
+            end();
+        });
     }
 }
 
