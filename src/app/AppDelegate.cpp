@@ -275,7 +275,7 @@ void AppDelegate::setupWindowsManager() {
 }
 
 void AppDelegate::teardownWindowsManager() {
-    m_iconAppearanceMonitor->dropWindow();
+    m_iconAppearanceMonitor->stop();
     if (m_windowsManager) {
         m_windowsManager->teardownWindows();
         DockNavController& navigation = m_windowsManager->dockNavController();

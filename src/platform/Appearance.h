@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -23,10 +24,14 @@ public:
     // Applies a scheme to the whole application (palette included); nothing follows the desktop's.
     virtual void setApplicationColorScheme(std::optional<ColorScheme> scheme) = 0;
     virtual std::optional<ColorScheme> applicationColorScheme() const = 0;
+    // The desktop's icon theme (x11: XSETTINGS "Net/IconThemeName"); nothing when the desktop names none.
+    virtual std::optional<QString> iconThemeName() const = 0;
 
 Q_SIGNALS:
     // colorScheme() changed, from the desktop or from setApplicationColorScheme.
     void colorSchemeChanged(platform::ColorScheme scheme);
+    // The desktop named another icon theme (or none).
+    void iconThemeNameChanged();
 
 protected:
     Appearance() = default;

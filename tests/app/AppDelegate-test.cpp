@@ -91,7 +91,7 @@ TEST_F(AppDelegateTest, a_launch_after_onboarding_brings_everything_up) {
     EXPECT_TRUE(delegate.container().windowSwitcherController().isRegistered());
     EXPECT_TRUE(delegate.container().rerideController().isSubscribed());
     ASSERT_NE(delegate.windowsManager(), nullptr);
-    EXPECT_TRUE(delegate.iconAppearanceMonitor().hasWindow());
+    EXPECT_TRUE(delegate.iconAppearanceMonitor().isStarted());
     EXPECT_TRUE(delegate.hasStatusBarItem());
     EXPECT_EQ(statusItem().installCount(), 1);
     EXPECT_TRUE(delegate.backupScheduler().isStarted());
@@ -258,7 +258,7 @@ TEST_F(AppDelegateTest, shutdown_stops_the_services_tears_the_docks_down_and_rem
     EXPECT_FALSE(delegate.container().windowSwitcherController().isRegistered());
     EXPECT_FALSE(delegate.container().rerideController().isSubscribed());
     EXPECT_EQ(delegate.windowsManager(), nullptr);
-    EXPECT_FALSE(delegate.iconAppearanceMonitor().hasWindow());
+    EXPECT_FALSE(delegate.iconAppearanceMonitor().isStarted());
     EXPECT_TRUE(delegate.container().quaylineService().nativeDockMenu().isShutDown());
     EXPECT_FALSE(statusItem().isInstalled());
     EXPECT_FALSE(delegate.hasStatusBarItem());

@@ -108,11 +108,14 @@ DockIndicator::DockIndicator(platform::Platform& platform, Inputs inputs, Colors
     , m_hover(inputs.isHovered ? 1.0 : 0.0)
     , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
     setFrame(QRectF(frame().topLeft(), frameSize(inputs.iconSize, inputs.position)));
-    if (m_inputs.state == Kind::launching) {
-        m_launchStart = now();
-        m_ticker.start();
-    }
+    if (m_inputs.state == Kind::launching) startPulse();
     syncVisibility();
+}
+
+void DockIndicator::startPulse() {
+    m_launchStart = now();
+    m_launchSpeed = DockAnimationSpeed::current();
+    if (LaunchingIndicatorPulse::isPulsing(0, m_launchSpeed)) m_ticker.start();
 }
 
 DockIndicator::~DockIndicator() = default;
@@ -131,10 +134,7 @@ void DockIndicator::setInputs(const Inputs& inputs) {
             m_hover.jumpTo(inputs.isHovered ? 1 : 0);
         }
     }
-    if (inputs.state == Kind::launching && old.state != Kind::launching) {
-        m_launchStart = now();
-        m_ticker.start();
-    }
+    if (inputs.state == Kind::launching && old.state != Kind::launching) startPulse();
     syncVisibility();
     update();
 }
@@ -168,7 +168,8 @@ bool DockIndicator::onFrame() {
     update();
     const bool moving = m_hover.isMoving(now());
     if (!moving) syncVisibility();
-    return moving || m_inputs.state == Kind::launching;
+    return moving || (m_inputs.state == Kind::launching &&
+                      LaunchingIndicatorPulse::isPulsing(now() - m_launchStart, m_launchSpeed));
 }
 
 void DockIndicator::syncVisibility() {
@@ -197,7 +198,7 @@ void DockIndicator::paint(QPainter& painter) const {
     if (m_inputs.state == Kind::launching) {
         const Geometry& shown = h >= 0.5 ? b : a;
         LaunchingIndicatorPulse pulse{colour, shown.pulseDotCount, length, barThickness, 4, 3, horizontal};
-        pulse.paint(painter, centre, now() - m_launchStart);
+        pulse.paint(painter, centre, now() - m_launchStart, m_launchSpeed);
     } else {
         const double barOpacity = lerp(a.barOpacity, b.barOpacity, h);
         if (barOpacity > 0) {

@@ -86,6 +86,7 @@ public:
 
 private:
     bool onFrame();
+    void startPulse();
     double now() const;
     void syncVisibility();
 
@@ -95,6 +96,7 @@ private:
     DockSlideSpring m_hover;
     DockFrameTicker m_ticker;
     double m_launchStart = 0;
+    double m_launchSpeed = 1; // read when the pulse starts
 };
 
 } // namespace quayline

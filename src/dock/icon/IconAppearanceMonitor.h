@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/Appearance.h"
+
+#include <QMetaObject>
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -8,22 +14,38 @@ class Platform;
 
 namespace quayline {
 
-// Watches for changes of the application-icon appearance through a tiny probe window.
+// Notices when the desktop starts drawing application icons another way (another icon theme, another colour
+// scheme) and makes every dock icon resolve its picture again: the pixmap cache is emptied and the profile
+// manager's custom icon version goes up by one. The first reading after start only sets the reference.
 class IconAppearanceMonitor : public QObject {
     Q_OBJECT
 public:
     explicit IconAppearanceMonitor(platform::Platform& platform);
     ~IconAppearanceMonitor() override;
 
-    // Puts up the probe window; nothing when it already exists.
+    // Starts watching; nothing when already started.
     void start();
-    bool hasWindow() const { return m_hasWindow; }
-    // Orders the probe window out and drops it (dock teardown).
-    void dropWindow();
+    bool isStarted() const { return m_started; }
+    // Stops watching (dock teardown); a later start takes a new reference.
+    void stop();
+
+    // What a change does, also for callers that learned of one themselves.
+    void iconAppearanceChanged();
 
 private:
+    struct Reading {
+        std::optional<QString> iconThemeName;
+        platform::ColorScheme colorScheme = platform::ColorScheme::light;
+        bool operator==(const Reading&) const = default;
+    };
+    Reading read() const;
+    void check();
+
     platform::Platform& m_platform;
-    bool m_hasWindow = false;
+    bool m_started = false;
+    std::optional<Reading> m_last;
+    QMetaObject::Connection m_themeConnection;
+    QMetaObject::Connection m_schemeConnection;
 };
 
 } // namespace quayline

@@ -1,34 +1,61 @@
 #include "dock/icon/LaunchingIndicatorPulse.h"
 
-#include "dock/icon/WindowCountDots.h"
-
+#include <QEasingCurve>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace quayline {
 
-double LaunchingIndicatorPulse::pulseOpacity(double phaseTime) {
-    const double wave = 0.5 + 0.5 * std::cos(2 * std::numbers::pi * phaseTime / period);
-    return 0.35 + 0.65 * wave;
+namespace {
+
+constexpr double instantSpeed = 3.99;
+
+const QEasingCurve& easeInEaseOut() {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve;
 }
 
-void LaunchingIndicatorPulse::paint(QPainter& painter, const QPointF& centre, double phaseTime) const {
+} // namespace
+
+double LaunchingIndicatorPulse::duration(double speed) {
+    if (!(speed > 0) || speed >= instantSpeed) return 0;
+    return 2 * fadeDuration * double(float(repeatCount)) / double(float(speed));
+}
+
+bool LaunchingIndicatorPulse::isPulsing(double elapsed, double speed) {
+    return elapsed >= 0 && elapsed < duration(speed);
+}
+
+double LaunchingIndicatorPulse::pulseOpacity(double elapsed, double speed) {
+    if (!isPulsing(elapsed, speed)) return 1;
+    const double local = std::fmod(elapsed * double(float(speed)), 2 * fadeDuration);
+    const double outward = local < fadeDuration ? local / fadeDuration : (2 * fadeDuration - local) / fadeDuration;
+    return 1 + (lowestOpacity - 1) * easeInEaseOut().valueForProgress(std::clamp(outward, 0.0, 1.0));
+}
+
+void LaunchingIndicatorPulse::paint(QPainter& painter, const QPointF& centre, double elapsed, double speed) const {
     painter.save();
-    painter.setOpacity(painter.opacity() * pulseOpacity(phaseTime));
-    if (dotCount > 0) {
-        WindowCountDots dots{dotCount, color,      isHorizontal ? DockPosition::bottom : DockPosition::left,
-                             dotSize,  dotSpacing, false,
-                             false};
-        dots.paint(painter, centre);
-    } else {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
+    painter.setOpacity(painter.opacity() * pulseOpacity(elapsed, speed));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    if (dotCount < 1) {
         const QSizeF size = isHorizontal ? QSizeF(barLength, thickness) : QSizeF(thickness, barLength);
-        const QRectF bar(centre - QPointF(size.width() / 2, size.height() / 2), size);
-        painter.drawRoundedRect(bar, thickness / 2, thickness / 2);
+        painter.drawRoundedRect(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), thickness / 2,
+                                thickness / 2);
+    } else {
+        const double total = dotCount * dotSize + (dotCount - 1) * dotSpacing;
+        double along = (isHorizontal ? centre.x() : centre.y()) - total / 2 + dotSize / 2;
+        for (int i = 0; i < dotCount; ++i, along += dotSize + dotSpacing) {
+            const QPointF c = isHorizontal ? QPointF(along, centre.y()) : QPointF(centre.x(), along);
+            painter.drawEllipse(c, dotSize / 2, dotSize / 2);
+        }
     }
     painter.restore();
 }

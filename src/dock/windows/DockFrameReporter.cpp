@@ -55,14 +55,14 @@ void DockFrameReporter::dockGeometryChanged(const QRectF& rect) {
     if (ask(m_inputs.isShelfTransitioning, false) || ask(m_inputs.isStructuralSlideActive, false) ||
         ask(m_inputs.autoHideSlideGate, false))
         return;
-    m_dockFrameStore->setFrame(rect);
+    m_dockFrameStore->update(rect);
     reportDockFrames();
     updateMouseTrackerRegions();
 }
 
 void DockFrameReporter::syncDockFrameStore() {
     if (const std::optional<QRectF> registered = m_frameRegistry->frame(QString::fromLatin1(dockFrameId)))
-        m_dockFrameStore->setFrame(*registered);
+        m_dockFrameStore->update(*registered);
     reportDockFrames();
     updateMouseTrackerRegions();
 }

@@ -16,7 +16,8 @@ public:
 
     QRectF frame() const { return m_frame; }
     QRectF latest() const { return m_latest; }
-    void setFrame(const QRectF& rect) {
+    // Always the latest; the observed frame only when it differs.
+    void update(const QRectF& rect) {
         m_latest = rect;
         if (rect == m_frame) return;
         m_frame = rect;

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Appearance.h"
 
+#include "platform/x11/X11IconThemeWatcher.h"
+
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -57,11 +59,14 @@ QPalette paletteFor(ColorScheme scheme) {
 
 } // namespace
 
-X11Appearance::X11Appearance(QDBusConnection bus)
+X11Appearance::X11Appearance(QDBusConnection bus, std::shared_ptr<X11Connection> connection)
     : m_bus(std::move(bus))
+    , m_iconTheme(connection ? std::make_unique<X11IconThemeWatcher>(std::move(connection)) : nullptr)
     , m_desktopPalette(QGuiApplication::palette())
     , m_desktopPaletteWasSet(QCoreApplication::testAttribute(Qt::AA_SetPalette)) {
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    if (m_iconTheme)
+        connect(m_iconTheme.get(), &X11IconThemeWatcher::iconThemeNameChanged, this, &Appearance::iconThemeNameChanged);
     if (!m_bus.isConnected()) return;
     // The slot's signature is matched by type name: the type must be known by then.
     qRegisterMetaType<QDBusVariant>();
@@ -74,6 +79,10 @@ X11Appearance::~X11Appearance() {
     if (m_bus.isConnected())
         m_bus.disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                          SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+}
+
+std::optional<QString> X11Appearance::iconThemeName() const {
+    return m_iconTheme ? m_iconTheme->iconThemeName() : std::nullopt;
 }
 
 ColorScheme X11Appearance::schemeOfPalette(const QPalette& palette) {

@@ -6,7 +6,12 @@
 #include <QDBusVariant>
 #include <QPalette>
 
+#include <memory>
+
 namespace platform::x11 {
+
+class X11Connection;
+class X11IconThemeWatcher;
 
 // The desktop's scheme from the settings portal (org.freedesktop.appearance color-scheme, read once
 // and followed through SettingChanged), else from the palette's lightness. The application's own scheme
@@ -15,13 +20,15 @@ class X11Appearance : public Appearance {
     Q_OBJECT
 public:
     // `bus` may be disconnected: the palette decides.
-    explicit X11Appearance(QDBusConnection bus);
+    // Without an X connection the desktop names no icon theme.
+    explicit X11Appearance(QDBusConnection bus, std::shared_ptr<X11Connection> connection = nullptr);
     ~X11Appearance() override;
 
     ColorScheme systemColorScheme() const override;
     ColorScheme colorScheme() const override { return m_applicationScheme.value_or(systemColorScheme()); }
     void setApplicationColorScheme(std::optional<ColorScheme> scheme) override;
     std::optional<ColorScheme> applicationColorScheme() const override { return m_applicationScheme; }
+    std::optional<QString> iconThemeName() const override;
 
     static ColorScheme schemeOfPalette(const QPalette& palette);
 
@@ -40,6 +47,7 @@ private:
     template <typename Change> void changing(Change&& change);
 
     QDBusConnection m_bus;
+    std::unique_ptr<X11IconThemeWatcher> m_iconTheme;
     std::optional<ColorScheme> m_portalScheme; // none: no portal, or it has no preference
     std::optional<ColorScheme> m_applicationScheme;
     QPalette m_desktopPalette;

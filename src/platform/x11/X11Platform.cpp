@@ -81,7 +81,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     updates.relaunchArguments = QCoreApplication::arguments().mid(1);
     updates.terminateApplication = [] { QCoreApplication::quit(); };
     facilities.updater = std::make_unique<X11Updater>(std::move(updates), locations);
-    facilities.appearance = std::make_unique<X11Appearance>(QDBusConnection::sessionBus());
+    facilities.appearance = std::make_unique<X11Appearance>(QDBusConnection::sessionBus(), xConnection);
     facilities.systemDock = std::make_unique<X11SystemDock>();
     facilities.badgeSource = std::make_unique<X11BadgeSource>(QDBusConnection::sessionBus());
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();

@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    1, Role::secondary, 1, 5, true},
                       GeometryCase{"RunningOneWindow", Style::windowIndicator, false, Kind::running, 1, false, false, 4,
                                    1, Role::secondary, 1, 4, false},
+                      // Three dots and the plus.
                       GeometryCase{"RunningSixWindows", Style::windowIndicator, false, Kind::running, 6, false, false,
-                                   25, 1, Role::secondary, 6, 4, false},
+                                   27, 1, Role::secondary, 6, 4, false},
                       GeometryCase{"FocusedHandleBar", Style::windowIndicator, false, Kind::focused, 2, true, true,
                                    16.8, 1, Role::accent, 2, 4, false},
                       GeometryCase{"FocusedHandleBarHovered", Style::hoverHandle, true, Kind::focused, 2, true, true,
