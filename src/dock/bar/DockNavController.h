@@ -77,6 +77,9 @@ public:
     DockNavController(platform::Platform& platform, KeyboardInputRouter& keyboardInputRouter);
     ~DockNavController() override;
 
+    // The key input hub the dock's panels register with.
+    KeyboardInputRouter& keyboardInputRouter() const { return m_keyboardInputRouter; }
+
     // Observable state.
     const std::optional<int>& focusIndex() const { return m_focusIndex; }
     bool isActive() const { return m_isActive; }

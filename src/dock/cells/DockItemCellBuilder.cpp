@@ -457,7 +457,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.adornmentTextSize = settings.adornmentTextSize;
         inputs.keyboardIndex = keyboardIndex;
         inputs.navController = m_context.keyboardNavController;
-        inputs.pinnedIndex = pinnedIndex.value_or(0);
+        inputs.pinnedIndex = pinnedIndex;
         const QPointer<DockProfileManager> manager = profileManager();
         const QString profile = profileId();
         const QString itemID = icon.item.id();
@@ -470,15 +470,18 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.magnificationCoordinator = m_context.magnificationCoordinator;
         inputs.magnificationRegion = region;
         inputs.hoverToActivate = hoverActivates(QStringLiteral("apps"));
-        inputs.cardRadius = cardRadius();
         inputs.dockSelectionState = m_context.dockSelectionState;
         inputs.profileId = profile;
+        if (manager)
+            if (const auto found = manager->profile(profile)) inputs.dockConfig = found->configuration;
         const auto* coordinator = m_context.pinnedReorderCoordinator;
         inputs.isPendingGroupDrop = coordinator && coordinator->pendingGroupDropTargetID() == itemID;
         inputs.reorderCoordinator = m_context.pinnedReorderCoordinator;
         inputs.settings = shared;
-        inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;
+        inputs.panelScreen = m_context.panelScreen;
+        inputs.paneforge = m_context.paneforge;
+        inputs.openItem = m_context.openItem;
         auto cell = reuse<AppGroupIcon>(key);
         if (cell)
             cell->setInputs(std::move(inputs));

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "dock/PanelSpacingMetrics.h"
+#include "model/DockItem.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QMessageBox;
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DrawerActionRow;
+
+// What an app group offers on a right click: show its contents, open every member, ungroup it back into the
+// dock, or remove it. Ungrouping and removal ask first while confirmDockItemRemoval is on; opening two or more
+// members always asks. Every action that completes closes the panel.
+class AppGroupActionsPanel : public QWidget {
+    Q_OBJECT
+public:
+    using AlertRunner = std::function<int(QMessageBox&)>;
+    static constexpr double showContentsDelay = 0.2; // seconds after the panel closed
+    static constexpr int firstButtonResponse = 1000;
+
+    struct Inputs {
+        PanelSpacingMetrics spacingMetrics;
+        DockItem item;
+        std::vector<DockItem> groupItems; // stored order
+        QString profileId;
+        std::function<void()> onRemove; // empty: no removal row
+        std::function<void()> onDismiss;
+        std::function<void()> onShowContents;
+        // Opens a folder, file or link member (and an app member, when set); apps are launched by the
+        // workspace otherwise.
+        std::function<void(const DockItem&)> openItem;
+        // Runs a confirmation modally (its answer is the button pressed); alertRunner() when empty.
+        AlertRunner runAlert;
+    };
+
+    AppGroupActionsPanel(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
+
+    // How alerts are shown where a panel is given no runner: the application installs its modal helper;
+    // without one the alert runs its own loop.
+    static void setAlertRunner(AlertRunner runner);
+    static AlertRunner alertRunner();
+
+    // Where a member opens from: its entry's path, the link, the folder or file; none when it cannot open.
+    static std::optional<QString> launchURL(const platform::Platform& platform, const DockItem& member);
+    static std::vector<DockItem> launchableItems(const platform::Platform& platform,
+                                                 const std::vector<DockItem>& items);
+
+    const Inputs& inputs() const { return m_inputs; }
+    const std::vector<DrawerActionRow*>& rows() const { return m_rows; }
+
+    void showContents();
+    void openAll();
+    void ungroup();
+    void removeGroup();
+
+private:
+    // Answers with the first button (firstButtonResponse) or anything else.
+    int runAlert(const QString& message, const QString& informative, const QString& confirm, const QString& cancel);
+    bool confirmBulkLaunch(int count);
+    void open(const DockItem& member);
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    std::vector<DockItem> m_launchable;
+    std::vector<DrawerActionRow*> m_rows;
+};
+
+} // namespace quayline

@@ -1,0 +1,290 @@
+#include "dock/cells/AppGroupMemberDockIconCell.h"
+
+#include "dock/DockAnimationSpeed.h"
+#include "dock/cells/AppIconActionsPanelModifier.h"
+#include "dock/magnification/DockHoverStatusState.h"
+#include "model/IconGestureActions.h"
+#include "paneforge/facade/AppWindowState.h"
+#include "paneforge/facade/Paneforge.h"
+#include "platform/BadgeSource.h"
+#include "platform/Platform.h"
+#include "services/window/NativeDockMenuReader.h"
+#include "services/window/QuaylineService.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+namespace quayline {
+
+// The icon's right-click piece: the app's actions panel, made again when what it shows changes.
+class AppGroupMemberDockIconCell::ActionsRightClick final : public DockPointerModifier {
+public:
+    void setPanel(std::unique_ptr<AppIconActionsPanelModifier> panel) { m_panel = std::move(panel); }
+    AppIconActionsPanelModifier* panel() const { return m_panel.get(); }
+    bool pointerEvent(const DockPointerEvent& event) override {
+        if (!m_panel) return false;
+        m_panel->setBounds(bounds());
+        return m_panel->pointerEvent(event);
+    }
+    void cancelGesture() override {
+        if (m_panel) m_panel->cancelGesture();
+    }
+
+private:
+    std::unique_ptr<AppIconActionsPanelModifier> m_panel;
+};
+
+QString AppGroupMemberDockIconCell::cellIdentifier(const QString& groupID, const QString& stateID) {
+    return QStringLiteral("group-member-") + groupID + u'-' + stateID;
+}
+
+AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platform, Inputs inputs)
+    : DockNode(cellIdentifier(inputs.groupID, inputs.state.id))
+    , m_platform(platform)
+    , m_inputs(std::move(inputs)) {
+    m_gestureActions = std::make_unique<IconGestureActions>(m_platform, IconGestureActions::Services{});
+    DockIcon::Environment environment;
+    environment.panels = m_inputs.panels;
+    m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), environment);
+    auto rightClick = std::make_unique<ActionsRightClick>();
+    m_rightClick = rightClick.get();
+    m_icon->addPointerModifier(std::move(rightClick));
+    QObject::connect(&m_platform.badgeSource(), &platform::BadgeSource::badgeChanged, &m_connections,
+                     [this](const QString& appId) {
+                         if (appId == m_inputs.state.bundleIdentifier) refresh();
+                     });
+    setInputs(m_inputs);
+}
+
+AppGroupMemberDockIconCell::~AppGroupMemberDockIconCell() {
+    // The cell leaves with its panel: the name goes at once, and no pending step runs later.
+    endOptimisticLaunch();
+    if (m_inputs.hoverState) m_inputs.hoverState->clear(m_inputs.item.id(), true);
+}
+
+paneforge::Paneforge* AppGroupMemberDockIconCell::facade() const {
+    return m_inputs.paneforge ? m_inputs.paneforge : paneforge::Paneforge::shared();
+}
+
+AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
+    return m_rightClick->panel();
+}
+
+void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
+    const bool wasRunning = m_inputs.state.runningApp.has_value();
+    m_inputs = std::move(inputs);
+    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.state.id));
+    if (!wasRunning && m_inputs.state.runningApp) endOptimisticLaunch();
+
+    std::unique_ptr<AppIconActionsPanelModifier> panel;
+    if (m_inputs.keyboardInputRouter) {
+        AppIconActionsPanelModifier::Inputs in;
+        in.state = m_inputs.state;
+        in.dockConfig = m_inputs.dockConfig;
+        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
+        in.quaylineService = m_inputs.quaylineService;
+        in.profileId = m_inputs.profileId;
+        if (m_inputs.allowsRemoveFromGroupAction) {
+            AppIconContextAction remove;
+            remove.id = QStringLiteral("removeFromGroup");
+            remove.iconName = QStringLiteral("minus.circle");
+            //: Action to remove item from app group
+            remove.title = QCoreApplication::translate("AppGroupMemberDockIconCell", "Remove from Group");
+            remove.isDestructive = true;
+            remove.perform = m_inputs.onRemoveFromGroup;
+            in.extraActions.push_back(std::move(remove));
+        }
+        // Inside the fan-out the actions open as a child of its panel.
+        in.presentation = m_inputs.actionsPanelPresentation.value_or(AppIconActionsPanelPresentation::child(0));
+        panel = std::make_unique<AppIconActionsPanelModifier>(std::move(in), nullptr, std::nullopt, m_inputs.panels);
+    }
+    m_rightClick->setPanel(std::move(panel));
+    watchFacade();
+    readState();
+    refresh();
+}
+
+void AppGroupMemberDockIconCell::watchFacade() {
+    paneforge::Paneforge* pf = facade();
+    if (pf != m_watchedFacade.data()) {
+        if (m_watchedFacade) QObject::disconnect(m_watchedFacade.data(), nullptr, &m_connections, nullptr);
+        m_watchedFacade = pf;
+        if (pf)
+            for (auto signal : {&paneforge::Paneforge::frontmostApplicationChanged,
+                                &paneforge::Paneforge::launchingApplicationsChanged})
+                QObject::connect(pf, signal, &m_connections, [this] {
+                    readState();
+                    refresh();
+                });
+    }
+    paneforge::AppWindowState* windows =
+        pf && m_inputs.state.runningApp ? pf->appStateForApplication(*m_inputs.state.runningApp) : nullptr;
+    if (windows != m_watchedWindows.data()) {
+        if (m_watchedWindows) QObject::disconnect(m_watchedWindows.data(), nullptr, &m_connections, nullptr);
+        m_watchedWindows = windows;
+        if (windows)
+            QObject::connect(windows, &paneforge::AppWindowState::windowVersionChanged, &m_connections,
+                             [this] { refresh(); });
+    }
+}
+
+void AppGroupMemberDockIconCell::readState() {
+    const DockAppState& state = m_inputs.state;
+    paneforge::Paneforge* pf = facade();
+    const std::optional<platform::RunningApp> frontmost =
+        pf ? pf->frontmostApplication() : m_platform.workspace().frontmostApplication();
+    const std::optional<pid_t> pid = state.pid          ? state.pid
+                                     : state.runningApp ? std::optional(state.runningApp->pid)
+                                                        : std::nullopt;
+    if (pid)
+        m_isFocused = frontmost && frontmost->pid == *pid;
+    else
+        m_isFocused =
+            frontmost && !state.bundleIdentifier.isEmpty() && frontmost->bundleIdentifier == state.bundleIdentifier;
+    const bool wasLaunching = m_isLaunching;
+    m_isLaunching = false;
+    if (pf && !state.bundleIdentifier.isEmpty())
+        for (const platform::RunningApp& app : pf->launchingApplications())
+            if (app.bundleIdentifier == state.bundleIdentifier) {
+                m_isLaunching = true;
+                break;
+            }
+    if (!wasLaunching && m_isLaunching) endOptimisticLaunch();
+}
+
+void AppGroupMemberDockIconCell::endOptimisticLaunch() {
+    if (m_optimisticLaunch) m_platform.scheduler().cancel(*std::exchange(m_optimisticLaunch, std::nullopt));
+}
+
+DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
+    const bool running = m_inputs.state.runningApp.has_value();
+    if (!m_isFocused && !running) {
+        if (m_isLaunching || m_optimisticLaunch) return DockIcon::Kind::launching;
+    }
+    if (m_isFocused) return DockIcon::Kind::focused;
+    return running ? DockIcon::Kind::running : DockIcon::Kind::idle;
+}
+
+DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
+    const DockAppState& state = m_inputs.state;
+    const bool custom = state.iconPresentation.customIconPath.has_value();
+    DockIcon::Inputs in;
+    in.id = identifier();
+    in.name = state.name;
+    in.state = iconState();
+    in.insetIcon = custom;
+    in.clipIcon = custom;
+    in.onTap = [this] { handleTap(); };
+    if (m_inputs.middleClickAction != IconGestureAction::none && state.runningApp) {
+        IconGestureActions* actions = m_gestureActions.get();
+        in.onMiddleClick = [actions, action = m_inputs.middleClickAction, app = *state.runningApp] {
+            actions->perform(action, app);
+        };
+    }
+    // The icon's own hover session publishes the name: resting here opens nothing.
+    in.onHoverActivated = [this] { activateHover(); };
+    in.onHoverDeactivated = [this] { deactivateHover(); };
+    in.icon.image = state.icon ? state.icon : DockItemIconPresentation::makeImage(state.iconPresentation);
+    in.iconSize = m_inputs.iconSize;
+    in.adornmentTextSize = m_inputs.adornmentTextSize;
+    in.dockPosition = m_inputs.dockPosition;
+    in.indicatorStyle = m_inputs.indicatorStyle;
+    in.enableMagnification = false;
+    in.magnificationScale = 1;
+    in.hoverIntentCoordinator = m_inputs.hoverIntentCoordinator;
+    in.iconInsetPadding = m_inputs.iconInsetPadding;
+    in.iconScale = state.iconPresentation.customIconScale;
+    in.hoverToActivate = false;
+    in.hoverCommitDelay = m_inputs.hoverIntentCoordinator ? hoverIntentEntryDelay : 0;
+    in.hoverActivateDelay = 0;
+    in.instantHoverWhenPanelOpen = false;
+    in.longPressDelay = longPressDelay;
+    in.enhancedRunningIndicators = m_inputs.enhancedRunningIndicators;
+    in.showSingleWindowDot = m_inputs.showSingleWindowDot;
+    in.focusedAppHandleBar = m_inputs.focusedAppHandleBar;
+    in.dimMinimizedIcons = true;
+    in.minimizedIconDimOpacity = 0.6;
+    in.showNotificationBadge = m_windowSnapshot.hasNotificationBadge;
+    in.notificationCount = m_windowSnapshot.notificationCount;
+    in.windowCount = m_windowSnapshot.count;
+    in.allMinimized = m_windowSnapshot.allMinimized;
+    in.runningApp = state.runningApp;
+    in.showsTooltip = m_inputs.showsTooltip;
+    in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
+    in.enableHoverHaptic = false;
+    in.enableBounceAnimation = false;
+    in.cardBackgroundOpacity = m_inputs.cardBackgroundOpacity;
+    in.cardTintColors = state.cardTintColors;
+    return in;
+}
+
+void AppGroupMemberDockIconCell::refresh() {
+    WindowStateSnapshot snapshot;
+    if (paneforge::AppWindowState* windows = m_watchedWindows.data()) {
+        snapshot.count = windows->windowCount();
+        snapshot.allMinimized = windows->hasWindows() && windows->allWindowsMinimized();
+    }
+    // Member badges are always read: the group's setting decides only the group icon's sum.
+    if (!m_inputs.state.bundleIdentifier.isEmpty())
+        if (const auto badge = m_platform.badgeSource().badge(m_inputs.state.bundleIdentifier)) {
+            snapshot.hasNotificationBadge = true;
+            if (badge->count && *badge->count >= 1) snapshot.notificationCount = badge->count;
+        }
+    m_windowSnapshot = snapshot;
+    m_icon->setInputs(iconInputs());
+    placeIcon();
+    update();
+}
+
+void AppGroupMemberDockIconCell::placeIcon() {
+    const QSizeF cell(m_inputs.cellWidth, m_inputs.cellHeight);
+    if (frame().size() != cell) setFrame(QRectF(frame().topLeft(), cell));
+    const QSizeF icon = m_icon->frame().size();
+    double x = (cell.width() - icon.width()) / 2;
+    double y = (cell.height() - icon.height()) / 2;
+    // Towards the side away from the dock's edge, as the panel opens.
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom:
+        y = 0;
+        break;
+    case DockPosition::top:
+        y = cell.height() - icon.height();
+        break;
+    case DockPosition::left:
+        x = cell.width() - icon.width();
+        break;
+    case DockPosition::right:
+        x = 0;
+        break;
+    }
+    m_icon->setFrame(QRectF(QPointF(x, y), icon));
+}
+
+void AppGroupMemberDockIconCell::handleTap() {
+    if (!m_inputs.state.runningApp && !m_optimisticLaunch) {
+        m_optimisticLaunch =
+            m_platform.scheduler().scheduleAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                     std::chrono::duration<double>(optimisticLaunchTimeout)),
+                                                 [this] {
+                                                     m_optimisticLaunch.reset();
+                                                     refresh();
+                                                 });
+        refresh();
+    }
+    if (m_inputs.onAction) m_inputs.onAction();
+}
+
+void AppGroupMemberDockIconCell::activateHover() {
+    m_isHovered = true;
+    if (m_inputs.hoverState) m_inputs.hoverState->show(m_inputs.item.id(), m_inputs.item.displayName());
+    if (QuaylineService* service = m_inputs.quaylineService) service->nativeDockMenu().prefetch(m_inputs.state);
+}
+
+void AppGroupMemberDockIconCell::deactivateHover() {
+    if (!m_isHovered) return;
+    m_isHovered = false;
+    if (m_inputs.hoverState) m_inputs.hoverState->clear(m_inputs.item.id(), false);
+}
+
+} // namespace quayline
