@@ -776,6 +776,7 @@ void DockView::buildCells() {
     context.rowDropExclusionStore = m_rowDropExclusionStore.get();
     context.openItem = m_services.appHooks.openItem;
     context.paneforge = paneforge();
+    context.panelScreen = m_services.panelScreen;
     if (ProfileEditController* edits = m_profileEdits.get()) {
         edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
                            m_dockConfig.pinnedItems, context.profileId});

@@ -85,6 +85,8 @@ public:
         // Where the genie finds this bar's icons; none without the animation.
         MinimizeGenieTargets* genieTargets = nullptr;
         DockAppHooks appHooks;
+        // The display the cells' panels open on; none: they open nothing.
+        std::optional<platform::DisplayInfo> panelScreen;
     };
 
     static constexpr double dockPadding = 5;

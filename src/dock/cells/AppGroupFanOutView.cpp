@@ -347,6 +347,12 @@ AppGroupMemberDockIconCell* AppGroupFanOutView::memberCell(const QString& itemID
     return dynamic_cast<AppGroupMemberDockIconCell*>(cellForMember(itemID));
 }
 
+QRectF AppGroupFanOutView::memberRect(const QString& itemID) const {
+    const DockNode* cell = cellForMember(itemID);
+    if (!cell) return {};
+    return cell->rootFrame().translated(m_grid->mapTo(this, QPoint(0, 0)));
+}
+
 void AppGroupFanOutView::openMember(const DockItem& member) {
     if (m_inputs.openItem)
         m_inputs.openItem(member);

@@ -105,6 +105,8 @@ public:
     // The cell of a member, by its item id; null when none.
     DockNode* cellForMember(const QString& itemID) const;
     AppGroupMemberDockIconCell* memberCell(const QString& itemID) const;
+    // A member's cell in this view's coordinates; empty when none.
+    QRectF memberRect(const QString& itemID) const;
     // The running app of a member: the lowest pid of the tracked apps with its key.
     std::optional<platform::RunningApp> runningApplication(const DockItem& member) const;
     DockAppState memberState(const DockItem& member) const;

@@ -122,6 +122,8 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
 
 AppGroupIcon::~AppGroupIcon() {
     QObject::disconnect(m_pendingConnection);
+    // The icon goes first: its own clean-up still calls into this cell.
+    clearChildren();
 }
 
 const DockSettings& AppGroupIcon::settings() const {

@@ -58,6 +58,8 @@ AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platf
 }
 
 AppGroupMemberDockIconCell::~AppGroupMemberDockIconCell() {
+    // The icon goes first: its own clean-up still calls into this cell.
+    clearChildren();
     // The cell leaves with its panel: the name goes at once, and no pending step runs later.
     endOptimisticLaunch();
     if (m_inputs.hoverState) m_inputs.hoverState->clear(m_inputs.item.id(), true);

@@ -215,7 +215,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .quaylineService = m_inputs.quaylineService,
                                                .frameRegistry = &m_frameReporter->frameRegistry(),
                                                .genieTargets = m_inputs.genieTargets,
-                                               .appHooks = m_inputs.appHooks});
+                                               .appHooks = m_inputs.appHooks,
+                                               .panelScreen = m_inputs.screen});
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
