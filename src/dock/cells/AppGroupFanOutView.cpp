@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace quayline {
 
@@ -263,7 +264,14 @@ void AppGroupFanOutView::rebuild() {
     const AppGroupFanOutGridMetrics metrics = gridMetrics(m_inputs.iconSpacing);
     const double iconSize = fanOutIconSize();
     DockNode& root = m_grid->root();
-    root.clearChildren();
+    // Cells are kept by member across rebuilds, so that a member keeps its hover and launching state.
+    std::map<QString, std::unique_ptr<DockNode>> previous;
+    while (!root.children().empty()) {
+        DockNode* child = root.children().front().get();
+        auto* member = dynamic_cast<AppGroupMemberDockIconCell*>(child);
+        const QString key = member ? member->inputs().item.id() : child->identifier();
+        previous[key] = root.takeChild(child);
+    }
     const int count = int(m_visibleItems.size());
     const int columns = metrics.columns(count);
     const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
@@ -306,7 +314,17 @@ void AppGroupFanOutView::rebuild() {
             };
             in.paneforge = m_inputs.paneforge;
             in.panels = m_inputs.panels;
-            node = std::make_unique<AppGroupMemberDockIconCell>(m_platform, std::move(in));
+            const auto kept = previous.find(member.id());
+            if (kept != previous.end() && dynamic_cast<AppGroupMemberDockIconCell*>(kept->second.get())) {
+                node = std::move(kept->second);
+                static_cast<AppGroupMemberDockIconCell&>(*node).setInputs(std::move(in));
+            } else {
+                node = std::make_unique<AppGroupMemberDockIconCell>(m_platform, std::move(in));
+            }
+        } else if (const auto kept = previous.find(member.id());
+                   kept != previous.end() && kept->second &&
+                   !dynamic_cast<AppGroupMemberDockIconCell*>(kept->second.get())) {
+            node = std::move(kept->second);
         } else {
             node = std::make_unique<PlainMemberCell>(
                 m_platform, member, std::min(iconSize, plainCellIconLimit), cell, m_inputs.iconMetrics,
@@ -327,6 +345,9 @@ void AppGroupFanOutView::rebuild() {
     const double width = metrics.contentWidth(count).first;
     const double height = rows * cell.height() + std::max(0, rows - 1) * metrics.spacing + 2 * metrics.contentInset;
     m_grid->setContentSize(QSizeF(width, height));
+    previous.clear();
+    // A cell that came under a still pointer learns of it now.
+    m_grid->router().refreshHover();
     const auto [panelWidth, panelMaxWidth] = panelWidths(metrics, count);
     m_layout->setMinimumWidth(int(std::lround(panelWidth)));
     m_layout->setMaximumWidth(int(std::lround(panelMaxWidth)));

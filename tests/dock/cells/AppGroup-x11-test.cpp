@@ -160,11 +160,40 @@ protected:
         if (!frame) return {};
         return m_window->mapToGlobal(frame->center().toPoint());
     }
-    bool click(const QPoint& at, int button = 1) const {
-        return session()
-            .run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                             QString::number(at.y()), QStringLiteral("click"), QString::number(button)})
-            .has_value();
+    // Moves the pointer to where the node is now, waits until the node has seen it arrive (the bar may still
+    // be settling: then again at its new place), and clicks.
+    bool click(const std::function<QPoint()>& where, const std::function<bool()>& arrived, int button = 1) const {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const QPoint at = where();
+            if (at.isNull() ||
+                !session().run(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}))
+                continue;
+            if (!waitUntil(arrived, std::chrono::seconds(1))) continue;
+            return session()
+                .run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)})
+                .has_value();
+        }
+        return false;
+    }
+    bool clickGroup(int button = 1) const {
+        return click([this] { return groupCell() ? screenCentre(groupCell()->cellIdentifier()) : QPoint(); },
+                     [this] { return groupCell() && groupCell()->isHovered(); }, button);
+    }
+    bool clickMember(const QString& itemID, int button = 1) const {
+        return click([this, itemID] { return fanOut() ? memberCentre(*fanOut(), itemID) : QPoint(); },
+                     [this, itemID] {
+                         AppGroupMemberDockIconCell* cell = fanOut() ? fanOut()->memberCell(itemID) : nullptr;
+                         return cell && cell->icon()->hoverState().isHovered();
+                     },
+                     button);
+    }
+    // The dock with the group, once the running clock has joined the bar and its window is on screen.
+    void waitForSettledDock() {
+        ASSERT_TRUE(waitUntil([&] {
+            return groupCell() && m_window->isVisible() && !m_container->dockView().resolvedUnpinnedIcons().empty() &&
+                   !screenCentre(groupCell()->cellIdentifier()).isNull();
+        }));
     }
     AppGroupFanOutView* fanOut() const { return qobject_cast<AppGroupFanOutView*>(m_panels->currentPanel()); }
     bool isViewable(QWidget* widget) const {
@@ -216,11 +245,10 @@ std::unique_ptr<test::PrivateSessionBus> AppGroupX11Test::s_bus;
 TEST_F(AppGroupX11Test, a_click_fans_the_group_out_and_a_member_click_launches_that_member) {
     m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {terminalsGroup()});
     startDock(*m_platform);
-    ASSERT_TRUE(waitUntil([&] { return groupCell() && groupCell()->icon()->derived().iconFrameSize > 0; }));
+    waitForSettledDock();
     const QString id = groupCell()->cellIdentifier();
-    ASSERT_TRUE(waitUntil([&] { return !screenCentre(id).isNull(); }));
 
-    ASSERT_TRUE(click(screenCentre(id)));
+    ASSERT_TRUE(clickGroup());
     ASSERT_TRUE(waitUntil([&] { return fanOut() && isViewable(fanOut()); })) << "the fan-out maps on the click";
     EXPECT_EQ(m_panels->currentlyDisplayedID(), id);
     AppGroupFanOutView& view = *fanOut();
@@ -228,9 +256,7 @@ TEST_F(AppGroupX11Test, a_click_fans_the_group_out_and_a_member_click_launches_t
     // The panel opens above a bottom dock, beside the group.
     EXPECT_LT(view.window()->geometry().bottom(), m_window->mapToGlobal(QPoint(0, 0)).y() + 204);
 
-    const QPoint member = memberCentre(view, DockItem::app(uxtermID, QString()).id());
-    ASSERT_FALSE(member.isNull());
-    ASSERT_TRUE(click(member));
+    ASSERT_TRUE(clickMember(DockItem::app(uxtermID, QString()).id()));
     std::optional<pid_t> launched;
     ASSERT_TRUE(waitUntil([&] { return (launched = windowWithClass(QStringLiteral("UXTerm"))).has_value(); },
                           std::chrono::seconds(20)))
@@ -243,13 +269,13 @@ TEST_F(AppGroupX11Test, a_click_fans_the_group_out_and_a_member_click_launches_t
 TEST_F(AppGroupX11Test, remove_from_group_is_stored_and_read_back_by_a_second_dock_on_the_same_files) {
     m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {terminalsGroup()});
     startDock(*m_platform);
-    ASSERT_TRUE(waitUntil([&] { return groupCell() && !screenCentre(groupCell()->cellIdentifier()).isNull(); }));
-    ASSERT_TRUE(click(screenCentre(groupCell()->cellIdentifier())));
+    waitForSettledDock();
+    ASSERT_TRUE(clickGroup());
     ASSERT_TRUE(waitUntil([&] { return fanOut() && isViewable(fanOut()); }));
 
     // A right click on a member opens its actions as a child of the fan-out.
     const QString xterm = DockItem::app(xtermID, QString()).id();
-    ASSERT_TRUE(click(memberCentre(*fanOut(), xterm), 3));
+    ASSERT_TRUE(clickMember(xterm, 3));
     ASSERT_TRUE(waitUntil([&] { return m_panels->isChildPanelVisible(0); }));
     AppGroupMemberDockIconCell* cell = fanOut()->memberCell(xterm);
     ASSERT_TRUE(cell && cell->actionsPanel());
