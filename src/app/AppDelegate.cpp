@@ -7,6 +7,7 @@
 #include "app/DockUpdateDriver.h"
 #include "app/LaunchHousekeeping.h"
 #include "app/MenuHandler.h"
+#include "app/ModalHelpers.h"
 #include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
 #include "core/QuitRequested.h"
@@ -14,6 +15,7 @@
 #include "core/UpdaterState.h"
 #include "core/WindowCycler.h"
 #include "dock/bar/DockNavController.h"
+#include "dock/cells/AppGroupActionsPanel.h"
 #include "dock/icon/IconAppearanceMonitor.h"
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/NativeDockMissionControlHider.h"
@@ -118,9 +120,12 @@ AppDelegate::AppDelegate(platform::Platform& platform)
     platform::AppLifecycle& lifecycle = m_platform.appLifecycle();
     connect(&lifecycle, &platform::AppLifecycle::sessionBusLost, this,
             [&lifecycle] { DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote()); });
+    // The dock's confirmations run as the application's own alerts.
+    AppGroupActionsPanel::setAlertRunner([](QMessageBox& alert) { return runAlertModal(alert); });
 }
 
 AppDelegate::~AppDelegate() {
+    AppGroupActionsPanel::setAlertRunner({});
     if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
     if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
 }

@@ -375,13 +375,16 @@ QRectF AppGroupFanOutView::memberRect(const QString& itemID) const {
 }
 
 void AppGroupFanOutView::openMember(const DockItem& member) {
-    if (m_inputs.openItem)
+    if (member.kind == DockItem::Kind::app) {
+        // A running member comes to the front; one that is not running is opened as the dock opens its items.
+        std::function<void(const DockItem&)> open = m_inputs.openItem;
+        if (!open) open = [this](const DockItem& item) { AppStateIconView::launchPinnedApp(m_platform, item); };
+        memberState(member).activateOrLaunch(m_platform, open);
+    } else if (m_inputs.openItem) {
         m_inputs.openItem(member);
-    else if (member.kind == DockItem::Kind::app)
-        memberState(member).activateOrLaunch(
-            m_platform, [this](const DockItem& item) { AppStateIconView::launchPinnedApp(m_platform, item); });
-    else
+    } else {
         DebugLogger::log(QStringLiteral("[AppGroup] open skipped: nothing opens items"), member.id());
+    }
     if (m_inputs.onDismiss) m_inputs.onDismiss();
 }
 

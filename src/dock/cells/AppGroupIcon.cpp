@@ -1,6 +1,7 @@
 #include "dock/cells/AppGroupIcon.h"
 
 #include "dock/DockAccentColor.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/icon/DockItemIcon.h"
@@ -15,6 +16,7 @@
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/BadgeSource.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace quayline {
@@ -103,7 +106,11 @@ QString AppGroupIcon::cellIdentifier(const DockItem& item, std::optional<int> pi
 AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.item.id())
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_ticker(platform.scheduler(), [this] {
+        m_icon->update();
+        return m_pendingDrop.isMoving(now());
+    }) {
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
     auto watch = std::make_unique<PointerWatch>(*this);
     m_pointerWatch = watch.get();
@@ -122,6 +129,7 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
 
 AppGroupIcon::~AppGroupIcon() {
     QObject::disconnect(m_pendingConnection);
+    m_ticker.stop();
     // The icon goes first: its own clean-up still calls into this cell.
     clearChildren();
 }
@@ -260,7 +268,29 @@ void AppGroupIcon::setInputs(Inputs inputs) {
     readFocusedMember();
     showIcon(*m_icon, iconInputs(), m_inputs.environment);
     follow(m_inputs.reorderCoordinator);
+    pendingDropChanged();
     update();
+}
+
+double AppGroupIcon::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+double AppGroupIcon::pendingDropShown() const {
+    return std::clamp(m_pendingDrop.value(now()), 0.0, 1.0);
+}
+
+void AppGroupIcon::pendingDropChanged() {
+    const double target = isPendingGroupDrop() ? 1 : 0;
+    if (target == m_pendingDrop.target()) return;
+    const std::optional<double> response = DockAnimationSpeed::response(0.14, DockAnimationSpeed::current());
+    if (!response) {
+        m_pendingDrop.jumpTo(target);
+        m_icon->update();
+        return;
+    }
+    m_pendingDrop.animateTo(target, *response, 0.85, now());
+    m_ticker.start();
 }
 
 void AppGroupIcon::refreshIcon() {
@@ -313,8 +343,9 @@ void AppGroupIcon::follow(DockKeyboardNavCoordinator* coordinator) {
     QObject::disconnect(m_pendingConnection);
     m_followed = coordinator;
     if (coordinator)
-        m_pendingConnection = QObject::connect(
-            coordinator, &DockKeyboardNavCoordinator::pendingGroupDropTargetIDChanged, [this] { m_icon->update(); });
+        m_pendingConnection =
+            QObject::connect(coordinator, &DockKeyboardNavCoordinator::pendingGroupDropTargetIDChanged,
+                             [this] { pendingDropChanged(); });
 }
 
 bool AppGroupIcon::isPendingGroupDrop() const {
@@ -425,11 +456,26 @@ QWidget* AppGroupIcon::actionsPanelContent(std::function<void()> dismiss) {
     return panel;
 }
 
+AppGroupIcon::PendingDropGeometry AppGroupIcon::pendingDropGeometry(double iconSize, double cornerRadiusExtra) {
+    PendingDropGeometry g;
+    g.cornerRadius = 0.18 * iconSize + cornerRadiusExtra;
+    g.badgeDiameter = std::min(22.0, std::max(14.0, 0.26 * iconSize));
+    g.badgeOffset = 0.18 * g.badgeDiameter;
+    return g;
+}
+
 void AppGroupIcon::paintPendingDrop(QPainter& painter, const QRectF& area, double iconSize, double cornerRadiusExtra,
-                                    const QColor& accent) {
-    const double r = 0.18 * iconSize + cornerRadiusExtra;
+                                    const QColor& accent, double shown) {
+    const PendingDropGeometry g = pendingDropGeometry(iconSize, cornerRadiusExtra);
+    const double r = g.cornerRadius;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const double scale = 0.92 + 0.08 * shown;
+    const QPointF centre = area.center();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    painter.setOpacity(painter.opacity() * shown);
     QPainterPath shape;
     shape.addRoundedRect(area, r, r);
     QColor fill = accent;
@@ -443,8 +489,8 @@ void AppGroupIcon::paintPendingDrop(QPainter& painter, const QRectF& area, doubl
     painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), std::max(0.0, r - 1), std::max(0.0, r - 1));
 
     // The plus badge at the top-trailing corner, moved out of it.
-    const double d = std::min(22.0, std::max(14.0, 0.26 * iconSize));
-    const QRectF badge(area.right() - d + 0.18 * d, area.top() - 0.18 * d, d, d);
+    const double d = g.badgeDiameter;
+    const QRectF badge(area.right() - d + g.badgeOffset, area.top() - g.badgeOffset, d, d);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, int(std::lround(0.25 * 255))));
     painter.drawEllipse(badge.translated(0, 1).adjusted(-1, -1, 1, 1));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/DockSlideSpring.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/AppGroupRuntime.h"
 #include "model/DockConfiguration.h"
@@ -137,8 +139,19 @@ public:
     // the group's actions.
     QWidget* actionsPanelContent(std::function<void()> dismiss);
 
+    // The highlight while a dragged item would join the group: its corner radius and the plus badge's
+    // diameter and its offset out of the top-trailing corner.
+    struct PendingDropGeometry {
+        double cornerRadius = 0;
+        double badgeDiameter = 0;
+        double badgeOffset = 0;
+    };
+    static PendingDropGeometry pendingDropGeometry(double iconSize, double cornerRadiusExtra);
+    // `shown` runs from 0 (gone) to 1: the highlight fades in and grows from 0.92.
     static void paintPendingDrop(QPainter& painter, const QRectF& area, double iconSize, double cornerRadiusExtra,
-                                 const QColor& accent);
+                                 const QColor& accent, double shown = 1);
+    // How far the highlight is shown now, 0 to 1.
+    double pendingDropShown() const;
 
 private:
     class PointerWatch;
@@ -146,6 +159,8 @@ private:
     DockIcon::Inputs iconInputs();
     void refreshIcon();
     void follow(DockKeyboardNavCoordinator* coordinator);
+    void pendingDropChanged();
+    double now() const;
     void watchSources();
     void readBadge();
     void readFocusedMember();
@@ -167,6 +182,8 @@ private:
     QMetaObject::Connection m_pendingConnection;
     QPointer<paneforge::Paneforge> m_watchedFacade;
     QPointer<DockSelectionState> m_watchedSelection;
+    DockSlideSpring m_pendingDrop{0};
+    DockFrameTicker m_ticker;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QObject m_connections; // last: its connections go before the rest of the cell
 };

@@ -2,6 +2,7 @@
 // actions panels opened through the panel host; the fan-out's grid, title and removal; the actions.
 
 #include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/AppActionsPanel.h"
@@ -275,6 +276,35 @@ TEST_F(AppGroupTest, the_badge_is_the_sum_of_the_member_counts_while_badges_are_
     EXPECT_EQ(cell.badgeSnapshot(), GroupBadgeSnapshot{});
 }
 
+TEST(AppGroupPendingDropTest, the_plus_badge_stays_within_14_and_22_points_and_the_radius_follows_the_card) {
+    const auto small = AppGroupIcon::pendingDropGeometry(40, 0);
+    EXPECT_DOUBLE_EQ(small.badgeDiameter, 14);
+    EXPECT_DOUBLE_EQ(small.badgeOffset, 2.52);
+    const auto large = AppGroupIcon::pendingDropGeometry(100, 0);
+    EXPECT_DOUBLE_EQ(large.badgeDiameter, 22);
+    EXPECT_DOUBLE_EQ(large.badgeOffset, 3.96);
+    EXPECT_DOUBLE_EQ(AppGroupIcon::pendingDropGeometry(48, 4).cornerRadius, 12.64);
+}
+
+TEST_F(AppGroupTest, the_pending_drop_highlight_springs_in_and_shows_at_once_at_speed_four) {
+    const DockItem group = DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"), {app("a")});
+    DockKeyboardNavCoordinator drag;
+    AppGroupIcon::Inputs in = inputsFor(group);
+    in.reorderCoordinator = &drag;
+    AppGroupIcon cell(desktop.platform(), in);
+    drag.setPendingGroupDropTargetID(group.id());
+    EXPECT_LT(cell.pendingDropShown(), 0.5);
+    desktop.advance(1s);
+    EXPECT_DOUBLE_EQ(cell.pendingDropShown(), 1);
+    drag.cancelDrag();
+    desktop.advance(1s);
+    EXPECT_DOUBLE_EQ(cell.pendingDropShown(), 0);
+
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    drag.setPendingGroupDropTargetID(group.id());
+    EXPECT_DOUBLE_EQ(cell.pendingDropShown(), 1);
+}
+
 // ---- opening ----
 
 TEST_F(AppGroupTest, resting_on_the_group_with_hover_to_activate_on_opens_nothing) {
@@ -516,6 +546,34 @@ TEST_F(AppGroupTest, an_app_members_actions_offer_remove_from_group_only_with_a_
     EXPECT_EQ(profiles.profile(profiles.activeProfileId())->configuration.pinnedItems[0].items,
               std::vector<DockItem>{app("b")});
 }
+
+struct MemberPlacementCase {
+    DockPosition position;
+    QPointF iconOrigin; // in a 60 × 60 cell, for a 40-point icon
+};
+
+class AppGroupMemberPlacementTest : public AppGroupTest, public ::testing::WithParamInterface<MemberPlacementCase> {};
+
+TEST_P(AppGroupMemberPlacementTest, the_member_icon_sits_on_the_side_of_its_cell_away_from_the_dock_edge) {
+    AppGroupMemberDockIconCell::Inputs in;
+    in.item = app("a");
+    in.groupID = QStringLiteral("appGroup:g");
+    in.state.id = QStringLiteral("a");
+    in.state.name = QStringLiteral("a");
+    in.iconSize = 40;
+    in.cellWidth = in.cellHeight = 60;
+    in.indicatorStyle = RunningAppIndicatorStyle::card;
+    in.dockPosition = GetParam().position;
+    AppGroupMemberDockIconCell cell(desktop.platform(), in);
+    EXPECT_EQ(cell.frame().size(), QSizeF(60, 60));
+    EXPECT_EQ(cell.icon()->frame().topLeft(), GetParam().iconOrigin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, AppGroupMemberPlacementTest,
+                         ::testing::Values(MemberPlacementCase{DockPosition::bottom, {10, 0}},
+                                           MemberPlacementCase{DockPosition::top, {10, 20}},
+                                           MemberPlacementCase{DockPosition::left, {20, 10}},
+                                           MemberPlacementCase{DockPosition::right, {0, 10}}));
 
 // ---- the actions panel ----
 
