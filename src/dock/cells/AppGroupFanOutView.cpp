@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,8 +183,15 @@ AppGroupFanOutView::AppGroupFanOutView(platform::Platform& platform, Inputs inpu
     title.focusedMember = [this] { return focusedMember(); };
     m_title = new AppGroupHoverTitle(m_platform, std::move(title));
     m_grid = new Grid(nullptr);
+    // More rows than the panel shows scroll.
+    m_scroll = new QScrollArea();
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(m_grid);
     column->addWidget(m_title);
-    column->addWidget(m_grid, 0, Qt::AlignHCenter);
+    column->addWidget(m_scroll, 0, Qt::AlignHCenter);
 
     PanelSpacingMetrics spacing;
     spacing.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
@@ -345,6 +354,13 @@ void AppGroupFanOutView::rebuild() {
     const double width = metrics.contentWidth(count).first;
     const double height = rows * cell.height() + std::max(0, rows - 1) * metrics.spacing + 2 * metrics.contentInset;
     m_grid->setContentSize(QSizeF(width, height));
+    const int visibleRows = std::min(rows, metrics.maxVisibleRows);
+    const double visibleHeight =
+        visibleRows * cell.height() + std::max(0, visibleRows - 1) * metrics.spacing + 2 * metrics.contentInset;
+    const bool scrolls = rows > metrics.maxVisibleRows;
+    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_scroll->setFixedSize(int(std::ceil(width)) + (scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0),
+                           int(std::ceil(visibleHeight)));
     previous.clear();
     // A cell that came under a still pointer learns of it now.
     m_grid->router().refreshHover();

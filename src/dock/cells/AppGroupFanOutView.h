@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class QScrollArea;
+
 namespace platform {
 class Platform;
 struct RunningApp;
@@ -127,6 +129,7 @@ private:
     DockHoverStatusState* m_hoverState = nullptr; // a child; outlives the cells, which clear it when they go
     AppGroupHoverTitle* m_title = nullptr;
     Grid* m_grid = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_layout = nullptr;
 };
 

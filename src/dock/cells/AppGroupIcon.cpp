@@ -269,6 +269,9 @@ void AppGroupIcon::setInputs(Inputs inputs) {
     showIcon(*m_icon, iconInputs(), m_inputs.environment);
     follow(m_inputs.reorderCoordinator);
     pendingDropChanged();
+    // An open fan-out follows the members.
+    if (PanelCoordinator* host = panels(); host && host->currentlyDisplayedID() == cellIdentifier())
+        if (auto* fanOut = qobject_cast<AppGroupFanOutView*>(host->currentPanel())) fanOut->setItems(shown);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "dock/cells/AppGroupMemberDockIconCell.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/IconGestureActions.h"
@@ -17,24 +18,6 @@
 
 namespace quayline {
 
-// The icon's right-click piece: the app's actions panel, made again when what it shows changes.
-class AppGroupMemberDockIconCell::ActionsRightClick final : public DockPointerModifier {
-public:
-    void setPanel(std::unique_ptr<AppIconActionsPanelModifier> panel) { m_panel = std::move(panel); }
-    AppIconActionsPanelModifier* panel() const { return m_panel.get(); }
-    bool pointerEvent(const DockPointerEvent& event) override {
-        if (!m_panel) return false;
-        m_panel->setBounds(bounds());
-        return m_panel->pointerEvent(event);
-    }
-    void cancelGesture() override {
-        if (m_panel) m_panel->cancelGesture();
-    }
-
-private:
-    std::unique_ptr<AppIconActionsPanelModifier> m_panel;
-};
-
 QString AppGroupMemberDockIconCell::cellIdentifier(const QString& groupID, const QString& stateID) {
     return QStringLiteral("group-member-") + groupID + u'-' + stateID;
 }
@@ -47,7 +30,7 @@ AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platf
     DockIcon::Environment environment;
     environment.panels = m_inputs.panels;
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), environment);
-    auto rightClick = std::make_unique<ActionsRightClick>();
+    auto rightClick = std::make_unique<AppActionsRightClick>();
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
     QObject::connect(&m_platform.badgeSource(), &platform::BadgeSource::badgeChanged, &m_connections,

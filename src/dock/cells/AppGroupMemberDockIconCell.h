@@ -29,6 +29,7 @@ class Paneforge;
 
 namespace quayline {
 
+class AppActionsRightClick;
 class AppIconActionsPanelModifier;
 class DockHoverStatusState;
 class IconGestureActions;
@@ -109,8 +110,6 @@ public:
     void handleTap();
 
 private:
-    class ActionsRightClick;
-
     DockIcon::Inputs iconInputs();
     void refresh();
     void watchFacade();
@@ -124,7 +123,7 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     DockIcon* m_icon = nullptr;
-    ActionsRightClick* m_rightClick = nullptr; // owned by the icon
+    AppActionsRightClick* m_rightClick = nullptr; // owned by the icon
     std::unique_ptr<IconGestureActions> m_gestureActions;
     bool m_isFocused = false;
     bool m_isLaunching = false;

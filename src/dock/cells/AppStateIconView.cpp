@@ -1,6 +1,7 @@
 #include "dock/cells/AppStateIconView.h"
 
 #include "core/DebugLogger.h"
+#include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
@@ -22,24 +23,6 @@ QList<paneforge::CapturedWindow> storedWindows(paneforge::Paneforge& facade,
 }
 
 } // namespace
-
-// The icon's right-click piece; the action panel behind it is made again when the app it shows changes.
-class AppActionsRightClick final : public DockPointerModifier {
-public:
-    void setPanel(std::unique_ptr<AppIconActionsPanelModifier> panel) { m_panel = std::move(panel); }
-    AppIconActionsPanelModifier* panel() const { return m_panel.get(); }
-    bool pointerEvent(const DockPointerEvent& event) override {
-        if (!m_panel) return false;
-        m_panel->setBounds(bounds());
-        return m_panel->pointerEvent(event);
-    }
-    void cancelGesture() override {
-        if (m_panel) m_panel->cancelGesture();
-    }
-
-private:
-    std::unique_ptr<AppIconActionsPanelModifier> m_panel;
-};
 
 AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.idScope + inputs.state.id)

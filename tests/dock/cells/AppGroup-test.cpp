@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -443,6 +444,36 @@ TEST_F(AppGroupTest, the_fan_out_builds_member_cells_for_apps_and_plain_cells_fo
     fanOut->openMember(folder);
     EXPECT_EQ(opened, std::vector<QString>{folder.id()});
     EXPECT_FALSE(panels.currentlyDisplayedID());
+}
+
+TEST_F(AppGroupTest, an_open_fan_out_follows_the_members_and_scrolls_past_six_rows) {
+    std::vector<DockItem> members;
+    for (int i = 0; i < 3; ++i)
+        members.push_back(DockItem::folder(QStringLiteral("/tmp/f%1").arg(i), QStringLiteral("f%1").arg(i)));
+    const DockItem group = DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"), members);
+    const auto cell = makeCell(group);
+    cell->handleClick(Qt::NoModifier);
+    AppGroupFanOutView* fanOut = shownFanOut();
+    ASSERT_TRUE(fanOut);
+    DockNode* first = fanOut->cellForMember(members[0].id());
+
+    cell->setInputs(inputsFor(group));
+    EXPECT_EQ(fanOut->cellForMember(members[0].id()), first) << "the same members change nothing";
+    std::vector<DockItem> reordered{members[2], members[0], members[1]};
+    AppGroupIcon::Inputs in = inputsFor(DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"), reordered));
+    cell->setInputs(in);
+    EXPECT_EQ(fanOut->shownItems(), reordered);
+    EXPECT_LT(fanOut->memberRect(members[2].id()).left(), fanOut->memberRect(members[0].id()).left());
+
+    // 64 members: 8 columns of 8 rows, of which 6 show.
+    std::vector<DockItem> many;
+    for (int i = 0; i < 64; ++i)
+        many.push_back(DockItem::folder(QStringLiteral("/tmp/m%1").arg(i), QStringLiteral("m%1").arg(i)));
+    fanOut->setItems(many);
+    auto* scroll = fanOut->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->height(), 6 * 40 + 5 * int(settings.iconSpacing) + 8);
+    EXPECT_GT(scroll->widget()->height(), scroll->height());
 }
 
 TEST_F(AppGroupTest, a_member_click_shows_launching_at_once_until_the_app_runs_or_ten_seconds_pass) {
