@@ -18,9 +18,6 @@ class Platform;
 
 namespace quayline {
 
-// The card drawn behind an app icon; chosen and drawn by the icon views.
-enum class DockCardState { idle, launching, openMinimized, running, focused, pendingSelection, auxiliary };
-
 // Everything an app cell of a dock bar needs, fixed once built.
 struct DockAppState {
     using IconScales = std::map<QString, double>;

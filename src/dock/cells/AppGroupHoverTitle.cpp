@@ -27,7 +27,7 @@ AppGroupHoverTitle::AppGroupHoverTitle(platform::Platform& platform, Inputs inpu
     , m_inputs(std::move(inputs)) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_inputs.hoverState)
-        connect(m_inputs.hoverState, &DockHoverStatusState::changed, this, qOverload<>(&QWidget::update));
+        connect(m_inputs.hoverState, &DockHoverStatusState::itemNameChanged, this, qOverload<>(&QWidget::update));
 }
 
 void AppGroupHoverTitle::setItems(std::vector<DockItem> items) {

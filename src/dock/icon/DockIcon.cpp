@@ -7,6 +7,7 @@
 #include "dock/bar/DockIconHoverSuppression.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/icon/ClipIconShape.h"
+#include "dock/icon/DockAdornmentText.h"
 #include "dock/icon/DockIconIndicatorLayout.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/RaisedIconModifier.h"
@@ -33,7 +34,7 @@ namespace quayline {
 
 namespace {
 
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 
 constexpr double hopDuration = 0.6;     // seconds per launch hop at speed 1
 constexpr double wiggleDuration = 0.45; // seconds per wiggle at speed 1
@@ -295,9 +296,12 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment envi
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_environment(std::move(environment))
+    , m_state(platform.scheduler())
     , m_scrollVisibility(m_inputs.dockPosition, 0.01, [this](bool visible) { handleScrollVisibility(visible); })
-    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    , m_ticker(platform.scheduler(), [this] { return onFrame(); })
+    , m_cardPulse(platform, [this] { update(); }) {
     QObject::connect(m_state.hoverState.get(), &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
+        syncHoverDecorations(true);
         syncIndicator();
         if (m_inputs.collapseLabelWhenMagnified) applyInputs(m_inputs, false);
         tooltipMayHaveChanged();
@@ -318,8 +322,8 @@ DockIcon::~DockIcon() {
     m_lifecycle->disappear();
     m_lifecycle.reset();
     cancel(m_state.hoverWorkItem);
-    cancel(m_state.hoverEntryWork->workItem);
-    cancel(m_state.hoverDeactivateWork->workItem);
+    m_state.hoverEntryWork->cancel();
+    m_state.hoverDeactivateWork->cancel();
     cancel(m_state.quitPulseTask);
     cancel(m_state.longPressTask);
     cancel(m_unsuppressWiggle);
@@ -397,8 +401,13 @@ void DockIcon::applyInputs(const Inputs& old, bool initial) {
                              [this] { navigationChanged(); });
             QObject::connect(m_inputs.navController, &DockNavController::isActiveChanged, &m_connections,
                              [this] { navigationChanged(); });
+            QObject::connect(m_inputs.navController, &DockNavController::activeScreenChanged, &m_connections,
+                             [this] { navigationChanged(); });
         }
     }
+
+    syncHoverDecorations(!initial);
+    m_cardPulse.setLaunching(m_derived.useCardStyle && m_derived.cardState == DockCardState::launching);
 
     m_scrollVisibility.setPosition(m_inputs.dockPosition);
     if (initial)
@@ -427,7 +436,7 @@ void DockIcon::rebuildGestures() {
             m_state.isPressed = m_press.isPressed;
             m_state.didLongPress = m_press.didLongPress;
             PanelCoordinator* host = panels();
-            const bool pressedLook = DockIconState::isPressedAppearance(
+            const bool pressedLook = DockIconViewState::isPressedAppearance(
                 m_state, m_inputs.id, host ? host->currentlyDisplayedID() : std::nullopt);
             const double target = pressedLook ? pressedScale : 1.0;
             if (target != m_pressSpring.target()) {
@@ -548,6 +557,48 @@ void DockIcon::syncDimming(bool animate) {
     if (duration > 0) ensureClock();
 }
 
+void DockIcon::syncHoverDecorations(bool animate) {
+    const bool hovered = m_state.hoverState->isHovered();
+    const double visible = hoverCard().isVisible(hovered) ? 1.0 : 0.0;
+    const double t = now();
+    const std::optional<double> response =
+        animate ? DockAnimationSpeed::response(0.15, animationSpeed()) : std::nullopt;
+    bool moving = false;
+    for (auto [spring, target] :
+         {std::pair{&m_hoverSpring, hovered ? 1.0 : 0.0}, std::pair{&m_cardVisibleSpring, visible}}) {
+        if (target == spring->target()) continue;
+        if (response) {
+            spring->animateTo(target, *response, 1.0, t);
+            moving = true;
+        } else {
+            spring->jumpTo(target);
+        }
+    }
+    if (moving) ensureClock();
+}
+
+DockIconHoverCardBackground DockIcon::hoverCard() const {
+    DockIconHoverCardBackground card;
+    card.useCardStyle = m_derived.useCardStyle;
+    card.iconState = m_inputs.state;
+    card.cardState = m_derived.cardState;
+    card.isNonAppIcon = m_derived.isNonAppIcon;
+    card.isRunningIdle = m_derived.isRunningIdle;
+    card.cornerRadius = m_derived.cardCornerRadius;
+    card.dockPosition = m_inputs.dockPosition;
+    card.opacityScale = m_inputs.cardBackgroundOpacity;
+    card.tintColors = m_inputs.cardTintColors;
+    return card;
+}
+
+double DockIcon::hoverProgress() const {
+    return std::clamp(m_hoverSpring.value(now()), 0.0, 1.0);
+}
+
+double DockIcon::cardVisibility() const {
+    return std::clamp(m_cardVisibleSpring.value(now()), 0.0, 1.0);
+}
+
 // ---- animation frames ----
 
 double DockIcon::now() const {
@@ -593,6 +644,8 @@ bool DockIcon::onFrame() {
     moving |= m_labelSpring.isMoving(t);
     moving |= m_badgeSpring.isMoving(t);
     moving |= m_raiseSpring.isMoving(t);
+    moving |= m_hoverSpring.isMoving(t);
+    moving |= m_cardVisibleSpring.isMoving(t);
 
     if (m_dimDuration > 0) {
         const double progress = std::clamp((t - m_dimStart) / m_dimDuration, 0.0, 1.0);
@@ -740,16 +793,12 @@ void DockIcon::cancel(std::optional<platform::Scheduler::Token>& slot) {
 }
 
 void DockIcon::resetGate() {
-    DockHoverSessionGate& gate = *m_state.hoverSession;
-    ++gate.generation;
-    gate.isEntryPending = false;
-    gate.isActive = false;
-    gate.isExitPending = false;
+    m_state.hoverSession->reset();
 }
 
 void DockIcon::cancelScheduledHoverWork() {
-    cancel(m_state.hoverEntryWork->workItem);
-    cancel(m_state.hoverDeactivateWork->workItem);
+    m_state.hoverEntryWork->cancel();
+    m_state.hoverDeactivateWork->cancel();
 }
 
 MagnificationCoordinator* DockIcon::hoverIntent() const {
@@ -786,64 +835,23 @@ void DockIcon::handleHover(bool hovering) {
 void DockIcon::handleHoverChange(bool hovering) {
     DockHoverSessionGate& gate = *m_state.hoverSession;
     double entryDelay = m_inputs.hoverCommitDelay;
-    if (hovering && !gate.isActive)
+    if (hovering && !gate.isActive())
         if (MagnificationCoordinator* intent = hoverIntent(); intent && intent->noteHoverEntry())
             entryDelay = std::max(entryDelay, fastSweepDelay);
-
-    // The gate's decision.
-    if (hovering) {
-        if (gate.isActive && gate.isExitPending) {
-            ++gate.generation;
-            gate.isExitPending = false;
-            cancel(m_state.hoverDeactivateWork->workItem); // came back in time: stays active, nothing reported
-            return;
-        }
-        if (gate.isActive || gate.isEntryPending) return;
-        if (entryDelay > 0) {
-            ++gate.generation;
-            gate.isEntryPending = true;
-            const int generation = gate.generation;
-            cancel(m_state.hoverDeactivateWork->workItem);
-            schedule(m_state.hoverEntryWork->workItem, entryDelay,
-                     [this, generation] { commitHoverEntry(generation); });
-            return;
-        }
-        gate.isActive = true;
-        cancel(m_state.hoverDeactivateWork->workItem);
-        activateHover();
-        return;
-    }
-    if (gate.isEntryPending) {
-        ++gate.generation;
-        gate.isEntryPending = false;
-        cancel(m_state.hoverEntryWork->workItem);
-        return;
-    }
-    if (!gate.isActive || gate.isExitPending) return;
-    ++gate.generation;
-    gate.isExitPending = true;
-    const int generation = gate.generation;
-    schedule(m_state.hoverDeactivateWork->workItem, exitDelay, [this, generation] { commitHoverExit(generation); });
+    gate.apply(
+        gate.hoverChanged(hovering, entryDelay, exitDelay), *m_state.hoverEntryWork, *m_state.hoverDeactivateWork,
+        [this] { commitHoverEntry(); }, [this] { commitHoverExit(); });
 }
 
-void DockIcon::commitHoverEntry(int generation) {
-    m_state.hoverEntryWork->workItem.reset();
-    DockHoverSessionGate& gate = *m_state.hoverSession;
-    if (!gate.isEntryPending || gate.generation != generation) return;
-    gate.isEntryPending = false;
-    gate.isActive = true;
+void DockIcon::commitHoverEntry() {
+    // The pointer may have left through a gap the bar did not report: then the session ends here.
     if (isPointerInside())
         activateHover();
     else
         resetGate();
 }
 
-void DockIcon::commitHoverExit(int generation) {
-    m_state.hoverDeactivateWork->workItem.reset();
-    DockHoverSessionGate& gate = *m_state.hoverSession;
-    if (!gate.isActive || !gate.isExitPending || gate.generation != generation) return;
-    gate.isActive = false;
-    gate.isExitPending = false;
+void DockIcon::commitHoverExit() {
     m_state.hoverState->setHovered(false);
     if (m_inputs.magnificationCoordinator) m_inputs.magnificationCoordinator->clearVisualHover(m_inputs.id);
     if (m_inputs.onHoverDeactivated) m_inputs.onHoverDeactivated();
@@ -976,9 +984,7 @@ std::optional<TooltipData> DockIcon::tooltipRequest() const {
 }
 
 bool DockIcon::isKeyboardFocused() const {
-    const DockNavController* nav = m_inputs.navController;
-    return nav && nav->isActive() && m_inputs.keyboardIndex && nav->focusIndex() &&
-           qint64(*nav->focusIndex()) == *m_inputs.keyboardIndex;
+    return DockIconKeyboardRaised::isFocused(m_inputs.navController, m_inputs.keyboardIndex, m_environment.panelScreen);
 }
 
 void DockIcon::navigationChanged() {
@@ -1085,46 +1091,34 @@ void DockIcon::paint(QPainter& painter) const {
 
 void DockIcon::paintCard(QPainter& painter, const Layout& l) const {
     if (!m_derived.useCardStyle) return;
-    const bool hovered = m_state.hoverState->isHovered();
-    QColor fill(255, 255, 255);
-    double alpha = 0.0;
-    switch (m_derived.cardState) {
-    case DockCardState::idle:
-        alpha = m_derived.isRunningIdle ? 0.10 : 0.06;
-        break;
-    case DockCardState::openMinimized:
-        alpha = 0.08;
-        break;
-    case DockCardState::running:
-        alpha = 0.16;
-        break;
-    case DockCardState::launching:
-    case DockCardState::focused:
-    case DockCardState::pendingSelection:
-    case DockCardState::auxiliary:
-        fill = accentColor();
-        alpha = m_derived.cardState == DockCardState::focused ? 0.32 : 0.2;
-        break;
-    }
-    if (!m_inputs.cardTintColors.isEmpty() && m_derived.cardState != DockCardState::focused) {
-        const QColor tint = m_inputs.cardTintColors.first();
-        fill = QColor::fromRgbF((fill.redF() + tint.redF()) / 2, (fill.greenF() + tint.greenF()) / 2,
-                                (fill.blueF() + tint.blueF()) / 2);
-    }
-    if (hovered) alpha += 0.08;
-    const double opacityScale = std::clamp(m_inputs.cardBackgroundOpacity, 0.0, 1.0);
-    fill.setAlphaF(float(std::clamp(alpha * opacityScale, 0.0, 1.0)));
+    const double visible = cardVisibility();
+    const double pulse = m_cardPulse.opacity(); // 1 unless launching, or easing back after it
+    if (visible * pulse <= 0.001) return;
+    DockIconHoverCardBackground rule = hoverCard();
+    if (m_derived.showsWindowDots)
+        rule.strokeGapWidth = isHorizontal(m_inputs.dockPosition) ? l.windowDots.width() : l.windowDots.height();
+    const DockCardBackground::Colors colors{QGuiApplication::palette().color(QPalette::WindowText),
+                                            QColor(0x8e, 0x8e, 0x93), accentColor()};
+    const double hover = hoverProgress();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(l.content, m_derived.cardCornerRadius, m_derived.cardCornerRadius);
+    painter.setOpacity(painter.opacity() * visible * pulse);
+    // Between the two looks the hover spring crossfades the two cached cards.
+    const double base = painter.opacity();
+    if (hover < 1) {
+        painter.setOpacity(base * (1 - hover));
+        DockCardBackground::paintCached(painter, l.content, rule.card(false), colors);
+    }
+    if (hover > 0) {
+        painter.setOpacity(base * hover);
+        DockCardBackground::paintCached(painter, l.content, rule.card(true), colors);
+    }
     painter.restore();
 }
 
 void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
     if (l.image.isEmpty()) return;
     painter.save();
+    painter.setOpacity(painter.opacity() * DockIconHoverOpacity::opacity(m_derived.useCardStyle, hoverProgress()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_inputs.clipIcon && l.clipRadius > 0) {
@@ -1200,16 +1194,11 @@ void DockIcon::paintWindowDots(QPainter& painter, const Layout& l) const {
 
 void DockIcon::paintLabel(QPainter& painter, const Layout& l) const {
     if (!m_inputs.indicatorLabel || l.label.height() < 1) return;
-    painter.save();
-    QFont font = painter.font();
-    font.setPixelSize(int(std::lround(std::clamp(m_inputs.adornmentTextSize, 9.0, 18.0))));
-    painter.setFont(font);
-    QColor text = QGuiApplication::palette().color(QPalette::WindowText);
-    if (!m_state.hoverState->isHovered()) text.setAlphaF(0.8f);
-    painter.setPen(text);
-    const QString elided = QFontMetricsF(font).elidedText(*m_inputs.indicatorLabel, Qt::ElideRight, l.label.width());
-    painter.drawText(l.label, Qt::AlignCenter, elided);
-    painter.restore();
+    QColor secondary = QGuiApplication::palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.55f);
+    const DockIconHoverLabel label{*m_inputs.indicatorLabel, m_inputs.iconSize, m_inputs.adornmentTextSize,
+                                   m_derived.maxScale};
+    label.paint(painter, l.label, secondary, hoverProgress());
 }
 
 void DockIcon::layoutChildren() {

@@ -3,8 +3,11 @@
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
 #include "dock/bar/DockScrollVisibilityModifier.h"
+#include "dock/cells/DockCardPulse.h"
+#include "dock/icon/DockIconHoverDecorations.h"
 #include "dock/icon/DockIconLifecycle.h"
 #include "dock/icon/DockIconState.h"
+#include "dock/icon/DockIconViewState.h"
 #include "dock/icon/DockIndicator.h"
 #include "dock/icon/DockLongPressModifier.h"
 #include "dock/icon/MediaTooltipInfo.h"
@@ -57,7 +60,7 @@ struct DockIconContent {
 // magnification slot; and the launch bounce, wiggle and quit pulse. Animations tick only while they move.
 class DockIcon : public DockNode, public DockScrollVisibilityTarget {
 public:
-    using Kind = DockIconState::Kind;
+    using Kind = DockIconState;
     using Painter = std::function<void(QPainter&, const QRectF&)>;
 
     static constexpr double exitDelay = 0.06;      // seconds
@@ -139,6 +142,8 @@ public:
         // The icon's frame in the magnification row's coordinates; its untransformed frame in the root's
         // when empty.
         std::function<QRectF(const DockNode&)> magnificationFrame;
+        // The screen of this dock: keyboard focus lifts and labels icons on the navigated screen only.
+        std::optional<platform::DisplayInfo> panelScreen;
 
         static Environment fromSettings(const DockSettings& settings, DockFrameRegistry* frameRegistry);
     };
@@ -202,7 +207,7 @@ public:
     Layout currentLayout() const { return layout(m_inputs, m_derived, frame().size()); }
 
     DockIconHoverState& hoverState() const { return *m_state.hoverState; }
-    const DockIconState& iconState() const { return m_state; }
+    const DockIconViewState& iconState() const { return m_state; }
     const DockPressBindings& pressBindings() const { return m_press; }
     DockIndicator* indicator() const { return m_indicator; }
     bool showsIndicator() const { return m_indicator && !m_indicator->isHidden(); }
@@ -215,6 +220,13 @@ public:
     // 0 at rest, 1 lifted while keyboard navigation focuses the icon.
     double keyboardRaise() const;
     bool isAnimating() const { return m_ticker.isRunning(); }
+
+    // The hover card's rule for the current inputs.
+    DockIconHoverCardBackground hoverCard() const;
+    // How far the hover decorations (card, opacity, label) have come: 0 resting, 1 hovered.
+    double hoverProgress() const;
+    double cardVisibility() const;
+    const DockCardPulse& cardPulse() const { return m_cardPulse; }
 
     // The tooltip request, while the icon is hovered or keyboard-focused and may show one.
     std::optional<TooltipData> tooltipRequest() const;
@@ -254,12 +266,13 @@ private:
     void syncMagnification();
     void syncTransform();
     void syncDimming(bool animate);
+    void syncHoverDecorations(bool animate);
     void tooltipMayHaveChanged();
     void navigationChanged();
     bool isKeyboardFocused() const;
     void handleHoverChange(bool hovering);
-    void commitHoverEntry(int generation);
-    void commitHoverExit(int generation);
+    void commitHoverEntry();
+    void commitHoverExit();
     void activateHover();
     void registerVisualHover();
     void visualHoverCleared();
@@ -288,7 +301,7 @@ private:
     Inputs m_inputs;
     Environment m_environment;
     Derived m_derived;
-    DockIconState m_state;
+    DockIconViewState m_state;
     DockPressBindings m_press;
     std::unique_ptr<DockPointerModifier> m_longPress;
     MiddleClickView m_middleClick;
@@ -310,7 +323,10 @@ private:
     DockSlideSpring m_badgeSpring{0.0};
     DockSlideSpring m_pulseSpring{1.0};
     DockSlideSpring m_raiseSpring{0.0}; // keyboard focus lift, 0 to 1
-    bool m_pulseEasing = false;         // the ease-in towards the low scale, before the spring back
+    DockSlideSpring m_hoverSpring{0.0}; // the hover spring of card, opacity and label, 0 to 1
+    DockSlideSpring m_cardVisibleSpring{0.0};
+    DockCardPulse m_cardPulse;
+    bool m_pulseEasing = false; // the ease-in towards the low scale, before the spring back
     double m_pulseFrom = 1;
     double m_pulseStart = 0;
     double m_pulseDuration = 0;

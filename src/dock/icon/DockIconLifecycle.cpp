@@ -6,7 +6,7 @@ namespace quayline {
 
 namespace {
 
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 
 bool isOpen(Kind state) {
     return state == Kind::running || state == Kind::focused;

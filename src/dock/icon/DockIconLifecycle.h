@@ -28,8 +28,8 @@ public:
     DockIconLifecycle(const DockIconLifecycle&) = delete;
     DockIconLifecycle& operator=(const DockIconLifecycle&) = delete;
 
-    void appear(DockIconState::Kind state, qint64 windowCount, bool enableBounceAnimation);
-    void update(DockIconState::Kind state, qint64 windowCount, bool enableBounceAnimation);
+    void appear(DockIconState state, qint64 windowCount, bool enableBounceAnimation);
+    void update(DockIconState state, qint64 windowCount, bool enableBounceAnimation);
     void disappear();
     bool hasAppeared() const { return m_appeared; }
 
@@ -38,7 +38,7 @@ private:
     bool& m_suppressWiggle;
     Actions m_actions;
     std::optional<platform::Scheduler::Token> m_unsuppress;
-    DockIconState::Kind m_state = DockIconState::Kind::idle;
+    DockIconState m_state = DockIconState::idle;
     qint64 m_windowCount = 0;
     bool m_appeared = false;
 };

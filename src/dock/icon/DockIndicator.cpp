@@ -15,7 +15,7 @@ namespace quayline {
 
 namespace {
 
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 
 bool isLive(Kind state) {
     return state == Kind::launching || state == Kind::running || state == Kind::focused;

@@ -34,7 +34,7 @@ public:
     struct Inputs {
         Style style = Style::windowIndicator;
         bool isHovered = false;
-        DockIconState::Kind state = DockIconState::Kind::idle;
+        DockIconState state = DockIconState::idle;
         qint64 windowCount = 0;
         double iconSize = 48;
         DockPosition position = DockPosition::bottom;

@@ -1,44 +1,49 @@
 #pragma once
 
-#include "platform/Scheduler.h"
+#include "dock/DockWorkItem.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
+namespace platform {
+class Scheduler;
+}
+
 namespace quayline {
 
-// The dock item under the pointer, by id and name: written by the member cells of an app group's fan-out and
-// read by its title. A clear that is not immediate waits a moment, so that moving from one member to the next
-// shows no gap. Main thread.
+// The item under the pointer among the items of one panel or fan-out, for its one-line status label. Item
+// views show and clear their own id; a delayed clear lets the pointer move to a neighbour without the label
+// flickering to empty. Main thread only.
 class DockHoverStatusState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::optional<QString> itemName READ itemName NOTIFY itemNameChanged)
+    Q_PROPERTY(std::optional<QString> itemID READ itemID NOTIFY itemIDChanged)
 public:
-    static constexpr double clearDelay = 0.12; // seconds
+    static constexpr double clearDelay = 0.07; // seconds
 
     explicit DockHoverStatusState(platform::Scheduler& scheduler, QObject* parent = nullptr);
-    ~DockHoverStatusState() override;
 
-    const std::optional<QString>& itemID() const { return m_itemID; }
     const std::optional<QString>& itemName() const { return m_itemName; }
+    const std::optional<QString>& itemID() const { return m_itemID; }
+    bool isClearPending() const { return m_clearTask.isPending(); }
 
-    void show(const QString& itemID, const QString& name);
-    // Only when `itemID` is the one shown.
-    void clear(const QString& itemID, bool immediately);
+    // Cancels a pending clear and publishes the id and name.
+    void show(const QString& id, const QString& name);
+    // Only for the item shown now: clears at once, or after clearDelay.
+    void clear(const QString& id, bool immediately);
 
 Q_SIGNALS:
-    // One signal for the id and the name: they always change together.
-    void changed();
+    void itemNameChanged();
+    void itemIDChanged();
 
 private:
-    void cancelPendingClear();
     void set(std::optional<QString> id, std::optional<QString> name);
 
-    platform::Scheduler& m_scheduler;
-    std::optional<QString> m_itemID;
     std::optional<QString> m_itemName;
-    std::optional<platform::Scheduler::Token> m_pendingClear;
+    std::optional<QString> m_itemID;
+    DockWorkItem m_clearTask;
 };
 
 } // namespace quayline

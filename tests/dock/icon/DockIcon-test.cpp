@@ -17,7 +17,7 @@ namespace {
 
 using namespace quayline;
 using namespace std::chrono_literals;
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 
 SharedIconImage solidImage(QColor colour) {
     QImage pixels(128, 128, QImage::Format_ARGB32_Premultiplied);
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, DockIconIndicatorPlacement,
                                            PlacementCase{DockPosition::right, {54, 48}, {51, 24}, {1, 24}}));
 
 TEST_F(DockIconTest, a_card_rounds_its_corners_by_card_radius_plus_the_extra) {
-    auto in = inputs();
+    auto in = inputs(Kind::focused); // an accent card, plain on the black ground
     in.indicatorStyle = RunningAppIndicatorStyle::card;
     in.iconInsetPadding = 8;
     in.iconSize = 50;
@@ -195,9 +195,10 @@ TEST_F(DockIconTest, a_card_rounds_its_corners_by_card_radius_plus_the_extra) {
     EXPECT_NE(a.pixelColor(3, 3), QColor(Qt::black));
     EXPECT_EQ(b.pixelColor(3, 3), QColor(Qt::black));
     EXPECT_NE(b.pixelColor(6, 6), QColor(Qt::black));
-    // The picture sits inside the card's inset.
-    EXPECT_EQ(a.pixelColor(25, 25).rgb(), QColor(Qt::blue).rgb());
-    EXPECT_NE(a.pixelColor(5, 25).rgb(), QColor(Qt::blue).rgb());
+    // The picture sits inside the card's inset (a shade lighter than full while not hovered).
+    EXPECT_GE(a.pixelColor(25, 25).blue(), 240);
+    EXPECT_LE(a.pixelColor(25, 25).red(), 16);
+    EXPECT_LT(a.pixelColor(5, 25).blue(), 100);
     // The hit shape follows the same corner.
     EXPECT_FALSE(round.contains({2, 2}));
     EXPECT_TRUE(round.contains({6, 6}));

@@ -18,7 +18,7 @@ namespace {
 
 using namespace quayline;
 using namespace std::chrono_literals;
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 
 // One icon with counters for what it reports.
 struct Probe {

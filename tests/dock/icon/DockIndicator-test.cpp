@@ -13,7 +13,7 @@ namespace {
 
 using namespace quayline;
 using namespace std::chrono_literals;
-using Kind = DockIconState::Kind;
+using Kind = DockIconState;
 using Style = DockIndicator::Style;
 using Role = DockIndicator::ColorRole;
 

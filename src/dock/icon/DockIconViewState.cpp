@@ -1,27 +1,27 @@
-#include "dock/icon/DockIconState.h"
+#include "dock/icon/DockIconViewState.h"
 
 #include <atomic>
 
 namespace quayline {
 
-bool DockIconState::isPressedAppearance(const DockIconState& state, const QString& iconId,
-                                        const std::optional<QString>& displayedPanelId) {
+bool DockIconViewState::isPressedAppearance(const DockIconViewState& state, const QString& iconId,
+                                            const std::optional<QString>& displayedPanelId) {
     if (!state.isPressed) return false;
     if (!state.didLongPress) return true;
     // The long press opened this icon's own panel: that panel stands for the press.
     return !(displayedPanelId && *displayedPanelId == iconId);
 }
 
-std::uint64_t DockIconState::nextLabelTransition() {
+std::uint64_t DockIconViewState::nextLabelTransition() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
 }
 
-DockIconState& DockIconStates::stateFor(const QString& iconId) {
-    return m_states[iconId];
+DockIconViewState& DockIconViewStates::stateFor(const QString& iconId) {
+    return m_states.try_emplace(iconId, m_scheduler).first->second;
 }
 
-void DockIconStates::retainOnly(const QSet<QString>& iconIds) {
+void DockIconViewStates::retainOnly(const QSet<QString>& iconIds) {
     const auto cancel = [this](std::optional<platform::Scheduler::Token>& token) {
         if (token) m_scheduler.cancel(*token);
         token.reset();
@@ -31,12 +31,13 @@ void DockIconStates::retainOnly(const QSet<QString>& iconIds) {
             ++it;
             continue;
         }
-        DockIconState& state = it->second;
+        DockIconViewState& state = it->second;
         cancel(state.longPressTask);
         cancel(state.hoverWorkItem);
         cancel(state.quitPulseTask);
-        cancel(state.hoverEntryWork->workItem);
-        cancel(state.hoverDeactivateWork->workItem);
+        // Shared holders may be held elsewhere still; their steps go with the icon.
+        state.hoverEntryWork->cancel();
+        state.hoverDeactivateWork->cancel();
         it = m_states.erase(it);
     }
 }

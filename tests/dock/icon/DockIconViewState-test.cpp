@@ -1,4 +1,4 @@
-#include "dock/icon/DockIconState.h"
+#include "dock/icon/DockIconViewState.h"
 
 #include "platform/sim/VirtualScheduler.h"
 
@@ -8,8 +8,9 @@ namespace {
 
 using namespace quayline;
 
-TEST(DockIconStateTest, a_new_icon_starts_at_rest) {
-    const DockIconState state;
+TEST(DockIconViewStateTest, a_new_icon_starts_at_rest) {
+    platform::sim::VirtualScheduler scheduler(std::make_shared<platform::sim::VirtualTime>());
+    const DockIconViewState state(scheduler);
     EXPECT_FALSE(state.isPressed);
     EXPECT_FALSE(state.didLongPress);
     EXPECT_FALSE(state.hoverActivated);
@@ -23,13 +24,13 @@ TEST(DockIconStateTest, a_new_icon_starts_at_rest) {
     EXPECT_FALSE(state.longPressTask || state.hoverWorkItem || state.quitPulseTask);
     EXPECT_FALSE(state.hoverState->isHovered());
     EXPECT_FALSE(state.nearestSignal->value());
-    EXPECT_FALSE(state.hoverEntryWork->workItem);
-    EXPECT_FALSE(state.hoverDeactivateWork->workItem);
+    EXPECT_FALSE(state.hoverEntryWork->isPending());
+    EXPECT_FALSE(state.hoverDeactivateWork->isPending());
     EXPECT_NE(state.hoverEntryWork, state.hoverDeactivateWork);
-    EXPECT_EQ(state.hoverSession->generation, 0);
-    EXPECT_FALSE(state.hoverSession->isEntryPending || state.hoverSession->isActive ||
-                 state.hoverSession->isExitPending);
-    EXPECT_NE(DockIconState().labelTransition, state.labelTransition);
+    EXPECT_EQ(state.hoverSession->generation(), 0);
+    EXPECT_FALSE(state.hoverSession->isEntryPending() || state.hoverSession->isActive() ||
+                 state.hoverSession->isExitPending());
+    EXPECT_NE(DockIconViewState(scheduler).labelTransition, state.labelTransition);
 }
 
 struct PressedCase {
@@ -43,10 +44,11 @@ struct PressedCase {
 class DockIconPressedLook : public ::testing::TestWithParam<PressedCase> {};
 
 TEST_P(DockIconPressedLook, shows_while_pressed_unless_its_own_long_press_panel_is_displayed) {
-    DockIconState state;
+    platform::sim::VirtualScheduler scheduler(std::make_shared<platform::sim::VirtualTime>());
+    DockIconViewState state(scheduler);
     state.isPressed = GetParam().isPressed;
     state.didLongPress = GetParam().didLongPress;
-    EXPECT_EQ(DockIconState::isPressedAppearance(state, QStringLiteral("app.alpha"), GetParam().displayedPanel),
+    EXPECT_EQ(DockIconViewState::isPressedAppearance(state, QStringLiteral("app.alpha"), GetParam().displayedPanel),
               GetParam().looksPressed);
 }
 
@@ -61,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PressedCase{"LongPressOtherPanel", true, true, QStringLiteral("app.beta"), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DockIconStatesTest, rebuilding_the_item_list_keeps_the_hover_objects_of_icons_that_stay) {
+TEST(DockIconViewStatesTest, rebuilding_the_item_list_keeps_the_hover_objects_of_icons_that_stay) {
     platform::sim::VirtualScheduler scheduler(std::make_shared<platform::sim::VirtualTime>());
-    DockIconStates states(scheduler);
-    DockIconState& kept = states.stateFor(QStringLiteral("a"));
-    kept.hoverSession->generation = 4;
+    DockIconViewStates states(scheduler);
+    DockIconViewState& kept = states.stateFor(QStringLiteral("a"));
+    kept.hoverSession->hoverChanged(true, 0.1, 0.06); // entry pending, generation 1
     const auto hover = kept.hoverState;
     const auto entry = kept.hoverEntryWork;
     const auto deactivate = kept.hoverDeactivateWork;
@@ -74,34 +76,34 @@ TEST(DockIconStatesTest, rebuilding_the_item_list_keeps_the_hover_objects_of_ico
 
     states.retainOnly({QStringLiteral("a"), QStringLiteral("c")});
     EXPECT_FALSE(states.contains(QStringLiteral("b")));
-    DockIconState& again = states.stateFor(QStringLiteral("a"));
+    DockIconViewState& again = states.stateFor(QStringLiteral("a"));
     EXPECT_EQ(again.hoverState, hover);
     EXPECT_EQ(again.hoverEntryWork, entry);
     EXPECT_EQ(again.hoverDeactivateWork, deactivate);
     EXPECT_EQ(again.hoverSession, session);
-    EXPECT_EQ(again.hoverSession->generation, 4);
+    EXPECT_EQ(again.hoverSession->generation(), 1);
     // An identity that comes back after leaving starts over.
-    EXPECT_EQ(states.stateFor(QStringLiteral("b")).hoverSession->generation, 0);
+    EXPECT_EQ(states.stateFor(QStringLiteral("b")).hoverSession->generation(), 0);
 }
 
-TEST(DockIconStatesTest, an_icon_that_leaves_the_item_list_takes_its_pending_work_with_it) {
+TEST(DockIconViewStatesTest, an_icon_that_leaves_the_item_list_takes_its_pending_work_with_it) {
     using namespace std::chrono_literals;
     platform::sim::VirtualScheduler scheduler(std::make_shared<platform::sim::VirtualTime>());
     scheduler.takeControl();
-    DockIconStates states(scheduler);
+    DockIconViewStates states(scheduler);
     int ran = 0;
     const auto work = [&] { return scheduler.scheduleAfter(100ms, [&] { ++ran; }); };
-    DockIconState& leaving = states.stateFor(QStringLiteral("gone"));
+    DockIconViewState& leaving = states.stateFor(QStringLiteral("gone"));
     leaving.longPressTask = work();
     leaving.hoverWorkItem = work();
     leaving.quitPulseTask = work();
-    leaving.hoverEntryWork->workItem = work();
+    leaving.hoverEntryWork->schedule(0.1, [&] { ++ran; });
     const auto deactivate = leaving.hoverDeactivateWork;
-    deactivate->workItem = work();
+    deactivate->schedule(0.1, [&] { ++ran; });
     states.stateFor(QStringLiteral("stays")).longPressTask = work();
 
     states.retainOnly({QStringLiteral("stays")});
-    EXPECT_FALSE(deactivate->workItem) << "a shared work box still held elsewhere is emptied";
+    EXPECT_FALSE(deactivate->isPending()) << "a shared work box still held elsewhere is emptied";
     scheduler.advance(1s);
     EXPECT_EQ(ran, 1) << "only the icon that stays keeps its work";
 }

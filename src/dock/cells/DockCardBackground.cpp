@@ -1,0 +1,211 @@
+#include "dock/cells/DockCardBackground.h"
+
+#include "dock/DockAccentColor.h"
+#include "panels/kit/CardGlimmerGradient.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+struct StateRow {
+    bool accentFill;
+    double fillBase;
+    double fillHover;
+    double tintBase;
+    double tintHover;
+    bool accentBorder;
+    double border;
+};
+
+StateRow rowFor(DockCardState state) {
+    switch (state) {
+    case DockCardState::idle:
+        return {false, 0.15, 0.08, 0.12, 0.035, false, 0.20};
+    case DockCardState::launching:
+        return {true, 0.25, 0.08, 0.12, 0.035, true, 0.30};
+    case DockCardState::openMinimized:
+        return {false, 0.13, 0, 0.09, 0.035, false, 0.12};
+    case DockCardState::running:
+        return {false, 0.17, 0.08, 0.14, 0.035, false, 0.24};
+    case DockCardState::focused:
+        return {true, 0.25, 0.08, 0.12, 0.035, true, 0.30};
+    case DockCardState::pendingSelection:
+        return {true, 0.15, 0, 0.10, 0.035, true, 0.20};
+    case DockCardState::auxiliary:
+        return {false, 0.08, 0.08, 0, 0, true, 0.30};
+    }
+    return rowFor(DockCardState::idle);
+}
+
+QColor withOpacity(QColor colour, double opacity) {
+    colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
+    return colour;
+}
+
+QPainterPath cardPath(const QRectF& rect, double radius) {
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+// Border and glimmer, inside the card's edge, with the gap cut out.
+void paintBorderLayer(QPainter& painter, const QRectF& rect, const DockCardBackground::Inputs& in,
+                      const DockCardBackground::Colors& colors, const DockCardBackground::Look& look) {
+    const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath edge = cardPath(inner, in.cornerRadius - 0.5);
+    if (in.showStroke && look.borderOpacity > 0) {
+        QPen pen(withOpacity(look.accentBorder ? colors.accent : colors.gray, look.borderOpacity), 1, Qt::SolidLine,
+                 Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(edge, pen);
+    }
+    if (in.showGlimmer && look.glimmerOpacity > 0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * look.glimmerOpacity);
+        QPen pen(QBrush(cardGlimmerGradientFor(inner)), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(edge, pen);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+DockCardBackground::Colors DockCardBackground::Colors::current() {
+    const QPalette palette = QGuiApplication::palette();
+    return {palette.color(QPalette::WindowText), QColor(0x8e, 0x8e, 0x93), dockAccentColor(palette)};
+}
+
+DockCardBackground::Look DockCardBackground::look(DockCardState state, bool isHovered, double opacityScale) {
+    const double k = std::isfinite(opacityScale) ? std::max(0.0, opacityScale) : 0.0;
+    const StateRow row = rowFor(state);
+    Look look;
+    look.accentFill = row.accentFill;
+    look.fillOpacity = (row.fillBase + (isHovered ? row.fillHover : 0)) * k;
+    look.tintOpacity = (row.tintBase + (isHovered ? row.tintHover : 0)) * k;
+    look.accentBorder = row.accentBorder;
+    look.borderOpacity = row.border * k;
+    look.washOpacity = state == DockCardState::auxiliary ? 0.075 * k : 0;
+    look.glimmerOpacity = 0.28 * k;
+    return look;
+}
+
+std::optional<std::pair<QColor, QColor>> DockCardBackground::tintPair(const QList<QColor>& tintColors) {
+    if (tintColors.isEmpty()) return std::nullopt;
+    if (tintColors.size() == 1) return std::pair{tintColors[0], tintColors[0]};
+    return std::pair{tintColors[0], tintColors[1]};
+}
+
+QRectF DockCardBackground::gapRect(const QRectF& card, double strokeGapWidth, DockPosition position) {
+    if (!(strokeGapWidth > 0) || !std::isfinite(strokeGapWidth)) return {};
+    const QPointF c = card.center();
+    switch (position) {
+    case DockPosition::bottom:
+        return {c.x() - strokeGapWidth / 2, card.bottom() - gapThickness, strokeGapWidth, gapThickness};
+    case DockPosition::top:
+        return {c.x() - strokeGapWidth / 2, card.top(), strokeGapWidth, gapThickness};
+    case DockPosition::left:
+        return {card.left(), c.y() - strokeGapWidth / 2, gapThickness, strokeGapWidth};
+    case DockPosition::right:
+        return {card.right() - gapThickness, c.y() - strokeGapWidth / 2, gapThickness, strokeGapWidth};
+    }
+    return {};
+}
+
+void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inputs& in, const Colors& colors) {
+    if (rect.isEmpty()) return;
+    const Look look = DockCardBackground::look(in.state, in.isHovered, in.opacityScale);
+    const QPainterPath shape = cardPath(rect, in.cornerRadius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(shape, withOpacity(look.accentFill ? colors.accent : colors.primary, look.fillOpacity));
+    if (const auto tint = tintPair(in.tintColors); tint && look.tintOpacity > 0) {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+        gradient.setColorAt(0, tint->first);
+        gradient.setColorAt(1, tint->second);
+        painter.save();
+        painter.setOpacity(painter.opacity() * std::min(1.0, look.tintOpacity));
+        painter.fillPath(shape, gradient);
+        painter.restore();
+    }
+    if (look.washOpacity > 0) painter.fillPath(shape, withOpacity(colors.accent, look.washOpacity));
+
+    const bool hasBorder = (in.showStroke && look.borderOpacity > 0) || (in.showGlimmer && look.glimmerOpacity > 0);
+    const QRectF gap = gapRect(rect, in.strokeGapWidth, in.strokeGapPosition);
+    if (hasBorder && gap.isEmpty()) {
+        paintBorderLayer(painter, rect, in, colors, look);
+    } else if (hasBorder) {
+        // The gap is cut out of the border layer alone, so the layer is drawn apart first.
+        const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const double scale = dpr * std::max(1.0, std::sqrt(std::abs(painter.transform().determinant())));
+        QImage layer((rect.size() * scale).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHint(QPainter::Antialiasing);
+            lp.scale(scale, scale);
+            lp.translate(-rect.topLeft());
+            paintBorderLayer(lp, rect, in, colors, look);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            lp.fillRect(gap, Qt::black);
+        }
+        painter.drawImage(QRectF(rect.topLeft(), QSizeF(layer.size()) / scale), layer);
+    }
+    painter.restore();
+}
+
+void DockCardBackground::paintCached(QPainter& painter, const QRectF& rect, const Inputs& in, const Colors& colors) {
+    if (rect.isEmpty()) return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Scaled painters (magnification) draw the card at their scale, so it stays sharp.
+    const double scale = dpr * std::max(1.0, std::sqrt(std::abs(painter.transform().determinant())));
+    const QSize pixels = (rect.size() * scale).toSize() + QSize(1, 1);
+    QString key = QStringLiteral("dockCard:%1:%2:%3:%4:%5:%6:%7:%8:%9")
+                      .arg(int(in.state))
+                      .arg(in.isHovered)
+                      .arg(in.cornerRadius, 0, 'g', 6)
+                      .arg(in.strokeGapWidth, 0, 'g', 6)
+                      .arg(int(in.strokeGapPosition))
+                      .arg(in.opacityScale, 0, 'g', 6)
+                      .arg(int(in.showGlimmer) * 2 + int(in.showStroke))
+                      .arg(pixels.width())
+                      .arg(pixels.height());
+    key += QStringLiteral(":%1:%2:%3:%4:%5:%6")
+               .arg(rect.width(), 0, 'g', 6)
+               .arg(rect.height(), 0, 'g', 6)
+               .arg(colors.primary.rgba())
+               .arg(colors.gray.rgba())
+               .arg(colors.accent.rgba())
+               .arg(scale, 0, 'g', 6);
+    for (const QColor& tint : in.tintColors.mid(0, 2))
+        key += QLatin1Char(':') + QString::number(tint.rgba());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(pixels);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        paint(p, QRectF(QPointF(0, 0), rect.size()), in, colors);
+        p.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(pixels) / scale), pixmap, QRectF(QPointF(0, 0), pixels));
+    painter.restore();
+}
+
+} // namespace quayline

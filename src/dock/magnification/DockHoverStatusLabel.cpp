@@ -1,0 +1,85 @@
+#include "dock/magnification/DockHoverStatusLabel.h"
+
+#include "dock/DockAccentColor.h"
+#include "dock/icon/DockAdornmentFont.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quayline {
+
+namespace {
+
+constexpr double captionSize = 11;
+constexpr double caption2Size = 10;
+
+QFont titleFont() {
+    return adornmentFont(DockAdornmentFontWeight::semibold, caption2Size);
+}
+
+QFont valueFont() {
+    return adornmentFont(DockAdornmentFontWeight::semibold, captionSize);
+}
+
+} // namespace
+
+QColor DockHoverStatusLabel::dotColor(bool isActive, const QColor& accent, const QColor& secondary) {
+    if (isActive) return accent;
+    QColor colour = secondary;
+    colour.setAlphaF(colour.alphaF() * 0.55f);
+    return colour;
+}
+
+double DockHoverStatusLabel::width(double available) const {
+    if (shownValue() || reservesValueSpace) return available;
+    return std::min(available, dotSize + spacing + QFontMetricsF(titleFont()).horizontalAdvance(title));
+}
+
+void DockHoverStatusLabel::paint(QPainter& painter, const QRectF& rect, double activeProgress) const {
+    const QPalette palette = QGuiApplication::palette();
+    const QColor primary = palette.color(QPalette::WindowText);
+    QColor secondary = primary;
+    secondary.setAlphaF(0.55f);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double cy = rect.center().y();
+    const double dot = dotSize * dotScale(std::clamp(activeProgress, 0.0, 1.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dotColor(isActive, dockAccentColor(palette), secondary));
+    painter.drawEllipse(QRectF(rect.left() + (dotSize - dot) / 2, cy - dot / 2, dot, dot));
+
+    double x = rect.left() + dotSize + spacing;
+    const QFont tFont = titleFont();
+    const QFontMetricsF tMetrics(tFont);
+    QColor titleColour = primary;
+    titleColour.setAlphaF(titleColour.alphaF() * 0.82f);
+    const QString titleText = tMetrics.elidedText(title, Qt::ElideRight, std::max(0.0, rect.right() - x));
+    painter.setFont(tFont);
+    painter.setPen(titleColour);
+    const QRectF titleRect(x, rect.top(), tMetrics.horizontalAdvance(titleText), rect.height());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, titleText);
+    x = titleRect.right() + spacing;
+
+    if (const std::optional<QString> text = shownValue(); text && x < rect.right()) {
+        const QFont vFont = valueFont();
+        const QRectF valueRect(x, rect.top(), rect.right() - x, rect.height());
+        const QString shown = QFontMetricsF(vFont).elidedText(*text, Qt::ElideMiddle, valueRect.width());
+        painter.setFont(vFont);
+        if (value && !valueColors.isEmpty()) {
+            QLinearGradient gradient(valueRect.topLeft(), valueRect.topRight());
+            for (int i = 0; i < valueColors.size(); ++i)
+                gradient.setColorAt(valueColors.size() == 1 ? 0 : double(i) / (valueColors.size() - 1), valueColors[i]);
+            painter.setPen(QPen(QBrush(gradient), 1));
+        } else {
+            painter.setPen(value ? primary : secondary);
+        }
+        painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    painter.restore();
+}
+
+} // namespace quayline
