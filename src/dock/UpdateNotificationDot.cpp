@@ -3,33 +3,39 @@
 #include "core/UpdaterState.h"
 #include "dock/DockAccentColor.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace quayline {
 
-UpdateNotificationDot::UpdateNotificationDot(QWidget* parent)
-    : QWidget(parent) {
-    setFixedSize(diameter, diameter);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
+UpdateNotificationDot::UpdateNotificationDot()
+    : DockNode(QStringLiteral("updateNotificationDot")) {
+    setFrame(QRectF(0, 0, diameter, diameter));
     if (UpdaterState* state = UpdaterState::shared())
-        connect(state, &UpdaterState::updateStatusChanged, this, &UpdateNotificationDot::followStatus);
+        QObject::connect(state, &UpdaterState::updateStatusChanged, &m_connections, [this] { followStatus(); });
     followStatus();
 }
 
 UpdateNotificationDot::~UpdateNotificationDot() = default;
 
-void UpdateNotificationDot::followStatus() {
-    const UpdaterState* state = UpdaterState::shared();
-    setVisible(state && state->updateStatus().kind() == UpdateStatus::Case::available);
+void UpdateNotificationDot::setColor(std::optional<QColor> color) {
+    if (m_color == color) return;
+    m_color = std::move(color);
+    update();
 }
 
-void UpdateNotificationDot::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void UpdateNotificationDot::followStatus() {
+    const UpdaterState* state = UpdaterState::shared();
+    setHidden(!(state && state->updateStatus().kind() == UpdateStatus::Case::available));
+}
+
+void UpdateNotificationDot::paint(QPainter& painter) const {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dockAccentColor(palette()));
-    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    painter.setBrush(m_color ? *m_color : dockAccentColor(QGuiApplication::palette()));
+    painter.drawEllipse(bounds());
+    painter.restore();
 }
 
 } // namespace quayline

@@ -1,27 +1,34 @@
 #pragma once
 
-#include <QWidget>
+#include "dock/bar/DockNode.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <optional>
 
 namespace quayline {
 
-// The dot on the dock's settings button while an update waits for the user: an 8 × 8 accent-colour
-// circle, shown only while updateStatus of UpdaterState::shared() is available, hidden otherwise
-// (and then it takes no space).
-class UpdateNotificationDot : public QWidget {
-    Q_OBJECT
+// The dot on the dock's settings button while an update waits for the user: an 8 × 8 accent-colour circle,
+// a node of the button's tree, shown only while updateStatus of UpdaterState::shared() is available and
+// hidden otherwise (then the button gives it no room).
+class UpdateNotificationDot : public DockNode {
 public:
-    static constexpr int diameter = 8;
+    static constexpr double diameter = 8;
 
-    explicit UpdateNotificationDot(QWidget* parent = nullptr);
+    UpdateNotificationDot();
     ~UpdateNotificationDot() override;
 
-    QSize sizeHint() const override { return {diameter, diameter}; }
+    // None: the dock's accent colour (the custom one when set), read when drawn.
+    void setColor(std::optional<QColor> color);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(QPainter& painter) const override;
 
 private:
     void followStatus();
+
+    std::optional<QColor> m_color;
+    QObject m_connections;
 };
 
 } // namespace quayline

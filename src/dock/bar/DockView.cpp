@@ -770,6 +770,7 @@ void DockView::buildCells() {
     context.quaylineService = m_services.quaylineService;
     context.magnificationCoordinator = m_magnification.get();
     context.iconEnvironment = DockIcon::Environment::fromSettings(m_settings, m_services.frameRegistry);
+    context.iconEnvironment.panelScreen = panelScreen();
     context.iconEnvironment.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
     context.profileManager = profileManager();
     context.profileId = profileId();
@@ -1018,18 +1019,19 @@ void DockView::setUpTooltips() {
         });
 }
 
+std::optional<platform::DisplayInfo> DockView::panelScreen() const {
+    if (!m_services.platform) return std::nullopt;
+    const platform::Displays& displays = m_services.platform->displays();
+    for (const platform::DisplayInfo& display : displays.displays())
+        if (ScreenIdentity::stableIdentifier(displays, display) == m_screenIdentifier) return display;
+    return displays.mainDisplay();
+}
+
 TooltipOverlay::Inputs DockView::tooltipInputs() const {
     TooltipOverlay::Inputs inputs;
     inputs.dockPosition = effectivePosition();
     inputs.dockStyle = m_settings.dockStyle;
-    if (m_services.platform) {
-        const platform::Displays& displays = m_services.platform->displays();
-        std::optional<platform::DisplayInfo> screen;
-        for (const platform::DisplayInfo& display : displays.displays())
-            if (ScreenIdentity::stableIdentifier(displays, display) == m_screenIdentifier) screen = display;
-        if (!screen) screen = displays.mainDisplay();
-        if (screen) inputs.screen = *screen;
-    }
+    if (const std::optional<platform::DisplayInfo> screen = panelScreen()) inputs.screen = *screen;
     inputs.textSize = pillTextSize;
     inputs.backgroundConfiguration = DockBackgroundConfiguration::fromSettings(m_settings);
     if (MagnificationCoordinator* coordinator = m_magnification.get()) {

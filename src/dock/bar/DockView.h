@@ -249,6 +249,8 @@ private:
     std::vector<std::unique_ptr<DockNode>> takeCells();
     void setUpTooltips();
     TooltipOverlay::Inputs tooltipInputs() const;
+    // The display this bar stands on (the main one when it is gone).
+    std::optional<platform::DisplayInfo> panelScreen() const;
     void refreshTooltip();
     void hookTooltipRequests(DockNode& node);
     void repaintTooltip();

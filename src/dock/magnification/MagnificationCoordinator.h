@@ -2,6 +2,8 @@
 
 #include "dock/DockWorkItem.h"
 #include "dock/magnification/DockMagnificationState.h"
+#include "dock/magnification/ElasticNudgeHosts.h"
+#include "dock/magnification/IconGlowTints.h"
 #include "panels/host/MagnificationPopoverRegistry.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockPosition.h"
@@ -260,6 +262,14 @@ public:
 
     // Records a hover entry now; true when entries come fast (more than 2 in 0.14 s) or the pointer sweeps.
     bool noteHoverEntry();
+    // The glow colour per icon id, written by the app cells.
+    IconGlowTints& iconGlowTints() { return m_iconGlowTints; }
+    // The hosts pushed aside by the row's growth; the frame loop applies its smoothed expansions to them.
+    ElasticNudgeHosts& nudgeHosts() { return m_nudgeHosts; }
+    ElasticNudgeHosts::Token registerNudgeHost(DockNode& host, DockPosition position, NudgeEdge edge) {
+        return m_nudgeHosts.registerHost(host, position, edge);
+    }
+
     // The icon that shows the hover look; a previous holder is cleared at once.
     void setVisualHover(const QString& id, std::function<void()> clear);
     // Forgets the holder without clearing it, when it is the id.
@@ -320,6 +330,8 @@ private:
     double m_currentSpeed = 10;
     double m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
     double m_lastEaseToRestTime = -1;
+    IconGlowTints m_iconGlowTints;
+    ElasticNudgeHosts m_nudgeHosts;
     // Last: they cancel their pending work before the rest goes.
     std::unique_ptr<MagnificationPauses> m_pauses;
     std::unique_ptr<MagnificationPointerInput> m_pointerInput;
