@@ -1,13 +1,11 @@
 // Cost of one dock bar with 20, 60 and 120 pinned items on the simulated desktop: building and laying out its
 // cells from resolved lists, and painting the whole bar into an image; reported per item.
 
+#include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
-#include "support/PrivatePreferencesFolder.h"
-#include "support/TemporarySettingsStore.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -78,13 +76,5 @@ BENCHMARK(paint)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(layOutAndPaint)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    quayline::test::PrivatePreferencesFolder preferences; // the files of this run only
-    quayline::test::TemporarySettingsStore store;
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -63,7 +63,7 @@ public:
         }
         m_clients->flush();
         m_server = std::make_unique<platform::x11::X11WindowServer>(std::make_shared<platform::x11::X11Connection>(),
-                                                                     m_displays);
+                                                                    m_displays);
         quayline::test::waitUntil([this] { return m_server->windowIds().size() >= windowCount; },
                                   quayline::test::helperStartTimeout);
     }

@@ -75,6 +75,8 @@ QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, d
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
     painter.translate(-area.topLeft());
+    // Children outside the layer can tell from the clip that they need not draw.
+    painter.setClipRect(area);
     paintChildrenOnto(node, painter);
     return layer;
 }
@@ -83,7 +85,9 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
                                         const std::vector<QRectF>& fadedBands,
                                         const std::function<void(QPainter&)>& paintMask) {
     // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
-    const QRect whole = area.toAlignedRect();
+    QRect whole = area.toAlignedRect();
+    // A repaint of one cell renders only that part of the faded ends.
+    if (painter.hasClipping()) whole &= painter.clipBoundingRect().toAlignedRect();
     QRegion direct(whole);
     std::vector<QRect> bands;
     for (const QRectF& band : fadedBands) {

@@ -970,7 +970,7 @@ std::optional<TooltipData> DockIcon::tooltipRequest() const {
     if (!hovered && !focused) return std::nullopt;
     TooltipData data;
     data.name = m_inputs.name;
-    data.isFocused = focused;
+    data.isFocused = m_inputs.state == Kind::focused; // the front app's pill, not the keyboard's
     // Magnified now, not merely able to magnify; the overlay applies the scale to the unmagnified slot itself.
     data.isMagnified = m_magnification && m_magnification->transforms().renderScale() > 1.001;
     data.isSubdued = m_inputs.isSubdued;
@@ -1074,6 +1074,8 @@ bool DockIcon::pointerEvent(const DockPointerEvent& event) {
 // ---- painting ----
 
 void DockIcon::paint(QPainter& painter) const {
+    // A repaint of another cell passes this one by (the window dots may reach 2 points past the bounds).
+    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(bounds().adjusted(-4, -4, 4, 4))) return;
     Derived shown = m_derived;
     if (m_inputs.indicatorLabel) {
         shown.labelHeight = std::max(0.0, m_labelSpring.value(now()));

@@ -185,7 +185,8 @@ TEST_F(DockIconKeyboardFocusTest, lifts_and_labels_the_focused_icon_on_the_navig
 
     EXPECT_DOUBLE_EQ(here.keyboardRaise(), 1);
     ASSERT_TRUE(here.tooltipRequest());
-    EXPECT_TRUE(here.tooltipRequest()->isFocused);
+    EXPECT_FALSE(here.tooltipRequest()->isFocused) << "the pill is bold for the front app, not for the keyboard";
+    EXPECT_FALSE(here.tooltipRequest()->isMagnified);
     const QImage lifted = render(here);
     lifted.save(QStringLiteral("dock-icon-card-keyboard-focused.png"));
     // The lifted card reaches past its resting edge.
