@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -288,5 +290,49 @@ TEST_F(DockIconHoverTest, an_icon_that_goes_away_while_hovered_reports_the_end_a
     EXPECT_EQ(probe.longPresses, 0);
     EXPECT_EQ(probe.deactivated, 1);
 }
+
+// The icon's hover timings on the virtual clock: its entry delay, the 0.06 s exit step and a return inside it.
+struct TimingStep {
+    bool hovering;
+    int waitMs; // after the event
+};
+
+struct TimingCase {
+    const char* name;
+    double entryDelay;
+    std::vector<TimingStep> steps;
+    int activated;
+    int deactivated;
+    bool hovered;
+};
+
+class DockIconHoverTimings : public DockIconHoverTest, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(DockIconHoverTimings, follow_the_gate) {
+    const TimingCase& c = GetParam();
+    Probe probe;
+    auto in = inputs(QStringLiteral("a"), probe);
+    in.hoverCommitDelay = c.entryDelay;
+    DockIcon icon(desktop.platform(), in);
+    for (const TimingStep& step : c.steps) {
+        icon.handleHover(step.hovering);
+        desktop.advance(std::chrono::milliseconds(step.waitMs));
+    }
+    EXPECT_EQ(probe.activated, c.activated);
+    EXPECT_EQ(probe.deactivated, c.deactivated);
+    EXPECT_EQ(icon.hoverState().isHovered(), c.hovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DockIconHoverTimings,
+    ::testing::Values(TimingCase{"JustBeforeTheEntryDelay", 0.1, {{true, 99}}, 0, 0, false},
+                      TimingCase{"JustAfterTheEntryDelay", 0.1, {{true, 101}}, 1, 0, true},
+                      TimingCase{"APassShorterThanTheDelay", 0.1, {{true, 50}, {false, 500}}, 0, 0, false},
+                      TimingCase{"NoDelayActivatesAtOnce", 0, {{true, 0}}, 1, 0, true},
+                      TimingCase{"JustBeforeTheExitStep", 0, {{true, 10}, {false, 59}}, 1, 0, true},
+                      TimingCase{"JustAfterTheExitStep", 0, {{true, 10}, {false, 61}}, 1, 1, false},
+                      TimingCase{"BackInsideTheExitDelay", 0, {{true, 10}, {false, 40}, {true, 500}}, 1, 0, true},
+                      TimingCase{"TwoEntersAreOne", 0.1, {{true, 50}, {true, 60}}, 1, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
