@@ -42,7 +42,8 @@ public:
     };
 
     DockHoverActivation(platform::Scheduler& scheduler, Inputs inputs);
-    // The control's disappearance: its deferred resume goes, and an active hover is dropped at once.
+    // The control's disappearance: its deferred resume goes, and an active hover is dropped at once (so
+    // onDeactivate runs from here: its owner keeps what it touches alive until then).
     ~DockHoverActivation();
     DockHoverActivation(const DockHoverActivation&) = delete;
     DockHoverActivation& operator=(const DockHoverActivation&) = delete;
