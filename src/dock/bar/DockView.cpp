@@ -625,6 +625,9 @@ void DockView::registerGenieTargets() {
     source.pinnedIcons = [this]() -> const std::vector<DockIconModel>& { return resolvedPinnedIcons(); };
     source.runningApps = [this]() -> const QList<DockAppState>& { return resolvedUnpinnedIcons(); };
     source.frames = m_services.frameRegistry;
+    source.magnifiedFrame = [this](const QString& key, const QRectF& frame) {
+        return m_magnification ? m_magnification->magnifiedAnchorFrame(key, frame) : frame;
+    };
     source.effectiveIconSize = effectiveIconSize();
     targets->registerResolver(m_screenIdentifier, m_navRegistrationGeneration,
                               [this, source](const paneforge::CapturedWindow& window) {

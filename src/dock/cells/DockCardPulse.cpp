@@ -55,8 +55,8 @@ void DockCardPulse::cycle() {
     }
     m_cycleSpeed = DockAnimationSpeed::usable(speed);
     animateTo(lowOpacity, fadeDuration / m_cycleSpeed, Curve::easeInOut);
-    m_sleep.schedule(DockAnimationSpeed::derivedDuration(fadeDuration, DockAnimationSpeed::current()),
-                     [this] { fadeBack(); });
+    // The wait paces the fade it follows: the same speed, read once for the cycle.
+    m_sleep.schedule(fadeDuration / m_cycleSpeed, [this] { fadeBack(); });
 }
 
 void DockCardPulse::fadeBack() {

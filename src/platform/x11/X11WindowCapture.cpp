@@ -177,10 +177,10 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
                                 geometry->height + 2 * geometry->border_width);
         if (!childFrame.intersects(frame)) continue;
         const xcb_window_t client = clientOf(x, child);
-        if (client != XCB_WINDOW_NONE) {
-            if (leaveOutWindows.contains(client) || leaveOutWindows.contains(child)) continue;
-            if (leaveOutPID != 0 && x.ownerPid(client) == leaveOutPID) continue;
-        }
+        // Windows the window manager leaves alone (our covers, panels and tooltips) have no client inside.
+        const xcb_window_t own = client != XCB_WINDOW_NONE ? client : child;
+        if (leaveOutWindows.contains(own) || leaveOutWindows.contains(child)) continue;
+        if (leaveOutPID != 0 && (x.ownerPid(own) == leaveOutPID || x.clientPid(own) == leaveOutPID)) continue;
         const std::optional<QImage> image = captureDrawable(child);
         if (!image) continue;
         painter.drawImage(QPointF(geometry->x + geometry->border_width, geometry->y + geometry->border_width) -

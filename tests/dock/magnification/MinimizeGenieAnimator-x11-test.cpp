@@ -107,6 +107,10 @@ TEST_F(GenieComposited, an_own_minimize_shows_the_window_on_a_click_through_cove
                      });
     std::optional<bool> failed;
     m_facade->minimize(window, [&](auto error) { failed = bool(error); });
+    // The plate is the display without the xterm and without our own cover over it.
+    ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->plate().isNull(); }, 5000ms));
+    const QColor behind = cover()->plate().pixelColor(int(window.bounds.center().x()), int(window.bounds.top() + 40));
+    EXPECT_FALSE(behind.green() > 150 && behind.red() < 100) << behind.name().toStdString();
     ASSERT_TRUE(waitUntil([&] { return failed.has_value(); }, 5000ms));
     EXPECT_FALSE(*failed);
     ASSERT_TRUE(waitUntil([&] { return coverMappedAtIconic.has_value(); }, 5000ms));
