@@ -16,6 +16,12 @@ void DockKeyboardNavCoordinator::setRegisteredIDs(const QStringList& ids) {
     Q_EMIT registeredIDsChanged();
 }
 
+void DockKeyboardNavCoordinator::setFocusedID(const std::optional<QString>& id) {
+    if (id == m_focusedID) return;
+    m_focusedID = id;
+    Q_EMIT focusedIDChanged();
+}
+
 void DockKeyboardNavCoordinator::setDraggingID(const std::optional<QString>& id) {
     if (id == m_draggingID) return;
     m_draggingID = id;
@@ -52,8 +58,7 @@ void DockKeyboardNavCoordinator::beginDrag(const QString& id) {
     }
 }
 
-void DockKeyboardNavCoordinator::updateDragByTranslation(DockPosition position, QSizeF translation, double iconSize,
-                                                         double spacing) {
+void DockKeyboardNavCoordinator::dragMoved(DockPosition position, QSizeF translation, double iconSize, double spacing) {
     setDragTranslation(translation);
     setPendingGroupDropTargetID(std::nullopt);
     if (!m_draggingID) return;
@@ -71,22 +76,22 @@ void DockKeyboardNavCoordinator::updateDragByTranslation(DockPosition position, 
     setProposedDropIndex(int(index), int(last), true);
 }
 
-void DockKeyboardNavCoordinator::updateDrag(int proposedIndex, bool haptics, QSizeF translation) {
-    setDragTranslation(translation);
+void DockKeyboardNavCoordinator::updateExternalDrop(int index, bool haptic, QSizeF location) {
+    setDragTranslation(location);
     setPendingGroupDropTargetID(std::nullopt);
-    setProposedDropIndex(proposedIndex, int(m_registeredIDs.size()), haptics);
+    setProposedDropIndex(index, int(m_registeredIDs.size()), haptic);
 }
 
-void DockKeyboardNavCoordinator::setProposedDropIndex(int index, int highest, bool haptics) {
+void DockKeyboardNavCoordinator::setProposedDropIndex(int index, int highest, bool haptic) {
     if (m_registeredIDs.isEmpty()) return;
     const int clamped = std::max(0, std::min(index, highest));
     if (m_proposedDropIndex == clamped) return;
     m_proposedDropIndex = clamped;
     Q_EMIT proposedDropIndexChanged();
-    if (haptics) HapticFeedback::performAlignmentMedium();
+    if (haptic) HapticFeedback::performAlignmentMedium();
 }
 
-void DockKeyboardNavCoordinator::endDrag() {
+void DockKeyboardNavCoordinator::completeDrag() {
     if (m_draggingID && m_proposedDropIndex && m_onDragComplete) {
         // The completion may write the profile, which can rebuild the bar: hand it copies.
         const QString dragged = *m_draggingID;

@@ -20,11 +20,20 @@ class DockKeyboardNavCoordinator : public QObject {
     Q_OBJECT
 public:
     using DragComplete = std::function<void(const QString& draggedID, int proposedIndex)>;
+    using Action = std::function<void()>;
 
     explicit DockKeyboardNavCoordinator(QObject* parent = nullptr);
 
     const QStringList& registeredIDs() const { return m_registeredIDs; }
     void setRegisteredIDs(const QStringList& ids);
+    // Keyboard fields kept beside the drag state; nothing in the dock reads them yet.
+    const std::optional<QString>& focusedID() const { return m_focusedID; }
+    void setFocusedID(const std::optional<QString>& id);
+    const Action& onActivate() const { return m_onActivate; }
+    void setOnActivate(Action action) { m_onActivate = std::move(action); }
+    const Action& onWindowActivate() const { return m_onWindowActivate; }
+    void setOnWindowActivate(Action action) { m_onWindowActivate = std::move(action); }
+
     const std::optional<QString>& draggingID() const { return m_draggingID; }
     QSizeF dragTranslation() const { return m_dragTranslation; }
     void setDragTranslation(QSizeF translation);
@@ -37,18 +46,18 @@ public:
 
     // A drag of the cell starts; its own slot is the first proposal (none when the id is not registered).
     void beginDrag(const QString& id);
-    // Maps a translation along the bar to a slot, one step being an icon and its spacing.
-    void updateDragByTranslation(DockPosition position, QSizeF translation, double iconSize, double spacing);
-    // A slot worked out by the caller, limited to 0...count (the end slot included).
-    void updateDrag(int proposedIndex, bool haptics, QSizeF translation);
-    // Limits the index to 0...highest; the haptic plays only when the proposal changes.
-    void setProposedDropIndex(int index, int highest, bool haptics);
+    // The pointer moved: maps the translation along the bar to a slot, one step being an icon and its spacing.
+    void dragMoved(DockPosition position, QSizeF translation, double iconSize, double spacing);
+    // An item dragged in from outside is over the slot `index`, limited to 0...count (it may land after the
+    // last one); `location` is where the drop would be.
+    void updateExternalDrop(int index, bool haptic, QSizeF location);
     // Commits through the completion when a cell is dragged and a slot is proposed, then resets.
-    void endDrag();
+    void completeDrag();
     void cancelDrag();
 
 Q_SIGNALS:
     void registeredIDsChanged();
+    void focusedIDChanged();
     void draggingIDChanged();
     void dragTranslationChanged();
     void proposedDropIndexChanged();
@@ -56,9 +65,14 @@ Q_SIGNALS:
 
 private:
     void setDraggingID(const std::optional<QString>& id);
+    // Limits the index to 0...highest; the haptic plays only when the proposal changes.
+    void setProposedDropIndex(int index, int highest, bool haptic);
     void reset();
 
     QStringList m_registeredIDs;
+    std::optional<QString> m_focusedID;
+    Action m_onActivate;
+    Action m_onWindowActivate;
     std::optional<QString> m_draggingID;
     QSizeF m_dragTranslation{0, 0};
     std::optional<int> m_proposedDropIndex;

@@ -1,5 +1,11 @@
 #include "dock/bar/DockView.h"
 
+#include "dock/bar/HandoffItemsObserver.h"
+#include "dock/bar/OrphanedWindowsObserver.h"
+#include "dock/bar/ProfileChangeObserver.h"
+#include "dock/bar/TrackedAppsObserver.h"
+#include "dock/bar/UngroupedWindowsObserver.h"
+
 #include "core/ScreenIdentity.h"
 #include "core/WindowCycler.h"
 #include "dock/DockWorkItem.h"
@@ -50,8 +56,6 @@
 
 namespace quayline {
 namespace {
-
-constexpr auto observedRefreshDelay = std::chrono::milliseconds(150);
 
 bool isIconKind(DockIconModel::Kind kind) {
     using Kind = DockIconModel::Kind;
@@ -139,8 +143,13 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
 DockView::~DockView() {
     for (const auto& connection : m_connections)
         disconnect(connection);
+    m_profileObserver.reset();
+    m_trackedAppsObserver.reset();
+    m_ungroupedWindowsObserver.reset();
+    m_orphanedWindowsObserver.reset();
+    m_handoffItemsObserver.reset();
     if (m_services.platform)
-        for (const auto& token : {m_observedRefresh, m_dropActiveWorkItem, m_shelfCollapseWorkItem})
+        for (const auto& token : {m_dropActiveWorkItem, m_shelfCollapseWorkItem})
             if (token) m_services.platform->scheduler().cancel(*token);
     unregisterKeyboardNavigation();
     unregisterGenieTargets();
@@ -178,6 +187,7 @@ void DockView::setServices(const Services& services) {
     unregisterKeyboardNavigation();
     unregisterGenieTargets();
     m_services = services;
+    m_profileObserver.reset();
     m_content->clearChildren();
     m_builder.reset();
     m_leading = m_middle = m_trailing = nullptr;
@@ -204,8 +214,9 @@ void DockView::setServices(const Services& services) {
     }
     if (DockProfileManager* manager = profileManager()) {
         m_connections << connect(manager, &DockProfileManager::profilesChanged, this, &DockView::handleConfigChange);
-        m_connections << connect(manager, &DockProfileManager::activeProfileIdChanged, this,
-                                 &DockView::handleConfigChange);
+        // A switch of the display's profile (its mapping, or the active profile it falls back to).
+        m_profileObserver = std::make_unique<ProfileChangeObserver>(
+            *manager, m_screenIdentifier, m_settings.displayProfileMapping, [this] { handleConfigChange(); });
         m_connections << connect(manager, &DockProfileManager::customIconVersionChanged, this,
                                  [this] { refreshIcons(true, false); });
         m_connections << connect(manager, &DockProfileManager::widgetStackLibraryChanged, this,
@@ -216,12 +227,7 @@ void DockView::setServices(const Services& services) {
                                  &DockView::refreshTooltip);
         m_connections << connect(shelf, &DockExpansionController::stateChanged, this, &DockView::refreshTooltip);
     }
-    if (paneforge::Paneforge* facade = paneforge()) {
-        using paneforge::Paneforge;
-        for (auto signal : {&Paneforge::trackedApplicationsChanged, &Paneforge::launchingApplicationsChanged,
-                            &Paneforge::orphanedMinimizedWindowsChanged, &Paneforge::windowedApplicationPIDsChanged})
-            m_connections << connect(facade, signal, this, &DockView::scheduleObservedRefresh);
-    }
+    makeRowObservers();
     // Appearance: the visibility follows the settings at once, then the cells are resolved.
     m_runningAppsVisible = runningAppsVisibleBySettings();
     if (DockProfileManager* manager = profileManager())
@@ -234,7 +240,10 @@ void DockView::setServices(const Services& services) {
 void DockView::setSettings(const DockSettings& settings, double availableRowLength) {
     if (settings == m_settings && availableRowLength == m_availableRowLength) return;
     const bool visibleBefore = runningAppsVisibleBySettings();
+    const bool observersChange = settings.ungroupedWindowApps != m_settings.ungroupedWindowApps ||
+                                 settings.enableHandoff != m_settings.enableHandoff;
     m_settings = settings;
+    if (observersChange) makeRowObservers();
     m_sharedSettings = std::make_shared<const DockSettings>(settings);
     m_availableRowLength = availableRowLength;
     configureMagnification();
@@ -254,6 +263,7 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
     if (runningAppsVisibleBySettings() != visibleBefore) registerKeyboardNavigation();
     if (m_tooltipOverlay) m_tooltipOverlay->setInputs(tooltipInputs());
     refreshTooltip();
+    if (m_profileObserver) m_profileObserver->setDisplayProfileMapping(m_settings.displayProfileMapping);
 }
 
 QString DockView::profileId() const {
@@ -281,14 +291,22 @@ void DockView::handleConfigChange() {
     refreshIcons(true, false);
 }
 
-void DockView::scheduleObservedRefresh() {
-    if (!m_services.platform) return;
+void DockView::makeRowObservers() {
+    m_trackedAppsObserver.reset();
+    m_ungroupedWindowsObserver.reset();
+    m_orphanedWindowsObserver.reset();
+    m_handoffItemsObserver.reset();
+    paneforge::Paneforge* facade = paneforge();
+    if (!m_services.platform || !facade) return;
     platform::Scheduler& scheduler = m_services.platform->scheduler();
-    if (m_observedRefresh) scheduler.cancel(*m_observedRefresh);
-    m_observedRefresh = scheduler.scheduleAfter(observedRefreshDelay, [this] {
-        m_observedRefresh.reset();
-        refreshIcons(false, true);
-    });
+    // Each re-resolves the cells after its own 0.15 s debounce; an unchanged result keeps them.
+    const auto refresh = [this] { refreshIcons(false, true); };
+    m_trackedAppsObserver = std::make_unique<TrackedAppsObserver>(scheduler, *facade, refresh);
+    m_ungroupedWindowsObserver =
+        std::make_unique<UngroupedWindowsObserver>(scheduler, *facade, m_settings.ungroupedWindowApps, refresh);
+    m_orphanedWindowsObserver = std::make_unique<OrphanedWindowsObserver>(scheduler, *facade, true, refresh);
+    m_handoffItemsObserver =
+        std::make_unique<HandoffItemsObserver>(scheduler, *facade, m_settings.enableHandoff, refresh);
 }
 
 // Resolution.
@@ -777,6 +795,8 @@ void DockView::buildCells() {
     context.iconEnvironment.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
     context.profileManager = profileManager();
     context.profileId = profileId();
+    context.dockConfig = m_dockConfig;
+    context.panelScreen = panelScreen();
     context.rowDropExclusionStore = m_rowDropExclusionStore.get();
     context.openItem = m_services.appHooks.openItem;
     context.paneforge = paneforge();

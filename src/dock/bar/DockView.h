@@ -36,6 +36,11 @@ class Platform;
 namespace quayline {
 
 class DockBarSection;
+class HandoffItemsObserver;
+class OrphanedWindowsObserver;
+class ProfileChangeObserver;
+class TrackedAppsObserver;
+class UngroupedWindowsObserver;
 class DockExpansionController;
 class DockIconHoverState;
 class DockKeyboardNavCoordinator;
@@ -236,7 +241,8 @@ private:
     void rebuildCells();
     void buildCells();
     void handleConfigChange();
-    void scheduleObservedRefresh();
+    // The debounced observers of the window package that re-resolve the cells.
+    void makeRowObservers();
     void registerKeyboardNavigation();
     void registerGenieTargets();
     void unregisterGenieTargets();
@@ -248,9 +254,9 @@ private:
     void restoreShelfAfterDrop();
     std::vector<std::unique_ptr<DockNode>> takeCells();
     void setUpTooltips();
-    TooltipOverlay::Inputs tooltipInputs() const;
-    // The display this bar stands on (the main one when it is gone).
+    // The display the bar's panels open on: its own, else the main one.
     std::optional<platform::DisplayInfo> panelScreen() const;
+    TooltipOverlay::Inputs tooltipInputs() const;
     void refreshTooltip();
     void hookTooltipRequests(DockNode& node);
     void repaintTooltip();
@@ -273,7 +279,11 @@ private:
     std::optional<bool> m_runningAppsVisible;
     QUuid m_navRegistrationGeneration = QUuid::createUuid();
     bool m_navRegistered = false;
-    std::optional<quint64> m_observedRefresh; // pending debounced refresh
+    std::unique_ptr<TrackedAppsObserver> m_trackedAppsObserver;
+    std::unique_ptr<UngroupedWindowsObserver> m_ungroupedWindowsObserver;
+    std::unique_ptr<OrphanedWindowsObserver> m_orphanedWindowsObserver;
+    std::unique_ptr<HandoffItemsObserver> m_handoffItemsObserver;
+    std::unique_ptr<ProfileChangeObserver> m_profileObserver;
 
     std::shared_ptr<const DockSettings> m_sharedSettings;
     std::unique_ptr<DockKeyboardNavCoordinator> m_reorderCoordinator;

@@ -137,7 +137,7 @@ void PinnedReorderDragModifier::gestureEnded() {
         m_isArmed = false;
         m_cell.update();
         if (ended) ended(last);
-        if (coordinator) coordinator->endDrag();
+        if (coordinator) coordinator->completeDrag();
         return;
     }
     m_isArmed = false;
@@ -155,7 +155,7 @@ void PinnedReorderDragModifier::report(QSizeF translation) {
         const auto update = m_inputs.updateDrag;
         update(translation);
     } else if (m_coordinator) {
-        m_coordinator->updateDragByTranslation(m_inputs.dockPosition, translation, m_inputs.iconSize, m_inputs.spacing);
+        m_coordinator->dragMoved(m_inputs.dockPosition, translation, m_inputs.iconSize, m_inputs.spacing);
     }
     if (alive.expired()) return;
     if (changed) changed(translation);

@@ -518,7 +518,7 @@ void ProfileEditController::scanPinnedDrop(int sourceIndex, QSizeF translation) 
     m_coordinator.setPendingGroupDropTargetID(std::nullopt);
     const int slot = profileEditReorderSlot(sourceIndex, translation);
     if (inside && !isNoOpProfileEditSlot(slot, sourceIndex) && item) {
-        m_coordinator.updateDrag(slot, false, translation);
+        m_coordinator.updateExternalDrop(slot, false, translation);
         changingDropState([&] { m_dropState.setPreview(slot, {*item}, true); });
         return;
     }
@@ -605,7 +605,7 @@ void ProfileEditController::scanRunningAppDrop(const DockAppState& state, int in
         return;
     }
     if (const std::optional<int> slot = runningAppDropSlot(index, translation)) {
-        m_coordinator.updateDrag(*slot, true, translation);
+        m_coordinator.updateExternalDrop(*slot, true, translation);
         changingDropState([&] { m_dropState.setPreview(*slot, {*item}, false); });
         return;
     }

@@ -104,7 +104,7 @@ public:
 
     // Drags of the bar's own cells (translation along the bar in its width for a horizontal bar, its height for a
     // vertical one). The end of a pinned drag commits a zone move or a group drop; a plain reorder is left to
-    // the coordinator's completion, which the caller runs afterwards through endDrag().
+    // the coordinator's completion, which the caller runs afterwards through completeDrag().
     void pinnedDragChanged(int sourceIndex, QSizeF translation) { scanPinnedDrop(sourceIndex, translation); }
     void pinnedDragEnded(int sourceIndex, QSizeF translation);
     void runningAppDragChanged(const DockAppState& state, int index, QSizeF translation) {

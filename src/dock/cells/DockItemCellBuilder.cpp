@@ -64,6 +64,7 @@ void DockItemCellBuilder::captureFrames(DockNode& root, const std::function<QRec
         return;
     }
     if (auto* separator = dynamic_cast<DockSeparator*>(&root)) separator->captureFrame(toRow);
+    if (auto* pinned = dynamic_cast<PinnedItemIcon*>(&root)) pinned->captureFrame();
     for (const auto& child : root.children())
         captureFrames(*child, toRow);
 }
@@ -418,7 +419,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.cardRadius = cardRadius();
         inputs.keyboardIndex = keyboardIndex;
         inputs.navController = m_context.keyboardNavController;
-        inputs.pinnedIndex = pinnedIndex.value_or(0);
+        inputs.pinnedIndex = pinnedIndex;
         const DockItem item = icon.item;
         const QPointer<DockProfileManager> manager = profileManager();
         const QString profile = profileId();
@@ -434,7 +435,9 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.showsItemCountBadge = (icon.kind == Kind::folder || icon.kind == Kind::file) &&
                                      settings.folderBadgeEnabledPaths.count(icon.item.path);
         inputs.dockSelectionState = m_context.dockSelectionState;
+        inputs.dockConfig = m_context.dockConfig;
         inputs.profileId = profile;
+        inputs.panelScreen = m_context.panelScreen;
         inputs.settings = shared;
         inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;

@@ -8,6 +8,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
+#include "model/DockConfiguration.h"
 #include "model/DockIconModel.h"
 #include "model/OrphanedWindowState.h"
 #include "model/WidgetStackConfig.h"
@@ -76,6 +77,7 @@ public:
         // What the icons get from the bar around them (frame registry, coordinate mapping).
         DockIcon::Environment iconEnvironment;
         std::optional<platform::DisplayInfo> panelScreen;
+        std::optional<DockConfiguration> dockConfig; // the display's, for the bulk actions of a selection
         QPointer<DockProfileManager> profileManager; // the shared one when null
         QString profileId;                           // the display's profile when empty
         // The profile-edit mode of the bar; each may be empty.

@@ -1,50 +1,285 @@
 #include "dock/cells/PinnedItemIcon.h"
 
+#include "dock/PanelSpacingMetrics.h"
+#include "dock/bar/DockSelectionState.h"
+#include "dock/cells/DockBulkActionsPanel.h"
+#include "dock/cells/FolderStatusBadge.h"
+#include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
+#include "dock/icon/RightClickPanelModifier.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quayline {
+namespace {
+
+// Brightness shifted by `amount` (negative darkens) over the picture's own pixels.
+QPixmap brightened(const QPixmap& source, double amount) {
+    QPixmap copy = source;
+    QPainter painter(&copy);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(QRectF(QPointF(0, 0), copy.deviceIndependentSize()),
+                     QColor(0, 0, 0, int(std::lround(std::clamp(-amount, 0.0, 1.0) * 255))));
+    return copy;
+}
+
+} // namespace
+
+// Remembers the modifiers of the press that a tap ends (the tap runs on the release) and whether the pointer is
+// over the cell.
+class PinnedItemIcon::PointerTracker final : public DockPointerModifier {
+public:
+    explicit PointerTracker(PinnedItemIcon& cell)
+        : m_cell(cell) {}
+
+    bool pointerEvent(const DockPointerEvent& event) override {
+        using K = DockPointerEvent::Kind;
+        if (event.kind == K::press) m_cell.m_pressModifiers = event.modifiers;
+        if (event.kind == K::enter || event.kind == K::leave) m_cell.m_isHovered = event.kind == K::enter;
+        return false;
+    }
+
+private:
+    PinnedItemIcon& m_cell;
+};
 
 PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.item.id())
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_folder(std::make_unique<PinnedFolderWatch>(platform, m_inputs.scanFolder)) {
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
+    m_icon->addPointerModifier(std::make_unique<PointerTracker>(*this));
+    auto rightClick =
+        std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, m_inputs.environment.panels);
+    m_rightClick = rightClick.get();
+    m_icon->addPointerModifier(std::move(rightClick));
+    const auto changed = [this] { refreshIcon(); };
+    QObject::connect(m_folder.get(), &PinnedFolderWatch::folderContentsChanged, &m_connections, changed);
+    QObject::connect(m_folder.get(), &PinnedFolderWatch::folderAccessStateChanged, &m_connections, changed);
     setInputs(m_inputs);
 }
 
-DockIcon::Inputs PinnedItemIcon::iconInputs() const {
-    const DockSettings fallback;
-    const DockSettings& settings = m_inputs.settings ? *m_inputs.settings : fallback;
+PinnedItemIcon::~PinnedItemIcon() {
+    m_connections.disconnect();
+    QObject::disconnect(m_folder.get(), nullptr, &m_connections, nullptr);
+}
+
+QString PinnedItemIcon::panelIdentity(const DockItem& item, std::optional<int> pinnedIndex) {
+    const QString id = item.id();
+    return id + QLatin1Char('-') + (pinnedIndex ? QString::number(*pinnedIndex) : id);
+}
+
+bool PinnedItemIcon::drawsInset(const DockItem& item, const DockItemIconPresentation& icon) {
+    if (icon.customIconPath) return true;
+    const bool application = item.kind == DockItem::Kind::app ||
+                             (item.kind == DockItem::Kind::file && item.path.endsWith(QLatin1String(".desktop")));
+    return !application;
+}
+
+bool PinnedItemIcon::clipsIcon(const DockItemIconPresentation& icon) {
+    return icon.customIconPath.has_value();
+}
+
+const DockSettings& PinnedItemIcon::settings() const {
+    static const DockSettings fallback;
+    return m_inputs.settings ? *m_inputs.settings : fallback;
+}
+
+PanelCoordinator* PinnedItemIcon::panels() const {
+    return m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();
+}
+
+std::optional<qint64> PinnedItemIcon::itemCount() const {
+    if (!m_inputs.showsItemCountBadge || !isFolder()) return std::nullopt;
+    if (folderAccessState() == FolderAccessState::permissionDenied || !folderContents()) return std::nullopt;
+    return qint64(folderContents()->size());
+}
+
+DockIcon::Inputs PinnedItemIcon::iconInputs() {
+    const DockSettings& s = settings();
     DockIcon::Inputs in;
-    in.id = m_inputs.slotID.isEmpty() ? m_inputs.item.id() : m_inputs.slotID;
-    in.name = m_inputs.item.name;
-    in.pinnedIndex = m_inputs.pinnedIndex;
+    in.id = panelIdentity();
+    in.name = m_inputs.item.displayName();
+    if (m_inputs.dockSelectionState && m_inputs.dockSelectionState->selectedIds().count(m_inputs.item.id()))
+        in.state = DockIcon::Kind::selected;
+    if (m_inputs.pinnedIndex) in.pinnedIndex = *m_inputs.pinnedIndex;
     if (m_inputs.keyboardIndex) in.keyboardIndex = *m_inputs.keyboardIndex;
     in.navController = m_inputs.navController;
-    in.insetIcon = true;
+    in.insetIcon = drawsInset(m_inputs.item, m_inputs.icon);
+    in.clipIcon = clipsIcon(m_inputs.icon);
+    in.onTap = [this] { handleTap(m_pressModifiers); };
+    if (isFolder() && folderContents() && s.enableFolderFanOut) in.onLongPress = [this] { toggleFolderPanel(); };
     in.icon.image = DockItemIcon::barImage(m_inputs.icon);
+    if (folderAccessState() != FolderAccessState::accessible) {
+        in.icon.paint = [this](QPainter& painter, const QRectF& rect) { paintIcon(painter, rect); };
+        const FolderStatusBadge badge{folderAccessState(), m_inputs.iconSize, m_inputs.adornmentTextSize};
+        in.overlay = [badge](QPainter& painter, const QRectF& rect) { badge.paint(painter, rect); };
+    }
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;
-    DockIcon::applySettings(in, settings);
+    DockIcon::applySettings(in, s);
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
+    in.iconScale = m_inputs.icon.customIconScale;
     in.hoverToActivate = m_inputs.hoverToActivate;
-    in.isDraggable = true;
-    in.onTap = m_inputs.onTap;
+    in.hoverCommitDelay = 0;
+    in.instantHoverWhenPanelOpen = false;
+    in.enhancedRunningIndicators = true;
+    in.showSingleWindowDot = false;
+    in.dimMinimizedIcons = true;
+    in.minimizedIconDimOpacity = 0.6;
+    in.notificationCount = itemCount();
+    in.enableBounceAnimation = false;
+    in.collapseLabelWhenMagnified = false;
     return in;
 }
 
+void PinnedItemIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
+    const SharedIconImage image = DockItemIcon::barImage(m_inputs.icon);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap =
+        DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), m_icon->derived().maxScale, dpr);
+    if (pixmap.isNull()) return;
+    // Darkened once per picture, not per repaint.
+    if (m_dimmed.sourceKey != pixmap.cacheKey()) m_dimmed = {pixmap.cacheKey(), brightened(pixmap, dimmedBrightness)};
+    painter.save();
+    painter.setOpacity(painter.opacity() * dimmedOpacity);
+    painter.drawPixmap(rect, m_dimmed.pixmap, QRectF(QPointF(0, 0), m_dimmed.pixmap.size()));
+    painter.restore();
+}
+
 void PinnedItemIcon::setInputs(Inputs inputs) {
+    const QString watchedBefore = m_folder->path();
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.item.id());
-    DockIcon::Inputs in = iconInputs();
-    showIcon(*m_icon, std::move(in), m_inputs.environment);
+    RightClickPanelModifier::Inputs panel;
+    panel.anchorId = panelIdentity();
+    panel.dockPosition = m_inputs.dockPosition;
+    panel.expansionController = m_inputs.expansionController;
+    panel.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    panel.keepsMagnificationLive = settings().keepMagnificationWithPanels;
+    panel.panelContent = [this](std::function<void()> dismiss) { return actionsPanelContent(std::move(dismiss)); };
+    panel.frameRegistry = m_inputs.environment.frameRegistry;
+    panel.panelScreen = m_inputs.panelScreen;
+    m_rightClick->setInputs(std::move(panel));
+    refreshIcon();
+    startWatch();
+}
+
+void PinnedItemIcon::refreshIcon() {
+    showIcon(*m_icon, iconInputs(), m_inputs.environment);
+}
+
+void PinnedItemIcon::startWatch() {
+    // The watch is keyed by the item: a new item starts afresh, the same one keeps its state.
+    m_folder->watch(isFolder() ? m_inputs.item.path : QString());
+}
+
+void PinnedItemIcon::handleTap(Qt::KeyboardModifiers modifiers) {
+    DockSelectionState* selection = m_inputs.dockSelectionState;
+    // Command is Super.
+    if (modifiers & Qt::MetaModifier) {
+        if (selection) selection->toggleItem(m_inputs.item.id(), m_inputs.item);
+        return;
+    }
+    if (selection) selection->clearSelection();
+    if (settings().folderClickShowsContents && isFolder() && settings().enableFolderFanOut && folderContents()) {
+        toggleFolderPanel();
+        return;
+    }
+    if (m_inputs.onTap) m_inputs.onTap();
+}
+
+void PinnedItemIcon::toggleFolderPanel() {
+    PanelCoordinator* host = panels();
+    if (host && host->currentlyDisplayedID() == panelIdentity()) {
+        host->hide(true, false);
+        return;
+    }
+    showFolderPanel();
+}
+
+std::optional<PinnedItemIcon::FolderPanelRequest> PinnedItemIcon::folderPanelRequest() const {
+    if (!m_inputs.panelScreen) return std::nullopt;
+    DockFrameRegistry* registry = m_inputs.environment.frameRegistry;
+    const std::optional<QRectF> anchor = registry ? registry->screenFrame(anchorFrameID()) : std::nullopt;
+    if (!anchor || !m_inputs.expansionController) return std::nullopt;
+    FolderPanelRequest request;
+    request.id = panelIdentity();
+    request.folderPath = m_inputs.item.path;
+    request.style = effectiveFolderViewStyle(request.folderPath);
+    if (folderContents()) request.entries = *folderContents();
+    request.anchorRect = *anchor;
+    const bool accordion = request.style == FolderViewStyle::accordion;
+    request.crossAxisClampInset = !accordion ? 0 : isHorizontal(m_inputs.dockPosition) ? 180 : 36;
+    request.backingAttachment = !accordion;
+    return request;
+}
+
+void PinnedItemIcon::showFolderPanel() {
+    PanelCoordinator* host = panels();
+    const std::optional<FolderPanelRequest> request = folderPanelRequest();
+    if (!host || !request) return;
+    const QPointer<PanelCoordinator> weakHost = host;
+    PanelCoordinator::DismissalContainerRequest shown;
+    shown.id = request->id;
+    shown.anchorPosition = m_inputs.dockPosition;
+    shown.screen = *m_inputs.panelScreen;
+    shown.anchorRect = request->anchorRect;
+    shown.crossAxisClampInset = request->crossAxisClampInset;
+    shown.expansionController = m_inputs.expansionController;
+    shown.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    shown.keepsMagnificationLive = settings().keepMagnificationWithPanels;
+    shown.isAnchorHovered = [this] { return m_isHovered; };
+    shown.retainOriginalFrame = true;
+    shown.showsBackground = request->backingAttachment;
+    // The folder's list, grid and accordion panels are registered with the host from above; until one is, the
+    // host holds the panel's place.
+    shown.content = nullptr;
+    host->showInDismissalContainer(std::move(shown));
+}
+
+QWidget* PinnedItemIcon::actionsPanelContent(std::function<void()> dismiss) {
+    DockSelectionState* selection = m_inputs.dockSelectionState;
+    if (selection && selection->selectedIds().size() > 1 && selection->selectedIds().count(m_inputs.item.id()) &&
+        m_inputs.dockConfig && !m_inputs.profileId.isEmpty()) {
+        DockBulkActionsPanel::Inputs bulk;
+        bulk.spacingMetrics = PanelSpacingMetrics::current();
+        bulk.selectedApps = selection->selectedAppStates();
+        bulk.selectionState = selection;
+        bulk.profileId = m_inputs.profileId;
+        bulk.dockConfig = *m_inputs.dockConfig;
+        bulk.onDismiss = std::move(dismiss);
+        return new DockBulkActionsPanel(std::move(bulk));
+    }
+    // The item's own actions panel comes on screen: the multi-selection goes.
+    if (selection) selection->clearSelection();
+    return nullptr;
 }
 
 void PinnedItemIcon::remove() const {
     if (m_inputs.onRemove) m_inputs.onRemove();
+}
+
+void PinnedItemIcon::captureFrame() {
+    DockFrameRegistry* registry = m_inputs.environment.frameRegistry;
+    if (!registry) return;
+    const QRectF placed = toRootTransform().mapRect(bounds());
+    const auto& toWindow = m_inputs.environment.rootToWindow;
+    registry->setFrame(anchorFrameID(),
+                       toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
 }
 
 } // namespace quayline

@@ -2,15 +2,26 @@
 
 #include "dock/DockSettings.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/FolderAccessState.h"
+#include "dock/cells/PinnedFolderWatch.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "model/DockConfiguration.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/DockItemIconPresentation.h"
+#include "platform/Displays.h"
+#include "settings/store/FolderViewStyle.h"
+
+#include <QObject>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QWidget;
 
 namespace platform {
 class Platform;
@@ -21,8 +32,13 @@ namespace quayline {
 class DockExpansionController;
 class DockNavController;
 class DockSelectionState;
+class PanelCoordinator;
+class RightClickPanelModifier;
 
-// The cell of a pinned folder, file or link.
+// The cell of a pinned folder, file or link: the generic icon, the click that opens the item (or toggles the
+// dock's selection, or a folder's panel), the long press that opens a listed folder's panel and the right-click
+// actions panel. A folder is scanned and watched: its entry count is the icon's number badge, and a folder that
+// is gone or unreadable is dimmed and badged.
 class PinnedItemIcon final : public DockItemCell {
 public:
     struct Inputs {
@@ -34,37 +50,103 @@ public:
         double cardRadius = 0;
         std::optional<int> keyboardIndex;
         DockNavController* navController = nullptr;
-        int pinnedIndex = 0;
+        std::optional<int> pinnedIndex;
         std::function<void()> onRemove;
         DockExpansionController* expansionController = nullptr;
         DockPosition dockPosition = DockPosition::bottom;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
+        // On unless "folders" are excluded or the shelf is super-expanded (the builder's rule).
         bool hoverToActivate = false;
         bool showsItemCountBadge = false;
-        std::function<void()> onTap;
+        std::function<void()> onTap; // replaces opening the item on a click
         DockSelectionState* dockSelectionState = nullptr;
+        std::optional<DockConfiguration> dockConfig;
         QString profileId;
+        std::optional<platform::DisplayInfo> panelScreen;
+        // The setting-named inputs (fan-out, click shows contents, delays, magnification, …).
         std::shared_ptr<const DockSettings> settings;
-        // The icon's magnification slot and frame key ("a-0"); the item's id when empty.
+        // The icon's magnification slot; the panel identity when empty.
         QString slotID;
         DockIcon::Environment environment;
+        // Lists a folder (tests stand in a stalled one); scanFolder on the thread pool when empty.
+        PinnedFolderWatch::Scanner scanFolder;
     };
 
+    // What the folder panel is asked to show and where.
+    struct FolderPanelRequest {
+        QString id;
+        QString folderPath;
+        FolderViewStyle style = FolderViewStyle::list;
+        std::vector<DockItem> entries;
+        QRectF anchorRect; // screen coordinates, bottom-left origin
+        double crossAxisClampInset = 0;
+        bool backingAttachment = true;
+    };
+
+    static constexpr double dimmedBrightness = -0.15;
+    static constexpr double dimmedOpacity = 0.65;
+
     PinnedItemIcon(platform::Platform& platform, Inputs inputs);
+    ~PinnedItemIcon() override;
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
-    // Takes the item off the dock (the cell's remove action).
-    void remove() const;
     DockIcon* icon() const override { return m_icon; }
 
+    // The item id, "-", the pinned index (the item id again without one).
+    static QString panelIdentity(const DockItem& item, std::optional<int> pinnedIndex);
+    QString panelIdentity() const { return panelIdentity(m_inputs.item, m_inputs.pinnedIndex); }
+    QString anchorFrameID() const { return panelIdentity() + QStringLiteral("-panelAnchor"); }
+    QString actionsPanelID() const { return panelIdentity() + QStringLiteral("-actions"); }
+    // Drawn inset: with a custom icon, or for anything but an application; clipped only with a custom icon.
+    static bool drawsInset(const DockItem& item, const DockItemIconPresentation& icon);
+    static bool clipsIcon(const DockItemIconPresentation& icon);
+
+    // The folder's state from its last scan.
+    const std::optional<std::vector<DockItem>>& folderContents() const { return m_folder->folderContents(); }
+    FolderAccessState folderAccessState() const { return m_folder->folderAccessState(); }
+    const PinnedFolderWatch& folderWatch() const { return *m_folder; }
+    bool isHovered() const { return m_isHovered; }
+    // The number badge: the entry count of a listed, readable folder whose badge is on.
+    std::optional<qint64> itemCount() const;
+
+    // The click, long press and panels; main thread.
+    void handleTap(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void toggleFolderPanel();
+    void showFolderPanel();
+    std::optional<FolderPanelRequest> folderPanelRequest() const;
+    // The right-click panel: the bulk actions of a multi-selection that holds the item, else the item's own.
+    QWidget* actionsPanelContent(std::function<void()> dismiss);
+    // Takes the item off the dock (the cell's remove action).
+    void remove() const;
+
+    // Registers the anchor frame of the folder panel; the bar calls it after layout.
+    void captureFrame();
+
 private:
-    DockIcon::Inputs iconInputs() const;
+    class PointerTracker;
+    DockIcon::Inputs iconInputs();
+    const DockSettings& settings() const;
+    PanelCoordinator* panels() const;
+    bool isFolder() const { return m_inputs.item.kind == DockItem::Kind::folder; }
+    void startWatch();
+    void refreshIcon();
+    void paintIcon(QPainter& painter, const QRectF& rect) const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
     DockIcon* m_icon = nullptr;
+    std::unique_ptr<PinnedFolderWatch> m_folder;
+    RightClickPanelModifier* m_rightClick = nullptr;
+    bool m_isHovered = false;
+    Qt::KeyboardModifiers m_pressModifiers = Qt::NoModifier;
+    struct DimmedPicture {
+        qint64 sourceKey = 0;
+        QPixmap pixmap;
+    };
+    mutable DimmedPicture m_dimmed;
+    QObject m_connections;
 };
 
 } // namespace quayline

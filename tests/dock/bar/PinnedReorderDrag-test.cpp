@@ -42,7 +42,7 @@ TEST_P(DockKeyboardNavCoordinatorSlotTest, maps_the_translation_along_the_dock_t
     DockKeyboardNavCoordinator coordinator;
     coordinator.setRegisteredIDs(sixIDs());
     coordinator.beginDrag("c");
-    coordinator.updateDragByTranslation(GetParam().position, GetParam().translation, 48, 8);
+    coordinator.dragMoved(GetParam().position, GetParam().translation, 48, 8);
     EXPECT_EQ(coordinator.proposedDropIndex(), GetParam().proposed);
     const QSizeF stored = coordinator.dragTranslation(), given = GetParam().translation;
     EXPECT_TRUE(stored == given || (std::isnan(stored.width()) && std::isnan(given.width())));
@@ -63,10 +63,10 @@ TEST(DockKeyboardNavCoordinatorTest, a_zero_step_counts_as_one_point_and_an_infi
     DockKeyboardNavCoordinator coordinator;
     coordinator.setRegisteredIDs(sixIDs());
     coordinator.beginDrag("a");
-    coordinator.updateDragByTranslation(DockPosition::bottom, {2.6, 0}, 0, 0);
+    coordinator.dragMoved(DockPosition::bottom, {2.6, 0}, 0, 0);
     EXPECT_EQ(coordinator.proposedDropIndex(), 2); // 3 slots forward, minus the dragged cell's own
     coordinator.setPendingGroupDropTargetID(QStringLiteral("group"));
-    coordinator.updateDragByTranslation(DockPosition::bottom, {std::numeric_limits<double>::infinity(), 0}, 48, 8);
+    coordinator.dragMoved(DockPosition::bottom, {std::numeric_limits<double>::infinity(), 0}, 48, 8);
     EXPECT_EQ(coordinator.proposedDropIndex(), 2);
     EXPECT_FALSE(coordinator.pendingGroupDropTargetID()); // every update clears the pending group
 }
@@ -78,9 +78,9 @@ TEST(DockKeyboardNavCoordinatorTest, commits_once_through_the_completion_and_res
     coordinator.setOnDragComplete([&](const QString& id, int index) { commits << id + QString::number(index); });
 
     coordinator.beginDrag("b");
-    coordinator.updateDrag(10, false, {5, 5}); // an outside slot may be the end, not beyond
+    coordinator.updateExternalDrop(10, false, {5, 5}); // an outside slot may be the end, not beyond
     EXPECT_EQ(coordinator.proposedDropIndex(), 6);
-    coordinator.endDrag();
+    coordinator.completeDrag();
     EXPECT_EQ(commits, QStringList{"b6"});
     EXPECT_FALSE(coordinator.draggingID());
     EXPECT_FALSE(coordinator.proposedDropIndex());
@@ -89,7 +89,7 @@ TEST(DockKeyboardNavCoordinatorTest, commits_once_through_the_completion_and_res
     // An id that is not registered proposes nothing, so its end commits nothing; a cancel never commits.
     coordinator.beginDrag("zzz");
     EXPECT_EQ(coordinator.draggingID(), QStringLiteral("zzz"));
-    coordinator.endDrag();
+    coordinator.completeDrag();
     coordinator.beginDrag("c");
     coordinator.cancelDrag();
     EXPECT_EQ(commits, QStringList{"b6"});
@@ -110,7 +110,7 @@ TEST(DockKeyboardNavCoordinatorTest, announces_changes_only_and_plays_the_haptic
     EXPECT_EQ(idChanges, 1);
     coordinator.beginDrag("c"); // proposes its own slot, silently
     for (double width : {30.0, 40.0, 120.0, 150.0, 150.0})
-        coordinator.updateDragByTranslation(DockPosition::bottom, {width, 0}, 48, 8);
+        coordinator.dragMoved(DockPosition::bottom, {width, 0}, 48, 8);
     EXPECT_EQ(proposalChanges, 3); // 2, 3, 4
     EXPECT_EQ(haptics.performed().size(), 2);
     HapticFeedback::install(nullptr);
@@ -119,8 +119,8 @@ TEST(DockKeyboardNavCoordinatorTest, announces_changes_only_and_plays_the_haptic
 TEST(DockKeyboardNavCoordinatorTest, an_empty_coordinator_proposes_nothing) {
     DockKeyboardNavCoordinator coordinator;
     coordinator.beginDrag("a");
-    coordinator.updateDrag(3, true, {1, 1});
-    coordinator.setProposedDropIndex(2, 4, true);
+    coordinator.updateExternalDrop(3, true, {1, 1});
+    coordinator.dragMoved(DockPosition::bottom, {120, 0}, 48, 8);
     EXPECT_FALSE(coordinator.proposedDropIndex());
 }
 
@@ -286,7 +286,7 @@ TEST_F(PinnedReorderDragTest, other_running_apps_dim_while_any_cell_is_dragged) 
     attach(4, std::move(running));
     coordinator.beginDrag("b");
     EXPECT_DOUBLE_EQ(cells[4]->opacity(), 0.3);
-    coordinator.endDrag();
+    coordinator.completeDrag();
     EXPECT_DOUBLE_EQ(cells[4]->opacity(), 1.0);
 }
 

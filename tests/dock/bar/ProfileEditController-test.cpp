@@ -159,7 +159,7 @@ protected:
     }
     void endPinnedDrag(int index, double along) {
         controller->pinnedDragEnded(index, drag(along));
-        coordinator.endDrag();
+        coordinator.completeDrag();
     }
 
     QStringList logLines(const QString& tag) { return test::debugLogLines(desktop, tag); }

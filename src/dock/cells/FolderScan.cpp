@@ -1,0 +1,99 @@
+#include "dock/cells/FolderScan.h"
+
+#include "model/DockItemFromURL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quayline {
+namespace {
+
+constexpr std::int64_t distantPast = std::numeric_limits<std::int64_t>::min();
+
+// The nearest folder above `path` that exists and may be read, so that a watch can be put on it.
+QString nearestReadableAncestor(const QString& path) {
+    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (current != QStringLiteral("/") && !current.isEmpty()) {
+        current = QFileInfo(current).absolutePath();
+        const QByteArray native = QFile::encodeName(current);
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(native.constData(), R_OK) == 0)
+            return current;
+    }
+    return {};
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+} // namespace
+
+std::pair<DockItem, std::int64_t> folderEntry(const platform::DesktopEntries& entries, const QUrl& url,
+                                              std::optional<bool> isDirectory, std::optional<std::int64_t> modified) {
+    return {dockItemFromURL(entries, url, isDirectory.value_or(false)), modified.value_or(distantPast)};
+}
+
+FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QString& path) {
+    FolderScanResult result;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat folder {};
+    if (path.isEmpty() || ::stat(native.constData(), &folder) != 0) {
+        result.watchAnchor = nearestReadableAncestor(path);
+        return result; // missing
+    }
+    result.node = FolderNode{std::uint64_t(folder.st_dev), std::uint64_t(folder.st_ino)};
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(native.constData()));
+    if (!dir) {
+        const int error = errno;
+        result.state =
+            error == EACCES || error == EPERM ? FolderAccessState::permissionDenied : FolderAccessState::missing;
+        result.watchAnchor = nearestReadableAncestor(path);
+        return result;
+    }
+    const int fd = ::dirfd(dir.get());
+    const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    std::vector<std::pair<DockItem, std::int64_t>> listed;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.') continue; // hidden, and "." and ".."
+        struct stat st {};
+        std::optional<bool> isDirectory;
+        std::optional<std::int64_t> modified;
+        if (::fstatat(fd, name, &st, 0) == 0) {
+            isDirectory = S_ISDIR(st.st_mode);
+            modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        }
+        const QUrl url = QUrl::fromLocalFile(base + QFile::decodeName(name));
+        listed.push_back(folderEntry(entries, url, isDirectory, modified));
+        errno = 0;
+    }
+    if (errno != 0) {
+        // The listing broke off: what was read may be a fraction of the folder.
+        const int error = errno;
+        result.state =
+            error == EACCES || error == EPERM ? FolderAccessState::permissionDenied : FolderAccessState::missing;
+        result.watchAnchor = nearestReadableAncestor(path);
+        return result;
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    result.state = FolderAccessState::accessible;
+    result.items.reserve(listed.size());
+    for (auto& [item, date] : listed)
+        result.items.push_back(std::move(item));
+    return result;
+}
+
+} // namespace quayline

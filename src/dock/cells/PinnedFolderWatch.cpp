@@ -1,0 +1,125 @@
+#include "dock/cells/PinnedFolderWatch.h"
+
+#include "core/DirectoryMonitor.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+namespace quayline {
+
+PinnedFolderWatch::PinnedFolderWatch(platform::Platform& platform, Scanner scanner)
+    : m_platform(platform)
+    , m_scanner(std::move(scanner)) {
+    if (!m_scanner) {
+        // The scan may outlive the platform: it reads entry files through an index of its own.
+        const QStringList folders = platform.desktopEntries().applicationFolders();
+        const QStringList locales = platform.desktopEntries().localeNames();
+        m_scanner = [folders, locales](const QString& path) {
+            const platform::DesktopEntries entries(folders, locales);
+            return scanFolder(entries, path);
+        };
+    }
+}
+
+PinnedFolderWatch::~PinnedFolderWatch() {
+    cancelRescan();
+}
+
+bool PinnedFolderWatch::watchesFolder() const {
+    return m_folderStream && !m_folderStream->isFinished();
+}
+
+void PinnedFolderWatch::watch(const QString& path) {
+    if (path == m_path && (m_scanning || m_scanCount > 0)) return;
+    stop();
+    m_path = path;
+    if (m_path.isEmpty()) return;
+    m_scanCount = 0;
+    m_rescanPending = true; // the first scan holds events off like a rescan does
+    refresh();
+}
+
+void PinnedFolderWatch::stop() {
+    ++m_generation; // a scan still running is dropped when it ends
+    cancelRescan();
+    m_scanning = false;
+    m_rescanPending = false;
+    m_folderStream.reset();
+    m_watchedNode.reset();
+    m_anchorStream.reset();
+    m_anchorPath.clear();
+    m_path.clear();
+}
+
+void PinnedFolderWatch::cancelRescan() {
+    if (m_rescanWork) m_platform.scheduler().cancel(*m_rescanWork);
+    m_rescanWork.reset();
+}
+
+void PinnedFolderWatch::refresh() {
+    m_scanning = true;
+    ++m_scanCount;
+    const quint64 generation = m_generation;
+    const std::weak_ptr<bool> alive = m_alive;
+    QThreadPool::globalInstance()->start([this, alive, generation, scanner = m_scanner, path = m_path] {
+        FolderScanResult result = scanner(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive, generation, result = std::move(result)]() mutable {
+                if (alive.lock()) apply(generation, std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PinnedFolderWatch::apply(quint64 generation, FolderScanResult result) {
+    if (generation != m_generation) return; // the cell has moved on
+    m_scanning = false;
+    m_rescanPending = false;
+    const bool contentsChanged = result.state == FolderAccessState::accessible && m_folderContents != result.items;
+    if (contentsChanged) m_folderContents = result.items;
+    const bool stateChanged = result.state != m_folderAccessState;
+    m_folderAccessState = result.state;
+    followFolder(result);
+    const std::weak_ptr<bool> alive = m_alive;
+    if (contentsChanged) Q_EMIT folderContentsChanged();
+    if (alive.expired()) return;
+    if (stateChanged) Q_EMIT folderAccessStateChanged();
+    if (alive.expired()) return;
+    Q_EMIT scanApplied();
+}
+
+void PinnedFolderWatch::followFolder(const FolderScanResult& result) {
+    const bool accessible = result.state == FolderAccessState::accessible;
+    if (accessible && (!watchesFolder() || m_watchedNode != result.node)) {
+        m_folderStream = DirectoryMonitor::watch(m_path);
+        m_watchedNode = result.node;
+        connect(m_folderStream.get(), &DirectoryChangeStream::changed, this, &PinnedFolderWatch::folderChanged);
+    } else if (!accessible && m_watchedNode != result.node) {
+        // Gone, or another node now: the old watch hears nothing more.
+        m_folderStream.reset();
+        m_watchedNode.reset();
+    }
+    const QString anchor = accessible ? QString() : result.watchAnchor;
+    if (anchor == m_anchorPath) return;
+    m_anchorPath = anchor;
+    m_anchorStream.reset();
+    if (anchor.isEmpty()) return;
+    m_anchorStream = DirectoryMonitor::watch(anchor);
+    connect(m_anchorStream.get(), &DirectoryChangeStream::changed, this, &PinnedFolderWatch::folderChanged);
+}
+
+void PinnedFolderWatch::folderChanged() {
+    if (m_rescanPending || m_path.isEmpty()) return;
+    m_rescanPending = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    m_rescanWork = m_platform.scheduler().scheduleAfter(rescanDelay, [this, alive] {
+        if (!alive.lock()) return;
+        m_rescanWork.reset();
+        refresh();
+    });
+}
+
+} // namespace quayline

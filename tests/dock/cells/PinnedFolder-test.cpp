@@ -1,0 +1,431 @@
+#include "dock/cells/FolderScan.h"
+#include "dock/cells/FolderStatusBadge.h"
+#include "dock/cells/PinnedFolderWatch.h"
+#include "dock/cells/PinnedItemIcon.h"
+
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockSelectionState.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include "platform/DesktopEntries.h"
+#include "platform/sim/SimDesktop.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using platform::sim::SimDesktop;
+
+namespace quayline {
+namespace {
+
+// Takes the file-permission overrides out of this thread's effective capabilities, so that a test run as root
+// meets a mode-000 folder as any user does. Capabilities are per thread: the scans take it on their pool thread.
+class ScopedFilePermissionsObeyed {
+public:
+    ScopedFilePermissionsObeyed() {
+        syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &m_header, reduced);
+    }
+    ~ScopedFilePermissionsObeyed() { syscall(SYS_capset, &m_header, m_saved); }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
+
+FolderScanResult scanObeyingPermissions(const QString& path) {
+    ScopedFilePermissionsObeyed obeyed;
+    const platform::DesktopEntries entries(QStringList{});
+    return scanFolder(entries, path);
+}
+
+void touch(const QString& path, int hour) {
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const timespec stamp{1'700'000'000 + hour * 3600, 0};
+    const timespec times[2] = {stamp, stamp};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QStringList names(const std::vector<DockItem>& items) {
+    QStringList out;
+    for (const DockItem& item : items)
+        out << item.displayName();
+    return out;
+}
+
+// --- one listing ---
+
+TEST(FolderScanTest, lists_newest_first_without_dot_files_and_types_each_entry) {
+    QTemporaryDir root;
+    const QString dir = root.path();
+    touch(dir + "/ten", 10);
+    touch(dir + "/eleven", 11);
+    touch(dir + "/nine", 9);
+    touch(dir + "/.hidden", 12);
+    ASSERT_TRUE(QDir(dir).mkdir("sub"));
+    touch(dir + "/sub", 8);
+    touch(dir + "/tool.desktop", 7);
+    // A pipe is listed like any file: the scan never opens an entry it does not need to.
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir + "/pipe").constData(), 0600), 0);
+    touch(dir + "/pipe", 6);
+
+    const platform::DesktopEntries entries(QStringList{});
+    const FolderScanResult result = scanFolder(entries, dir);
+    ASSERT_EQ(result.state, FolderAccessState::accessible);
+    EXPECT_EQ(names(result.items), (QStringList{"eleven", "ten", "nine", "sub", "tool", "pipe"}));
+    EXPECT_EQ(result.items[3].kind, DockItem::Kind::folder);
+    EXPECT_EQ(result.items[4].kind, DockItem::Kind::app);
+    EXPECT_EQ(result.items[5].kind, DockItem::Kind::file);
+    EXPECT_TRUE(result.node);
+}
+
+TEST(FolderScanTest, tells_missing_and_refused_folders_apart_and_names_a_readable_folder_above) {
+    QTemporaryDir root;
+    const platform::DesktopEntries entries(QStringList{});
+    const FolderScanResult gone = scanFolder(entries, root.path() + "/a/b");
+    EXPECT_EQ(gone.state, FolderAccessState::missing);
+    EXPECT_EQ(gone.watchAnchor, root.path());
+
+    touch(root.path() + "/file", 1);
+    EXPECT_EQ(scanFolder(entries, root.path() + "/file").state, FolderAccessState::missing);
+
+    ASSERT_TRUE(QDir(root.path()).mkdir("locked"));
+    touch(root.path() + "/locked/inside", 1);
+    ::chmod(QFile::encodeName(root.path() + "/locked").constData(), 0);
+    const FolderScanResult locked = scanObeyingPermissions(root.path() + "/locked");
+    ::chmod(QFile::encodeName(root.path() + "/locked").constData(), 0755);
+    EXPECT_EQ(locked.state, FolderAccessState::permissionDenied);
+    EXPECT_TRUE(locked.items.empty());
+    EXPECT_EQ(locked.watchAnchor, root.path());
+}
+
+// --- the status badge ---
+
+struct BadgeCase {
+    double iconSize, textSize, diameter;
+};
+
+class FolderStatusBadgeTest : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(FolderStatusBadgeTest, sizes_its_circle_by_the_icon_and_the_text) {
+    const FolderStatusBadge badge{FolderAccessState::missing, GetParam().iconSize, GetParam().textSize};
+    EXPECT_NEAR(badge.diameter(), GetParam().diameter, 1e-9);
+    EXPECT_NEAR(badge.glyphSide(), 0.55 * GetParam().diameter, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FolderStatusBadgeTest,
+                         ::testing::Values(BadgeCase{48, 10, 16.8}, BadgeCase{30, 8, 14}, BadgeCase{30, 20, 23},
+                                           BadgeCase{30, 12, 17}, BadgeCase{30, 9, 14}, BadgeCase{30, 18, 23},
+                                           BadgeCase{100, 12, 35}));
+
+TEST(FolderStatusBadgeTest, names_its_symbol_and_sits_in_the_bottom_trailing_corner) {
+    EXPECT_EQ((FolderStatusBadge{FolderAccessState::permissionDenied, 48, 10}.symbolName()), "lock.fill");
+    EXPECT_EQ((FolderStatusBadge{FolderAccessState::missing, 48, 10}.symbolName()), "questionmark");
+    EXPECT_EQ((FolderStatusBadge{FolderAccessState::accessible, 48, 10}.symbolName()), "");
+    EXPECT_EQ((FolderStatusBadge{FolderAccessState::missing, 48, 10}.frameIn({0, 0, 48, 48})),
+              QRectF(48 - 16.8, 48 - 16.8, 16.8, 16.8));
+}
+
+// --- a pinned folder cell on a real folder, on virtual time ---
+
+class PinnedFolderCellTest : public ::testing::Test {
+protected:
+    PinnedFolderCellTest() { desktop.addDisplay({.name = "main", .frame = {0, 0, 1440, 900}, .isMain = true}); }
+
+    std::unique_ptr<PinnedItemIcon> makeCell(const QString& path, PinnedFolderWatch::Scanner scanner = {}) {
+        PinnedItemIcon::Inputs in;
+        in.item = DockItem::folder(path, QStringLiteral("Reports"));
+        in.pinnedIndex = 3;
+        in.showsItemCountBadge = true;
+        in.scanFolder = scanner ? std::move(scanner) : scanObeyingPermissions;
+        return std::make_unique<PinnedItemIcon>(desktop.platform(), std::move(in));
+    }
+
+    // Waits for the first scan, or for the event that starts a rescan and then the rescan itself.
+    static bool settledScan(const PinnedFolderWatch& watch) {
+        return test::waitUntil([&] { return !watch.isScanning() && !watch.isRescanPending(); });
+    }
+    bool rescanAfterEvent(const PinnedFolderWatch& watch) {
+        if (!test::waitUntil([&] { return watch.isRescanPending(); })) return false;
+        desktop.advance(PinnedFolderWatch::rescanDelay);
+        return settledScan(watch);
+    }
+
+    test::TemporarySettingsStore store;
+    SimDesktop desktop;
+    QTemporaryDir root;
+};
+
+TEST_F(PinnedFolderCellTest, counts_badges_and_recovers_when_the_folder_goes_comes_back_and_is_locked) {
+    const QString dir = root.path() + "/Reports";
+    ASSERT_TRUE(QDir(root.path()).mkdir("Reports"));
+    for (const char* name : {"a", "b", "c"})
+        touch(dir + "/" + name, 1);
+    auto cell = makeCell(dir);
+    const PinnedFolderWatch& watch = cell->folderWatch();
+    ASSERT_TRUE(settledScan(watch));
+    EXPECT_EQ(cell->itemCount(), 3);
+    EXPECT_EQ(cell->icon()->inputs().notificationCount, 3);
+    EXPECT_FALSE(cell->icon()->inputs().overlay);
+
+    // A burst of ten files makes one rescan, a rescan delay after its first event.
+    const int scansBefore = watch.scanCount();
+    for (int i = 0; i < 10; ++i)
+        touch(dir + "/new" + QString::number(i), 2);
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(watch.scanCount(), scansBefore + 1);
+    EXPECT_EQ(cell->itemCount(), 13);
+    QStringList oldest = names(*cell->folderContents()).mid(10); // the new files are newer
+    oldest.sort();
+    EXPECT_EQ(oldest, (QStringList{"a", "b", "c"}));
+
+    // Deleted: missing, the last entries and their count stay, the icon dims and takes the question mark.
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::missing);
+    EXPECT_EQ(cell->itemCount(), 13);
+    EXPECT_TRUE(cell->icon()->inputs().overlay);
+    EXPECT_TRUE(cell->icon()->inputs().icon.paint); // drawn dimmed
+    EXPECT_EQ(watch.watchAnchor(), root.path());
+
+    // Made again: the folder above tells, the new folder is listed and watched in its turn.
+    ASSERT_TRUE(QDir(root.path()).mkdir("Reports"));
+    touch(dir + "/fresh", 3);
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::accessible);
+    EXPECT_TRUE(watch.watchAnchor().isEmpty());
+    EXPECT_TRUE(watch.watchesFolder());
+    // A later change inside the new folder is heard (make sure it is the new node, not the parent, that tells).
+    touch(dir + "/later", 4);
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(names(*cell->folderContents()), (QStringList{"later", "fresh"}));
+    EXPECT_EQ(cell->icon()->inputs().notificationCount, 2);
+    EXPECT_FALSE(cell->icon()->inputs().overlay);
+
+    // Locked: the lock badge and no count; unlocked: counted again.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0), 0);
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::permissionDenied);
+    EXPECT_EQ(cell->itemCount(), std::nullopt);
+    EXPECT_EQ(cell->icon()->inputs().notificationCount, std::nullopt);
+    EXPECT_TRUE(cell->icon()->inputs().overlay);
+    EXPECT_EQ(cell->folderContents()->size(), 2u); // still offered to the actions panel
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+    ASSERT_TRUE(rescanAfterEvent(watch));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::accessible);
+    EXPECT_EQ(cell->itemCount(), 2);
+}
+
+TEST_F(PinnedFolderCellTest, a_folder_missing_or_locked_when_the_watch_starts_is_scanned_once_it_can_be_read) {
+    const QString later = root.path() + "/Later";
+    auto missingCell = makeCell(later);
+    ASSERT_TRUE(settledScan(missingCell->folderWatch()));
+    EXPECT_EQ(missingCell->folderAccessState(), FolderAccessState::missing);
+    EXPECT_FALSE(missingCell->folderContents());
+    EXPECT_EQ(missingCell->itemCount(), std::nullopt);
+    ASSERT_TRUE(QDir(root.path()).mkdir("Later"));
+    touch(later + "/one", 1);
+    ASSERT_TRUE(rescanAfterEvent(missingCell->folderWatch()));
+    EXPECT_EQ(missingCell->folderAccessState(), FolderAccessState::accessible);
+    EXPECT_EQ(missingCell->itemCount(), 1);
+
+    // Locked from the start, the folder cannot even be watched (as for any user): its parent tells.
+    const QString locked = root.path() + "/Locked";
+    ASSERT_TRUE(QDir(root.path()).mkdir("Locked"));
+    touch(locked + "/one", 1);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    std::unique_ptr<PinnedItemIcon> lockedCell;
+    {
+        ScopedFilePermissionsObeyed obeyed; // the watch is set up on this thread
+        lockedCell = makeCell(locked);
+        ASSERT_TRUE(settledScan(lockedCell->folderWatch()));
+    }
+    EXPECT_EQ(lockedCell->folderAccessState(), FolderAccessState::permissionDenied);
+    EXPECT_FALSE(lockedCell->folderWatch().watchesFolder());
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0755), 0);
+    ASSERT_TRUE(rescanAfterEvent(lockedCell->folderWatch()));
+    EXPECT_EQ(lockedCell->folderAccessState(), FolderAccessState::accessible);
+    EXPECT_EQ(lockedCell->itemCount(), 1);
+    EXPECT_TRUE(lockedCell->folderWatch().watchesFolder());
+}
+
+TEST_F(PinnedFolderCellTest, a_scan_that_hangs_leaves_the_dock_answering_and_a_moved_on_cell_drops_its_result) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stalled{0}, returned{0};
+    // Paths under "stalled" behave like a mount that stopped answering; the rest are listed.
+    const PinnedFolderWatch::Scanner scan = [released, &stalled, &returned](const QString& path) {
+        if (!path.contains("stalled")) return scanObeyingPermissions(path);
+        ++stalled;
+        released.wait();
+        FolderScanResult result;
+        result.state = FolderAccessState::accessible;
+        result.items = {DockItem::file(path + "/stale", QStringLiteral("stale"))};
+        ++returned;
+        return result;
+    };
+    touch(root.path() + "/x", 1);
+    int opened = 0;
+    auto cell = makeCell(root.path() + "/stalled", scan);
+    PinnedItemIcon::Inputs in = cell->inputs();
+    in.onTap = [&] { ++opened; };
+    cell->setInputs(in);
+    ASSERT_TRUE(test::waitUntil([&] { return stalled == 1; }));
+
+    // The main thread goes on: a click opens the item, virtual time runs, another folder is scanned.
+    cell->handleTap();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(desktop.advance(2s));
+    auto other = makeCell(root.path());
+    ASSERT_TRUE(settledScan(other->folderWatch()));
+    EXPECT_EQ(other->itemCount(), 1);
+    EXPECT_TRUE(cell->folderWatch().isScanning());
+    EXPECT_FALSE(cell->folderContents());
+
+    // The cell moves on to another folder before the stalled scan ends: its late result is dropped.
+    in.item = DockItem::folder(root.path(), QStringLiteral("Root"));
+    cell->setInputs(in);
+    ASSERT_TRUE(settledScan(cell->folderWatch()));
+    release.set_value();
+    ASSERT_TRUE(test::waitUntil([&] { return returned == stalled; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(*cell->folderContents()), QStringList{"x"});
+}
+
+// --- the cell's identity, look and click ---
+
+TEST(PinnedItemIconTest, names_its_panels_and_frames_after_the_item_and_its_pinned_index) {
+    const DockItem folder = DockItem::folder(QStringLiteral("/Projects/Reports"), QStringLiteral("Reports"));
+    EXPECT_EQ(PinnedItemIcon::panelIdentity(folder, 3), "folder:/Projects/Reports-3");
+    EXPECT_EQ(PinnedItemIcon::panelIdentity(folder, std::nullopt), "folder:/Projects/Reports-folder:/Projects/Reports");
+
+    DockItemIconPresentation plain, custom;
+    custom.customIconPath = QStringLiteral("/icons/x.png");
+    const DockItem app = DockItem::file(QStringLiteral("/apps/Tool.desktop"), QStringLiteral("Tool"));
+    const DockItem file = DockItem::file(QStringLiteral("/docs/a.txt"), QStringLiteral("a"));
+    const DockItem link = DockItem::url(QStringLiteral("https://example.org"), QStringLiteral("Example"));
+    EXPECT_FALSE(PinnedItemIcon::drawsInset(app, plain));
+    EXPECT_TRUE(PinnedItemIcon::drawsInset(file, plain));
+    EXPECT_TRUE(PinnedItemIcon::drawsInset(link, plain));
+    EXPECT_TRUE(PinnedItemIcon::drawsInset(app, custom));
+    EXPECT_FALSE(PinnedItemIcon::clipsIcon(plain));
+    EXPECT_TRUE(PinnedItemIcon::clipsIcon(custom));
+}
+
+struct ClickCase {
+    const char* name;
+    bool command, clickShowsContents, fanOut, listed;
+    bool opens, panelOpens;
+};
+
+class PinnedItemClickTest : public PinnedFolderCellTest, public ::testing::WithParamInterface<ClickCase> {
+protected:
+    PinnedItemClickTest() {
+        window.setGeometry(0, 0, 400, 100);
+        registry.setWindow(&window);
+        touch(root.path() + "/entry", 1);
+    }
+    std::unique_ptr<PinnedItemIcon> placedCell(bool listed, DockSettings settings) {
+        PinnedItemIcon::Inputs in;
+        in.item = DockItem::folder(listed ? root.path() : root.path() + "/absent", QStringLiteral("Docs"));
+        in.pinnedIndex = 3;
+        in.onTap = [this] { ++opened; };
+        in.dockSelectionState = &selection;
+        in.expansionController = &expansion;
+        in.panelScreen = desktop.platform().displays().mainDisplay();
+        in.environment.frameRegistry = &registry;
+        in.environment.panels = &panels;
+        in.settings = std::make_shared<const DockSettings>(std::move(settings));
+        in.scanFolder = scanObeyingPermissions;
+        auto cell = std::make_unique<PinnedItemIcon>(desktop.platform(), std::move(in));
+        cell->setFrame({10, 10, 48, 48});
+        EXPECT_TRUE(settledScan(cell->folderWatch()));
+        cell->captureFrame();
+        return cell;
+    }
+
+    QWidget window;
+    DockFrameRegistry registry{desktop.platform()};
+    PanelCoordinator panels{desktop.platform()};
+    DockExpansionController expansion{desktop.platform().scheduler()};
+    DockSelectionState selection;
+    int opened = 0;
+};
+
+TEST_P(PinnedItemClickTest, a_click_toggles_the_selection_opens_the_panel_or_opens_the_item) {
+    const ClickCase& c = GetParam();
+    DockSettings settings;
+    settings.folderClickShowsContents = c.clickShowsContents;
+    settings.enableFolderFanOut = c.fanOut;
+    auto cell = placedCell(c.listed, settings);
+    const DockItem other = DockItem::file(QStringLiteral("/docs/b.txt"), QStringLiteral("b"));
+    selection.toggleItem(other.id(), other);
+
+    cell->handleTap(c.command ? Qt::MetaModifier : Qt::NoModifier);
+    EXPECT_EQ(opened, c.opens ? 1 : 0);
+    EXPECT_EQ(panels.currentlyDisplayedID() == cell->panelIdentity(), c.panelOpens);
+    // Command only toggles the item in the selection; a plain click clears it first.
+    EXPECT_EQ(selection.selectedIds().size(), c.command ? 2u : 0u);
+    if (c.panelOpens) {
+        cell->handleTap();
+        EXPECT_FALSE(panels.currentlyDisplayedID()); // the second click closes it
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, PinnedItemClickTest,
+    ::testing::Values(ClickCase{"command_selects_only", true, true, true, true, false, false},
+                      ClickCase{"plain_opens", false, false, true, true, true, false},
+                      ClickCase{"shows_contents", false, true, true, true, false, true},
+                      ClickCase{"shows_contents_without_fan_out_opens", false, true, false, true, true, false},
+                      ClickCase{"shows_contents_before_a_listing_opens", false, true, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PinnedItemClickTest, a_long_press_opens_the_panel_of_a_listed_folder_only_and_with_its_style) {
+    DockSettings settings;
+    settings.enableFolderFanOut = true;
+    auto listed = placedCell(true, settings);
+    ASSERT_TRUE(listed->icon()->inputs().onLongPress);
+    SettingsStore::write(SettingsKeys::folderViewStyleOverrides(),
+                         SettingsKeys::FolderViewStyles{{root.path(), FolderViewStyle::accordion}});
+    const auto request = listed->folderPanelRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->style, FolderViewStyle::accordion);
+    EXPECT_EQ(request->crossAxisClampInset, 180);
+    EXPECT_FALSE(request->backingAttachment);
+    EXPECT_EQ(names(request->entries), QStringList{"entry"});
+    listed->icon()->inputs().onLongPress();
+    EXPECT_EQ(panels.currentlyDisplayedID(), listed->panelIdentity());
+
+    EXPECT_FALSE(placedCell(false, settings)->icon()->inputs().onLongPress); // nothing listed yet
+    settings.enableFolderFanOut = false;
+    EXPECT_FALSE(placedCell(true, settings)->icon()->inputs().onLongPress);
+}
+
+} // namespace
+} // namespace quayline
