@@ -5,6 +5,7 @@
 #include "dock/bar/ProfileChangeObserver.h"
 #include "dock/bar/TrackedAppsObserver.h"
 #include "dock/bar/UngroupedWindowsObserver.h"
+#include "dock/bar/UpdateOverlayModifier.h"
 
 #include "core/ScreenIdentity.h"
 #include "core/WindowCycler.h"
@@ -138,9 +139,12 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
         if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     });
     rebuildCells();
+    m_updateOverlay = std::make_unique<UpdateOverlayModifier>(*this, *m_content, effectivePosition(),
+                                                              m_settings.dockStyle == DockStyle::taskbar);
 }
 
 DockView::~DockView() {
+    m_updateOverlay.reset();
     for (const auto& connection : m_connections)
         disconnect(connection);
     m_profileObserver.reset();

@@ -41,6 +41,7 @@ class OrphanedWindowsObserver;
 class ProfileChangeObserver;
 class TrackedAppsObserver;
 class UngroupedWindowsObserver;
+class UpdateOverlayModifier;
 class DockExpansionController;
 class DockIconHoverState;
 class DockKeyboardNavCoordinator;
@@ -184,6 +185,8 @@ public:
     ProfileEditController* profileEdits() const { return m_profileEdits.get(); }
     // The name pill over the dock area (root coordinates); none before the bar has its services.
     TooltipOverlay* tooltipOverlay() const { return m_tooltipOverlay.get(); }
+    // Dims the bar during a software update.
+    UpdateOverlayModifier& updateOverlay() const { return *m_updateOverlay; }
     // The area the name pill covers now, in this widget's coordinates (empty when none shows): a window without
     // compositing adds it to its shape.
     QRectF tooltipPillRect() const;
@@ -284,6 +287,7 @@ private:
     std::unique_ptr<OrphanedWindowsObserver> m_orphanedWindowsObserver;
     std::unique_ptr<HandoffItemsObserver> m_handoffItemsObserver;
     std::unique_ptr<ProfileChangeObserver> m_profileObserver;
+    std::unique_ptr<UpdateOverlayModifier> m_updateOverlay;
 
     std::shared_ptr<const DockSettings> m_sharedSettings;
     std::unique_ptr<DockKeyboardNavCoordinator> m_reorderCoordinator;

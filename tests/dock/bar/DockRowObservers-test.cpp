@@ -1,0 +1,142 @@
+#include "dock/bar/ProfileChangeObserver.h"
+#include "dock/bar/TrackedAppsObserver.h"
+#include "dock/bar/UngroupedWindowsObserver.h"
+#include "dock/bar/UpdateOverlayModifier.h"
+
+#include "core/UpdaterState.h"
+#include "dock/DockProgressFill.h"
+#include "dock/bar/DockNode.h"
+
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimWorkspace.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+using namespace std::chrono_literals;
+using platform::sim::SimDesktop;
+
+namespace quayline {
+namespace {
+
+class DockRowObserversTest : public ::testing::Test {
+protected:
+    DockRowObserversTest() {
+        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        facade->startTracking();
+        desktop.advance(1s);
+    }
+    ~DockRowObserversTest() override {
+        facade->stopTracking();
+        desktop.settle();
+    }
+
+    void launch(const QString& bundle, pid_t pid) {
+        platform::sim::SimProcessTable::Process process;
+        process.pid = pid;
+        desktop.processTable().addProcess(process);
+        desktop.addApp({.pid = pid, .bundleIdentifier = bundle, .name = bundle});
+        addWindow(pid);
+    }
+    void addWindow(pid_t pid) {
+        desktop.addWindow(
+            {.ownerPid = pid, .title = QStringLiteral("w"), .frame = {80, 80, 600, 400}, .isOnScreen = true});
+    }
+
+    test::TemporarySettingsStore store;
+    SimDesktop desktop;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    int calls = 0;
+};
+
+TEST_F(DockRowObserversTest, a_burst_of_launches_calls_once_a_debounce_after_the_last) {
+    TrackedAppsObserver observer(desktop.platform().scheduler(), *facade, [&] { ++calls; });
+    for (pid_t pid : {501, 502, 503}) {
+        launch(QStringLiteral("org.example.app") + QString::number(pid), pid);
+        desktop.settle();
+        desktop.advance(40ms);
+    }
+    ASSERT_GE(facade->trackedApplications().size(), 3);
+    EXPECT_EQ(calls, 0);
+    desktop.advance(DockRowObserver::debounceDelay);
+    EXPECT_EQ(calls, 1);
+    desktop.advance(1s); // nothing changed since
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DockRowObserversTest, ungrouped_windows_are_watched_only_for_the_listed_applications) {
+    launch(QStringLiteral("org.example.Term"), 601);
+    launch(QStringLiteral("org.example.Other"), 602);
+    desktop.advance(1s);
+    int unlisted = 0;
+    UngroupedWindowsObserver none(desktop.platform().scheduler(), *facade, {}, [&] { ++unlisted; });
+    UngroupedWindowsObserver listed(desktop.platform().scheduler(), *facade, {QStringLiteral("org.example.Term")},
+                                    [&] { ++calls; });
+    ASSERT_EQ(listed.windowLists().size(), 1);
+    EXPECT_EQ(listed.windowLists()[0].size(), 1);
+
+    addWindow(602); // another application's window
+    desktop.advance(1s);
+    EXPECT_EQ(calls, 0);
+    addWindow(601);
+    desktop.advance(1s);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(listed.windowLists()[0].size(), 2);
+    EXPECT_EQ(unlisted, 0);
+}
+
+TEST_F(DockRowObserversTest, a_profile_switch_of_the_display_calls_once_and_an_equal_resolution_not_at_all) {
+    DockProfileManager manager(desktop.platform());
+    const QString work = manager.createProfile(QStringLiteral("Work"), {}).id;
+    const QString home = manager.createProfile(QStringLiteral("Home"), {}).id;
+    const QString active = manager.activeProfile().id;
+    ProfileChangeObserver observer(manager, QStringLiteral("screen-1"), {}, [&] { ++calls; });
+    EXPECT_EQ(observer.profileID(), active);
+
+    observer.setDisplayProfileMapping({{QStringLiteral("screen-1"), work}});
+    EXPECT_EQ(calls, 1);
+    observer.setDisplayProfileMapping({{QStringLiteral("screen-1"), work}, {QStringLiteral("screen-2"), home}});
+    EXPECT_EQ(calls, 1);                // the same profile still shows
+    manager.toggleProfileEnabled(work); // disabled: the display falls back to the active profile
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(observer.profileID(), active);
+}
+
+TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_update_is_under_way) {
+    SimDesktop desktop;
+    UpdaterState state(desktop.platform());
+    UpdaterState::setShared(&state);
+    QWidget bar;
+    bar.resize(400, 60);
+    DockNode content;
+    UpdateOverlayModifier modifier(bar, content, DockPosition::bottom, false);
+    struct Step {
+        UpdateStatus status;
+        bool busy;
+    };
+    const std::vector<Step> steps{{UpdateStatus::checking(), false},
+                                  {UpdateStatus::available(QStringLiteral("2.0"), {}, {}), false},
+                                  {UpdateStatus::downloading(0.4), true},
+                                  {UpdateStatus::extracting(0.2), true},
+                                  {UpdateStatus::error(QStringLiteral("feed unreachable")), false}};
+    for (const Step& step : steps) {
+        state.setUpdateStatus(step.status);
+        EXPECT_EQ(modifier.isBusy(), step.busy);
+        EXPECT_EQ(content.opacity(), step.busy ? UpdateOverlayModifier::busyOpacity : 1.0);
+        EXPECT_EQ(bar.testAttribute(Qt::WA_TransparentForMouseEvents), step.busy);
+        EXPECT_EQ(modifier.overlay()->isVisibleTo(&bar), step.busy);
+    }
+    bar.show();
+    bar.resize(500, 70);
+    EXPECT_EQ(modifier.overlay()->geometry(), bar.rect());
+    UpdaterState::setShared(nullptr);
+}
+
+} // namespace
+} // namespace quayline
