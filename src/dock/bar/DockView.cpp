@@ -861,8 +861,14 @@ void DockView::buildCells() {
             std::optional<DockProfile> profile;
             if (DockProfileManager* manager = profileManager())
                 profile = manager->profileForDisplay(m_screenIdentifier, m_settings.displayProfileMapping);
-            m_leading->addChild(std::make_unique<DockProfileButton>(
-                platform, DockControlsPill::profileButtonInputs(controls, profile, {})));
+            DockProfileButton::Inputs button = DockControlsPill::profileButtonInputs(controls, profile, {});
+            button.screenIdentifier = m_screenIdentifier;
+            button.profileManager = profileManager();
+            button.keyboardNavController = m_services.keyboardNavController;
+            button.panelScreen = panelScreen();
+            button.frameRegistry = m_services.frameRegistry;
+            button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
+            m_leading->addChild(std::make_unique<DockProfileButton>(platform, std::move(button)));
         }
         for (const PinnedIconEntry& entry : zones.leading)
             addAll(*m_leading, cells.pinnedEntryCell(entry));

@@ -37,11 +37,14 @@ QList<QList<std::uint32_t>> UngroupedWindowsObserver::windowLists() const {
 }
 
 void UngroupedWindowsObserver::followAppStates() {
-    QObject::disconnect(nullptr, nullptr, &m_stateConnections, nullptr);
+    for (const QMetaObject::Connection& connection : m_stateConnections)
+        QObject::disconnect(connection);
+    m_stateConnections.clear();
     for (const platform::RunningApp& app : m_paneforge.trackedApplications()) {
         if (app.bundleIdentifier.isEmpty() || !m_apps.count(app.bundleIdentifier)) continue;
         if (paneforge::AppWindowState* state = m_paneforge.appStateForApplication(app))
-            connect(state, &paneforge::AppWindowState::windowVersionChanged, &m_stateConnections, [this] { reread(); });
+            m_stateConnections << connect(state, &paneforge::AppWindowState::windowVersionChanged, this,
+                                          [this] { reread(); });
     }
 }
 

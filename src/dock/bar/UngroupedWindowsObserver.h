@@ -32,7 +32,7 @@ private:
     paneforge::Paneforge& m_paneforge;
     std::set<QString> m_apps;
     QList<QList<std::uint32_t>> m_last;
-    QObject m_stateConnections; // to the listed applications' window states
+    QList<QMetaObject::Connection> m_stateConnections; // to the listed applications' window states
 };
 
 } // namespace quayline

@@ -5,6 +5,7 @@
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockHandoffIcon.h"
+#include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
 #include "dock/cells/OrphanedWindowIconView.h"
@@ -65,6 +66,7 @@ void DockItemCellBuilder::captureFrames(DockNode& root, const std::function<QRec
     }
     if (auto* separator = dynamic_cast<DockSeparator*>(&root)) separator->captureFrame(toRow);
     if (auto* pinned = dynamic_cast<PinnedItemIcon*>(&root)) pinned->captureFrame();
+    if (auto* profile = dynamic_cast<DockProfileButton*>(&root)) profile->captureFrame();
     for (const auto& child : root.children())
         captureFrames(*child, toRow);
 }

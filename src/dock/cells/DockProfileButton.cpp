@@ -1,7 +1,15 @@
 #include "dock/cells/DockProfileButton.h"
 
+#include "core/HapticFeedback.h"
+#include "dock/bar/DockNavController.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "model/CustomIconManager.h"
+#include "model/DockProfileManager.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -17,6 +25,7 @@ DockProfileButton::DockProfileButton(platform::Platform& platform, Inputs inputs
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
     setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
+    followCycling();
 }
 
 QSizeF DockProfileButton::sizeFor(const Inputs& inputs) {
@@ -25,7 +34,9 @@ QSizeF DockProfileButton::sizeFor(const Inputs& inputs) {
 }
 
 void DockProfileButton::setInputs(Inputs inputs) {
+    const bool cyclingChanged = inputs.keyboardNavController != m_inputs.keyboardNavController;
     m_inputs = std::move(inputs);
+    if (cyclingChanged) followCycling();
     setIdentifier(m_inputs.iconId);
     setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
     update();
@@ -48,16 +59,154 @@ bool DockProfileButton::pointerEvent(const DockPointerEvent& event) {
         if (event.button != Qt::LeftButton || !m_pressed) return false;
         m_pressed = false;
         update();
-        if (bounds().contains(event.position) && m_inputs.onTap) m_inputs.onTap();
+        if (bounds().contains(event.position)) {
+            if (m_inputs.onTap)
+                m_inputs.onTap();
+            else
+                togglePanel();
+        }
         return true;
-    case K::wheel:
-        if (!m_inputs.onScroll || m_inputs.profileButtonMode != ProfileButtonMode::inline_) return false;
-        m_inputs.onScroll(isHorizontal(m_inputs.dockPosition) ? event.wheelDelta.x() + event.wheelDelta.y()
-                                                              : event.wheelDelta.y());
+    case K::wheel: {
+        if (m_inputs.profileButtonMode != ProfileButtonMode::inline_) return false;
+        const double delta =
+            isHorizontal(m_inputs.dockPosition) ? event.wheelDelta.x() + event.wheelDelta.y() : event.wheelDelta.y();
+        if (m_inputs.onScroll)
+            m_inputs.onScroll(delta);
+        else
+            scroll(delta);
         return true;
+    }
     default:
         return false;
     }
+}
+
+DockProfileManager* DockProfileButton::manager() const {
+    return m_inputs.profileManager ? m_inputs.profileManager.data() : DockProfileManager::shared();
+}
+
+PanelCoordinator* DockProfileButton::panels() const {
+    return m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
+}
+
+std::vector<DockProfile> DockProfileButton::profileItems() const {
+    const DockProfileManager* profiles = manager();
+    return profiles ? profiles->enabledProfiles() : std::vector<DockProfile>{};
+}
+
+namespace {
+
+int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].id == id) return int(i);
+    return 0;
+}
+
+} // namespace
+
+int DockProfileButton::activeIndex() const {
+    return m_inputs.activeProfile ? indexOf(profileItems(), m_inputs.activeProfile->id) : 0;
+}
+
+int DockProfileButton::currentProfileIndex() const {
+    const DockProfileManager* profiles = manager();
+    if (!profiles) return 0;
+    const auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
+    return indexOf(profileItems(), profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id);
+}
+
+void DockProfileButton::commitProfile(int index) {
+    const DockProfileManager* profiles = manager();
+    const std::vector<DockProfile> items = profileItems();
+    if (!profiles || index < 0 || index >= int(items.size())) return;
+    auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
+    if (profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id == items[std::size_t(index)].id) return;
+    // Only this display changes; the active profile and the other displays keep theirs.
+    mapping[m_inputs.screenIdentifier] = items[std::size_t(index)].id;
+    SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
+    HapticFeedback::performLevelChange();
+}
+
+void DockProfileButton::scroll(double delta) {
+    const int count = int(profileItems().size());
+    if (count < 2) return;
+    m_scrollAccumulated += delta;
+    int steps = 0;
+    while (m_scrollAccumulated >= scrollPerItem) {
+        m_scrollAccumulated -= scrollPerItem;
+        ++steps;
+    }
+    while (m_scrollAccumulated <= -scrollPerItem) {
+        m_scrollAccumulated += scrollPerItem;
+        --steps;
+    }
+    if (steps == 0) return;
+    commitProfile(((currentProfileIndex() + steps) % count + count) % count);
+}
+
+void DockProfileButton::followCycling() {
+    QObject::disconnect(m_cycleConnection);
+    if (!m_inputs.keyboardNavController) return;
+    m_cycleConnection = QObject::connect(m_inputs.keyboardNavController,
+                                         &DockNavController::profileCycleGenerationChanged, &m_connections, [this] {
+                                             const int count = int(profileItems().size());
+                                             if (count > 1) commitProfile((currentProfileIndex() + 1) % count);
+                                         });
+}
+
+void DockProfileButton::captureFrame() {
+    if (!m_inputs.frameRegistry) return;
+    const QRectF placed = toRootTransform().mapRect(bounds());
+    const auto& toWindow = m_inputs.rootToWindow;
+    m_inputs.frameRegistry->setFrame(
+        m_inputs.iconId, toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
+}
+
+void DockProfileButton::togglePanel() {
+    PanelCoordinator* host = panels();
+    if (m_isPanelOpen) {
+        m_isPanelOpen = false;
+        if (host) host->hide(true, false);
+        update();
+        return;
+    }
+    openDrawer();
+}
+
+void DockProfileButton::openDrawer() {
+    PanelCoordinator* host = panels();
+    if (!host) return;
+    if (host->currentlyDisplayedID() == m_inputs.iconId) {
+        m_isPanelOpen = true;
+        return;
+    }
+    m_isPanelOpen = true;
+    const std::optional<QRectF> anchor =
+        m_inputs.frameRegistry ? m_inputs.frameRegistry->screenFrame(m_inputs.iconId) : std::nullopt;
+    if (!m_inputs.panelScreen || !anchor) {
+        m_isPanelOpen = false;
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    PanelCoordinator::DismissalContainerRequest request;
+    request.id = m_inputs.iconId;
+    request.anchorFrameKey = m_inputs.iconId;
+    request.anchorPosition = m_inputs.dockPosition;
+    request.screen = *m_inputs.panelScreen;
+    request.anchorRect = *anchor;
+    request.expansionController = m_inputs.expansionController;
+    request.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    request.keepsMagnificationLive = m_inputs.keepMagnificationWithPanels;
+    request.isAnchorHovered = [this, alive] { return !alive.expired() && m_hovered; };
+    request.retainOriginalFrame = true;
+    request.onDismiss = [this, alive] {
+        if (alive.expired()) return;
+        m_isPanelOpen = false;
+        update();
+    };
+    // The drawer's content registers with the host from above; until it does, the host holds its place.
+    host->showInDismissalContainer(std::move(request));
+    update();
 }
 
 void DockProfileButton::paint(QPainter& painter) const {

@@ -4,11 +4,16 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/DockProfile.h"
+#include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/ProfileButtonMode.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -17,10 +22,15 @@ class Platform;
 namespace quayline {
 
 class DockExpansionController;
+class DockFrameRegistry;
+class DockNavController;
+class DockProfileManager;
+class PanelCoordinator;
 
 // The button first in a bar's leading section that shows the display's dock profile: a card with the
-// profile's custom icon when it has one, else its initial. What a click does (the profile panel, or switching
-// in place) belongs to the action the bar hands it.
+// profile's custom icon when it has one, else its initial. Scrolling over it (inline mode) and the keyboard's
+// profile cycling switch this display's profile, with wrap-around; a click opens or closes the control panel
+// drawer (or runs the action the bar hands it instead).
 class DockProfileButton : public DockNode {
 public:
     struct Inputs {
@@ -38,9 +48,21 @@ public:
         bool showProfileButtonIndicator = false;
         double contentsScaleBoost = 1;
         QString iconId = QStringLiteral("profileButton");
-        std::function<void()> onTap;
-        std::function<void(double delta)> onScroll; // wheel along the dock, in the inline mode
+        std::function<void()> onTap;                // replaces the drawer toggle when set
+        std::function<void(double delta)> onScroll; // replaces the profile switching by the wheel when set
+        // The display's stable identifier and the manager of its profiles (the shared one when null).
+        QString screenIdentifier;
+        QPointer<DockProfileManager> profileManager;
+        DockNavController* keyboardNavController = nullptr; // its profile cycling steps to the next profile
+        std::optional<platform::DisplayInfo> panelScreen;
+        DockFrameRegistry* frameRegistry = nullptr;
+        PanelCoordinator* panels = nullptr; // the shared host when null
+        // The bar root's coordinates to the frame registry window's; identity when empty.
+        std::function<QPointF(const QPointF&)> rootToWindow;
     };
+
+    // Scrolling this far along the dock steps one profile.
+    static constexpr double scrollPerItem = 35;
 
     DockProfileButton(platform::Platform& platform, Inputs inputs);
 
@@ -50,14 +72,40 @@ public:
     static QSizeF sizeFor(const Inputs& inputs);
     bool isHovered() const { return m_hovered; }
 
+    // The enabled profiles in stored order, and where the profile the bar was built with stands among them (0
+    // when it is not there).
+    std::vector<DockProfile> profileItems() const;
+    int activeIndex() const;
+    // Where the profile the display shows now (by the live mapping) stands among the enabled ones; 0 when absent.
+    int currentProfileIndex() const;
+    // Maps the display to the enabled profile at `index` (out of range, or the one it shows: nothing written).
+    void commitProfile(int index);
+    // The click: closes the drawer when it is open, else opens it anchored at the button.
+    void togglePanel();
+    bool isPanelOpen() const { return m_isPanelOpen; }
+    // Wheel movement along the dock in points: each scrollPerItem steps one profile, wrapping around.
+    void scroll(double delta);
+    // Registers the button's frame, which the drawer anchors to; the bar calls it after layout.
+    void captureFrame();
+
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
     void paint(QPainter& painter) const override;
 
 private:
+    DockProfileManager* manager() const;
+    PanelCoordinator* panels() const;
+    void openDrawer();
+    void followCycling();
+
     platform::Platform& m_platform;
     Inputs m_inputs;
     bool m_hovered = false;
+    bool m_isPanelOpen = false;
+    double m_scrollAccumulated = 0;
+    QObject m_connections;
+    QMetaObject::Connection m_cycleConnection;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_pressed = false;
     mutable std::optional<QString> m_customIconPath;
     mutable SharedIconImage m_customIcon;

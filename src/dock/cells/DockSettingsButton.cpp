@@ -49,6 +49,20 @@ void DockSettingsButton::setInputs(Inputs inputs) {
     update();
 }
 
+QSizeF DockSettingsButton::symbolSize(double iconSize, DockPosition position, bool compact) {
+    const bool horizontal = isHorizontal(position);
+    return {(compact && horizontal ? 0.32 : 0.54) * iconSize, (compact && !horizontal ? 0.32 : 0.54) * iconSize};
+}
+
+QSizeF DockSettingsButton::controlSize(double iconSize, DockPosition position, bool compact) {
+    const bool horizontal = isHorizontal(position);
+    return {(compact && horizontal ? 0.55 : 1.0) * iconSize, (compact && !horizontal ? 0.55 : 1.0) * iconSize};
+}
+
+double DockSettingsButton::cardCornerRadius(double iconSize, bool compact, double cardRadius) {
+    return std::min(0.5 * (compact ? 0.55 * iconSize : iconSize), cardRadius);
+}
+
 bool DockSettingsButton::isLit() const {
     return m_inputs.externalHoverState ? m_inputs.externalHoverState->isHovered() : m_ownHover;
 }
@@ -116,6 +130,19 @@ bool DockSettingsButton::pointerEvent(const DockPointerEvent& event) {
         }
         return true;
     }
+    if (event.button != Qt::LeftButton) return false;
+    if (event.kind == DockPointerEvent::Kind::press) {
+        m_pressed = true;
+        update();
+        return true;
+    }
+    if (event.kind == DockPointerEvent::Kind::release && m_pressed) {
+        // Wherever the pointer is let go, the window opens.
+        m_pressed = false;
+        update();
+        if (const auto open = m_inputs.openSettingsWindow) open();
+        return true;
+    }
     return false;
 }
 
@@ -125,20 +152,35 @@ void DockSettingsButton::paint(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool compact = SettingsStore::read(SettingsKeys::compactProfileButton());
+    if (m_pressed) {
+        const QPointF c = b.center();
+        painter.translate(c);
+        painter.scale(pressedScale, pressedScale);
+        painter.translate(-c);
+    }
     if (drawsCard()) {
         QColor card(255, 255, 255);
         const double opacity = std::clamp(SettingsStore::read(SettingsKeys::cardBackgroundOpacity()), 0.0, 1.0);
         card.setAlphaF(float((isLit() ? 0.18 : 0.1) * opacity));
         painter.setPen(Qt::NoPen);
         painter.setBrush(card);
-        painter.drawRoundedRect(b, m_inputs.cardRadius, m_inputs.cardRadius);
+        const double radius = cardCornerRadius(m_inputs.iconSize, compact, m_inputs.cardRadius);
+        painter.drawRoundedRect(b, radius, radius);
     }
-    // The gear at half the control's short side, drawn for the largest magnification.
-    const double gear = side * 0.5;
+    // The gear fitted into its frame keeping its aspect, drawn for the largest magnification; a quarter turn
+    // while lit.
+    const QSizeF frame = symbolSize(m_inputs.iconSize, m_inputs.dockPosition, compact);
+    const double gear = std::min({frame.width(), frame.height(), side});
     const QRectF gearRect(b.center() - QPointF(gear / 2, gear / 2), QSizeF(gear, gear));
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = DockIconPixmapCache::pixmap(gearImage(), gear, m_inputs.contentsScaleBoost, dpr);
     painter.setOpacity(painter.opacity() * (isLit() ? 1.0 : 0.8));
+    if (isLit()) {
+        painter.translate(gearRect.center());
+        painter.rotate(litRotation);
+        painter.translate(-gearRect.center());
+    }
     if (!pixmap.isNull()) painter.drawPixmap(gearRect, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
     painter.restore();
 }

@@ -7,7 +7,10 @@
 #include "settings/store/DockPosition.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -36,7 +39,18 @@ public:
         std::optional<double> magnificationCenterAxis;
         bool showsCardBackground = true;
         QString iconId = QStringLiteral("settingsButton");
+        // The release of a press on the stand-alone button (inside the pill, the pill opens the window).
+        std::function<void()> openSettingsWindow;
     };
+
+    static constexpr double pressedScale = 0.92;
+    static constexpr double litRotation = 90; // degrees
+
+    // Compact mode narrows the control and its gear along the dock's axis only.
+    static QSizeF symbolSize(double iconSize, DockPosition position, bool compact);
+    static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
+    // The card's radius: the bar's card radius, at most half the control's length.
+    static double cardCornerRadius(double iconSize, bool compact, double cardRadius);
 
     DockSettingsButton(platform::Platform& platform, Inputs inputs);
     ~DockSettingsButton() override;
@@ -44,6 +58,7 @@ public:
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
     bool isLit() const;
+    bool isPressed() const { return m_pressed; }
     // Whether the card shows: asked for, and the dockControlsCardBackground setting on.
     bool drawsCard() const;
     MagnificationContainer* magnification() const { return m_magnification.get(); }
@@ -61,6 +76,7 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     bool m_ownHover = false;
+    bool m_pressed = false;
     std::unique_ptr<MagnificationContainer> m_magnification;
     bool m_appeared = false;
     QObject m_connections;
