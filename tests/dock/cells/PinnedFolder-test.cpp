@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -239,6 +241,44 @@ TEST_F(PinnedFolderCellTest, counts_badges_and_recovers_when_the_folder_goes_com
     ASSERT_TRUE(rescanAfterEvent(watch));
     EXPECT_EQ(cell->folderAccessState(), FolderAccessState::accessible);
     EXPECT_EQ(cell->itemCount(), 2);
+}
+
+// Painted offscreen: a white folder icon at full strength while listed; gone, it is dimmed to 0.65 and darkened,
+// with the badge's dark circle in the bottom trailing corner.
+TEST_F(PinnedFolderCellTest, a_missing_folder_paints_dimmed_with_its_badge_in_the_bottom_trailing_corner) {
+    ASSERT_TRUE(QDir(root.path()).mkdir("Shown"));
+    auto cell = makeCell(root.path() + "/Shown");
+    PinnedItemIcon::Inputs in = cell->inputs();
+    QImage white(96, 96, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    in.icon.content = DockItemIconPresentation::Content::image;
+    in.icon.image = std::make_shared<const IconImage>(IconImage{white, QSizeF(48, 48)});
+    in.adornmentTextSize = 10;
+    cell->setInputs(in);
+    ASSERT_TRUE(settledScan(cell->folderWatch()));
+    const auto render = [&] {
+        QImage image(cell->frame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        cell->paintTree(painter);
+        return image;
+    };
+    const DockIcon::Layout layout = cell->icon()->currentLayout();
+    const QPoint middle = layout.image.center().toPoint();
+    const QRectF badge = FolderStatusBadge{FolderAccessState::missing, 48, 10}.frameIn(layout.content);
+    const QPoint badgeEdge = (badge.center() + QPointF(0, badge.height() * 0.4)).toPoint();
+
+    const QImage listed = render();
+    EXPECT_GT(qGray(listed.pixel(middle)), 240);
+
+    ASSERT_TRUE(QDir(root.path() + "/Shown").removeRecursively());
+    ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
+    ASSERT_EQ(cell->folderAccessState(), FolderAccessState::missing);
+    const QImage gone = render();
+    // White darkened by 0.15 and drawn at 0.65 over black: about 0.85 × 0.65 of full.
+    EXPECT_NEAR(qGray(gone.pixel(middle)), int(255 * 0.85 * 0.65), 12);
+    // Inside the badge's circle, below its glyph: black at 0.6 over the dimmed icon.
+    EXPECT_LT(qGray(gone.pixel(badgeEdge)), qGray(gone.pixel(middle)) / 2);
 }
 
 TEST_F(PinnedFolderCellTest, a_folder_missing_or_locked_when_the_watch_starts_is_scanned_once_it_can_be_read) {

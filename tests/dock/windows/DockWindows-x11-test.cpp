@@ -1,10 +1,16 @@
 // The dock windows on a real X server: what the window manager and other clients see of them.
 
 #include "ScreenCoordinatorParts.h"
+#include "core/DirectoryMonitor.h"
+#include "dock/bar/DockNode.h"
+#include "dock/bar/DockView.h"
+#include "dock/icon/DockIcon.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/ScreenCoordinator.h"
 #include "dock/windows/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
@@ -22,6 +28,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -350,6 +357,89 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
     EXPECT_LT(programWakeUps, 30) << "before: " << programBefore;
     EXPECT_TRUE(program.stop());
+}
+
+// After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
+// timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.
+TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_and_an_xterm_wakes_up_for_nothing) {
+    QTemporaryDir folder;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile file(folder.path() + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DockProfileManager profiles(*m_platform);
+    DockProfileManager::setShared(&profiles);
+    profiles.updateConfiguration(profiles.activeProfile().id, [&](DockConfiguration& configuration) {
+        configuration.pinnedItems.push_back(DockItem::folder(folder.path(), QStringLiteral("Watched")));
+    });
+    paneforge::Paneforge facade(*m_platform);
+    paneforge::Paneforge::setShared(&facade);
+    facade.startTracking();
+    const auto trackingStarted = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session().startClient(QStringLiteral("xterm"), {}));
+
+    FloatingNSWindow* window = startDocks();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return DirectoryMonitor::registrationKeys().contains(QStringLiteral("kq:") + folder.path());
+    })) << "the folder is watched after its first scan";
+    const QRect hit = laidOutHitRect(*window);
+    ASSERT_FALSE(hit.isEmpty());
+    const QPoint origin = window->geometry().topLeft();
+    const int y = origin.y() + hit.center().y();
+    for (int x = hit.left() + 8; x < hit.right(); x += 24)
+        xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
+    for (int x : {hit.left() + hit.width() / 3, hit.center().x()}) {
+        xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        waitUntil([] { return false; }, 500ms);
+    }
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
+    // Hover exits, fades and the one-off waits the clicks started (an activation's check) end: the measurement
+    // starts after a second without a wake-up. A timer that repeats within ten seconds is still caught.
+    const auto wakeUpsOver = [](std::chrono::milliseconds span, QStringList* receivers = nullptr) {
+        TimerCounter counter;
+        QTimer end;
+        end.setSingleShot(true);
+        counter.ignored = &end;
+        QCoreApplication::instance()->installEventFilter(&counter);
+        QEventLoop loop;
+        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+        end.start(span);
+        loop.exec();
+        QCoreApplication::instance()->removeEventFilter(&counter);
+        if (receivers) *receivers = counter.receivers;
+        return counter.count;
+    };
+    int settling = 0;
+    while (wakeUpsOver(1s) > 0 && ++settling < 20) {
+    }
+    ASSERT_LT(settling, 20) << "never a quiet second";
+    // The window package's own start-up rescans run 2 s and 8 s after tracking starts, and its preview cache is
+    // purged every 30 s: the ten seconds are taken between the two.
+    const auto sinceTracking = std::chrono::steady_clock::now() - trackingStarted;
+    if (sinceTracking < 9s) wakeUpsOver(std::chrono::duration_cast<std::chrono::milliseconds>(9s - sinceTracking));
+    QStringList receivers;
+    EXPECT_EQ(wakeUpsOver(10s, &receivers), 0) << receivers.join(u',').toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - trackingStarted, 30s) << "the measurement met the cache purge";
+    int icons = 0;
+    for (const DockView* bar : window->findChildren<DockView*>()) {
+        std::function<void(const DockNode&)> visit = [&](const DockNode& node) {
+            if (const auto* icon = dynamic_cast<const DockIcon*>(&node)) {
+                ++icons;
+                EXPECT_FALSE(icon->isAnimating()) << icon->inputs().id.toStdString();
+            }
+            for (const auto& child : node.children())
+                visit(*child);
+        };
+        visit(bar->contentNode());
+    }
+    EXPECT_GE(icons, 2) << "the folder and the xterm";
+
+    m_coordinator.reset();
+    facade.stopTracking();
+    paneforge::Paneforge::setShared(nullptr);
+    DockProfileManager::setShared(nullptr);
 }
 
 class DockWindowsCompositedX11Test : public DockWindowsX11Test {
