@@ -3,17 +3,6 @@
 #include "paneforge/facade/Paneforge.h"
 
 namespace quayline {
-namespace {
-
-QList<quint64> identities(const QList<platform::RunningApp>& apps) {
-    QList<quint64> ids;
-    ids.reserve(apps.size());
-    for (const platform::RunningApp& app : apps)
-        ids << app.instanceId;
-    return ids;
-}
-
-} // namespace
 
 TrackedAppsObserver::TrackedAppsObserver(platform::Scheduler& scheduler, paneforge::Paneforge& paneforge,
                                          std::function<void()> onChanged)
@@ -27,8 +16,8 @@ TrackedAppsObserver::TrackedAppsObserver(platform::Scheduler& scheduler, panefor
 }
 
 TrackedAppsObserver::Snapshot TrackedAppsObserver::snapshot() const {
-    return {identities(m_paneforge.trackedApplications()), m_paneforge.windowedApplicationPIDs(),
-            identities(m_paneforge.launchingApplications())};
+    return {m_paneforge.trackedApplications(), m_paneforge.windowedApplicationPIDs(),
+            m_paneforge.launchingApplications()};
 }
 
 void TrackedAppsObserver::reread() {

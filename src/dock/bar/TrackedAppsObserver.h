@@ -2,6 +2,8 @@
 
 #include "dock/bar/DockRowObserver.h"
 
+#include "platform/RunningApp.h"
+
 #include <QList>
 #include <QSet>
 
@@ -14,7 +16,8 @@ class Paneforge;
 namespace quayline {
 
 // Calls back, debounced, when the tracked applications, the applications with windows or the launching
-// applications change; applications count by their object's identity, not by their values.
+// applications change. Applications are compared by value: an application keeps its identity while what is known
+// of it (its desktop entry, its launch) changes, and the cells show that too.
 class TrackedAppsObserver final : public DockRowObserver {
     Q_OBJECT
 public:
@@ -23,9 +26,9 @@ public:
 
 private:
     struct Snapshot {
-        QList<quint64> tracked;
+        QList<platform::RunningApp> tracked;
         QSet<std::int32_t> windowed;
-        QList<quint64> launching;
+        QList<platform::RunningApp> launching;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
