@@ -25,7 +25,7 @@ struct FolderNode {
     bool operator==(const FolderNode&) const = default;
 };
 
-// One listing of a pinned folder. Besides the Part's three outcomes it carries what the watch needs to follow the
+// One listing of a pinned folder. Besides its three outcomes it carries what the watch needs to follow the
 // folder: the node that was listed, and, while the folder cannot be listed, the nearest readable folder above it
 // (whose events tell that the folder came back or became readable).
 struct FolderScanResult {
