@@ -67,6 +67,10 @@ void IconGestureActions::perform(IconGestureAction action, const RunningApp& app
         onMainLater([this, app] { closeAllWindows(app); });
         return;
     case IconGestureAction::newWindow:
+        if (m_services.openNewWindow) {
+            m_services.openNewWindow(app);
+            return;
+        }
         workspace.activate(app.pid);
         // Sent to the app's own process, so it reaches the app even before it comes to the front.
         if (m_services.postKeyToProcess) m_services.postKeyToProcess(app.pid, newWindowKeyCode, commandModifierFlag);

@@ -51,6 +51,9 @@ public:
         // Posts a key-down and a key-up with the modifier flags to the process; false when the
         // events could not be made (nothing is posted then).
         std::function<bool(pid_t, quint16 keyCode, quint64 modifierFlags)> postKeyToProcess;
+        // The window service's New Window: the app comes forward and is asked for a window. Without it the
+        // app is activated and sent the key.
+        std::function<void(const platform::RunningApp&)> openNewWindow;
         std::function<void(const QUrl&)> revealInFileManager;
         // Presses the app's tile in the system Dock to show its windows: none without a tile,
         // false when the Dock refused.

@@ -59,6 +59,9 @@ public:
     virtual bool terminate(pid_t pid) = 0;
     // Ends the process at once.
     virtual bool forceTerminate(pid_t pid) = 0;
+    // A click on the icon of a running application that has no windows: asks it to open one where it
+    // can be asked, and brings it forward. False for a pid that is no listed application's.
+    virtual bool reopen(pid_t pid) = 0;
     // Starts the named action of the application's desktop entry ("new-window", …); false when the
     // entry has no such action or it could not be started.
     virtual bool launchDesktopAction(const RunningApp& app, const QString& action) = 0;

@@ -46,10 +46,12 @@
 #include "paneforge/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "services/window/QuaylineService.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -602,6 +604,16 @@ void DockView::registerKeyboardNavigation() {
     };
     data.isDockHovered = m_callbacks.isDockHovered;
     data.onActivate = [this](int index) { activateNavigableIcon(index); };
+    // The keyboard's choices in a preview panel go to the window service, as a click on a card does.
+    if (QuaylineService* service = m_services.quaylineService) {
+        QPointer<QuaylineService> guard(service);
+        data.onWindowActivate = [guard](qint64 windowId) {
+            if (guard) guard->focusWindowByID(windowId);
+        };
+        data.onWindowAction = [guard](PreviewAction action, qint64 windowId) {
+            if (guard) guard->performPreviewAction(action, windowId);
+        };
+    }
     data.isIndexPreviewable = [this](int index) {
         const std::vector<DockIconModel> list = navigableIcons();
         if (!m_settings.enableWindowPreviews || index < 0 || index >= int(list.size())) return false;

@@ -1,12 +1,24 @@
 #include "dock/cells/AppStateIconView.h"
 
 #include "core/DebugLogger.h"
+#include "core/WindowCycler.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/DockSelectionState.h"
 #include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
+#include "paneforge/AXUIElement.h"
 #include "paneforge/facade/Paneforge.h"
+#include "paneforge/windowserver/WindowSpaces.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "services/window/ActiveWindowHider.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/OptionEnumeration.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -22,12 +34,188 @@ QList<paneforge::CapturedWindow> storedWindows(paneforge::Paneforge& facade,
     return found;
 }
 
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString pidList(const QList<pid_t>& pids) {
+    QStringList texts;
+    for (pid_t pid : pids)
+        texts.append(QString::number(pid));
+    return u'[' + texts.join(QStringLiteral(", ")) + u']';
+}
+
+void logTap(const char* message, const QString& details) {
+    DebugLogger::log(QLatin1String(AppStateIconView::logTag) + u' ' + QLatin1String(message), details);
+}
+
+// A window click action, run with a copy of what it needs so that it ends even when the cell is rebuilt or
+// gone meanwhile; every path clears the in-flight flag.
+struct WindowClickTask {
+    platform::Platform* platform = nullptr;
+    QPointer<paneforge::Paneforge> facade;
+    QPointer<PanelCoordinator> panels;
+    QString iconID;
+    QString key;
+    DockClickAction clickAction = DockClickAction::cycleWindows;
+    SingleWindowFallback fallback = SingleWindowFallback::doNothing;
+    WindowCyclingApp cycling;
+    std::shared_ptr<bool> inFlight;
+
+    bool hides() const { return clickAction == DockClickAction::hide; }
+    bool isActive(const platform::RunningApp& app) const {
+        const auto front = platform->workspace().frontmostApplication();
+        return front && front->pid == app.pid;
+    }
+    bool isHidden(const platform::RunningApp& app) const {
+        return platform->workspace().runningApplication(app.pid).value_or(app).isHidden;
+    }
+    void finish() const { *inFlight = false; }
+    void cycle() const {
+        if (WindowCycler* cycler = WindowCycler::shared())
+            cycler->cycle(cycling);
+        else if (cycling.runningApp)
+            platform->workspace().activate(cycling.runningApp->pid);
+        else if (cycling.activateOrLaunch)
+            cycling.activateOrLaunch();
+    }
+    void hidePanel() const {
+        if (panels && panels->currentlyDisplayedID() == iconID) panels->hide(true, false);
+    }
+    bool isOffAllSpaces(const paneforge::CapturedWindow& window) const {
+        return paneforge::WindowSpaces::isWindowOffAllSpaces(*platform, window.id);
+    }
+
+    void multiWindow(const platform::RunningApp& app) const {
+        if (!facade) return finish();
+        const WindowClickTask task = *this;
+        facade->refreshWindows(app, [task, app](QList<paneforge::CapturedWindow> windows) {
+            const bool restore =
+                task.hides() ? task.isHidden(app)
+                             : std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.isMinimized; });
+            const QString details = QStringLiteral("key=") + task.key + QStringLiteral(" action=") +
+                                    OptionEnumeration<DockClickAction>::rawValue(task.clickAction);
+            if (restore) {
+                logTap("restoreAppWindows", details);
+                return task.restoreAppWindows(app, windows);
+            }
+            if (!task.isActive(app)) {
+                task.cycle();
+                return task.finish();
+            }
+            logTap("hideAppWindows", details);
+            task.hidePanel();
+            task.hideAppWindows(app, windows);
+        });
+    }
+
+    void restoreAppWindows(const platform::RunningApp& app, const QList<paneforge::CapturedWindow>& windows) const {
+        platform::Workspace& workspace = platform->workspace();
+        if (hides() || !facade) {
+            if (hides()) workspace.unhide(app.pid);
+            workspace.activate(app.pid);
+            return finish();
+        }
+        QList<paneforge::CapturedWindow> minimized;
+        for (const paneforge::CapturedWindow& window : windows)
+            if (window.isMinimized) minimized.append(window);
+        const WindowClickTask task = *this;
+        facade->restoreAll(minimized, [task, app] {
+            task.platform->workspace().activate(app.pid);
+            task.finish();
+        });
+    }
+
+    void hideAppWindows(const platform::RunningApp& app, const QList<paneforge::CapturedWindow>& windows) const {
+        if (hides() || !facade) {
+            if (hides()) platform->workspace().hide(app.pid);
+            return finish();
+        }
+        QList<paneforge::CapturedWindow> shown;
+        for (const paneforge::CapturedWindow& window : windows)
+            if (!window.isMinimized && !isOffAllSpaces(window)) shown.append(window);
+        const WindowClickTask task = *this;
+        facade->minimizeAll(shown, [task] { task.finish(); });
+    }
+
+    void singleWindow(const platform::RunningApp& app) const {
+        if (!facade) return finish();
+        const WindowClickTask task = *this;
+        facade->refreshWindows(app, [task, app](QList<paneforge::CapturedWindow> windows) {
+            if (windows.size() != 1) {
+                task.cycle();
+                return task.finish();
+            }
+            const paneforge::CapturedWindow window = windows.first();
+            const bool hide = task.fallback == SingleWindowFallback::hide ? !task.isHidden(app) : !window.isMinimized;
+            const QString details = QStringLiteral("key=") + task.key + QStringLiteral(" fallback=") +
+                                    OptionEnumeration<SingleWindowFallback>::rawValue(task.fallback);
+            if (hide) {
+                logTap("hideSingleWindow", details);
+                task.hidePanel();
+                return task.hideSingleWindow(app, window);
+            }
+            logTap("restoreSingleWindow", details);
+            task.restoreSingleWindow(app, window);
+        });
+    }
+
+    void hideSingleWindow(const platform::RunningApp& app, const paneforge::CapturedWindow& window) const {
+        if (fallback == SingleWindowFallback::hide) {
+            platform->workspace().hide(app.pid);
+            return finish();
+        }
+        if (window.isMinimized || isOffAllSpaces(window) || !facade) return finish();
+        const WindowClickTask task = *this;
+        facade->minimize(window, [task](auto) { task.finish(); });
+    }
+
+    void restoreSingleWindow(const platform::RunningApp& app, const paneforge::CapturedWindow& window) const {
+        platform::Workspace& workspace = platform->workspace();
+        if (fallback == SingleWindowFallback::hide) {
+            workspace.unhide(app.pid);
+            workspace.activate(app.pid);
+            return finish();
+        }
+        if (!window.isMinimized || !facade) {
+            workspace.activate(app.pid);
+            return finish();
+        }
+        // The app comes forward whether or not the window would come back.
+        const WindowClickTask task = *this;
+        facade->restore(window, [task, app](auto) {
+            task.platform->workspace().activate(app.pid);
+            task.finish();
+        });
+    }
+};
+
 } // namespace
+
+// Keeps the modifier keys of the press that starts a click, which the tap reads once (a tap that no press
+// of the pointer started, from the keyboard, has none).
+class ClickModifierRecorder final : public DockPointerModifier {
+public:
+    bool pointerEvent(const DockPointerEvent& event) override {
+        if (event.kind == DockPointerEvent::Kind::press && event.button == Qt::LeftButton)
+            m_modifiers = event.modifiers;
+        return false;
+    }
+    void cancelGesture() override { m_modifiers = Qt::NoModifier; }
+    Qt::KeyboardModifiers take() { return std::exchange(m_modifiers, Qt::NoModifier); }
+
+private:
+    Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
+};
 
 AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.idScope + inputs.state.id)
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
+    if (!m_inputs.settings) m_inputs.settings = std::make_shared<const DockSettings>(DockSettings::load());
+    QObject::connect(m_optimisticLaunch.get(), &OptimisticLaunchGate::isLaunchingChanged, &m_connections,
+                     [this] { refreshIcon(); });
     // The gesture actions reach the windows through whatever facade the cell reads at the time.
     IconGestureActions::Services services;
     services.windows = [this](const platform::RunningApp& app) {
@@ -55,47 +243,121 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
         pf->close(*stored);
         return true;
     };
+    services.currentSpaceID = [this]() -> std::optional<qint64> {
+        try {
+            return qint64(paneforge::WindowSpaces::currentSpaceID(m_platform));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    services.moveWindow = [this](const GestureWindow& window, qint64 space) {
+        paneforge::Paneforge* pf = facade();
+        if (!pf) return false;
+        try {
+            pf->moveWindowIDToSpace(window.windowID, std::uint64_t(space));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    services.restoreStashedWindows = [this](pid_t pid) {
+        if (m_inputs.navController) m_inputs.navController->activeWindowHider().restoreWindowsOfProcess(pid);
+    };
+    services.openNewWindow = [this](const platform::RunningApp& app) {
+        if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(app);
+    };
     m_gestureActions = std::make_unique<IconGestureActions>(m_platform, std::move(services));
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
+    auto modifiers = std::make_unique<ClickModifierRecorder>();
+    m_modifiers = modifiers.get();
+    m_icon->addPointerModifier(std::move(modifiers));
     auto rightClick = std::make_unique<AppActionsRightClick>();
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
     setInputs(m_inputs);
 }
 
-AppStateIconView::~AppStateIconView() = default;
+AppStateIconView::~AppStateIconView() {
+    tearDown();
+}
 
 paneforge::Paneforge* AppStateIconView::facade() const {
     return m_inputs.paneforge ? m_inputs.paneforge : paneforge::Paneforge::shared();
 }
 
-void AppStateIconView::launchPinnedApp(platform::Platform& platform, const DockItem& item) {
-    if (item.kind != DockItem::Kind::app) return;
+PanelCoordinator* AppStateIconView::panels() const {
+    return m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();
+}
+
+const DockSettings& AppStateIconView::settings() const {
+    return *m_inputs.settings;
+}
+
+void AppStateIconView::launchPinnedApp(platform::Platform& platform, const DockItem& item,
+                                       std::function<void(bool)> done) {
+    const auto finish = [&done](bool launched) {
+        if (done) done(launched);
+    };
+    if (item.kind != DockItem::Kind::app) return finish(false);
     platform::LaunchRequest request;
     request.bundleIdentifier = item.bundleIdentifier;
     if (request.bundleIdentifier.isEmpty()) request.bundlePath = item.applicationPath.value_or(QString());
     if (request.bundleIdentifier.isEmpty() && request.bundlePath.isEmpty()) {
         DebugLogger::log(QStringLiteral("[Dock] launch skipped: no desktop entry"), item.id());
-        return;
+        return finish(false);
     }
     const QString id = item.id();
-    platform.workspace().launchApplication(request, [id](const platform::LaunchResult& result) {
+    platform.workspace().launchApplication(request, [id, done](const platform::LaunchResult& result) {
         if (!result.succeeded())
             DebugLogger::log(QStringLiteral("[Dock] launch failed"), id + u' ' + result.errorMessage);
+        if (done) done(result.succeeded());
     });
 }
 
-DockIcon::Inputs AppStateIconView::iconInputs() const {
-    const DockSettings fallback;
-    const DockSettings& settings = m_inputs.settings ? *m_inputs.settings : fallback;
+QString AppStateIconView::iconID() const {
+    const DockAppState& state = m_inputs.state;
+    return m_inputs.idScope + state.id + u'-' +
+           (m_inputs.pinnedIndex ? QString::number(*m_inputs.pinnedIndex) : state.id);
+}
+
+DockIcon::Kind AppStateIconView::iconState() const {
+    const DockAppState& state = m_inputs.state;
+    if (DockSelectionState* selection = m_inputs.dockSelectionState)
+        if (selection->selectedIds().count(state.id)) return DockIcon::Kind::selected;
+    if (m_isLaunching || m_optimisticLaunch->isLaunching()) return DockIcon::Kind::launching;
+    // The file manager always runs; it shows running or in front only while it has windows.
+    const bool isFileManager = state.runningApp && paneforge::isDesktopFileManager(state.bundleIdentifier);
+    const bool hasWindows = !isFileManager || m_windowSnapshot.hasWindows;
+    if (m_isFocused && hasWindows &&
+        (!isWindowBound() || (m_windowSnapshot.frontWindowID && m_windowSnapshot.frontWindowID == state.windowID)))
+        return DockIcon::Kind::focused;
+    if (!state.runningApp) return DockIcon::Kind::idle;
+    if (!isFileManager) return DockIcon::Kind::running;
+    return m_windowSnapshot.hasWindows ? DockIcon::Kind::running : DockIcon::Kind::idle;
+}
+
+QString AppStateIconView::label() const {
+    if (m_noWindowsTooltip)
+        //: Tooltip shown when app has no open windows
+        return QCoreApplication::translate("AppStateIconView", "No Windows");
+    return m_windowSnapshot.boundWindowTitle.value_or(m_inputs.state.name);
+}
+
+qint64 AppStateIconView::windowCount() const {
+    return isWindowBound() ? 1 : m_windowSnapshot.count;
+}
+
+DockIcon::Inputs AppStateIconView::iconInputs() {
+    const DockSettings& settings = this->settings();
     const DockAppState& state = m_inputs.state;
     DockIcon::Inputs in;
-    in.id = m_inputs.slotID.isEmpty() ? m_inputs.idScope + state.id : m_inputs.slotID;
-    in.name = state.name;
-    in.state = state.runningApp ? DockIcon::Kind::running : DockIcon::Kind::idle;
+    in.id = m_inputs.slotID.isEmpty() ? iconID() : m_inputs.slotID;
+    in.name = label();
+    in.state = iconState();
     in.pinnedIndex = m_inputs.pinnedIndex ? std::optional<qint64>(*m_inputs.pinnedIndex) : std::nullopt;
     in.keyboardIndex = m_inputs.keyboardIndex;
     in.navController = m_inputs.navController;
+    // A custom icon comes composed with its padding, scale and rounded clip, so every app icon sits alike.
     in.insetIcon = true;
     in.icon.image = DockItemIcon::barImage(state.iconPresentation, state.icon);
     in.iconSize = m_inputs.iconSize;
@@ -105,74 +367,73 @@ DockIcon::Inputs AppStateIconView::iconInputs() const {
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
     in.hoverToActivate = m_inputs.hoverToActivate;
+    in.hoverCommitDelay = 0;
     in.dimMinimizedIcons = settings.dimMinimizedIcons;
     in.minimizedIconDimOpacity = settings.minimizedIconDimOpacity;
     in.isDraggable = !state.bundleIdentifier.isEmpty();
-    in.showNotificationBadge = false;
+    in.showNotificationBadge = m_windowSnapshot.hasNotificationBadge;
+    in.notificationCount = m_windowSnapshot.notificationCount;
+    in.allMinimized = m_windowSnapshot.allMinimized;
+    in.windowCount = windowCount();
     in.runningApp = state.runningApp;
+    in.showsTooltip = true;
+    in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
     in.enableBounceAnimation = settings.enableBounceAnimation;
     in.cardTintColors = state.cardTintColors;
+    in.collapseLabelWhenMagnified = false;
 
     if (state.runningApp) {
-        const platform::RunningApp& app = *state.runningApp;
-        paneforge::Paneforge* pf = facade();
-        if (paneforge::AppWindowState* windows = pf ? pf->appStateForApplication(app) : nullptr) {
-            if (state.windowID) {
-                // A cell of one window counts that window alone.
-                const QList<paneforge::CapturedWindow> all = windows->windows();
-                const auto own = std::find_if(all.begin(), all.end(), [&](const paneforge::CapturedWindow& window) {
-                    return window.id == *state.windowID;
-                });
-                in.windowCount = own != all.end() ? 1 : 0;
-                in.allMinimized = own != all.end() && own->isMinimized;
-            } else {
-                in.windowCount = windows->windowCount();
-                in.allMinimized = windows->hasWindows() && windows->allWindowsMinimized();
-            }
-        }
-        const std::optional<platform::RunningApp> frontmost =
-            pf ? pf->frontmostApplication() : m_platform.workspace().frontmostApplication();
-        if (!app.isFinishedLaunching || (pf && pf->isLaunching(app)))
-            in.state = DockIcon::Kind::launching;
-        else if (frontmost && frontmost->pid == app.pid)
-            in.state = DockIcon::Kind::focused;
-
+        const platform::RunningApp app = *state.runningApp;
+        if (settings.enableWindowPreviews && !state.bundleIdentifier.isEmpty() && m_requestPreviews)
+            in.onLongPress = m_requestPreviews;
         const IconGestureAction middle = settings.middleClickAction;
         if (middle != IconGestureAction::none) {
             IconGestureActions* actions = m_gestureActions.get();
-            in.onMiddleClick = [actions, middle, app] { actions->perform(middle, app); };
+            const std::function<void()> previews = m_requestPreviews;
+            in.onMiddleClick = [actions, middle, app, previews] { actions->perform(middle, app, previews); };
         }
     }
-
-    platform::Platform* platform = &m_platform;
-    std::function<void(const DockItem&)> open = m_inputs.openItem;
-    if (!open) open = [platform](const DockItem& item) { launchPinnedApp(*platform, item); };
-    in.onTap = [platform, state, open] { state.activateOrLaunch(*platform, open); };
+    in.onHoverActivated = m_onHoverActivated;
+    in.onTap = [this] { handleTap(m_modifiers ? m_modifiers->take() : Qt::NoModifier); };
     return in;
 }
 
-void AppStateIconView::watchFacade() {
+void AppStateIconView::syncReaders() {
     paneforge::Paneforge* pf = facade();
-    if (pf != m_watchedFacade.data()) {
-        if (m_watchedFacade) QObject::disconnect(m_watchedFacade.data(), nullptr, &m_connections, nullptr);
-        m_watchedFacade = pf;
-        if (pf)
-            for (auto signal : {&paneforge::Paneforge::frontmostApplicationChanged,
-                                &paneforge::Paneforge::launchingApplicationsChanged})
-                QObject::connect(pf, signal, &m_connections, [this] { refreshIcon(); });
+    const DockAppState& state = m_inputs.state;
+    WindowStateReader::Inputs windows{.pid = state.pid,
+                                      .bundleIdentifier = state.bundleIdentifier,
+                                      .enableNotificationBadges = settings().enableNotificationBadges,
+                                      .tracksFrontWindow = isWindowBound(),
+                                      .boundWindowID = state.windowID};
+    FrontmostAppReader::Inputs frontmost{.appKey = state.key, .pids = {}};
+    if (state.pid) frontmost.pids.insert(*state.pid);
+    // The readers write while the cell is built without refreshing the icon that is being set up.
+    m_refreshing = true;
+    if (!m_windowReader) {
+        m_windowReader = std::make_unique<WindowStateReader>(pf, windows, [this](const WindowStateSnapshot& value) {
+            m_windowSnapshot = value;
+            refreshIcon();
+        });
+        m_frontmostReader = std::make_unique<FrontmostAppReader>(m_platform, pf, frontmost, [this](bool focused) {
+            m_isFocused = focused;
+            refreshIcon();
+        });
+        m_launchingReader = std::make_unique<LaunchingAppReader>(m_platform, pf, state.key, [this](bool launching) {
+            m_isLaunching = launching;
+            if (launching) m_optimisticLaunch->end();
+            refreshIcon();
+        });
+    } else {
+        m_windowReader->setInputs(pf, windows);
+        m_frontmostReader->setInputs(pf, frontmost);
+        m_launchingReader->setInputs(pf, state.key);
     }
-    paneforge::AppWindowState* windows =
-        pf && m_inputs.state.runningApp ? pf->appStateForApplication(*m_inputs.state.runningApp) : nullptr;
-    if (windows != m_watchedWindows.data()) {
-        if (m_watchedWindows) QObject::disconnect(m_watchedWindows.data(), nullptr, &m_connections, nullptr);
-        m_watchedWindows = windows;
-        if (windows)
-            QObject::connect(windows, &paneforge::AppWindowState::windowVersionChanged, &m_connections,
-                             [this] { refreshIcon(); });
-    }
+    m_refreshing = false;
 }
 
 void AppStateIconView::refreshIcon() {
+    if (m_refreshing || !m_icon) return;
     // The cell keeps its size until the bar lays it out again; only what the icon shows changes here.
     m_icon->setInputs(iconInputs());
     update();
@@ -194,8 +455,6 @@ void AppStateIconView::syncActionsPanel(const DockIcon::Inputs& icon) {
     if (m_rightClick->panel() && key == m_rightClickKey && m_inputs.dockConfig == m_rightClickConfig) return;
     m_rightClickKey = key;
     m_rightClickConfig = m_inputs.dockConfig;
-    const DockSettings fallback;
-    const DockSettings& settings = m_inputs.settings ? *m_inputs.settings : fallback;
     AppIconActionsPanelModifier::Inputs panel;
     panel.state = state;
     panel.dockConfig = m_inputs.dockConfig;
@@ -205,18 +464,249 @@ void AppStateIconView::syncActionsPanel(const DockIcon::Inputs& icon) {
     panel.selectionState = m_inputs.dockSelectionState;
     panel.presentation = AppIconActionsPanelPresentation::anchored(
         {icon.id, m_inputs.dockPosition, m_inputs.expansionController, m_inputs.magnificationCoordinator,
-         settings.keepMagnificationWithPanels});
+         settings().keepMagnificationWithPanels});
     m_rightClick->setPanel(std::make_unique<AppIconActionsPanelModifier>(
         std::move(panel), m_inputs.environment.frameRegistry, m_inputs.panelScreen, m_inputs.environment.panels));
 }
 
 void AppStateIconView::setInputs(Inputs inputs) {
+    const bool wasRunning = m_inputs.state.runningApp.has_value();
+    DockSelectionState* selection = m_inputs.dockSelectionState;
     m_inputs = std::move(inputs);
+    if (!m_inputs.settings) m_inputs.settings = std::make_shared<const DockSettings>(DockSettings::load());
     setIdentifier(m_inputs.idScope + m_inputs.state.id);
-    watchFacade();
+    // The system's report takes over from the click's.
+    if (!wasRunning && m_inputs.state.runningApp) m_optimisticLaunch->end();
+    if (selection != m_inputs.dockSelectionState || !m_selectionConnection) {
+        QObject::disconnect(m_selectionConnection);
+        m_selectionConnection = {};
+        if (m_inputs.dockSelectionState)
+            m_selectionConnection =
+                QObject::connect(m_inputs.dockSelectionState, &DockSelectionState::selectedIdsChanged, &m_connections,
+                                 [this] { refreshIcon(); });
+    }
+    syncReaders();
     DockIcon::Inputs in = iconInputs();
     syncActionsPanel(in);
     showIcon(*m_icon, std::move(in), m_inputs.environment);
+}
+
+void AppStateIconView::setRequestPreviews(std::function<void()> request) {
+    m_requestPreviews = std::move(request);
+    refreshIcon();
+}
+
+void AppStateIconView::setOnHoverActivated(std::function<void()> prefetch) {
+    m_onHoverActivated = std::move(prefetch);
+    refreshIcon();
+}
+
+void AppStateIconView::setNoWindowsTooltip(bool noWindows) {
+    if (m_noWindowsTooltip == noWindows) return;
+    m_noWindowsTooltip = noWindows;
+    refreshIcon();
+}
+
+void AppStateIconView::tearDown() {
+    m_optimisticLaunch->end();
+}
+
+void AppStateIconView::beginOptimisticLaunch() {
+    if (m_inputs.state.pinnedItem) m_optimisticLaunch->begin();
+}
+
+void AppStateIconView::openApp(const DockAppState& state) {
+    std::function<void(const DockItem&)> open = m_inputs.openItem;
+    if (!open) {
+        platform::Platform* platform = &m_platform;
+        const std::weak_ptr<int> alive = m_lifetime;
+        OptimisticLaunchGate* gate = m_optimisticLaunch.get();
+        // A launch that could not be made ends the launching look at once.
+        open = [platform, alive, gate](const DockItem& item) {
+            launchPinnedApp(*platform, item, [alive, gate](bool launched) {
+                if (!launched && alive.lock()) gate->end();
+            });
+        };
+    }
+    state.activateOrLaunch(m_platform, open);
+}
+
+void AppStateIconView::hideOwnPanel() const {
+    PanelCoordinator* host = panels();
+    if (host && host->currentlyDisplayedID() == iconID()) host->hide(true, false);
+}
+
+void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
+    const DockAppState& state = m_inputs.state;
+    const DockSettings& settings = this->settings();
+    const QString keyText = QStringLiteral("key=") + state.key;
+    // Command is Super here: a Command-click only toggles the selection.
+    if (modifiers.testFlag(Qt::MetaModifier)) {
+        if (m_inputs.dockSelectionState) m_inputs.dockSelectionState->toggleApp(state.id, state);
+        return;
+    }
+    if (m_inputs.dockSelectionState) m_inputs.dockSelectionState->clearSelection();
+    if (m_inputs.expansionController)
+        m_inputs.expansionController->lastActivationTime =
+            std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    if (settings.dockPreviewHideOnIconClick) hideOwnPanel();
+
+    if (!state.runningApp) {
+        logTap("launch (not running)", keyText);
+        beginOptimisticLaunch();
+        openApp(state);
+        return;
+    }
+    const platform::RunningApp app = *state.runningApp;
+    paneforge::Paneforge* pf = facade();
+    const QList<pid_t> instances = state.runningInstancePIDs(
+        m_platform, pf ? pf->trackedApplications() : m_platform.workspace().runningApplications());
+    const QString pidText =
+        QStringLiteral(" pid=") + QString::number(app.pid) + QStringLiteral(" instances=") + pidList(instances);
+
+    // Windows the active-window hider stashed come back first.
+    if (m_inputs.navController) {
+        ActiveWindowHider& hider = m_inputs.navController->activeWindowHider();
+        const QList<quint32> stashed = hider.stashedWindowIDs(app.pid);
+        if (!stashed.isEmpty()) {
+            logTap("restore stashed windows", keyText);
+            hider.restoreWindowsOfProcess(app.pid);
+            const std::optional<quint32> first = stashed.first();
+            platform::Platform* platform = &m_platform;
+            QPointer<paneforge::Paneforge> facade(pf);
+            QPointer<QuaylineService> service(m_inputs.quaylineService);
+            QPointer<ActiveWindowHider> hiderGuard(&hider);
+            m_platform.scheduler().scheduleAfter(
+                stashedWindowFocusDelay, [platform, facade, service, hiderGuard, app, first] {
+                    if (!facade) return void(platform->workspace().activate(app.pid));
+                    facade->trackApplication(app, [platform, facade, service, hiderGuard, app, first] {
+                        std::optional<paneforge::CapturedWindow> window;
+                        if (paneforge::AppWindowState* windows = facade ? facade->appStateForApplication(app) : nullptr)
+                            for (const paneforge::CapturedWindow& candidate : windows->windows())
+                                if (first && candidate.id == *first) window = candidate;
+                        if (!window || !facade) return void(platform->workspace().activate(app.pid));
+                        if (hiderGuard && paneforge::WindowSpaces::isWindowOffAllSpaces(*platform, window->id))
+                            hiderGuard->restoreWindow(window->id);
+                        facade->focus(*window, [service, window](std::optional<paneforge::WindowOperationError> error) {
+                            if (!error && service) service->centerMouseInWindow(*window);
+                        });
+                    });
+                });
+            return;
+        }
+    }
+
+    // The cell may still show an instance that has quit: open the app again instead.
+    const std::optional<platform::RunningApp> current = m_platform.workspace().runningApplication(app.pid);
+    if (!current || current->isTerminated || (app.instanceId != 0 && current->instanceId != app.instanceId)) {
+        logTap("launch (bound instance terminated)", keyText + pidText);
+        beginOptimisticLaunch();
+        // A pinned app opens by its item as one that is not running; the quit instance is no help.
+        if (state.pinnedItem) {
+            DockAppState notRunning = state;
+            notRunning.runningApp.reset();
+            notRunning.pid.reset();
+            openApp(notRunning);
+        } else {
+            openApp(state);
+        }
+        return;
+    }
+    const std::optional<platform::RunningApp> front = m_platform.workspace().frontmostApplication();
+    const bool isActive = front && front->pid == app.pid;
+    if (isActive && settings.dockClickAction == DockClickAction::doNothing) {
+        logTap("do nothing for active app", keyText);
+        return;
+    }
+
+    paneforge::AppWindowState* ownWindows = pf && state.pid ? pf->appState(*state.pid) : nullptr;
+    if (!state.pid || (ownWindows && ownWindows->hasWindows())) {
+        platform::Platform* platform = &m_platform;
+        const DockAppState copy = state;
+        const std::function<void(const DockItem&)> open = m_inputs.openItem;
+        const WindowCyclingApp cycling{
+            .key = state.key,
+            .runningApp = state.runningApp,
+            .windowID = state.windowID,
+            .activateOrLaunch = [platform, copy, open] { copy.activateOrLaunch(*platform, open); }};
+        WindowCycler* cycler = WindowCycler::shared();
+        if (isWindowBound()) {
+            logTap("focus bound window", keyText + QStringLiteral(" windowId=") + QString::number(*state.windowID));
+            if (cycler)
+                cycler->focusWindow(cycling);
+            else if (const auto window = pf ? pf->storedWindow(*state.windowID) : std::nullopt)
+                pf->focus(*window);
+            return;
+        }
+        paneforge::AppWindowState* appWindows = pf ? pf->appStateForApplication(app) : nullptr;
+        const int count = appWindows ? appWindows->windowCount() : 0;
+        logTap("running app tap", keyText + pidText + QStringLiteral(" isActive=") + boolText(isActive) +
+                                      QStringLiteral(" isHidden=") + boolText(current->isHidden) +
+                                      QStringLiteral(" windowCount=") + QString::number(count) +
+                                      QStringLiteral(" clickAction=") +
+                                      OptionEnumeration<DockClickAction>::rawValue(settings.dockClickAction) +
+                                      QStringLiteral(" singleWindowFallback=") +
+                                      OptionEnumeration<SingleWindowFallback>::rawValue(settings.singleWindowFallback));
+        if (settings.dockClickAction == DockClickAction::cycleWindows) {
+            if (settings.singleWindowFallback != SingleWindowFallback::doNothing && isActive && count == 1) {
+                runClickActionTask(app, true);
+            } else if (cycler) {
+                cycler->cycle(cycling);
+            } else {
+                m_platform.workspace().activate(app.pid);
+            }
+            return;
+        }
+        runClickActionTask(app, false);
+        return;
+    }
+
+    logTap("reopen (no windows)", keyText + pidText);
+    if (state.isAccessibilityExcluded())
+        m_platform.workspace().activate(app.pid);
+    else
+        m_platform.workspace().reopen(app.pid);
+}
+
+void AppStateIconView::runClickActionTask(const platform::RunningApp& app, bool singleWindow) {
+    const DockAppState& state = m_inputs.state;
+    if (*m_clickActionInFlight) {
+        logTap("drop click (toggle in flight)", QStringLiteral("key=") + state.key);
+        return;
+    }
+    *m_clickActionInFlight = true;
+    const DockSettings& settings = this->settings();
+    platform::Platform* platform = &m_platform;
+    const DockAppState copy = state;
+    const std::function<void(const DockItem&)> open = m_inputs.openItem;
+    WindowClickTask task{
+        .platform = platform,
+        .facade = facade(),
+        .panels = panels(),
+        .iconID = iconID(),
+        .key = state.key,
+        .clickAction = settings.dockClickAction,
+        .fallback = settings.singleWindowFallback,
+        .cycling = {.key = state.key,
+                    .runningApp = state.runningApp,
+                    .windowID = state.windowID,
+                    .activateOrLaunch = [platform, copy, open] { copy.activateOrLaunch(*platform, open); }},
+        .inFlight = m_clickActionInFlight};
+    // The task is the cell's no longer: it runs to its end even when the cell goes meanwhile.
+    QObject* application = QCoreApplication::instance();
+    if (!application) {
+        *m_clickActionInFlight = false;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [task, app, singleWindow] {
+            if (singleWindow)
+                task.singleWindow(app);
+            else
+                task.multiWindow(app);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quayline

@@ -2,6 +2,11 @@
 
 #include "dock/DockSettings.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/FrontmostAppReader.h"
+#include "dock/cells/LaunchingAppReader.h"
+#include "dock/cells/OptimisticLaunchGate.h"
+#include "dock/cells/WindowStateReader.h"
+#include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
@@ -11,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,12 +36,17 @@ class DockExpansionController;
 class DockNavController;
 class DockScrollRouter;
 class AppActionsRightClick;
+class ClickModifierRecorder;
 class DockSelectionState;
 class IconGestureActions;
 class KeyboardInputRouter;
+class PanelCoordinator;
 class QuaylineService;
 
-// The cell of one app, pinned or running: its icon with card and running indicator.
+// The cell of one app: a pinned app that is not running, a running app, or one window of an app shown on
+// its own (window-bound). It keeps what its app shows current through its state readers (windows and badge,
+// frontmost, launching), shows the launching state from the click that launches, and decides what a click
+// does. Main thread.
 class AppStateIconView final : public DockItemCell {
 public:
     struct Inputs {
@@ -56,9 +67,9 @@ public:
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
         QString idScope;
-        // The inputs that take the setting of the same name.
+        // The inputs that take the setting of the same name; the stored settings when empty.
         std::shared_ptr<const DockSettings> settings;
-        // The icon's magnification slot and frame key ("a-0"); the item's id when empty.
+        // The icon's magnification slot ("a-0"); the icon id when empty.
         QString slotID;
         DockIcon::Environment environment;
         // Where the windows, the launching apps and the frontmost app are read; the shared facade when null.
@@ -72,6 +83,11 @@ public:
         KeyboardInputRouter* keyboardInputRouter = nullptr;
     };
 
+    // Where a cell's clicks are written to the debug log, with their details.
+    static constexpr const char* logTag = "[AppTap]";
+    // How long a restored stashed window waits before it is focused.
+    static constexpr std::chrono::milliseconds stashedWindowFocusDelay{120};
+
     AppStateIconView(platform::Platform& platform, Inputs inputs);
     ~AppStateIconView() override;
 
@@ -80,27 +96,75 @@ public:
     bool isRunning() const { return m_inputs.state.runningApp.has_value(); }
     DockIcon* icon() const override { return m_icon; }
 
-    // Starts a pinned app through the workspace: by its desktop-file id, else by the entry it was pinned from.
-    static void launchPinnedApp(platform::Platform& platform, const DockItem& item);
+    // The id the icon's frame, panels, hover deferral and glow tint go by: scope, state id, "-", and the
+    // pinned index (the state id again when unpinned).
+    QString iconID() const;
+    DockIcon::Kind iconState() const;
+    // The bound window's title, else the app's name; "No Windows" after a fetch found none.
+    QString label() const;
+    qint64 windowCount() const;
+    const WindowStateSnapshot& windowSnapshot() const { return m_windowSnapshot; }
+    bool isFocused() const { return m_isFocused; }
+    bool isLaunching() const { return m_isLaunching; }
+    OptimisticLaunchGate& optimisticLaunch() const { return *m_optimisticLaunch; }
+    bool clickActionInFlight() const { return *m_clickActionInFlight; }
+
+    // The click: multi-selection with Command (Super), else launch, reopen, focus, cycle or the click action.
+    void handleTap(Qt::KeyboardModifiers modifiers);
+    // Undoes what the cell registered and ends the launch gate; also run when the cell goes.
+    void tearDown();
+
+    // Seams for the hover, gesture and preview pieces of the cell.
+    void setRequestPreviews(std::function<void()> request);
+    void setOnHoverActivated(std::function<void()> prefetch);
+    void setNoWindowsTooltip(bool noWindows);
+    bool noWindowsTooltip() const { return m_noWindowsTooltip; }
+
+    // Starts a pinned app through the workspace: by its desktop-file id, else by the entry it was pinned
+    // from; `done` learns whether the launch was made.
+    static void launchPinnedApp(platform::Platform& platform, const DockItem& item,
+                                std::function<void(bool)> done = {});
 
 private:
-    DockIcon::Inputs iconInputs() const;
+    DockIcon::Inputs iconInputs();
     paneforge::Paneforge* facade() const;
-    // Follows the frontmost app, the launching apps and this app's windows, which change without a rebuild.
-    void watchFacade();
+    PanelCoordinator* panels() const;
+    const DockSettings& settings() const;
+    bool isWindowBound() const { return m_inputs.state.windowID.has_value(); }
+    // Points the readers at the current app and facade.
+    void syncReaders();
     void refreshIcon();
+    void syncActionsPanel(const DockIcon::Inputs& icon);
+    void beginOptimisticLaunch();
+    void openApp(const DockAppState& state);
+    void hideOwnPanel() const;
+    void runClickActionTask(const platform::RunningApp& app, bool singleWindow);
 
     platform::Platform& m_platform;
     Inputs m_inputs;
     DockIcon* m_icon = nullptr;
-    void syncActionsPanel(const DockIcon::Inputs& icon);
 
     std::unique_ptr<IconGestureActions> m_gestureActions;
     AppActionsRightClick* m_rightClick = nullptr; // owned by the icon
+    ClickModifierRecorder* m_modifiers = nullptr; // owned by the icon
     QString m_rightClickKey;
     DockConfiguration m_rightClickConfig;
-    QPointer<paneforge::Paneforge> m_watchedFacade;
-    QPointer<paneforge::AppWindowState> m_watchedWindows;
+
+    WindowStateSnapshot m_windowSnapshot;
+    bool m_isFocused = false;
+    bool m_isLaunching = false;
+    bool m_noWindowsTooltip = false;
+    std::unique_ptr<OptimisticLaunchGate> m_optimisticLaunch;
+    std::shared_ptr<bool> m_clickActionInFlight = std::make_shared<bool>(false);
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0); // later work on this cell checks it
+    std::function<void()> m_requestPreviews;
+    std::function<void()> m_onHoverActivated;
+    bool m_refreshing = false;
+    QMetaObject::Connection m_selectionConnection;
+
+    std::unique_ptr<WindowStateReader> m_windowReader;
+    std::unique_ptr<FrontmostAppReader> m_frontmostReader;
+    std::unique_ptr<LaunchingAppReader> m_launchingReader;
     QObject m_connections; // last: its connections go before the rest of the cell
 };
 

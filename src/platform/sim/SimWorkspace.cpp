@@ -177,6 +177,11 @@ bool SimWorkspace::activate(pid_t pid) {
     return setFrontmost(pid);
 }
 
+bool SimWorkspace::reopen(pid_t pid) {
+    if (!record(Request::reopen, pid)) return false;
+    return activate(pid);
+}
+
 bool SimWorkspace::launchDesktopAction(const RunningApp& app, const QString& action) {
     if (!m_desktopActions.value(app.bundleIdentifier).contains(action)) return false;
     m_launchedDesktopActions.append({app.bundleIdentifier, action});

@@ -13,7 +13,7 @@ namespace platform::sim {
 class SimWorkspace : public Workspace {
     Q_OBJECT
 public:
-    enum class Request { activate, hide, unhide, terminate, forceTerminate };
+    enum class Request { activate, hide, unhide, terminate, forceTerminate, reopen };
     struct RecordedRequest {
         Request request;
         pid_t pid = 0;
@@ -33,6 +33,8 @@ public:
     bool terminate(pid_t pid) override;
     bool forceTerminate(pid_t pid) override;
     bool launchDesktopAction(const RunningApp& app, const QString& action) override;
+    // Recorded, then an activation.
+    bool reopen(pid_t pid) override;
 
     // Launches an application, or updates the one with the same pid (applicationChanged then, when
     // its policy, hidden or finished-launching state changed). A zero instanceId gets a fresh one.

@@ -3,6 +3,8 @@
 #include "platform/DesktopEntries.h"
 #include "platform/ProcessTable.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11LaunchContext.h"
+#include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11WindowServer.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -73,7 +76,8 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
     : m_x(std::move(connection))
     , m_pids(m_x ? &m_x->applicationPids() : &m_ownPids)
     , m_entries(entries)
-    , m_processes(processes) {
+    , m_processes(processes)
+    , m_startupNotification(std::make_unique<X11StartupNotification>(m_x)) {
     m_mountTable = ::open(QFile::encodeName(mountTable).constData(), O_RDONLY | O_CLOEXEC);
     if (m_mountTable >= 0) {
         m_mountNotifier = std::make_unique<QSocketNotifier>(m_mountTable, QSocketNotifier::Exception);
@@ -92,6 +96,8 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
 }
 
 X11Workspace::~X11Workspace() {
+    for (const QString& id : std::as_const(m_startups))
+        m_startupNotification->end(id);
     m_mountNotifier.reset();
     if (m_mountTable >= 0) ::close(m_mountTable);
     if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
@@ -447,6 +453,7 @@ bool X11Workspace::updateApplication(pid_t application, bool notify) {
         }
         app.activationPolicy = regular ? ActivationPolicy::regular : ActivationPolicy::accessory;
         app.isFinishedLaunching = true;
+        endStartupsWithWindows(*it);
         // A window that comes back by any means ends the hiding.
         if (allIconic)
             it->hideUnderWay = false;
@@ -491,6 +498,7 @@ void X11Workspace::processExited(pid_t pid) {
     process->exitNotifier.reset();
     ::close(process->pidfd);
     m_byPid.erase(process);
+    endStartup(pid);
     // Our own children (launched here) are reaped here; waitpid fails harmlessly for others.
     ::waitpid(pid, nullptr, WNOHANG);
     auto it = m_applications.find(application);
@@ -576,16 +584,21 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
         pid_t pid = 0;
     } launched;
     GError* error = nullptr;
+    // The launch is announced with the time of the click that asked for it (the latest event seen).
+    X11LaunchContext context(*m_startupNotification, m_x ? m_x->serverTime() : XCB_CURRENT_TIME);
     const gboolean ok = g_desktop_app_info_launch_uris_as_manager(
-        info.get(), uris, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
-        [](GDesktopAppInfo*, GPid pid, gpointer data) { static_cast<Launched*>(data)->pid = pid; }, &launched, &error);
+        info.get(), uris, context.context(), GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+        nullptr, [](GDesktopAppInfo*, GPid pid, gpointer data) { static_cast<Launched*>(data)->pid = pid; }, &launched,
+        &error);
     g_list_free_full(uris, g_free);
-    if (!ok) {
+    if (!ok || launched.pid <= 0) {
+        m_startupNotification->end(context.startupId());
         const QString message = QString::fromUtf8(error ? error->message : "unknown error");
         if (error) g_error_free(error);
         finish({0, QStringLiteral("Launching %1 failed: %2").arg(entry->id, message)});
         return;
     }
+    announceStartup(launched.pid, context.startupId());
     // Until its first window shows, the app is launching and its entry says what it is; a process
     // that joins a running copy (one opened with documents) is that copy.
     bool started = false;
@@ -641,6 +654,51 @@ bool X11Workspace::launchDesktopAction(const RunningApp& app, const QString& act
     if (!listed) return false;
     g_desktop_app_info_launch_action(info.get(), name.constData(), nullptr);
     return true;
+}
+
+bool X11Workspace::reopen(pid_t pid) {
+    const Application* application = findApplication(pid);
+    if (!application) return false;
+    const RunningApp app = application->app;
+    std::optional<DesktopEntry> entry;
+    if (!app.bundleIdentifier.isEmpty()) entry = m_entries.entry(app.bundleIdentifier);
+    if (!entry && !app.bundlePath.isEmpty()) entry = m_entries.read(app.bundlePath);
+    std::unique_ptr<GDesktopAppInfo, GObjectUnref> info(
+        entry ? g_desktop_app_info_new_from_filename(QFile::encodeName(entry->path).constData()) : nullptr);
+    if (info && g_desktop_app_info_get_boolean(info.get(), "DBusActivatable")) {
+        // GIO sends org.freedesktop.Application.Activate for such an entry; the app opens its window.
+        GError* error = nullptr;
+        X11LaunchContext context(*m_startupNotification, m_x ? m_x->serverTime() : XCB_CURRENT_TIME);
+        if (!g_app_info_launch(G_APP_INFO(info.get()), nullptr, context.context(), &error)) {
+            qCWarning(workspaceLog) << "Reopening" << entry->id << "failed:" << (error ? error->message : "");
+            if (error) g_error_free(error);
+        }
+        announceStartup(app.pid, context.startupId());
+    }
+    activate(app.pid);
+    return true;
+}
+
+void X11Workspace::announceStartup(pid_t launched, const QString& id) {
+    if (id.isEmpty()) return;
+    endStartup(launched);
+    m_startups.insert(launched, id);
+    QTimer::singleShot(startupTimeoutMs, this, [this, launched, id] {
+        if (m_startups.value(launched) == id) endStartup(launched);
+    });
+}
+
+void X11Workspace::endStartup(pid_t launched) {
+    const auto it = m_startups.constFind(launched);
+    if (it == m_startups.cend()) return;
+    m_startupNotification->end(*it);
+    m_startups.erase(it);
+}
+
+void X11Workspace::endStartupsWithWindows(const Application& application) {
+    if (m_startups.isEmpty()) return;
+    for (xcb_window_t window : application.windows)
+        if (const auto client = m_clients.constFind(window); client != m_clients.cend()) endStartup(client->pid);
 }
 
 bool X11Workspace::hide(pid_t pid) {

@@ -20,6 +20,7 @@ class ProcessTable;
 namespace platform::x11 {
 
 class X11Connection;
+class X11StartupNotification;
 
 // Running applications on the X desktop: the processes that own client windows and the ones launched
 // here, each matched to its desktop entry. An application is the group of processes that match one
@@ -50,6 +51,12 @@ public:
     bool forceTerminate(pid_t pid) override;
     // Through GIO, as the entry's [Desktop Action] group says.
     bool launchDesktopAction(const RunningApp& app, const QString& action) override;
+    // An entry with DBusActivatable=true is activated through GIO, which asks it over D-Bus to open a
+    // window; any other application is only brought forward.
+    bool reopen(pid_t pid) override;
+
+    // How long a launch is announced at most when no window of it shows.
+    static constexpr int startupTimeoutMs = 10000;
 
     // The desktop entry id that the matching rules give a process with these facts (empty when none),
     // in order: the entry GIO launched it from, the GTK application id, WM_CLASS against
@@ -116,6 +123,11 @@ private:
     // The app's hidden state as hide() and unhide() ask it, published and told when it changes.
     void setHidden(Application& application, bool hidden);
     void emitLaunched(pid_t application);
+    // Follows an announced launch until its process shows a window, ends, or the time-out passes.
+    void announceStartup(pid_t launched, const QString& id);
+    // Ends the announced launch of a process (its first window showed, it ended, or it took too long).
+    void endStartup(pid_t launched);
+    void endStartupsWithWindows(const Application& application);
 
     std::shared_ptr<X11Connection> m_x;
     X11ApplicationPids m_ownPids; // only without a connection
@@ -134,6 +146,8 @@ private:
     QHash<QString, pid_t> m_applicationsByKey;
     xcb_window_t m_activeWindow = XCB_WINDOW_NONE;
     quint64 m_nextInstanceId = 1;
+    std::unique_ptr<X11StartupNotification> m_startupNotification;
+    QHash<pid_t, QString> m_startups; // launched process -> its announced startup id
 
     // What other threads read.
     mutable QMutex m_mutex;

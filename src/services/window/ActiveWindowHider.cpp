@@ -34,7 +34,7 @@ std::optional<ActiveWindowHiderFailure> ActiveWindowHider::hideActiveWindows() {
         const QList<platform::SpaceId> spaces = m_platform.spaces().spacesOfWindow(window.id);
         if (spaces.isEmpty()) continue;
         ids.append(window.id);
-        hidden.append({window.id, spaces.first()});
+        hidden.append({window.id, spaces.first(), window.ownerPid});
     }
     if (ids.isEmpty()) return ActiveWindowHiderFailure::notOnDesktop;
     if (!stash.moveWindows(ids, *m_stashSpaceID)) return ActiveWindowHiderFailure::stashFailed;
@@ -55,6 +55,18 @@ void ActiveWindowHider::restoreWindow(quint32 windowNumber) {
         m_hiddenWindows.removeAt(i);
         return;
     }
+}
+
+QList<quint32> ActiveWindowHider::stashedWindowIDs(pid_t pid) const {
+    QList<quint32> ids;
+    for (const HiddenWindow& window : m_hiddenWindows)
+        if (window.ownerPid == pid) ids.append(window.windowNumber);
+    return ids;
+}
+
+void ActiveWindowHider::restoreWindowsOfProcess(pid_t pid) {
+    for (quint32 id : stashedWindowIDs(pid))
+        restoreWindow(id);
 }
 
 } // namespace quayline

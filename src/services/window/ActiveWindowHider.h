@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
 class Platform;
@@ -27,10 +28,14 @@ public:
     void restoreHiddenWindows();
     // Brings one stashed window back onto its space.
     void restoreWindow(quint32 windowNumber);
+    // The stashed windows of one process, in stash order, and putting them all back.
+    QList<quint32> stashedWindowIDs(pid_t pid) const;
+    void restoreWindowsOfProcess(pid_t pid);
 
     struct HiddenWindow {
         quint32 windowNumber = 0;
         quint64 spaceID = 0; // the space it came from
+        pid_t ownerPid = 0;
         bool operator==(const HiddenWindow&) const = default;
     };
     const QList<HiddenWindow>& hiddenWindows() const { return m_hiddenWindows; }

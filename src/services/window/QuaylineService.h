@@ -161,6 +161,8 @@ public:
 
     // Preview actions and window operations. None reports an error to its caller.
     void performPreviewAction(PreviewAction action, qint64 windowID, std::function<void()> completion = {});
+    // The New Window action: the app comes forward and is asked for a window.
+    void openNewWindow(const platform::RunningApp& app);
     // Passes the focus error on, none when the window was focused.
     using ActionDone = std::function<void(std::optional<paneforge::WindowOperationError>)>;
     void focusWindow(const paneforge::CapturedWindow& window, ActionDone done = {});

@@ -97,6 +97,10 @@ void QuaylineService::logPreviewActionFailure(PreviewAction action, std::uint32_
                          QStringLiteral(" windowId=") + QString::number(windowID) + QStringLiteral(" error=") + error);
 }
 
+void QuaylineService::openNewWindow(const platform::RunningApp& app) {
+    quayline::openNewWindow(m_platform, this, app);
+}
+
 void QuaylineService::performPreviewAction(PreviewAction action, qint64 windowID, std::function<void()> completion) {
     if (windowID <= 0 || windowID > qint64(std::numeric_limits<std::uint32_t>::max())) return;
     const auto id = std::uint32_t(windowID);
@@ -123,8 +127,7 @@ void QuaylineService::performPreviewAction(PreviewAction action, qint64 windowID
                 if (!facade || !window) return;
                 switch (action) {
                 case PreviewAction::newWindow:
-                    if (const auto app = facade->runningApplication(*window))
-                        openNewWindow(self->m_platform, self, *app);
+                    if (const auto app = facade->runningApplication(*window)) self->openNewWindow(*app);
                     return;
                 case PreviewAction::close:
                     facade->close(*window);

@@ -6,6 +6,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FrontProcess.h"
+#include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11WindowServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
@@ -530,6 +531,13 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"command_line_program", {.arguments = {"/usr/bin/gamma-bin", "--flag"}}, "gamma"},
         MatchCase{"nothing_matches", {.windowClass = "Unknown", .executablePath = "/usr/bin/unknown"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(X11StartupNotification, a_message_quotes_every_value_and_escapes_quotes_and_backslashes) {
+    EXPECT_EQ(X11StartupNotification::message(
+                  "new", {{"ID", "quayline-1_TIME5"}, {"NAME", "Say \"hi\""}, {"BIN", "C:\\term"}}),
+              QByteArray(R"(new: ID="quayline-1_TIME5" NAME="Say \"hi\"" BIN="C:\\term")"));
+    EXPECT_EQ(X11StartupNotification::message("remove", {{"ID", "x"}}), QByteArray(R"(remove: ID="x")"));
+}
 
 } // namespace
 } // namespace platform::x11
