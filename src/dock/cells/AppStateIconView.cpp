@@ -328,7 +328,8 @@ DockIcon::Kind AppStateIconView::iconState() const {
     // The file manager always runs; it shows running or in front only while it has windows.
     const bool isFileManager = state.runningApp && paneforge::isDesktopFileManager(state.bundleIdentifier);
     const bool hasWindows = !isFileManager || m_windowSnapshot.hasWindows;
-    if (m_isFocused && hasWindows &&
+    // A stale frontmost report of an app that has quit never lights a cell that shows it not running.
+    if (m_isFocused && hasWindows && state.runningApp &&
         (!isWindowBound() || (m_windowSnapshot.frontWindowID && m_windowSnapshot.frontWindowID == state.windowID)))
         return DockIcon::Kind::focused;
     if (!state.runningApp) return DockIcon::Kind::idle;
