@@ -591,11 +591,21 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
         nullptr, [](GDesktopAppInfo*, GPid pid, gpointer data) { static_cast<Launched*>(data)->pid = pid; }, &launched,
         &error);
     g_list_free_full(uris, g_free);
-    if (!ok || launched.pid <= 0) {
+    if (!ok) {
         m_startupNotification->end(context.startupId());
         const QString message = QString::fromUtf8(error ? error->message : "unknown error");
         if (error) g_error_free(error);
         finish({0, QStringLiteral("Launching %1 failed: %2").arg(entry->id, message)});
+        return;
+    }
+    if (error) g_error_free(error);
+    if (launched.pid <= 0) {
+        // Started over D-Bus: no process of ours to follow. The app completes its startup itself; the id is
+        // withdrawn at the latest when the launch gate gives up.
+        const QString id = context.startupId();
+        if (!id.isEmpty())
+            QTimer::singleShot(startupTimeoutMs, this, [this, id] { m_startupNotification->end(id); });
+        finish({0, {}});
         return;
     }
     announceStartup(launched.pid, context.startupId());
