@@ -4,13 +4,13 @@
 #include "dock/DockAnimationSpeed.h"
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
-#include "dock/icon/DockItemIcon.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/AppGroupActionsPanel.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemIcon.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -51,8 +51,8 @@ private:
 
 // ---- the group badge ----
 
-GroupBadgeSnapshot GroupBadgeSnapshot::read(const platform::Platform& platform, const QStringList& bundleIdentifiers,
-                                            bool enableNotificationBadges) {
+GroupBadgeSnapshot readGroupBadge(const platform::Platform& platform, const QStringList& bundleIdentifiers,
+                                  bool enableNotificationBadges) {
     GroupBadgeSnapshot snapshot;
     if (!enableNotificationBadges) return snapshot;
     QSet<QString> seen;
@@ -328,7 +328,7 @@ void AppGroupIcon::readBadge() {
     for (const DockItem& member : m_inputs.items)
         if (member.kind == DockItem::Kind::app && !member.bundleIdentifier.isEmpty())
             identifiers.append(member.bundleIdentifier);
-    m_badge = GroupBadgeSnapshot::read(m_platform, identifiers, settings().enableNotificationBadges);
+    m_badge = readGroupBadge(m_platform, identifiers, settings().enableNotificationBadges);
 }
 
 void AppGroupIcon::readFocusedMember() {

@@ -3,6 +3,7 @@
 #include "dock/DockSettings.h"
 #include "dock/DockSlideSpring.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
@@ -43,17 +44,10 @@ class PanelCoordinator;
 class QuaylineService;
 class RightClickPanelModifier;
 
-// The combined badge of a group's member apps.
-struct GroupBadgeSnapshot {
-    bool hasBadge = false;
-    std::optional<qint64> notificationCount;
-
-    bool operator==(const GroupBadgeSnapshot&) const = default;
-
-    // Each distinct non-empty id counts once; a badge without a number marks the group without adding to it.
-    static GroupBadgeSnapshot read(const platform::Platform& platform, const QStringList& bundleIdentifiers,
-                                   bool enableNotificationBadges);
-};
+// The combined badge of a group's member apps: each distinct non-empty id counts once; a badge without a
+// number marks the group without adding to it.
+GroupBadgeSnapshot readGroupBadge(const platform::Platform& platform, const QStringList& bundleIdentifiers,
+                                  bool enableNotificationBadges);
 
 // The group's picture without a custom icon: its first four members in a 2 × 2 grid, empty slots clear.
 struct AppGroupMiniIcon {

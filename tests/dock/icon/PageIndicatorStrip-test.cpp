@@ -77,7 +77,7 @@ TEST(MagnificationAwarePageIndicator, is_the_icon_size_long_while_the_dock_magni
     platform::sim::SimDesktop desktop;
     MagnificationCoordinator coordinator(desktop.platform());
     DockFrameStore store;
-    store.setFrame(QRectF(0, 0, 400, 60));
+    store.update(QRectF(0, 0, 400, 60));
     MagnificationAwarePageIndicator::Inputs inputs;
     inputs.count = 3;
     inputs.iconSize = 48;
