@@ -205,7 +205,7 @@ DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
 }
 
 void AppGroupMemberDockIconCell::refresh() {
-    WindowStateSnapshot snapshot;
+    MemberWindowState snapshot;
     if (paneforge::AppWindowState* windows = m_watchedWindows.data()) {
         snapshot.count = windows->windowCount();
         snapshot.allMinimized = windows->hasWindows() && windows->allWindowsMinimized();

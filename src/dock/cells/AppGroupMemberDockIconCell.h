@@ -39,13 +39,13 @@ class PanelCoordinator;
 class QuaylineService;
 
 // The count, minimized look and badge of a member app's windows.
-struct WindowStateSnapshot {
+struct MemberWindowState {
     qint64 count = 0;
     bool allMinimized = false;
     bool hasNotificationBadge = false;
     std::optional<qint64> notificationCount;
 
-    bool operator==(const WindowStateSnapshot&) const = default;
+    bool operator==(const MemberWindowState&) const = default;
 };
 
 // One member app inside a group's fan-out: a compact dock icon with its state, window count and badge. A click
@@ -101,7 +101,7 @@ public:
     void setInputs(Inputs inputs);
     DockIcon* icon() const { return m_icon; }
     DockIcon::Kind iconState() const;
-    const WindowStateSnapshot& windowSnapshot() const { return m_windowSnapshot; }
+    const MemberWindowState& windowSnapshot() const { return m_windowSnapshot; }
     bool isOptimisticallyLaunching() const { return m_optimisticLaunch.has_value(); }
     bool isHovered() const { return m_isHovered; }
     // The actions panel, when there is a keyboard input router.
@@ -128,7 +128,7 @@ private:
     bool m_isFocused = false;
     bool m_isLaunching = false;
     bool m_isHovered = false;
-    WindowStateSnapshot m_windowSnapshot;
+    MemberWindowState m_windowSnapshot;
     std::optional<platform::Scheduler::Token> m_optimisticLaunch;
     QPointer<paneforge::Paneforge> m_watchedFacade;
     QPointer<paneforge::AppWindowState> m_watchedWindows;
