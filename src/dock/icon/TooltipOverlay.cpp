@@ -431,6 +431,8 @@ void TooltipOverlay::refreshOffset() {
             layer.offsetY.animateTo(m_frozenOffset.y(), offsetResponse, offsetDamping, t);
         }
     }
+    // Without a pill nothing of the overlay shows: a moved origin repaints nothing.
+    if (m_layers.empty()) return reportPillRect();
     scheduleFrame();
     update();
     reportPillRect();
