@@ -20,6 +20,7 @@ struct DisplayInfo {
     QRectF frame;
     QRectF visibleFrame;
     qreal devicePixelRatio = 1;
+    double refreshRate = 60; // frames a second
     // Stable-identity parts; zero or empty where the display gives none (no EDID).
     quint32 vendorNumber = 0;
     quint32 modelNumber = 0;

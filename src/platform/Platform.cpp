@@ -44,4 +44,26 @@ PreferencesDomain& Platform::applicationPreferences() {
     return *m_applicationPreferences;
 }
 
+double Platform::refreshRateOf(const QString& displayName) const {
+    const QList<DisplayInfo> screens = displays().displays();
+    for (const DisplayInfo& screen : screens)
+        if (!displayName.isEmpty() && screen.name == displayName) return screen.refreshRate;
+    for (const DisplayInfo& screen : screens)
+        if (screen.isMain) return screen.refreshRate;
+    return screens.isEmpty() ? FrameClock::defaultRate : screens.front().refreshRate;
+}
+
+FrameClock& Platform::frameClock(const QString& displayName) {
+    if (!m_followsDisplays) {
+        m_followsDisplays = true;
+        QObject::connect(&displays(), &Displays::displaysChanged, &displays(), [this] {
+            for (const auto& [name, clock] : m_frameClocks)
+                clock->setFramesPerSecond(refreshRateOf(name));
+        });
+    }
+    auto& clock = m_frameClocks[displayName];
+    if (!clock) clock = std::make_unique<FrameClock>(scheduler(), refreshRateOf(displayName));
+    return *clock;
+}
+
 } // namespace platform

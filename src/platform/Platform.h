@@ -5,12 +5,13 @@
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
 #include "platform/BadgeSource.h"
-#include "platform/ConnectionNotifier.h"
 #include "platform/Clock.h"
+#include "platform/ConnectionNotifier.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
 #include "platform/FileLocations.h"
 #include "platform/FileViewer.h"
+#include "platform/FrameClock.h"
 #include "platform/FrontProcess.h"
 #include "platform/GlassVariants.h"
 #include "platform/HapticFeedback.h"
@@ -33,6 +34,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -121,11 +123,20 @@ public:
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();
 
+    // The frame clock of the named display (DisplayInfo::name), made on first use and kept; its rate follows the
+    // display's. Empty or unknown: the main display's rate. Main thread.
+    FrameClock& frameClock(const QString& displayName);
+
 private:
+    double refreshRateOf(const QString& displayName) const;
+
     Backend m_backend;
     FileLocations m_locations;
     Facilities m_facilities;
     std::unique_ptr<PreferencesDomain> m_applicationPreferences;
+    // After the facilities, so the clocks go first.
+    std::map<QString, std::unique_ptr<FrameClock>> m_frameClocks;
+    bool m_followsDisplays = false;
 };
 
 } // namespace platform

@@ -14,7 +14,11 @@ public:
     virtual ~Scheduler() = default;
     // Runs `work` on the main thread once `delay` has passed. Safe to call from any thread.
     virtual Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) = 0;
-    // Cancels work that has not started yet; unknown or finished tokens are ignored.
+    // Runs `work` on the main thread every `period` (a precise timer) until cancelled; the first run is one
+    // period from now. A run that falls behind is not made up. Main thread.
+    virtual Token scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) = 0;
+    // Cancels work that has not started yet (and every later run of repeating work, also from inside it); unknown or
+    // finished tokens are ignored.
     virtual void cancel(Token token) = 0;
 
 protected:

@@ -46,6 +46,7 @@ public:
         m_work.emplace(++m_nextToken, Item{m_now + delay, std::move(work)});
         return m_nextToken;
     }
+    Token scheduleRepeating(std::chrono::nanoseconds, std::function<void()>) override { return ++m_nextToken; }
     void cancel(Token token) override {
         std::lock_guard lock(m_mutex);
         m_work.erase(token);
@@ -444,7 +445,9 @@ struct DamagedFileCase {
     std::function<QByteArray(const QByteArray& goodFile)> damage;
 };
 
-void PrintTo(const DamagedFileCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DamagedFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DamagedPreferencesFile : public TemporaryFolder, public ::testing::WithParamInterface<DamagedFileCase> {};
 
@@ -505,7 +508,9 @@ struct SharedReferencesCase {
     bool read;
 };
 
-void PrintTo(const SharedReferencesCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SharedReferencesCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SharedReferences : public ::testing::TestWithParam<SharedReferencesCase> {};
 
@@ -681,7 +686,9 @@ struct NoticeCase {
     std::vector<Notice> expected;
 };
 
-void PrintTo(const NoticeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NoticeCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PreferencesNotices : public ::testing::TestWithParam<NoticeCase> {};
 

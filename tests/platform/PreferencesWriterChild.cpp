@@ -15,6 +15,7 @@ namespace {
 class NoDelayedWork : public platform::Scheduler {
 public:
     Token scheduleAfter(std::chrono::nanoseconds, std::function<void()>) override { return ++m_next; }
+    Token scheduleRepeating(std::chrono::nanoseconds, std::function<void()>) override { return ++m_next; }
     void cancel(Token) override {}
 
 private:

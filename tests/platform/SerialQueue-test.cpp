@@ -19,6 +19,7 @@ namespace {
 class NoScheduler : public platform::Scheduler {
 public:
     Token scheduleAfter(std::chrono::nanoseconds, std::function<void()>) override { return 0; }
+    Token scheduleRepeating(std::chrono::nanoseconds, std::function<void()>) override { return 0; }
     void cancel(Token) override {}
 };
 

@@ -206,6 +206,7 @@ void DockView::setServices(const Services& services) {
     m_profileEdits.reset();
     if (m_services.platform) {
         m_magnification = std::make_unique<MagnificationCoordinator>(*m_services.platform);
+        m_magnification->setScreen(m_services.displayName);
         configureMagnification();
         m_profileEdits = std::make_unique<ProfileEditController>(*m_services.platform, *m_reorderCoordinator,
                                                                  m_services.frameRegistry, profileManager(), this);

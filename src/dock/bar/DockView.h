@@ -93,6 +93,7 @@ public:
         DockAppHooks appHooks;
         // The display the cells' panels open on; none: they open nothing.
         std::optional<platform::DisplayInfo> panelScreen;
+        QString displayName; // whose frame clock the bar's motion runs on; empty: the main display's
     };
 
     static constexpr double dockPadding = 5;

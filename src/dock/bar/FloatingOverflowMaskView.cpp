@@ -148,7 +148,7 @@ FloatingOverflowMaskView::FloatingOverflowMaskView(platform::Platform& platform,
     , m_fields(fields)
     , m_state(magnificationState)
     , m_store(scrollEdgeStore)
-    , m_ticker(std::make_unique<DockFrameTicker>(platform.scheduler(), [this] {
+    , m_ticker(std::make_unique<DockFrameTicker>(platform, [this] {
         if (m_onChange) m_onChange();
         if (isAnimating()) return true;
         m_from.reset();

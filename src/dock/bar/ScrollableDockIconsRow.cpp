@@ -49,7 +49,7 @@ ScrollableDockIconsRow::ScrollableDockIconsRow(platform::Platform& platform, Inp
     : DockNode(std::move(identifier))
     , m_platform(platform)
     , m_inputs(std::move(inputs))
-    , m_scrollTicker(std::make_unique<DockFrameTicker>(platform.scheduler(), [this] {
+    , m_scrollTicker(std::make_unique<DockFrameTicker>(platform, [this] {
         const double t = now();
         setOffset(m_scrollSpring.value(t));
         return m_scrollSpring.isMoving(t);

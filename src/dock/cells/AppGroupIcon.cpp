@@ -107,7 +107,7 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.item.id())
     , m_platform(platform)
     , m_inputs(std::move(inputs))
-    , m_ticker(platform.scheduler(), [this] {
+    , m_ticker(platform, [this] {
         m_icon->update();
         return m_pendingDrop.isMoving(now());
     }) {

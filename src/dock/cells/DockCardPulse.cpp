@@ -14,7 +14,7 @@ DockCardPulse::DockCardPulse(platform::Platform& platform, std::function<void()>
     : m_platform(platform)
     , m_onChange(std::move(onChange))
     , m_sleep(platform.scheduler())
-    , m_ticker(platform.scheduler(), [this] {
+    , m_ticker(platform, [this] {
         if (m_onChange) m_onChange();
         return now() < m_animationStart + m_animationDuration;
     }) {}

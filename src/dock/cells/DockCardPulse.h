@@ -36,6 +36,8 @@ public:
     // A pulse task is held: it runs, or it ended by its time limit and waits for a change of state.
     bool hasTask() const { return m_hasTask; }
     bool isFading() const { return m_ticker.isRunning(); }
+    // The frames of the card's display.
+    void setFrameClock(platform::FrameClock& clock) { m_ticker.setClock(clock); }
 
 private:
     enum class Curve { easeInOut, easeOut };

@@ -64,6 +64,7 @@ SettingsPillContainer::Inputs DockControlsPill::pillInputs(platform::Platform& p
     in.chin = c.chin;
     in.dockBackgroundRadius = c.settings ? c.settings->dockBackgroundRadius : 14.0;
     in.openSettingsWindow = c.openSettingsWindow;
+    if (c.magnificationCoordinator) in.frameClock = &c.magnificationCoordinator->frameClock();
     in.content = [&platform, c](bool shelfOpen) -> std::unique_ptr<DockNode> {
         return std::make_unique<DockSettingsButton>(platform, gearInputs(c, shelfOpen));
     };

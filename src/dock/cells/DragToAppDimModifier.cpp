@@ -14,7 +14,7 @@ DragToAppDimModifier::DragToAppDimModifier(const platform::Platform& platform, D
     , m_target(target)
     , m_iconId(std::move(iconId))
     , m_selectionState(selectionState)
-    , m_ticker(platform.scheduler(), [this] { return frame(); }) {
+    , m_ticker(platform, [this] { return frame(); }) {
     m_to = m_from = targetOpacity();
     m_target.setOpacity(m_to);
     if (m_selectionState)

@@ -12,7 +12,7 @@ namespace quayline {
 HostedContentAppear::HostedContentAppear(platform::Platform& platform, std::unique_ptr<DockNode> content)
     : DockNode(content ? content->identifier() : QString())
     , m_platform(platform)
-    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    , m_ticker(platform, [this] { return onFrame(); }) {
     if (content) m_content = &addChild(std::move(content));
     sync();
 }

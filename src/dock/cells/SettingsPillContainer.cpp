@@ -26,7 +26,7 @@ SettingsPillContainer::SettingsPillContainer(platform::Platform& platform, Input
                   // Wherever the pointer is let go.
                   if (m_inputs.openSettingsWindow) m_inputs.openSettingsWindow();
               })
-    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    , m_ticker(platform, [this] { return onFrame(); }) {
     m_shelf.jumpTo(isShelfOpen() ? 1 : 0);
     setInputs(m_inputs);
 }
@@ -36,6 +36,7 @@ SettingsPillContainer::~SettingsPillContainer() = default;
 void SettingsPillContainer::setInputs(Inputs inputs) {
     QObject::disconnect(m_expansionConnection);
     m_inputs = std::move(inputs);
+    m_ticker.setClock(m_inputs.frameClock ? *m_inputs.frameClock : m_platform.frameClock(QString()));
     if (m_inputs.expansionController)
         m_expansionConnection = QObject::connect(m_inputs.expansionController, &DockExpansionController::stateChanged,
                                                  &m_connections, [this] { shelfChanged(true); });

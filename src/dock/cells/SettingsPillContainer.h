@@ -37,6 +37,7 @@ public:
         double chin = 0;
         double dockBackgroundRadius = 14;
         std::function<void()> openSettingsWindow;
+        platform::FrameClock* frameClock = nullptr; // the bar's; none: the main display's
         // Builds the content for the shelf's state (true: open); called again when that state changes.
         std::function<std::unique_ptr<DockNode>(bool shelfOpen)> content;
     };

@@ -298,7 +298,7 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment envi
     , m_environment(std::move(environment))
     , m_state(platform.scheduler())
     , m_scrollVisibility(m_inputs.dockPosition, 0.01, [this](bool visible) { handleScrollVisibility(visible); })
-    , m_ticker(platform.scheduler(), [this] { return onFrame(); })
+    , m_ticker(platform, [this] { return onFrame(); })
     , m_cardPulse(platform, [this] { update(); }) {
     QObject::connect(m_state.hoverState.get(), &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
         syncHoverDecorations(true);
@@ -474,6 +474,7 @@ void DockIcon::syncIndicator() {
     const DockIndicator::Colors colors{accentColor(), secondary};
     if (!m_indicator) {
         m_indicator = &emplaceChild<DockIndicator>(m_platform, in, colors);
+        m_indicator->setFrameClock(m_ticker.clock());
     } else {
         m_indicator->setInputs(in);
         m_indicator->setColors(colors);
@@ -482,6 +483,12 @@ void DockIcon::syncIndicator() {
 }
 
 void DockIcon::syncMagnification() {
+    // Everything that moves on the bar runs on the bar's frame clock.
+    platform::FrameClock& clock = m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                                    : m_platform.frameClock(QString());
+    m_ticker.setClock(clock);
+    if (m_indicator) m_indicator->setFrameClock(clock);
+    m_cardPulse.setFrameClock(clock);
     if (!m_inputs.magnificationCoordinator) {
         m_magnification.reset();
         return;

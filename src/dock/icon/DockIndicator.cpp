@@ -106,7 +106,7 @@ DockIndicator::DockIndicator(platform::Platform& platform, Inputs inputs, Colors
     , m_inputs(inputs)
     , m_colors(std::move(colors))
     , m_hover(inputs.isHovered ? 1.0 : 0.0)
-    , m_ticker(platform.scheduler(), [this] { return onFrame(); }) {
+    , m_ticker(platform, [this] { return onFrame(); }) {
     setFrame(QRectF(frame().topLeft(), frameSize(inputs.iconSize, inputs.position)));
     if (m_inputs.state == Kind::launching) startPulse();
     syncVisibility();

@@ -81,6 +81,8 @@ public:
     // 0 at rest, 1 fully hovered; in between while the hover spring moves.
     double hoverProgress() const;
     bool isAnimating() const { return m_ticker.isRunning(); }
+    // The bar's frame clock, which the hover spring shares.
+    void setFrameClock(platform::FrameClock& clock) { m_ticker.setClock(clock); }
 
     void paint(QPainter& painter) const override;
 

@@ -106,7 +106,7 @@ MagnificationAwarePageIndicator::MagnificationAwarePageIndicator(Inputs inputs, 
     : m_inputs(inputs)
     , m_platform(platform) {
     if (m_platform)
-        m_ticker = std::make_unique<DockFrameTicker>(m_platform->scheduler(), [this] { return animateFrame(); });
+        m_ticker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return animateFrame(); });
     m_shownIndex = m_inputs.activeIndex;
     observe();
 }

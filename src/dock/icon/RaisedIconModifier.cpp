@@ -40,7 +40,7 @@ RaisedIconModifier::RaisedIconModifier(platform::Platform& platform, std::unique
     , m_platform(platform)
     , m_isRaised(isRaised)
     , m_spring(isRaised ? 1 : 0)
-    , m_ticker(std::make_unique<DockFrameTicker>(platform.scheduler(), [this] {
+    , m_ticker(std::make_unique<DockFrameTicker>(platform, [this] {
         apply();
         return isAnimating();
     })) {

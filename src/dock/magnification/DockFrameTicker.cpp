@@ -1,35 +1,39 @@
 #include "dock/magnification/DockFrameTicker.h"
 
-#include <chrono>
+#include "platform/Platform.h"
 
 namespace quayline {
 
-namespace {
-constexpr std::chrono::nanoseconds framePeriod{16'666'667};
-}
+DockFrameTicker::DockFrameTicker(platform::Platform& platform, std::function<bool()> frame)
+    : DockFrameTicker(platform.frameClock(QString()), std::move(frame)) {}
 
-DockFrameTicker::DockFrameTicker(platform::Scheduler& scheduler, std::function<bool()> frame)
-    : m_scheduler(scheduler)
+DockFrameTicker::DockFrameTicker(platform::FrameClock& clock, std::function<bool()> frame)
+    : m_clock(&clock)
     , m_frame(std::move(frame)) {}
 
 DockFrameTicker::~DockFrameTicker() {
     stop();
 }
 
+void DockFrameTicker::setClock(platform::FrameClock& clock) {
+    if (&clock == m_clock) return;
+    const bool running = isRunning();
+    stop();
+    m_clock = &clock;
+    if (running) start();
+}
+
 void DockFrameTicker::start() {
-    if (!m_token) scheduleNext();
+    if (m_client != 0) return;
+    m_client = m_clock->addClient([this] {
+        if (!m_frame || !m_frame()) stop();
+    });
 }
 
 void DockFrameTicker::stop() {
-    if (m_token) m_scheduler.cancel(*m_token);
-    m_token.reset();
-}
-
-void DockFrameTicker::scheduleNext() {
-    m_token = m_scheduler.scheduleAfter(framePeriod, [this] {
-        m_token.reset();
-        if (m_frame && m_frame()) scheduleNext();
-    });
+    if (m_client == 0) return;
+    m_clock->removeClient(m_client);
+    m_client = 0;
 }
 
 } // namespace quayline

@@ -1,33 +1,40 @@
 #pragma once
 
-#include "platform/Scheduler.h"
+#include "platform/FrameClock.h"
 
 #include <functional>
-#include <optional>
+
+namespace platform {
+class Platform;
+}
 
 namespace quayline {
 
-// Calls `frame` about sixty times a second while it answers true, through main-queue work items: nothing
-// runs while nothing moves. Cancels its pending item when destroyed.
+// Calls `frame` on every frame of its display's clock while it answers true: nothing runs while nothing
+// moves, and everything that moves on one bar shares that bar's clock. Leaves the clock when destroyed.
 class DockFrameTicker {
 public:
-    DockFrameTicker(platform::Scheduler& scheduler, std::function<bool()> frame);
+    // On the main display's clock until setClock names another.
+    DockFrameTicker(platform::Platform& platform, std::function<bool()> frame);
+    DockFrameTicker(platform::FrameClock& clock, std::function<bool()> frame);
     ~DockFrameTicker();
 
     DockFrameTicker(const DockFrameTicker&) = delete;
     DockFrameTicker& operator=(const DockFrameTicker&) = delete;
 
+    // A running ticker moves to the new clock.
+    void setClock(platform::FrameClock& clock);
+    platform::FrameClock& clock() const { return *m_clock; }
+
     // Starts ticking unless it already does.
     void start();
     void stop();
-    bool isRunning() const { return m_token.has_value(); }
+    bool isRunning() const { return m_client != 0; }
 
 private:
-    void scheduleNext();
-
-    platform::Scheduler& m_scheduler;
+    platform::FrameClock* m_clock;
     std::function<bool()> m_frame;
-    std::optional<platform::Scheduler::Token> m_token;
+    platform::FrameClock::Client m_client = 0;
 };
 
 } // namespace quayline

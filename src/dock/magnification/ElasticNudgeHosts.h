@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/cells/NudgeEdge.h"
 #include "settings/store/DockPosition.h"
 
 #include <QPointF>
@@ -10,10 +11,6 @@
 namespace quayline {
 
 class DockNode;
-
-// The end of the row a nudged host stands at: a leading host is pushed back by the row's growth at its
-// start, a trailing one on by its growth at the end.
-enum class NudgeEdge { leading, trailing };
 
 // The hosts that magnified icons push aside instead of magnifying (the controls at the row's ends). The
 // translation is the host node's transform, so its layout frame never changes while icons magnify. A host

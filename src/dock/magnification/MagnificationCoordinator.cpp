@@ -1,25 +1,43 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 
+#include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/MagnificationPauses.h"
 #include "dock/magnification/MagnificationPointerInput.h"
+#include "dock/windows/WindowMouseTracker.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
+#include <numbers>
 
 namespace quayline {
 namespace {
 
 constexpr double hoverEntryWindow = 0.14;
 constexpr double sweepSpeed = 1000;
+constexpr double noAnimationSpeed = 3.99;
+constexpr double occlusionSmoothing = 80;
+constexpr double tiltPerspective = 500;
+
+double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+bool nearZero(double value) {
+    return std::abs(value) <= MagnificationCoordinator::idleExpansion;
+}
 
 } // namespace
 
 MagnificationCoordinator::MagnificationCoordinator(platform::Platform& platform, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
+    , m_displayLink(platform,
+                    [this] {
+                        stepFrame();
+                        return true;
+                    })
     , m_positionRecomputeWork(platform.scheduler())
     , m_pauses(std::make_unique<MagnificationPauses>(*this))
     , m_pointerInput(std::make_unique<MagnificationPointerInput>(*this)) {}
@@ -31,18 +49,35 @@ double MagnificationCoordinator::now() const {
 }
 
 void MagnificationCoordinator::configure(const Configuration& configuration) {
-    m_iconSize = configuration.iconSize;
+    // The settings come from a file other processes may write: a value that is not finite is the default.
+    const Configuration defaults;
+    m_iconSize = finiteOr(configuration.iconSize, defaults.iconSize);
     m_enabled = configuration.enabled;
-    m_maxScale = configuration.maxScale;
-    m_effectDistance = configuration.effectDistance;
+    // A finite but absurd scale or reach would magnify the whole row out of the screen or nothing at all.
+    m_maxScale = std::clamp(finiteOr(configuration.maxScale, defaults.maxScale), smallestMaxScale, largestMaxScale);
+    m_effectDistance = std::clamp(finiteOr(configuration.effectDistance, defaults.effectDistance),
+                                  smallestEffectDistance, largestEffectDistance);
     m_dockPosition = configuration.dockPosition;
     m_style = configuration.style;
     m_bounceMotion = configuration.bounceMotion;
-    m_mergedHoverSpansDirty = true;
+    m_hoverSpans.invalidate();
     m_hasBounceActivity = false;
+    m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
     m_state.reset();
     if (isPaused()) m_state.markPaused();
     resortSlots();
+    recalculateTargets();
+}
+
+void MagnificationCoordinator::setScreen(const QString& displayName) {
+    if (displayName == m_configuredScreen) return;
+    m_configuredScreen = displayName;
+    // A running loop goes on at the new display's frames.
+    m_displayLink.setClock(frameClock());
+}
+
+platform::FrameClock& MagnificationCoordinator::frameClock() const {
+    return m_platform.frameClock(m_configuredScreen);
 }
 
 // MARK: Registry
@@ -62,17 +97,26 @@ quint64 MagnificationCoordinator::registerSlot(const QString& id, const QUuid& o
     slot.magnifies = magnifies;
     slot.anchorTracksTransform = anchorTracksTransform;
     slot.generation = generation;
-    slot.onUpdate = std::move(onUpdate);
-    slot.onBounceUpdate = std::move(onBounceUpdate);
-    slot.onEaseToRest = std::move(onEaseToRest);
+    slot.callbacks = std::make_shared<const SlotCallbacks>(
+        SlotCallbacks{std::move(onUpdate), std::move(onBounceUpdate), std::move(onEaseToRest)});
     m_slotOwners[id].insert_or_assign(ownerID, slot);
     if (const auto index = indexOfSlot(id)) {
-        // The newest registration of an id wins, whoever held it before.
+        // The newest registration of an id wins, whoever held it before; it learns it is nearest afresh.
+        if (m_nearestSlotIndex == *index) m_nearestSlotIndex = -1;
         m_slots[*index] = std::move(slot);
     } else {
+        const bool inOrder = m_slots.empty() || m_slots.back().centerAxis <= centerAxis;
         m_slots.push_back(std::move(slot));
-        m_slotIndex.insert(id, int(m_slots.size()) - 1);
+        const int last = int(m_slots.size()) - 1;
+        m_slotIndex.insert(id, last);
         m_lastSlotChurnTime = now();
+        if (inOrder) {
+            // A row registers front to back: one more slot at the end needs no re-sort.
+            if (halfWidth > 0) m_wideSlotIndices.push_back(last);
+            widenCachedSpans(m_slots.back());
+            m_hoverSpans.invalidate();
+            return generation;
+        }
     }
     resortSlots();
     return generation;
@@ -121,7 +165,7 @@ void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& 
     const auto index = indexOfSlot(id);
     if (!index) return;
     IconSlot& active = m_slots[*index];
-    if (active.ownerID != ownerID || std::abs(centerAxis - active.centerAxis) < positionStep) return;
+    if (active.ownerID != ownerID || !(std::abs(centerAxis - active.centerAxis) >= positionStep)) return;
     active.centerAxis = centerAxis;
     const int i = *index;
     const bool needsSort = (i > 0 && m_slots[i - 1].centerAxis > centerAxis) ||
@@ -136,10 +180,17 @@ void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& 
         schedulePositionRecompute(needsSort);
         return;
     }
+    if (isDisplayLinkRunning()) {
+        // The next frame recalculates; many moves in one turn cost one recompute.
+        schedulePositionRecompute(needsSort);
+        m_positionsDirty = true;
+        return;
+    }
     if (needsSort)
         resortSlots();
     else
         recomputeSlotSpans();
+    if (!m_state.isPaused()) refreshAfterSlotChange();
 }
 
 void MagnificationCoordinator::updateSlotHalfWidth(const QString& id, const QUuid& ownerID, double halfWidth) {
@@ -152,7 +203,7 @@ void MagnificationCoordinator::updateSlotHalfWidth(const QString& id, const QUui
     const auto index = indexOfSlot(id);
     if (!index) return;
     IconSlot& active = m_slots[*index];
-    if (active.ownerID != ownerID || std::abs(halfWidth - active.halfWidth) < positionStep) return;
+    if (active.ownerID != ownerID || !(std::abs(halfWidth - active.halfWidth) >= positionStep)) return;
     active.halfWidth = halfWidth;
     rebuildWideSlotIndices();
     if (hasPauseReason(PauseReason::scroll)) {
@@ -163,7 +214,13 @@ void MagnificationCoordinator::updateSlotHalfWidth(const QString& id, const QUui
         schedulePositionRecompute(false);
         return;
     }
+    if (isDisplayLinkRunning()) {
+        schedulePositionRecompute(false);
+        m_positionsDirty = true;
+        return;
+    }
     recomputeSlotSpans();
+    if (!m_state.isPaused()) refreshAfterSlotChange();
 }
 
 std::optional<MagnificationCoordinator::SlotTransform>
@@ -180,7 +237,7 @@ std::optional<int> MagnificationCoordinator::indexOfSlot(const QString& id) cons
     return *found;
 }
 
-const MagnificationCoordinator::IconSlot* MagnificationCoordinator::newestRegistration(const QString& id) const {
+const IconSlot* MagnificationCoordinator::newestRegistration(const QString& id) const {
     const auto owners = m_slotOwners.constFind(id);
     if (owners == m_slotOwners.constEnd()) return nullptr;
     const IconSlot* newest = nullptr;
@@ -194,7 +251,9 @@ void MagnificationCoordinator::retireSlot(const QString& id) {
     const auto index = indexOfSlot(id);
     if (!index) return;
     if (m_nearestSlotIndex == *index) m_nearestSlotIndex = -1;
+    m_slots[*index].hasSpring = false;
     removeSlot(*index);
+    refreshAfterRetireOrRevive();
 }
 
 void MagnificationCoordinator::reviveSlots(const QStringList& ids) {
@@ -208,7 +267,17 @@ void MagnificationCoordinator::reviveSlots(const QStringList& ids) {
         m_lastSlotChurnTime = now();
         revived = true;
     }
-    if (revived) resortSlots();
+    if (!revived) return;
+    resortSlots();
+    refreshAfterRetireOrRevive();
+}
+
+void MagnificationCoordinator::refreshAfterRetireOrRevive() {
+    if (!m_enabled || !m_state.contentPosition() || m_state.isPaused()) return;
+    if (isDisplayLinkRunning())
+        m_positionsDirty = true;
+    else
+        recalculateTargets();
 }
 
 void MagnificationCoordinator::keepSlots(const QSet<QString>& ids) {
@@ -221,35 +290,77 @@ void MagnificationCoordinator::keepSlots(const QSet<QString>& ids) {
 void MagnificationCoordinator::resortSlots() {
     m_deferredPositionRecompute = false;
     m_pendingPositionNeedsSort = false;
+    ++m_slotsVersion;
     const QString nearestId = m_nearestSlotIndex >= 0 && m_nearestSlotIndex < int(m_slots.size())
-                                  ? m_slots[m_nearestSlotIndex].id
+                                  ? m_slots[size_t(m_nearestSlotIndex)].id
                                   : QString();
-    std::stable_sort(m_slots.begin(), m_slots.end(),
-                     [](const IconSlot& a, const IconSlot& b) { return a.centerAxis < b.centerAxis; });
-    m_slotIndex.clear();
-    for (int i = 0; i < int(m_slots.size()); ++i)
-        m_slotIndex.insert(m_slots[i].id, i);
+    // Only when out of order: the registry is re-sorted after every registration, mostly of one more slot at
+    // the end.
+    const auto byCentre = [](const IconSlot& a, const IconSlot& b) { return a.centerAxis < b.centerAxis; };
+    if (!std::is_sorted(m_slots.begin(), m_slots.end(), byCentre)) {
+        std::stable_sort(m_slots.begin(), m_slots.end(), byCentre);
+        m_slotIndex.clear();
+    }
+    if (m_slotIndex.size() != qsizetype(m_slots.size()) || m_slotIndex.isEmpty()) {
+        m_slotIndex.clear();
+        for (int i = 0; i < int(m_slots.size()); ++i)
+            m_slotIndex.insert(m_slots[size_t(i)].id, i);
+    }
+    rebuildActiveSprings();
     if (m_nearestSlotIndex >= 0) m_nearestSlotIndex = nearestId.isNull() ? -1 : m_slotIndex.value(nearestId, -1);
     rebuildWideSlotIndices();
     recomputeSlotSpans();
 }
 
+void MagnificationCoordinator::rebuildActiveSprings() {
+    m_activeSpringIndices.clear();
+    for (int i = 0; i < int(m_slots.size()); ++i)
+        if (m_slots[size_t(i)].hasSpring) m_activeSpringIndices.push_back(i);
+}
+
 void MagnificationCoordinator::removeSlot(int index) {
-    const QString id = m_slots[index].id;
+    ++m_slotsVersion;
+    const QString id = m_slots[size_t(index)].id;
     m_slots.erase(m_slots.begin() + index);
     m_slotIndex.remove(id);
     for (int i = index; i < int(m_slots.size()); ++i)
-        m_slotIndex.insert(m_slots[i].id, i);
+        m_slotIndex.insert(m_slots[size_t(i)].id, i);
+    std::erase(m_activeSpringIndices, index);
+    for (int& spring : m_activeSpringIndices)
+        if (spring > index) --spring;
     if (m_nearestSlotIndex > index) --m_nearestSlotIndex;
     rebuildWideSlotIndices();
     recomputeSlotSpans();
     m_lastSlotChurnTime = now();
+    if (isIdle()) stopDisplayLink();
 }
 
 void MagnificationCoordinator::rebuildWideSlotIndices() {
+    m_hoverSpans.invalidate();
     m_wideSlotIndices.clear();
     for (int i = 0; i < int(m_slots.size()); ++i)
-        if (m_slots[i].halfWidth > 0) m_wideSlotIndices.push_back(i);
+        if (m_slots[size_t(i)].halfWidth > 0) m_wideSlotIndices.push_back(i);
+}
+
+void MagnificationCoordinator::widenCachedSpans(const IconSlot& slot) {
+    const double half = m_iconSize / 2 + slot.halfWidth;
+    const AxisSpan extent{slot.centerAxis - half, slot.centerAxis + half};
+    const auto widen = [&extent](std::optional<AxisSpan>& span) {
+        if (!std::isfinite(extent.min) || !std::isfinite(extent.max)) return;
+        span = span ? AxisSpan{std::min(span->min, extent.min), std::max(span->max, extent.max)} : extent;
+    };
+    switch (slot.region) {
+    case SlotRegion::content:
+        widen(m_cachedContentSlotSpan);
+        break;
+    case SlotRegion::leadingAccessory:
+        widen(m_cachedLeadingAccessorySlotSpan);
+        break;
+    case SlotRegion::trailingAccessory:
+        widen(m_cachedTrailingAccessorySlotSpan);
+        break;
+    }
+    if (slot.magnifies) widen(m_cachedMagnifyingSlotBounds);
 }
 
 void MagnificationCoordinator::recomputeSlotSpans() {
@@ -285,7 +396,7 @@ void MagnificationCoordinator::recomputeSlotSpans() {
     m_cachedLeadingAccessorySlotSpan = finite(leading);
     m_cachedTrailingAccessorySlotSpan = finite(trailing);
     m_cachedMagnifyingSlotBounds = finite(magnifying);
-    m_mergedHoverSpansDirty = true;
+    m_hoverSpans.invalidate();
 }
 
 void MagnificationCoordinator::schedulePositionRecompute(bool needsSort) {
@@ -297,6 +408,7 @@ void MagnificationCoordinator::schedulePositionRecompute(bool needsSort) {
     m_positionRecomputeWork.schedule(0, [this] {
         m_positionRecomputeScheduled = false;
         applyDeferredPositionRecompute();
+        if (m_state.contentPosition() && !m_state.isPaused()) m_positionsDirty = true;
     });
 }
 
@@ -311,57 +423,52 @@ void MagnificationCoordinator::applyDeferredPositionRecompute() {
         recomputeSlotSpans();
 }
 
+void MagnificationCoordinator::refreshAfterSlotChange() {
+    if (m_state.contentPosition() && !m_state.isPaused() && m_cursorResync) m_cursorResync();
+    recalculateTargets();
+}
+
 // MARK: Delivery
+
+bool MagnificationCoordinator::deliver(int index, double scale, double nudge, double tilt) {
+    IconSlot& slot = m_slots[size_t(index)];
+    slot.lastScale = scale;
+    slot.lastNudge = nudge;
+    slot.lastTilt = tilt;
+    if (!slot.callbacks || !slot.callbacks->onUpdate) return true;
+    // Held, not copied: the call may withdraw the slot and with it the last other owner of the callbacks.
+    const std::shared_ptr<const SlotCallbacks> callbacks = slot.callbacks;
+    const quint64 version = m_slotsVersion;
+    callbacks->onUpdate(scale, nudge, tilt, slot.isNearest);
+    return version == m_slotsVersion;
+}
 
 void MagnificationCoordinator::deliverSlotUpdate(const QString& id, double scale, double nudge, double tilt,
                                                  bool isNearest) {
     const auto index = indexOfSlot(id);
     if (!index) return;
-    IconSlot& slot = m_slots[*index];
-    slot.lastScale = scale;
-    slot.lastNudge = nudge;
-    slot.lastTilt = tilt;
+    IconSlot& slot = m_slots[size_t(*index)];
     if (isNearest) {
         if (m_nearestSlotIndex >= 0 && m_nearestSlotIndex < int(m_slots.size()) && m_nearestSlotIndex != *index)
-            m_slots[m_nearestSlotIndex].isNearest = false;
+            m_slots[size_t(m_nearestSlotIndex)].isNearest = false;
         m_nearestSlotIndex = *index;
     } else if (m_nearestSlotIndex == *index) {
         m_nearestSlotIndex = -1;
     }
     slot.isNearest = isNearest;
-    // A copy: the callback may withdraw the slot.
-    const UpdateCallback callback = slot.onUpdate;
-    if (callback) callback(scale, nudge, tilt, isNearest);
+    deliver(*index, scale, nudge, tilt);
     publishNearestState();
 }
 
 void MagnificationCoordinator::deliverBounce(const QString& id, double offset, double rotation) {
     const auto index = indexOfSlot(id);
     if (!index) return;
-    IconSlot& slot = m_slots[*index];
+    IconSlot& slot = m_slots[size_t(*index)];
     slot.lastBounceOffset = offset;
     slot.lastBounceRotation = rotation;
-    const BounceCallback callback = slot.onBounceUpdate;
-    if (callback) callback(offset, rotation);
-}
-
-void MagnificationCoordinator::easeToRest() {
-    std::vector<EaseToRestCallback> callbacks;
-    for (IconSlot& slot : m_slots) {
-        slot.lastScale = 1;
-        slot.lastNudge = 0;
-        slot.lastTilt = 0;
-        slot.lastBounceOffset = 0;
-        slot.lastBounceRotation = 0;
-        slot.isNearest = false;
-        if (slot.onEaseToRest) callbacks.push_back(slot.onEaseToRest);
-    }
-    m_nearestSlotIndex = -1;
-    m_lastEaseToRestTime = now();
-    for (const EaseToRestCallback& callback : callbacks)
-        callback();
-    m_state.setElasticEaseSession(m_state.elasticEaseSession() + 1);
-    publishNearestState();
+    if (!slot.callbacks || !slot.callbacks->onBounceUpdate) return;
+    const std::shared_ptr<const SlotCallbacks> callbacks = slot.callbacks;
+    callbacks->onBounceUpdate(offset, rotation);
 }
 
 void MagnificationCoordinator::publishNearestState() {
@@ -370,7 +477,7 @@ void MagnificationCoordinator::publishNearestState() {
     std::optional<QString> id;
     std::optional<double> center;
     if (m_nearestSlotIndex >= 0 && m_nearestSlotIndex < int(m_slots.size())) {
-        const IconSlot& slot = m_slots[m_nearestSlotIndex];
+        const IconSlot& slot = m_slots[size_t(m_nearestSlotIndex)];
         scale = slot.lastScale;
         nudge = slot.lastNudge;
         id = slot.id;
@@ -381,10 +488,370 @@ void MagnificationCoordinator::publishNearestState() {
         m_state.setNearestScale(scale);
     if (std::abs(m_state.nearestNudge() - nudge) > 0.08 || (nudge == 0 && m_state.nearestNudge() != 0))
         m_state.setNearestNudge(nudge);
-    m_state.setNearestSlotId(id);
+    if (m_state.nearestSlotId() != id) m_state.setNearestSlotId(std::move(id));
     const std::optional<double>& old = m_state.nearestSlotCenter();
     const bool keep = (!old && !center) || (old && center && std::abs(*old - *center) <= 0.5);
     if (!keep) m_state.setNearestSlotCenter(center);
+}
+
+// MARK: Frame loop
+
+void MagnificationCoordinator::startDisplayLink() {
+    if (m_displayLink.isRunning()) return;
+    m_displayLink.start();
+    m_lastFrameTime = 0;
+}
+
+void MagnificationCoordinator::stopDisplayLink() {
+    m_displayLink.stop();
+    m_smoothedLeadingExpansion = m_smoothedTrailingExpansion = 0;
+    m_smoothedLeadingInnerOcclusion = m_smoothedTrailingInnerOcclusion = 0;
+    m_state.setLeadingExpansion(0);
+    m_state.setTrailingExpansion(0);
+    m_state.setLeadingInnerOcclusion(0);
+    m_state.setTrailingInnerOcclusion(0);
+    applyStretch(false, 0, 0);
+    applyNudge(0, 0);
+}
+
+bool MagnificationCoordinator::isIdle() const {
+    return nearZero(m_smoothedLeadingExpansion) && nearZero(m_smoothedTrailingExpansion) &&
+           nearZero(m_smoothedLeadingInnerOcclusion) && nearZero(m_smoothedTrailingInnerOcclusion) &&
+           m_activeSpringIndices.empty() && !m_hasBounceActivity;
+}
+
+void MagnificationCoordinator::stepFrame() {
+    if (m_positionsDirty) {
+        m_positionsDirty = false;
+        refreshAfterSlotChange();
+    }
+    m_isSteppingFrame = true;
+    m_easedInFrame = false;
+    bool moved = advanceSprings();
+    if (!m_state.isPaused()) {
+        // A style moves icons only while it has activity; its last frame puts them back at rest.
+        moved = moved || m_hasBounceActivity;
+        if (m_style == MagnificationStyle::wave)
+            advanceWave();
+        else if (m_style == MagnificationStyle::bounce)
+            advanceBounce();
+    }
+    m_isSteppingFrame = false;
+    if (m_periodicCursorCheck) m_periodicCursorCheck(now());
+    if (moved || m_easedInFrame) Q_EMIT displayedIconsChanged();
+}
+
+bool MagnificationCoordinator::advanceSprings() {
+    const double time = now();
+    const double previous = m_lastFrameTime;
+    m_lastFrameTime = time;
+    const double dt = previous > 0 ? std::min(largestFrameStep, time - previous) : firstFrameStep;
+    if (!(dt > 0)) return false;
+    if (m_currentSpeed < MagnificationSpring::topSpeed)
+        m_currentSpeed = std::min(MagnificationSpring::topSpeed, m_currentSpeed + MagnificationSpring::topSpeed * dt);
+    m_isAdvancingSprings = true;
+    const double alpha = 1 - std::exp(-m_currentSpeed * dt);
+
+    bool changed = false;
+    bool slotsChanged = false;
+    size_t kept = 0;
+    // Compacted in place; a callback that changes the slots ends the pass, and the list is taken again from
+    // the slots' own flags.
+    for (size_t read = 0; read < m_activeSpringIndices.size(); ++read) {
+        const int i = m_activeSpringIndices[read];
+        if (i < 0 || i >= int(m_slots.size()) || !m_slots[size_t(i)].hasSpring) continue;
+        IconSlot& slot = m_slots[size_t(i)];
+        const bool settled = slot.spring.isSettled();
+        if (settled) {
+            slot.spring.snapToTarget();
+            slot.hasSpring = false;
+        } else {
+            slot.spring.step(alpha);
+            m_activeSpringIndices[kept++] = i;
+        }
+        const MagnificationSpring& spring = slot.spring;
+        if (MagnificationSpring::exceeds(spring.currentScale, spring.currentNudge, spring.currentTilt, slot.lastScale,
+                                         slot.lastNudge, slot.lastTilt, settled)) {
+            changed = true;
+            if (!deliver(i, spring.currentScale, spring.currentNudge, spring.currentTilt)) {
+                slotsChanged = true;
+                break;
+            }
+        }
+    }
+    if (slotsChanged)
+        rebuildActiveSprings();
+    else
+        m_activeSpringIndices.resize(kept);
+
+    if (isIdle()) stopDisplayLink(); // the rest of the frame still runs
+    bool warmingUp = false;
+    if (changed) {
+        publishNearestState();
+        if (m_onTransformsAdvanced) m_onTransformsAdvanced();
+        if (m_entryWarmupFrames > 0) {
+            advanceElasticMetrics(false, dt);
+            --m_entryWarmupFrames;
+            warmingUp = true;
+        } else {
+            bool magnifying = false;
+            for (const IconSlot& slot : m_slots)
+                if (std::abs(slot.lastScale - 1) > 0.005 || std::abs(slot.lastNudge) > 0.1 ||
+                    std::abs(slot.lastTilt) > 0.1) {
+                    magnifying = true;
+                    break;
+                }
+            if (magnifying != m_state.isMagnifying()) {
+                m_state.setMagnifying(magnifying);
+                if (WindowMouseTracker* tracker = m_pointerInput->mouseTracker())
+                    tracker->setMagnificationActive(magnifying);
+                if (m_onMagnificationActiveChanged) m_onMagnificationActiveChanged(magnifying);
+            }
+        }
+    }
+    if (!warmingUp) advanceElasticMetrics(true, dt);
+    m_isAdvancingSprings = false;
+    if (m_pendingEaseToRest) {
+        m_pendingEaseToRest = false;
+        easeToRest();
+    }
+    return changed;
+}
+
+double MagnificationCoordinator::displayedHalfExtent(const IconSlot& slot) const {
+    const double half = m_iconSize / 2 + slot.halfWidth;
+    double shown = half;
+    if (std::abs(slot.lastTilt) > 0.01 && half > 0) {
+        const double t = std::abs(slot.lastTilt) * std::numbers::pi / 180;
+        shown = half * std::cos(t) / std::max(0.5, 1 - half * std::sin(t) / tiltPerspective);
+    }
+    shown *= slot.lastScale;
+    if (m_style == MagnificationStyle::wave) {
+        const double k = m_maxScale - 1;
+        const double r = k > 0.001 ? 4 * std::max(0.0, (slot.lastScale - 1) / k) : 0;
+        const double phi = r * slot.bounceScaleCurrent * std::numbers::pi / 180;
+        if (phi > 0.0005) shown = shown * std::cos(phi) + m_iconSize * slot.lastScale * std::sin(phi);
+    }
+    return shown;
+}
+
+void MagnificationCoordinator::advanceElasticMetrics(bool publish, double dt) {
+    if (hasPauseReason(PauseReason::autoHideSlide)) return;
+    const bool pointerOver = m_state.contentPosition() && !m_state.isPaused();
+    if (!pointerOver && nearZero(m_state.leadingExpansion()) && nearZero(m_state.trailingExpansion()) &&
+        nearZero(m_state.leadingInnerOcclusion()) && nearZero(m_state.trailingInnerOcclusion()) &&
+        nearZero(m_smoothedLeadingExpansion) && nearZero(m_smoothedTrailingExpansion) &&
+        nearZero(m_smoothedLeadingInnerOcclusion) && nearZero(m_smoothedTrailingInnerOcclusion))
+        return;
+
+    struct Extremes {
+        double restStart = std::numeric_limits<double>::infinity();
+        double restEnd = -std::numeric_limits<double>::infinity();
+        double shownStart = std::numeric_limits<double>::infinity();
+        double shownEnd = -std::numeric_limits<double>::infinity();
+        bool any = false;
+        void add(double c, double rest, double shownCentre, double shown) {
+            restStart = std::min(restStart, c - rest);
+            restEnd = std::max(restEnd, c + rest);
+            shownStart = std::min(shownStart, shownCentre - shown);
+            shownEnd = std::max(shownEnd, shownCentre + shown);
+            any = true;
+        }
+    };
+    Extremes all, leading, trailing, content;
+    for (const IconSlot& slot : m_slots) {
+        const double rest = m_iconSize / 2 + slot.halfWidth;
+        const double shown = displayedHalfExtent(slot);
+        const double shownCentre = slot.centerAxis + slot.lastNudge;
+        all.add(slot.centerAxis, rest, shownCentre, shown);
+        if (slot.region == SlotRegion::leadingAccessory) leading.add(slot.centerAxis, rest, shownCentre, shown);
+        if (slot.region == SlotRegion::trailingAccessory) trailing.add(slot.centerAxis, rest, shownCentre, shown);
+        if (pointerOver && slot.region == SlotRegion::content && !m_hoverSpans.isHiddenUnderAccessory(slot))
+            content.add(slot.centerAxis, rest, shownCentre, shown);
+    }
+    const double rawLeadingOcclusion = leading.any ? leading.shownEnd - leading.restEnd : 0;
+    const double rawTrailingOcclusion = trailing.any ? trailing.restStart - trailing.shownStart : 0;
+    double rawLeading = 0;
+    double rawTrailing = 0;
+    bool fallback = true;
+    if (content.any) {
+        rawLeading = std::max(0.0, content.restStart - content.shownStart);
+        rawTrailing = std::max(0.0, content.shownEnd - content.restEnd);
+        fallback = false;
+    }
+    if (leading.any)
+        rawLeading = leading.restStart - leading.shownStart;
+    else if (fallback)
+        rawLeading = all.any ? all.restStart - all.shownStart : 0;
+    if (trailing.any)
+        rawTrailing = trailing.shownEnd - trailing.restEnd;
+    else if (fallback)
+        rawTrailing = all.any ? all.shownEnd - all.restEnd : 0;
+
+    m_smoothedLeadingExpansion = rawLeading;
+    m_smoothedTrailingExpansion = rawTrailing;
+    const double alpha = 1 - std::exp(-occlusionSmoothing * dt);
+    const auto smooth = [alpha](double& current, double raw) {
+        const bool opposite = current != 0 && raw != 0 && (current < 0) != (raw < 0);
+        if (!opposite && std::abs(raw) > std::abs(current))
+            current = raw; // growth is immediate
+        else
+            current += (raw - current) * alpha;
+    };
+    smooth(m_smoothedLeadingInnerOcclusion, rawLeadingOcclusion);
+    smooth(m_smoothedTrailingInnerOcclusion, rawTrailingOcclusion);
+    const auto snap = [](double& value, double raw) {
+        if (std::abs(value) < idleExpansion && raw == 0) value = 0;
+    };
+    snap(m_smoothedLeadingExpansion, rawLeading);
+    snap(m_smoothedTrailingExpansion, rawTrailing);
+    snap(m_smoothedLeadingInnerOcclusion, rawLeadingOcclusion);
+    snap(m_smoothedTrailingInnerOcclusion, rawTrailingOcclusion);
+
+    if (publish) {
+        const auto stale = [](double published, double smoothed) {
+            return std::abs(smoothed - published) > idleExpansion || (published != 0 && smoothed == 0);
+        };
+        if (stale(m_state.leadingExpansion(), m_smoothedLeadingExpansion) ||
+            stale(m_state.trailingExpansion(), m_smoothedTrailingExpansion) ||
+            stale(m_state.leadingInnerOcclusion(), m_smoothedLeadingInnerOcclusion) ||
+            stale(m_state.trailingInnerOcclusion(), m_smoothedTrailingInnerOcclusion)) {
+            m_state.setLeadingExpansion(m_smoothedLeadingExpansion);
+            m_state.setTrailingExpansion(m_smoothedTrailingExpansion);
+            m_state.setLeadingInnerOcclusion(m_smoothedLeadingInnerOcclusion);
+            m_state.setTrailingInnerOcclusion(m_smoothedTrailingInnerOcclusion);
+        }
+    }
+    applyStretch(false, m_smoothedLeadingExpansion, m_smoothedTrailingExpansion);
+    applyNudge(m_smoothedLeadingExpansion, m_smoothedTrailingExpansion);
+}
+
+void MagnificationCoordinator::easeToRest() {
+    if (m_isAdvancingSprings) {
+        m_pendingEaseToRest = true;
+        return;
+    }
+    m_currentSpeed = MagnificationSpring::speedAfterEaseToRest;
+    clearNearestSlot();
+
+    const auto displaced = [](const IconSlot& slot) {
+        return std::abs(slot.lastScale - 1) > 0.001 || std::abs(slot.lastNudge) > 0.01 ||
+               std::abs(slot.lastTilt) > 0.01;
+    };
+    const auto bouncing = [](const IconSlot& slot) {
+        return std::abs(slot.lastBounceOffset) > 0.01 || std::abs(slot.lastBounceRotation) > 0.01;
+    };
+    bool anything = !m_activeSpringIndices.empty() || m_hasBounceActivity || !expansionsAtZero();
+    for (size_t i = 0; !anything && i < m_slots.size(); ++i) {
+        const IconSlot& slot = m_slots[i];
+        const MagnificationSpring& spring = slot.spring;
+        anything = displaced(slot) || bouncing(slot) || std::abs(spring.currentScale - 1) > 0.001 ||
+                   std::abs(spring.currentNudge) > 0.01 || std::abs(spring.currentTilt) > 0.01;
+    }
+    if (!anything) return;
+    m_lastEaseToRestTime = now();
+
+    for (const int i : m_activeSpringIndices)
+        if (i >= 0 && i < int(m_slots.size())) {
+            m_slots[size_t(i)].spring.rest();
+            m_slots[size_t(i)].hasSpring = false;
+        }
+    m_activeSpringIndices.clear();
+    // A slot is told only once it is at rest, so a callback that changes the slots lets the walk start over.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        IconSlot& slot = m_slots[i];
+        slot.spring.currentScale = 1;
+        slot.spring.currentNudge = 0;
+        slot.spring.currentTilt = 0;
+        slot.hopStartTime = 0;
+        slot.hopEnvelope = 0;
+        slot.hopSustained = false;
+        const quint64 version = m_slotsVersion;
+        if (bouncing(slot)) {
+            slot.lastBounceOffset = 0;
+            slot.lastBounceRotation = 0;
+            if (slot.callbacks && slot.callbacks->onBounceUpdate) {
+                const std::shared_ptr<const SlotCallbacks> callbacks = slot.callbacks;
+                callbacks->onBounceUpdate(0, 0);
+            }
+        }
+        if (version == m_slotsVersion && i < m_slots.size() && displaced(m_slots[i])) {
+            IconSlot& still = m_slots[i];
+            still.lastScale = 1;
+            still.lastNudge = 0;
+            still.lastTilt = 0;
+            if (still.callbacks && still.callbacks->onEaseToRest) {
+                const std::shared_ptr<const SlotCallbacks> callbacks = still.callbacks;
+                callbacks->onEaseToRest();
+            }
+        }
+        if (version != m_slotsVersion) i = size_t(-1); // the loop's ++ starts it at 0
+    }
+    m_hasBounceActivity = false;
+    m_state.setLeadingExpansion(0);
+    m_state.setTrailingExpansion(0);
+    m_state.setLeadingInnerOcclusion(0);
+    m_state.setTrailingInnerOcclusion(0);
+    m_smoothedLeadingExpansion = m_smoothedTrailingExpansion = 0;
+    m_smoothedLeadingInnerOcclusion = m_smoothedTrailingInnerOcclusion = 0;
+    m_state.setElasticEaseSession(m_state.elasticEaseSession() + 1);
+    applyStretch(true, 0, 0);
+    applyNudge(0, 0);
+    publishNearestState();
+    if (m_onTransformsAdvanced) m_onTransformsAdvanced();
+    // Inside a frame the frame's end tells.
+    if (m_isSteppingFrame)
+        m_easedInFrame = true;
+    else
+        Q_EMIT displayedIconsChanged();
+}
+
+bool MagnificationCoordinator::expansionsAtZero() const {
+    return m_state.leadingExpansion() == 0 && m_state.trailingExpansion() == 0 &&
+           m_state.leadingInnerOcclusion() == 0 && m_state.trailingInnerOcclusion() == 0 &&
+           m_smoothedLeadingExpansion == 0 && m_smoothedTrailingExpansion == 0 &&
+           m_smoothedLeadingInnerOcclusion == 0 && m_smoothedTrailingInnerOcclusion == 0;
+}
+
+// MARK: Hosts
+
+std::function<void()> MagnificationCoordinator::registerStretchHost(ElasticHost& host, DockPosition dockPosition) {
+    QPointer<MagnificationCoordinator> self(this);
+    const auto unregister = [self, &host] {
+        if (self) std::erase_if(self->m_stretchHosts, [&host](const HostEntry& entry) { return entry.host == &host; });
+    };
+    for (const HostEntry& entry : m_stretchHosts)
+        if (entry.host == &host) return unregister;
+    m_stretchHosts.push_back(HostEntry{&host, dockPosition});
+    host.applyElasticTransform(
+        ElasticHost::Key::elasticRest,
+        stretchTransform(m_stretchHosts.back(), m_smoothedLeadingExpansion, m_smoothedTrailingExpansion), false);
+    return unregister;
+}
+
+QTransform MagnificationCoordinator::stretchTransform(const HostEntry& entry, double leading, double trailing) const {
+    const QRectF bounds = entry.host->elasticBounds();
+    const bool alongX = isHorizontal(entry.dockPosition);
+    const double size = alongX ? bounds.width() : bounds.height();
+    if (!(size > 0)) return QTransform();
+    const double s = (leading + size + trailing) / size;
+    const double half = (trailing - leading) / 2;
+    const QPointF centre = bounds.center();
+    // Scaled about the centre along the axis only, then moved by half the difference of the two ends.
+    QTransform transform;
+    transform.translate(centre.x() + (alongX ? half : 0), centre.y() + (alongX ? 0 : half));
+    transform.scale(alongX ? s : 1, alongX ? 1 : s);
+    transform.translate(-centre.x(), -centre.y());
+    return transform;
+}
+
+void MagnificationCoordinator::applyStretch(bool animated, double leading, double trailing) {
+    for (const HostEntry& entry : m_stretchHosts) {
+        const QRectF bounds = entry.host->elasticBounds();
+        if (!((isHorizontal(entry.dockPosition) ? bounds.width() : bounds.height()) > 0)) continue;
+        entry.host->applyElasticTransform(ElasticHost::Key::elasticRest, stretchTransform(entry, leading, trailing),
+                                          animated);
+    }
 }
 
 // MARK: Pauses
@@ -403,7 +870,7 @@ void MagnificationCoordinator::setViewportFrame(const QRectF& frame, std::option
 void MagnificationCoordinator::setActiveHoverRegions(const QSet<SlotRegion>& regions) {
     if (regions == m_activeHoverRegions) return;
     m_activeHoverRegions = regions;
-    m_mergedHoverSpansDirty = true;
+    m_hoverSpans.invalidate();
 }
 
 bool MagnificationCoordinator::noteHoverEntry() {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "dock/DockWorkItem.h"
+#include "dock/cells/NudgeEdge.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockMagnificationState.h"
 #include "dock/magnification/ElasticNudgeHosts.h"
+#include "dock/magnification/HoverSpans.h"
 #include "dock/magnification/IconGlowTints.h"
+#include "dock/magnification/IconSlot.h"
 #include "panels/host/MagnificationPopoverRegistry.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockPosition.h"
@@ -12,9 +16,11 @@
 #include <QHash>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QTransform>
 #include <QUuid>
 
 #include <functional>
@@ -33,14 +39,27 @@ namespace quayline {
 class MagnificationPauses;
 class MagnificationPointerInput;
 
+// A dock-background piece that follows the magnified icons, stretched along the dock axis with the row (the
+// pieces at the row's ends are nudge hosts instead). Its view applies what it is handed to its layer.
+class ElasticHost {
+public:
+    enum class Key { elasticRest };
+    virtual ~ElasticHost() = default;
+    // The view's bounds in its own coordinates.
+    virtual QRectF elasticBounds() const = 0;
+    virtual void applyElasticTransform(Key key, const QTransform& transform, bool animated) = 0;
+};
+
 // The magnification engine of one bar: the registry of icon slots (one per element that magnifies or must
-// stay still under the pointer), the pause reasons, and the state its views observe. Positions are points
-// along the dock axis in the icon row's coordinates. Main thread only.
+// stay still under the pointer), the targets the pointer sets, the springs its screen's frame clock eases,
+// the pause reasons, and the state its views observe. Positions are points along the dock axis in the icon
+// row's coordinates. Main thread only.
 class MagnificationCoordinator : public QObject, public MagnificationPopoverRegistry {
     Q_OBJECT
 public:
-    // Accessories are the fixed pieces before and after the scrolling row (dock controls, widgets).
-    enum class SlotRegion { content, leadingAccessory, trailingAccessory };
+    using SlotRegion = quayline::SlotRegion;
+    using IconSlot = quayline::IconSlot;
+    using AxisSpan = quayline::AxisSpan;
 
     struct PauseReason {
         enum class Kind {
@@ -83,38 +102,10 @@ public:
     using BounceCallback = std::function<void(double offset, double rotation)>;
     using EaseToRestCallback = std::function<void()>;
 
-    // One registration of a slot id by one owner.
-    struct IconSlot {
-        QString id;
-        QUuid ownerID;
-        double centerAxis = 0;
-        // Extra half extent beyond half an icon; 0 for a plain icon.
-        double halfWidth = 0;
-        SlotRegion region = SlotRegion::content;
-        bool magnifies = true;
-        bool anchorTracksTransform = false;
-        double lastScale = 1;
-        double lastNudge = 0;
-        double lastTilt = 0;
-        double lastBounceOffset = 0;
-        double lastBounceRotation = 0;
-        bool isNearest = false;
-        quint64 generation = 0;
-        UpdateCallback onUpdate;
-        BounceCallback onBounceUpdate;
-        EaseToRestCallback onEaseToRest;
-    };
-
     struct SlotTransform {
         double scale = 1;
         double nudge = 0;
         bool operator==(const SlotTransform&) const = default;
-    };
-
-    struct AxisSpan {
-        double min = 0;
-        double max = 0;
-        bool operator==(const AxisSpan&) const = default;
     };
 
     // What the dock container sets from the settings.
@@ -127,9 +118,19 @@ public:
         MagnificationStyle style = MagnificationStyle::scale;
         BounceMotion bounceMotion = BounceMotion::hop;
     };
+    // What configure keeps of a stored scale and reach: anything else is clamped to these.
+    static constexpr double smallestMaxScale = 1;
+    static constexpr double largestMaxScale = 5;
+    static constexpr double smallestEffectDistance = 10;
+    static constexpr double largestEffectDistance = 5000;
 
     // Changes of a slot's position below this many points stay with its owner's registration.
     static constexpr double positionStep = 0.5;
+    // Frame steps: the largest, and the first after a start.
+    static constexpr double largestFrameStep = 1.0 / 30;
+    static constexpr double firstFrameStep = 1.0 / 120;
+    // Expansion and occlusion this small count as none.
+    static constexpr double idleExpansion = 0.25;
 
     explicit MagnificationCoordinator(platform::Platform& platform, QObject* parent = nullptr);
     ~MagnificationCoordinator() override;
@@ -137,7 +138,9 @@ public:
     DockMagnificationState& state() { return m_state; }
     const DockMagnificationState& state() const { return m_state; }
 
-    // Takes the settings, resets the observed state (paused again while a pause is held) and re-sorts.
+    // Takes the settings (a value that is not finite counts as its default, a scale or reach out of range is
+    // clamped), resets the observed state (paused
+    // again while a pause is held), re-sorts and sets the targets again.
     void configure(const Configuration& configuration);
     double iconSize() const { return m_iconSize; }
     double maxScale() const { return m_maxScale; }
@@ -146,6 +149,12 @@ public:
     DockPosition dockPosition() const { return m_dockPosition; }
     MagnificationStyle style() const { return m_style; }
     BounceMotion bounceMotion() const { return m_bounceMotion; }
+
+    // The display whose frame clock drives the loop (DisplayInfo::name; empty: the main display's).
+    void setScreen(const QString& displayName);
+    const QString& configuredScreen() const { return m_configuredScreen; }
+    // The bar's frame clock, which everything that moves on the bar shares.
+    platform::FrameClock& frameClock() const;
 
     // Registry. The newest registration of an id is its active slot; keep the generation for unregistering.
     quint64 registerSlot(const QString& id, const QUuid& ownerID, double centerAxis, double halfWidth,
@@ -177,14 +186,70 @@ public:
     const std::optional<AxisSpan>& leadingAccessorySlotSpan() const { return m_cachedLeadingAccessorySlotSpan; }
     const std::optional<AxisSpan>& trailingAccessorySlotSpan() const { return m_cachedTrailingAccessorySlotSpan; }
     const std::optional<AxisSpan>& magnifyingSlotBounds() const { return m_cachedMagnifyingSlotBounds; }
+    HoverSpans& hoverSpans() { return m_hoverSpans; }
 
-    // Delivery of eased values to a slot (the frame loop's step); keeps the nearest slot and publishes it.
+    // Targets. The pointer is at x along the dock axis (row coordinates, logical pixels).
+    void updatePointerPosition(double x);
+    // Every slot's target from the published pointer position; eases to rest without one.
+    void recalculateTargets();
+    void setSpringTarget(int index, double scale, double nudge, double tilt);
+    void clearNearestSlot();
+    // A point under the magnified nearest icon in unmagnified coordinates (the tracker's), for hit-testing.
+    std::optional<QPointF> unmagnifiedPoint(QPointF point, const QRectF& rect) const;
+    double smoothedCursorSpeed() const { return m_smoothedCursorSpeed; }
+
+    // The frame loop on the screen's frame clock, running only while something moves.
+    void startDisplayLink();
+    void stopDisplayLink();
+    bool isDisplayLinkRunning() const { return m_displayLink.isRunning(); }
+    // One frame: targets again when slots moved, the springs, the style, the cursor check.
+    void stepFrame();
+    double currentSpeed() const { return m_currentSpeed; }
+    void setCurrentSpeed(double speed) { m_currentSpeed = speed; }
+    void forgetRecalcPosition();
+    // Every slot off rest is sent back towards it (the springs take it from there).
+    void springBackToRest();
+    double lastEaseToRestTime() const { return m_lastEaseToRestTime; }
+    bool hasBounceActivity() const { return m_hasBounceActivity; }
+    double smoothedLeadingExpansion() const { return m_smoothedLeadingExpansion; }
+    double smoothedTrailingExpansion() const { return m_smoothedTrailingExpansion; }
+    double smoothedLeadingInnerOcclusion() const { return m_smoothedLeadingInnerOcclusion; }
+    double smoothedTrailingInnerOcclusion() const { return m_smoothedTrailingInnerOcclusion; }
+    // Half the displayed extent of a slot along the axis: its tilt's projection, its scale, the wave's turn.
+    double displayedHalfExtent(const IconSlot& slot) const;
+
+    // Hands values to one slot outside the frame loop and publishes the nearest state.
     void deliverSlotUpdate(const QString& id, double scale, double nudge, double tilt, bool isNearest);
     void deliverBounce(const QString& id, double offset, double rotation);
-    // Every slot snaps back to rest and is told so; the observed ease session advances.
+    // Every displaced slot snaps back to rest and is told so; the observed ease session advances. Inside a frame
+    // it waits for the frame's end.
     void easeToRest();
     // The nearest slot's values to the state, past their steps only.
     void publishNearestState();
+    // After a frame that delivered values and after an ease to rest (the panel host follows the icons).
+    void setOnTransformsAdvanced(std::function<void()> callback) { m_onTransformsAdvanced = std::move(callback); }
+    // Whether some slot is visibly magnified changed (the mouse tracker's hit rectangle follows).
+    void setOnMagnificationActiveChanged(std::function<void(bool)> callback) {
+        m_onMagnificationActiveChanged = std::move(callback);
+    }
+    // Re-reads the cursor (the mouse tracker's resync), asked after slots moved under a magnified dock.
+    void setCursorResync(std::function<void()> resync) { m_cursorResync = std::move(resync); }
+    // Runs at the end of every frame (the periodic cursor check), with the frame's time.
+    void setPeriodicCursorCheck(std::function<void(double now)> check) { m_periodicCursorCheck = std::move(check); }
+
+    // Background hosts that stretch with the expansion; the returned action removes the host again and does
+    // nothing once the coordinator is gone. A host registered twice is kept once.
+    std::function<void()> registerStretchHost(ElasticHost& host, DockPosition dockPosition);
+    void applyStretch(bool animated, double leading, double trailing);
+    // The nudge hosts (nudgeHosts()) follow the growth at their end of the row.
+    void applyNudge(double leading, double trailing) { m_nudgeHosts.apply(leading, trailing); }
+
+    // Styles (wave, hop and breathe).
+    void startHop(int index);
+    void resetSlotBounce(int index);
+    void advanceWave();
+    void advanceBounce();
+    void advanceBreathe();
 
     // Pauses: magnification stays paused while any reason is held (MagnificationPauses).
     MagnificationPauses& pauses() { return *m_pauses; }
@@ -223,24 +288,6 @@ public:
     // Every scroll step of the icon row: paused until `seconds` after the last one.
     void pauseForScroll(double seconds);
     void setScrollEndedPinnedToEdge(bool pinned);
-    // Written by the scrolling row.
-    double scrollOffset() const { return m_scrollOffset; }
-    void setScrollOffset(double offset) { m_scrollOffset = offset; }
-    double contentCenteringInset() const { return m_contentCenteringInset; }
-    void setContentCenteringInset(double inset) { m_contentCenteringInset = inset; }
-
-    // What pauses and the pointer ask of the engine.
-    void updatePointerPosition(double position);
-    void clearNearestSlot();
-    double currentSpeed() const { return m_currentSpeed; }
-    void setCurrentSpeed(double speed) { m_currentSpeed = speed; }
-    void forgetRecalcPosition();
-    // Every slot off rest is sent back towards it (the springs take it from there).
-    void springBackToRest();
-    bool hasBounceActivity() const { return m_hasBounceActivity; }
-    double lastEaseToRestTime() const { return m_lastEaseToRestTime; }
-    // Where a point over magnified icons lies on the unmagnified layout; none when nothing is magnified.
-    std::optional<QPointF> unmagnifiedPoint(QPointF point, const QRectF& contentRect) const;
     double now() const;
     platform::Platform& platform() const { return m_platform; }
 
@@ -255,10 +302,16 @@ public:
     // A change marks the merged hover spans for rebuilding.
     void setActiveHoverRegions(const QSet<SlotRegion>& regions);
     const QSet<SlotRegion>& activeHoverRegions() const { return m_activeHoverRegions; }
-    bool mergedHoverSpansDirty() const { return m_mergedHoverSpansDirty; }
-    void setMergedHoverSpansDirty(bool dirty) { m_mergedHoverSpansDirty = dirty; }
+    bool mergedHoverSpansDirty() const { return m_hoverSpans.isDirty(); }
+    void setMergedHoverSpansDirty(bool dirty) {
+        if (dirty) m_hoverSpans.invalidate();
+    }
     void setLeadingDeadZoneRestEdge(std::optional<double> edge) { m_leadingDeadZoneRestEdge = edge; }
     const std::optional<double>& leadingDeadZoneRestEdge() const { return m_leadingDeadZoneRestEdge; }
+    void setScrollOffset(double offset) { m_scrollOffset = offset; }
+    double scrollOffset() const { return m_scrollOffset; }
+    void setContentCenteringInset(double inset) { m_contentCenteringInset = inset; }
+    double contentCenteringInset() const { return m_contentCenteringInset; }
 
     // Records a hover entry now; true when entries come fast (more than 2 in 0.14 s) or the pointer sweeps.
     bool noteHoverEntry();
@@ -275,41 +328,108 @@ public:
     // Forgets the holder without clearing it, when it is the id.
     void clearVisualHover(const QString& id);
 
+Q_SIGNALS:
+    // At most once a frame, after a frame or an ease to rest that moved, grew or bounced some icon: what
+    // follows the icons as shown (the window's bounding shape without compositing) reads them again.
+    void displayedIconsChanged();
+
 private:
     friend class MagnificationPauses;
     friend class MagnificationPointerInput;
 
+    struct HostEntry {
+        ElasticHost* host = nullptr;
+        DockPosition dockPosition = DockPosition::bottom;
+    };
+
     void removeSlot(int index);
     void rebuildWideSlotIndices();
     void recomputeSlotSpans();
+    void widenCachedSpans(const IconSlot& slot);
+    bool expansionsAtZero() const;
+    void rebuildActiveSprings();
     void schedulePositionRecompute(bool needsSort);
     void applyDeferredPositionRecompute();
+    void refreshAfterSlotChange();
+    void refreshAfterRetireOrRevive();
+    void endStructuralSlide();
     const IconSlot* newestRegistration(const QString& id) const;
+    void sampleCursorSpeed(double x);
+    // One hop or breathe frame: its time, the full height, and the envelope's rise and decay factors.
+    struct HopStep {
+        double time;
+        double height;
+        double rise;
+        double decay;
+    };
+    HopStep hopStep(double riseRate, double decayRate);
+    // Stores the values as delivered and calls the slot's update; false when the call changed the slots.
+    bool deliver(int index, double scale, double nudge, double tilt);
+    // True when some slot was handed new values.
+    bool advanceSprings();
+    void advanceElasticMetrics(bool publish, double dt);
+    bool isIdle() const;
+    QTransform stretchTransform(const HostEntry& entry, double leading, double trailing) const;
 
     platform::Platform& m_platform;
     DockMagnificationState m_state;
+    HoverSpans m_hoverSpans{*this};
     std::vector<PauseReason> m_pauseReasons;
+    double m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
     double m_iconSize = 0;
     double m_maxScale = 1.0;
     double m_effectDistance = 0;
     bool m_enabled = false;
     DockPosition m_dockPosition = DockPosition::bottom;
-    MagnificationStyle m_style = MagnificationStyle::scale;
-    BounceMotion m_bounceMotion = BounceMotion::hop;
-    bool m_hasBounceActivity = false;
     int m_nearestSlotIndex = -1;
+    bool m_positionsDirty = false;
     bool m_deferredPositionRecompute = false;
     bool m_pendingPositionNeedsSort = false;
     bool m_positionRecomputeScheduled = false;
+    MagnificationStyle m_style = MagnificationStyle::scale;
+    BounceMotion m_bounceMotion = BounceMotion::hop;
+    double m_bounceStartTime = 0;
+    double m_lastBounceFrameTime = 0;
+    bool m_hasBounceActivity = false;
+    QString m_configuredScreen;
     std::vector<IconSlot> m_slots;
     QHash<QString, int> m_slotIndex;
     std::vector<int> m_wideSlotIndices;
     // Usually one owner per id: a map, as a hash's first storage alone holds 48 slots.
     QHash<QString, std::map<QUuid, IconSlot>> m_slotOwners;
+    // The slots whose spring runs, in the order the springs started; a slot's hasSpring says it is listed.
+    std::vector<int> m_activeSpringIndices;
+    bool m_isAdvancingSprings = false;
+    bool m_isSteppingFrame = false;
+    bool m_easedInFrame = false;
+    bool m_pendingEaseToRest = false;
+    std::function<void()> m_onTransformsAdvanced;
+    std::function<void(bool)> m_onMagnificationActiveChanged;
+    std::function<void()> m_cursorResync;
+    std::function<void(double)> m_periodicCursorCheck;
     quint64 m_nextGeneration = 0;
+    // Counts re-sorts and removals, so a delivery can tell that its callback changed the slots.
+    quint64 m_slotsVersion = 0;
+    std::vector<HostEntry> m_stretchHosts;
+    double m_currentSpeed = MagnificationSpring::topSpeed;
+    int m_entryWarmupFrames = 0;
+    DockFrameTicker m_displayLink;
+    double m_lastFrameTime = 0;
     double m_lastSlotChurnTime = 0;
+    double m_smoothedLeadingExpansion = 0;
+    double m_smoothedTrailingExpansion = 0;
+    double m_smoothedLeadingInnerOcclusion = 0;
+    double m_smoothedTrailingInnerOcclusion = 0;
     DockWorkItem m_positionRecomputeWork;
     QSet<QString> m_retiredSlotTombstones;
+    double m_lastEaseToRestTime = -1;
+    std::vector<double> m_scratchScales;
+    std::vector<double> m_scratchTilts;
+    struct Grower {
+        double center = 0;
+        double halfGrowth = 0;
+    };
+    std::vector<Grower> m_scratchGrowers;
     QRectF m_viewportFrame;
     QRectF m_activeContentFrame;
     QRectF m_contentViewportFrame;
@@ -319,26 +439,19 @@ private:
     std::optional<AxisSpan> m_cachedLeadingAccessorySlotSpan;
     std::optional<AxisSpan> m_cachedTrailingAccessorySlotSpan;
     std::optional<AxisSpan> m_cachedMagnifyingSlotBounds;
+    double m_scrollOffset = 0;
     std::optional<double> m_contentEntryInsetOverride;
-    bool m_mergedHoverSpansDirty = true;
+    double m_contentCenteringInset = 0;
     std::optional<double> m_leadingDeadZoneRestEdge;
+    std::optional<std::pair<double, double>> m_lastSweepSample; // position, time
     double m_smoothedCursorSpeed = 0;
     std::vector<double> m_recentHoverEntryTimes;
     std::optional<std::pair<QString, std::function<void()>>> m_visualHoverClear;
-    double m_scrollOffset = 0;
-    double m_contentCenteringInset = 0;
-    double m_currentSpeed = 10;
-    double m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
-    double m_lastEaseToRestTime = -1;
     IconGlowTints m_iconGlowTints;
     ElasticNudgeHosts m_nudgeHosts;
     // Last: they cancel their pending work before the rest goes.
     std::unique_ptr<MagnificationPauses> m_pauses;
     std::unique_ptr<MagnificationPointerInput> m_pointerInput;
 };
-
-inline size_t qHash(MagnificationCoordinator::SlotRegion region, size_t seed = 0) {
-    return ::qHash(int(region), seed);
-}
 
 } // namespace quayline

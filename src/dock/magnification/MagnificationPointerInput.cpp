@@ -388,27 +388,8 @@ void MagnificationCoordinator::scheduleMouseExit() {
     m_pointerInput->scheduleMouseExit();
 }
 
-void MagnificationCoordinator::updatePointerPosition(double position) {
-    if (isPaused() || !std::isfinite(position)) return;
-    m_state.setContentPosition(position);
-    m_lastRecalcPosition = position;
-    if (WindowMouseTracker* tracker = m_pointerInput->mouseTracker(); tracker && m_maxScale > 1)
-        tracker->setMagnificationActive(true);
-}
-
-void MagnificationCoordinator::clearNearestSlot() {
-    if (m_nearestSlotIndex >= 0 && m_nearestSlotIndex < int(m_slots.size()))
-        m_slots[m_nearestSlotIndex].isNearest = false;
-    m_nearestSlotIndex = -1;
-    publishNearestState();
-}
-
 void MagnificationCoordinator::forgetRecalcPosition() {
     m_lastRecalcPosition = -std::numeric_limits<double>::infinity();
-}
-
-std::optional<QPointF> MagnificationCoordinator::unmagnifiedPoint(QPointF, const QRectF&) const {
-    return std::nullopt;
 }
 
 } // namespace quayline

@@ -216,7 +216,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .frameRegistry = &m_frameReporter->frameRegistry(),
                                                .genieTargets = m_inputs.genieTargets,
                                                .appHooks = m_inputs.appHooks,
-                                               .panelScreen = m_inputs.screen});
+                                               .panelScreen = m_inputs.screen,
+                                               .displayName = m_inputs.screen.name});
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
@@ -289,14 +290,18 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(state, &DockMagnificationState::nearestScaleChanged, this, follow);
         connect(state, &DockMagnificationState::isMagnifyingChanged, this, follow);
         connect(state, &DockMagnificationState::contentPositionChanged, this, follow);
+        // Every frame that grows, eases back or bounces an icon.
+        connect(magnification, &MagnificationCoordinator::displayedIconsChanged, this, follow);
     }
     relayout();
 }
 
 DockContainerView::~DockContainerView() {
     // The bar goes after the members: its magnification tells nothing more.
-    if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
+    if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
         disconnect(&magnification->state(), nullptr, this, nullptr);
+        disconnect(magnification, nullptr, this, nullptr);
+    }
     disappeared();
     m_tick.stop();
     // The controller's hooks read the reporter: the controller goes first.
@@ -631,6 +636,8 @@ void DockContainerView::hoverChanged(bool hovering) {
 void DockContainerView::setScreen(const platform::DisplayInfo& screen) {
     m_inputs.screen = screen;
     m_controller->setScreen(screen);
+    if (MagnificationCoordinator* magnification = m_dockView ? m_dockView->magnificationCoordinator() : nullptr)
+        magnification->setScreen(screen.name);
     relayout();
 }
 

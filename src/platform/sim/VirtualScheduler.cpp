@@ -36,8 +36,24 @@ Scheduler::Token VirtualScheduler::scheduleAfter(std::chrono::nanoseconds delay,
     return token;
 }
 
+Scheduler::Token VirtualScheduler::scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) {
+    period = std::max(period, std::chrono::nanoseconds(1));
+    Token token;
+    {
+        std::lock_guard lock(m_mutex);
+        token = m_nextToken++;
+        const auto due = m_time->now() + period;
+        m_work.emplace(Key{due, token}, std::function<void()>());
+        m_dueTimes.emplace(token, due);
+        m_repeating.emplace(token, std::make_pair(period, std::make_shared<std::function<void()>>(std::move(work))));
+    }
+    if (m_time->followsRealTime()) rearmRealTimeTimer();
+    return token;
+}
+
 void VirtualScheduler::cancel(Token token) {
     std::lock_guard lock(m_mutex);
+    m_repeating.erase(token);
     const auto found = m_dueTimes.find(token);
     if (found == m_dueTimes.end()) return;
     m_work.erase(Key{found->second, token});
@@ -75,18 +91,31 @@ int VirtualScheduler::runUntil(std::chrono::nanoseconds limit, bool moveTime) {
     int ran = 0;
     for (;;) {
         std::function<void()> work;
+        std::shared_ptr<std::function<void()>> keepRepeating;
         {
             std::lock_guard lock(m_mutex);
             if (m_work.empty() || m_work.begin()->first.first > limit) break;
             const auto item = m_work.begin();
             const auto due = item->first.first;
+            const Token token = item->first.second;
             work = std::move(item->second);
-            m_dueTimes.erase(item->first.second);
+            m_dueTimes.erase(token);
             m_work.erase(item);
             // Overdue work runs at the current time; time never goes back.
             if (moveTime) m_time->advanceTo(due);
+            if (const auto repeating = m_repeating.find(token); repeating != m_repeating.end()) {
+                // The next run is due one period after this one; runs that fell behind are not made up, and
+                // cancelling from inside the work removes the next one again.
+                const auto next = std::max(due, m_time->now()) + repeating->second.first;
+                m_work.emplace(Key{next, token}, std::function<void()>());
+                m_dueTimes.emplace(token, next);
+                keepRepeating = repeating->second.second;
+            }
         }
-        work();
+        if (keepRepeating)
+            (*keepRepeating)();
+        else
+            work();
         ++ran;
     }
     return ran;

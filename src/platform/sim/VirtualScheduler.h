@@ -24,6 +24,7 @@ public:
     ~VirtualScheduler() override;
 
     Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override;
+    Token scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) override;
     void cancel(Token token) override;
 
     VirtualTime& time() const { return *m_time; }
@@ -49,6 +50,8 @@ private:
     Token m_nextToken = 1;
     std::map<Key, std::function<void()>> m_work;
     std::unordered_map<Token, std::chrono::nanoseconds> m_dueTimes;
+    // Repeating work: its period and the work itself, which its entries in m_work only stand for.
+    std::unordered_map<Token, std::pair<std::chrono::nanoseconds, std::shared_ptr<std::function<void()>>>> m_repeating;
     QTimer m_realTimeTimer;
 };
 

@@ -23,17 +23,57 @@ Scheduler::Token TimerScheduler::scheduleAfter(std::chrono::nanoseconds delay, s
     return token;
 }
 
+Scheduler::Token TimerScheduler::scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) {
+    const Token token = m_nextToken++;
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    // QTimer counts whole milliseconds: a 60 Hz period runs at 16 ms.
+    timer->setInterval(std::max(std::chrono::floor<std::chrono::milliseconds>(period), std::chrono::milliseconds(1)));
+    connect(timer, &QTimer::timeout, this, [this, token] { fireRepeating(token); });
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.emplace(token, Pending{std::move(work), timer, true});
+    }
+    timer->start();
+    return token;
+}
+
+void TimerScheduler::fireRepeating(Token token) {
+    std::function<void()>* work = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pending.find(token);
+        if (found == m_pending.end()) return;
+        work = &found->second.work;
+    }
+    // Only the main thread cancels repeating work, and it may do so from inside the work: run a copy's target
+    // only while the entry stays, by moving it out for the run.
+    std::function<void()> running = std::move(*work);
+    running();
+    std::lock_guard lock(m_mutex);
+    const auto found = m_pending.find(token);
+    if (found != m_pending.end()) found->second.work = std::move(running);
+}
+
 void TimerScheduler::cancel(Token token) {
     QTimer* timer = nullptr;
+    bool repeating = false;
     {
         std::lock_guard lock(m_mutex);
         const auto found = m_pending.find(token);
         if (found == m_pending.end()) return;
         timer = found->second.timer;
+        repeating = found->second.repeating;
         m_pending.erase(found);
     }
     // A timer not made yet never will be: armTimer finds no entry.
     if (!timer) return;
+    if (repeating) {
+        // Possibly from inside its own run, on the main thread.
+        timer->stop();
+        timer->deleteLater();
+        return;
+    }
     if (QThread::currentThread() == thread())
         delete timer;
     else

@@ -20,16 +20,19 @@ public:
     ~TimerScheduler() override;
 
     Token scheduleAfter(std::chrono::nanoseconds delay, std::function<void()> work) override;
+    Token scheduleRepeating(std::chrono::nanoseconds period, std::function<void()> work) override;
     void cancel(Token token) override;
 
 private:
     struct Pending {
         std::function<void()> work;
         QTimer* timer = nullptr; // made on the main thread; whoever removes the entry disposes of it
+        bool repeating = false;
     };
 
     void armTimer(Token token, std::chrono::nanoseconds delay);
     void fire(Token token);
+    void fireRepeating(Token token);
 
     std::atomic<Token> m_nextToken{1};
     std::mutex m_mutex;

@@ -141,6 +141,7 @@ DisplayInfo X11Displays::describe(const QScreen& screen) const {
     info.frame = toBottomLeftOrigin(QRectF(screen.geometry()), primaryHeight);
     info.visibleFrame = toBottomLeftOrigin(QRectF(screen.availableGeometry()), primaryHeight);
     info.devicePixelRatio = screen.devicePixelRatio();
+    info.refreshRate = screen.refreshRate();
     info.isMain = &screen == primary;
     const Output output = outputs().value(info.name);
     info.displayID = displayIDOf(info.name, output);

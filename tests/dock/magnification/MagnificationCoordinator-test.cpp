@@ -177,6 +177,7 @@ TEST_F(MagnificationCoordinatorTest, nearest_state_is_published_past_its_steps_a
 
 TEST_F(MagnificationCoordinatorTest, configuring_resets_the_state_but_keeps_the_ease_session_and_a_held_pause) {
     add(QStringLiteral("a"), m_ownerA, 100);
+    m_coordinator.deliverSlotUpdate(QStringLiteral("a"), 1.3, 0, 0, false);
     m_coordinator.easeToRest();
     DockMagnificationState& state = m_coordinator.state();
     state.setContentPosition(90);
@@ -326,6 +327,9 @@ TEST_F(MagnificationContainerTest, delivered_values_reach_the_transforms_and_res
     EXPECT_DOUBLE_EQ(out.renderBounceOffset(), 6);
     m_coordinator.easeToRest();
     EXPECT_DOUBLE_EQ(out.renderBounceOffset(), 0);
+    EXPECT_EQ(out.easeSession(), 0) << "an icon already at rest has nothing to animate back";
+    m_coordinator.deliverSlotUpdate(QStringLiteral("app"), 1.2, 0, 0, false);
+    m_coordinator.easeToRest();
     EXPECT_EQ(out.easeSession(), 1);
     EXPECT_GE(redraws.count(), 4);
 }

@@ -2,6 +2,8 @@
 
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideController.h"
 #include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/DockEdgeStrip.h"
@@ -20,6 +22,7 @@
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -389,6 +392,67 @@ TEST_F(DockContainerNamePillTest, TheNamePillOfAHoveredIconIsPartOfTheBoundingSh
     EXPECT_FALSE(QRectF(m_container->restingBarRect()).contains(pillInWindow));
     EXPECT_TRUE(bounding().contains(pillInWindow));
 }
+
+// The icons grow and bounce past the rounded bar: the shape takes in where they show, on every frame they move.
+struct ShapeCase {
+    const char* name;
+    MagnificationStyle style;
+};
+
+class DockContainerMagnifiedShapeTest : public DockContainerNamePillTest,
+                                        public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::magnificationStyle(), GetParam().style);
+        DockContainerNamePillTest::SetUp();
+        SettingsStore::write(SettingsKeys::enableTooltips(), false);
+        ASSERT_TRUE(m_desktop.settle());
+    }
+    // The top of the shape above the bar: where the highest icon shows, or the bar's own top.
+    int expectedTop() const {
+        const QPoint origin = m_container->mapTo(m_window.get(), QPoint(0, 0));
+        int top = m_container->restingBarRect().toRect().translated(origin).top();
+        for (const QRectF& icon : m_container->dockView().magnificationCoordinator()->pointerInput().displayedIconRects())
+            top = std::min(top, icon.translated(QPointF(origin)).toAlignedRect().top());
+        return top;
+    }
+};
+
+TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_they_move_and_ease_back) {
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->slots().empty());
+    const int barTop = bounding().boundingRect().top();
+    magnification->updatePointerPosition(magnification->slots().front().centerAxis);
+    int framesAbove = 0;
+    int distinctTops = 0;
+    int lastTop = barTop;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(m_desktop.advance(16ms));
+            const int top = bounding().boundingRect().top();
+            ASSERT_EQ(top, expectedTop()) << "frame " << i;
+            if (top < barTop) ++framesAbove;
+            if (top != lastTop) ++distinctTops;
+            lastTop = top;
+        }
+    };
+    frames(40);
+    EXPECT_GT(framesAbove, 10) << "the icon shows past the bar";
+    // The pointer goes: the icons ease back, and the shape with them.
+    magnification->state().setContentPosition(std::nullopt);
+    magnification->recalculateTargets();
+    distinctTops = 0;
+    frames(60);
+    EXPECT_GT(distinctTops, 3) << "not in one jump";
+    EXPECT_EQ(bounding().boundingRect().top(), barTop);
+    EXPECT_FALSE(magnification->isDisplayLinkRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DockContainerMagnifiedShapeTest,
+                         ::testing::Values(ShapeCase{"Scale", MagnificationStyle::scale},
+                                           ShapeCase{"Bounce", MagnificationStyle::bounce}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline

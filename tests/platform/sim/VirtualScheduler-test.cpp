@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QThread>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using platform::sim::VirtualScheduler;
@@ -72,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"follow_up_with_zero_delay_runs_after_work_already_due", {{"a", 2, 0}, {"b", 2}}, 2, "a@2 b@2 a'@2"},
         OrderCase{"follow_up_past_the_target_waits", {{"a", 8, 5}}, 10, "a@8"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualScheduler, repeating_work_keeps_its_period_skips_missed_runs_and_stops_when_cancelled_inside) {
+    auto time = std::make_shared<VirtualTime>();
+    VirtualScheduler scheduler(time);
+    scheduler.takeControl();
+    std::vector<std::chrono::nanoseconds> runs;
+    platform::Scheduler::Token token = 0;
+    const auto start = time->now();
+    token = scheduler.scheduleRepeating(10ms, [&] {
+        runs.push_back(time->now() - start);
+        if (runs.size() == 4) scheduler.cancel(token);
+    });
+    EXPECT_EQ(scheduler.advance(25ms), 2);
+    EXPECT_EQ(runs, (std::vector<std::chrono::nanoseconds>{10ms, 20ms}));
+    // Held up: time passes with nothing run, and the late run happens once.
+    time->advanceTo(time->now() + 100ms);
+    EXPECT_EQ(scheduler.runDue(), 1);
+    EXPECT_EQ(scheduler.advance(10ms), 1);
+    EXPECT_EQ(runs.back(), 135ms);
+    EXPECT_FALSE(scheduler.nextDueTime()) << "cancelled from inside its fourth run";
+}
 
 TEST(VirtualScheduler, cancelling_unknown_or_finished_work_changes_nothing) {
     auto time = std::make_shared<VirtualTime>();

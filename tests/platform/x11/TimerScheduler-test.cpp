@@ -55,4 +55,18 @@ TEST(TimerScheduler, cancelling_from_a_worker_after_the_timer_started_stops_it) 
     EXPECT_FALSE(cancelledRan);
 }
 
+TEST(TimerScheduler, repeating_work_runs_every_period_until_it_cancels_itself) {
+    TimerScheduler scheduler;
+    int runs = 0;
+    bool laterRan = false;
+    platform::Scheduler::Token token = 0;
+    token = scheduler.scheduleRepeating(5ms, [&] {
+        if (++runs == 3) scheduler.cancel(token);
+    });
+    ASSERT_TRUE(waitUntil([&] { return runs == 3; }));
+    scheduler.scheduleAfter(40ms, [&] { laterRan = true; });
+    ASSERT_TRUE(waitUntil([&] { return laterRan; }));
+    EXPECT_EQ(runs, 3) << "cancelled from inside its own run";
+}
+
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dock/magnification/IconSlot.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quayline {
+
+class MagnificationCoordinator;
+
+// An axis span in which the pointer magnifies; a dead boundary faces a still element or another span.
+struct MergedHoverSpan {
+    double min = 0;
+    double max = 0;
+    bool minIsDeadBoundary = false;
+    bool maxIsDeadBoundary = false;
+    double minDeadGrace = 0;
+    double maxDeadGrace = 0;
+    bool operator==(const MergedHoverSpan&) const = default;
+};
+
+// The geometry over one coordinator's slots that the targets and the pointer handling rest on: the distance
+// correction of wide slots, the growth totals, and the merged hover spans. Positions are slot coordinates
+// along the dock axis. What does not depend on the pointer is kept until the slots or the configuration
+// change, so a pointer move costs no walk over the effect distance.
+class HoverSpans {
+public:
+    static constexpr double wideSlotShare = 0.65;
+    static constexpr double boundaryTolerance = 0.5;
+
+    explicit HoverSpans(const MagnificationCoordinator& coordinator);
+
+    // The slots, their spans or the configuration changed: the merged spans and the kept sums go.
+    void invalidate();
+    bool isDirty() const { return m_dirty; }
+
+    // A content slot whose centre lies under the leading or trailing accessories.
+    bool isHiddenUnderAccessory(const IconSlot& slot) const;
+    // A magnifying slot that is not hidden under the accessories.
+    bool isConsidered(const IconSlot& slot) const;
+    // The raised cosine: 1 at the slot, 0 from the effect distance on.
+    double falloff(double distance) const;
+    double wideSlotGap(int index, double x) const;
+    // The total half growth of the slots at x.
+    double totalGrowth(double x) const;
+    // The upper median of the gaps between considered slots more than 0.75 icon apart; the icon size without.
+    double rowPitch();
+    // The growth of an ideal row of plain icons at the pitch under x, corrected for the wide slots.
+    double steadyGrowth(double x);
+    // Near the ends of the pointer's span the real growth L, deeper inside the steady growth.
+    double blendedGrowth(double total, double x);
+
+    void rebuildMergedHoverSpans();
+    const std::vector<MergedHoverSpan>& mergedHoverSpans();
+    bool isInHoverSpan(double x, double tolerance);
+    bool isOverAccessorySpan(double x) const;
+    std::optional<std::pair<double, double>> visibleContentRange() const;
+    bool isOverHiddenContent(double x) const;
+
+private:
+    double idealRowSum(double pitch) const;
+    // The wide slots' extra extents, by start, with the running sum of their lengths: the length of them that
+    // lies before t is found by a binary search instead of a walk over every wide slot.
+    void rebuildWideExtents() const;
+    double wideLengthBefore(double t) const;
+
+    struct WideExtent {
+        double start = 0;
+        double length = 0;
+        int slot = -1;
+    };
+
+    const MagnificationCoordinator& m_coordinator;
+    bool m_dirty = true;
+    bool m_steadyKnown = false;
+    double m_pitch = 0;
+    double m_idealRowSum = 0;
+    mutable bool m_wideKnown = false;
+    mutable bool m_wideOverlap = false; // extents that overlap: walked one by one
+    mutable std::vector<WideExtent> m_wideExtents;
+    mutable std::vector<double> m_wideLengthsBefore; // of the extents before each one
+    std::vector<double> m_scratchPitchDistances;
+    std::vector<AxisSpan> m_hoverSpanScratch;
+    std::vector<MergedHoverSpan> m_mergedHoverSpans;
+};
+
+} // namespace quayline
