@@ -53,7 +53,7 @@ double Platform::refreshRateOf(const QString& displayName) const {
     return screens.isEmpty() ? FrameClock::defaultRate : screens.front().refreshRate;
 }
 
-FrameClock& Platform::frameClock(const QString& displayName) {
+FrameClock& Platform::frameClock(const QString& displayName) const {
     if (!m_followsDisplays) {
         m_followsDisplays = true;
         QObject::connect(&displays(), &Displays::displaysChanged, &displays(), [this] {

@@ -125,7 +125,7 @@ public:
 
     // The frame clock of the named display (DisplayInfo::name), made on first use and kept; its rate follows the
     // display's. Empty or unknown: the main display's rate. Main thread.
-    FrameClock& frameClock(const QString& displayName);
+    FrameClock& frameClock(const QString& displayName) const;
 
 private:
     double refreshRateOf(const QString& displayName) const;
@@ -135,8 +135,8 @@ private:
     Facilities m_facilities;
     std::unique_ptr<PreferencesDomain> m_applicationPreferences;
     // After the facilities, so the clocks go first.
-    std::map<QString, std::unique_ptr<FrameClock>> m_frameClocks;
-    bool m_followsDisplays = false;
+    mutable std::map<QString, std::unique_ptr<FrameClock>> m_frameClocks;
+    mutable bool m_followsDisplays = false;
 };
 
 } // namespace platform

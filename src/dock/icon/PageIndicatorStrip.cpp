@@ -105,8 +105,7 @@ void PageIndicatorView::paint(QPainter& painter, const QRectF& bounds, const Geo
 MagnificationAwarePageIndicator::MagnificationAwarePageIndicator(Inputs inputs, const platform::Platform* platform)
     : m_inputs(inputs)
     , m_platform(platform) {
-    if (m_platform)
-        m_ticker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return animateFrame(); });
+    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return animateFrame(); });
     m_shownIndex = m_inputs.activeIndex;
     observe();
 }

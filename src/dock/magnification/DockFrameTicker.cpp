@@ -4,7 +4,7 @@
 
 namespace quayline {
 
-DockFrameTicker::DockFrameTicker(platform::Platform& platform, std::function<bool()> frame)
+DockFrameTicker::DockFrameTicker(const platform::Platform& platform, std::function<bool()> frame)
     : DockFrameTicker(platform.frameClock(QString()), std::move(frame)) {}
 
 DockFrameTicker::DockFrameTicker(platform::FrameClock& clock, std::function<bool()> frame)

@@ -15,7 +15,7 @@ namespace quayline {
 class DockFrameTicker {
 public:
     // On the main display's clock until setClock names another.
-    DockFrameTicker(platform::Platform& platform, std::function<bool()> frame);
+    DockFrameTicker(const platform::Platform& platform, std::function<bool()> frame);
     DockFrameTicker(platform::FrameClock& clock, std::function<bool()> frame);
     ~DockFrameTicker();
 
