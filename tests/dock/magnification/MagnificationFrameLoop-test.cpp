@@ -179,13 +179,15 @@ TEST_F(MagnificationFrameLoopTest, hosts_follow_the_growth_and_go_back_to_rest_o
 TEST_F(MagnificationFrameLoopTest, an_auto_hide_slide_freezes_the_expansion_where_it_stands) {
     m_coordinator.updatePointerPosition(24 + 52 * 5);
     frames(8);
-    const double frozen = m_coordinator.state().trailingExpansion();
-    ASSERT_GT(frozen, 1);
+    ASSERT_GT(m_coordinator.state().trailingExpansion(), 1);
     m_coordinator.pause(MagnificationCoordinator::PauseReason::autoHideSlide);
-    m_coordinator.updatePointerPosition(24);
-    m_coordinator.setSpringTarget(5, 1, 0, 0);
+    const double frozen = m_coordinator.state().trailingExpansion();
+    const double smoothed = m_coordinator.smoothedTrailingExpansion();
+    // A slot that grows meanwhile moves neither.
+    m_coordinator.setSpringTarget(5, 1.6, 0, 0);
     frames(10);
     EXPECT_DOUBLE_EQ(m_coordinator.state().trailingExpansion(), frozen);
+    EXPECT_DOUBLE_EQ(m_coordinator.smoothedTrailingExpansion(), smoothed);
 }
 
 TEST_F(MagnificationFrameLoopTest, once_the_pointer_has_gone_and_everything_settled_no_frame_runs) {

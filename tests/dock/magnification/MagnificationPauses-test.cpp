@@ -46,10 +46,16 @@ TEST_P(MagnificationPauseReasons, a_held_reason_rests_the_icons_and_ignores_the_
     move({260, 160});
     EXPECT_EQ(contentPosition(), held);
 
+    // The resume starts gently; frames that follow it may speed up again.
+    std::optional<double> speedAtResume;
+    const QMetaObject::Connection watch =
+        QObject::connect(&coordinator->state(), &DockMagnificationState::isPausedChanged, coordinator.get(),
+                         [&] { speedAtResume = coordinator->currentSpeed(); });
     c.release(*coordinator, desktop);
+    QObject::disconnect(watch);
     EXPECT_FALSE(coordinator->isPaused());
     EXPECT_FALSE(coordinator->state().isPaused());
-    EXPECT_DOUBLE_EQ(coordinator->currentSpeed(), 10);
+    EXPECT_EQ(speedAtResume, 10);
     // The resume probed the cursor; magnification comes back with the next motion.
     move({290, 160});
     EXPECT_TRUE(contentPosition());
@@ -202,6 +208,9 @@ TEST_F(MagnificationPausesTest, icons_count_as_moving_for_a_moment_after_an_ease
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(coordinator->hasVisualActivity());
     coordinator->easeToRest();
+    EXPECT_FALSE(coordinator->hasVisualActivity()) << "nothing was off rest";
+    magnify(2, 1.5);
+    coordinator->easeToRest();
     EXPECT_TRUE(coordinator->hasVisualActivity());
     ASSERT_TRUE(desktop.advance(299ms));
     EXPECT_TRUE(coordinator->hasVisualActivity());
@@ -234,6 +243,7 @@ TEST_F(MagnificationPausesTest, a_file_drag_between_drop_targets_never_resumes_a
 TEST_F(MagnificationPausesTest, a_live_panel_freezes_the_icons_while_the_pointer_is_in_it) {
     move({224, 160});
     ASSERT_EQ(contentPosition(), 124);
+    ASSERT_TRUE(desktop.advance(300ms)); // magnified: the band above the icons is theirs
     const QUuid panel = coordinator->registerPopover(true);
     EXPECT_FALSE(coordinator->isPaused());
     // Off the row towards the panel (over the band above the icons): frozen where they were.

@@ -91,10 +91,13 @@ TEST_F(MagnificationPointerInputTest, a_move_of_less_than_half_a_point_along_the
     EXPECT_EQ(contentPosition(), 124);
     EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 124);
     coordinator->handlePointer(false, {224.6, 175});
-    EXPECT_EQ(contentPosition(), 124.6);
+    EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 124.6);
+    EXPECT_EQ(contentPosition(), 124) << "handed on, below the two points that publish a position";
+    coordinator->handlePointer(false, {227, 175});
+    EXPECT_EQ(contentPosition(), 127);
     // A probe keeps the books and hands nothing on.
     coordinator->handlePointer(true, {250, 160});
-    EXPECT_EQ(contentPosition(), 124.6);
+    EXPECT_EQ(contentPosition(), 127);
     EXPECT_DOUBLE_EQ(pointer().lastInputPosition(), 150);
 }
 

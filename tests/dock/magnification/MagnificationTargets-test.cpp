@@ -208,17 +208,17 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 using C = MagnificationCoordinator;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MagnificationStoredValues,
-    ::testing::Values(StoredCase{"NaNScaleAndDistance", nan, nan, 1.6, 150},
-                      StoredCase{"InfiniteDistance", 1.6, infinity, 1.6, 150},
-                      StoredCase{"HugeDistance", 1.6, 1e308, 1.6, C::largestEffectDistance},
-                      StoredCase{"ZeroDistance", 1.6, 0, 1.6, C::smallestEffectDistance},
-                      StoredCase{"NegativeDistance", 1.6, -300, 1.6, C::smallestEffectDistance},
-                      StoredCase{"HugeScale", 1e308, 150, C::largestMaxScale, 150},
-                      StoredCase{"ZeroScale", 0, 150, 1, 150}, StoredCase{"NegativeScale", -2, 150, 1, 150},
-                      StoredCase{"NegativeInfiniteScale", -infinity, 150, 1.6, 150}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MagnificationStoredValues,
+                         ::testing::Values(StoredCase{"NaNScaleAndDistance", nan, nan, 1.6, 150},
+                                           StoredCase{"InfiniteDistance", 1.6, infinity, 1.6, 150},
+                                           StoredCase{"HugeDistance", 1.6, 1e308, 1.6, C::largestEffectDistance},
+                                           StoredCase{"ZeroDistance", 1.6, 0, 1.6, C::smallestEffectDistance},
+                                           StoredCase{"NegativeDistance", 1.6, -300, 1.6, C::smallestEffectDistance},
+                                           StoredCase{"HugeScale", 1e308, 150, C::largestMaxScale, 150},
+                                           StoredCase{"ZeroScale", 0, 150, 1, 150},
+                                           StoredCase{"NegativeScale", -2, 150, 1, 150},
+                                           StoredCase{"NegativeInfiniteScale", -infinity, 150, 1.6, 150}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(MagnificationTargetsTest, a_value_that_is_not_finite_counts_as_its_default) {
     configure({.maxScale = nan, .effectDistance = infinity});

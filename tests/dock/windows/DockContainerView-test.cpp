@@ -412,7 +412,8 @@ protected:
     int expectedTop() const {
         const QPoint origin = m_container->mapTo(m_window.get(), QPoint(0, 0));
         int top = m_container->restingBarRect().toRect().translated(origin).top();
-        for (const QRectF& icon : m_container->dockView().magnificationCoordinator()->pointerInput().displayedIconRects())
+        for (const QRectF& icon :
+             m_container->dockView().magnificationCoordinator()->pointerInput().displayedIconRects())
             top = std::min(top, icon.translated(QPointF(origin)).toAlignedRect().top());
         return top;
     }
@@ -439,12 +440,10 @@ TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_t
     };
     frames(40);
     EXPECT_GT(framesAbove, 10) << "the icon shows past the bar";
-    // The pointer goes: the icons ease back, and the shape with them.
+    // The pointer goes: the icons go back to rest, and the shape with them.
     magnification->state().setContentPosition(std::nullopt);
     magnification->recalculateTargets();
-    distinctTops = 0;
     frames(60);
-    EXPECT_GT(distinctTops, 3) << "not in one jump";
     EXPECT_EQ(bounding().boundingRect().top(), barTop);
     EXPECT_FALSE(magnification->isDisplayLinkRunning());
 }

@@ -60,6 +60,8 @@ TEST_F(WindowMouseTrackerTest, entry_motion_and_exit_reach_the_coordinator_and_t
     move({224, 160});
     EXPECT_EQ(contentPosition(), 124);
     EXPECT_TRUE(tracker->hoverLatched());
+    // The frames grow the icons under the pointer.
+    ASSERT_TRUE(desktop.advance(300ms));
     EXPECT_TRUE(tracker->magnificationActive());
     move({250, 160});
     EXPECT_EQ(contentPosition(), 150);
