@@ -4,6 +4,7 @@
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/MenuBarService.h"
 #include "dock/windows/LiquidGlass.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
@@ -13,6 +14,7 @@
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/preview/DockLiveWindowPreviewPanel.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -35,7 +37,8 @@ bool bareKeyShortcutLiveOnMainThread() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) return bareKeyShortcutLive();
     bool live = false;
-    QMetaObject::invokeMethod(app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
     return live;
 }
 
@@ -103,6 +106,8 @@ AppContainer::AppContainer(platform::Platform& platform)
         std::make_shared<PaneforgeTrackedWindows>([this]() -> paneforge::Paneforge& { return paneforge(); });
     m_dockProfileManager = std::make_unique<DockProfileManager>(platform, std::move(profileServices));
     DockProfileManager::setShared(m_dockProfileManager.get());
+    m_menuBarService = std::make_unique<MenuBarService>(platform);
+    MenuBarService::setShared(m_menuBarService.get());
     // RovOzuvi follows the frontmost app from now on.
     m_dockProfileManager->rovOzuvi();
 }
@@ -134,6 +139,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
     if (!m_panelCoordinator) {
         m_panelCoordinator = std::make_unique<PanelCoordinator>(m_platform);
         PanelCoordinator::setShared(m_panelCoordinator.get());
+        DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
     }
     return *m_panelCoordinator;
 }

@@ -21,6 +21,7 @@ class KeyboardInputRouter;
 class MarketplaceWidgetTrial;
 class MediaRemoteService;
 class MediaServiceProtocol;
+class MenuBarService;
 class PanelCoordinator;
 class QuaylineService;
 class RerideController;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<DockProfileManager> m_dockProfileManager;
     std::unique_ptr<paneforge::Paneforge> m_paneforge;
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
+    std::unique_ptr<MenuBarService> m_menuBarService;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
     std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;
     // The clock and queue of the icons' hover hold while the row scrolls.

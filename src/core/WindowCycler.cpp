@@ -37,6 +37,12 @@ void WindowCycler::launch(const WindowCyclingApp& app, const QString& message, c
     if (app.activateOrLaunch) app.activateOrLaunch();
 }
 
+void WindowCycler::resetCycle() {
+    m_cycleKey.reset();
+    m_lastWindowID.reset();
+    m_cycleOrder.clear();
+}
+
 void WindowCycler::cycle(const WindowCyclingApp& app) {
     if (!app.runningApp) {
         launch(app, QStringLiteral("[WindowCycler] launch (no runningApp)"), keyDetail(app.key));

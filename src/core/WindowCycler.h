@@ -42,6 +42,9 @@ public:
     // Brings the app's bound window to the front; a cycle when there is none or it cannot be found.
     void focusWindow(const WindowCyclingApp& app);
 
+    // Forgets the cycle, so that the next click on any icon starts a fresh one.
+    void resetCycle();
+
     const std::optional<QString>& cycleKey() const { return m_cycleKey; }
     std::optional<quint32> lastWindowID() const { return m_lastWindowID; }
     const QList<quint32>& cycleOrder() const { return m_cycleOrder; }

@@ -33,6 +33,15 @@ public:
     // join; none where the system keeps no such group.
     virtual std::optional<std::uint64_t> resourceCoalition(pid_t pid) const = 0;
 
+    // What a process has used so far: processor time in user and system mode together, and its resident
+    // memory now. None when the process cannot be read.
+    struct TaskUsage {
+        std::uint64_t busyNanoseconds = 0;
+        std::uint64_t residentBytes = 0;
+        bool operator==(const TaskUsage&) const = default;
+    };
+    virtual std::optional<TaskUsage> taskUsage(pid_t pid) const = 0;
+
 protected:
     ProcessTable() = default;
 };

@@ -7,6 +7,8 @@
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
+#include "dock/cells/AppIconHoverGestures.h"
+#include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/AXUIElement.h"
@@ -17,6 +19,8 @@
 #include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/OptionEnumeration.h"
+
+#include <QCoreApplication>
 
 #include <QCoreApplication>
 
@@ -267,10 +271,19 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
         if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(app);
     };
     m_gestureActions = std::make_unique<IconGestureActions>(m_platform, std::move(services));
+    m_previewRequest = std::make_unique<AppIconPreviewRequest>(m_platform, *this);
+    m_hoverGestures = std::make_unique<AppIconHoverGestures>(m_platform, *this, *m_previewRequest);
+    AppIconPreviewRequest* previews = m_previewRequest.get();
+    AppIconHoverGestures* gestures = m_hoverGestures.get();
+    previews->setHoverSource([gestures] { return gestures->hoverState(); });
+    setRequestPreviews([previews] { previews->requestPreviewPanel(); });
+    setOnHoverActivated([gestures] { gestures->prefetchOnHoverActivation(); });
+    setOnMiddleClick([gestures] { gestures->handleMiddleClick(); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
     auto modifiers = std::make_unique<ClickModifierRecorder>();
     m_modifiers = modifiers.get();
     m_icon->addPointerModifier(std::move(modifiers));
+    m_hoverGestures->attach(*m_icon);
     auto rightClick = std::make_unique<AppActionsRightClick>();
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
@@ -320,6 +333,10 @@ QString AppStateIconView::iconID() const {
            (m_inputs.pinnedIndex ? QString::number(*m_inputs.pinnedIndex) : state.id);
 }
 
+QString AppStateIconView::panelID() const {
+    return m_inputs.slotID.isEmpty() ? iconID() : m_inputs.slotID;
+}
+
 DockIcon::Kind AppStateIconView::iconState() const {
     const DockAppState& state = m_inputs.state;
     if (DockSelectionState* selection = m_inputs.dockSelectionState)
@@ -352,7 +369,7 @@ DockIcon::Inputs AppStateIconView::iconInputs() {
     const DockSettings& settings = this->settings();
     const DockAppState& state = m_inputs.state;
     DockIcon::Inputs in;
-    in.id = m_inputs.slotID.isEmpty() ? iconID() : m_inputs.slotID;
+    in.id = panelID();
     in.name = label();
     in.state = iconState();
     in.pinnedIndex = m_inputs.pinnedIndex ? std::optional<qint64>(*m_inputs.pinnedIndex) : std::nullopt;
@@ -384,15 +401,9 @@ DockIcon::Inputs AppStateIconView::iconInputs() {
     in.collapseLabelWhenMagnified = false;
 
     if (state.runningApp) {
-        const platform::RunningApp app = *state.runningApp;
         if (settings.enableWindowPreviews && !state.bundleIdentifier.isEmpty() && m_requestPreviews)
             in.onLongPress = m_requestPreviews;
-        const IconGestureAction middle = settings.middleClickAction;
-        if (middle != IconGestureAction::none) {
-            IconGestureActions* actions = m_gestureActions.get();
-            const std::function<void()> previews = m_requestPreviews;
-            in.onMiddleClick = [actions, middle, app, previews] { actions->perform(middle, app, previews); };
-        }
+        if (settings.middleClickAction != IconGestureAction::none) in.onMiddleClick = m_onMiddleClick;
     }
     in.onHoverActivated = m_onHoverActivated;
     in.onTap = [this] { handleTap(m_modifiers ? m_modifiers->take() : Qt::NoModifier); };
@@ -487,6 +498,7 @@ void AppStateIconView::setInputs(Inputs inputs) {
                                  [this] { refreshIcon(); });
     }
     syncReaders();
+    m_previewRequest->watchNavigation();
     DockIcon::Inputs in = iconInputs();
     syncActionsPanel(in);
     showIcon(*m_icon, std::move(in), m_inputs.environment);
@@ -502,6 +514,11 @@ void AppStateIconView::setOnHoverActivated(std::function<void()> prefetch) {
     refreshIcon();
 }
 
+void AppStateIconView::setOnMiddleClick(std::function<void()> click) {
+    m_onMiddleClick = std::move(click);
+    refreshIcon();
+}
+
 void AppStateIconView::setNoWindowsTooltip(bool noWindows) {
     if (m_noWindowsTooltip == noWindows) return;
     m_noWindowsTooltip = noWindows;
@@ -510,6 +527,8 @@ void AppStateIconView::setNoWindowsTooltip(bool noWindows) {
 
 void AppStateIconView::tearDown() {
     m_optimisticLaunch->end();
+    m_hoverGestures->tearDown();
+    m_previewRequest->cancelFetches();
 }
 
 void AppStateIconView::beginOptimisticLaunch() {
@@ -534,7 +553,7 @@ void AppStateIconView::openApp(const DockAppState& state) {
 
 void AppStateIconView::hideOwnPanel() const {
     PanelCoordinator* host = panels();
-    if (host && host->currentlyDisplayedID() == iconID()) host->hide(true, false);
+    if (host && host->currentlyDisplayedID() == panelID()) host->hide(true, false);
 }
 
 void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
@@ -684,7 +703,7 @@ void AppStateIconView::runClickActionTask(const platform::RunningApp& app, bool 
         .platform = platform,
         .facade = facade(),
         .panels = panels(),
-        .iconID = iconID(),
+        .iconID = panelID(),
         .key = state.key,
         .clickAction = settings.dockClickAction,
         .fallback = settings.singleWindowFallback,

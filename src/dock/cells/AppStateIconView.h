@@ -32,6 +32,8 @@ class Paneforge;
 
 namespace quayline {
 
+class AppIconHoverGestures;
+class AppIconPreviewRequest;
 class DockExpansionController;
 class DockNavController;
 class DockScrollRouter;
@@ -95,10 +97,16 @@ public:
     void setInputs(Inputs inputs);
     bool isRunning() const { return m_inputs.state.runningApp.has_value(); }
     DockIcon* icon() const override { return m_icon; }
+    AppIconPreviewRequest& previewRequest() const { return *m_previewRequest; }
+    AppIconHoverGestures& hoverGestures() const { return *m_hoverGestures; }
+    IconGestureActions& gestureActions() const { return *m_gestureActions; }
 
     // The id the icon's frame, panels, hover deferral and glow tint go by: scope, state id, "-", and the
     // pinned index (the state id again when unpinned).
     QString iconID() const;
+    // The id the icon registers its frame under, which its preview and actions panels take: the
+    // magnification slot when the bar gave one, else the icon id.
+    QString panelID() const;
     DockIcon::Kind iconState() const;
     // The bound window's title, else the app's name; "No Windows" after a fetch found none.
     QString label() const;
@@ -117,6 +125,7 @@ public:
     // Seams for the hover, gesture and preview pieces of the cell.
     void setRequestPreviews(std::function<void()> request);
     void setOnHoverActivated(std::function<void()> prefetch);
+    void setOnMiddleClick(std::function<void()> click);
     void setNoWindowsTooltip(bool noWindows);
     bool noWindowsTooltip() const { return m_noWindowsTooltip; }
 
@@ -145,6 +154,8 @@ private:
     DockIcon* m_icon = nullptr;
 
     std::unique_ptr<IconGestureActions> m_gestureActions;
+    std::unique_ptr<AppIconPreviewRequest> m_previewRequest;
+    std::unique_ptr<AppIconHoverGestures> m_hoverGestures;
     AppActionsRightClick* m_rightClick = nullptr; // owned by the icon
     ClickModifierRecorder* m_modifiers = nullptr; // owned by the icon
     QString m_rightClickKey;
@@ -159,6 +170,7 @@ private:
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0); // later work on this cell checks it
     std::function<void()> m_requestPreviews;
     std::function<void()> m_onHoverActivated;
+    std::function<void()> m_onMiddleClick;
     bool m_refreshing = false;
     QMetaObject::Connection m_selectionConnection;
 

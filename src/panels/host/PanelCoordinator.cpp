@@ -1,8 +1,13 @@
 #include "panels/host/PanelCoordinator.h"
 
 #include "core/DebugLogger.h"
+#include "core/HapticFeedback.h"
+#include "panels/host/DismissalContainer.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <utility>
 
@@ -16,6 +21,7 @@ PanelCoordinator::PanelCoordinator(platform::Platform& platform)
 
 PanelCoordinator::~PanelCoordinator() {
     closeChildPanels(0);
+    delete m_currentContainer.data();
     delete m_currentPanel.data();
     if (sharedInstance == this) sharedInstance = nullptr;
 }
@@ -29,45 +35,51 @@ void PanelCoordinator::setShared(PanelCoordinator* instance) {
 }
 
 void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
-    Q_UNUSED(skipDismissCallback)
     DebugLogger::log(QStringLiteral("[Panel] hide"),
                      QStringLiteral("id=%1 animated=%2")
                          .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")),
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
+    closeChildPanels(0);
     m_currentlyDisplayedID.reset();
     if (MagnificationPopoverRegistry* magnification = std::exchange(m_magnification, nullptr); m_magnificationGuard)
         magnification->unregisterPopover(m_magnificationRegistration);
     m_magnificationGuard = nullptr;
-    if (QPointer<QWidget> panel = std::exchange(m_currentPanel, nullptr)) {
-        panel->hide();
-        panel->deleteLater();
+    m_currentShowsBackground = false;
+    QPointer<QWidget> window = static_cast<QWidget*>(std::exchange(m_currentContainer, nullptr).data());
+    QPointer<QWidget> panel = std::exchange(m_currentPanel, nullptr);
+    if (!window) window = panel;
+    if (window) {
+        window->hide();
+        window->deleteLater();
     }
     std::function<void()> onDismiss = std::exchange(m_currentOnDismiss, nullptr);
     if (!skipDismissCallback && onDismiss) onDismiss();
 }
 
-void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest request) {
-    DebugLogger::log(QStringLiteral("[Panel] show"),
-                     QStringLiteral("id=%1 anchor=%2").arg(request.id, request.anchorFrameKey));
-    if (m_currentlyDisplayedID) hide(false, false);
-    m_currentlyDisplayedID = request.id;
-    m_currentOnDismiss = std::move(request.onDismiss);
-    if ((m_magnification = request.magnificationCoordinator)) {
-        m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
-        m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
-    }
-    m_currentPanel = request.content;
-    QWidget* panel = m_currentPanel;
-    if (!panel) return;
-    panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    panel->adjustSize();
+std::function<void()> PanelCoordinator::dismissFromContainer(PanelCoordinator* coordinator) {
+    QPointer<PanelCoordinator> weak(coordinator);
+    return [weak] {
+        if (weak) weak->hide(SettingsStore::read(SettingsKeys::panelDismissDelay()) > 0, false);
+    };
+}
+
+DismissalContainer* PanelCoordinator::currentContainer() const {
+    return m_currentContainer;
+}
+
+void PanelCoordinator::anchorHoverChanged() {
+    if (m_currentContainer) m_currentContainer->anchorHoverChanged();
+}
+
+QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& size) const {
     // The anchor comes bottom-left-origin; the window is placed top-left-origin, beside the item on the side
-    // away from the dock's edge.
+    // away from the dock's edge, and kept inside the screen's visible frame across the dock's axis.
     double primaryHeight = 0;
     for (const platform::DisplayInfo& screen : m_platform.displays().displays())
         if (screen.isMain || primaryHeight == 0) primaryHeight = screen.frame.height();
     const QRectF anchor = platform::toTopLeftOrigin(request.anchorRect, primaryHeight);
-    const QSizeF size = panel->size();
+    const QRectF visible = request.screen.visibleFrame.isEmpty() ? request.screen.frame : request.screen.visibleFrame;
+    const QRectF bounds = visible.isEmpty() ? QRectF() : platform::toTopLeftOrigin(visible, primaryHeight);
     constexpr double gap = 8;
     QPointF origin;
     switch (request.anchorPosition) {
@@ -84,8 +96,88 @@ void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest reques
         origin = {anchor.left() - gap - size.width(), anchor.center().y() - size.height() / 2};
         break;
     }
-    panel->move(origin.toPoint());
+    if (!bounds.isEmpty()) {
+        const double inset = std::max(0.0, request.crossAxisClampInset);
+        if (isHorizontal(request.anchorPosition))
+            origin.setX(std::clamp(origin.x(), bounds.left() + inset,
+                                   std::max(bounds.left() + inset, bounds.right() - inset - size.width())));
+        else
+            origin.setY(std::clamp(origin.y(), bounds.top() + inset,
+                                   std::max(bounds.top() + inset, bounds.bottom() - inset - size.height())));
+    }
+    return origin;
+}
+
+void PanelCoordinator::show(ShowRequest request) {
+    DebugLogger::log(QStringLiteral("[Panel] show"), QStringLiteral("id=") + request.id);
+    if (m_currentlyDisplayedID == request.id && m_currentContainer && m_currentContainer->isVisible()) {
+        if (request.content && request.content != m_currentContainer) request.content->deleteLater();
+        return;
+    }
+    if (m_currentlyDisplayedID) hide(false, false);
+    m_currentlyDisplayedID = request.id;
+    m_currentOnDismiss = std::move(request.onDismiss);
+    if ((m_magnification = request.magnificationCoordinator)) {
+        m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
+        m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
+    }
+    m_currentShowsBackground = request.showsBackground;
+    m_currentContainer = request.content;
+    m_currentPanel = request.content ? request.content->content() : nullptr;
+    DismissalContainer* panel = m_currentContainer;
+    if (!panel) return;
+    // A panel never takes the focus and is left alone by the window manager: the dock places it.
+    panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::X11BypassWindowManagerHint);
+    panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    panel->adjustSize();
+    const QSizeF size = panel->size();
+    panel->move((request.freePositioner ? request.freePositioner(size) : placement(request, size)).toPoint());
     panel->show();
+    panel->raise();
+    if (request.hapticOnShow && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
+        HapticFeedback::performGenericFull();
+}
+
+void PanelCoordinator::registerContent(const QString& kind, ContentBuilder builder) {
+    if (builder)
+        m_contentBuilders[kind] = std::move(builder);
+    else
+        m_contentBuilders.erase(kind);
+}
+
+QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& source) const {
+    const auto found = m_contentBuilders.find(kind);
+    return found != m_contentBuilders.end() ? found->second(source) : nullptr;
+}
+
+void PanelCoordinator::showControlPanelDrawer(ShowRequest request) {
+    if (!request.anchorFrameKey) request.anchorFrameKey = request.id;
+    show(std::move(request));
+}
+
+void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest request) {
+    DismissalContainer::Inputs container;
+    container.anchorRect = request.anchorRect;
+    container.isAnchorStillHovered = request.isAnchorHovered;
+    container.onDismiss = dismissFromContainer(this);
+    container.retainOriginalFrame = request.retainOriginalFrame;
+    ShowRequest show;
+    show.id = request.id;
+    show.anchorFrameKey = request.anchorFrameKey;
+    show.content = new DismissalContainer(m_platform, std::move(container), request.content);
+    show.anchorPosition = request.anchorPosition;
+    show.anchorRect = request.anchorRect;
+    show.crossAxisClampInset = request.crossAxisClampInset;
+    show.screen = request.screen;
+    show.expansionController = request.expansionController;
+    show.magnificationCoordinator = request.magnificationCoordinator;
+    show.keepsMagnificationLive = request.keepsMagnificationLive;
+    show.validityCheck = request.isAnchorHovered;
+    show.showsBackground = request.showsBackground;
+    show.allowsScrolling = request.allowsScrolling;
+    show.onDismiss = std::move(request.onDismiss);
+    this->show(std::move(show));
 }
 
 void PanelCoordinator::showChildPanel(int depth, QWidget* panel) {

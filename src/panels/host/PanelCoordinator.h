@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,7 @@ class Platform;
 
 namespace quayline {
 
+class DismissalContainer;
 class DockExpansionController;
 
 // The floating panel host: shows any panel anchored to a dock item. One instance, owned by the service
@@ -39,6 +41,48 @@ public:
 
     // Hides the current panel, at once when not animated; the dismissal callback runs unless skipped.
     void hide(bool animated, bool skipDismissCallback);
+
+    // One panel to show, anchored at a dock item.
+    struct ShowRequest {
+        QString id;
+        std::optional<QString> anchorFrameKey;
+        DismissalContainer* content = nullptr;              // the host takes it
+        DockPosition anchorPosition = DockPosition::bottom; // the side of the anchor the panel opens on
+        QRectF anchorRect;                                  // screen coordinates, bottom-left origin
+        double crossAxisClampInset = 0;
+        platform::DisplayInfo screen;
+        DockExpansionController* expansionController = nullptr;
+        // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
+        MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
+        bool keepsMagnificationLive = false;
+        std::function<bool()> validityCheck; // whether the anchor is still hovered
+        bool showsBackground = true;
+        bool allowsScrolling = false;
+        // Places the panel itself: given its size, the top-left origin of the window in global coordinates.
+        std::function<QPointF(const QSizeF&)> freePositioner;
+        bool hapticOnShow = false;
+        bool animated = true;
+        std::function<void()> onDismiss;
+    };
+    // Shows the panel, replacing another one; a show of the id already visible changes nothing (and drops
+    // the content it brought).
+    void show(ShowRequest request);
+    // The control panel drawer: the same show, anchored under the id when no anchor key is given.
+    void showControlPanelDrawer(ShowRequest request);
+    // The dismissal of a panel's container: hides the current panel, animated when `panelDismissDelay` > 0.
+    static std::function<void()> dismissFromContainer(PanelCoordinator* coordinator);
+    // The container of the panel on screen (null when none).
+    DismissalContainer* currentContainer() const;
+    // The anchor of the shown panel may no longer be hovered: its container checks whether to dismiss.
+    void anchorHoverChanged();
+    // Panels above the dock register how their content is built from what a dock item hands over (a value
+    // of the kind's own record type); the host builds it for the item. Null when the kind has no builder.
+    using ContentBuilder = std::function<QWidget*(const std::any& source)>;
+    void registerContent(const QString& kind, ContentBuilder builder);
+    QWidget* makeContent(const QString& kind, const std::any& source) const;
+
+    // Whether the shown panel was asked to draw its background.
+    bool currentShowsBackground() const { return m_currentShowsBackground; }
 
     // A panel opened by a right click on a dock item: its content, anchored to the item, goes when the pointer
     // has left it and the anchor (unless the hover query answers true).
@@ -85,9 +129,13 @@ public:
     std::map<QString, double> dockAnchorPaddings;
 
 private:
+    QPointF placement(const ShowRequest& request, const QSizeF& size) const;
+
     platform::Platform& m_platform;
     std::optional<QString> m_currentlyDisplayedID;
     QPointer<QWidget> m_currentPanel;
+    QPointer<DismissalContainer> m_currentContainer;
+    bool m_currentShowsBackground = false;
     std::function<void()> m_currentOnDismiss;
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
@@ -96,6 +144,8 @@ private:
     MagnificationPopoverRegistry* m_magnification = nullptr;
     QPointer<QObject> m_magnificationGuard;
     QUuid m_magnificationRegistration;
+
+    std::map<QString, ContentBuilder> m_contentBuilders;
 };
 
 } // namespace quayline

@@ -50,6 +50,21 @@ std::optional<std::uint64_t> SimProcessTable::resourceCoalition(pid_t pid) const
     return process ? process->resourceCoalition : std::nullopt;
 }
 
+std::optional<ProcessTable::TaskUsage> SimProcessTable::taskUsage(pid_t pid) const {
+    const auto process = find(pid);
+    return process ? process->usage : std::nullopt;
+}
+
+bool SimProcessTable::setTaskUsage(pid_t pid, std::optional<TaskUsage> usage) {
+    QMutexLocker lock(&m_mutex);
+    for (Process& existing : m_processes)
+        if (existing.pid == pid) {
+            existing.usage = usage;
+            return true;
+        }
+    return false;
+}
+
 void SimProcessTable::addProcess(Process process) {
     QMutexLocker lock(&m_mutex);
     for (Process& existing : m_processes) {

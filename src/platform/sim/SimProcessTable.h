@@ -17,6 +17,7 @@ public:
         QStringList arguments;
         QString executablePath; // empty: unreadable
         std::optional<std::uint64_t> resourceCoalition;
+        std::optional<TaskUsage> usage; // none: unreadable
     };
 
     SimProcessTable() = default;
@@ -28,10 +29,13 @@ public:
     std::optional<QString> executablePath(pid_t pid) const override;
     bool isAlive(pid_t pid) const override;
     std::optional<std::uint64_t> resourceCoalition(pid_t pid) const override;
+    std::optional<TaskUsage> taskUsage(pid_t pid) const override;
 
     // Adds the process, or replaces the one with the same pid (a reused identifier).
     void addProcess(Process process);
     bool removeProcess(pid_t pid);
+    // Changes what a listed process has used; false when it is not listed.
+    bool setTaskUsage(pid_t pid, std::optional<TaskUsage> usage);
 
 private:
     std::optional<Process> find(pid_t pid) const;

@@ -44,14 +44,18 @@ std::optional<QList<QByteArray>> statFields(pid_t pid) {
     return stat->mid(close + 1).simplified().split(' ');
 }
 
-constexpr int parentField = 1;     // field 4
-constexpr int startTimeField = 19; // field 22, in clock ticks since boot
+constexpr int parentField = 1;      // field 4
+constexpr int startTimeField = 19;  // field 22, in clock ticks since boot
+constexpr int userTimeField = 11;   // field 14, in clock ticks
+constexpr int systemTimeField = 12; // field 15, in clock ticks
 
 } // namespace
 
 ProcProcessTable::ProcProcessTable() {
     const long ticks = sysconf(_SC_CLK_TCK);
     if (ticks > 0) m_ticksPerSecond = ticks;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page > 0) m_pageSize = page;
     if (const auto stat = readProcFile("/proc/stat")) {
         for (const QByteArray& line : stat->split('\n')) {
             if (line.startsWith("btime ")) m_bootTimeMsecs = line.mid(6).trimmed().toLongLong() * 1000;
@@ -114,6 +118,27 @@ std::optional<QString> ProcProcessTable::executablePath(pid_t pid) const {
     static const QByteArray deleted = " (deleted)";
     if (path.endsWith(deleted)) path.chop(deleted.size());
     return QFile::decodeName(path);
+}
+
+std::optional<ProcessTable::TaskUsage> ProcProcessTable::taskUsage(pid_t pid) const {
+    const auto fields = statFields(pid);
+    if (!fields || fields->size() <= systemTimeField) return std::nullopt;
+    bool userOk = false, systemOk = false;
+    const qulonglong ticks =
+        fields->at(userTimeField).toULongLong(&userOk) + fields->at(systemTimeField).toULongLong(&systemOk);
+    if (!userOk || !systemOk) return std::nullopt;
+    // statm: total program size, then the resident set, both in pages.
+    const auto statm = readProcFile(procPath(pid, "statm"));
+    const QList<QByteArray> pages = statm ? statm->simplified().split(' ') : QList<QByteArray>();
+    bool residentOk = false;
+    const qulonglong resident = pages.size() > 1 ? pages[1].toULongLong(&residentOk) : 0;
+    if (!residentOk) return std::nullopt;
+    TaskUsage usage;
+    usage.busyNanoseconds =
+        std::uint64_t(ticks / m_ticksPerSecond) * 1'000'000'000ull +
+        std::uint64_t(ticks % m_ticksPerSecond) * 1'000'000'000ull / std::uint64_t(m_ticksPerSecond);
+    usage.residentBytes = std::uint64_t(resident) * std::uint64_t(m_pageSize);
+    return usage;
 }
 
 bool ProcProcessTable::isAlive(pid_t pid) const {

@@ -16,12 +16,14 @@ public:
     std::optional<QString> executablePath(pid_t pid) const override;
     bool isAlive(pid_t pid) const override;
     std::optional<std::uint64_t> resourceCoalition(pid_t) const override { return std::nullopt; }
+    std::optional<TaskUsage> taskUsage(pid_t pid) const override;
 
 private:
     // Read once: /proc/stat's boot time moves by a second now and then as the clock is adjusted,
     // and start times must compare equal from one read to the next.
     qint64 m_bootTimeMsecs = 0;
     long m_ticksPerSecond = 100;
+    long m_pageSize = 4096;
 };
 
 } // namespace platform::x11

@@ -8,6 +8,7 @@
 #include "platform/SerialQueue.h"
 #include "services/window/BrowserProfileResolver.h"
 #include "services/window/NativeDockMenuReader.h"
+#include "services/window/PreviewCaptureScheduler.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/RunningAppKeys.h"
@@ -23,6 +24,7 @@ namespace quayline {
 QuaylineService::QuaylineService(platform::Platform& platform)
     : m_platform(platform)
     , m_nativeDockMenu(std::make_unique<NativeDockMenuReader>(platform))
+    , m_previewCaptureScheduler(std::make_unique<PreviewCaptureScheduler>([this] { return paneforge(); }))
     , m_browserProfiles(std::make_unique<BrowserProfileResolver>(platform, platform.fileLocations().roots().configHome))
     , m_axQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.quayline.windowService.ax"),
                                                         platform.scheduler())) {

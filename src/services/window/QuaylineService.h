@@ -42,6 +42,7 @@ namespace quayline {
 
 class BrowserProfileResolver;
 class NativeDockMenuReader;
+class PreviewCaptureScheduler;
 
 // The central window service: configures and starts the window package, builds window previews,
 // quits apps whose last window closed, keeps windows off the dock and runs preview actions. One
@@ -82,6 +83,7 @@ public:
     bool isAvailable() const { return true; }
     bool isTrackingActive() const { return m_isTrackingActive; }
     NativeDockMenuReader& nativeDockMenu() const { return *m_nativeDockMenu; }
+    PreviewCaptureScheduler& previewCaptureScheduler() const { return *m_previewCaptureScheduler; }
     BrowserProfileResolver& browserProfiles() const { return *m_browserProfiles; }
     bool hasWindowEventSubscription() const { return bool(m_windowEventSubscription); }
     bool hasProcessEventSubscription() const { return bool(m_processEventSubscription); }
@@ -264,6 +266,7 @@ private:
 
     platform::Platform& m_platform;
     std::unique_ptr<NativeDockMenuReader> m_nativeDockMenu;
+    std::unique_ptr<PreviewCaptureScheduler> m_previewCaptureScheduler;
     std::unique_ptr<BrowserProfileResolver> m_browserProfiles;
     std::unique_ptr<platform::SerialQueue> m_axQueue;
     bool m_isTrackingActive = false;

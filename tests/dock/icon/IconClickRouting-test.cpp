@@ -290,7 +290,7 @@ TEST_F(RightClickPanelTest, the_live_probe_wins_over_the_stored_frame) {
     ASSERT_EQ(m_panels.size(), 1u);
     // The panel stands over the probe's centre, not over the stored frame's.
     const QPointF probeCentre = probe.mapToGlobal(QPointF(20, 20));
-    EXPECT_NEAR(m_panels[0]->geometry().center().x(), probeCentre.x(), 1.5);
+    EXPECT_NEAR(m_panels[0]->window()->geometry().center().x(), probeCentre.x(), 1.5);
 }
 
 class AppIconActionsTest : public RightClickPanelTest {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <chrono>
+
 #include <unistd.h>
 
 namespace {
@@ -51,6 +53,27 @@ TEST(ProcProcessTable, the_first_process_has_no_parent_and_bad_pids_give_nothing
     EXPECT_EQ(processes.parent(0), std::nullopt);
     EXPECT_EQ(processes.executablePath(-5), std::nullopt);
     EXPECT_FALSE(processes.isAlive(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProcProcessTable, usage_counts_the_processor_time_a_process_spends_and_its_resident_memory) {
+    const ProcProcessTable processes;
+    const auto before = processes.taskUsage(getpid());
+    ASSERT_TRUE(before);
+    // About 0.3 s of work on this thread.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    volatile unsigned spin = 0;
+    while (std::chrono::steady_clock::now() < until)
+        spin = spin + 1;
+    const auto after = processes.taskUsage(getpid());
+    ASSERT_TRUE(after);
+    EXPECT_GE(after->busyNanoseconds - before->busyNanoseconds, 200'000'000u);
+    EXPECT_GT(after->residentBytes, 1024u * 1024u);
+    EXPECT_EQ(processes.taskUsage(0), std::nullopt);
+    EXPECT_EQ(processes.taskUsage(-5), std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "panels/preview/DockLiveWindowPreviewPanel.h"
+
+#include "dock/cells/PreviewsMatchingBoundWindow.h"
+#include "paneforge/facade/AppWindowState.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/host/PanelCoordinator.h"
+#include "services/window/QuaylineService.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace quayline {
+
+WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::function<void(qint64)> onSelected, QWidget* parent)
+    : QWidget(parent)
+    , m_preview(std::move(preview))
+    , m_onSelected(std::move(onSelected)) {
+    setFixedSize(thumbnailWidth + 12, thumbnailHeight + 34);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void WindowPreviewCard::select() {
+    if (m_onSelected) m_onSelected(m_preview.windowId);
+}
+
+void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) select();
+    event->accept();
+}
+
+void WindowPreviewCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    painter.fillPath(card, QColor(255, 255, 255, underMouse() ? 46 : 24));
+    const QRectF picture(6, 6, thumbnailWidth, thumbnailHeight);
+    if (m_preview.image && !m_preview.image->isNull()) {
+        const QImage scaled =
+            m_preview.image->scaled(picture.size().toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(
+            QPointF(picture.center().x() - scaled.width() / 2.0, picture.center().y() - scaled.height() / 2.0), scaled);
+    } else {
+        painter.fillRect(picture, QColor(0, 0, 0, 60));
+    }
+    // Titles come from other applications: drawn as plain text.
+    const QString title = m_preview.title.value_or(m_preview.appName);
+    const QRectF label(6, picture.bottom() + 4, thumbnailWidth, 20);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font()).elidedText(title, Qt::ElideRight, label.width()));
+}
+
+DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSource source, QWidget* parent)
+    : QWidget(parent)
+    , m_source(std::move(source)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 10);
+    layout->setSpacing(6);
+    auto* name = new QLabel(m_source.appName, this);
+    name->setTextFormat(Qt::PlainText);
+    layout->addWidget(name);
+    m_cards = new QHBoxLayout();
+    m_cards->setSpacing(8);
+    layout->addLayout(m_cards);
+    if (m_source.runningApp)
+        if (paneforge::Paneforge* facade = paneforge::Paneforge::shared()) {
+            m_windows = facade->appStateForApplication(*m_source.runningApp);
+            if (m_windows)
+                connect(m_windows.data(), &paneforge::AppWindowState::windowVersionChanged, this,
+                        &DockLiveWindowPreviewPanel::refresh);
+        }
+    showPreviews(readPreviews());
+}
+
+DockLiveWindowPreviewPanel::~DockLiveWindowPreviewPanel() = default;
+
+QList<WindowPreview> DockLiveWindowPreviewPanel::readPreviews() const {
+    if (!m_source.quaylineService) return {};
+    return previewsMatchingBoundWindow(m_source.boundWindowID,
+                                       m_source.quaylineService->windowPreviews(m_source.runningApp));
+}
+
+QList<WindowPreviewCard*> DockLiveWindowPreviewPanel::cards() const {
+    return findChildren<WindowPreviewCard*>();
+}
+
+void DockLiveWindowPreviewPanel::showPreviews(const QList<WindowPreview>& previews) {
+    m_previews = previews;
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const WindowPreview& preview : previews)
+        m_cards->addWidget(new WindowPreviewCard(preview, m_source.onWindowSelected, this));
+    adjustSize();
+}
+
+void DockLiveWindowPreviewPanel::refresh() {
+    const QList<WindowPreview> previews = readPreviews();
+    QList<qint64> before, after;
+    for (const WindowPreview& preview : std::as_const(m_previews))
+        before.append(preview.windowId);
+    for (const WindowPreview& preview : previews)
+        after.append(preview.windowId);
+    if (before == after) return;
+    showPreviews(previews);
+    if (window() != this) window()->adjustSize();
+    if (m_source.onPreviewsChanged) m_source.onPreviewsChanged(previews, false);
+}
+
+void DockLiveWindowPreviewPanel::registerWith(PanelCoordinator& host) {
+    host.registerContent(QString::fromLatin1(DockLiveWindowPreviewSource::panelKind),
+                         [](const std::any& value) -> QWidget* {
+                             const auto* source = std::any_cast<DockLiveWindowPreviewSource>(&value);
+                             return source ? new DockLiveWindowPreviewPanel(*source) : nullptr;
+                         });
+}
+
+} // namespace quayline

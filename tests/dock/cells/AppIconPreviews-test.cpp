@@ -1,0 +1,558 @@
+// The app cell's window previews on a simulated desktop with a virtual clock: what a long press, a preview
+// action and the keyboard open, the guards that keep the panel shut and their log lines, the statistics beside
+// the panel, and the hover session with its pinch and swipe gestures.
+
+#include "core/DebugLogger.h"
+#include "core/HapticFeedback.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockIconHoverSuppression.h"
+#include "dock/bar/DockScrollRouter.h"
+#include "dock/cells/AppIconHoverGestures.h"
+#include "dock/cells/AppIconPreviewRequest.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/cells/MenuBarService.h"
+#include "dock/windows/FloatingNSWindow.h"
+#include "model/IconGestureKeys.h"
+#include "model/PinchGestureMonitor.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/host/DismissalContainer.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimHapticFeedback.h"
+#include "platform/sim/SimInput.h"
+#include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
+#include "support/DebugLogLines.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <QThreadPool>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::sim::SimWorkspace;
+
+constexpr pid_t termPid = 401;
+
+class AppIconPreviewWorld : public ::testing::Test {
+protected:
+    AppIconPreviewWorld() {
+        SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+        SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.3);
+        DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
+        DebugLogger::startObserving();
+        HapticFeedback::install(&haptics);
+        m_suppression = DockIconHoverSuppression::install(desktop.platform().clock(), desktop.platform().scheduler());
+        desktop.addDisplay({.name = QStringLiteral("Built-in"),
+                            .frame = {0, 0, 1440, 900},
+                            .visibleFrame = {0, 0, 1440, 875},
+                            .isMain = true,
+                            .displayID = 1});
+        facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        paneforge::Paneforge::setShared(facade.get());
+        service = std::make_unique<QuaylineService>(desktop.platform());
+        service->configurePaneforge();
+        DockLiveWindowPreviewPanel::registerWith(panels);
+        window.setGeometry(0, 796, 1440, 104); // a bottom dock window, top-left origin
+        registry.setWindow(&window);
+        settings.enableWindowPreviews = true;
+        settings.enableIconGestures = true;
+        settings.middleClickAction = IconGestureAction::quit;
+    }
+    ~AppIconPreviewWorld() override {
+        panels.hide(false, true);
+        cell.reset();
+        service.reset();
+        facade->stopTracking();
+        settleAll();
+        paneforge::Paneforge::setShared(nullptr);
+        facade.reset();
+        HapticFeedback::install(nullptr);
+        DebugLogger::uninstall();
+    }
+
+    // The pool's readings (process statistics) come back through the event loop.
+    void settleAll() {
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            desktop.settle();
+        }
+    }
+    void advance(std::chrono::nanoseconds time) {
+        desktop.advance(time);
+        settleAll();
+    }
+
+    platform::RunningApp launch(int windows, bool hidden = false) {
+        platform::sim::SimProcessTable::Process process;
+        process.pid = termPid;
+        process.usage = platform::ProcessTable::TaskUsage{1'000'000'000, 50 * 1024 * 1024};
+        desktop.processTable().addProcess(process);
+        platform::RunningApp app{
+            .pid = termPid, .bundleIdentifier = QStringLiteral("org.example.Term"), .name = QStringLiteral("Term")};
+        app.isHidden = hidden;
+        desktop.addApp(app);
+        for (int i = 0; i < windows; ++i)
+            windowIDs.append(desktop.addWindow({.ownerPid = termPid,
+                                                .title = QStringLiteral("term %1").arg(i),
+                                                .frame = {80.0 + 10 * i, 80, 600, 400},
+                                                .isOnScreen = true}));
+        advance(1s);
+        return *desktop.workspace().runningApplication(termPid);
+    }
+
+    AppStateIconView& makeCell(const platform::RunningApp& app, std::optional<quint32> boundWindow = {},
+                               bool withScreen = true) {
+        AppStateIconView::Inputs in;
+        in.state.id = QStringLiteral("org.example.Term");
+        in.state.key = app.bundleIdentifier;
+        in.state.name = app.name;
+        in.state.bundleIdentifier = app.bundleIdentifier;
+        in.state.runningApp = app;
+        in.state.pid = app.pid;
+        in.state.windowID = boundWindow;
+        in.settings = std::make_shared<const DockSettings>(settings);
+        in.quaylineService = service.get();
+        in.paneforge = facade.get();
+        in.expansionController = &expansion;
+        in.scrollRouter = &router;
+        in.magnificationCoordinator = &magnification;
+        in.environment.frameRegistry = &registry;
+        in.environment.panels = &panels;
+        if (withScreen) in.panelScreen = desktop.platform().displays().displays().value(0);
+        cell = std::make_unique<AppStateIconView>(desktop.platform(), std::move(in));
+        return *cell;
+    }
+    QString iconID() const { return cell->icon()->inputs().id; }
+    void registerFrame() { registry.setFrame(iconID(), {100, 10, 48, 48}); }
+
+    DockLiveWindowPreviewPanel* previewPanel() const {
+        DismissalContainer* container = panels.currentContainer();
+        return container ? qobject_cast<DockLiveWindowPreviewPanel*>(container->content()) : nullptr;
+    }
+    // The lines of the tag, without it.
+    QStringList log(const QString& tag) {
+        QStringList lines = test::debugLogLines(desktop, tag);
+        for (QString& line : lines)
+            if (line.startsWith(tag + u' ')) line.remove(0, tag.size() + 1);
+        return lines;
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    platform::sim::SimHapticFeedback haptics;
+    std::unique_ptr<DockIconHoverSuppression::Installation> m_suppression;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    std::unique_ptr<QuaylineService> service;
+    PanelCoordinator panels{desktop.platform()};
+    QWidget window;
+    DockFrameRegistry registry{desktop.platform()};
+    DockExpansionController expansion{desktop.platform().scheduler()};
+    DockScrollRouter router{desktop.platform().clock()};
+    MagnificationCoordinator magnification{desktop.platform()};
+    DockSettings settings;
+    QList<platform::WindowId> windowIDs;
+    std::unique_ptr<AppStateIconView> cell;
+};
+
+// ---- the long press and its guards ----
+
+struct GuardCase {
+    const char* name;
+    int windows;
+    bool bound;          // the icon stands for the first window only
+    bool screen;         // the dock window has a panel screen
+    bool frame;          // the icon's frame is registered
+    bool actionsOpen;    // the icon's actions panel is shown
+    int expectedCards;   // -1: no panel
+    bool noWindowsLabel; // the label says "No Windows"
+    QStringList dockPreviewLog;
+    QStringList previewLog; // prefixes of the "[Preview]" lines
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PreviewGuardTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_passes) {
+    const GuardCase& c = GetParam();
+    const platform::RunningApp app = launch(c.windows);
+    AppStateIconView& view =
+        makeCell(app, c.bound ? std::optional<quint32>(windowIDs.value(0)) : std::nullopt, c.screen);
+    if (c.frame) registerFrame();
+    if (c.actionsOpen) {
+        PanelCoordinator::DismissalContainerRequest actions;
+        actions.id = iconID() + QStringLiteral("-actions");
+        actions.content = new QWidget;
+        panels.showInDismissalContainer(std::move(actions));
+    }
+    ASSERT_TRUE(view.icon()->inputs().onLongPress);
+    view.icon()->inputs().onLongPress();
+    advance(1s);
+
+    if (c.expectedCards < 0) {
+        EXPECT_NE(panels.currentlyDisplayedID(), iconID());
+    } else {
+        EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
+        ASSERT_TRUE(previewPanel());
+        EXPECT_EQ(previewPanel()->cards().size(), c.expectedCards);
+    }
+    EXPECT_EQ(view.icon()->inputs().indicatorLabel.value_or(QString()),
+              c.noWindowsLabel ? QStringLiteral("No Windows") : QString());
+    // A panel that does not open keeps no statistics.
+    if (c.expectedCards < 0) EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
+    EXPECT_EQ(log(QStringLiteral("[DockPreview]")), c.dockPreviewLog);
+    const QStringList preview = log(QStringLiteral("[Preview]")).filter(QStringLiteral("showPanel"));
+    ASSERT_EQ(preview.size(), c.previewLog.size()) << preview.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < preview.size(); ++i)
+        EXPECT_TRUE(preview[i].startsWith(c.previewLog[i])) << preview[i].toStdString();
+}
+
+const QString guardIcon = QStringLiteral("iconId=org.example.Term");
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, PreviewGuardTest,
+    ::testing::Values(
+        GuardCase{"ThreeWindows",
+                  3,
+                  false,
+                  true,
+                  true,
+                  false,
+                  3,
+                  false,
+                  {"fetched - count=3 ms=0.0", "showPanel - count=3"},
+                  {"showPanel - " + guardIcon +
+                   " screen=Built-in anchor=(100.0, 46.0, 48.0, 48.0) "
+                   "screenVisible=(0.0, 0.0, 1440.0, 875.0)"}},
+        GuardCase{"WindowBound",
+                  3,
+                  true,
+                  true,
+                  true,
+                  false,
+                  1,
+                  false,
+                  {"fetched - count=1 ms=0.0", "showPanel - count=1"},
+                  {"showPanel - " + guardIcon}},
+        GuardCase{"AllWindowsClosed", 0, false, true, true, false, -1, true, {"fetched - count=0 ms=0.0"}, {}},
+        GuardCase{"ActionsPanelWins", 2, false, true, true, true, -1, false, {"fetched - count=2 ms=0.0"}, {}},
+        GuardCase{"NoPanelScreen",
+                  2,
+                  false,
+                  false,
+                  true,
+                  false,
+                  -1,
+                  false,
+                  {"fetched - count=2 ms=0.0", "showPanel - count=2"},
+                  {"showPanel guard FAILED - " + guardIcon + " panelScreen=nil hasFrame=true"}},
+        GuardCase{"FrameNotRegisteredYet",
+                  2,
+                  false,
+                  true,
+                  false,
+                  false,
+                  -1,
+                  false,
+                  {"fetched - count=2 ms=0.0", "showPanel - count=2"},
+                  {"showPanel guard FAILED - " + guardIcon + " panelScreen=Built-in hasFrame=false"}}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+
+TEST_F(AppIconPreviewWorld, a_second_long_press_while_the_panel_shows_fetches_nothing_and_previews_off_install_none) {
+    AppStateIconView& view = makeCell(launch(2));
+    registerFrame();
+    view.icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
+    view.icon()->inputs().onLongPress();
+    advance(1s);
+    EXPECT_EQ(log(QStringLiteral("[DockPreview]")).filter(QStringLiteral("fetched")).size(), 1);
+
+    settings.enableWindowPreviews = false;
+    AppStateIconView::Inputs in = view.inputs();
+    in.settings = std::make_shared<const DockSettings>(settings);
+    view.setInputs(std::move(in));
+    EXPECT_FALSE(view.icon()->inputs().onLongPress);
+}
+
+TEST_F(AppIconPreviewWorld, the_panel_gets_the_load_sampled_over_the_fetch) {
+    AppStateIconView& view = makeCell(launch(2));
+    registerFrame();
+    view.icon()->inputs().onLongPress();
+    settleAll(); // the first reading is taken; the second waits 0.2 s
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    // Half a second of processor time more, then 0.2 s later: 2.5 cores.
+    desktop.processTable().setTaskUsage(termPid, platform::ProcessTable::TaskUsage{1'500'000'000, 64 * 1048576});
+    advance(200ms);
+    ASSERT_TRUE(previewPanel());
+    const std::optional<ProcessStats> stats = previewPanel()->source().prefetchedProcessStats;
+    ASSERT_TRUE(stats);
+    EXPECT_DOUBLE_EQ(stats->cpuPercent, 250);
+    EXPECT_EQ(stats->memoryBytes, 64 * 1048576);
+    EXPECT_EQ(view.previewRequest().windowPreviewProcessStats(), stats);
+
+    // Closing the panel drops them.
+    panels.hide(false, false);
+    EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
+}
+
+TEST_F(AppIconPreviewWorld, choosing_a_card_focuses_its_window_and_closes_the_panel) {
+    AppStateIconView& view = makeCell(launch(3));
+    registerFrame();
+    view.icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_TRUE(previewPanel());
+    const QList<WindowPreviewCard*> cards = previewPanel()->cards();
+    ASSERT_EQ(cards.size(), 3);
+    WindowPreviewCard* chosen = cards[1];
+    const qint64 id = chosen->preview().windowId;
+    chosen->select();
+    advance(1s);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_GT(expansion.lastActivationTime, 0);
+    ASSERT_TRUE(facade->storedWindow(quint32(id)));
+    EXPECT_EQ(desktop.windowServer().windows().value(0).id, platform::WindowId(id)) << "brought to the front";
+}
+
+TEST_F(AppIconPreviewWorld, the_placeholder_of_a_windowless_app_unhides_and_activates_it) {
+    makeCell(launch(0, true));
+    cell->previewRequest().previewWindowSelected(-qint64(termPid));
+    advance(100ms);
+    const auto& requests = desktop.workspace().requests();
+    EXPECT_TRUE(requests.contains({SimWorkspace::Request::unhide, termPid}));
+    EXPECT_TRUE(requests.contains({SimWorkspace::Request::activate, termPid}));
+}
+
+class LastWindowTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastWindowTest, closing_the_last_window_hides_the_panel_unless_it_should_stay) {
+    SettingsStore::write(SettingsKeys::dockPreviewKeepOnAppTerminate(), GetParam());
+    makeCell(launch(1));
+    registerFrame();
+    cell->icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
+    desktop.windowServer().removeWindow(windowIDs.value(0));
+    advance(2s);
+    EXPECT_EQ(panels.currentlyDisplayedID().has_value(), GetParam());
+    EXPECT_TRUE(cell->previewRequest().noWindowsTooltip());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepOnTerminate, LastWindowTest, ::testing::Bool());
+
+TEST_F(AppIconPreviewWorld, the_panel_stays_while_the_icon_or_the_panel_is_hovered_and_goes_after_the_delay) {
+    makeCell(launch(2));
+    registerFrame();
+    AppIconHoverGestures& hover = cell->hoverGestures();
+    hover.hoverChanged(true);
+    advance(100ms);
+    cell->icon()->inputs().onLongPress();
+    advance(1s);
+    DismissalContainer* container = panels.currentContainer();
+    ASSERT_TRUE(container);
+    // Over to the panel: the icon is left, the panel entered within the delay.
+    hover.hoverChanged(false);
+    advance(100ms);
+    container->setPointerInside(true);
+    advance(1s);
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
+    EXPECT_TRUE(cell->previewRequest().windowPreviewProcessStats()) << "kept while its own panel shows";
+    // Out of the panel, into nothing.
+    container->setPointerInside(false);
+    advance(200ms);
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
+    advance(200ms);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_FALSE(cell->previewRequest().windowPreviewProcessStats());
+}
+
+// ---- the hover session and its gestures ----
+
+TEST_F(AppIconPreviewWorld, a_slow_approach_registers_the_gestures_after_35_ms_a_fast_sweep_after_160_ms) {
+    SettingsStore::write(
+        SettingsKeys::iconGestureBindings(),
+        IconGestureBindings{IconGestureAction::hide, IconGestureAction::none, IconGestureAction::showWindowPreviews});
+    makeCell(launch(1));
+    AppIconHoverGestures& hover = cell->hoverGestures();
+    const QString owner = QStringLiteral("appIconScroll-") + iconID();
+
+    hover.hoverChanged(true);
+    advance(30ms);
+    EXPECT_FALSE(hover.appHoverSideEffectsActive());
+    advance(10ms);
+    EXPECT_TRUE(hover.appHoverSideEffectsActive());
+    EXPECT_TRUE(PinchGestureMonitor::shared().isListening());
+    EXPECT_EQ(router.overlayOwner(), owner);
+    EXPECT_TRUE(router.selectiveOverlayHandler());
+    hover.hoverChanged(false);
+    EXPECT_FALSE(PinchGestureMonitor::shared().isListening());
+    EXPECT_FALSE(router.hasOverlay());
+
+    // A sweep: left within 0.16 s, nothing registers.
+    magnification.setSmoothedCursorSpeed(1500);
+    hover.hoverChanged(true);
+    advance(150ms);
+    EXPECT_FALSE(hover.appHoverSideEffectsActive());
+    hover.hoverChanged(false);
+    advance(500ms);
+    EXPECT_FALSE(hover.appHoverSideEffectsActive());
+    hover.hoverChanged(true);
+    advance(170ms);
+    EXPECT_TRUE(hover.appHoverSideEffectsActive());
+    hover.hoverChanged(false);
+}
+
+TEST_F(AppIconPreviewWorld, entering_while_the_row_scrolls_waits_for_the_end_and_leaving_cancels_the_wait) {
+    SettingsStore::write(
+        SettingsKeys::iconGestureBindings(),
+        IconGestureBindings{IconGestureAction::hide, IconGestureAction::none, IconGestureAction::none});
+    makeCell(launch(1));
+    AppIconHoverGestures& hover = cell->hoverGestures();
+    DockIconHoverSuppression::setSuppressUntil(DockIconHoverSuppression::mediaNow() + 0.5);
+    hover.hoverChanged(true);
+    DockIconHoverSuppression::scheduleResumeFlush();
+    advance(300ms);
+    EXPECT_FALSE(hover.appHoverSideEffectsActive());
+    advance(300ms);
+    EXPECT_TRUE(hover.appHoverSideEffectsActive());
+    hover.hoverChanged(false);
+
+    DockIconHoverSuppression::setSuppressUntil(DockIconHoverSuppression::mediaNow() + 0.5);
+    hover.hoverChanged(true);
+    DockIconHoverSuppression::scheduleResumeFlush();
+    advance(100ms);
+    hover.hoverChanged(false);
+    advance(1s);
+    EXPECT_FALSE(hover.appHoverSideEffectsActive());
+    EXPECT_FALSE(PinchGestureMonitor::shared().isListening());
+}
+
+TEST_F(AppIconPreviewWorld, with_icon_gestures_off_hovering_registers_nothing) {
+    SettingsStore::write(
+        SettingsKeys::iconGestureBindings(),
+        IconGestureBindings{IconGestureAction::hide, IconGestureAction::hide, IconGestureAction::hide});
+    settings.enableIconGestures = false;
+    makeCell(launch(1));
+    cell->hoverGestures().hoverChanged(true);
+    advance(100ms);
+    EXPECT_FALSE(PinchGestureMonitor::shared().isListening());
+    EXPECT_FALSE(router.hasOverlay());
+    cell->hoverGestures().hoverChanged(false);
+}
+
+TEST_F(AppIconPreviewWorld, a_pinch_over_a_dock_window_runs_the_bound_action_and_elsewhere_nothing) {
+    SettingsStore::write(
+        SettingsKeys::iconGestureBindings(),
+        IconGestureBindings{IconGestureAction::hide, IconGestureAction::none, IconGestureAction::none});
+    makeCell(launch(1));
+    FloatingNSWindow dock(desktop.platform(), QRectF(0, 0, 600, 80));
+    dock.show();
+    cell->hoverGestures().hoverChanged(true);
+    advance(100ms);
+    const auto pinch = [] {
+        PinchGestureMonitor& monitor = PinchGestureMonitor::shared();
+        monitor.handleGesture(PinchGestureMonitor::phaseBegan, 0);
+        monitor.handleGesture(0x4, -0.2);
+        monitor.handleGesture(0x4, -0.2);
+        monitor.handleGesture(PinchGestureMonitor::phaseEnded, 0);
+    };
+    desktop.input().setPointerPosition(QPointF(dock.frameGeometry().topLeft()) + QPointF(5, 5) + QPointF(3000, 0));
+    pinch();
+    advance(100ms);
+    EXPECT_FALSE(desktop.workspace().requests().contains({SimWorkspace::Request::hide, termPid}));
+
+    desktop.input().setPointerPosition(QRectF(dock.frameGeometry()).center());
+    pinch();
+    advance(100ms);
+    EXPECT_TRUE(desktop.workspace().requests().contains({SimWorkspace::Request::hide, termPid}));
+    cell->hoverGestures().hoverChanged(false);
+}
+
+TEST_F(AppIconPreviewWorld, a_swipe_toward_the_icon_fires_once_per_gesture_and_a_wheel_or_open_shelf_passes) {
+    SettingsStore::write(
+        SettingsKeys::iconGestureBindings(),
+        IconGestureBindings{IconGestureAction::none, IconGestureAction::none, IconGestureAction::showWindowPreviews});
+    makeCell(launch(2));
+    registerFrame();
+    cell->hoverGestures().hoverChanged(true);
+    advance(100ms);
+    ASSERT_TRUE(router.selectiveOverlayHandler());
+    const auto ticks = [this] { return haptics.performed().count(platform::HapticPattern::levelChange); };
+    const auto swipe = [this](double delta, ScrollPhase phase = ScrollPhase::changed,
+                              ScrollInput::Device device = ScrollInput::Device::fluidGesture) {
+        ScrollInput input;
+        input.device = device;
+        input.delta = delta;
+        input.phase = phase;
+        return router.selectiveOverlayHandler()(input);
+    };
+    EXPECT_FALSE(swipe(-40, ScrollPhase::changed, ScrollInput::Device::wheel));
+    EXPECT_TRUE(swipe(-10, ScrollPhase::began));
+    EXPECT_TRUE(swipe(-20));
+    EXPECT_EQ(ticks(), 0) << "-30 is not below -30";
+    EXPECT_TRUE(swipe(-1));
+    EXPECT_TRUE(swipe(-50));
+    EXPECT_FALSE(swipe(5));
+    EXPECT_FALSE(swipe(0, ScrollPhase::ended));
+    EXPECT_EQ(ticks(), 1);
+    advance(1s);
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID()) << "the bound action showed the previews";
+    panels.hide(false, false);
+
+    // A new gesture fires again; with the shelf drawer open nothing is taken.
+    EXPECT_TRUE(swipe(-31, ScrollPhase::began));
+    EXPECT_EQ(ticks(), 2);
+    expansion.setState(DockExpansionController::ExpansionState::superExpanded);
+    EXPECT_FALSE(swipe(-40, ScrollPhase::began));
+    EXPECT_EQ(ticks(), 2);
+    cell->hoverGestures().hoverChanged(false);
+}
+
+TEST_F(AppIconPreviewWorld, a_middle_click_on_a_window_bound_icon_closes_that_window_only) {
+    const platform::RunningApp app = launch(2);
+    makeCell(app, windowIDs.value(1));
+    ASSERT_TRUE(cell->icon()->inputs().onMiddleClick);
+    cell->icon()->inputs().onMiddleClick();
+    advance(2s);
+    EXPECT_TRUE(desktop.workspace().runningApplication(termPid));
+    EXPECT_FALSE(facade->storedWindow(windowIDs.value(1)));
+    EXPECT_TRUE(facade->storedWindow(windowIDs.value(0)));
+}
+
+TEST_F(AppIconPreviewWorld, hover_activation_reads_the_menu_bar_ahead_once_within_ten_seconds) {
+    MenuBarService menus(desktop.platform());
+    MenuBarService::setShared(&menus);
+    makeCell(launch(1));
+    ASSERT_TRUE(cell->icon()->inputs().onHoverActivated);
+    cell->icon()->inputs().onHoverActivated();
+    EXPECT_TRUE(menus.isReading(termPid));
+    cell->icon()->inputs().onHoverActivated(); // under way
+    settleAll();
+    cell->icon()->inputs().onHoverActivated(); // fresh
+    EXPECT_EQ(menus.readsStarted(), 1);
+    advance(11s);
+    cell->icon()->inputs().onHoverActivated();
+    EXPECT_EQ(menus.readsStarted(), 2);
+    MenuBarService::setShared(nullptr);
+}
+
+} // namespace
+} // namespace quayline

@@ -1,0 +1,180 @@
+// A long press on a running xterm's icon in a real dock window on a private X server: the preview panel is
+// mapped beside the icon with a card for each of the xterm's windows.
+
+#include "core/ScreenIdentity.h"
+#include "dock/bar/DockView.h"
+#include "dock/windows/DockContainerView.h"
+#include "dock/windows/FloatingNSWindow.h"
+#include "dock/windows/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/Paneforge.h"
+#include "paneforge/facade/AppWindowState.h"
+#include "panels/host/DismissalContainer.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "platform/Platform.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <signal.h>
+
+namespace quayline {
+namespace {
+
+using quayline::test::waitUntil;
+
+class AppIconPreviewsX11Test : public test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+        m_profiles = std::make_unique<DockProfileManager>(*m_platform);
+        DockProfileManager::setShared(m_profiles.get());
+        m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
+        ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
+        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
+        paneforge::Paneforge::setShared(m_facade.get());
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_service->configurePaneforge();
+        m_panels = std::make_unique<PanelCoordinator>(*m_platform);
+        PanelCoordinator::setShared(m_panels.get());
+        DockLiveWindowPreviewPanel::registerWith(*m_panels);
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {});
+    }
+    void TearDown() override {
+        if (m_panels) m_panels->hide(false, true);
+        m_window.reset();
+        PanelCoordinator::setShared(nullptr);
+        m_panels.reset();
+        m_service.reset();
+        if (m_facade) m_facade->stopTracking();
+        paneforge::Paneforge::setShared(nullptr);
+        DockProfileManager::setShared(nullptr);
+        m_facade.reset();
+        m_profiles.reset();
+        X11PlatformTest::TearDown();
+    }
+
+    DockView& startDock() {
+        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
+        const QRectF frame(0, 0, screen.frame.width(), 204);
+        m_window = std::make_unique<FloatingNSWindow>(*m_platform, frame);
+        auto* tracker = new WindowMouseTracker();
+        auto* layout = new QVBoxLayout(tracker);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DockContainerView::Inputs inputs;
+        inputs.screen = screen;
+        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
+        inputs.quaylineService = m_service.get();
+        inputs.panelCoordinator = m_panels.get();
+        m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
+        layout->addWidget(m_container);
+        m_window->setContentView(tracker);
+        m_window->setFrame(frame, true);
+        m_window->orderFrontRegardless();
+        return m_container->dockView();
+    }
+
+    std::optional<DockView::CellSnapshot> cellFor(pid_t pid) const {
+        QString id;
+        for (const DockAppState& state : m_container->dockView().resolvedUnpinnedIcons())
+            if (state.pid == pid) id = state.id;
+        for (const DockView::CellSnapshot& cell : m_container->dockView().cellSnapshots())
+            if (!id.isEmpty() && cell.id == id) return cell;
+        return std::nullopt;
+    }
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+    // What the X server says of a window: mapped and viewable.
+    bool isViewable(WId window) const {
+        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        return out && out->contains("Map State: IsViewable");
+    }
+
+    test::TemporarySettingsStore m_store;
+    test::XvfbSession::StartedClient m_keeper;
+    std::unique_ptr<DockProfileManager> m_profiles;
+    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<QuaylineService> m_service;
+    std::unique_ptr<PanelCoordinator> m_panels;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_container = nullptr;
+};
+
+TEST_F(AppIconPreviewsX11Test,
+       a_long_press_on_a_running_xterm_maps_the_preview_panel_beside_it_with_a_card_per_window) {
+    DockView& dock = startDock();
+    std::vector<test::XvfbSession::StartedClient> xterms;
+    for (int i = 0; i < 3; ++i) {
+        xterms.push_back(session().startClientWindow(QStringLiteral("xterm"), {}));
+        ASSERT_NE(xterms.back().window, 0u) << session().errorMessage().toStdString();
+    }
+    const pid_t first = xterms.front().pid;
+    const auto windowCount = [&] {
+        paneforge::AppWindowState* state = m_facade->appState(first);
+        return state ? state->windowCount() : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cellFor(first).has_value() && windowCount() == 3; }, std::chrono::seconds(20)))
+        << windowCount() << " windows";
+    // The frame registry knows the icon once the bar has laid it out.
+    ASSERT_TRUE(waitUntil([&] { return cellFor(first) && !cellFor(first)->frame.isEmpty(); }));
+    const QRectF cell = cellFor(first)->frame;
+    const QPoint centre = dock.mapToGlobal(cell.center()).toPoint();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    // Held past the long-press delay (0.3 s): the panel opens while the button is down.
+    const bool opened = waitUntil([&] {
+        DismissalContainer* panel = m_panels->currentContainer();
+        return panel && panel->isVisible() && isViewable(panel->winId());
+    });
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(opened) << "no preview panel mapped";
+
+    DismissalContainer* panel = m_panels->currentContainer();
+    auto* previews = qobject_cast<DockLiveWindowPreviewPanel*>(panel->content());
+    ASSERT_TRUE(previews);
+    EXPECT_EQ(previews->cards().size(), 3);
+    QList<qint64> shown, started;
+    for (const WindowPreviewCard* card : previews->cards())
+        shown.append(card->preview().windowId);
+    for (const auto& xterm : xterms)
+        started.append(qint64(xterm.window));
+    std::sort(shown.begin(), shown.end());
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(shown, started) << "a card for each xterm window";
+
+    // Beside the icon: above it on a bottom dock, centred on it, as the X server has it.
+    const auto geometry = session().run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("getwindowgeometry"), QString::number(panel->winId())});
+    ASSERT_TRUE(geometry);
+    const QRect placed = panel->frameGeometry();
+    const QRect icon(dock.mapToGlobal(cell.topLeft()).toPoint(), cell.size().toSize());
+    EXPECT_LE(placed.bottom(), icon.top()) << placed.bottom() << " vs " << icon.top();
+    EXPECT_GE(placed.bottom(), icon.top() - 40);
+    EXPECT_NEAR(placed.center().x(), icon.center().x(), 2);
+    EXPECT_TRUE(geometry->contains(QStringLiteral("Position: %1,%2").arg(placed.x()).arg(placed.y()).toUtf8()))
+        << geometry->constData();
+    // The pointer still rests on the icon: the panel is the icon's and stays.
+    ASSERT_TRUE(m_panels->currentlyDisplayedID());
+    EXPECT_TRUE(m_panels->currentlyDisplayedID()->startsWith(cellFor(first)->id));
+    EXPECT_FALSE(m_panels->currentlyDisplayedID()->endsWith(QStringLiteral("-actions")));
+
+    for (const auto& xterm : xterms)
+        ::kill(xterm.pid, SIGTERM);
+}
+
+} // namespace
+} // namespace quayline
