@@ -314,6 +314,21 @@ TEST_F(AppIconPreviewWorld, the_panel_gets_the_load_sampled_over_the_fetch) {
     EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
 }
 
+TEST_F(AppIconPreviewWorld, statistics_that_arrive_after_the_actions_panel_opened_show_nothing) {
+    AppStateIconView& view = makeCell(launch(2));
+    registerFrame();
+    view.icon()->inputs().onLongPress();
+    settleAll(); // fetched; the sample still runs
+    PanelCoordinator::DismissalContainerRequest actions;
+    actions.id = iconID() + QStringLiteral("-actions");
+    actions.content = new QWidget;
+    panels.showInDismissalContainer(std::move(actions));
+    advance(1s);
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID() + QStringLiteral("-actions"));
+    EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
+    EXPECT_EQ(log(QStringLiteral("[DockPreview]")), QStringList{QStringLiteral("fetched - count=2 ms=0.0")});
+}
+
 TEST_F(AppIconPreviewWorld, choosing_a_card_focuses_its_window_and_closes_the_panel) {
     AppStateIconView& view = makeCell(launch(3));
     registerFrame();
