@@ -4,9 +4,12 @@
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
+#include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockIconHoverSuppression.h"
+#include "dock/bar/DockNavController.h"
 #include "dock/bar/DockScrollRouter.h"
+#include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
@@ -27,6 +30,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
+#include "settings/store/ClickKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -35,6 +39,7 @@
 #include "support/TemporarySettingsStore.h"
 
 #include <QThreadPool>
+#include <QUuid>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -134,6 +139,8 @@ protected:
         in.magnificationCoordinator = &magnification;
         in.environment.frameRegistry = &registry;
         in.environment.panels = &panels;
+        in.navController = navigation;
+        in.keyboardIndex = 0;
         if (withScreen) in.panelScreen = desktop.platform().displays().displays().value(0);
         cell = std::make_unique<AppStateIconView>(desktop.platform(), std::move(in));
         return *cell;
@@ -167,6 +174,7 @@ protected:
     MagnificationCoordinator magnification{desktop.platform()};
     DockSettings settings;
     QList<platform::WindowId> windowIDs;
+    DockNavController* navigation = nullptr;
     std::unique_ptr<AppStateIconView> cell;
 };
 
@@ -217,7 +225,9 @@ TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_pass
     EXPECT_EQ(view.icon()->inputs().indicatorLabel.value_or(QString()),
               c.noWindowsLabel ? QStringLiteral("No Windows") : QString());
     // A panel that does not open keeps no statistics.
-    if (c.expectedCards < 0) EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
+    if (c.expectedCards < 0) {
+        EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
+    }
     EXPECT_EQ(log(QStringLiteral("[DockPreview]")), c.dockPreviewLog);
     const QStringList preview = log(QStringLiteral("[Preview]")).filter(QStringLiteral("showPanel"));
     ASSERT_EQ(preview.size(), c.previewLog.size()) << preview.join(u'\n').toStdString();
@@ -327,6 +337,37 @@ TEST_F(AppIconPreviewWorld, statistics_that_arrive_after_the_actions_panel_opene
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID() + QStringLiteral("-actions"));
     EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
     EXPECT_EQ(log(QStringLiteral("[DockPreview]")), QStringList{QStringLiteral("fetched - count=2 ms=0.0")});
+}
+
+TEST_F(AppIconPreviewWorld, a_keyboard_request_for_the_icon_opens_its_panel_and_the_end_of_the_request_closes_it) {
+    SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+    KeyboardInputRouter keys(desktop.platform());
+    DockNavController nav(desktop.platform(), keys);
+    navigation = &nav;
+    const platform::RunningApp app = launch(3);
+    DockNavController::ScreenNavData data;
+    data.itemCount = 1;
+    data.isIndexPreviewable = [](int) { return true; };
+    data.iconIndexToAppKey = [app](int) { return std::optional<QString>(app.bundleIdentifier); };
+    data.appKeyToIconIndex = [](const QString&) { return std::optional<int>(0); };
+    const platform::Displays& displays = desktop.platform().displays();
+    nav.registerScreenNavData(ScreenIdentity::stableIdentifier(displays, ScreenIdentity::screenUnderMouse(displays)),
+                              QUuid::createUuid(), data);
+    makeCell(app);
+    registerFrame();
+
+    nav.startPreviewNavigator(true);
+    advance(1s);
+    ASSERT_EQ(nav.popoverRequestIndex(), 0);
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
+    EXPECT_EQ(nav.popoverWindowCount(), 3) << "navigation was handed the previews";
+    // Log lines and capture prefetches belong to the pointer's path only.
+    EXPECT_TRUE(log(QStringLiteral("[DockPreview]")).isEmpty());
+
+    nav.resetPreviewState();
+    advance(1s);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    cell.reset();
 }
 
 TEST_F(AppIconPreviewWorld, choosing_a_card_focuses_its_window_and_closes_the_panel) {
