@@ -1,6 +1,7 @@
 #include "dock/cells/AppIconPreviewPlacement.h"
 
 #include "core/DebugLogger.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
