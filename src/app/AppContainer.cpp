@@ -13,6 +13,7 @@
 #include "paneforge/Paneforge.h"
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
+#include "panels/control/ControlPanelDrawer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/preview/DockLiveWindowPreviewPanel.h"
 #include "platform/Platform.h"
@@ -37,8 +38,7 @@ bool bareKeyShortcutLiveOnMainThread() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) return bareKeyShortcutLive();
     bool live = false;
-    QMetaObject::invokeMethod(
-        app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
     return live;
 }
 
@@ -140,6 +140,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         m_panelCoordinator = std::make_unique<PanelCoordinator>(m_platform);
         PanelCoordinator::setShared(m_panelCoordinator.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
+        ControlPanelDrawer::registerWith(*m_panelCoordinator);
     }
     return *m_panelCoordinator;
 }

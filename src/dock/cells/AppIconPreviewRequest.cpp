@@ -145,9 +145,9 @@ QList<WindowPreview> AppIconPreviewRequest::fetchPreviews() const {
     const AppStateIconView::Inputs& in = m_cell.inputs();
     QuaylineService* service = in.quaylineService;
     if (!service) return {};
-    return previewsMatchingBoundWindow(
-        in.state.windowID,
-        service->fetchWindowPreviews(in.state.bundleIdentifier, in.state.runningApp, true, PreviewContext::dockPreview));
+    return previewsMatchingBoundWindow(in.state.windowID,
+                                       service->fetchWindowPreviews(in.state.bundleIdentifier, in.state.runningApp,
+                                                                    true, PreviewContext::dockPreview));
 }
 
 std::shared_ptr<ProcessStats::Sampling> AppIconPreviewRequest::startProcessStatsTask(ProcessStats::Done done) {

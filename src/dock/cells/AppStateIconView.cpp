@@ -9,6 +9,7 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
+#include "dock/cells/ClickActionFlight.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/AXUIElement.h"
@@ -54,7 +55,7 @@ void logTap(const char* message, const QString& details) {
 }
 
 // A window click action, run with a copy of what it needs so that it ends even when the cell is rebuilt or
-// gone meanwhile; every path clears the in-flight flag.
+// gone meanwhile; every path ends its flight.
 struct WindowClickTask {
     platform::Platform* platform = nullptr;
     QPointer<paneforge::Paneforge> facade;
@@ -64,7 +65,8 @@ struct WindowClickTask {
     DockClickAction clickAction = DockClickAction::cycleWindows;
     SingleWindowFallback fallback = SingleWindowFallback::doNothing;
     WindowCyclingApp cycling;
-    std::shared_ptr<bool> inFlight;
+    std::shared_ptr<ClickActionFlight> flights;
+    ClickActionFlight::Flight flight = 0;
 
     bool hides() const { return clickAction == DockClickAction::hide; }
     bool isActive(const platform::RunningApp& app) const {
@@ -74,7 +76,7 @@ struct WindowClickTask {
     bool isHidden(const platform::RunningApp& app) const {
         return platform->workspace().runningApplication(app.pid).value_or(app).isHidden;
     }
-    void finish() const { *inFlight = false; }
+    void finish() const { flights->finish(flight); }
     void cycle() const {
         if (WindowCycler* cycler = WindowCycler::shared())
             cycler->cycle(cycling);
@@ -216,7 +218,8 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.idScope + inputs.state.id)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
-    , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
+    , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler()))
+    , m_clickFlights(std::make_shared<ClickActionFlight>(platform.scheduler())) {
     if (!m_inputs.settings) m_inputs.settings = std::make_shared<const DockSettings>(DockSettings::load());
     QObject::connect(m_optimisticLaunch.get(), &OptimisticLaunchGate::isLaunchingChanged, &m_connections,
                      [this] { refreshIcon(); });
@@ -690,11 +693,11 @@ void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
 
 void AppStateIconView::runClickActionTask(const platform::RunningApp& app, bool singleWindow) {
     const DockAppState& state = m_inputs.state;
-    if (*m_clickActionInFlight) {
+    const std::optional<ClickActionFlight::Flight> flight = m_clickFlights->begin();
+    if (!flight) {
         logTap("drop click (toggle in flight)", QStringLiteral("key=") + state.key);
         return;
     }
-    *m_clickActionInFlight = true;
     const DockSettings& settings = this->settings();
     platform::Platform* platform = &m_platform;
     const DockAppState copy = state;
@@ -711,13 +714,11 @@ void AppStateIconView::runClickActionTask(const platform::RunningApp& app, bool 
                     .runningApp = state.runningApp,
                     .windowID = state.windowID,
                     .activateOrLaunch = [platform, copy, open] { copy.activateOrLaunch(*platform, open); }},
-        .inFlight = m_clickActionInFlight};
+        .flights = m_clickFlights,
+        .flight = *flight};
     // The task is the cell's no longer: it runs to its end even when the cell goes meanwhile.
     QObject* application = QCoreApplication::instance();
-    if (!application) {
-        *m_clickActionInFlight = false;
-        return;
-    }
+    if (!application) return task.finish();
     QMetaObject::invokeMethod(
         application,
         [task, app, singleWindow] {

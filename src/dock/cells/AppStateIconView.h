@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/FrontmostAppReader.h"
 #include "dock/cells/LaunchingAppReader.h"
@@ -115,7 +116,7 @@ public:
     bool isFocused() const { return m_isFocused; }
     bool isLaunching() const { return m_isLaunching; }
     OptimisticLaunchGate& optimisticLaunch() const { return *m_optimisticLaunch; }
-    bool clickActionInFlight() const { return *m_clickActionInFlight; }
+    bool clickActionInFlight() const { return m_clickFlights->isInFlight(); }
 
     // The click: multi-selection with Command (Super), else launch, reopen, focus, cycle or the click action.
     void handleTap(Qt::KeyboardModifiers modifiers);
@@ -166,7 +167,7 @@ private:
     bool m_isLaunching = false;
     bool m_noWindowsTooltip = false;
     std::unique_ptr<OptimisticLaunchGate> m_optimisticLaunch;
-    std::shared_ptr<bool> m_clickActionInFlight = std::make_shared<bool>(false);
+    std::shared_ptr<ClickActionFlight> m_clickFlights;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0); // later work on this cell checks it
     std::function<void()> m_requestPreviews;
     std::function<void()> m_onHoverActivated;

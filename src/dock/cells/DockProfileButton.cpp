@@ -204,8 +204,12 @@ void DockProfileButton::openDrawer() {
         m_isPanelOpen = false;
         update();
     };
+    ControlPanelDrawerSource drawer;
+    drawer.screen = m_inputs.panelScreen;
+    drawer.expansionController = m_inputs.expansionController;
+    drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
     // The drawer's content registers with the host from above; until it does, the host holds its place.
-    host->showInDismissalContainer(std::move(request));
+    host->showControlPanelDrawer(std::move(request), std::move(drawer));
     update();
 }
 

@@ -151,9 +151,12 @@ QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& sour
     return found != m_contentBuilders.end() ? found->second(source) : nullptr;
 }
 
-void PanelCoordinator::showControlPanelDrawer(ShowRequest request) {
-    if (!request.anchorFrameKey) request.anchorFrameKey = request.id;
-    show(std::move(request));
+void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer) {
+    if (m_currentlyDisplayedID == request.id && m_currentContainer && m_currentContainer->isVisible()) return;
+    if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
+    if (!request.content)
+        request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
+    showInDismissalContainer(std::move(request));
 }
 
 void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest request) {

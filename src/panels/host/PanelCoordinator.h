@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/MagnificationPopoverRegistry.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
@@ -67,8 +68,6 @@ public:
     // Shows the panel, replacing another one; a show of the id already visible changes nothing (and drops
     // the content it brought).
     void show(ShowRequest request);
-    // The control panel drawer: the same show, anchored under the id when no anchor key is given.
-    void showControlPanelDrawer(ShowRequest request);
     // The dismissal of a panel's container: hides the current panel, animated when `panelDismissDelay` > 0.
     static std::function<void()> dismissFromContainer(PanelCoordinator* coordinator);
     // The container of the panel on screen (null when none).
@@ -80,6 +79,13 @@ public:
     using ContentBuilder = std::function<QWidget*(const std::any& source)>;
     void registerContent(const QString& kind, ContentBuilder builder);
     QWidget* makeContent(const QString& kind, const std::any& source) const;
+    // The same for a kind whose record is a Source: a value of another type builds nothing.
+    template <typename Source, typename Build> void registerContentFor(const QString& kind, Build build) {
+        registerContent(kind, [build = std::move(build)](const std::any& value) -> QWidget* {
+            const auto* source = std::any_cast<Source>(&value);
+            return source ? build(*source) : nullptr;
+        });
+    }
 
     // Whether the shown panel was asked to draw its background.
     bool currentShowsBackground() const { return m_currentShowsBackground; }
@@ -105,6 +111,10 @@ public:
         QWidget* content = nullptr; // the host takes it
     };
     void showInDismissalContainer(DismissalContainerRequest request);
+    // The control panel drawer in its dismissal container, anchored under the id when no anchor key is given:
+    // the content registered under ControlPanelDrawerSource::panelKind, built from the drawer's source. A show
+    // of the id already visible changes nothing.
+    void showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer);
     // The content of the panel on screen (null when none); the host owns it.
     QWidget* currentPanel() const { return m_currentPanel; }
 

@@ -115,11 +115,9 @@ void DockLiveWindowPreviewPanel::refresh() {
 }
 
 void DockLiveWindowPreviewPanel::registerWith(PanelCoordinator& host) {
-    host.registerContent(QString::fromLatin1(DockLiveWindowPreviewSource::panelKind),
-                         [](const std::any& value) -> QWidget* {
-                             const auto* source = std::any_cast<DockLiveWindowPreviewSource>(&value);
-                             return source ? new DockLiveWindowPreviewPanel(*source) : nullptr;
-                         });
+    host.registerContentFor<DockLiveWindowPreviewSource>(
+        QString::fromLatin1(DockLiveWindowPreviewSource::panelKind),
+        [](const DockLiveWindowPreviewSource& source) { return new DockLiveWindowPreviewPanel(source); });
 }
 
 } // namespace quayline

@@ -17,7 +17,7 @@ public:
         QStringList arguments;
         QString executablePath; // empty: unreadable
         std::optional<std::uint64_t> resourceCoalition;
-        std::optional<TaskUsage> usage; // none: unreadable
+        std::optional<TaskUsage> usage = std::nullopt; // none: unreadable
     };
 
     SimProcessTable() = default;

@@ -14,6 +14,7 @@
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/MenuBarService.h"
+#include "dock/magnification/MagnificationPauses.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "model/IconGestureKeys.h"
 #include "model/PinchGestureMonitor.h"
@@ -222,8 +223,7 @@ TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_pass
         ASSERT_TRUE(previewPanel());
         EXPECT_EQ(previewPanel()->cards().size(), c.expectedCards);
     }
-    EXPECT_EQ(view.icon()->inputs().indicatorLabel.value_or(QString()),
-              c.noWindowsLabel ? QStringLiteral("No Windows") : QString());
+    EXPECT_EQ(view.icon()->inputs().name == QStringLiteral("No Windows"), c.noWindowsLabel);
     // A panel that does not open keeps no statistics.
     if (c.expectedCards < 0) {
         EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
@@ -235,7 +235,8 @@ TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_pass
         EXPECT_TRUE(preview[i].startsWith(c.previewLog[i])) << preview[i].toStdString();
 }
 
-const QString guardIcon = QStringLiteral("iconId=org.example.Term");
+// An unpinned cell's icon id is its state id twice.
+const QString guardIcon = QStringLiteral("iconId=org.example.Term-org.example.Term");
 
 INSTANTIATE_TEST_SUITE_P(
     Guards, PreviewGuardTest,
@@ -302,6 +303,27 @@ TEST_F(AppIconPreviewWorld, a_second_long_press_while_the_panel_shows_fetches_no
     view.setInputs(std::move(in));
     EXPECT_FALSE(view.icon()->inputs().onLongPress);
 }
+
+class PreviewMagnificationTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_while_it_shows) {
+    const bool keepsLive = GetParam();
+    settings.keepMagnificationWithPanels = keepsLive;
+    AppStateIconView& view = makeCell(launch(2));
+    registerFrame();
+    view.icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
+    // Paused while the panel shows, or kept live but frozen under it.
+    EXPECT_EQ(magnification.isPaused(), !keepsLive);
+    EXPECT_EQ(magnification.pauses().frozenLivePopoverIDs().size(), keepsLive ? 1 : 0);
+
+    panels.hide(false, false);
+    EXPECT_FALSE(magnification.isPaused());
+    EXPECT_TRUE(magnification.pauses().frozenLivePopoverIDs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepMagnificationWithPanels, PreviewMagnificationTest, ::testing::Bool());
 
 TEST_F(AppIconPreviewWorld, the_panel_gets_the_load_sampled_over_the_fetch) {
     AppStateIconView& view = makeCell(launch(2));

@@ -9,6 +9,7 @@
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/AppGroupBadgeReader.h"
+#include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/OptimisticLaunchGate.h"
 #include "dock/cells/PreviewsMatchingBoundWindow.h"
 #include "dock/cells/WindowStateReader.h"
@@ -97,6 +98,69 @@ TEST(OptimisticLaunchGate, a_gate_released_while_launching_cancels_its_time_out)
     gate.reset();
     EXPECT_TRUE(desktop.advance(11s)); // nothing touches the gone gate
 }
+
+// ---- the window click action in flight ----
+
+struct FlightStep {
+    enum Op { begin, finish, wait } op;
+    int flight = 0;     // begin: which flight it starts (0: expected to be dropped); finish: which one ends
+    double seconds = 0; // wait
+    bool inFlight = false;
+};
+
+struct FlightCase {
+    const char* name;
+    std::vector<FlightStep> steps;
+};
+
+class ClickActionFlightTest : public ::testing::TestWithParam<FlightCase> {};
+
+TEST_P(ClickActionFlightTest, one_action_at_a_time_and_none_blocks_the_clicks_past_its_time_out) {
+    SimDesktop desktop;
+    const auto flights = std::make_shared<ClickActionFlight>(desktop.platform().scheduler());
+    std::map<int, ClickActionFlight::Flight> started;
+    int index = 0;
+    for (const FlightStep& step : GetParam().steps) {
+        if (step.op == FlightStep::begin) {
+            const std::optional<ClickActionFlight::Flight> flight = flights->begin();
+            EXPECT_EQ(flight.has_value(), step.flight != 0) << "step " << index;
+            if (flight) started[step.flight] = *flight;
+        }
+        if (step.op == FlightStep::finish) flights->finish(started.at(step.flight));
+        if (step.op == FlightStep::wait)
+            desktop.advance(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(step.seconds)));
+        EXPECT_EQ(flights->isInFlight(), step.inFlight) << "after step " << index;
+        ++index;
+    }
+}
+
+using F = FlightStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickActionFlightTest,
+    ::testing::Values(
+        FlightCase{"a_click_while_one_runs_is_dropped_and_its_completion_frees_the_next",
+                   {{F::begin, 1, 0, true}, {F::begin, 0, 0, true}, {F::finish, 1, 0, false}, {F::begin, 2, 0, true}}},
+        FlightCase{"a_completion_that_never_comes_frees_the_clicks_after_three_seconds",
+                   {{F::begin, 1, 0, true},
+                    {F::wait, 0, 2.9, true},
+                    {F::begin, 0, 0, true},
+                    {F::wait, 0, 0.2, false},
+                    {F::begin, 2, 0, true}}},
+        FlightCase{"a_late_completion_after_the_time_out_leaves_the_next_flight_alone",
+                   {{F::begin, 1, 0, true},
+                    {F::wait, 0, 3.1, false},
+                    {F::begin, 2, 0, true},
+                    {F::finish, 1, 0, true},
+                    {F::finish, 2, 0, false}}},
+        FlightCase{"a_completion_in_time_takes_its_time_out_along",
+                   {{F::begin, 1, 0, true},
+                    {F::wait, 0, 2, true},
+                    {F::finish, 1, 0, false},
+                    {F::begin, 2, 0, true},
+                    {F::wait, 0, 2, true},
+                    {F::wait, 0, 1.1, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreviewsMatchingBoundWindow, a_bound_window_narrows_the_previews_to_its_own) {
     const QList<WindowPreview> previews{{.windowId = 7}, {.windowId = 9}, {.windowId = 7}};

@@ -319,9 +319,9 @@ TEST_F(MagnificationPausesTest,
 
 TEST_F(MagnificationPausesTest, a_panel_the_host_shows_over_the_dock_holds_magnification_while_it_shows) {
     PanelCoordinator panels(desktop.platform());
-    const auto show = [&](bool keepsLive) {
+    const auto show = [&](bool keepsLive, const QString& id = QStringLiteral("actions")) {
         PanelCoordinator::DismissalContainerRequest request;
-        request.id = QStringLiteral("actions");
+        request.id = id;
         request.magnificationCoordinator = coordinator.get();
         request.keepsMagnificationLive = keepsLive;
         panels.showInDismissalContainer(std::move(request));
@@ -335,7 +335,7 @@ TEST_F(MagnificationPausesTest, a_panel_the_host_shows_over_the_dock_holds_magni
     EXPECT_FALSE(coordinator->isPaused());
     EXPECT_EQ(pauses().frozenLivePopoverIDs().size(), 1);
     // Showing another panel hides this one first.
-    show(false);
+    show(false, QStringLiteral("other"));
     EXPECT_TRUE(pauses().frozenLivePopoverIDs().isEmpty());
     EXPECT_TRUE(coordinator->isPaused());
 
