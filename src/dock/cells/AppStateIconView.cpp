@@ -23,8 +23,6 @@
 
 #include <QCoreApplication>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace quayline {

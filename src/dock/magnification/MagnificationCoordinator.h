@@ -323,8 +323,7 @@ public:
         return m_nudgeHosts.registerHost(host, position, edge);
     }
 
-    // Points per second, written by the pointer tracking.
-    double smoothedCursorSpeed() const { return m_smoothedCursorSpeed; }
+    // Points per second; the pointer tracking measures it, tests set it.
     void setSmoothedCursorSpeed(double speed) { m_smoothedCursorSpeed = speed; }
     // The icon that shows the hover look; a previous holder is cleared at once.
     void setVisualHover(const QString& id, std::function<void()> clear);
