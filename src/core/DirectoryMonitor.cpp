@@ -79,10 +79,22 @@ using directory_monitor_detail::Continuation;
 
 namespace {
 
-// Everything a vnode watch of a kernel event source reports: writes, links, renames, attributes,
-// deletion and growth, of the node and (for a folder) of its entries.
+// Writes, links, renames, attributes, deletion and growth, of the node and (for a folder) of its entries. The
+// kernel keeps one mask per node for all its users, so each handle picks what it hears (see Hears).
 constexpr uint32_t watchMask =
     IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+enum class Hears {
+    everything,
+    // The node itself and, for a folder, its entries as entries: added, removed, renamed, their attributes
+    // changed. A write into an entry is no change of the folder.
+    nodeAndEntries,
+};
+
+bool isHeard(Hears hears, uint32_t mask, const QString& name) {
+    if (hears == Hears::everything || name.isEmpty()) return true; // no name: the node itself, or an overflow
+    return !(mask & IN_MODIFY);
+}
 
 // A tree watch covers at most this many folders, so one watch of a huge tree cannot use up the
 // user's kernel watches; deeper folders beyond it go unwatched.
@@ -123,7 +135,7 @@ public:
     }
 
     // A handle, or -1 (errno says why).
-    int add(const QString& path, EventHandler onEvent, BatchHandler onBatchEnd) {
+    int add(const QString& path, EventHandler onEvent, BatchHandler onBatchEnd, Hears hears = Hears::everything) {
         if (m_fd < 0) {
             errno = m_openError;
             return -1;
@@ -131,7 +143,7 @@ public:
         const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), watchMask);
         if (wd < 0) return -1;
         const int handle = m_nextHandle++;
-        m_handles.emplace(handle, Handle{wd, std::move(onEvent), std::move(onBatchEnd)});
+        m_handles.emplace(handle, Handle{wd, std::move(onEvent), std::move(onBatchEnd), hears});
         m_users[wd].insert(handle);
         return handle;
     }
@@ -157,6 +169,7 @@ private:
         int wd;
         EventHandler onEvent;
         BatchHandler onBatchEnd;
+        Hears hears;
     };
 
     InotifyEngine() {
@@ -214,9 +227,10 @@ private:
         const auto found = m_handles.find(handle);
         if (found == m_handles.end()) return;
         const BatchHandler group = found->second.onBatchEnd;
+        const bool heard = isHeard(found->second.hears, mask, name);
         if (found->second.onEvent) found->second.onEvent(mask, name);
         // The kernel's farewell to a watch it dropped is no change of its own.
-        if (!(mask & IN_IGNORED)) touch(group);
+        if (!(mask & IN_IGNORED) && heard) touch(group);
     }
 
     int m_fd = -1;
@@ -532,7 +546,7 @@ std::unique_ptr<DirectoryChangeStream> DirectoryMonitor::watch(const QString& pa
         int handle = -1;
         runOnMainThreadAndWait([&] {
             auto group = std::make_shared<std::function<void()>>(std::move(eventAction));
-            handle = InotifyEngine::instance().add(path, {}, std::move(group));
+            handle = InotifyEngine::instance().add(path, {}, std::move(group), Hears::nodeAndEntries);
         });
         if (handle < 0) return std::nullopt;
         return [handle] { runOnMainThread([handle] { InotifyEngine::instance().remove(handle); }); };

@@ -53,7 +53,8 @@ public:
 
     // One file or folder as a node: changes to it (for a folder, entries added, removed or renamed),
     // its attributes, and its own deletion or renaming, after which the old node is still watched and
-    // reports nothing more. A path that cannot be watched gives a stream that finishes at once.
+    // reports nothing more. Writing into a file of a folder is no change of the folder (changing the
+    // file's attributes is). A path that cannot be watched gives a stream that finishes at once.
     static std::unique_ptr<DirectoryChangeStream> watch(const QString& path);
 
     // A folder tree watched by its path: anything below it, and the path itself disappearing and

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,6 +96,24 @@ const std::vector<ChangeCase> changeCases = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, EveryKindOfChange, ::testing::ValuesIn(changeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirectoryMonitorTest, a_folder_node_does_not_hear_writes_to_its_entries_that_a_file_node_and_a_tree_hear) {
+    const QString folder = path(QStringLiteral("listing"));
+    const QString entry = folder + QStringLiteral("/a.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(entry));
+    Consumer node(DirectoryMonitor::watch(folder));
+    Consumer file(DirectoryMonitor::watch(entry));
+    Consumer tree(DirectoryMonitor::watchFileSystemEvents(folder, 0));
+
+    ASSERT_TRUE(writeFile(entry, "more"));
+    ASSERT_TRUE(waitUntil([&] { return file.elements >= 1 && tree.elements >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(node.elements, 0);
+    // Events come in order: once the new entry is heard, anything the write gave the folder has come too.
+    ASSERT_TRUE(node.sees([&] { writeFile(folder + QStringLiteral("/b.txt")); }));
+    EXPECT_EQ(node.elements, 1);
+}
 
 TEST_F(DirectoryMonitorTest, consumers_of_one_path_share_one_kernel_watch_until_the_last_one_leaves) {
     const QString folder = path(QStringLiteral("shared"));

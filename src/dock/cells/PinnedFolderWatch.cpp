@@ -1,11 +1,9 @@
 #include "dock/cells/PinnedFolderWatch.h"
 
 #include "core/DirectoryMonitor.h"
+#include "dock/cells/FolderScanQueue.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
-
-#include <QCoreApplication>
-#include <QThreadPool>
 
 namespace quayline {
 
@@ -63,14 +61,8 @@ void PinnedFolderWatch::refresh() {
     ++m_scanCount;
     const quint64 generation = m_generation;
     const std::weak_ptr<bool> alive = m_alive;
-    QThreadPool::globalInstance()->start([this, alive, generation, scanner = m_scanner, path = m_path] {
-        FolderScanResult result = scanner(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, alive, generation, result = std::move(result)]() mutable {
-                if (alive.lock()) apply(generation, std::move(result));
-            },
-            Qt::QueuedConnection);
+    FolderScanQueue::shared().request(m_path, m_scanner, [this, alive, generation](FolderScanResult result) {
+        if (alive.lock()) apply(generation, std::move(result));
     });
 }
 

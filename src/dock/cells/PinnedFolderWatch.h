@@ -23,7 +23,7 @@ namespace quayline {
 class DirectoryChangeStream;
 
 // What a pinned folder cell knows of its folder: the entries of the last successful scan and whether the last
-// scan could list it, kept current by scans on the shared thread pool and a watch of the folder. Events start one
+// scan could list it, kept current by scans on the folder scan queue and a watch of the folder. Events start one
 // rescan 0.3 s after the first of a burst; events while a rescan waits or runs are dropped. While the folder
 // cannot be listed the nearest readable folder above it is watched too, so that a folder that comes back or
 // becomes readable is scanned again; a folder made anew at its path gets a fresh watch. Results of a scan that

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <chrono>
@@ -355,6 +356,53 @@ TEST_F(PinnedFolderCellTest, a_scan_that_hangs_leaves_the_dock_answering_and_a_m
     ASSERT_TRUE(test::waitUntil([&] { return returned == stalled; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(names(*cell->folderContents()), QStringList{"x"});
+}
+
+TEST_F(PinnedFolderCellTest, stalled_scans_hold_only_folder_scan_threads_and_a_stalled_path_is_listed_once_at_a_time) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stalledCalls{0};
+    const PinnedFolderWatch::Scanner scan = [released, &stalledCalls](const QString& path) {
+        if (!path.contains("stalled")) return scanObeyingPermissions(path);
+        ++stalledCalls;
+        released.wait();
+        return scanObeyingPermissions(QFileInfo(path).path());
+    };
+    touch(root.path() + "/x", 1);
+    // A shared pool as small as the stalled paths: the scans must not take any of it.
+    QThreadPool& sharedPool = *QThreadPool::globalInstance();
+    const int sharedThreads = sharedPool.maxThreadCount();
+    sharedPool.setMaxThreadCount(3);
+    std::vector<std::unique_ptr<PinnedItemIcon>> cells;
+    for (int i = 0; i < 3; ++i) // two docks show each stalled folder
+        for (int dock = 0; dock < 2; ++dock)
+            cells.push_back(makeCell(root.path() + "/stalled-" + QString::number(i), scan));
+    ASSERT_TRUE(test::waitUntil([&] { return stalledCalls == 3; }));
+
+    std::atomic<bool> sharedPoolRan{false};
+    sharedPool.start([&] { sharedPoolRan = true; });
+    EXPECT_TRUE(test::waitUntil([&] { return sharedPoolRan.load(); }));
+    auto other = makeCell(root.path(), scan);
+    ASSERT_TRUE(settledScan(other->folderWatch()));
+    EXPECT_EQ(other->itemCount(), 1);
+
+    // A cell that leaves a stalled folder and comes back waits for the listing in flight.
+    PinnedItemIcon::Inputs in = cells[0]->inputs();
+    const DockItem stalledItem = in.item;
+    in.item = DockItem::folder(root.path(), QStringLiteral("Root"));
+    cells[0]->setInputs(in);
+    ASSERT_TRUE(settledScan(cells[0]->folderWatch()));
+    in.item = stalledItem;
+    cells[0]->setInputs(in);
+    EXPECT_EQ(stalledCalls, 3);
+
+    // Each stalled path is listed once more, for all the requests that came while it hung.
+    release.set_value();
+    for (const auto& cell : cells)
+        ASSERT_TRUE(settledScan(cell->folderWatch()));
+    EXPECT_EQ(stalledCalls, 6);
+    EXPECT_EQ(cells[0]->itemCount(), 1);
+    sharedPool.setMaxThreadCount(sharedThreads);
 }
 
 // --- the cell's identity, look and click ---
