@@ -75,7 +75,7 @@ public:
         DockItemIconMetrics iconMetrics;
         double iconSize = 48;
         double adornmentTextSize = 0;
-        int keyboardIndex = 0;
+        std::optional<int> keyboardIndex;
         DockNavController* navController = nullptr;
         std::optional<int> pinnedIndex;
         std::function<void()> onRemove;

@@ -57,7 +57,7 @@ public:
         double iconSize = 48;
         double adornmentTextSize = 0;
         double cardRadius = 0;
-        int keyboardIndex = 0;
+        std::optional<int> keyboardIndex;
         std::optional<int> pinnedIndex;
         DockNavController* navController = nullptr;
         QuaylineService* quaylineService = nullptr;

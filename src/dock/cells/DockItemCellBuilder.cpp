@@ -114,7 +114,7 @@ DockItemCellBuilder::focusable(const QString& key, const QString& iconID, bool p
     if (!content) return nullptr;
     KeyboardFocusableIcon::Inputs inputs;
     inputs.iconId = iconID;
-    inputs.index = m_context.keyboardIndexMap.value(iconID, 0);
+    inputs.index = keyboardIndex(iconID);
     inputs.isPreviewable = previewable;
     inputs.controller = m_context.keyboardNavController;
     inputs.iconSize = m_context.iconSize;
@@ -140,6 +140,12 @@ DockPosition DockItemCellBuilder::effectivePosition() const {
 
 double DockItemCellBuilder::cardRadius() const {
     return 0.18 * m_context.iconSize + m_context.settings->cardCornerRadiusExtra;
+}
+
+std::optional<int> DockItemCellBuilder::keyboardIndex(const QString& iconID) const {
+    const auto found = m_context.keyboardIndexMap.constFind(iconID);
+    if (found == m_context.keyboardIndexMap.constEnd()) return std::nullopt;
+    return *found;
 }
 
 DockProfileManager* DockItemCellBuilder::profileManager() const {
@@ -335,9 +341,8 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedEntryCell(const PinnedIcon
     case Kind::appGroup: {
         const bool previewable = m_context.settings->enableWindowPreviews && icon.kind == Kind::app &&
                                  icon.app.runningApp.has_value() && !icon.app.bundleIdentifier.isEmpty();
-        const int keyboardIndex = m_context.keyboardIndexMap.value(icon.id(), 0);
         top = focusable(key, icon.id(), previewable,
-                        [&] { return iconCellContent(icon, keyboardIndex, entry.index, Region::content); });
+                        [&] { return iconCellContent(icon, keyboardIndex(icon.id()), entry.index, Region::content); });
         break;
     }
     }
@@ -383,7 +388,8 @@ void DockItemCellBuilder::attachReorderDrag(DockItemCell& cell, const QString& i
         std::make_unique<PinnedReorderDragModifier>(m_context.platform->scheduler(), std::move(inputs), cell));
 }
 
-std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIconModel& icon, int keyboardIndex,
+std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIconModel& icon,
+                                                                   std::optional<int> keyboardIndex,
                                                                    std::optional<int> pinnedIndex, Region region) {
     const DockSettings& settings = *m_context.settings;
     const std::shared_ptr<const DockSettings>& shared = m_context.settings;
@@ -584,7 +590,7 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
         inputs.iconSize = m_context.iconSize;
         inputs.adornmentTextSize = settings.adornmentTextSize;
         inputs.cardRadius = cardRadius();
-        inputs.keyboardIndex = m_context.keyboardIndexMap.value(state.id, 0);
+        inputs.keyboardIndex = keyboardIndex(state.id);
         inputs.navController = m_context.keyboardNavController;
         inputs.quaylineService = m_context.quaylineService;
         inputs.settings = m_context.settings;

@@ -129,7 +129,7 @@ public:
     // The cell of one pinned entry with the reorder drag; an anchor gives its block, a boundary nothing.
     Cells pinnedEntryCell(const PinnedIconEntry& entry);
     // The view of one app, folder, file, link, app group, separator, spacer or widget stack item.
-    std::unique_ptr<DockItemCell> iconCellContent(const DockIconModel& icon, int keyboardIndex,
+    std::unique_ptr<DockItemCell> iconCellContent(const DockIconModel& icon, std::optional<int> keyboardIndex,
                                                   std::optional<int> pinnedIndex, Region region);
     // The "unpinned-sep" separator and the running app cells; nothing when the section is hidden.
     Cells runningAppsSection(Region region);
@@ -148,6 +148,8 @@ public:
     DockPosition effectivePosition() const;
     double cardRadius() const;
     QString profileId() const;
+    // The icon's place in keyboard navigation; none for an icon that navigation does not reach.
+    std::optional<int> keyboardIndex(const QString& iconID) const;
     // Hover-to-activate of a cell of that category ("apps", "folders").
     bool hoverActivates(const QString& category) const;
 

@@ -59,7 +59,9 @@ KeyboardFocusableIcon::NavigationState KeyboardFocusableIcon::readController() c
 
 void KeyboardFocusableIcon::navigationChanged(const NavigationState& state, bool focusIndexChanged) {
     const bool navigatedHere = state.isActive && state.isActiveScreen;
-    const bool focused = navigatedHere && state.focusIndex == m_inputs.index;
+    // An icon without an index is never the focused one.
+    const bool focusedHere = m_inputs.index && state.focusIndex == m_inputs.index;
+    const bool focused = navigatedHere && focusedHere;
     const Look look = lookFor(navigatedHere, focused, m_inputs.isPreviewable);
     setOpacity(look.opacity);
     setZValue(look.zIndex);
@@ -68,7 +70,7 @@ void KeyboardFocusableIcon::navigationChanged(const NavigationState& state, bool
         update();
     }
     // Scrolls on this dock's screen only, whether or not navigation is on.
-    if (!focusIndexChanged || state.focusIndex != m_inputs.index || !state.isActiveScreen) return;
+    if (!focusIndexChanged || !focusedHere || !state.isActiveScreen) return;
     DockScrollProxy* proxy = keyboardNavScrollProxy(*this);
     if (!proxy) return;
     const std::optional<double> response = DockAnimationSpeed::response(0.2, DockAnimationSpeed::current());

@@ -23,7 +23,7 @@ class KeyboardFocusableIcon final : public DockNode {
 public:
     struct Inputs {
         QString iconId;
-        int index = 0;
+        std::optional<int> index; // none: not reached by keyboard navigation
         bool isPreviewable = true;
         DockNavController* controller = nullptr;
         double iconSize = 48; // carried

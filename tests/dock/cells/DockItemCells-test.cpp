@@ -289,6 +289,29 @@ TEST_F(DockItemCellBuilderTest, hover_to_activate_leaves_out_the_excluded_catego
     EXPECT_FALSE(dynamic_cast<PinnedItemIcon*>(find(cells, "pinned:" + pinned[1].id()))->inputs().hoverToActivate);
 }
 
+TEST_F(DockItemCellBuilderTest, an_icon_without_a_keyboard_index_is_never_the_focused_one) {
+    pinned = {appIcon("a"), modelOf(Kind::folder, "docs")};
+    unpinned = {runningApp("x", "org.example.x")};
+    DockItemCellBuilder::Context c = context();
+    c.keyboardIndexMap = {{QStringLiteral("a"), 0}}; // the other two are not reached by navigation
+    DockItemCellBuilder builder(std::move(c));
+    const auto cells = builder.pinnedMiddleContent();
+    ASSERT_EQ(keysOf(cells), (QStringList{"pinned:a", "pinned:" + pinned[1].id(), "unpinned-sep", "running:x"}));
+    // Navigation runs on this screen with index 0 focused.
+    const KeyboardFocusableIcon::NavigationState navigating{true, 0, true};
+    for (std::size_t i : {0u, 1u, 3u}) {
+        auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(cells[i].get());
+        ASSERT_NE(wrapper, nullptr);
+        wrapper->navigationChanged(navigating, true);
+        const bool indexed = i == 0;
+        EXPECT_EQ(wrapper->inputs().index, indexed ? std::optional<int>(0) : std::nullopt) << i;
+        EXPECT_EQ(wrapper->look().zIndex, indexed ? 10 : 0) << i;
+        EXPECT_EQ(DockItemCellBuilder::cellOf(cells[i].get())->icon()->inputs().keyboardIndex,
+                  indexed ? std::optional<qint64>(0) : std::nullopt)
+            << i;
+    }
+}
+
 TEST_F(DockItemCellBuilderTest, a_separator_next_to_a_widget_stack_stays_still_unless_widgets_magnify) {
     settings.dockStyle = DockStyle::floating;
     settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::taskbarOnly;
