@@ -9,10 +9,12 @@
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointer>
@@ -31,6 +33,29 @@ QPixmap brightened(const QPixmap& source, double amount) {
     painter.fillRect(QRectF(QPointF(0, 0), copy.deviceIndependentSize()),
                      QColor(0, 0, 0, int(std::lround(std::clamp(-amount, 0.0, 1.0) * 255))));
     return copy;
+}
+
+// Opens the item through the desktop when nobody above hands the cell an opener: a folder in the desktop's file
+// viewer, a file or link with the application the desktop assigns to it. A local file behind a link is opened
+// like a file, never started as an application.
+void openThroughDesktop(platform::FileViewer& viewer, const DockItem& item) {
+    switch (item.kind) {
+    case DockItem::Kind::folder:
+        viewer.showFoldersInFileViewer({QUrl::fromLocalFile(item.path)}, {});
+        return;
+    case DockItem::Kind::file:
+        viewer.openWithDefaultApplication(QUrl::fromLocalFile(item.path), {});
+        return;
+    case DockItem::Kind::url: {
+        const QUrl url(item.urlString, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty()) return;
+        viewer.openWithDefaultApplication(
+            url.isLocalFile() ? QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()) : url, {});
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 } // namespace
@@ -199,7 +224,10 @@ void PinnedItemIcon::handleTap(Qt::KeyboardModifiers modifiers) {
         toggleFolderPanel();
         return;
     }
-    if (m_inputs.onTap) m_inputs.onTap();
+    if (m_inputs.onTap)
+        m_inputs.onTap();
+    else
+        openThroughDesktop(m_platform.fileViewer(), m_inputs.item);
 }
 
 void PinnedItemIcon::toggleFolderPanel() {

@@ -59,7 +59,8 @@ public:
         // On unless "folders" are excluded or the shelf is super-expanded (the builder's rule).
         bool hoverToActivate = false;
         bool showsItemCountBadge = false;
-        std::function<void()> onTap; // replaces opening the item on a click
+        // Replaces opening the item on a click (the application's opener); without it the desktop opens it.
+        std::function<void()> onTap;
         DockSelectionState* dockSelectionState = nullptr;
         std::optional<DockConfiguration> dockConfig;
         QString profileId;

@@ -12,6 +12,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -492,6 +493,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"shows_contents", false, true, true, true, false, true},
                       ClickCase{"shows_contents_without_fan_out_opens", false, true, false, true, true, false},
                       ClickCase{"shows_contents_before_a_listing_opens", false, true, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DesktopOpenCase {
+    const char* name;
+    DockItem item;
+    std::vector<platform::sim::SimFileViewer::Call> calls;
+};
+
+class PinnedItemDesktopOpenTest : public PinnedFolderCellTest, public ::testing::WithParamInterface<DesktopOpenCase> {};
+
+// Without the application's opener a click still opens the item, through the desktop.
+TEST_P(PinnedItemDesktopOpenTest, a_click_without_an_opener_opens_the_item_through_the_desktop) {
+    PinnedItemIcon::Inputs in;
+    in.item = GetParam().item;
+    in.scanFolder = scanObeyingPermissions;
+    PinnedItemIcon cell(desktop.platform(), std::move(in));
+    auto& viewer = static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer());
+    cell.handleTap();
+    EXPECT_EQ(viewer.calls(), GetParam().calls);
+    ASSERT_TRUE(settledScan(cell.folderWatch()));
+}
+
+using Request = platform::sim::SimFileViewer::Request;
+INSTANTIATE_TEST_SUITE_P(
+    Items, PinnedItemDesktopOpenTest,
+    ::testing::Values(DesktopOpenCase{"folder",
+                                      DockItem::folder("/docs/Reports", "Reports"),
+                                      {{Request::showFoldersInFileViewer, {QUrl("file:///docs/Reports")}, {}}}},
+                      DesktopOpenCase{"file",
+                                      DockItem::file("/docs/a.txt", "a"),
+                                      {{Request::openWithDefaultApplication, {QUrl("file:///docs/a.txt")}, {}}}},
+                      DesktopOpenCase{"link",
+                                      DockItem::url("https://example.org/x", "Example"),
+                                      {{Request::openWithDefaultApplication, {QUrl("https://example.org/x")}, {}}}},
+                      // A desktop entry behind a link goes to its content type's handler: it is never started.
+                      DesktopOpenCase{"link_to_a_local_entry",
+                                      DockItem::url("file:///apps/../apps/tool.desktop", "Tool"),
+                                      {{Request::openWithDefaultApplication, {QUrl("file:///apps/tool.desktop")}, {}}}},
+                      DesktopOpenCase{"link_without_a_scheme", DockItem::url("example.org", "Bare"), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinnedItemClickTest, a_long_press_opens_the_panel_of_a_listed_folder_only_and_with_its_style) {
