@@ -141,7 +141,8 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
         if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     });
     rebuildCells();
-    m_updateOverlay = std::make_unique<UpdateOverlayModifier>(*this, *m_content, effectivePosition(),
+    m_updateOverlay = std::make_unique<UpdateOverlayModifier>(m_services.platform, *this, *m_content,
+                                                              effectivePosition(),
                                                               m_settings.dockStyle == DockStyle::taskbar);
 }
 

@@ -115,7 +115,7 @@ TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_
     QWidget bar;
     bar.resize(400, 60);
     DockNode content;
-    UpdateOverlayModifier modifier(bar, content, DockPosition::bottom, false);
+    UpdateOverlayModifier modifier(&desktop.platform(), bar, content, DockPosition::bottom, false);
     struct Step {
         UpdateStatus status;
         bool busy;
@@ -128,13 +128,57 @@ TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_
     for (const Step& step : steps) {
         state.setUpdateStatus(step.status);
         EXPECT_EQ(modifier.isBusy(), step.busy);
-        EXPECT_EQ(content.opacity(), step.busy ? UpdateOverlayModifier::busyOpacity : 1.0);
+        // Clicks follow at once; the look settles within the spring's time.
         EXPECT_EQ(bar.testAttribute(Qt::WA_TransparentForMouseEvents), step.busy);
+        desktop.advance(1s);
+        EXPECT_NEAR(content.opacity(), step.busy ? UpdateOverlayModifier::busyOpacity : 1.0, 1e-3);
         EXPECT_EQ(modifier.overlay()->isVisibleTo(&bar), step.busy);
+        EXPECT_FALSE(modifier.isAnimating());
     }
     bar.show();
     bar.resize(500, 70);
     EXPECT_EQ(modifier.overlay()->geometry(), bar.rect());
+    UpdaterState::setShared(nullptr);
+}
+
+// The dim and the fill's fade follow one spring of 0.25 s on the frame ticker, sampled on virtual time.
+TEST(UpdateOverlayModifierTest, the_dim_and_the_fill_fade_in_and_out_on_the_frame_ticker) {
+    SimDesktop desktop;
+    UpdaterState state(desktop.platform());
+    UpdaterState::setShared(&state);
+    QWidget bar;
+    bar.resize(400, 60);
+    DockNode content;
+    UpdateOverlayModifier modifier(&desktop.platform(), bar, content, DockPosition::bottom, false);
+    EXPECT_FALSE(modifier.isAnimating()); // nothing ticks while idle
+
+    state.setUpdateStatus(UpdateStatus::downloading(0.1));
+    EXPECT_EQ(content.opacity(), 1.0);
+    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
+    EXPECT_EQ(modifier.overlayOpacity(), 0.0);
+    EXPECT_TRUE(modifier.isAnimating());
+    desktop.advance(100ms);
+    const double partway = content.opacity();
+    EXPECT_LT(partway, 0.9);
+    EXPECT_GT(partway, UpdateOverlayModifier::busyOpacity);
+    EXPECT_GT(modifier.overlayOpacity(), 0.2);
+    EXPECT_LT(modifier.overlayOpacity(), 1.0);
+    desktop.advance(1s);
+    EXPECT_NEAR(content.opacity(), UpdateOverlayModifier::busyOpacity, 1e-3);
+    EXPECT_NEAR(modifier.overlayOpacity(), 1.0, 1e-3);
+    EXPECT_FALSE(modifier.isAnimating()); // the ticker stops once the spring rests
+
+    // Back to normal: the fill fades out and leaves the screen when it is gone.
+    state.setUpdateStatus(UpdateStatus::noUpdates());
+    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
+    desktop.advance(100ms);
+    EXPECT_GT(content.opacity(), partway);
+    EXPECT_LT(content.opacity(), 1.0);
+    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
+    desktop.advance(1s);
+    EXPECT_EQ(content.opacity(), 1.0);
+    EXPECT_FALSE(modifier.overlay()->isVisibleTo(&bar));
+    EXPECT_FALSE(modifier.isAnimating());
     UpdaterState::setShared(nullptr);
 }
 
