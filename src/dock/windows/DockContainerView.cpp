@@ -9,6 +9,8 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DockView.h"
+#include "dock/cells/FileTrayDragEndObserver.h"
+#include "dock/cells/FileTrayState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideOverlay.h"
@@ -136,7 +138,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     , m_inputs(std::move(inputs))
     , m_settingsHolder(std::make_unique<DockSettingsHolder>())
     , m_scrollRouter(std::make_unique<DockScrollRouter>(platform.clock()))
-    , m_dockSelectionState(std::make_unique<DockSelectionState>()) {
+    , m_dockSelectionState(std::make_unique<DockSelectionState>())
+    , m_fileTrayState(std::make_unique<FileTrayState>()) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setLayoutDirection(Qt::LeftToRight);
@@ -221,6 +224,9 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
+    m_fileTrayDragEndObserver = std::make_unique<FileTrayDragEndObserver>(*m_fileTrayState, [this] {
+        if (m_controller) m_controller->hideIfIdle();
+    });
 
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &DockContainerView::tick);

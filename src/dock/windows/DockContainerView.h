@@ -37,7 +37,9 @@ class DockNavController;
 class DockPresenceMonitor;
 class DockSettingsHolder;
 class DockView;
+class FileTrayDragEndObserver;
 class FileTrayDropActivationOverlay;
+class FileTrayState;
 class FullscreenPresenceReader;
 class MissionControlPresenceReader;
 class PanelCoordinator;
@@ -84,6 +86,8 @@ public:
                                  const QString& screenIdentifier);
 
     AutoHideController& controller() const { return *m_controller; }
+    // The file tray's drag state of this dock; the end of a drag out of the tray lets an idle dock hide.
+    FileTrayState& fileTrayState() const { return *m_fileTrayState; }
     DockFrameReporter& frameReporter() const { return *m_frameReporter; }
     DockView& dockView() const { return *m_dockView; }
     DockScrollRouter& scrollRouter() const { return *m_scrollRouter; }
@@ -142,6 +146,8 @@ private:
     std::unique_ptr<DockFrameReporter> m_frameReporter;
     std::unique_ptr<DockScrollRouter> m_scrollRouter;
     std::unique_ptr<DockSelectionState> m_dockSelectionState;
+    std::unique_ptr<FileTrayState> m_fileTrayState;
+    std::unique_ptr<FileTrayDragEndObserver> m_fileTrayDragEndObserver;
     std::unique_ptr<ExpansionStateObserver> m_expansionObserver;
     std::unique_ptr<AutoHideController> m_controller;
     DockView* m_dockView = nullptr;

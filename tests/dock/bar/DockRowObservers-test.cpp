@@ -2,6 +2,8 @@
 #include "dock/bar/TrackedAppsObserver.h"
 #include "dock/bar/UngroupedWindowsObserver.h"
 #include "dock/bar/UpdateOverlayModifier.h"
+#include "dock/cells/FileTrayDragEndObserver.h"
+#include "dock/cells/FileTrayState.h"
 
 #include "core/UpdaterState.h"
 #include "dock/DockProgressFill.h"
@@ -106,6 +108,23 @@ TEST_F(DockRowObserversTest, a_profile_switch_of_the_display_calls_once_and_an_e
     manager.toggleProfileEnabled(work); // disabled: the display falls back to the active profile
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(observer.profileID(), active);
+}
+
+TEST(FileTrayDragEndObserverTest, calls_back_when_a_drag_out_of_the_tray_ends_and_never_when_one_starts) {
+    FileTrayState tray;
+    int ends = 0;
+    FileTrayDragEndObserver observer(tray, [&] { ++ends; });
+    const QUuid first = QUuid::createUuid(), second = QUuid::createUuid();
+    struct Step {
+        std::optional<QUuid> dragging;
+        int ends;
+    };
+    const std::vector<Step> steps{{first, 0},        {second, 0}, {std::nullopt, 1},
+                                  {std::nullopt, 1}, {first, 1},  {std::nullopt, 2}};
+    for (const Step& step : steps) {
+        tray.setDraggingFromTrayId(step.dragging);
+        EXPECT_EQ(ends, step.ends);
+    }
 }
 
 TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_update_is_under_way) {

@@ -4,6 +4,8 @@
 #include "dock/bar/DockView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPointerInput.h"
+
+#include "dock/cells/FileTrayState.h"
 #include "dock/windows/AutoHideController.h"
 #include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/DockEdgeStrip.h"
@@ -116,6 +118,27 @@ TEST_F(DockContainerViewTest, AutoHideSlidesTheBarAwayAndTheEdgeStripBringsItBac
     EXPECT_TRUE(view.controller().autoHideState().isVisible());
     ASSERT_TRUE(idleAfter(1s));
     EXPECT_EQ(view.dockBarGeometry(), resting);
+}
+
+// A drag out of the file tray holds an auto-hiding dock open; once it ends, the idle dock hides again.
+TEST_F(DockContainerViewTest, TheEndOfADragOutOfTheFileTrayLetsTheIdleDockHide) {
+    DockContainerView& view = make();
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(idleAfter(1s));
+    auto* stripWidget = qobject_cast<DockEdgeStrip*>(view.childAt(QPoint(720, 199)));
+    ASSERT_NE(stripWidget, nullptr);
+    enter(stripWidget);
+    ASSERT_TRUE(idleAfter(1s));
+    ASSERT_TRUE(view.controller().autoHideState().isVisible());
+
+    view.fileTrayState().setDraggingFromTrayId(QUuid::createUuid());
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_TRUE(view.controller().autoHideState().isVisible()) << "the start of a drag calls nothing";
+    view.fileTrayState().setDraggingFromTrayId(std::nullopt);
+    ASSERT_TRUE(m_desktop.advance(149ms));
+    EXPECT_TRUE(view.controller().autoHideState().isVisible());
+    ASSERT_TRUE(m_desktop.advance(1ms));
+    EXPECT_FALSE(view.controller().autoHideState().isVisible());
 }
 
 // Another app's drag calls the hidden dock back through the drag zone along the edge; the desktop is watched
