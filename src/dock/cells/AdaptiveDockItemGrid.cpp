@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace quayline {
 
@@ -62,20 +63,33 @@ bool AdaptiveDockItemGrid::pointerEvent(const DockPointerEvent& event) {
     return true;
 }
 
+DockNode* AdaptiveDockItemGrid::cellFor(const QString& itemID) const {
+    for (const auto& [id, cell] : m_cells)
+        if (id == itemID) return cell;
+    return nullptr;
+}
+
 void AdaptiveDockItemGrid::rebuild() {
-    clearChildren();
-    m_content = &emplaceChild<DockNode>(QStringLiteral("grid-content"));
+    std::map<QString, std::unique_ptr<DockNode>> previous;
+    if (m_content)
+        for (const auto& [id, cell] : m_cells)
+            previous[id] = m_content->takeChild(cell);
+    m_cells.clear();
+    if (!m_content) m_content = &emplaceChild<DockNode>(QStringLiteral("grid-content"));
     const auto& m = m_inputs.metrics;
     const int columns = m.columns(int(m_inputs.items.size()));
     for (std::size_t i = 0; i < m_inputs.items.size(); ++i) {
         if (!m_inputs.cell) break;
-        std::unique_ptr<DockNode> cell = m_inputs.cell(m_inputs.items[i], m.cellWidth, m.cellHeight);
+        const DockItem& item = m_inputs.items[i];
+        std::unique_ptr<DockNode> kept;
+        if (const auto found = previous.find(item.id()); found != previous.end()) kept = std::move(found->second);
+        std::unique_ptr<DockNode> cell = m_inputs.cell(item, m.cellWidth, m.cellHeight, std::move(kept));
         if (!cell) continue;
         const int row = int(i) / columns;
         const int column = int(i) % columns;
         cell->setFrame(
             QRectF(column * (m.cellWidth + m.spacing), row * (m.cellHeight + m.spacing), m.cellWidth, m.cellHeight));
-        m_content->addChild(std::move(cell));
+        m_cells.emplace_back(item.id(), &m_content->addChild(std::move(cell)));
     }
     setFrame(QRectF(frame().topLeft(), contentSize()));
     m_scrollOffset =

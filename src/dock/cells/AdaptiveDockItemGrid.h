@@ -28,7 +28,10 @@ struct AdaptiveDockItemGridMetrics {
 // more rows than it may show (`maxVisibleRows`, and the panel's greatest content height when one is set).
 class AdaptiveDockItemGrid : public DockNode {
 public:
-    using CellBuilder = std::function<std::unique_ptr<DockNode>(const DockItem& item, double width, double height)>;
+    // Builds the cell of an item; `previous` is the cell the item had before the grid was rebuilt (none the first
+    // time), for a builder that keeps a cell's state across rebuilds.
+    using CellBuilder = std::function<std::unique_ptr<DockNode>(const DockItem& item, double width, double height,
+                                                                std::unique_ptr<DockNode> previous)>;
 
     struct Inputs {
         std::vector<DockItem> items;
@@ -47,6 +50,8 @@ public:
     double contentHeight() const; // all rows
     double scrollOffset() const { return m_scrollOffset; }
     void scrollBy(double dy);
+    // The cell of the item with that id; null when none.
+    DockNode* cellFor(const QString& itemID) const;
 
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
@@ -58,6 +63,7 @@ private:
     Inputs m_inputs;
     double m_scrollOffset = 0;
     DockNode* m_content = nullptr;
+    std::vector<std::pair<QString, DockNode*>> m_cells; // by item id, children of m_content
 };
 
 } // namespace quayline

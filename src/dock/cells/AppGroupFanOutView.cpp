@@ -27,8 +27,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,24 +121,14 @@ protected:
         if (!m_router.mouseMove(*event)) event->ignore();
     }
     void leaveEvent(QEvent*) override { m_router.leave(); }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!m_router.wheel(*event)) event->ignore();
+    }
 
 private:
     DockNode m_root;
     DockNodePointerRouter m_router;
 };
-
-int AppGroupFanOutGridMetrics::columns(int count) const {
-    if (count <= 0) return 1;
-    if (count <= maxColumns) return count;
-    const int root = int(std::ceil(std::sqrt(double(count))));
-    return std::clamp(std::max(root, 2), 1, std::max(1, maxColumns));
-}
-
-std::pair<double, double> AppGroupFanOutGridMetrics::contentWidth(int count) const {
-    const int n = columns(count);
-    const double grid = n * cellWidth + (n - 1) * spacing;
-    return {grid + 2 * contentInset, grid};
-}
 
 AppGroupFanOutGridMetrics AppGroupFanOutView::gridMetrics(double iconSpacing) {
     AppGroupFanOutGridMetrics metrics;
@@ -183,15 +171,8 @@ AppGroupFanOutView::AppGroupFanOutView(platform::Platform& platform, Inputs inpu
     title.focusedMember = [this] { return focusedMember(); };
     m_title = new AppGroupHoverTitle(m_platform, std::move(title));
     m_grid = new Grid(nullptr);
-    // More rows than the panel shows scroll.
-    m_scroll = new QScrollArea();
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setWidget(m_grid);
     column->addWidget(m_title);
-    column->addWidget(m_scroll, 0, Qt::AlignHCenter);
+    column->addWidget(m_grid, 0, Qt::AlignHCenter);
 
     PanelSpacingMetrics spacing;
     spacing.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
@@ -272,71 +253,19 @@ std::optional<DockItem> AppGroupFanOutView::focusedMember() const {
 void AppGroupFanOutView::rebuild() {
     const AppGroupFanOutGridMetrics metrics = gridMetrics(m_inputs.iconSpacing);
     const double iconSize = fanOutIconSize();
-    DockNode& root = m_grid->root();
-    // Cells are kept by member across rebuilds, so that a member keeps its hover and launching state.
-    std::map<QString, std::unique_ptr<DockNode>> previous;
-    while (!root.children().empty()) {
-        DockNode* child = root.children().front().get();
-        auto* member = dynamic_cast<AppGroupMemberDockIconCell*>(child);
-        const QString key = member ? member->inputs().item.id() : child->identifier();
-        previous[key] = root.takeChild(child);
-    }
-    const int count = int(m_visibleItems.size());
-    const int columns = metrics.columns(count);
-    const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
-    const QSizeF cell(metrics.cellWidth, metrics.cellHeight);
     const QPointer<AppGroupFanOutView> self(this);
-    for (int index = 0; index < count; ++index) {
-        const DockItem& member = m_visibleItems[std::size_t(index)];
-        std::unique_ptr<DockNode> node;
-        if (member.kind == DockItem::Kind::app) {
-            AppGroupMemberDockIconCell::Inputs in;
-            in.item = member;
-            in.groupID = m_inputs.groupItem.id();
-            in.state = memberState(member);
-            in.iconSize = iconSize;
-            in.adornmentTextSize = m_inputs.adornmentTextSize;
-            in.cellWidth = cell.width();
-            in.cellHeight = cell.height();
-            in.dockPosition = m_inputs.dockPosition;
-            in.indicatorStyle = m_inputs.indicatorStyle;
-            in.iconInsetPadding = m_inputs.iconInsetPadding;
-            in.enhancedRunningIndicators = m_inputs.enhancedRunningIndicators;
-            in.showSingleWindowDot = m_inputs.showSingleWindowDot;
-            in.focusedAppHandleBar = m_inputs.focusedAppHandleBar;
-            in.cardBackgroundOpacity = m_inputs.cardBackgroundOpacity;
-            in.dockConfig = m_inputs.dockConfig;
-            in.quaylineService = m_inputs.quaylineService;
-            in.keyboardInputRouter = m_inputs.keyboardInputRouter;
-            in.profileId = m_inputs.profileId;
-            in.hoverState = m_hoverState;
-            in.middleClickAction = m_inputs.middleClickAction;
-            in.showsTooltip = true;
-            in.allowsRemoveFromGroupAction = true;
-            in.onAction = [self, member] {
-                if (self) self->openMember(member);
-            };
-            in.onRemoveFromGroup = [self, member] {
-                if (!self) return;
-                self->removeFromGroup(member);
-                HapticFeedback::performLevelChange();
-            };
-            in.paneforge = m_inputs.paneforge;
-            in.panels = m_inputs.panels;
-            const auto kept = previous.find(member.id());
-            if (kept != previous.end() && dynamic_cast<AppGroupMemberDockIconCell*>(kept->second.get())) {
-                node = std::move(kept->second);
-                static_cast<AppGroupMemberDockIconCell&>(*node).setInputs(std::move(in));
-            } else {
-                node = std::make_unique<AppGroupMemberDockIconCell>(m_platform, std::move(in));
-            }
-        } else if (const auto kept = previous.find(member.id());
-                   kept != previous.end() && kept->second &&
-                   !dynamic_cast<AppGroupMemberDockIconCell*>(kept->second.get())) {
-            node = std::move(kept->second);
-        } else {
-            node = std::make_unique<PlainMemberCell>(
-                m_platform, member, std::min(iconSize, plainCellIconLimit), cell, m_inputs.iconMetrics,
+    AdaptiveDockItemGrid::Inputs grid;
+    grid.items = m_visibleItems;
+    grid.metrics = metrics;
+    grid.scrollResetID = m_inputs.groupItem.id();
+    // Cells are kept by member across rebuilds, so that a member keeps its hover and launching state.
+    grid.cell = [this, self, iconSize](const DockItem& member, double width, double height,
+                                       std::unique_ptr<DockNode> previous) -> std::unique_ptr<DockNode> {
+        auto* keptMember = dynamic_cast<AppGroupMemberDockIconCell*>(previous.get());
+        if (member.kind != DockItem::Kind::app) {
+            if (previous && !keptMember) return previous;
+            return std::make_unique<PlainMemberCell>(
+                m_platform, member, std::min(iconSize, plainCellIconLimit), QSizeF(width, height), m_inputs.iconMetrics,
                 [self, member] {
                     if (self) self->openMember(member);
                 },
@@ -344,40 +273,67 @@ void AppGroupFanOutView::rebuild() {
                     if (self) self->removeFromGroup(member);
                 });
         }
-        const int row = index / columns;
-        const int column = index % columns;
-        node->setFrame(QRectF(QPointF(metrics.contentInset + column * (cell.width() + metrics.spacing),
-                                      metrics.contentInset + row * (cell.height() + metrics.spacing)),
-                              cell));
-        root.addChild(std::move(node));
-    }
-    const double width = metrics.contentWidth(count).first;
-    const double height = rows * cell.height() + std::max(0, rows - 1) * metrics.spacing + 2 * metrics.contentInset;
-    m_grid->setContentSize(QSizeF(width, height));
-    const int visibleRows = std::min(rows, metrics.maxVisibleRows);
-    const double visibleHeight =
-        visibleRows * cell.height() + std::max(0, visibleRows - 1) * metrics.spacing + 2 * metrics.contentInset;
-    const bool scrolls = rows > metrics.maxVisibleRows;
-    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_scroll->setFixedSize(int(std::ceil(width)) + (scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0),
-                           int(std::ceil(visibleHeight)));
-    previous.clear();
+        AppGroupMemberDockIconCell::Inputs in;
+        in.item = member;
+        in.groupID = m_inputs.groupItem.id();
+        in.state = memberState(member);
+        in.iconSize = iconSize;
+        in.adornmentTextSize = m_inputs.adornmentTextSize;
+        in.cellWidth = width;
+        in.cellHeight = height;
+        in.dockPosition = m_inputs.dockPosition;
+        in.indicatorStyle = m_inputs.indicatorStyle;
+        in.iconInsetPadding = m_inputs.iconInsetPadding;
+        in.enhancedRunningIndicators = m_inputs.enhancedRunningIndicators;
+        in.showSingleWindowDot = m_inputs.showSingleWindowDot;
+        in.focusedAppHandleBar = m_inputs.focusedAppHandleBar;
+        in.cardBackgroundOpacity = m_inputs.cardBackgroundOpacity;
+        in.dockConfig = m_inputs.dockConfig;
+        in.quaylineService = m_inputs.quaylineService;
+        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
+        in.profileId = m_inputs.profileId;
+        in.hoverState = m_hoverState;
+        in.middleClickAction = m_inputs.middleClickAction;
+        in.showsTooltip = true;
+        in.allowsRemoveFromGroupAction = true;
+        in.onAction = [self, member] {
+            if (self) self->openMember(member);
+        };
+        in.onRemoveFromGroup = [self, member] {
+            if (!self) return;
+            self->removeFromGroup(member);
+            HapticFeedback::performLevelChange();
+        };
+        in.paneforge = m_inputs.paneforge;
+        in.panels = m_inputs.panels;
+        if (keptMember) {
+            keptMember->setInputs(std::move(in));
+            return previous;
+        }
+        return std::make_unique<AppGroupMemberDockIconCell>(m_platform, std::move(in));
+    };
+    DockNode& root = m_grid->root();
+    if (AdaptiveDockItemGrid* shown = memberGrid())
+        shown->setInputs(std::move(grid));
+    else
+        root.emplaceChild<AdaptiveDockItemGrid>(std::move(grid));
+    m_grid->setContentSize(memberGrid()->contentSize());
     // A cell that came under a still pointer learns of it now.
     m_grid->router().refreshHover();
-    const auto [panelWidth, panelMaxWidth] = panelWidths(metrics, count);
+    const auto [panelWidth, panelMaxWidth] = panelWidths(metrics, int(m_visibleItems.size()));
     m_layout->setMinimumWidth(int(std::lround(panelWidth)));
     m_layout->setMaximumWidth(int(std::lround(panelMaxWidth)));
     adjustSize();
 }
 
+AdaptiveDockItemGrid* AppGroupFanOutView::memberGrid() const {
+    const auto& children = m_grid->root().children();
+    return children.empty() ? nullptr : static_cast<AdaptiveDockItemGrid*>(children.front().get());
+}
+
 DockNode* AppGroupFanOutView::cellForMember(const QString& itemID) const {
-    for (const auto& child : m_grid->root().children()) {
-        if (auto* member = dynamic_cast<AppGroupMemberDockIconCell*>(child.get());
-            member && member->inputs().item.id() == itemID)
-            return member;
-        if (child->identifier() == itemID) return child.get();
-    }
-    return nullptr;
+    AdaptiveDockItemGrid* grid = memberGrid();
+    return grid ? grid->cellFor(itemID) : nullptr;
 }
 
 AppGroupMemberDockIconCell* AppGroupFanOutView::memberCell(const QString& itemID) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/cells/AdaptiveDockItemGrid.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
@@ -14,8 +15,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QScrollArea;
 
 namespace platform {
 class Platform;
@@ -36,19 +35,10 @@ class KeyboardInputRouter;
 class PanelCoordinator;
 class QuaylineService;
 
-// The columns and widths of the fan-out's member grid.
-struct AppGroupFanOutGridMetrics {
-    double cellWidth = 40;
-    double cellHeight = 40;
-    double spacing = 8;
-    int maxColumns = 8;
-    int maxVisibleRows = 6;
-    double contentInset = 4;
-
-    // 1 for none; n up to maxColumns; beyond, ceil(√n), at least 2 and at most maxColumns.
-    int columns(int count) const;
-    // (outer width with both insets, grid width).
-    std::pair<double, double> contentWidth(int count) const;
+// The fan-out's member grid: cells of 40 points 8 apart, up to 8 columns, 6 rows shown, inset by 4.
+struct AppGroupFanOutGridMetrics : AdaptiveDockItemGridMetrics {
+    AppGroupFanOutGridMetrics()
+        : AdaptiveDockItemGridMetrics{40, 40, 8, 8, 6, 4} {}
 };
 
 // The panel content of an app group opened from its dock icon: a title naming the group and the member under
@@ -107,6 +97,8 @@ public:
     // The cell of a member, by its item id; null when none.
     DockNode* cellForMember(const QString& itemID) const;
     AppGroupMemberDockIconCell* memberCell(const QString& itemID) const;
+    // The grid of the member cells, which scrolls past its shown rows.
+    AdaptiveDockItemGrid* memberGrid() const;
     // A member's cell in this view's coordinates; empty when none.
     QRectF memberRect(const QString& itemID) const;
     // The running app of a member: the lowest pid of the tracked apps with its key.
@@ -129,7 +121,6 @@ private:
     DockHoverStatusState* m_hoverState = nullptr; // a child; outlives the cells, which clear it when they go
     AppGroupHoverTitle* m_title = nullptr;
     Grid* m_grid = nullptr;
-    QScrollArea* m_scroll = nullptr;
     QWidget* m_layout = nullptr;
 };
 

@@ -252,16 +252,9 @@ void AppGroupIcon::setInputs(Inputs inputs) {
         m_miniIcon.images.push_back(DockItemIconPresentation::makeImage(presentation));
     }
 
-    RightClickPanelModifier::Inputs panel;
-    panel.anchorId = cellIdentifier();
-    panel.dockPosition = m_inputs.dockPosition;
-    panel.expansionController = m_inputs.expansionController;
-    panel.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    panel.keepsMagnificationLive = settings().keepMagnificationWithPanels;
-    panel.panelContent = [this](std::function<void()> dismiss) { return actionsPanelContent(std::move(dismiss)); };
-    panel.frameRegistry = m_inputs.environment.frameRegistry;
-    panel.panelScreen = m_inputs.panelScreen;
-    m_rightClick->setInputs(std::move(panel));
+    m_rightClick->setInputs(
+        rightClickPanel(m_inputs, cellIdentifier(), settings().keepMagnificationWithPanels,
+                        [this](std::function<void()> dismiss) { return actionsPanelContent(std::move(dismiss)); }));
 
     watchSources();
     readBadge();
@@ -362,12 +355,7 @@ void AppGroupIcon::remove() const {
 
 void AppGroupIcon::handleClick(Qt::KeyboardModifiers modifiers) {
     m_pressModifiers = Qt::NoModifier;
-    // Command (Super) only edits the multi-selection.
-    if (modifiers & Qt::MetaModifier) {
-        if (m_inputs.dockSelectionState) m_inputs.dockSelectionState->toggleItem(m_inputs.item.id(), m_inputs.item);
-        return;
-    }
-    if (m_inputs.dockSelectionState) m_inputs.dockSelectionState->clearSelection();
+    if (selectionTakesClick(m_inputs.dockSelectionState, modifiers, m_inputs.item)) return;
     toggleFanOut();
 }
 
@@ -437,11 +425,9 @@ void AppGroupIcon::showFanOut() {
 
 QWidget* AppGroupIcon::actionsPanelContent(std::function<void()> dismiss) {
     DockSelectionState* selection = m_inputs.dockSelectionState;
-    const QString id = m_inputs.item.id();
-    if (selection && selection->selectedIds().size() > 1 && selection->selectedIds().count(id))
-        return new DockBulkActionsPanel(
-            DockBulkActionsPanel::Inputs{PanelSpacingMetrics::current(), selection->selectedAppStates(), selection,
-                                         m_inputs.profileId, m_inputs.dockConfig, std::move(dismiss)});
+    if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
+                                                           m_inputs.dockConfig, dismiss))
+        return bulk;
     const std::weak_ptr<int> alive = m_alive;
     AppGroupActionsPanel::Inputs in;
     in.spacingMetrics = PanelSpacingMetrics::current();

@@ -66,11 +66,9 @@ void AppIconActionsPanelModifier::openChildPanel(int depth) {
 
 QWidget* AppIconActionsPanelModifier::panelContent(std::function<void()> dismiss, int depth) {
     DockSelectionState* selection = m_inputs.selectionState;
-    if (selection && selection->selectedIds().size() > 1 && selection->selectedIds().count(m_inputs.state.id)) {
-        return new DockBulkActionsPanel(
-            DockBulkActionsPanel::Inputs{PanelSpacingMetrics::current(), selection->selectedAppStates(), selection,
-                                         m_inputs.profileId, m_inputs.dockConfig, std::move(dismiss)});
-    }
+    if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.state.id, m_inputs.profileId,
+                                                           m_inputs.dockConfig, dismiss))
+        return bulk;
     auto* panel = new AppActionsPanel(
         AppActionsPanel::Inputs{PanelSpacingMetrics::current(), m_inputs.state, m_inputs.dockConfig,
                                 m_inputs.keyboardInputRouter, m_inputs.quaylineService, m_inputs.mediaService,

@@ -28,6 +28,11 @@ public:
     };
 
     explicit DockBulkActionsPanel(Inputs inputs, QWidget* parent = nullptr);
+    // What a right click on the item `itemId` opens in place of the item's own panel while the selection holds
+    // that item among others; null otherwise.
+    static DockBulkActionsPanel* forSelectedItem(DockSelectionState* selection, const QString& itemId,
+                                                 const QString& profileId, const DockConfiguration& dockConfig,
+                                                 const std::function<void()>& onDismiss);
     const Inputs& inputs() const { return m_inputs; }
 
 private:

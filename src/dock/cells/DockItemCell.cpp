@@ -1,6 +1,8 @@
 #include "dock/cells/DockItemCell.h"
 
+#include "dock/bar/DockSelectionState.h"
 #include "dock/icon/DockIcon.h"
+#include "model/DockItem.h"
 
 namespace quayline {
 
@@ -18,6 +20,16 @@ void DockItemCell::attachReorderDrag(std::unique_ptr<PinnedReorderDragModifier> 
     } else {
         m_ownedReorderDrag = std::move(drag);
     }
+}
+
+bool DockItemCell::selectionTakesClick(DockSelectionState* selection, Qt::KeyboardModifiers modifiers,
+                                       const DockItem& item) {
+    if (modifiers & Qt::MetaModifier) {
+        if (selection) selection->toggleItem(item.id(), item);
+        return true;
+    }
+    if (selection) selection->clearSelection();
+    return false;
 }
 
 bool DockItemCell::acceptsPointer() const {

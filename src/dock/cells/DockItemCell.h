@@ -3,6 +3,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/bar/PinnedReorderDragModifier.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/icon/RightClickPanelModifier.h"
 
 #include <QSizeF>
 #include <QString>
@@ -11,6 +12,9 @@
 #include <optional>
 
 namespace quayline {
+
+class DockSelectionState;
+struct DockItem;
 
 // What every cell of a dock bar shares: the keys the bar records it under and the reorder drag the bar puts on
 // it. The cell's frame size is its size in the row: the bar moves it, the cell sizes itself from its inputs.
@@ -49,6 +53,29 @@ protected:
     void resize(const QSizeF& size);
     // Hands the icon view its inputs and sizes the cell to the icon.
     void showIcon(DockIcon& icon, DockIcon::Inputs inputs, const DockIcon::Environment& environment);
+
+    // The dock's rule for a click on an item's cell: Command (Super) only toggles the item in the multi-selection
+    // and ends the click (true); a plain click clears the selection first and goes on (false).
+    static bool selectionTakesClick(DockSelectionState* selection, Qt::KeyboardModifiers modifiers,
+                                    const DockItem& item);
+
+    // The right-click panel of an item's cell under `anchorId`, placed by what the cell's inputs hold (the dock's
+    // edge, shelf, magnification, frame registry and screen).
+    template <class CellInputs>
+    static RightClickPanelModifier::Inputs rightClickPanel(const CellInputs& in, QString anchorId,
+                                                           bool keepsMagnificationLive,
+                                                           std::function<QWidget*(std::function<void()>)> content) {
+        RightClickPanelModifier::Inputs panel;
+        panel.anchorId = std::move(anchorId);
+        panel.dockPosition = in.dockPosition;
+        panel.expansionController = in.expansionController;
+        panel.magnificationCoordinator = in.magnificationCoordinator;
+        panel.keepsMagnificationLive = keepsMagnificationLive;
+        panel.panelContent = std::move(content);
+        panel.frameRegistry = in.environment.frameRegistry;
+        panel.panelScreen = in.panelScreen;
+        return panel;
+    }
 
 private:
     QString m_cellKey;

@@ -189,16 +189,9 @@ void PinnedItemIcon::setInputs(Inputs inputs) {
     const QString watchedBefore = m_folder->path();
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.item.id());
-    RightClickPanelModifier::Inputs panel;
-    panel.anchorId = panelIdentity();
-    panel.dockPosition = m_inputs.dockPosition;
-    panel.expansionController = m_inputs.expansionController;
-    panel.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    panel.keepsMagnificationLive = settings().keepMagnificationWithPanels;
-    panel.panelContent = [this](std::function<void()> dismiss) { return actionsPanelContent(std::move(dismiss)); };
-    panel.frameRegistry = m_inputs.environment.frameRegistry;
-    panel.panelScreen = m_inputs.panelScreen;
-    m_rightClick->setInputs(std::move(panel));
+    m_rightClick->setInputs(
+        rightClickPanel(m_inputs, panelIdentity(), settings().keepMagnificationWithPanels,
+                        [this](std::function<void()> dismiss) { return actionsPanelContent(std::move(dismiss)); }));
     refreshIcon();
     startWatch();
 }
@@ -213,13 +206,7 @@ void PinnedItemIcon::startWatch() {
 }
 
 void PinnedItemIcon::handleTap(Qt::KeyboardModifiers modifiers) {
-    DockSelectionState* selection = m_inputs.dockSelectionState;
-    // Command is Super.
-    if (modifiers & Qt::MetaModifier) {
-        if (selection) selection->toggleItem(m_inputs.item.id(), m_inputs.item);
-        return;
-    }
-    if (selection) selection->clearSelection();
+    if (selectionTakesClick(m_inputs.dockSelectionState, modifiers, m_inputs.item)) return;
     if (settings().folderClickShowsContents && isFolder() && settings().enableFolderFanOut && folderContents()) {
         toggleFolderPanel();
         return;
@@ -281,17 +268,10 @@ void PinnedItemIcon::showFolderPanel() {
 
 QWidget* PinnedItemIcon::actionsPanelContent(std::function<void()> dismiss) {
     DockSelectionState* selection = m_inputs.dockSelectionState;
-    if (selection && selection->selectedIds().size() > 1 && selection->selectedIds().count(m_inputs.item.id()) &&
-        m_inputs.dockConfig && !m_inputs.profileId.isEmpty()) {
-        DockBulkActionsPanel::Inputs bulk;
-        bulk.spacingMetrics = PanelSpacingMetrics::current();
-        bulk.selectedApps = selection->selectedAppStates();
-        bulk.selectionState = selection;
-        bulk.profileId = m_inputs.profileId;
-        bulk.dockConfig = *m_inputs.dockConfig;
-        bulk.onDismiss = std::move(dismiss);
-        return new DockBulkActionsPanel(std::move(bulk));
-    }
+    if (m_inputs.dockConfig && !m_inputs.profileId.isEmpty())
+        if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
+                                                               *m_inputs.dockConfig, dismiss))
+            return bulk;
     // The item's own actions panel comes on screen: the multi-selection goes.
     if (selection) selection->clearSelection();
     return nullptr;

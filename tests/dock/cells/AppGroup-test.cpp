@@ -34,8 +34,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -470,10 +470,20 @@ TEST_F(AppGroupTest, an_open_fan_out_follows_the_members_and_scrolls_past_six_ro
     for (int i = 0; i < 64; ++i)
         many.push_back(DockItem::folder(QStringLiteral("/tmp/m%1").arg(i), QStringLiteral("m%1").arg(i)));
     fanOut->setItems(many);
-    auto* scroll = fanOut->findChild<QScrollArea*>();
-    ASSERT_TRUE(scroll);
-    EXPECT_EQ(scroll->height(), 6 * 40 + 5 * int(settings.iconSpacing) + 8);
-    EXPECT_GT(scroll->widget()->height(), scroll->height());
+    AdaptiveDockItemGrid* grid = fanOut->memberGrid();
+    ASSERT_TRUE(grid);
+    const double shownHeight = 6 * 40 + 5 * settings.iconSpacing;
+    EXPECT_EQ(grid->contentSize().height(), shownHeight + 8);
+    EXPECT_GT(grid->contentHeight(), shownHeight);
+    // The wheel over the members scrolls them.
+    const QPointF over = fanOut->memberRect(many[0].id()).center();
+    QWidget* target = fanOut->childAt(over.toPoint());
+    ASSERT_TRUE(target);
+    const QPointF local = target->mapFrom(fanOut, over.toPoint());
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+    EXPECT_GT(grid->scrollOffset(), 0);
 }
 
 TEST_F(AppGroupTest, a_member_click_shows_launching_at_once_until_the_app_runs_or_ten_seconds_pass) {

@@ -53,7 +53,7 @@ protected:
         inputs.items = folders(n);
         inputs.metrics = AdaptiveDockItemGridMetrics{60, 80, 10, 4, 2, 12};
         inputs.scrollResetID = QStringLiteral("a");
-        inputs.cell = [this, actions](const DockItem& item, double w, double h) {
+        inputs.cell = [this, actions](const DockItem& item, double w, double h, std::unique_ptr<DockNode>) {
             DockItemGridCellView::Inputs cell;
             cell.item = item;
             cell.cellWidth = w;
