@@ -3,21 +3,19 @@
 
 #include "dock/bar/DockView.h"
 
-#include "core/ScreenIdentity.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
-#include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "platform/Platform.h"
+#include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -33,45 +31,27 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_profiles = std::make_unique<DockProfileManager>(*m_platform);
-        DockProfileManager::setShared(m_profiles.get());
         // A client that runs throughout, so that the window package never sees its app list empty.
         m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
         ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_facade->startTracking();
+        m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         pin({});
     }
     void TearDown() override {
         m_window.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        DockProfileManager::setShared(nullptr);
-        m_facade.reset();
-        m_profiles.reset();
+        m_services.reset();
         X11PlatformTest::TearDown();
     }
 
     void pin(const std::vector<DockItem>& items) {
-        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), items);
+        DockProfileManager& profiles = m_services->profiles();
+        profiles.replacePinnedItems(profiles.activeProfileId(), items);
     }
     // A bottom dock window built as the screen coordinator builds it.
     DockView& startDock() {
-        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
-        const QRectF frame(0, 0, screen.frame.width(), 204);
-        m_window = std::make_unique<FloatingNSWindow>(*m_platform, frame);
-        auto* tracker = new WindowMouseTracker();
-        auto* layout = new QVBoxLayout(tracker);
-        layout->setContentsMargins(0, 0, 0, 0);
-        DockContainerView::Inputs inputs;
-        inputs.screen = screen;
-        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
-        m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
-        layout->addWidget(m_container);
-        m_window->setContentView(tracker);
-        m_window->setFrame(frame, true);
-        m_window->orderFrontRegardless();
+        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform);
+        m_window = std::move(dock.window);
+        m_container = dock.container;
         return m_container->dockView();
     }
     DockView& bar() const { return m_container->dockView(); }
@@ -122,8 +102,7 @@ protected:
 
     test::TemporarySettingsStore m_store;
     test::XvfbSession::StartedClient m_keeper;
-    std::unique_ptr<DockProfileManager> m_profiles;
-    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
 };
@@ -206,7 +185,7 @@ TEST_P(DockViewTenXtermsX11Test, ten_xterms_are_one_icon_with_their_ten_windows_
         xterms.push_back(session().startClientWindow(QStringLiteral("xterm"), {}));
         ASSERT_NE(xterms.back().window, 0u) << session().errorMessage().toStdString();
     }
-    const auto windowCount = [&] { return m_facade->appState(first)->windowCount(); };
+    const auto windowCount = [&] { return m_services->facade().appState(first)->windowCount(); };
     ASSERT_TRUE(waitUntil([&] { return cellFor(first).has_value() && windowCount() == 10; }))
         << windowCount() << " windows";
     const auto cell = *cellFor(first);

@@ -2,7 +2,6 @@
 // click launches that member, "Remove from Group" outlives a restart of the dock, and launcher-entry counts on a
 // private session bus show on the group as their sum.
 
-#include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockView.h"
@@ -15,7 +14,6 @@
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
-#include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -24,6 +22,7 @@
 #include "platform/PreferencesDomain.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockWindowFixture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
@@ -34,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -127,23 +125,13 @@ protected:
     }
 
     DockView& startDock(platform::Platform& platform) {
-        const platform::DisplayInfo screen = platform.displays().displays().value(0);
-        const QRectF frame(0, 0, screen.frame.width(), 204);
-        m_window = std::make_unique<FloatingNSWindow>(platform, frame);
-        auto* tracker = new WindowMouseTracker();
-        auto* layout = new QVBoxLayout(tracker);
-        layout->setContentsMargins(0, 0, 0, 0);
         DockContainerView::Inputs inputs;
-        inputs.screen = screen;
-        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(platform.displays(), screen);
         inputs.expansionController = m_expansion.get();
         inputs.dockNavController = m_nav.get();
         inputs.panelCoordinator = m_panels.get();
-        m_container = new DockContainerView(platform, std::move(inputs), tracker);
-        layout->addWidget(m_container);
-        m_window->setContentView(tracker);
-        m_window->setFrame(frame, true);
-        m_window->orderFrontRegardless();
+        test::DockWindowFixture dock = test::DockWindowFixture::open(platform, std::move(inputs));
+        m_window = std::move(dock.window);
+        m_container = dock.container;
         return m_container->dockView();
     }
 

@@ -5,18 +5,17 @@
 #include "dock/cells/AppStateIconView.h"
 
 #include "core/DebugLogger.h"
-#include "core/ScreenIdentity.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DockView.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
-#include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockWindowFixture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -27,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -65,44 +63,26 @@ protected:
         SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
         DebugLogger::install(m_platform->fileLocations(), m_platform->scheduler(), m_platform->clock());
         DebugLogger::startObserving();
-        m_profiles = std::make_unique<DockProfileManager>(*m_platform);
-        DockProfileManager::setShared(m_profiles.get());
         // A client that runs throughout, and takes the focus when the xterm gives it up.
         m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
         ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_facade->startTracking();
-        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {DockItem::app(termId, "Quayline Term")});
+        m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
+        DockProfileManager& profiles = m_services->profiles();
+        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::app(termId, "Quayline Term")});
     }
     void TearDown() override {
         m_window.reset();
         for (pid_t pid : m_terms)
             ::kill(pid, SIGKILL);
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        DockProfileManager::setShared(nullptr);
-        m_facade.reset();
-        m_profiles.reset();
+        m_services.reset();
         DebugLogger::uninstall();
         X11PlatformTest::TearDown();
     }
 
     DockView& startDock() {
-        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
-        const QRectF frame(0, 0, screen.frame.width(), 204);
-        m_window = std::make_unique<FloatingNSWindow>(*m_platform, frame);
-        auto* tracker = new WindowMouseTracker();
-        auto* layout = new QVBoxLayout(tracker);
-        layout->setContentsMargins(0, 0, 0, 0);
-        DockContainerView::Inputs inputs;
-        inputs.screen = screen;
-        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
-        m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
-        layout->addWidget(m_container);
-        m_window->setContentView(tracker);
-        m_window->setFrame(frame, true);
-        m_window->orderFrontRegardless();
+        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform);
+        m_window = std::move(dock.window);
+        m_container = dock.container;
         return m_container->dockView();
     }
     DockView& bar() const { return m_container->dockView(); }
@@ -191,8 +171,7 @@ protected:
     test::TemporarySettingsStore m_store;
     test::XvfbSession::StartedClient m_keeper;
     test::XvfbSession::StartedClient m_other;
-    std::unique_ptr<DockProfileManager> m_profiles;
-    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
     QList<pid_t> m_terms;
@@ -254,7 +233,7 @@ TEST_P(AppCellClickX11Test, the_click_action_and_its_single_window_fallback_act_
     ASSERT_TRUE(activate(c.startsActive ? window : other().window));
     ASSERT_TRUE(waitUntil([&] { return (activePid() == pid) == c.startsActive; }));
     ASSERT_TRUE(waitUntil([&] {
-        const auto front = m_facade->frontmostApplication();
+        const auto front = m_services->facade().frontmostApplication();
         return (front && front->pid == pid) == c.startsActive;
     }));
 
@@ -270,7 +249,7 @@ TEST_P(AppCellClickX11Test, the_click_action_and_its_single_window_fallback_act_
         << tapLog().join('\n').toStdString();
     // The window package hears of the change before the next click decides.
     waitUntil([&] {
-        const auto front = m_facade->frontmostApplication();
+        const auto front = m_services->facade().frontmostApplication();
         return (front && front->pid == pid) == c.firstActive;
     });
     ASSERT_TRUE(click());
@@ -305,7 +284,7 @@ TEST_F(AppCellX11Test, a_click_while_a_minimize_runs_is_dropped) {
     ASSERT_NE(window, 0u) << session().errorMessage().toStdString();
     ASSERT_TRUE(activate(window));
     ASSERT_TRUE(waitUntil([&] {
-        const auto front = m_facade->frontmostApplication();
+        const auto front = m_services->facade().frontmostApplication();
         return front && front->pid == m_terms.last();
     }));
     // Two clicks in one turn of the loop: the second meets the first's minimize under way.
@@ -342,8 +321,8 @@ TEST_F(AppCellX11Test, super_click_only_selects_the_icon) {
 TEST_F(AppCellX11Test, a_launcher_entry_count_sent_on_the_bus_shows_on_the_icon) {
     if (!s_bus || !s_bus->isRunning()) GTEST_SKIP() << "no private bus";
     SettingsStore::write(SettingsKeys::enableNotificationBadges(), true);
-    m_facade->setBadgePollInterval(1);
-    m_facade->startBadgePolling();
+    m_services->facade().setBadgePollInterval(1);
+    m_services->facade().startBadgePolling();
     startDock();
     ASSERT_NE(startTerm(), 0u) << session().errorMessage().toStdString();
     ASSERT_FALSE(termCell()->icon()->inputs().showNotificationBadge);

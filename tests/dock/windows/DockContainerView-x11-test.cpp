@@ -3,7 +3,6 @@
 #include "dock/windows/DockContainerView.h"
 
 #include "ScreenCoordinatorParts.h"
-#include "core/ScreenIdentity.h"
 #include "dock/windows/AutoHideController.h"
 #include "dock/windows/DockIntellihideMonitor.h"
 #include "dock/windows/DockPresenceMonitor.h"
@@ -11,11 +10,11 @@
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/NativeDockExposeProbe.h"
 #include "dock/windows/ScreenCoordinator.h"
-#include "dock/windows/WindowMouseTracker.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Connection.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockWindowFixture.h"
 #include "support/FullScreenRequest.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -25,7 +24,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -57,21 +55,12 @@ protected:
     }
 
     DockContainerView& startDock() {
-        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
-        m_window = std::make_unique<FloatingNSWindow>(*m_platform, QRectF(0, 0, screen.frame.width(), 204));
-        auto* tracker = new WindowMouseTracker();
-        auto* layout = new QVBoxLayout(tracker);
-        layout->setContentsMargins(0, 0, 0, 0);
         DockContainerView::Inputs inputs;
-        inputs.screen = screen;
-        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
         inputs.presenceMonitor = m_presence.get();
         inputs.intellihideMonitor = m_intellihide.get();
-        m_view = new DockContainerView(*m_platform, std::move(inputs), tracker);
-        layout->addWidget(m_view);
-        m_window->setContentView(tracker);
-        m_window->setFrame(QRectF(0, 0, screen.frame.width(), 204), true);
-        m_window->orderFrontRegardless();
+        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform, std::move(inputs));
+        m_window = std::move(dock.window);
+        m_view = dock.container;
         return *m_view;
     }
     quint32 dockWindow() const { return quint32(m_window->winId()); }
