@@ -127,14 +127,25 @@ TEST(FileTrayDragEndObserverTest, calls_back_when_a_drag_out_of_the_tray_ends_an
     }
 }
 
-TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_update_is_under_way) {
+// A bar of 400 × 60 under the modifier, following an updater state of its own.
+class UpdateOverlayModifierTest : public ::testing::Test {
+protected:
+    UpdateOverlayModifierTest() {
+        UpdaterState::setShared(&state);
+        bar.resize(400, 60);
+        modifier =
+            std::make_unique<UpdateOverlayModifier>(&desktop.platform(), bar, content, DockPosition::bottom, false);
+    }
+    ~UpdateOverlayModifierTest() override { UpdaterState::setShared(nullptr); }
+
     SimDesktop desktop;
-    UpdaterState state(desktop.platform());
-    UpdaterState::setShared(&state);
+    UpdaterState state{desktop.platform()};
     QWidget bar;
-    bar.resize(400, 60);
     DockNode content;
-    UpdateOverlayModifier modifier(&desktop.platform(), bar, content, DockPosition::bottom, false);
+    std::unique_ptr<UpdateOverlayModifier> modifier; // made after the shared state is in place
+};
+
+TEST_F(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_update_is_under_way) {
     struct Step {
         UpdateStatus status;
         bool busy;
@@ -146,59 +157,50 @@ TEST(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_an_
                                   {UpdateStatus::error(QStringLiteral("feed unreachable")), false}};
     for (const Step& step : steps) {
         state.setUpdateStatus(step.status);
-        EXPECT_EQ(modifier.isBusy(), step.busy);
+        EXPECT_EQ(modifier->isBusy(), step.busy);
         // Clicks follow at once; the look settles within the spring's time.
         EXPECT_EQ(bar.testAttribute(Qt::WA_TransparentForMouseEvents), step.busy);
         desktop.advance(1s);
         EXPECT_NEAR(content.opacity(), step.busy ? UpdateOverlayModifier::busyOpacity : 1.0, 1e-3);
-        EXPECT_EQ(modifier.overlay()->isVisibleTo(&bar), step.busy);
-        EXPECT_FALSE(modifier.isAnimating());
+        EXPECT_EQ(modifier->overlay()->isVisibleTo(&bar), step.busy);
+        EXPECT_FALSE(modifier->isAnimating());
     }
     bar.show();
     bar.resize(500, 70);
-    EXPECT_EQ(modifier.overlay()->geometry(), bar.rect());
-    UpdaterState::setShared(nullptr);
+    EXPECT_EQ(modifier->overlay()->geometry(), bar.rect());
 }
 
 // The dim and the fill's fade follow one spring of 0.25 s on the frame ticker, sampled on virtual time.
-TEST(UpdateOverlayModifierTest, the_dim_and_the_fill_fade_in_and_out_on_the_frame_ticker) {
-    SimDesktop desktop;
-    UpdaterState state(desktop.platform());
-    UpdaterState::setShared(&state);
-    QWidget bar;
-    bar.resize(400, 60);
-    DockNode content;
-    UpdateOverlayModifier modifier(&desktop.platform(), bar, content, DockPosition::bottom, false);
-    EXPECT_FALSE(modifier.isAnimating()); // nothing ticks while idle
+TEST_F(UpdateOverlayModifierTest, the_dim_and_the_fill_fade_in_and_out_on_the_frame_ticker) {
+    EXPECT_FALSE(modifier->isAnimating()); // nothing ticks while idle
 
     state.setUpdateStatus(UpdateStatus::downloading(0.1));
     EXPECT_EQ(content.opacity(), 1.0);
-    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
-    EXPECT_EQ(modifier.overlayOpacity(), 0.0);
-    EXPECT_TRUE(modifier.isAnimating());
+    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_EQ(modifier->overlayOpacity(), 0.0);
+    EXPECT_TRUE(modifier->isAnimating());
     desktop.advance(100ms);
     const double partway = content.opacity();
     EXPECT_LT(partway, 0.9);
     EXPECT_GT(partway, UpdateOverlayModifier::busyOpacity);
-    EXPECT_GT(modifier.overlayOpacity(), 0.2);
-    EXPECT_LT(modifier.overlayOpacity(), 1.0);
+    EXPECT_GT(modifier->overlayOpacity(), 0.2);
+    EXPECT_LT(modifier->overlayOpacity(), 1.0);
     desktop.advance(1s);
     EXPECT_NEAR(content.opacity(), UpdateOverlayModifier::busyOpacity, 1e-3);
-    EXPECT_NEAR(modifier.overlayOpacity(), 1.0, 1e-3);
-    EXPECT_FALSE(modifier.isAnimating()); // the ticker stops once the spring rests
+    EXPECT_NEAR(modifier->overlayOpacity(), 1.0, 1e-3);
+    EXPECT_FALSE(modifier->isAnimating()); // the ticker stops once the spring rests
 
     // Back to normal: the fill fades out and leaves the screen when it is gone.
     state.setUpdateStatus(UpdateStatus::noUpdates());
-    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
+    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
     desktop.advance(100ms);
     EXPECT_GT(content.opacity(), partway);
     EXPECT_LT(content.opacity(), 1.0);
-    EXPECT_TRUE(modifier.overlay()->isVisibleTo(&bar));
+    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
     desktop.advance(1s);
     EXPECT_EQ(content.opacity(), 1.0);
-    EXPECT_FALSE(modifier.overlay()->isVisibleTo(&bar));
-    EXPECT_FALSE(modifier.isAnimating());
-    UpdaterState::setShared(nullptr);
+    EXPECT_FALSE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_FALSE(modifier->isAnimating());
 }
 
 } // namespace
