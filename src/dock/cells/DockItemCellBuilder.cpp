@@ -142,6 +142,14 @@ double DockItemCellBuilder::cardRadius() const {
     return 0.18 * m_context.iconSize + m_context.settings->cardCornerRadiusExtra;
 }
 
+std::function<void()> DockItemCellBuilder::removalOf(const QString& itemID) const {
+    // The cell holds the manager weakly: a removal after it has gone does nothing.
+    const QPointer<DockProfileManager> manager = profileManager();
+    return [manager, itemID, profile = profileId()] {
+        if (manager) manager->removeFromDock(itemID, profile);
+    };
+}
+
 std::optional<int> DockItemCellBuilder::keyboardIndex(const QString& iconID) const {
     const auto found = m_context.keyboardIndexMap.constFind(iconID);
     if (found == m_context.keyboardIndexMap.constEnd()) return std::nullopt;
@@ -319,11 +327,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedEntryCell(const PinnedIcon
         DockSeparator::Inputs inputs{
             QStringLiteral("pinned-sep-") + icon.id(), effectivePosition(), m_context.iconSize,
             m_context.magnificationCoordinator,        Region::content,     separatorMagnifies(entry.index)};
-        auto separator = reuse<DockSeparator>(key);
-        if (separator)
-            separator->setInputs(std::move(inputs));
-        else
-            separator = std::make_unique<DockSeparator>(std::move(inputs));
+        auto separator = updatedOrNew<DockSeparator>(key, std::move(inputs));
         top = std::move(separator);
         break;
     }
@@ -429,12 +433,8 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.navController = m_context.keyboardNavController;
         inputs.pinnedIndex = pinnedIndex;
         const DockItem item = icon.item;
-        const QPointer<DockProfileManager> manager = profileManager();
         const QString profile = profileId();
-        // The cell holds the manager weakly: a removal after it has gone does nothing.
-        inputs.onRemove = [manager, item, profile] {
-            if (manager) manager->removeFromDock(item.id(), profile);
-        };
+        inputs.onRemove = removalOf(item.id());
         inputs.expansionController = m_context.expansionController;
         inputs.dockPosition = effectivePosition();
         inputs.magnificationCoordinator = m_context.magnificationCoordinator;
@@ -450,11 +450,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;
         if (const auto open = m_context.openItem) inputs.onTap = [open, item] { open(item); };
-        auto cell = reuse<PinnedItemIcon>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<PinnedItemIcon>(*m_context.platform, std::move(inputs));
+        auto cell = updatedOrNew<PinnedItemIcon>(key, std::move(inputs), *m_context.platform);
         return cell;
     }
     case Kind::appGroup: {
@@ -472,9 +468,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         const QPointer<DockProfileManager> manager = profileManager();
         const QString profile = profileId();
         const QString itemID = icon.item.id();
-        inputs.onRemove = [manager, itemID, profile] {
-            if (manager) manager->removeFromDock(itemID, profile);
-        };
+        inputs.onRemove = removalOf(itemID);
         inputs.expansionController = m_context.expansionController;
         inputs.quaylineService = m_context.quaylineService;
         inputs.dockPosition = effectivePosition();
@@ -493,30 +487,18 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.panelScreen = m_context.panelScreen;
         inputs.paneforge = m_context.paneforge;
         inputs.openItem = m_context.openItem;
-        auto cell = reuse<AppGroupIcon>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<AppGroupIcon>(*m_context.platform, std::move(inputs));
+        auto cell = updatedOrNew<AppGroupIcon>(key, std::move(inputs), *m_context.platform);
         return cell;
     }
     case Kind::separator: {
         DockSeparator::Inputs inputs{QStringLiteral("pinned-sep-") + icon.id(), effectivePosition(), size,
                                      m_context.magnificationCoordinator,        Region::content,     true};
-        auto cell = reuse<DockSeparator>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<DockSeparator>(std::move(inputs));
+        auto cell = updatedOrNew<DockSeparator>(key, std::move(inputs));
         return cell;
     }
     case Kind::spacer: {
         DockSpacer::Inputs inputs{icon.id(), effectivePosition(), size};
-        auto cell = reuse<DockSpacer>(key);
-        if (cell)
-            cell->setInputs(std::move(inputs));
-        else
-            cell = std::make_unique<DockSpacer>(std::move(inputs));
+        auto cell = updatedOrNew<DockSpacer>(key, std::move(inputs));
         return cell;
     }
     case Kind::widgetStack:
@@ -534,11 +516,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::runningAppsSection(Region region
         const QString key = QStringLiteral("unpinned-sep");
         DockSeparator::Inputs inputs{
             key, effectivePosition(), m_context.iconSize, m_context.magnificationCoordinator, region, true};
-        auto separator = reuse<DockSeparator>(key);
-        if (separator)
-            separator->setInputs(std::move(inputs));
-        else
-            separator = std::make_unique<DockSeparator>(std::move(inputs));
+        auto separator = updatedOrNew<DockSeparator>(key, std::move(inputs));
         separator->setCellKey(key);
         cells.push_back(std::move(separator));
     }
@@ -569,11 +547,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::appCell(const QString& key, A
     inputs.profileId = profileId();
     if (const DockProfileManager* manager = profileManager())
         if (const auto profile = manager->profile(inputs.profileId)) inputs.dockConfig = profile->configuration;
-    auto cell = reuse<AppStateIconView>(key);
-    if (cell)
-        cell->setInputs(std::move(inputs));
-    else
-        cell = std::make_unique<AppStateIconView>(*m_context.platform, std::move(inputs));
+    auto cell = updatedOrNew<AppStateIconView>(key, std::move(inputs), *m_context.platform);
     return cell;
 }
 
@@ -635,11 +609,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::orphanWindowCell(const Orphan
                                 settings.middleClickAction == IconGestureAction::forceQuit ||
                                 settings.middleClickAction == IconGestureAction::closeAll;
     const QString key = QStringLiteral("orphan:") + state.id;
-    auto cell = reuse<OrphanedWindowIconView>(key);
-    if (cell)
-        cell->setInputs(std::move(inputs));
-    else
-        cell = std::make_unique<OrphanedWindowIconView>(std::move(inputs));
+    auto cell = updatedOrNew<OrphanedWindowIconView>(key, std::move(inputs));
     cell->setCellKey(key);
     return cell;
 }
@@ -668,11 +638,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.cardRadius = cardRadius();
     inputs.spacing = settings.iconSpacing;
     const QString key = QStringLiteral("pinned:") + stack.id;
-    auto cell = reuse<WidgetStackView>(key);
-    if (cell)
-        cell->setInputs(std::move(inputs));
-    else
-        cell = std::make_unique<WidgetStackView>(std::move(inputs));
+    auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);
     cell->setMagnificationSlotID(QStringLiteral("widgetStack-") + stack.id);
     return cell;
@@ -709,11 +675,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::handoffCell() {
         };
     }
     const QString key = DockHandoffIcon::slotID();
-    auto cell = reuse<DockHandoffIcon>(key);
-    if (cell)
-        cell->setInputs(std::move(inputs));
-    else
-        cell = std::make_unique<DockHandoffIcon>(*m_context.platform, std::move(inputs));
+    auto cell = updatedOrNew<DockHandoffIcon>(key, std::move(inputs), *m_context.platform);
     cell->setCellKey(key);
     return cell;
 }

@@ -163,6 +163,17 @@ public:
 
 private:
     template <class Cell> std::unique_ptr<Cell> reuse(const QString& key);
+    // The cell kept under `key` given its new inputs, or a new one made from `leading...` and the inputs.
+    template <class Cell, class CellInputs, class... Leading>
+    std::unique_ptr<Cell> updatedOrNew(const QString& key, CellInputs inputs, Leading&... leading) {
+        if (auto cell = reuse<Cell>(key)) {
+            cell->setInputs(std::move(inputs));
+            return cell;
+        }
+        return std::make_unique<Cell>(leading..., std::move(inputs));
+    }
+    // Takes the item off the dock's profile (a cell's remove action).
+    std::function<void()> removalOf(const QString& itemID) const;
     // An app cell from its own inputs and what every app cell takes from the context.
     std::unique_ptr<DockItemCell> appCell(const QString& key, AppStateIconView::Inputs inputs, Region region);
     // Wraps a cell for keyboard navigation, reusing the wrapper the cell had.
