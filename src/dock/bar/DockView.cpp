@@ -141,9 +141,8 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
         if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     });
     rebuildCells();
-    m_updateOverlay = std::make_unique<UpdateOverlayModifier>(m_services.platform, *this, *m_content,
-                                                              effectivePosition(),
-                                                              m_settings.dockStyle == DockStyle::taskbar);
+    m_updateOverlay = std::make_unique<UpdateOverlayModifier>(
+        m_services.platform, *this, *m_content, effectivePosition(), m_settings.dockStyle == DockStyle::taskbar);
 }
 
 DockView::~DockView() {
@@ -194,6 +193,7 @@ void DockView::setServices(const Services& services) {
     unregisterKeyboardNavigation();
     unregisterGenieTargets();
     m_services = services;
+    if (m_updateOverlay) m_updateOverlay->setPlatform(m_services.platform);
     m_profileObserver.reset();
     m_content->clearChildren();
     m_builder.reset();

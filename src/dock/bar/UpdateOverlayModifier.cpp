@@ -16,11 +16,10 @@ namespace quayline {
 
 UpdateOverlayModifier::UpdateOverlayModifier(platform::Platform* platform, QWidget& content, DockNode& contentNode,
                                              DockPosition dockPosition, bool isTaskbar)
-    : m_platform(platform)
-    , m_content(&content)
+    : m_content(&content)
     , m_contentNode(contentNode) {
     Q_UNUSED(isTaskbar); // the taskbar row takes the same fill
-    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(m_platform->scheduler(), [this] { return onFrame(); });
+    setPlatform(platform);
     m_overlay = new DockProgressFill(isHorizontal(dockPosition) ? Qt::Horizontal : Qt::Vertical, &content);
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_overlay->setGeometry(content.rect());
@@ -40,6 +39,16 @@ UpdateOverlayModifier::~UpdateOverlayModifier() {
         m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     }
     delete m_overlay.data();
+}
+
+void UpdateOverlayModifier::setPlatform(platform::Platform* platform) {
+    if (platform == m_platform && (m_ticker || !platform)) return;
+    m_ticker.reset();
+    m_platform = platform;
+    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(m_platform->scheduler(), [this] { return onFrame(); });
+    // A fade under way on the old clock ends where it was going.
+    m_spring.jumpTo(m_busy ? 1 : 0);
+    if (m_overlay) sync();
 }
 
 bool UpdateOverlayModifier::isBusy(const UpdateStatus& status) {

@@ -36,6 +36,9 @@ public:
                           DockPosition dockPosition, bool isTaskbar);
     ~UpdateOverlayModifier() override;
 
+    // The platform whose clock and scheduler the fades run on; the bar hands it over with its services.
+    void setPlatform(platform::Platform* platform);
+
     static bool isBusy(const UpdateStatus& status);
     bool isBusy() const { return m_busy; }
     // How far the dim has come: 0 at full opacity, 1 dimmed with the fill shown (a spring may overshoot a little).
@@ -54,7 +57,7 @@ private:
     bool onFrame();
     void sync();
 
-    platform::Platform* m_platform;
+    platform::Platform* m_platform = nullptr;
     QPointer<QWidget> m_content;
     DockNode& m_contentNode;
     bool m_busy = false;

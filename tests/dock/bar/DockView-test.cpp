@@ -3,12 +3,14 @@
 
 #include "dock/bar/DockView.h"
 
+#include "core/UpdaterState.h"
 #include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockLengthBudget.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
+#include "dock/bar/UpdateOverlayModifier.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/icon/TooltipOverlay.h"
@@ -248,6 +250,23 @@ TEST_F(DockViewTest, a_running_app_comes_and_goes_and_a_pinned_one_lights_its_ow
 }
 
 // Keyboard navigation asks the bar about its cells long after it registered: the answers follow the cells.
+// The bar takes its platform with its services after it is made: the dim then fades on that platform's clock.
+TEST_F(DockViewTest, while_an_update_downloads_the_bar_fades_to_its_dim_on_the_frame_ticker) {
+    UpdaterState updater(desktop.platform());
+    UpdaterState::setShared(&updater);
+    DockView& bar = start(settingsAt(DockPosition::bottom));
+    updater.setUpdateStatus(UpdateStatus::downloading(0.5));
+    EXPECT_TRUE(bar.updateOverlay().isAnimating());
+    ASSERT_TRUE(desktop.advance(100ms));
+    EXPECT_GT(bar.contentNode().opacity(), UpdateOverlayModifier::busyOpacity);
+    EXPECT_LT(bar.contentNode().opacity(), 1.0);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_NEAR(bar.contentNode().opacity(), UpdateOverlayModifier::busyOpacity, 1e-3);
+    EXPECT_FALSE(bar.updateOverlay().isAnimating());
+    view.reset();
+    UpdaterState::setShared(nullptr);
+}
+
 TEST_F(DockViewTest, keyboard_navigation_finds_an_app_that_started_after_the_bar_registered) {
     app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), 300);
     pin({DockItem::app(QStringLiteral("org.example.Clock"), QStringLiteral("Clock")), DockItem::runningAppsAnchor()});
