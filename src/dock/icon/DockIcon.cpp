@@ -36,10 +36,6 @@ namespace {
 
 using Kind = DockIconState;
 
-constexpr double hopDuration = 0.6;     // seconds per launch hop at speed 1
-constexpr double wiggleDuration = 0.45; // seconds per wiggle at speed 1
-constexpr double wiggleDegrees = 7;
-constexpr double frameInterval = 1.0 / 60;
 constexpr double raisedScale = 1.15; // the keyboard lift, as RaisedIconModifier draws it
 
 bool isLive(Kind state) {
@@ -51,14 +47,17 @@ double easeInOut(double t) {
     return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
 }
 
-double easeIn(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return t * t;
-}
-
 QTransform scaleAbout(double scale, const QPointF& anchor) {
     return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(scale, scale) *
            QTransform::fromTranslate(anchor.x(), anchor.y());
+}
+
+// Turns about the centre, then moves by the pose's translation: together a turn about the pose's pivot corner.
+QTransform wiggleAbout(const IconEffectTimelines::WigglePose& pose, const QPointF& centre) {
+    QTransform rotation;
+    rotation.rotateRadians(pose.angle);
+    return QTransform::fromTranslate(-centre.x(), -centre.y()) * rotation *
+           QTransform::fromTranslate(centre.x() + pose.tx, centre.y() + pose.ty);
 }
 
 QTransform rotateAbout(double degrees, const QPointF& anchor) {
@@ -316,6 +315,7 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment envi
                                    [this] { triggerWiggle(); }, [this] { quitPulse(); }, [this] { cleanup(); }});
     applyInputs(m_inputs, true);
     m_lifecycle->appear(m_inputs.state, m_inputs.windowCount, m_inputs.enableBounceAnimation);
+    syncEffects();
 }
 
 DockIcon::~DockIcon() {
@@ -337,6 +337,7 @@ void DockIcon::setInputs(Inputs inputs) {
     setIdentifier(m_inputs.id);
     applyInputs(old, false);
     m_lifecycle->update(m_inputs.state, m_inputs.windowCount, m_inputs.enableBounceAnimation);
+    syncEffects();
 }
 
 void DockIcon::setEnvironment(Environment environment) {
@@ -438,15 +439,9 @@ void DockIcon::rebuildGestures() {
             PanelCoordinator* host = panels();
             const bool pressedLook = DockIconViewState::isPressedAppearance(
                 m_state, m_inputs.id, host ? host->currentlyDisplayedID() : std::nullopt);
-            const double target = pressedLook ? pressedScale : 1.0;
-            if (target != m_pressSpring.target()) {
-                if (const auto response = DockAnimationSpeed::response(0.15, animationSpeed())) {
-                    m_pressSpring.animateTo(target, *response, 0.6, now());
-                    ensureClock();
-                } else {
-                    m_pressSpring.jumpTo(target);
-                    syncTransform();
-                }
+            if (pressedLook != m_pressEffect.isPressed()) {
+                m_pressEffect.setPressed(pressedLook, now());
+                ensureClock();
             }
             update();
         });
@@ -527,12 +522,12 @@ void DockIcon::syncTransform() {
     QTransform t;
     // Innermost: the lift of the keyboard-focused icon.
     if (const double raise = keyboardRaise(); raise != 0) t = t * scaleAbout(1 + (raisedScale - 1) * raise, b.center());
-    // Inside the magnification wrapper: the launch hop and the wiggle.
-    if (const double hop = launchBounceOffset(); hop != 0) {
-        const QPointF away = awayFromEdge(position, hop);
-        t = t * QTransform::fromTranslate(away.x(), away.y());
-    }
-    if (const double wiggle = wiggleRotation(); wiggle != 0) t = t * rotateAbout(wiggle, b.center());
+    // Inside the magnification wrapper: the launch bounce and the wiggle, added to its transform.
+    const double time = now();
+    if (const double hop = m_effects.bounceOffset(time); hop != 0)
+        t = t * (isHorizontal(position) ? QTransform::fromTranslate(0, hop) : QTransform::fromTranslate(hop, 0));
+    if (const IconEffectTimelines::WigglePose wiggle = m_effects.wiggle(time); wiggle.angle != 0)
+        t = t * wiggleAbout(wiggle, b.center());
     if (m_magnification) {
         const MagnificationTransforms& m = m_magnification->transforms();
         if (m.renderBounceRotation() != 0) t = t * rotateAbout(m.renderBounceRotation(), edge);
@@ -617,37 +612,53 @@ double DockIcon::animationSpeed() const {
 }
 
 double DockIcon::displayedPressScale() const {
-    return m_pressSpring.value(now());
+    return m_pressEffect.scale(now());
+}
+
+double DockIcon::displayedPressBrightness() const {
+    return m_pressEffect.brightness(now());
 }
 
 double DockIcon::displayedQuitPulseScale() const {
-    if (m_pulseEasing) {
-        const double t = m_pulseDuration > 0 ? (now() - m_pulseStart) / m_pulseDuration : 1.0;
-        return m_pulseFrom + (quitPulseLowScale - m_pulseFrom) * easeIn(t);
-    }
-    return m_pulseSpring.value(now());
+    if (!m_pulseRunning) return 1;
+    return IconEffectTimelines::quitPulseScale(now() - m_pulseStart, m_pulseSpeed, m_pulseFrom);
 }
 
 double DockIcon::launchBounceOffset() const {
-    if (!m_bounceRunning || m_bounceAmplitude <= 0) return 0;
-    const double hop = hopDuration / DockAnimationSpeed::usable(animationSpeed());
-    const double phase = std::fmod(std::max(0.0, now() - m_bounceStart), hop) / hop;
-    return m_bounceAmplitude * std::sin(std::numbers::pi * phase);
+    return m_effects.bounceOffset(now());
 }
 
 double DockIcon::wiggleRotation() const {
-    if (m_wiggleStart < 0) return 0;
-    const double duration = wiggleDuration / DockAnimationSpeed::usable(animationSpeed());
-    const double t = (now() - m_wiggleStart) / duration;
-    if (t >= 1 || t < 0) return 0;
-    return wiggleDegrees * (1 - t) * std::sin(2 * std::numbers::pi * 3 * t);
+    return m_effects.wiggle(now()).angle * 180 / std::numbers::pi;
+}
+
+void DockIcon::syncEffects() {
+    // The effects play on the magnification wrapper's layer; without a wrapper there is none.
+    if (!m_magnification) {
+        m_effects.reset();
+        return;
+    }
+    const double t = now();
+    const double speed = animationSpeed();
+    const double amplitude = m_inputs.enableBounceAnimation && m_inputs.state == Kind::launching
+                                 ? launchBounceHeight * m_inputs.iconSize
+                                 : 0;
+    const DockPosition position = m_inputs.dockPosition;
+    const QSizeF size = bounds().size();
+    m_effects.setLaunchBounce(amplitude > 0, position, amplitude, t, speed, size);
+    m_effects.noteWiggleTrigger(int(m_state.wiggleSession), position, t, speed, size);
+    if (m_effects.isMoving(t)) ensureClock();
+    syncTransform();
 }
 
 bool DockIcon::onFrame() {
     const double t = now();
     bool moving = false;
-    moving |= m_pressSpring.isMoving(t);
-    moving |= m_pulseEasing || m_pulseSpring.isMoving(t);
+    moving |= m_pressEffect.isMoving(t);
+    if (m_pulseRunning && t - m_pulseStart >= IconEffectTimelines::quitPulseDuration(m_pulseSpeed))
+        m_pulseRunning = false;
+    moving |= m_pulseRunning;
+    moving |= m_effects.isMoving(t);
     moving |= m_labelSpring.isMoving(t);
     moving |= m_badgeSpring.isMoving(t);
     moving |= m_raiseSpring.isMoving(t);
@@ -666,21 +677,6 @@ bool DockIcon::onFrame() {
         }
     }
 
-    if (m_bounceRunning) {
-        const double hop = hopDuration / DockAnimationSpeed::usable(animationSpeed());
-        // A stopped bounce lands at the end of its current hop.
-        if (!m_state.isLaunchBouncing && std::fmod(std::max(0.0, t - m_bounceStart), hop) + frameInterval >= hop)
-            m_bounceRunning = false;
-        else
-            moving = true;
-    }
-    if (m_wiggleStart >= 0) {
-        const double duration = wiggleDuration / DockAnimationSpeed::usable(animationSpeed());
-        if (t - m_wiggleStart >= duration)
-            m_wiggleStart = -1;
-        else
-            moving = true;
-    }
     layoutChildren();
     syncTransform();
     update();
@@ -690,16 +686,8 @@ bool DockIcon::onFrame() {
 // ---- lifecycle closures ----
 
 void DockIcon::startLaunchBounce() {
-    if (m_state.isLaunchBouncing) return;
-    m_state.isLaunchBouncing = true;
-    m_bounceAmplitude = m_inputs.enableBounceAnimation && m_inputs.state == Kind::launching && m_magnification
-                            ? m_inputs.iconSize * 0.15
-                            : 0;
-    if (m_bounceAmplitude > 0 && !DockAnimationSpeed::dropsAnimations(animationSpeed())) {
-        if (!m_bounceRunning) m_bounceStart = now();
-        m_bounceRunning = true;
-        ensureClock();
-    }
+    // The bounce itself follows the amplitude that the inputs give the magnification wrapper.
+    if (!m_state.isLaunchBouncing) m_state.isLaunchBouncing = true;
 }
 
 void DockIcon::stopLaunchBounce() {
@@ -726,33 +714,25 @@ void DockIcon::triggerWiggle() {
     if (t < m_state.wiggleCooldownUntil->value) return;
     m_state.wiggleCooldownUntil->value = t + 2.0;
     ++m_state.wiggleSession;
-    if (m_magnification) {
-        m_wiggleStart = t;
-        ensureClock();
-    }
+    syncEffects();
 }
 
 void DockIcon::quitPulse() {
     const double speed = animationSpeed();
     if (DockAnimationSpeed::dropsAnimations(speed)) return;
     cancel(m_state.quitPulseTask);
-    const double from = displayedQuitPulseScale();
-    const double usable = DockAnimationSpeed::usable(speed);
-    m_pulseEasing = true;
-    m_pulseFrom = from;
+    // The new dip starts where the pulse it replaces has the icon now.
+    m_pulseFrom = displayedQuitPulseScale();
     m_pulseStart = now();
-    m_pulseDuration = 0.14 / usable;
+    m_pulseSpeed = speed;
+    m_pulseRunning = true;
     m_state.quitPulseScale = quitPulseLowScale;
     ensureClock();
-    schedule(m_state.quitPulseTask, 0.14 / usable, [this, usable] {
-        m_state.quitPulseTask.reset();
-        const double current = displayedQuitPulseScale();
-        m_pulseEasing = false;
-        m_pulseSpring.jumpTo(current);
-        m_pulseSpring.animateTo(1.0, 0.4 / usable, 0.75, now());
-        m_state.quitPulseScale = 1.0;
-        ensureClock();
-    });
+    schedule(m_state.quitPulseTask,
+             DockAnimationSpeed::derivedDuration(IconEffectTimelines::quitPulseDipDuration, speed), [this] {
+                 m_state.quitPulseTask.reset();
+                 m_state.quitPulseScale = 1.0;
+             });
 }
 
 void DockIcon::cleanup() {
@@ -771,10 +751,9 @@ void DockIcon::cleanup() {
     cancelScheduledHoverWork();
     cancelHoverActivation();
     m_state.isLaunchBouncing = false;
-    m_bounceRunning = false;
+    m_effects.reset();
     cancel(m_state.quitPulseTask);
-    m_pulseEasing = false;
-    m_pulseSpring.jumpTo(1.0);
+    m_pulseRunning = false;
     m_state.quitPulseScale = 1.0;
     m_state.wiggleCooldownUntil->value = 0;
     if (m_unsuppressWiggle) {
@@ -1151,9 +1130,11 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
                                                      m_derived.maxScale, dpr);
         const double progress = m_dimDuration > 0 ? std::clamp((now() - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
         const double dim = m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
-        if (dim > 0 && !pixmap.isNull()) {
+        // The press darkens in steps of a two-hundredth, so a press animates through a handful of pictures.
+        const double press = std::round(-displayedPressBrightness() * 200) / 200;
+        if ((dim > 0 || press > 0) && !pixmap.isNull()) {
             // Kept while the picture and the amount stay, so a dimmed icon is darkened once, not per repaint.
-            const double amount = -dimBrightness * dim;
+            const double amount = std::clamp(-dimBrightness * dim + press, 0.0, 1.0);
             if (m_dimmed.sourceKey != pixmap.cacheKey() || m_dimmed.amount != amount) {
                 m_dimmed = {pixmap.cacheKey(), amount, darkened(pixmap, amount)};
             }

@@ -10,11 +10,13 @@
 #include "dock/icon/DockIconViewState.h"
 #include "dock/icon/DockIndicator.h"
 #include "dock/icon/DockLongPressModifier.h"
+#include "dock/icon/DockPressEffect.h"
 #include "dock/icon/MediaTooltipInfo.h"
 #include "dock/icon/MiddleClickView.h"
 #include "dock/icon/TooltipAnimationStyle.h"
 #include "dock/icon/TooltipData.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/IconEffectTracks.h"
 #include "dock/magnification/MagnificationContainer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
@@ -67,8 +69,9 @@ public:
     static constexpr double fastSweepDelay = 0.16; // seconds, the least entry delay during a fast sweep
     static constexpr double pointerSlack = 4;      // points around the icon that still count as inside
     static constexpr double labelMinimumIconSize = 40;
-    static constexpr double pressedScale = 0.92;
-    static constexpr double quitPulseLowScale = 0.9;
+    static constexpr double pressedScale = DockPressEffect::pressedScale;
+    static constexpr double quitPulseLowScale = IconEffectTimelines::quitPulseLowScale;
+    static constexpr double launchBounceHeight = 0.15; // of the icon size
     static constexpr double dimBrightness = -0.2;
 
     // Set by the cell, in this order.
@@ -215,8 +218,11 @@ public:
     // Scale the quit pulse shows now (the state's value is where it is heading).
     double displayedQuitPulseScale() const;
     double displayedPressScale() const;
+    double displayedPressBrightness() const;
+    // Along the bounce axis, and the wiggle's turn in degrees, as painted now.
     double launchBounceOffset() const;
     double wiggleRotation() const;
+    const IconEffectTracks& effects() const { return m_effects; }
     // 0 at rest, 1 lifted while keyboard navigation focuses the icon.
     double keyboardRaise() const;
     bool isAnimating() const { return m_ticker.isRunning(); }
@@ -265,6 +271,7 @@ private:
     void syncIndicator();
     void syncMagnification();
     void syncTransform();
+    void syncEffects();
     void syncDimming(bool animate);
     void syncHoverDecorations(bool animate);
     void tooltipMayHaveChanged();
@@ -318,28 +325,25 @@ private:
     std::optional<platform::Scheduler::Token> m_unsuppressWiggle;
 
     // Animations (seconds on the monotonic clock).
-    DockSlideSpring m_pressSpring{1.0};
+    DockPressEffect m_pressEffect;
     DockSlideSpring m_labelSpring{0.0};
     DockSlideSpring m_badgeSpring{0.0};
-    DockSlideSpring m_pulseSpring{1.0};
     DockSlideSpring m_raiseSpring{0.0}; // keyboard focus lift, 0 to 1
     DockSlideSpring m_hoverSpring{0.0}; // the hover spring of card, opacity and label, 0 to 1
     DockSlideSpring m_cardVisibleSpring{0.0};
     DockCardPulse m_cardPulse;
-    bool m_pulseEasing = false; // the ease-in towards the low scale, before the spring back
+    // The quit pulse's timeline: from the scale shown when it began.
+    bool m_pulseRunning = false;
     double m_pulseFrom = 1;
     double m_pulseStart = 0;
-    double m_pulseDuration = 0;
+    double m_pulseSpeed = 1;
     double m_dimFrom = 0;
     double m_dimTo = 0;
     double m_dimStart = 0;
     double m_dimDuration = 0;
     double m_opacityFrom = 1;
     double m_opacityTo = 1;
-    double m_bounceStart = 0;
-    double m_bounceAmplitude = 0;
-    bool m_bounceRunning = false;
-    double m_wiggleStart = -1;
+    IconEffectTracks m_effects; // the bounce and wiggle, as the icon's layer plays them
     struct DimmedPixmap {
         qint64 sourceKey = 0;
         double amount = 0;

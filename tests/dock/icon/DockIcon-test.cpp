@@ -1,6 +1,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/UtilityDockIcon.h"
+#include "dock/magnification/IconEffectTimelines.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
@@ -408,6 +409,164 @@ TEST_F(DockIconTest, with_animations_off_there_is_no_pulse_no_wiggle_and_no_hold
     in.state = Kind::idle;
     icon.setInputs(in);
     EXPECT_DOUBLE_EQ(icon.iconState().quitPulseScale, 1.0);
+    EXPECT_FALSE(icon.isAnimating());
+}
+
+DockPointerEvent leftButton(DockPointerEvent::Kind kind, QPointF at) {
+    DockPointerEvent event;
+    event.kind = kind;
+    event.position = at;
+    event.button = Qt::LeftButton;
+    event.buttons = kind == DockPointerEvent::Kind::press ? Qt::LeftButton : Qt::NoButton;
+    return event;
+}
+
+// The topmost row of the bar image with a blue pixel.
+int topOfBlue(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60) return y;
+        }
+    return -1;
+}
+
+class DockIconEffectsTest : public DockIconTest {
+protected:
+    // Gives the inputs the bar's coordinator, so that later updates keep it.
+    DockIcon& place(DockIcon::Inputs& in) {
+        in.magnificationCoordinator = &coordinator;
+        auto& icon = root.emplaceChild<DockIcon>(desktop.platform(), in, environment());
+        icon.setFrame(QRectF(QPointF(10, 20), icon.frame().size()));
+        root.setFrame(QRectF(0, 0, 70, 100));
+        DockIcon::captureFrames(root);
+        return icon;
+    }
+    double seconds() const { return std::chrono::duration<double>(desktop.platform().clock().monotonicNow()).count(); }
+
+    MagnificationCoordinator coordinator{desktop.platform()};
+    DockNode root;
+};
+
+TEST_F(DockIconEffectsTest, a_launching_icon_paints_where_the_bounce_timeline_puts_it) {
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    DockIcon& icon = place(in);
+    const int resting = topOfBlue(render(root));
+    ASSERT_GE(resting, 20);
+    const double start = seconds();
+    for (const auto step : {150ms, 150ms, 200ms}) {
+        desktop.advance(step);
+        const double expected = IconEffectTimelines::launchBounce(seconds() - start, 1, -0.15 * 48);
+        EXPECT_DOUBLE_EQ(icon.launchBounceOffset(), expected);
+        EXPECT_NEAR(topOfBlue(render(root)), resting + expected, 1.0) << "at " << seconds() - start << " s";
+    }
+    EXPECT_LT(icon.launchBounceOffset(), -1); // still bouncing while launching
+    EXPECT_TRUE(icon.isAnimating());
+}
+
+TEST_F(DockIconEffectsTest, the_end_of_a_launch_settles_the_icon_then_wiggles_it_once_and_goes_idle) {
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    DockIcon& icon = place(in);
+    desktop.advance(150ms); // half-way up
+    const double inTheAir = icon.launchBounceOffset();
+    EXPECT_NEAR(inTheAir, -3.6, 0.2);
+    in.state = Kind::running;
+    icon.setInputs(in);
+    EXPECT_NEAR(icon.launchBounceOffset(), inTheAir, 0.05); // no jump
+    desktop.advance(260ms);
+    EXPECT_DOUBLE_EQ(icon.launchBounceOffset(), 0);
+    desktop.advance(160ms);
+    EXPECT_NEAR(icon.wiggleRotation(), -5, 0.3); // the landing wiggle, about the bottom-left corner
+    desktop.advance(2s);
+    EXPECT_DOUBLE_EQ(icon.wiggleRotation(), 0);
+    EXPECT_FALSE(icon.isAnimating());
+    EXPECT_TRUE(icon.transform().isIdentity());
+}
+
+TEST_F(DockIconEffectsTest, a_new_window_wiggles_once_past_the_hold_and_not_again_within_the_cooldown) {
+    auto in = inputs(Kind::running);
+    in.enableBounceAnimation = true;
+    in.dockPosition = DockPosition::right;
+    DockIcon& icon = place(in);
+    in.windowCount = 2;
+    icon.setInputs(in);
+    desktop.advance(160ms);
+    EXPECT_DOUBLE_EQ(icon.wiggleRotation(), 0); // held back for half a second on screen
+    desktop.advance(500ms);
+    in.windowCount = 3;
+    icon.setInputs(in);
+    desktop.advance(160ms);
+    EXPECT_NEAR(icon.wiggleRotation(), 5, 1e-6); // a right dock turns the other way
+    desktop.advance(1200ms);
+    in.windowCount = 4;
+    icon.setInputs(in);
+    desktop.advance(160ms);
+    EXPECT_DOUBLE_EQ(icon.wiggleRotation(), 0);
+    EXPECT_FALSE(icon.isAnimating());
+}
+
+struct LifecycleCase {
+    const char* name;
+    Kind from;
+    Kind to;
+    bool enableBounceAnimation;
+    bool bounces; // 0.3 s after the change
+    bool pulses;  // 0.14 s after the change
+    bool wiggles; // 0.42 s after the change (a landing wiggle)
+};
+
+class DockIconLifecycleEffects : public DockIconEffectsTest, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(DockIconLifecycleEffects, state_changes_start_the_effects_their_table_names) {
+    const LifecycleCase& c = GetParam();
+    auto in = inputs(c.from);
+    in.enableBounceAnimation = c.enableBounceAnimation;
+    DockIcon& icon = place(in);
+    desktop.advance(1s);
+    in.state = c.to;
+    icon.setInputs(in);
+    desktop.advance(140ms);
+    EXPECT_EQ(icon.displayedQuitPulseScale() < 0.95, c.pulses);
+    desktop.advance(160ms);
+    EXPECT_EQ(icon.launchBounceOffset() < -1, c.bounces);
+    desktop.advance(120ms);
+    EXPECT_EQ(std::abs(icon.wiggleRotation()) > 1, c.wiggles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DockIconLifecycleEffects,
+    ::testing::Values(LifecycleCase{"IdleToLaunching", Kind::idle, Kind::launching, true, true, false, false},
+                      LifecycleCase{"LaunchingToRunning", Kind::launching, Kind::running, true, false, false, true},
+                      LifecycleCase{"LaunchingToIdle", Kind::launching, Kind::idle, true, false, false, true},
+                      LifecycleCase{"RunningToIdle", Kind::running, Kind::idle, true, false, true, false},
+                      LifecycleCase{"FocusedToIdle", Kind::focused, Kind::idle, true, false, true, false},
+                      LifecycleCase{"SelectedToIdle", Kind::selected, Kind::idle, true, false, false, false},
+                      LifecycleCase{"RunningToFocused", Kind::running, Kind::focused, true, false, false, false},
+                      LifecycleCase{"OffIdleToLaunching", Kind::idle, Kind::launching, false, false, false, false},
+                      LifecycleCase{"OffLaunchingToRunning", Kind::launching, Kind::running, false, false, false,
+                                    false},
+                      LifecycleCase{"OffRunningToIdle", Kind::running, Kind::idle, false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockIconEffectsTest, a_press_shrinks_and_darkens_on_its_own_spring_at_any_animation_speed) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0); // drops every other animation
+    auto in = inputs(Kind::running);
+    DockIcon& icon = place(in);
+    const int bluest = render(root).pixelColor(34, 44).blue();
+    icon.pointerEvent(leftButton(DockPointerEvent::Kind::press, {24, 24}));
+    EXPECT_TRUE(icon.isAnimating());
+    desktop.advance(400ms);
+    EXPECT_NEAR(icon.displayedPressScale(), 0.92, 1e-3);
+    EXPECT_NEAR(icon.displayedPressBrightness(), -0.03, 1e-4);
+    EXPECT_NEAR(icon.transform().m11(), 0.92, 1e-3);
+    EXPECT_NEAR(render(root).pixelColor(34, 44).blue(), bluest * 0.97, 2);
+    icon.pointerEvent(leftButton(DockPointerEvent::Kind::release, {24, 24}));
+    desktop.advance(60ms);
+    EXPECT_GT(icon.displayedPressScale(), 0.95); // springs back quickly, overshooting
+    desktop.advance(600ms);
+    EXPECT_NEAR(icon.displayedPressScale(), 1, 1e-6);
     EXPECT_FALSE(icon.isAnimating());
 }
 

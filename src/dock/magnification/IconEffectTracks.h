@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dock/magnification/IconEffectTimelines.h"
+#include "settings/store/DockPosition.h"
+
+#include <QSizeF>
+
+#include <optional>
+
+namespace quayline {
+
+// The launch bounce and wiggle tracks of one icon, kept the way a layer keeps keyed additive animations: a
+// bounce and a wiggle each replace only their own running track, and both sit on top of whatever transform
+// magnification gives the icon. Times are seconds on the media clock; `speed` is the animation speed read
+// when a track starts (3.99 or more: nothing plays).
+class IconEffectTracks {
+public:
+    // Called on every update with the icon's bounce amplitude: a positive one starts a bounce that repeats
+    // until an update brings 0, which eases it home and then plays one landing wiggle.
+    void setLaunchBounce(bool active, DockPosition position, double amplitude, double now, double speed,
+                         const QSizeF& size);
+    // Called on every update with the icon's wiggle counter: the first value is recorded, every later change
+    // plays one wiggle unless a bounce is on.
+    void noteWiggleTrigger(int trigger, DockPosition position, double now, double speed, const QSizeF& size);
+    void playWiggle(DockPosition position, double delay, double now, double speed, const QSizeF& size);
+
+    // Along the bounce axis (y for bottom and top docks, x for left and right).
+    double bounceOffset(double now) const;
+    IconEffectTimelines::WigglePose wiggle(double now) const;
+    bool hasBounce(double now) const;
+    bool hasWiggle(double now) const;
+    bool isMoving(double now) const { return hasBounce(now) || hasWiggle(now); }
+    bool isLaunchBounceActive() const { return m_launchBounceActive; }
+    // Drops every track and the recorded trigger, as for a new icon.
+    void reset();
+
+private:
+    struct Bounce {
+        bool settling = false;
+        double begin = 0;
+        double speed = 1;
+        double value = 0; // the peak of a running bounce, the start of a settle
+    };
+    struct Wiggle {
+        double begin = 0;
+        double speed = 1;
+        IconEffectTimelines::WigglePose pose;
+    };
+
+    bool m_launchBounceActive = false;
+    std::optional<int> m_lastWiggleTrigger;
+    std::optional<Bounce> m_bounce;
+    std::optional<Wiggle> m_wiggle;
+};
+
+} // namespace quayline
