@@ -1,12 +1,17 @@
 #include "dock/bar/HandoffActivity.h"
 
 #include "paneforge/dock/DockHandoffTracker.h"
+#include "paneforge/facade/Paneforge.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "platform/Workspace.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+
+#include <chrono>
 
 namespace quayline {
 namespace {
@@ -110,6 +115,18 @@ SharedIconImage HandoffActivity::appIcon(const platform::Platform& platform, con
     SharedIconImage icon = lookUpIcon(platform, appName);
     cache.insert(appName, icon);
     return icon;
+}
+
+QString HandoffActivity::tooltip() const {
+    if (!sourceDeviceName) return appName;
+    //: Handoff tile tooltip: app name and source device
+    return QCoreApplication::translate("HandoffActivity", "%1, from %2").arg(appName, *sourceDeviceName);
+}
+
+void HandoffActivity::activate(platform::Platform& platform, const QString& id) {
+    platform.scheduler().scheduleAfter(std::chrono::nanoseconds(0), [id] {
+        if (paneforge::Paneforge* facade = paneforge::Paneforge::shared()) facade->activateHandoffItem(id);
+    });
 }
 
 void HandoffActivity::clearIconCache() {

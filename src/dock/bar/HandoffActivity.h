@@ -38,6 +38,12 @@ struct HandoffActivity {
 
     static QString genericDeviceSymbol() { return QStringLiteral("rectangle.on.rectangle.angled"); }
 
+    // "Mail, from Johns iPhone"; the bare app name without a source device.
+    QString tooltip() const;
+    // Asks the window package to take the offer over, in a task of its own on the main thread; an id the
+    // package no longer knows does nothing.
+    static void activate(platform::Platform& platform, const QString& id);
+
     // The icon does not take part: a new look-up of the same picture is no change.
     bool operator==(const HandoffActivity& other) const {
         return id == other.id && appName == other.appName && sourceDeviceName == other.sourceDeviceName &&

@@ -1,24 +1,87 @@
 #include "dock/cells/DockHandoffIcon.h"
 
+#include "dock/DockAnimationSpeed.h"
+#include "dock/icon/DockIconPixmapCache.h"
+#include "dock/magnification/IconEffectTimelines.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+#include <chrono>
+
 namespace quayline {
+
+namespace {
+
+SharedIconImage symbolImage(const QString& symbol) {
+    DockItemIconPresentation presentation;
+    presentation.content = DockItemIconPresentation::Content::symbol;
+    presentation.symbolName = symbol;
+    return DockItemIconPresentation::makeImage(presentation);
+}
+
+double seconds(const platform::Platform& platform) {
+    return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
+}
+
+void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double opacity) {
+    if (!image || opacity <= 0) return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), 1, dpr);
+    if (pixmap.isNull()) return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    painter.restore();
+}
+
+} // namespace
+
+// The activity's picture, and the one it replaced while that fades out.
+struct DockHandoffIcon::Pictures {
+    QString activityID;
+    SharedIconImage shown;
+    SharedIconImage previous;
+    double fadeStart = 0;
+    double fadeDuration = 0;
+    SharedIconImage badge;
+    QString badgeSymbol;
+};
+
+QRectF DockHandoffIcon::badgeRect(const QRectF& square, double iconSize) {
+    const double b = badgeRatio * iconSize;
+    return QRectF(square.right() - b, square.bottom() - b, b, b);
+}
 
 DockHandoffIcon::DockHandoffIcon(platform::Platform& platform, Inputs inputs)
     : DockItemCell(slotID())
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_pictures(std::make_unique<Pictures>())
+    , m_fade(platform.scheduler(), [this] {
+        if (m_icon) m_icon->update();
+        return crossfade() < 1;
+    }) {
     setMagnificationSlotID(slotID());
-    m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
+    m_icon = &emplaceChild<DockIcon>(m_platform, DockIcon::Inputs{}, m_inputs.environment);
     setInputs(m_inputs);
 }
+
+DockHandoffIcon::~DockHandoffIcon() = default;
 
 DockIcon::Inputs DockHandoffIcon::iconInputs() const {
     DockIcon::Inputs in;
     in.id = slotID();
-    in.name = m_inputs.activity.appName;
-    in.insetIcon = true;
-    in.icon.image = m_inputs.activity.icon;
+    in.name = m_inputs.activity.tooltip();
+    in.state = DockIconState::idle;
+    in.onTap = m_inputs.onTap;
+    in.icon.paint = [this](QPainter& painter, const QRectF& rect) { paintIcon(painter, rect); };
+    in.overlay = [this](QPainter& painter, const QRectF& square) { paintBadge(painter, square); };
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;
@@ -28,17 +91,85 @@ DockIcon::Inputs DockHandoffIcon::iconInputs() const {
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
     in.iconInsetPadding = m_inputs.iconInsetPadding;
+    in.iconScale = 1.0;
+    in.hoverCommitDelay = 0;
     in.hoverActivateDelay = m_inputs.hoverActivateDelay;
     in.longPressDelay = m_inputs.longPressDelay;
+    in.enhancedRunningIndicators = true;
+    in.focusedAppHandleBar = true;
+    in.dimMinimizedIcons = true;
+    in.minimizedIconDimOpacity = 0.6;
+    in.windowCount = 0;
     in.showsTooltip = m_inputs.showsTooltip;
-    in.onTap = m_inputs.onTap;
+    in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
+    in.cardBackgroundOpacity = 1.0;
     return in;
 }
 
 void DockHandoffIcon::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
-    DockIcon::Inputs in = iconInputs();
-    showIcon(*m_icon, std::move(in), m_inputs.environment);
+    Pictures& pictures = *m_pictures;
+    const HandoffActivity& activity = m_inputs.activity;
+    SharedIconImage picture = activity.icon ? activity.icon : symbolImage(HandoffActivity::genericDeviceSymbol());
+    if (activity.id != pictures.activityID || (activity.icon && picture != pictures.shown)) {
+        // A new offer (or a newly found icon) fades in over what the tile showed.
+        const bool fades = pictures.shown && activity.icon && picture != pictures.shown;
+        pictures.previous = fades ? pictures.shown : nullptr;
+        pictures.fadeStart = seconds(m_platform);
+        pictures.fadeDuration =
+            fades ? DockAnimationSpeed::derivedDuration(crossfadeDuration, DockAnimationSpeed::current()) : 0;
+        if (pictures.fadeDuration <= 0) pictures.previous = nullptr;
+        pictures.activityID = activity.id;
+    }
+    pictures.shown = std::move(picture);
+    if (pictures.badgeSymbol != activity.deviceSymbol || !pictures.badge) {
+        pictures.badgeSymbol = activity.deviceSymbol;
+        pictures.badge = symbolImage(activity.deviceSymbol.isEmpty() ? HandoffActivity::genericDeviceSymbol()
+                                                                     : activity.deviceSymbol);
+    }
+    showIcon(*m_icon, iconInputs(), m_inputs.environment);
+    if (pictures.previous) m_fade.start();
+}
+
+double DockHandoffIcon::crossfade() const {
+    const Pictures& pictures = *m_pictures;
+    if (!pictures.previous) return 1;
+    return IconEffectTimelines::crossfadeProgress(seconds(m_platform) - pictures.fadeStart, pictures.fadeDuration);
+}
+
+const SharedIconImage& DockHandoffIcon::shownImage() const {
+    return m_pictures->shown;
+}
+
+SharedIconImage DockHandoffIcon::fadingImage() const {
+    return crossfade() < 1 ? m_pictures->previous : nullptr;
+}
+
+void DockHandoffIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
+    const double progress = crossfade();
+    if (progress < 1) drawPicture(painter, rect, m_pictures->previous, 1 - progress);
+    drawPicture(painter, rect, m_pictures->shown, progress);
+}
+
+void DockHandoffIcon::paintBadge(QPainter& painter, const QRectF& square) const {
+    const QRectF badge = badgeRect(square, m_inputs.iconSize);
+    const double b = badge.width();
+    if (b <= 0) return;
+    const QPalette palette = QGuiApplication::palette();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 51)); // the shadow, at a fifth
+    painter.drawEllipse(badge.translated(0, 0.03 * b).adjusted(-0.05 * b, -0.05 * b, 0.05 * b, 0.05 * b));
+    QColor material = palette.color(QPalette::Window);
+    material.setAlphaF(0.85f);
+    painter.setBrush(material);
+    QColor border = palette.color(QPalette::WindowText);
+    border.setAlphaF(0.12f);
+    painter.setPen(QPen(border, 0.5));
+    painter.drawEllipse(badge.adjusted(0.25, 0.25, -0.25, -0.25)); // stroked inside the circle
+    drawPicture(painter, badge.adjusted(0.3 * b, 0.3 * b, -0.3 * b, -0.3 * b), m_pictures->badge, 1);
+    painter.restore();
 }
 
 } // namespace quayline

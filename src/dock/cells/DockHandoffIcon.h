@@ -3,10 +3,12 @@
 #include "dock/bar/HandoffActivity.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "settings/store/RunningAppIndicatorStyle.h"
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 class Platform;
@@ -14,7 +16,9 @@ class Platform;
 
 namespace quayline {
 
-// The tile of an activity that another device offers: the app's icon; a click takes the activity over.
+// The tile of an activity that another device offers: the app's icon (a generic symbol when no app of that
+// name is found) with a round badge of the source device; a click takes the activity over. A new offer's icon
+// fades in over the old one.
 class DockHandoffIcon final : public DockItemCell {
 public:
     struct Inputs {
@@ -35,19 +39,34 @@ public:
         DockIcon::Environment environment;
     };
 
+    static constexpr double crossfadeDuration = 0.3;
+    static constexpr double badgeRatio = 0.4; // of the icon size
+
     static QString slotID() { return QStringLiteral("handoff-tile"); }
+    // The device badge's circle in the icon's square: its bottom trailing corner.
+    static QRectF badgeRect(const QRectF& square, double iconSize);
 
     DockHandoffIcon(platform::Platform& platform, Inputs inputs);
+    ~DockHandoffIcon() override;
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
     DockIcon* icon() const override { return m_icon; }
+    // The picture shown for the activity now, and the one fading out (none when no fade runs).
+    const SharedIconImage& shownImage() const;
+    SharedIconImage fadingImage() const;
 
 private:
+    struct Pictures;
     DockIcon::Inputs iconInputs() const;
+    void paintIcon(QPainter& painter, const QRectF& rect) const;
+    void paintBadge(QPainter& painter, const QRectF& square) const;
+    double crossfade() const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    std::unique_ptr<Pictures> m_pictures;
+    DockFrameTicker m_fade;
     DockIcon* m_icon = nullptr;
 };
 

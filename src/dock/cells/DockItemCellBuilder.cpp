@@ -596,6 +596,7 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
 }
 
 std::unique_ptr<DockItemCell> DockItemCellBuilder::orphanWindowCell(const OrphanedWindowState& state, Region region) {
+    if (!m_context.platform) return nullptr;
     const DockSettings& settings = *m_context.settings;
     OrphanedWindowIconView::Inputs inputs;
     inputs.state = state;
@@ -608,8 +609,9 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::orphanWindowCell(const Orphan
     inputs.closeOnMiddleClick = settings.middleClickAction == IconGestureAction::quit ||
                                 settings.middleClickAction == IconGestureAction::forceQuit ||
                                 settings.middleClickAction == IconGestureAction::closeAll;
+    inputs.environment = m_context.iconEnvironment;
     const QString key = QStringLiteral("orphan:") + state.id;
-    auto cell = updatedOrNew<OrphanedWindowIconView>(key, std::move(inputs));
+    auto cell = updatedOrNew<OrphanedWindowIconView>(key, std::move(inputs), *m_context.platform);
     cell->setCellKey(key);
     return cell;
 }
@@ -666,13 +668,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::handoffCell() {
     if (const auto activate = m_context.activateHandoff) {
         inputs.onTap = [activate, activityID] { activate(activityID); };
     } else if (platform::Platform* platform = m_context.platform) {
-        // A task of its own on the main thread, after the click has been handled.
-        inputs.onTap = [platform, activityID] {
-            platform->scheduler().scheduleAfter(std::chrono::nanoseconds(0), [activityID] {
-                if (paneforge::Paneforge* facade = paneforge::Paneforge::shared())
-                    facade->activateHandoffItem(activityID);
-            });
-        };
+        inputs.onTap = [platform, activityID] { HandoffActivity::activate(*platform, activityID); };
     }
     const QString key = DockHandoffIcon::slotID();
     auto cell = updatedOrNew<DockHandoffIcon>(key, std::move(inputs), *m_context.platform);

@@ -496,7 +496,7 @@ void DockIcon::syncMagnification() {
     in.slotSpan = 1;
     in.flexibleContent = false;
     in.region = m_inputs.magnificationRegion;
-    in.magnifies = true;
+    in.magnifies = m_inputs.enableMagnification;
     if (!m_magnification) {
         m_magnification = std::make_unique<MagnificationContainer>(in);
         QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::renderChanged, &m_connections,

@@ -1,0 +1,62 @@
+#include "dock/cells/DockTile.h"
+
+#include "dock/icon/DockIconViewState.h"
+#include "panels/host/PanelCoordinator.h"
+
+#include <QPainter>
+
+namespace quayline {
+
+QRectF DockTile::contentRect(const Inputs& inputs, const QRectF& square) {
+    const double inset = inputs.insetRatio * inputs.iconSize;
+    return square.adjusted(inset, inset, -inset, -inset);
+}
+
+DockIcon::Inputs DockTile::iconInputs(const Inputs& tile) {
+    DockIcon::Inputs in;
+    in.id = tile.id;
+    in.name = tile.name;
+    in.state = DockIconState::idle;
+    in.onTap = tile.onTap;
+    in.onMiddleClick = tile.onMiddleClick;
+    if (tile.content) {
+        // The icon view hands over its whole square; the content sits inside the inset.
+        const double inset = tile.insetRatio * tile.iconSize;
+        in.icon.paint = [content = tile.content, inset](QPainter& painter, const QRectF& square) {
+            content(painter, square.adjusted(inset, inset, -inset, -inset));
+        };
+    }
+    in.iconSize = tile.iconSize;
+    in.dockPosition = tile.dockPosition;
+    in.enableMagnification = tile.enableMagnification;
+    in.magnificationScale = tile.magnificationScale;
+    in.magnificationCoordinator = tile.magnificationCoordinator;
+    in.magnificationRegion = tile.magnificationRegion;
+    in.hoverActivateDelay = 0;
+    in.longPressDelay = tile.longPressDelay;
+    in.showsTooltip = tile.showsTooltip;
+    in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
+    return in;
+}
+
+DockTile::DockTile(platform::Platform& platform, Inputs inputs)
+    : DockItemCell(inputs.id)
+    , m_inputs(std::move(inputs)) {
+    m_icon = &emplaceChild<DockIcon>(platform, iconInputs(m_inputs), m_inputs.environment);
+    setInputs(m_inputs);
+}
+
+void DockTile::setInputs(Inputs inputs) {
+    m_inputs = std::move(inputs);
+    setIdentifier(m_inputs.id);
+    setMagnificationSlotID(m_inputs.magnificationCoordinator ? m_inputs.id : QString());
+    showIcon(*m_icon, iconInputs(m_inputs), m_inputs.environment);
+}
+
+bool DockTile::showsPressed() const {
+    PanelCoordinator* host = m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();
+    return DockIconViewState::isPressedAppearance(m_icon->iconState(), m_inputs.id,
+                                                  host ? host->currentlyDisplayedID() : std::nullopt);
+}
+
+} // namespace quayline
