@@ -7,10 +7,16 @@
 
 namespace quayline {
 
-QRectF DockTile::contentRect(const Inputs& inputs, const QRectF& square) {
-    const double inset = inputs.insetRatio * inputs.iconSize;
-    return square.adjusted(inset, inset, -inset, -inset);
-}
+namespace {
+
+// The tile's icon view takes the pointer on the whole square, transparent inset and corners included.
+class DockTileIcon final : public DockIcon {
+public:
+    using DockIcon::DockIcon;
+    bool contains(const QPointF& point) const override { return bounds().contains(point); }
+};
+
+} // namespace
 
 DockIcon::Inputs DockTile::iconInputs(const Inputs& tile) {
     DockIcon::Inputs in;
@@ -28,6 +34,7 @@ DockIcon::Inputs DockTile::iconInputs(const Inputs& tile) {
     }
     in.iconSize = tile.iconSize;
     in.dockPosition = tile.dockPosition;
+    in.indicatorStyle = RunningAppIndicatorStyle::none; // exactly the square, with no indicator strip
     in.enableMagnification = tile.enableMagnification;
     in.magnificationScale = tile.magnificationScale;
     in.magnificationCoordinator = tile.magnificationCoordinator;
@@ -42,7 +49,7 @@ DockIcon::Inputs DockTile::iconInputs(const Inputs& tile) {
 DockTile::DockTile(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.id)
     , m_inputs(std::move(inputs)) {
-    m_icon = &emplaceChild<DockIcon>(platform, iconInputs(m_inputs), m_inputs.environment);
+    m_icon = &emplaceChild<DockTileIcon>(platform, iconInputs(m_inputs), m_inputs.environment);
     setInputs(m_inputs);
 }
 

@@ -38,8 +38,6 @@ public:
     static double effectiveScale(const Inputs& inputs) {
         return inputs.enableMagnification ? inputs.magnificationScale : 1.0;
     }
-    // Where the content is drawn inside the tile's square.
-    static QRectF contentRect(const Inputs& inputs, const QRectF& square);
     // The icon view's inputs for a tile: idle, without indicators, badges, labels or effects.
     static DockIcon::Inputs iconInputs(const Inputs& inputs);
 

@@ -391,7 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "rectangle.on.rectangle.angled"},
         DeviceLabelCase{"lone_number_kept", QStringLiteral("7"), QStringLiteral("7"), "rectangle.on.rectangle.angled"},
         DeviceLabelCase{"watch", QStringLiteral("Anna-watch"), QStringLiteral("Anna Apple Watch"), "applewatch"},
-        DeviceLabelCase{"none", std::nullopt, std::nullopt, "rectangle.on.rectangle.angled"}),
+        DeviceLabelCase{"none", std::nullopt, std::nullopt, "rectangle.on.rectangle.angled"},
+        DeviceLabelCase{"no_device_words", QStringLiteral("Kitchen-Display"), QStringLiteral("Kitchen Display"),
+                        "rectangle.on.rectangle.angled"},
+        DeviceLabelCase{"watch_inside_a_word", QStringLiteral("Stopwatch"), QStringLiteral("Stopwatch"), "applewatch"},
+        DeviceLabelCase{"mac_inside_a_word", QStringLiteral("iMac"), QStringLiteral("Imac"), "laptopcomputer"}),
     [](const testing::TestParamInfo<DeviceLabelCase>& info) { return std::string(info.param.name); });
 
 // The commit: what is skipped, what is structural, and how it animates.

@@ -1,3 +1,4 @@
+#include "../bar/ButtonEvents.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/UtilityDockIcon.h"
@@ -412,15 +413,6 @@ TEST_F(DockIconTest, with_animations_off_there_is_no_pulse_no_wiggle_and_no_hold
     EXPECT_FALSE(icon.isAnimating());
 }
 
-DockPointerEvent leftButton(DockPointerEvent::Kind kind, QPointF at) {
-    DockPointerEvent event;
-    event.kind = kind;
-    event.position = at;
-    event.button = Qt::LeftButton;
-    event.buttons = kind == DockPointerEvent::Kind::press ? Qt::LeftButton : Qt::NoButton;
-    return event;
-}
-
 // The topmost row of the bar image with a blue pixel.
 int topOfBlue(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
@@ -555,14 +547,14 @@ TEST_F(DockIconEffectsTest, a_press_shrinks_and_darkens_on_its_own_spring_at_any
     auto in = inputs(Kind::running);
     DockIcon& icon = place(in);
     const int bluest = render(root).pixelColor(34, 44).blue();
-    icon.pointerEvent(leftButton(DockPointerEvent::Kind::press, {24, 24}));
+    icon.pointerEvent(test::buttonEvent(DockPointerEvent::Kind::press, {24, 24}));
     EXPECT_TRUE(icon.isAnimating());
     desktop.advance(400ms);
     EXPECT_NEAR(icon.displayedPressScale(), 0.92, 1e-3);
     EXPECT_NEAR(icon.displayedPressBrightness(), -0.03, 1e-4);
     EXPECT_NEAR(icon.transform().m11(), 0.92, 1e-3);
     EXPECT_NEAR(render(root).pixelColor(34, 44).blue(), bluest * 0.97, 2);
-    icon.pointerEvent(leftButton(DockPointerEvent::Kind::release, {24, 24}));
+    icon.pointerEvent(test::buttonEvent(DockPointerEvent::Kind::release, {24, 24}));
     desktop.advance(60ms);
     EXPECT_GT(icon.displayedPressScale(), 0.95); // springs back quickly, overshooting
     desktop.advance(600ms);

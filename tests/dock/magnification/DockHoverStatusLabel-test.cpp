@@ -1,5 +1,10 @@
 #include "dock/magnification/DockHoverStatusLabel.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +26,62 @@ TEST(DockHoverStatusLabelTest, keeps_the_value_space_only_when_asked_and_shows_t
     EXPECT_EQ(DockHoverStatusLabel::dotColor(true, Qt::red, Qt::black), QColor(Qt::red));
     EXPECT_NEAR(DockHoverStatusLabel::dotColor(false, Qt::red, Qt::black).alphaF(), 0.55, 0.01);
     EXPECT_DOUBLE_EQ(DockHoverStatusLabel::dotScale(0), 0.82);
+}
+
+} // namespace
+
+namespace {
+
+using namespace quayline;
+
+QImage paintLabel(const DockHoverStatusLabel& label) {
+    QImage image(240, int(DockHoverStatusLabel::height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    label.paint(painter, QRectF(0, 0, image.width(), image.height()), label.isActive ? 1 : 0);
+    return image;
+}
+
+// The covered pixels right of `fromX`: the strongest alpha, and the colours of the leftmost and rightmost.
+struct Ink {
+    int alpha = 0;
+    QColor first;
+    QColor last;
+};
+
+Ink inkFrom(const QImage& image, int fromX) {
+    Ink ink;
+    int firstX = image.width(), lastX = -1;
+    for (int x = fromX; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            ink.alpha = std::max(ink.alpha, c.alpha());
+            if (c.alpha() < 160) continue;
+            if (x < firstX) firstX = x, ink.first = c;
+            if (x > lastX) lastX = x, ink.last = c;
+        }
+    return ink;
+}
+
+TEST(DockHoverStatusLabelTest, draws_a_value_in_primary_or_gradient_text_and_a_placeholder_in_secondary) {
+    DockHoverStatusLabel label; // no title: the value starts after the dot and two gaps
+    const int valueX = int(DockHoverStatusLabel::dotSize + 2 * DockHoverStatusLabel::spacing);
+    label.value = QStringLiteral("Notes and more notes");
+    label.isActive = true;
+    const Ink primary = inkFrom(paintLabel(label), valueX);
+    EXPECT_GT(primary.alpha, 230);
+
+    label.valueColors = {QColor(Qt::red), QColor(Qt::blue)};
+    const Ink gradient = inkFrom(paintLabel(label), valueX);
+    EXPECT_GT(gradient.first.red(), gradient.first.blue());
+    EXPECT_GT(gradient.last.blue(), gradient.last.red());
+
+    label.value.reset();
+    label.placeholder = QStringLiteral("Hover an app");
+    label.isActive = false;
+    const Ink placeholder = inkFrom(paintLabel(label), valueX); // colours apply to a value only
+    EXPECT_GT(placeholder.alpha, 60);
+    EXPECT_LT(placeholder.alpha, 170);
 }
 
 } // namespace
