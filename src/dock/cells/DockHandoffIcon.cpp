@@ -28,10 +28,12 @@ double seconds(const platform::Platform& platform) {
     return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
 }
 
-void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double opacity) {
+// From the pixmap cache at the largest size the tile magnifies to.
+void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double opacity,
+                 double maxScale = 1) {
     if (!image || opacity <= 0) return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), 1, dpr);
+    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), maxScale, dpr);
     if (pixmap.isNull()) return;
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
@@ -147,8 +149,9 @@ SharedIconImage DockHandoffIcon::fadingImage() const {
 
 void DockHandoffIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
     const double progress = crossfade();
-    if (progress < 1) drawPicture(painter, rect, m_pictures->previous, 1 - progress);
-    drawPicture(painter, rect, m_pictures->shown, progress);
+    const double maxScale = m_inputs.enableMagnification ? m_inputs.magnificationScale : 1.0;
+    if (progress < 1) drawPicture(painter, rect, m_pictures->previous, 1 - progress, maxScale);
+    drawPicture(painter, rect, m_pictures->shown, progress, maxScale);
 }
 
 void DockHandoffIcon::paintBadge(QPainter& painter, const QRectF& square) const {
