@@ -1,6 +1,7 @@
 #include "dock/magnification/DockHoverStatusLabel.h"
 
 #include "dock/DockAccentColor.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockAdornmentFont.h"
 
 #include <QFontMetricsF>
@@ -80,6 +81,15 @@ void DockHoverStatusLabel::paint(QPainter& painter, const QRectF& rect, double a
         painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
     painter.restore();
+}
+
+void DockHoverStatusLabel::ActiveAnimation::setActive(bool active, double now, double animationSpeed) {
+    const double target = active ? 1.0 : 0.0;
+    if (target == m_spring.target()) return;
+    if (const auto response = DockAnimationSpeed::response(0.15, animationSpeed))
+        m_spring.animateTo(target, *response, 1.0, now);
+    else
+        m_spring.jumpTo(target);
 }
 
 } // namespace quayline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dock/DockSlideSpring.h"
+
 #include <QColor>
 #include <QList>
 #include <QRectF>
@@ -35,6 +37,18 @@ struct DockHoverStatusLabel {
     double width(double available) const;
 
     void paint(QPainter& painter, const QRectF& rect, double activeProgress) const;
+
+    // The label's `activeProgress` as `isActive` changes: a critically damped spring of 0.15 s at the animation
+    // speed read when it changes, or at once when animations are off.
+    class ActiveAnimation {
+    public:
+        void setActive(bool active, double now, double animationSpeed);
+        double progress(double now) const { return m_spring.value(now); }
+        bool isMoving(double now) const { return m_spring.isMoving(now); }
+
+    private:
+        DockSlideSpring m_spring{0.0};
+    };
 };
 
 } // namespace quayline

@@ -85,3 +85,22 @@ TEST(DockHoverStatusLabelTest, draws_a_value_in_primary_or_gradient_text_and_a_p
 }
 
 } // namespace
+
+namespace {
+
+using namespace quayline;
+
+TEST(DockHoverStatusLabelTest, the_dot_springs_in_over_the_animation_speed_and_snaps_with_animations_off) {
+    DockHoverStatusLabel::ActiveAnimation animation;
+    animation.setActive(true, 10, 1);
+    EXPECT_DOUBLE_EQ(animation.progress(10), 0);
+    EXPECT_GT(animation.progress(10.05), 0.2);
+    EXPECT_NEAR(animation.progress(10.4), 1, 1e-3);
+    animation.setActive(false, 11, 2); // twice as fast
+    EXPECT_LT(animation.progress(11.1), 0.05);
+    animation.setActive(true, 12, 4);
+    EXPECT_DOUBLE_EQ(animation.progress(12), 1);
+    EXPECT_FALSE(animation.isMoving(12));
+}
+
+} // namespace
