@@ -106,37 +106,7 @@ const QTransform& GenieLayer::poseAt(const Strip& strip, double now) const {
 void GenieLayer::paint(QPainter& painter, double now) const {
     if (m_strips.empty()) return;
     const QTransform base = painter.transform();
-
-    // The shadow follows the funnel's outline: the strips' ends along either side, from far to near and back.
-    struct Side {
-        int a, b; // corners (top left, top right, bottom right, bottom left) at the fractions from and to
-    };
-    Side low{0, 3};
-    Side high{1, 2};
-    switch (m_effect->edge) {
-    case Edge::bottom:
-        break;
-    case Edge::top:
-        low = {3, 0}, high = {2, 1};
-        break;
-    case Edge::left:
-        low = {1, 0}, high = {2, 3};
-        break;
-    case Edge::right:
-        low = {0, 1}, high = {3, 2};
-        break;
-    }
-    const auto corner = [&](const Strip& strip, int index) {
-        const QRectF own(QPointF(0, 0), strip.size);
-        const QPointF corners[4] = {own.topLeft(), own.topRight(), own.bottomRight(), own.bottomLeft()};
-        return poseAt(strip, now).map(corners[index]);
-    };
-    QPolygonF outline;
-    outline.reserve(int(m_strips.size()) * 4);
-    for (const Strip& strip : m_strips)
-        outline << corner(strip, low.a) << corner(strip, low.b);
-    for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it)
-        outline << corner(*it, high.b) << corner(*it, high.a);
+    const QPolygonF outline = outlineAt(now);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(shadowOffset);
@@ -170,12 +140,38 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     painter.restore();
 }
 
-std::vector<QPolygonF> GenieLayer::stripOutlines(double now) const {
-    std::vector<QPolygonF> outlines;
-    outlines.reserve(m_strips.size());
+QPolygonF GenieLayer::outlineAt(double now) const {
+    QPolygonF outline;
+    if (m_strips.empty()) return outline;
+    struct Side {
+        int a, b; // corners (top left, top right, bottom right, bottom left) at the fractions from and to
+    };
+    Side low{0, 3};
+    Side high{1, 2};
+    switch (m_effect->edge) {
+    case Edge::bottom:
+        break;
+    case Edge::top:
+        low = {3, 0}, high = {2, 1};
+        break;
+    case Edge::left:
+        low = {1, 0}, high = {2, 3};
+        break;
+    case Edge::right:
+        low = {0, 1}, high = {3, 2};
+        break;
+    }
+    const auto corner = [&](const Strip& strip, int index) {
+        const QRectF own(QPointF(0, 0), strip.size);
+        const QPointF corners[4] = {own.topLeft(), own.topRight(), own.bottomRight(), own.bottomLeft()};
+        return poseAt(strip, now).map(corners[index]);
+    };
+    outline.reserve(int(m_strips.size()) * 4);
     for (const Strip& strip : m_strips)
-        outlines.push_back(poseAt(strip, now).map(QPolygonF(QRectF(QPointF(0, 0), strip.size))));
-    return outlines;
+        outline << corner(strip, low.a) << corner(strip, low.b);
+    for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it)
+        outline << corner(*it, high.b) << corner(*it, high.a);
+    return outline;
 }
 
 QRectF GenieLayer::boundsAt(double now) const {

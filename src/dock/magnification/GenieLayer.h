@@ -54,8 +54,9 @@ public:
     void paint(QPainter& painter, double now) const;
     // What paint touches at `now`, the shadow included.
     QRectF boundsAt(double now) const;
-    // Each strip's outline at `now`, without the shadow: what must show where nothing else does.
-    std::vector<QPolygonF> stripOutlines(double now) const;
+    // The funnel the strips fill at `now`, without the shadow: their ends along either side, from the far
+    // strip to the near one and back. Neighbouring strips share their corners, so this is their union.
+    QPolygonF outlineAt(double now) const;
 
 private:
     const QTransform& poseAt(const Strip& strip, double now) const;

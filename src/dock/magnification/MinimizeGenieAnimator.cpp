@@ -69,8 +69,10 @@ MinimizeGenieAnimator::MinimizeGenieAnimator(platform::Platform& platform, panef
     : m_platform(platform)
     , m_paneforge(paneforge)
     , m_dockWindow(std::move(dockWindow))
-    , m_captureQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.vovudidazov.quayline.genieCapture"),
-                                                             platform.scheduler())) {
+    , m_windowCaptureQueue(std::make_unique<platform::SerialQueue>(
+          QStringLiteral("com.vovudidazov.quayline.genieWindowCapture"), platform.scheduler()))
+    , m_plateQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.vovudidazov.quayline.geniePlates"),
+                                                           platform.scheduler())) {
     // Others restacking during a scene would lift their windows over the cover.
     connect(&platform.windowServer(), &platform::WindowServer::windowOrderChanged, this, [this] {
         for (auto& [id, overlay] : m_overlays)
@@ -87,7 +89,8 @@ MinimizeGenieAnimator::~MinimizeGenieAnimator() {
         m_paneforge.setShouldAnnounceOwnTransition(nullptr);
         m_paneforge.setTracksMinimizeTransitions(false);
     }
-    m_captureQueue.reset();
+    m_windowCaptureQueue.reset();
+    m_plateQueue.reset();
 }
 
 void MinimizeGenieAnimator::follow(bool on) {
@@ -171,21 +174,21 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
     const double coverDeadline = transition.isPerformedByPaneforge ? now() + coverLeadTime + coverHold : 0;
     std::optional<QImage> prepared = transition.image;
     if (!prepared) prepared = transition.window.cachedPreview;
-    if (prepared) prepareCover(plan, *prepared, Kind::minimize);
-    const bool needsFresh = !transition.image.has_value();
-    const CapturedWindow window = transition.window;
-
     // The rest waits for the next turn, so covers prepared together share one plate capture.
     struct Join {
         int pending = 1;
         Plates plates;
+        std::weak_ptr<GenieLayer> layer;
     };
     auto join = std::make_shared<Join>();
+    if (prepared) join->layer = prepareCover(plan, *prepared, Kind::minimize);
+    const bool needsFresh = !transition.image.has_value();
+    const CapturedWindow window = transition.window;
     join->pending = needsFresh ? 2 : 1;
     const std::uint32_t id = plan.windowID;
     const auto finish = [this, join, id, window, coverDeadline] {
         if (--join->pending > 0) return;
-        if (m_transitions.contains(id)) {
+        if (isShowing(id, join->layer)) {
             if (join->plates.isEmpty()) logSkip(QStringLiteral("plate capture failed"), window);
             applyPlates(join->plates);
             startGenie(id, false);
@@ -206,6 +209,7 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
             const std::uint32_t id = plan.windowID;
             platform::Platform* platform = &m_platform;
             offMain<std::optional<QImage>>(
+                *m_windowCaptureQueue,
                 [platform, id]() -> std::optional<QImage> {
                     const paneforge::ScreenshotService service(*platform, false, paneforge::WindowCaptureQuality::best,
                                                                1);
@@ -213,16 +217,15 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
                     if (!result) return std::nullopt;
                     return result.value();
                 },
-                [this, plan, finish, hadPrepared](std::optional<QImage> fresh) {
+                [this, plan, join, finish, hadPrepared](std::optional<QImage> fresh) {
                     if (fresh) {
                         const double s = plan.screen.devicePixelRatio > 0 ? plan.screen.devicePixelRatio : 1;
                         const bool fits = std::abs(fresh->width() - plan.bounds.width() * s) <= 2 * s &&
                                           std::abs(fresh->height() - plan.bounds.height() * s) <= 2 * s;
-                        const auto it = m_transitions.find(plan.windowID);
-                        if (!hadPrepared && it == m_transitions.end())
-                            prepareCover(plan, *fresh, Kind::minimize);
-                        else if (hadPrepared && fits && it != m_transitions.end())
-                            it->second.layer->replaceImage(*fresh);
+                        if (!hadPrepared && !m_transitions.contains(plan.windowID))
+                            join->layer = prepareCover(plan, *fresh, Kind::minimize);
+                        else if (hadPrepared && fits && isShowing(plan.windowID, join->layer))
+                            join->layer.lock()->replaceImage(*fresh);
                     }
                     finish();
                 });
@@ -238,13 +241,13 @@ void MinimizeGenieAnimator::beginRestore(const MinimizeTransition& transition, c
         return;
     }
     const double coverDeadline = now() + coverLeadTime + coverHold;
-    prepareCover(plan, *image, Kind::restore);
+    const std::weak_ptr<GenieLayer> layer = prepareCover(plan, *image, Kind::restore);
     const CapturedWindow window = transition.window;
     QMetaObject::invokeMethod(
         this,
-        [this, plan, window, coverDeadline] {
-            capturePlates(plan, [this, plan, window, coverDeadline](const Plates& plates) {
-                if (!m_transitions.contains(plan.windowID)) return;
+        [this, plan, window, coverDeadline, layer] {
+            capturePlates(plan, [this, plan, window, coverDeadline, layer](const Plates& plates) {
+                if (!isShowing(plan.windowID, layer)) return;
                 if (plates.isEmpty()) logSkip(QStringLiteral("plate capture failed"), window);
                 applyPlates(plates);
                 startGenie(plan.windowID, true);
@@ -254,7 +257,7 @@ void MinimizeGenieAnimator::beginRestore(const MinimizeTransition& transition, c
         Qt::QueuedConnection);
 }
 
-void MinimizeGenieAnimator::prepareCover(const Plan& plan, const QImage& image, Kind kind) {
+std::shared_ptr<GenieLayer> MinimizeGenieAnimator::prepareCover(const Plan& plan, const QImage& image, Kind kind) {
     MinimizeGenieOverlayWindow& overlay = overlayFor(plan.screen);
     auto layer = std::make_shared<GenieLayer>();
     layer->configureStrips(image, plan.effect, kind == Kind::restore);
@@ -264,6 +267,13 @@ void MinimizeGenieAnimator::prepareCover(const Plan& plan, const QImage& image, 
     m_transitions[plan.windowID] = Transition{layer, plan, std::nullopt, false, 0};
     std::weak_ptr<GenieLayer> weakLayer = layer;
     after(expiry, [this, id = plan.windowID, weakLayer] { expireTransition(id, weakLayer); });
+    return layer;
+}
+
+bool MinimizeGenieAnimator::isShowing(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer) const {
+    const auto it = m_transitions.find(windowID);
+    const std::shared_ptr<GenieLayer> held = layer.lock();
+    return held && it != m_transitions.end() && it->second.layer == held;
 }
 
 void MinimizeGenieAnimator::capturePlates(const Plan& plan, std::function<void(const Plates&)> done) {
@@ -298,6 +308,7 @@ void MinimizeGenieAnimator::capturePlates(const Plan& plan, std::function<void(c
         leftOut.insert(platform::WindowId(id));
     const pid_t own = ::getpid();
     offMain<Plates>(
+        *m_plateQueue,
         [platform, displayList, leftOut, own] {
             return paneforge::ScreenshotService(*platform).captureDisplaySnapshots(displayList, leftOut, own);
         },
@@ -429,9 +440,11 @@ void MinimizeGenieAnimator::after(double seconds, std::function<void()> work) {
     });
 }
 
-template <class T> void MinimizeGenieAnimator::offMain(std::function<T()> work, std::function<void(T)> done) {
+template <class T>
+void MinimizeGenieAnimator::offMain(platform::SerialQueue& queue, std::function<T()> work,
+                                    std::function<void(T)> done) {
     // The queue finishes its work before the animator goes, and Qt drops what was posted to it after that.
-    m_captureQueue->async([this, work, done] {
+    queue.async([this, work, done] {
         QMetaObject::invokeMethod(
             this, [done, value = work()]() mutable { done(std::move(value)); }, Qt::QueuedConnection);
     });

@@ -91,7 +91,9 @@ private:
     std::optional<Plan> makePlan(const paneforge::CapturedWindow& window, Kind kind, bool log);
     void beginMinimize(const paneforge::MinimizeTransition& transition, const Plan& plan);
     void beginRestore(const paneforge::MinimizeTransition& transition, const Plan& plan);
-    void prepareCover(const Plan& plan, const QImage& image, Kind kind);
+    // The new transition's layer: what comes back later for the window acts only while it is still shown.
+    std::shared_ptr<GenieLayer> prepareCover(const Plan& plan, const QImage& image, Kind kind);
+    bool isShowing(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer) const;
     void capturePlates(const Plan& plan, std::function<void(const Plates&)> done);
     void applyPlates(const Plates& plates);
     void startGenie(std::uint32_t windowID, bool reversed);
@@ -108,8 +110,8 @@ private:
     QRectF topLeftFrame(const platform::DisplayInfo& screen) const;
     double now() const;
     void after(double seconds, std::function<void()> work);
-    // Runs off the main thread and hands the result back, unless the animator is gone by then.
-    template <class T> void offMain(std::function<T()> work, std::function<void(T)> done);
+    // Runs on `queue` and hands the result back, unless the animator is gone by then.
+    template <class T> void offMain(platform::SerialQueue& queue, std::function<T()> work, std::function<void(T)> done);
 
     platform::Platform& m_platform;
     paneforge::Paneforge& m_paneforge;
@@ -124,7 +126,9 @@ private:
     QMetaObject::Connection m_restackSubscription;
     std::unique_ptr<SettingsUpdateSequence> m_settingsTask;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::unique_ptr<platform::SerialQueue> m_captureQueue; // last: its work ends before the rest goes
+    // Last: their work ends before the rest goes. Apart, so that a plate never waits behind a window capture.
+    std::unique_ptr<platform::SerialQueue> m_windowCaptureQueue;
+    std::unique_ptr<platform::SerialQueue> m_plateQueue;
 };
 
 } // namespace quayline

@@ -72,6 +72,7 @@ void MinimizeGenieOverlayWindow::setPlate(const QImage& plate) {
 
 void MinimizeGenieOverlayWindow::orderFront() {
     // Cut before the first map: without a compositing manager an uncut cover would blank the display.
+    beginFrame();
     applyCut();
     if (!isVisible()) show();
     restack();
@@ -104,8 +105,13 @@ QRect MinimizeGenieOverlayWindow::strips(double time) const {
     return bounds.toAlignedRect();
 }
 
+void MinimizeGenieOverlayWindow::beginFrame() {
+    m_frameTime = now();
+}
+
 void MinimizeGenieOverlayWindow::tick() {
-    const double time = now();
+    beginFrame();
+    const double time = m_frameTime;
     const QRect drawn = strips(time);
     applyCut();
     // Only what the strips covered last frame and cover now.
@@ -120,13 +126,21 @@ void MinimizeGenieOverlayWindow::tick() {
 
 void MinimizeGenieOverlayWindow::applyCut() {
     if (m_compositing) return;
-    std::optional<QRegion> cut;
+    // The strips stand still between keyframes (1/120 s apart): a frame on the same ones changes nothing.
+    std::optional<std::vector<std::pair<const GenieLayer*, int>>> poses;
     if (m_plate.isNull()) {
-        QRegion region;
-        const double time = now();
+        poses.emplace();
+        poses->reserve(m_layers.size());
         for (const auto& layer : m_layers)
-            for (const QPolygonF& outline : layer->stripOutlines(time))
-                region += QRegion(outline.toPolygon());
+            poses->emplace_back(layer.get(), layer->isPlaying() ? layer->keyframeAt(m_frameTime) : -1);
+    }
+    if (poses == m_cutPoses) return;
+    m_cutPoses = poses;
+    std::optional<QRegion> cut;
+    if (poses) {
+        QRegion region;
+        for (const auto& layer : m_layers)
+            region += QRegion(layer->outlineAt(m_frameTime).toPolygon(), Qt::WindingFill);
         cut = region;
     }
     if (cut == m_cut && m_cut.has_value() == cut.has_value()) return;
@@ -150,9 +164,8 @@ void MinimizeGenieOverlayWindow::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), m_compositing ? QColor(Qt::transparent) : QColor(Qt::black));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    const double time = now();
     for (const auto& layer : m_layers)
-        layer->paint(painter, time);
+        layer->paint(painter, m_frameTime);
 }
 
 } // namespace quayline

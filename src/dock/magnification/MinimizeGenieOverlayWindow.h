@@ -50,6 +50,8 @@ public:
     bool isAnimating() const { return m_frame.has_value(); }
     // Seconds on the platform's monotonic clock: the layers' time base.
     double now() const;
+    // The time whose poses the cover shows: read once per frame, so the cut and the paint agree.
+    double frameTime() const { return m_frameTime; }
     // The cut without a compositing manager; nothing while the whole window shows.
     const std::optional<QRegion>& cut() const { return m_cut; }
 
@@ -60,6 +62,7 @@ private:
     void tick();
     void stopFrames();
     QRect strips(double time) const;
+    void beginFrame();
     void applyCut();
 
     platform::Platform& m_platform;
@@ -69,7 +72,10 @@ private:
     std::vector<std::shared_ptr<GenieLayer>> m_layers;
     std::optional<platform::Scheduler::Token> m_frame;
     QRect m_lastDrawn;
+    double m_frameTime = 0;
     std::optional<QRegion> m_cut;
+    // What the cut was made from: each layer's keyframe, or nothing while a plate shows.
+    std::optional<std::vector<std::pair<const GenieLayer*, int>>> m_cutPoses;
     bool m_compositing = true;
 };
 

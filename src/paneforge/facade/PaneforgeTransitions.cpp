@@ -40,13 +40,16 @@ QList<CapturedWindow> Paneforge::claimTransitions(const QList<CapturedWindow>& w
 
 void Paneforge::announceTransitions(MinimizeTransition::Kind kind, const QList<CapturedWindow>& claimed,
                                     WindowsDone done) {
+    const bool minimizing = kind == MinimizeTransition::Kind::minimize;
+    if (minimizing) pruneTransitionRecords(now());
     QList<CapturedWindow> selected;
     for (const CapturedWindow& claim : claimed) {
         const CapturedWindow window = storedWindow(claim.id).value_or(claim);
-        const bool inTargetState =
-            kind == MinimizeTransition::Kind::minimize ? window.isMinimized : !window.isMinimized;
-        if (inTargetState || window.isFullscreen || window.isOwnerHidden || isExcludedOrIgnored(window.ownerPID))
-            continue;
+        const bool inTargetState = minimizing ? window.isMinimized : !window.isMinimized;
+        if (inTargetState) continue;
+        // Our own minimize, announced or not: the window server's report of it is not someone else's.
+        if (minimizing) m_ownMinimizes.insert(window.id, QDateTime());
+        if (window.isFullscreen || window.isOwnerHidden || isExcludedOrIgnored(window.ownerPID)) continue;
         if (m_shouldAnnounceOwnTransition && !m_shouldAnnounceOwnTransition(window, kind)) continue;
         selected.append(window);
     }
@@ -56,11 +59,6 @@ void Paneforge::announceTransitions(MinimizeTransition::Kind kind, const QList<C
     for (const CapturedWindow& window : selected)
         ids.append(window.id);
     transitionImages(ids, [this, kind, claimed, selected, done](QHash<std::uint32_t, QImage> images) {
-        if (kind == MinimizeTransition::Kind::minimize) {
-            pruneTransitionRecords(now());
-            for (const CapturedWindow& window : selected)
-                m_ownMinimizes.insert(window.id, QDateTime());
-        }
         for (const CapturedWindow& window : selected) {
             MinimizeTransition transition{kind, window, std::nullopt, true};
             if (auto it = images.constFind(window.id); it != images.cend()) transition.image = *it;
@@ -123,20 +121,20 @@ void Paneforge::handleMinimizeStart(const QString& title, std::uint32_t windowID
     pruneTransitionRecords(time);
     const QList<CapturedWindow> windows = m_tracker->repository().allWindows();
 
-    // The window server named the window: no guessing among windows of the same title. It is already
-    // minimized by the time it is reported.
+    // The window server named the window: no guessing among windows of the same title. It reports each change
+    // to iconic once, so each report is one minimize, however soon after the last: only our own is left out.
     if (windowID != 0) {
         const auto named =
             std::find_if(windows.begin(), windows.end(), [&](const CapturedWindow& w) { return w.id == windowID; });
-        if (named != windows.end()) {
-            if (m_ownMinimizes.remove(windowID) > 0 || m_matchedMinimizeStarts.contains(windowID)) {
-                m_matchedMinimizeStarts.insert(windowID, time);
-                return;
-            }
-            m_matchedMinimizeStarts.insert(windowID, time);
-            Q_EMIT minimizeTransitions({MinimizeTransition::Kind::minimize, *named, std::nullopt, false});
+        if (named == windows.end()) {
+            Logger::debug(QStringLiteral("Minimize start named a window that is not stored"),
+                          QStringLiteral("wid=%1 title=%2").arg(windowID).arg(title));
             return;
         }
+        const bool own = m_ownMinimizes.remove(windowID) > 0;
+        m_matchedMinimizeStarts.insert(windowID, time);
+        if (!own) Q_EMIT minimizeTransitions({MinimizeTransition::Kind::minimize, *named, std::nullopt, false});
+        return;
     }
     std::optional<std::int32_t> frontmostPID;
     if (m_frontmostApplication) frontmostPID = trackedPID(*m_frontmostApplication);

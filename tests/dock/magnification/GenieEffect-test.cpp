@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -133,6 +135,43 @@ TEST(GenieEffectTest, a_skewed_quadrilateral_maps_the_strip_corners_onto_it) {
     expectNear(transform.map(QPointF(50, 0)), quad[1]);
     expectNear(transform.map(QPointF(50, 8)), quad[2]);
     expectNear(transform.map(QPointF(0, 8)), quad[3]);
+}
+
+double signedArea(const QPolygonF& polygon) {
+    double twice = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return twice / 2;
+}
+
+// The cover without a compositing manager is cut to this one outline per frame instead of every strip's.
+TEST_P(GenieEdgeTest, the_outline_is_exactly_the_union_of_the_strips_at_every_step_of_the_play) {
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::gray);
+    GenieLayer layer;
+    layer.configureStrips(image, effectFor(GetParam()), false);
+    layer.playGenie(false, 0);
+    for (const double time : {0.0, 0.1, 0.2, 0.3, 0.42, 0.49}) {
+        const int keyframe = layer.keyframeAt(time);
+        double stripsArea = 0;
+        QRectF stripsBounds;
+        for (const GenieLayer::Strip& strip : layer.strips()) {
+            const QPolygonF own =
+                strip.keyframes[std::size_t(keyframe)].map(QPolygonF(QRectF(QPointF(0, 0), strip.size)));
+            stripsArea += std::abs(signedArea(own));
+            stripsBounds |= own.boundingRect();
+        }
+        const QPolygonF outline = layer.outlineAt(time);
+        EXPECT_NEAR(std::abs(signedArea(outline)), stripsArea, 1e-6 * stripsArea) << "at " << time;
+        const QRectF bounds = outline.boundingRect();
+        EXPECT_NEAR(bounds.left(), stripsBounds.left(), tolerance);
+        EXPECT_NEAR(bounds.top(), stripsBounds.top(), tolerance);
+        EXPECT_NEAR(bounds.right(), stripsBounds.right(), tolerance);
+        EXPECT_NEAR(bounds.bottom(), stripsBounds.bottom(), tolerance);
+    }
 }
 
 TEST(GenieLayerTest, drawn_at_the_start_the_strips_reproduce_the_window_and_collapsed_they_leave_it_empty) {

@@ -7,15 +7,20 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSpaces.h"
+#include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -230,6 +235,95 @@ TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_the_cover_is_cut
     ASSERT_TRUE(desktop.settle());
     ASSERT_FALSE(cover->plate().isNull());
     EXPECT_FALSE(desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId())).has_value());
+}
+
+TEST_F(MinimizeGenieAnimatorTest, an_own_minimize_that_cannot_be_animated_is_logged_once_and_its_report_plays_nothing) {
+    // No Dock: the window server reports each minimize with its window.
+    desktop.systemDock().setAvailable(false);
+    animator.reset();
+    facade->setTracksMinimizeTransitions(false);
+    animator = std::make_unique<MinimizeGenieAnimator>(
+        desktop.platform(), *facade, [this](quint32) { return std::optional<quintptr>(dock.winId()); });
+    desktop.processTable().addProcess({.pid = 300, .resourceCoalition = {}});
+    desktop.addApp(
+        {.pid = 300, .bundleIdentifier = QStringLiteral("com.example.notes"), .name = QStringLiteral("Notes")});
+    const platform::WindowId id = desktop.addWindow(
+        {.ownerPid = 300, .title = QStringLiteral("Notes"), .frame = {200, 100, 600, 400}, .isOnScreen = true});
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(facade->storedWindow(id));
+    desktop.permissions().setScreenCaptureAllowed(false);
+
+    std::optional<bool> failed;
+    facade->minimize(*facade->storedWindow(id), [&](auto error) { failed = bool(error); });
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(failed, std::optional<bool>(false));
+    EXPECT_TRUE(desktop.windowServer().window(id)->isMinimized);
+    EXPECT_EQ(skips().filter(QStringLiteral("skipped")).size(), 1) << skips().join(u'\n').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("skipped - no Screen Recording wid=%1 title=Notes").arg(id)));
+    EXPECT_EQ(overlay(), nullptr);
+    facade->stopTracking();
+}
+
+TEST_F(MinimizeGenieAnimatorTest, a_plate_never_waits_behind_another_windows_capture) {
+    // A reported minimize without a picture of its own asks for a fresh one, which takes long here.
+    desktop.windowCapture().setCaptureDuration(3000ms);
+    CapturedWindow slow = window(7);
+    slow.cachedPreview = picture();
+    animator->handleTransition(transition(Kind::minimize, slow, false, false));
+    QCoreApplication::processEvents(); // its plate and its fresh capture start
+    animator->handleTransition(transition(Kind::minimize, window(8, {900, 100, 400, 300})));
+    MinimizeGenieOverlayWindow* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_EQ(cover->layers().size(), 2u);
+    const std::shared_ptr<GenieLayer> second = cover->layers().back();
+    // The second window's plate leaves out both windows; it comes while the first capture still runs.
+    EXPECT_TRUE(test::waitUntil([&] { return second->isPlaying(); }, 1500ms));
+    EXPECT_FALSE(cover->layers().front()->isPlaying());
+}
+
+TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_each_frame_paints_exactly_what_its_cut_shows) {
+    desktop.overlayLayer().setCompositingManager(false);
+    MinimizeGenieOverlayWindow cover(desktop.platform(), 1, QRectF(0, 0, 1440, 900), {});
+    auto layer = std::make_shared<GenieLayer>();
+    layer->configureStrips(
+        picture(), GenieEffect{{200, 100, 600, 400}, {700, 840, 48, 48}, GenieEffect::Edge::bottom, 0.4}, false);
+    cover.addLayer(layer);
+    cover.orderFront();
+    layer->playGenie(false, cover.now());
+    cover.startFrames();
+    // Late in the play the strips move furthest between keyframes; stop between two frames.
+    ASSERT_TRUE(desktop.advance(400ms));
+    ASSERT_TRUE(cover.isAnimating());
+    ASSERT_TRUE(desktop.advance(9ms));
+    ASSERT_NE(layer->keyframeAt(cover.now()), layer->keyframeAt(cover.frameTime()));
+
+    const std::optional<QList<QRect>> rects = desktop.overlayLayer().boundingRegion(platform::WindowId(cover.winId()));
+    ASSERT_TRUE(rects.has_value());
+    QRegion cut;
+    for (const QRect& rect : *rects)
+        cut += rect;
+    QImage shown(cover.size(), QImage::Format_ARGB32_Premultiplied);
+    cover.render(&shown);
+    // Strip pixels outside the cut are lost; black inside it is a hole onto nothing. A pixel of slack for the
+    // antialiased ends.
+    const QRegion inner = cut.intersected(cut.translated(1, 0))
+                              .intersected(cut.translated(-1, 0))
+                              .intersected(cut.translated(0, 1))
+                              .intersected(cut.translated(0, -1));
+    const QRect searched =
+        (cut.boundingRect() | layer->boundsAt(cover.now()).toAlignedRect()).intersected(shown.rect());
+    int lost = 0, holes = 0;
+    for (int y = searched.top(); y <= searched.bottom(); ++y)
+        for (int x = searched.left(); x <= searched.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            const bool strip = c.green() > 100 && c.blue() > 100;
+            const QRect near(x - 1, y - 1, 3, 3);
+            if (strip && !cut.intersects(near)) ++lost;
+            if (!strip && c.green() < 20 && inner.contains(QPoint(x, y))) ++holes;
+        }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(holes, 0);
 }
 
 TEST_F(MinimizeGenieAnimatorTest, a_minimize_with_no_picture_anywhere_shows_nothing_and_says_so) {

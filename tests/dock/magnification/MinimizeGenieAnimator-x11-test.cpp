@@ -129,12 +129,13 @@ TEST_F(GenieComposited, an_own_minimize_shows_the_window_on_a_click_through_cove
     EXPECT_TRUE(isIconic(xterm));
 }
 
-TEST_F(GenieComposited, of_two_windows_of_one_title_the_one_the_window_manager_minimized_is_animated) {
+TEST_F(GenieComposited, of_three_windows_of_one_title_each_one_the_window_manager_minimized_is_animated) {
     const quint32 first = startXterm(QStringLiteral("xterm"));
     const quint32 second = startXterm(QStringLiteral("xterm"));
-    ASSERT_TRUE(first && second);
+    const quint32 third = startXterm(QStringLiteral("xterm"));
+    ASSERT_TRUE(first && second && third);
     // The dock keeps previews of the windows it shows; a minimized window has no pixels left to capture.
-    for (quint32 id : {first, second}) {
+    for (quint32 id : {first, second, third}) {
         bool captured = false;
         m_facade->capturePreview(id, [&](std::optional<QImage>) { captured = true; });
         ASSERT_TRUE(waitUntil([&] { return captured; }, 5000ms));
@@ -142,6 +143,10 @@ TEST_F(GenieComposited, of_two_windows_of_one_title_the_one_the_window_manager_m
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(second)}));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(first)}));
     EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(first); }, 5000ms));
+    EXPECT_FALSE(m_animator->isAnimating(second));
+    // Another one moments later, while the first still plays, has its own genie.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(third)}));
+    EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(third); }, 5000ms));
     EXPECT_FALSE(m_animator->isAnimating(second));
 }
 

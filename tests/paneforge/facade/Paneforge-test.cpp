@@ -503,24 +503,58 @@ TEST_F(PaneforgeTest, a_dock_reported_minimize_is_matched_to_a_window_once) {
     EXPECT_EQ(transitions.size(), 2);
 }
 
-TEST_F(PaneforgeTest, a_minimize_reported_with_its_window_is_that_window_whatever_its_title_shares) {
+TEST_F(PaneforgeTest, a_minimize_reported_with_its_window_is_that_window_and_never_a_namesake) {
     const auto back = addWindow(100, "xterm");
+    const auto middle = addWindow(100, "xterm", {300, 60, 500, 500});
     addWindow(200, "xterm", {700, 60, 500, 500});
     startAndSettle();
     desktop.workspace().setFrontmost(200);
     ASSERT_TRUE(desktop.settle());
-    QList<MinimizeTransition> transitions;
+    QList<std::uint32_t> animated;
     QObject::connect(facade.get(), &Paneforge::minimizeTransitions,
-                     [&](const MinimizeTransition& t) { transitions.append(t); });
+                     [&](const MinimizeTransition& t) { animated.append(t.window.id); });
 
     desktop.windowServer().setMinimized(back, true);
     ASSERT_TRUE(desktop.settle());
     facade->handleMinimizeStart(QStringLiteral("xterm"), back);
-    ASSERT_EQ(transitions.size(), 1);
-    EXPECT_EQ(transitions[0].window.id, back) << "not the frontmost window of the same title";
-    // The same report again is the same minimize.
+    EXPECT_EQ(animated, QList<std::uint32_t>{back}) << "not the frontmost window of the same title";
+
+    // A window the facade has not stored yet is no reason to pick one of the same title.
+    facade->handleMinimizeStart(QStringLiteral("xterm"), 987654);
+    EXPECT_EQ(animated, QList<std::uint32_t>{back});
+    EXPECT_TRUE(log.has("Minimize start named a window that is not stored", "wid=987654 title=xterm"));
+
+    // Within moments of each other: another window, and the first one again after it was restored.
+    desktop.windowServer().setMinimized(middle, true);
+    ASSERT_TRUE(desktop.settle());
+    facade->handleMinimizeStart(QStringLiteral("xterm"), middle);
+    desktop.windowServer().setMinimized(back, false);
+    desktop.windowServer().setMinimized(back, true);
+    ASSERT_TRUE(desktop.settle());
     facade->handleMinimizeStart(QStringLiteral("xterm"), back);
-    EXPECT_EQ(transitions.size(), 1);
+    EXPECT_EQ(animated, (QList<std::uint32_t>{back, middle, back}));
+}
+
+TEST_F(PaneforgeTest, the_window_servers_report_of_an_own_minimize_is_never_announced_again_even_when_declined) {
+    const auto announced = addWindow(100, "Shopping list");
+    const auto declined = addWindow(100, "Budget 2027", {700, 60, 500, 500});
+    startAndSettle();
+    // No Dock: the window server reports each minimize with its window, as on X11.
+    desktop.systemDock().setAvailable(false);
+    facade->setTracksMinimizeTransitions(true);
+    facade->setShouldAnnounceOwnTransition(
+        [&](const CapturedWindow& window, MinimizeTransition::Kind) { return window.id == announced; });
+    QList<MinimizeTransition> transitions;
+    QObject::connect(facade.get(), &Paneforge::minimizeTransitions,
+                     [&](const MinimizeTransition& t) { transitions.append(t); });
+
+    EXPECT_FALSE(run([&](auto done) {
+        facade->minimizeAll({stored(announced), stored(declined)}, [done] { done({}); });
+    }));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(stored(declined).isMinimized);
+    ASSERT_EQ(transitions.size(), 1);
+    EXPECT_EQ(transitions[0].window.id, announced);
 }
 
 struct TitleCase {
