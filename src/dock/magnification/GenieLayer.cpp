@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quayline {
 
@@ -106,25 +107,7 @@ const QTransform& GenieLayer::poseAt(const Strip& strip, double now) const {
 void GenieLayer::paint(QPainter& painter, double now) const {
     if (m_strips.empty()) return;
     const QTransform base = painter.transform();
-    const QPolygonF outline = outlineAt(now);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(shadowOffset);
-    QPainterPath shadow;
-    shadow.addPolygon(outline);
-    shadow.closeSubpath();
-    // A soft edge from a few widening strokes; far cheaper per frame than a blur.
-    constexpr int rings = 4;
-    for (int ring = rings; ring >= 1; --ring) {
-        painter.setPen(QPen(QColor(0, 0, 0, int(255 * shadowOpacity / (rings * 2.5))), shadowRadius * ring / rings,
-                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shadow);
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, int(255 * shadowOpacity * 0.5)));
-    painter.drawPath(shadow);
-    painter.restore();
+    paintShadow(painter, outlineAt(now), coverAt(now));
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -137,6 +120,48 @@ void GenieLayer::paint(QPainter& painter, double now) const {
                                    : QSizeF(strip.size.width() + 0.5, strip.size.height());
         painter.drawImage(QRectF(QPointF(0, 0), drawn), m_image, strip.imageRect);
     }
+    painter.restore();
+}
+
+void GenieLayer::paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const {
+    // Drawn at a quarter of the size and scaled up: the strokes of its soft edge cost a sixteenth, and the
+    // scaling softens it further.
+    constexpr double shrink = 0.25;
+    const QRectF box = outline.boundingRect().adjusted(-shadowRadius, -shadowRadius, shadowRadius, shadowRadius);
+    const QSize size = (box.size() * shrink).toSize() + QSize(2, 2);
+    if (m_shadow.width() < size.width() || m_shadow.height() < size.height())
+        m_shadow = QImage(size.expandedTo(m_shadow.size()), QImage::Format_ARGB32_Premultiplied);
+    const QRect used(QPoint(0, 0), size);
+    {
+        QPainter small(&m_shadow);
+        small.setCompositionMode(QPainter::CompositionMode_Source);
+        small.fillRect(used, Qt::transparent);
+        small.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        small.setRenderHint(QPainter::Antialiasing, true);
+        small.scale(shrink, shrink);
+        small.translate(-box.topLeft());
+        QPainterPath shadow;
+        shadow.addPolygon(outline);
+        shadow.closeSubpath();
+        // A soft edge from a few widening strokes; far cheaper than a blur.
+        constexpr int rings = 4;
+        for (int ring = rings; ring >= 1; --ring) {
+            small.setPen(QPen(QColor(0, 0, 0, int(255 * shadowOpacity / (rings * 2.5))), shadowRadius * ring / rings,
+                              Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            small.setBrush(Qt::NoBrush);
+            small.drawPath(shadow);
+        }
+        small.setPen(Qt::NoPen);
+        small.setBrush(QColor(0, 0, 0, int(255 * shadowOpacity * 0.5)));
+        small.drawPath(shadow);
+    }
+    // Only where the strips leave it visible: most of it lies beneath them.
+    const QRectF target(box.topLeft() + shadowOffset, QSizeF(size) / shrink);
+    painter.save();
+    painter.setClipRegion(QRegion(target.toAlignedRect()).subtracted(cover),
+                          painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, m_shadow, QRectF(used));
     painter.restore();
 }
 
@@ -172,6 +197,49 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it)
         outline << corner(*it, high.b) << corner(*it, high.a);
     return outline;
+}
+
+QRegion GenieLayer::coverAt(double now) const {
+    const QPolygonF outline = outlineAt(now);
+    if (outline.size() < 3) return {};
+    const QRectF bounds = outline.boundingRect();
+    const int top = int(std::floor(bounds.top()));
+    const int rows = int(std::ceil(bounds.bottom())) - top + 1;
+    // Where each row's centre line crosses the outline, leftmost and rightmost.
+    std::vector<double> low(std::size_t(rows), std::numeric_limits<double>::infinity());
+    std::vector<double> high(std::size_t(rows), -std::numeric_limits<double>::infinity());
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF& a = outline[i];
+        const QPointF& b = outline[(i + 1) % outline.size()];
+        const double y0 = std::min(a.y(), b.y());
+        const double y1 = std::max(a.y(), b.y());
+        if (y1 - y0 < 1e-9) continue;
+        for (int row = int(std::ceil(y0 - 0.5)); row + 0.5 < y1; ++row) {
+            const double y = row + 0.5;
+            if (y < y0) continue;
+            const double x = a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+            const std::size_t at = std::size_t(row - top);
+            low[at] = std::min(low[at], x);
+            high[at] = std::max(high[at], x);
+        }
+    }
+    // A pixel is in when its centre is; rows with the same span make one rectangle.
+    std::vector<QRect> rects;
+    for (int index = 0; index < rows; ++index) {
+        if (!(high[std::size_t(index)] > low[std::size_t(index)])) continue;
+        const int left = int(std::ceil(low[std::size_t(index)] - 0.5));
+        const int right = int(std::floor(high[std::size_t(index)] - 0.5));
+        if (right < left) continue;
+        const QRect row(left, top + index, right - left + 1, 1);
+        if (!rects.empty() && rects.back().left() == row.left() && rects.back().right() == row.right() &&
+            rects.back().bottom() + 1 == row.top())
+            rects.back().setBottom(row.bottom());
+        else
+            rects.push_back(row);
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
 QRectF GenieLayer::boundsAt(double now) const {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPolygonF>
 #include <QRectF>
+#include <QRegion>
 #include <QTransform>
 
 #include <optional>
@@ -57,14 +58,19 @@ public:
     // The funnel the strips fill at `now`, without the shadow: their ends along either side, from the far
     // strip to the near one and back. Neighbouring strips share their corners, so this is their union.
     QPolygonF outlineAt(double now) const;
+    // The pixels that outline covers: the funnel meets every row of pixels in one span, so it is one
+    // rectangle per run of rows with the same span, found from the outline's edges alone.
+    QRegion coverAt(double now) const;
 
 private:
     const QTransform& poseAt(const Strip& strip, double now) const;
+    void paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const;
 
     std::optional<GenieEffect> m_effect;
     QImage m_image;
     std::vector<Strip> m_strips;
     std::optional<double> m_beginTime;
+    mutable QImage m_shadow; // reused by every frame's shadow; grows only
 };
 
 } // namespace quayline

@@ -140,7 +140,7 @@ void MinimizeGenieOverlayWindow::applyCut() {
     if (poses) {
         QRegion region;
         for (const auto& layer : m_layers)
-            region += QRegion(layer->outlineAt(m_frameTime).toPolygon(), Qt::WindingFill);
+            region += layer->coverAt(m_frameTime);
         cut = region;
     }
     if (cut == m_cut && m_cut.has_value() == cut.has_value()) return;

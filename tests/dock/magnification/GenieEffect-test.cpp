@@ -171,6 +171,11 @@ TEST_P(GenieEdgeTest, the_outline_is_exactly_the_union_of_the_strips_at_every_st
         EXPECT_NEAR(bounds.top(), stripsBounds.top(), tolerance);
         EXPECT_NEAR(bounds.right(), stripsBounds.right(), tolerance);
         EXPECT_NEAR(bounds.bottom(), stripsBounds.bottom(), tolerance);
+        // Its pixels: as many as it covers, give or take the pixels its edges pass through.
+        double pixels = 0;
+        for (const QRect& rect : layer.coverAt(time))
+            pixels += double(rect.width()) * rect.height();
+        EXPECT_NEAR(pixels, stripsArea, bounds.width() + bounds.height()) << "at " << time;
     }
 }
 

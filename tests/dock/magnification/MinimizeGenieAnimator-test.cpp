@@ -244,7 +244,7 @@ TEST_F(MinimizeGenieAnimatorTest, an_own_minimize_that_cannot_be_animated_is_log
     facade->setTracksMinimizeTransitions(false);
     animator = std::make_unique<MinimizeGenieAnimator>(
         desktop.platform(), *facade, [this](quint32) { return std::optional<quintptr>(dock.winId()); });
-    desktop.processTable().addProcess({.pid = 300, .resourceCoalition = {}});
+    desktop.processTable().addProcess({.pid = 300});
     desktop.addApp(
         {.pid = 300, .bundleIdentifier = QStringLiteral("com.example.notes"), .name = QStringLiteral("Notes")});
     const platform::WindowId id = desktop.addWindow(
