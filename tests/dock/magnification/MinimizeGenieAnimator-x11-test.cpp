@@ -144,7 +144,7 @@ TEST_F(GenieComposited, of_three_windows_of_one_title_each_one_the_window_manage
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(first)}));
     EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(first); }, 5000ms));
     EXPECT_FALSE(m_animator->isAnimating(second));
-    // Another one moments later, while the first still plays, has its own genie.
+    // Another one of the same title moments later has its own genie.
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(third)}));
     EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(third); }, 5000ms));
     EXPECT_FALSE(m_animator->isAnimating(second));
