@@ -45,7 +45,7 @@ void UpdateOverlayModifier::setPlatform(platform::Platform* platform) {
     if (platform == m_platform && (m_ticker || !platform)) return;
     m_ticker.reset();
     m_platform = platform;
-    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(m_platform->scheduler(), [this] { return onFrame(); });
+    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return onFrame(); });
     // A fade under way on the old clock ends where it was going.
     m_spring.jumpTo(m_busy ? 1 : 0);
     if (m_overlay) sync();

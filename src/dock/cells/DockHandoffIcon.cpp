@@ -65,7 +65,7 @@ DockHandoffIcon::DockHandoffIcon(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_pictures(std::make_unique<Pictures>())
-    , m_fade(platform.scheduler(), [this] {
+    , m_fade(platform, [this] {
         if (m_icon) m_icon->update();
         return crossfade() < 1;
     }) {

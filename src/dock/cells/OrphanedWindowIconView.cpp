@@ -79,7 +79,7 @@ OrphanedWindowIconView::OrphanedWindowIconView(platform::Platform& platform, Inp
     , m_inputs(std::move(inputs))
     , m_actions(std::move(actions))
     , m_thumbnail(std::make_shared<Thumbnail>())
-    , m_fade(platform.scheduler(), [this] {
+    , m_fade(platform, [this] {
         if (DockIcon* view = icon()) view->update();
         return thumbnailOpacity() < 1;
     }) {
