@@ -522,12 +522,6 @@ void DockIcon::syncTransform() {
     QTransform t;
     // Innermost: the lift of the keyboard-focused icon.
     if (const double raise = keyboardRaise(); raise != 0) t = t * scaleAbout(1 + (raisedScale - 1) * raise, b.center());
-    // Inside the magnification wrapper: the launch bounce and the wiggle, added to its transform.
-    const double time = now();
-    if (const double hop = m_effects.bounceOffset(time); hop != 0)
-        t = t * (isHorizontal(position) ? QTransform::fromTranslate(0, hop) : QTransform::fromTranslate(hop, 0));
-    if (const IconEffectTimelines::WigglePose wiggle = m_effects.wiggle(time); wiggle.angle != 0)
-        t = t * wiggleAbout(wiggle, b.center());
     if (m_magnification) {
         const MagnificationTransforms& m = m_magnification->transforms();
         if (m.renderBounceRotation() != 0) t = t * rotateAbout(m.renderBounceRotation(), edge);
@@ -536,6 +530,13 @@ void DockIcon::syncTransform() {
         const QPointF bounce = awayFromEdge(position, m.renderBounceOffset());
         t = t * QTransform::fromTranslate(nudge.x() + bounce.x(), nudge.y() + bounce.y());
     }
+    // The launch bounce and the wiggle are added on top of the magnification: they move the icon by points of the
+    // bar however large it is drawn, and turn it about where it is drawn.
+    const double time = now();
+    if (const IconEffectTimelines::WigglePose wiggle = m_effects.wiggle(time); wiggle.angle != 0)
+        t = t * wiggleAbout(wiggle, t.map(b.center()));
+    if (const double hop = m_effects.bounceOffset(time); hop != 0)
+        t = t * (isHorizontal(position) ? QTransform::fromTranslate(0, hop) : QTransform::fromTranslate(hop, 0));
     if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, b.center());
     if (const double pulse = displayedQuitPulseScale(); pulse != 1) t = t * scaleAbout(pulse, edge);
     setTransform(t);

@@ -457,6 +457,27 @@ TEST_F(DockIconEffectsTest, a_launching_icon_paints_where_the_bounce_timeline_pu
     EXPECT_TRUE(icon.isAnimating());
 }
 
+TEST_F(DockIconEffectsTest, a_magnified_launching_icon_bounces_by_points_of_the_bar_and_keeps_its_magnification) {
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    in.enableMagnification = true;
+    in.magnificationScale = 1.6;
+    DockIcon& icon = place(in);
+    coordinator.deliverSlotUpdate(in.id, 1.6, 4, 0, true);
+    desktop.advance(150ms); // half-way up
+    const double hop = icon.launchBounceOffset();
+    ASSERT_LT(hop, -3);
+    const QPointF bottomCentre(24, icon.frame().height());
+    const QPointF top(24, 0);
+    const MagnificationTransforms& m = icon.magnification()->transforms();
+    ASSERT_GT(m.renderScale(), 1.3);
+    const QPointF drawnBottom = icon.transform().map(bottomCentre);
+    EXPECT_NEAR(drawnBottom.x(), bottomCentre.x() + m.renderNudge(), 1e-9);
+    // Within a frame of the bounce (a scaled hop would be 2 points further).
+    EXPECT_NEAR(drawnBottom.y(), bottomCentre.y() + hop, 1.0);
+    EXPECT_NEAR(drawnBottom.y() - icon.transform().map(top).y(), m.renderScale() * bottomCentre.y(), 1e-9);
+}
+
 TEST_F(DockIconEffectsTest, the_end_of_a_launch_settles_the_icon_then_wiggles_it_once_and_goes_idle) {
     auto in = inputs(Kind::launching);
     in.enableBounceAnimation = true;
