@@ -294,8 +294,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleContent() {
     if (!containsRunningAppsAnchor()) {
         for (auto& cell : runningAppsSection(Region::content))
             cells.push_back(std::move(cell));
-        for (const OrphanedWindowState& window : m_context.resolvedOrphanWindows)
-            cells.push_back(orphanWindowCell(window, Region::content));
+        appendOrphanWindowCells(cells, Region::content);
     }
     const DockSettings& settings = *m_context.settings;
     if (settings.dockStyle == DockStyle::floating && !settings.forceIdealIconSize && m_context.dockEndTrashStack)
@@ -312,8 +311,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedEntryCell(const PinnedIcon
     switch (icon.kind) {
     case Kind::runningAppsAnchor:
         cells = runningAppsSection(Region::content);
-        for (const OrphanedWindowState& window : m_context.resolvedOrphanWindows)
-            cells.push_back(orphanWindowCell(window, Region::content));
+        appendOrphanWindowCells(cells, Region::content);
         return cells;
     case Kind::handoffAnchor:
         if (m_context.resolvedHandoff)
@@ -593,6 +591,11 @@ std::unique_ptr<DockNode> DockItemCellBuilder::runningAppCell(int offset, const 
         cell->setOpacity(dragActive && draggedID != state.id ? runningAppDimmedOpacity : 1.0);
     }
     return top;
+}
+
+void DockItemCellBuilder::appendOrphanWindowCells(Cells& cells, Region region) {
+    for (const OrphanedWindowState& window : m_context.resolvedOrphanWindows)
+        if (auto tile = orphanWindowCell(window, region)) cells.push_back(std::move(tile));
 }
 
 std::unique_ptr<DockItemCell> DockItemCellBuilder::orphanWindowCell(const OrphanedWindowState& state, Region region) {

@@ -136,6 +136,8 @@ public:
     std::unique_ptr<DockNode> runningAppCell(int offset, const DockAppState& state, Region region, bool dragActive,
                                              const std::optional<QString>& draggedID);
     std::unique_ptr<DockItemCell> orphanWindowCell(const OrphanedWindowState& state, Region region);
+    // Without a platform there are no tiles: nothing is added.
+    void appendOrphanWindowCells(Cells& cells, Region region);
     // None when widgets are off, except for the Trash stack.
     std::unique_ptr<DockItemCell> widgetStackCell(const WidgetStackConfig& stack, Region region);
     std::unique_ptr<DockItemCell> handoffCell();

@@ -229,6 +229,29 @@ TEST_F(DockItemCellBuilderTest, anchors_place_the_running_apps_and_the_handoff_t
               (QStringList{"profileEditPinnedItem-0", "-", "profileEditRunningApp-0", "profileEditPinnedItem-2", "-"}));
 }
 
+class DockItemCellBuilderWithoutPlatform : public DockItemCellBuilderTest,
+                                           public ::testing::WithParamInterface<bool> {};
+
+// Tiles need a platform; without one the row has no tiles and no empty places where they would stand.
+TEST_P(DockItemCellBuilderWithoutPlatform, leaves_out_the_window_and_handoff_tiles) {
+    const bool anchored = GetParam();
+    pinned = {appIcon("a")};
+    if (anchored) pinned.push_back(modelOf(Kind::runningAppsAnchor, {}));
+    orphans = {OrphanedWindowState{QStringLiteral("w1"), QStringLiteral("Notes"), 7, {}, {}}};
+    handoff = HandoffActivity{QStringLiteral("offer"), QStringLiteral("Mail"), {}, {}, {}};
+    DockItemCellBuilder::Context c = context();
+    c.platform = nullptr;
+    DockItemCellBuilder builder(c);
+    const auto cells = builder.pinnedMiddleContent();
+    for (const auto& cell : cells)
+        EXPECT_NE(cell, nullptr);
+    EXPECT_FALSE(keysOf(cells).contains(QStringLiteral("orphan:w1")));
+    EXPECT_FALSE(keysOf(cells).contains(QStringLiteral("handoff-tile")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DockItemCellBuilderWithoutPlatform, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Anchored" : "AtTheEnd"); });
+
 TEST_F(DockItemCellBuilderTest, widget_stacks_follow_show_widgets_except_the_trash) {
     settings.dockStyle = DockStyle::floating;
     settings.showWidgets = false;
