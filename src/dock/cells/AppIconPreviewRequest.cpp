@@ -200,9 +200,10 @@ void AppIconPreviewRequest::prefetchCaptures(const QList<WindowPreview>& preview
 void AppIconPreviewRequest::keyboardPreviewRequestChanged(std::optional<int> oldRequest,
                                                           std::optional<int> newRequest) {
     const AppStateIconView::Inputs& in = m_cell.inputs();
-    const int own = in.keyboardIndex;
-    if (newRequest != own) {
-        if (oldRequest == own) {
+    // An icon that keyboard navigation does not reach is never the one asked for.
+    const std::optional<int> own = in.keyboardIndex;
+    if (!own || newRequest != own) {
+        if (own && oldRequest == own) {
             setNoWindowsTooltip(false);
             clearProcessStats();
             if (isPreviewPanelShown()) panels()->hide(true, false);
