@@ -107,7 +107,8 @@ const QTransform& GenieLayer::poseAt(const Strip& strip, double now) const {
 void GenieLayer::paint(QPainter& painter, double now) const {
     if (m_strips.empty()) return;
     const QTransform base = painter.transform();
-    paintShadow(painter, outlineAt(now), coverAt(now));
+    const QPolygonF outline = outlineAt(now);
+    paintShadow(painter, outline, coverOf(outline));
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -199,8 +200,9 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     return outline;
 }
 
-QRegion GenieLayer::coverAt(double now) const {
-    const QPolygonF outline = outlineAt(now);
+QRegion GenieLayer::coverAt(double now) const { return coverOf(outlineAt(now)); }
+
+QRegion GenieLayer::coverOf(const QPolygonF& outline) {
     if (outline.size() < 3) return {};
     const QRectF bounds = outline.boundingRect();
     const int top = int(std::floor(bounds.top()));

@@ -63,6 +63,7 @@ public:
     QRegion coverAt(double now) const;
 
 private:
+    static QRegion coverOf(const QPolygonF& outline);
     const QTransform& poseAt(const Strip& strip, double now) const;
     void paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const;
 
