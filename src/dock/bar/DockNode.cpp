@@ -1,8 +1,10 @@
 #include "dock/bar/DockNode.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -13,44 +15,90 @@ DockNode::~DockNode() = default;
 
 void DockNode::setFrame(const QRectF& frame) {
     if (frame == m_frame) return;
-    const QRectF before = rootFrame();
+    const QRectF before = rootPaintedFrame();
+    const QSizeF oldSize = m_frame.size();
     m_frame = frame;
-    DockNode& top = root();
-    if (top.m_updateHook && !m_hidden) top.m_updateHook(before.united(rootFrame()));
+    if (!m_hidden) {
+        invalidateLayers(false);
+        requestRepaint(before.united(rootPaintedFrame()));
+    }
+    if (oldSize != frame.size()) sizeChanged(oldSize);
 }
+
+void DockNode::sizeChanged(const QSizeF&) {}
 
 void DockNode::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;
-    DockNode& top = root();
-    if (top.m_updateHook) top.m_updateHook(rootFrame());
+    invalidateLayers(false);
+    requestRepaint(rootPaintedFrame());
 }
 
 void DockNode::setOpacity(double opacity) {
     opacity = std::clamp(opacity, 0.0, 1.0);
     if (opacity == m_opacity) return;
     m_opacity = opacity;
-    update();
+    // A layer's own opacity is applied when it is composed.
+    invalidateLayers(false);
+    if (!m_hidden) requestRepaint(rootPaintedFrame());
 }
 
 void DockNode::setTransform(const QTransform& transform) {
     if (transform == m_transform) return;
-    const QRectF before = rootFrame();
+    const QRectF before = rootPaintedFrame();
     m_transform = transform;
-    DockNode& top = root();
-    if (top.m_updateHook) top.m_updateHook(before.united(rootFrame()));
+    invalidateLayers(false);
+    requestRepaint(before.united(rootPaintedFrame()));
 }
 
 void DockNode::setZValue(double value) {
     if (value == m_zValue) return;
     m_zValue = value;
-    if (m_parent) m_parent->update();
+    if (m_parent) {
+        m_parent->invalidatePaintOrder();
+        m_parent->update();
+    }
 }
 
 void DockNode::setClipsChildren(bool clips) {
     if (clips == m_clipsChildren) return;
     m_clipsChildren = clips;
     update();
+}
+
+void DockNode::setCachesLayer(bool caches) {
+    if (caches == m_cachesLayer) return;
+    m_cachesLayer = caches;
+    m_restRaster = {};
+    m_denseRaster = {};
+    update();
+}
+
+void DockNode::setLayerMargins(const QMarginsF& margins) {
+    if (margins == m_layerMargins) return;
+    const QRectF before = rootPaintedFrame();
+    m_layerMargins = margins;
+    ++m_layerGeneration;
+    requestRepaint(before.united(rootPaintedFrame()));
+}
+
+void DockNode::setLayerDensity(double density) {
+    density = std::isfinite(density) ? std::max(1.0, density) : 1.0;
+    if (density == m_layerDensity) return;
+    m_layerDensity = density;
+    // The dense raster is large: it goes when the node is back at rest.
+    if (density == 1) m_denseRaster = {};
+    if (!m_hidden) requestRepaint(rootPaintedFrame());
+}
+
+void DockNode::invalidateLayers(bool self) {
+    for (DockNode* node = self ? this : m_parent; node; node = node->m_parent)
+        if (node->m_cachesLayer) ++node->m_layerGeneration;
+}
+
+void DockNode::requestRepaint(const QRectF& rootArea) {
+    DockNode& top = root();
+    if (top.m_updateHook) top.m_updateHook(rootArea);
 }
 
 DockNode& DockNode::root() {
@@ -64,6 +112,7 @@ DockNode& DockNode::addChild(std::unique_ptr<DockNode> child) {
     Q_ASSERT(child && !child->m_parent);
     child->m_parent = this;
     m_children.push_back(std::move(child));
+    invalidatePaintOrder();
     DockNode& added = *m_children.back();
     added.update();
     return added;
@@ -77,6 +126,7 @@ std::unique_ptr<DockNode> DockNode::takeChild(DockNode* child) {
     notifyRemoval(child);
     std::unique_ptr<DockNode> taken = std::move(*found);
     m_children.erase(found);
+    invalidatePaintOrder();
     taken->m_parent = nullptr;
     return taken;
 }
@@ -89,6 +139,7 @@ void DockNode::clearChildren() {
     // Children are detached before they are destroyed, so that none of them reaches a half-gone parent.
     std::vector<std::unique_ptr<DockNode>> taken = std::move(m_children);
     m_children.clear();
+    invalidatePaintOrder();
     for (const std::unique_ptr<DockNode>& child : taken)
         child->m_parent = nullptr;
 }
@@ -129,34 +180,90 @@ QRectF DockNode::rootFrame() const {
     return toRootTransform().mapRect(bounds());
 }
 
+QRectF DockNode::rootPaintedFrame() const {
+    return toRootTransform().mapRect(paintedBounds());
+}
+
 void DockNode::paint(QPainter&) const {}
 
-std::vector<const DockNode*> DockNode::paintOrder() const {
-    std::vector<const DockNode*> order;
-    order.reserve(m_children.size());
+const std::vector<const DockNode*>& DockNode::paintOrder() const {
+    if (m_paintOrderValid && m_paintOrder.size() == m_children.size()) return m_paintOrder;
+    m_paintOrder.clear();
+    m_paintOrder.reserve(m_children.size());
     for (const std::unique_ptr<DockNode>& child : m_children)
-        order.push_back(child.get());
-    std::stable_sort(order.begin(), order.end(),
+        m_paintOrder.push_back(child.get());
+    std::stable_sort(m_paintOrder.begin(), m_paintOrder.end(),
                      [](const DockNode* a, const DockNode* b) { return a->m_zValue < b->m_zValue; });
-    return order;
+    m_paintOrderValid = true;
+    return m_paintOrder;
+}
+
+void DockNode::paintChildren(QPainter& painter) const {
+    if (m_children.empty()) return;
+    if (m_clipsChildren) painter.setClipRect(bounds(), Qt::IntersectClip);
+    for (const DockNode* child : paintOrder()) {
+        if (child->m_hidden) continue;
+        painter.save();
+        painter.setTransform(child->placement(), true);
+        child->paintTree(painter);
+        painter.restore();
+    }
 }
 
 void DockNode::paintTree(QPainter& painter) const {
     if (m_hidden || m_opacity <= 0) return;
+    if (m_cachesLayer) {
+        // A repaint elsewhere passes the layer by.
+        if (painter.hasClipping() && !painter.clipBoundingRect().intersects(paintedBounds())) return;
+        paintLayer(painter);
+        return;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * m_opacity);
     paint(painter);
-    if (!m_children.empty()) {
-        if (m_clipsChildren) painter.setClipRect(bounds(), Qt::IntersectClip);
-        for (const DockNode* child : paintOrder()) {
-            if (child->m_hidden) continue;
-            painter.save();
-            painter.setTransform(child->placement(), true);
-            child->paintTree(painter);
-            painter.restore();
+    paintChildren(painter);
+    painter.restore();
+}
+
+void DockNode::paintLayer(QPainter& painter) const {
+    // Pixels per point where the node is placed, before its own transform, times the layer's density.
+    const QTransform world = painter.worldTransform();
+    const QTransform parentWorld = m_transform.isIdentity() ? world : m_transform.inverted() * world;
+    const double placedScale =
+        std::max(std::hypot(parentWorld.m11(), parentWorld.m12()), std::hypot(parentWorld.m21(), parentWorld.m22()));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Steps of a quarter, so that a scale that wobbles a little keeps its raster.
+    const double density = std::max(0.25, std::round(placedScale * ratio * 4) / 4) * m_layerDensity;
+    Raster& raster = m_layerDensity > 1 ? m_denseRaster : m_restRaster;
+    const QRectF extent = paintedBounds();
+    if (raster.generation != m_layerGeneration || raster.density != density || raster.extent != extent) {
+        const QSize pixels(int(std::ceil(extent.width() * density)), int(std::ceil(extent.height() * density)));
+        raster.generation = m_layerGeneration;
+        raster.density = density;
+        raster.extent = extent;
+        if (pixels.isEmpty()) {
+            raster.image = QImage();
+        } else {
+            if (raster.image.size() != pixels) raster.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            // The content sees the raster's density as its device's pixel ratio and picks its pictures for it.
+            raster.image.setDevicePixelRatio(density);
+            raster.image.fill(Qt::transparent);
+            QPainter layer(&raster.image);
+            layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            layer.translate(-extent.topLeft());
+            paint(layer);
+            paintChildren(layer);
+            ++m_layerRenders;
         }
     }
-    painter.restore();
+    if (raster.image.isNull()) return;
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * m_opacity);
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(extent, raster.image);
+    if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setOpacity(opacity);
 }
 
 bool DockNode::contains(const QPointF& point) const {
@@ -171,7 +278,8 @@ DockNode* DockNode::nodeAt(const QPointF& point) {
     if (m_hidden) return nullptr;
     const bool inside = contains(point);
     if (m_clipsChildren && !inside) return nullptr;
-    std::vector<const DockNode*> order = paintOrder();
+    // Held by value: a hit may change the children.
+    const std::vector<const DockNode*> order = paintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* child = const_cast<DockNode*>(*it);
         bool invertible = false;
@@ -183,8 +291,8 @@ DockNode* DockNode::nodeAt(const QPointF& point) {
 }
 
 void DockNode::update() {
-    DockNode& top = root();
-    if (top.m_updateHook && !m_hidden) top.m_updateHook(rootFrame());
+    invalidateLayers(true);
+    if (!m_hidden) requestRepaint(rootPaintedFrame());
 }
 
 } // namespace quayline

@@ -2,6 +2,8 @@
 
 #include "dock/bar/DockPointerEvent.h"
 
+#include <QImage>
+#include <QMarginsF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -62,13 +64,31 @@ public:
     QTransform toRootTransform() const;
     QPointF mapToRoot(const QPointF& point) const;
     QPointF mapFromRoot(const QPointF& point) const;
-    QRectF rootFrame() const; // the bounds as they land in the root's coordinates (bounding rectangle)
+    QRectF rootFrame() const;        // the bounds as they land in the root's coordinates (bounding rectangle)
+    QRectF rootPaintedFrame() const; // likewise what the node draws (paintedBounds)
 
     // The painter stands at the node's origin with its transform applied.
     virtual void paint(QPainter& painter) const;
     // Paints this node and its visible children; the node must be placed by the caller (the root paints
     // at the painter's current origin).
     void paintTree(QPainter& painter) const;
+
+    // A layer node keeps what it and its children draw as a raster, composed with its transform and opacity:
+    // moving, scaling or fading it renders nothing again; a change of its content (update() on it or within,
+    // children added, moved or hidden) or of its size does. It draws nothing outside its bounds grown by the
+    // margins, and a repaint whose clip misses them passes it by.
+    bool cachesLayer() const { return m_cachesLayer; }
+    void setCachesLayer(bool caches);
+    const QMarginsF& layerMargins() const { return m_layerMargins; }
+    void setLayerMargins(const QMarginsF& margins);
+    // The raster's pixels per device pixel: 1 at rest; above 1 a denser raster is kept beside the rest one
+    // (which stays) until the density returns to 1.
+    double layerDensity() const { return m_layerDensity; }
+    void setLayerDensity(double density);
+    // How often the layer was rendered (for tests and benchmarks).
+    quint64 layerRenderCount() const { return m_layerRenders; }
+    // The extent a layer node draws in its own coordinates: its bounds, grown by the margins of a layer.
+    QRectF paintedBounds() const { return m_cachesLayer ? bounds().marginsAdded(m_layerMargins) : bounds(); }
 
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
@@ -85,10 +105,28 @@ public:
     // Told before a node of the subtree is removed, so that a router holding it lets go.
     void setRemovalHook(std::function<void(DockNode*)> hook) { m_removalHook = std::move(hook); }
 
+protected:
+    // After the frame's size changed.
+    virtual void sizeChanged(const QSizeF& oldSize);
+
 private:
+    struct Raster {
+        QImage image;
+        double density = 0;
+        quint64 generation = 0;
+        QRectF extent;
+    };
+
     QTransform placement() const; // own coordinates to the parent's
-    std::vector<const DockNode*> paintOrder() const;
+    // Children by ascending z, kept until the children or their z values change.
+    const std::vector<const DockNode*>& paintOrder() const;
+    void invalidatePaintOrder() { m_paintOrderValid = false; }
     void notifyRemoval(DockNode* node);
+    // A change of what this node (with `self`) or the layers above it draw.
+    void invalidateLayers(bool self);
+    void paintChildren(QPainter& painter) const;
+    void paintLayer(QPainter& painter) const;
+    void requestRepaint(const QRectF& rootArea);
 
     QString m_identifier;
     QRectF m_frame;
@@ -101,6 +139,15 @@ private:
     std::vector<std::unique_ptr<DockNode>> m_children;
     std::function<void(const QRectF&)> m_updateHook;
     std::function<void(DockNode*)> m_removalHook;
+    mutable std::vector<const DockNode*> m_paintOrder;
+    mutable bool m_paintOrderValid = false;
+    bool m_cachesLayer = false;
+    QMarginsF m_layerMargins;
+    double m_layerDensity = 1;
+    quint64 m_layerGeneration = 1;
+    mutable quint64 m_layerRenders = 0;
+    mutable Raster m_restRaster;
+    mutable Raster m_denseRaster;
 };
 
 } // namespace quayline

@@ -50,6 +50,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -1187,8 +1188,10 @@ QList<DockView::CellSnapshot> DockView::cellSnapshots() const {
 
 // Painting and pointer input.
 
-void DockView::paintEvent(QPaintEvent*) {
+void DockView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Icons outside the exposed area are passed by.
+    painter.setClipRegion(event->region());
     paintBar(painter);
 }
 

@@ -60,13 +60,6 @@ QTransform wiggleAbout(const IconEffectTimelines::WigglePose& pose, const QPoint
            QTransform::fromTranslate(centre.x() + pose.tx, centre.y() + pose.ty);
 }
 
-QTransform rotateAbout(double degrees, const QPointF& anchor) {
-    QTransform rotation;
-    rotation.rotate(degrees);
-    return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * rotation *
-           QTransform::fromTranslate(anchor.x(), anchor.y());
-}
-
 // Away from the screen edge, `distance` points.
 QPointF awayFromEdge(DockPosition position, double distance) {
     switch (position) {
@@ -291,7 +284,7 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs)
     : DockIcon(platform, std::move(inputs), Environment()) {}
 
 DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment environment)
-    : DockNode(inputs.id)
+    : MagnificationLayerHostView(platform, inputs.id)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_environment(std::move(environment))
@@ -299,6 +292,8 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment envi
     , m_scrollVisibility(m_inputs.dockPosition, 0.01, [this](bool visible) { handleScrollVisibility(visible); })
     , m_ticker(platform, [this] { return onFrame(); })
     , m_cardPulse(platform, [this] { update(); }) {
+    // The window dots and the badge reach a little past the bounds.
+    setLayerMargins(QMarginsF(4, 4, 4, 4));
     QObject::connect(m_state.hoverState.get(), &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
         syncHoverDecorations(true);
         syncIndicator();
@@ -482,10 +477,13 @@ void DockIcon::syncMagnification() {
     platform::FrameClock& clock = m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
                                                                     : m_platform.frameClock(QString());
     m_ticker.setClock(clock);
+    setFrameClock(clock);
     if (m_indicator) m_indicator->setFrameClock(clock);
     m_cardPulse.setFrameClock(clock);
     if (!m_inputs.magnificationCoordinator) {
         m_magnification.reset();
+        attachProxy(nullptr, m_inputs.dockPosition);
+        commitTransform(QTransform(), false, Key::magnificationRest);
         return;
     }
     MagnificationContainer::Inputs in;
@@ -497,39 +495,31 @@ void DockIcon::syncMagnification() {
     in.flexibleContent = false;
     in.region = m_inputs.magnificationRegion;
     in.magnifies = m_inputs.enableMagnification;
+    in.nearestSink = [this](bool nearest) {
+        if (m_inputs.collapseLabelWhenMagnified) m_state.nearestSignal->setValue(nearest);
+    };
+    setContentsScaleBoost(m_derived.maxScale);
     if (!m_magnification) {
         m_magnification = std::make_unique<MagnificationContainer>(in);
-        QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::renderChanged, &m_connections,
-                         [this] {
-                             syncTransform();
-                             tooltipMayHaveChanged();
-                             update();
-                         });
-        QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::isNearestChanged, &m_connections,
-                         [this](bool nearest) {
-                             setZValue(nearest ? 1 : 0);
-                             if (m_inputs.collapseLabelWhenMagnified) m_state.nearestSignal->setValue(nearest);
-                         });
+        // The icon is its own layer host: magnification moves its raster and renders nothing again.
+        setOnTransformChanged([this] { tooltipMayHaveChanged(); });
     } else {
         m_magnification->setInputs(in);
     }
+    attachProxy(m_magnification->layerProxy(), m_inputs.dockPosition);
 }
 
 void DockIcon::syncTransform() {
+    refreshTransform();
+}
+
+QTransform DockIcon::composedTransform(const QTransform& layer) const {
     const QRectF b = bounds();
     const DockPosition position = m_inputs.dockPosition;
-    const QPointF edge = edgeAnchor(b, position);
     QTransform t;
     // Innermost: the lift of the keyboard-focused icon.
     if (const double raise = keyboardRaise(); raise != 0) t = t * scaleAbout(1 + (raisedScale - 1) * raise, b.center());
-    if (m_magnification) {
-        const MagnificationTransforms& m = m_magnification->transforms();
-        if (m.renderBounceRotation() != 0) t = t * rotateAbout(m.renderBounceRotation(), edge);
-        t = t * scaleAbout(m.renderScale(), edge);
-        const QPointF nudge = isHorizontal(position) ? QPointF(m.renderNudge(), 0) : QPointF(0, m.renderNudge());
-        const QPointF bounce = awayFromEdge(position, m.renderBounceOffset());
-        t = t * QTransform::fromTranslate(nudge.x() + bounce.x(), nudge.y() + bounce.y());
-    }
+    t = t * layer;
     // The launch bounce and the wiggle are added on top of the magnification: they move the icon by points of the
     // bar however large it is drawn, and turn it about where it is drawn.
     const double time = now();
@@ -538,8 +528,8 @@ void DockIcon::syncTransform() {
     if (const double hop = m_effects.bounceOffset(time); hop != 0)
         t = t * (isHorizontal(position) ? QTransform::fromTranslate(0, hop) : QTransform::fromTranslate(hop, 0));
     if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, b.center());
-    if (const double pulse = displayedQuitPulseScale(); pulse != 1) t = t * scaleAbout(pulse, edge);
-    setTransform(t);
+    if (const double pulse = displayedQuitPulseScale(); pulse != 1) t = t * scaleAbout(pulse, edgeAnchor(b, position));
+    return t;
 }
 
 void DockIcon::syncDimming(bool animate) {
@@ -959,7 +949,7 @@ std::optional<TooltipData> DockIcon::tooltipRequest() const {
     data.name = m_inputs.name;
     data.isFocused = m_inputs.state == Kind::focused; // the front app's pill, not the keyboard's
     // Magnified now, not merely able to magnify; the overlay applies the scale to the unmagnified slot itself.
-    data.isMagnified = m_magnification && m_magnification->transforms().renderScale() > 1.001;
+    data.isMagnified = m_magnification && m_magnification->layerProxy()->scale > magnifiedScale;
     data.isSubdued = m_inputs.isSubdued;
     data.anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
     data.iconSize = m_inputs.iconSize;
@@ -1127,8 +1117,9 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
         m_inputs.icon.paint(painter, l.image);
     } else if (m_inputs.icon.image) {
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        // Drawn into the layer's raster, whose density already holds the magnification boost.
         QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
-                                                     m_derived.maxScale, dpr);
+                                                     cachesLayer() ? 1.0 : m_derived.maxScale, dpr);
         const double progress = m_dimDuration > 0 ? std::clamp((now() - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
         const double dim = m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
         // The press darkens in steps of a two-hundredth, so a press animates through a handful of pictures.

@@ -19,6 +19,7 @@
 #include "dock/magnification/IconEffectTracks.h"
 #include "dock/magnification/MagnificationContainer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationLayerHostView.h"
 #include "model/DockAppState.h"
 #include "model/DockItemIconPresentation.h"
 #include "platform/RunningApp.h"
@@ -60,7 +61,7 @@ struct DockIconContent {
 // indicator; the hover machine (entry and exit delays, fast sweeps, suppression while the row scrolls,
 // hover-to-activate); tap, long press and middle click; the frame registration, the tooltip request, the
 // magnification slot; and the launch bounce, wiggle and quit pulse. Animations tick only while they move.
-class DockIcon : public DockNode, public DockScrollVisibilityTarget {
+class DockIcon : public MagnificationLayerHostView, public DockScrollVisibilityTarget {
 public:
     using Kind = DockIconState;
     using Painter = std::function<void(QPainter&, const QRectF&)>;
@@ -262,6 +263,9 @@ public:
     bool contains(const QPointF& point) const override;
     bool pointerEvent(const DockPointerEvent& event) override;
     void paint(QPainter& painter) const override;
+
+protected:
+    QTransform composedTransform(const QTransform& layer) const override;
 
 private:
     double now() const;

@@ -6,7 +6,10 @@ namespace quayline {
 
 MagnificationContainer::MagnificationContainer(Inputs inputs)
     : m_inputs(std::move(inputs))
-    , m_coordinator(m_inputs.coordinator) {}
+    , m_coordinator(m_inputs.coordinator) {
+    *m_nearestSink = m_inputs.nearestSink;
+    m_layerProxy->dockPosition = m_inputs.dockPosition;
+}
 
 MagnificationContainer::~MagnificationContainer() {
     if (m_intendedSlotId) disappear();
@@ -49,17 +52,49 @@ void MagnificationContainer::registerAt(bool withMeasuredFrame, double center) {
         return;
     }
     const std::shared_ptr<MagnificationTransforms> transforms = m_transforms;
-    auto onUpdate = [transforms](double scale, double nudge, double tilt, bool isNearest) {
+    const std::shared_ptr<MagnificationLayerProxy> proxy = m_inputs.flexibleContent ? nullptr : m_layerProxy;
+    const std::shared_ptr<std::function<void(bool)>> sink = m_nearestSink;
+    auto onUpdate = [transforms, proxy, sink](double scale, double nudge, double tilt, bool isNearest) {
+        if (proxy && proxy->hostView()) {
+            proxy->scale = scale;
+            proxy->nudge = nudge;
+            proxy->tilt = tilt;
+            if (isNearest == proxy->isNearest) {
+                proxy->apply(false);
+                return;
+            }
+            proxy->setNearest(isNearest);
+            proxy->apply(false);
+            if (*sink) (*sink)(isNearest);
+            return;
+        }
         // Values back at rest land exactly, even when the step to them is below the publishing steps.
         bool force = false;
         if (std::abs(scale - 1) < 0.001 && std::abs(nudge) < 0.01 && std::abs(tilt) < 0.01)
             force = std::abs(transforms->renderScale() - 1) > 0.0001 || std::abs(transforms->renderNudge()) > 0.001 ||
                     std::abs(transforms->renderTilt()) > 0.001;
         transforms->update(scale, nudge, tilt, force);
-        transforms->setNearest(isNearest);
+        if (isNearest != transforms->isNearest()) {
+            transforms->setNearest(isNearest);
+            if (*sink) (*sink)(isNearest);
+        }
     };
-    auto onBounce = [transforms](double offset, double rotation) { transforms->updateBounce(offset, rotation); };
-    auto onEaseToRest = [transforms] { transforms->reset(); };
+    auto onBounce = [transforms, proxy](double offset, double rotation) {
+        if (proxy && proxy->hostView()) {
+            proxy->bounceOffset = offset;
+            proxy->bounceRotation = rotation;
+            proxy->apply(false);
+            return;
+        }
+        transforms->updateBounce(offset, rotation);
+    };
+    auto onEaseToRest = [transforms, proxy] {
+        if (proxy && proxy->hostView()) {
+            proxy->easeToRest();
+            return;
+        }
+        transforms->reset();
+    };
     m_registrationGeneration = m_coordinator->registerSlot(
         m_inputs.id, m_ownerID, center, half, m_inputs.region, m_inputs.magnifies, m_inputs.flexibleContent,
         std::move(onUpdate), std::move(onBounce), std::move(onEaseToRest));
@@ -93,10 +128,16 @@ void MagnificationContainer::geometryChanged(const QRectF& measuredFrame) {
 void MagnificationContainer::disappear() {
     m_intendedSlotId.reset();
     withdraw();
+    const bool wasNearest = m_layerProxy->isNearest || m_transforms->isNearest();
+    if (m_layerProxy->isNearest) m_layerProxy->setNearest(false);
+    m_transforms->setNearest(false);
+    if (wasNearest && *m_nearestSink) (*m_nearestSink)(false);
 }
 
 void MagnificationContainer::setInputs(Inputs inputs) {
     const Inputs old = std::exchange(m_inputs, std::move(inputs));
+    *m_nearestSink = m_inputs.nearestSink;
+    m_layerProxy->dockPosition = m_inputs.dockPosition;
     // Only an element on screen (registered or waiting for its geometry) registers again.
     const bool shown = m_intendedSlotId.has_value() || m_needsRegistration;
     if (m_inputs.coordinator != m_coordinator.data()) {

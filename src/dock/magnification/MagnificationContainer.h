@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationLayerProxy.h"
 #include "dock/magnification/MagnificationTransforms.h"
 
 #include <QPointer>
@@ -14,8 +15,10 @@ namespace quayline {
 
 // The icon side of magnification for one element of the bar: registers the element's slot with the bar's
 // coordinator, keeps its centre and extent current as the element moves, withdraws it when the element goes,
-// and turns the values delivered to the slot into the element's MagnificationTransforms. Keep one per
-// element for as long as the element keeps its identity. Frames are in the icon row's coordinates.
+// and hands the values delivered to the slot on. On the layer path (content not flexible, a layer host attached
+// to the proxy) they go through the MagnificationLayerProxy to the element's layer transform; otherwise into
+// its MagnificationTransforms. Keep one per element for as long as the element keeps its identity. Frames are
+// in the icon row's coordinates.
 class MagnificationContainer {
 public:
     struct Inputs {
@@ -29,6 +32,8 @@ public:
         MagnificationCoordinator::SlotRegion region = MagnificationCoordinator::SlotRegion::content;
         bool magnifies = true;
         std::optional<double> centerAxisOverride;
+        // Told whether the slot is the nearest one, on a change.
+        std::function<void(bool)> nearestSink;
     };
 
     // Between spanned slots.
@@ -50,6 +55,8 @@ public:
 
     MagnificationTransforms& transforms() { return *m_transforms; }
     const MagnificationTransforms& transforms() const { return *m_transforms; }
+    // The layer path's values; a layer host attaches itself to it.
+    const std::shared_ptr<MagnificationLayerProxy>& layerProxy() const { return m_layerProxy; }
     const QUuid& ownerID() const { return m_ownerID; }
     quint64 registrationGeneration() const { return m_registrationGeneration; }
 
@@ -68,6 +75,9 @@ private:
     QPointer<MagnificationCoordinator> m_coordinator;
     // Shared with the slot's callbacks, which the coordinator may keep a little longer than the container.
     std::shared_ptr<MagnificationTransforms> m_transforms = std::make_shared<MagnificationTransforms>();
+    std::shared_ptr<MagnificationLayerProxy> m_layerProxy = std::make_shared<MagnificationLayerProxy>();
+    // Shared with the callbacks, so a new sink reaches a registration already made.
+    std::shared_ptr<std::function<void(bool)>> m_nearestSink = std::make_shared<std::function<void(bool)>>();
     QUuid m_ownerID = QUuid::createUuid();
     quint64 m_registrationGeneration = 0;
     std::optional<QString> m_intendedSlotId;

@@ -11,7 +11,9 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/FileTrayDragEndObserver.h"
 #include "dock/cells/FileTrayState.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideOverlay.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
@@ -289,8 +291,17 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
     if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
+        m_magnifiedShapeTicker = std::make_unique<DockFrameTicker>(magnification->frameClock(), [this] {
+            updateContentShape();
+            return MagnificationLayerHostView::anyAnimating(m_dockView->contentNode());
+        });
         const auto follow = [this] {
-            if (!m_magnifiedShapeWork->isPending()) m_magnifiedShapeWork->schedule(0, [this] { updateContentShape(); });
+            if (m_magnifiedShapeTicker->isRunning() || m_magnifiedShapeWork->isPending()) return;
+            m_magnifiedShapeWork->schedule(0, [this] {
+                updateContentShape();
+                if (MagnificationLayerHostView::anyAnimating(m_dockView->contentNode()))
+                    m_magnifiedShapeTicker->start();
+            });
         };
         const DockMagnificationState* state = &magnification->state();
         connect(state, &DockMagnificationState::nearestScaleChanged, this, follow);
@@ -473,10 +484,14 @@ void DockContainerView::updateContentShape() {
     // The name pill stands beside the bar: it must not be cut off.
     if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
         shape |= pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
-    // Nor the icons magnified or bounced past it.
+    // Nor the icons magnified or bounced past it, nor those that still spring back.
     if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
         for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
             shape |= icon.translated(QPointF(origin)).toAlignedRect();
+    m_displacedLayers.clear();
+    MagnificationLayerHostView::collectDisplaced(m_dockView->contentNode(), m_displacedLayers);
+    for (const QRectF& layer : m_displacedLayers)
+        shape |= layer.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
     floating->setContentShape(shape & floating->rect());
 }
 

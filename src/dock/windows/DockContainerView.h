@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class GlobalDragMonitor;
@@ -22,6 +23,8 @@ class Platform;
 } // namespace platform
 
 namespace quayline {
+
+class DockFrameTicker;
 
 class DockWorkItem;
 
@@ -160,6 +163,9 @@ private:
     QSize m_shapeSize; // of the cached window shape, drawn at the origin
     // Once per frame at most: the shape follows icons magnified or bounced past the bar.
     std::unique_ptr<DockWorkItem> m_magnifiedShapeWork;
+    // Follows layers that spring back on their own, once a frame.
+    std::unique_ptr<DockFrameTicker> m_magnifiedShapeTicker;
+    std::vector<QRectF> m_displacedLayers;
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;
     std::unique_ptr<platform::GlobalDragMonitor> m_dragMonitor; // while the controller needs it

@@ -235,19 +235,35 @@ TEST_F(DockIconTest, a_badge_shows_with_or_without_a_count_in_the_top_trailing_c
     EXPECT_TRUE(isReddish(countedImage.pixelColor(corner)));
 }
 
-TEST_F(DockIconTest, the_picture_comes_from_the_cache_at_the_largest_magnified_size) {
+TEST_F(DockIconTest, the_picture_comes_from_the_cache_at_the_density_of_the_layer_it_is_drawn_into) {
     DockIconPixmapCache::clear();
+    MagnificationCoordinator coordinator(desktop.platform());
     auto in = inputs(Kind::idle);
     in.indicatorStyle = RunningAppIndicatorStyle::none;
     in.enableMagnification = true;
     in.magnificationScale = 2;
-    DockIcon icon(desktop.platform(), in, environment());
-    render(icon);
-    render(icon);
+    in.magnificationCoordinator = &coordinator;
+    DockNode root;
+    root.setFrame(QRectF(0, 0, 160, 160));
+    auto& icon = root.emplaceChild<DockIcon>(desktop.platform(), in, environment());
+    icon.setFrame(QRectF(QPointF(40, 80), icon.frame().size()));
+    DockIcon::captureFrames(root);
+    render(root);
+    render(root);
+    // At rest the layer is drawn at the screen's density, and so is its picture.
     EXPECT_EQ(DockIconPixmapCache::count(), 1);
+    EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 1, 1).width(), 48);
+    EXPECT_EQ(DockIconPixmapCache::count(), 1); // the same entry
+    // Magnified, the layer is drawn at the largest scale, and the picture with it, once.
+    coordinator.deliverSlotUpdate(in.id, 1.5, 0, 0, true);
+    desktop.settle();
+    ASSERT_DOUBLE_EQ(icon.layerDensity(), 2);
+    render(root);
+    render(root);
+    EXPECT_EQ(DockIconPixmapCache::count(), 2);
     EXPECT_EQ(DockIconPixmapCache::pixelSide(48, 2, 1), 96);
     EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 1).width(), 96);
-    EXPECT_EQ(DockIconPixmapCache::count(), 1); // the same entry
+    EXPECT_EQ(DockIconPixmapCache::count(), 2);
     EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).width(), 192);
     EXPECT_DOUBLE_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).devicePixelRatio(), 2.0);
     EXPECT_TRUE(DockIconPixmapCache::pixmap(nullptr, 48, 2, 1).isNull());
@@ -292,7 +308,7 @@ TEST_F(DockIconTest, a_magnified_slot_scales_the_icon_about_its_screen_edge_and_
     const QPointF bottomCentre(24, icon.frame().height());
     EXPECT_EQ(icon.transform().map(bottomCentre), bottomCentre + QPointF(6, 0)); // anchored, then nudged
     EXPECT_EQ(icon.transform().map(QPointF(24, 0)), QPointF(30, bottomCentre.y() - 1.5 * bottomCentre.y()));
-    EXPECT_EQ(icon.zValue(), 1);
+    EXPECT_EQ(icon.zValue(), MagnificationLayerProxy::nearestZ);
     // The tooltip anchors to the unmagnified slot and says that the icon is magnified now.
     icon.handleHover(true);
     desktop.advance(50ms);
@@ -469,13 +485,13 @@ TEST_F(DockIconEffectsTest, a_magnified_launching_icon_bounces_by_points_of_the_
     ASSERT_LT(hop, -3);
     const QPointF bottomCentre(24, icon.frame().height());
     const QPointF top(24, 0);
-    const MagnificationTransforms& m = icon.magnification()->transforms();
-    ASSERT_GT(m.renderScale(), 1.3);
+    const MagnificationLayerProxy& m = *icon.magnification()->layerProxy();
+    ASSERT_GT(m.scale, 1.3);
     const QPointF drawnBottom = icon.transform().map(bottomCentre);
-    EXPECT_NEAR(drawnBottom.x(), bottomCentre.x() + m.renderNudge(), 1e-9);
+    EXPECT_NEAR(drawnBottom.x(), bottomCentre.x() + m.nudge, 1e-9);
     // Within a frame of the bounce (a scaled hop would be 2 points further).
     EXPECT_NEAR(drawnBottom.y(), bottomCentre.y() + hop, 1.0);
-    EXPECT_NEAR(drawnBottom.y() - icon.transform().map(top).y(), m.renderScale() * bottomCentre.y(), 1e-9);
+    EXPECT_NEAR(drawnBottom.y() - icon.transform().map(top).y(), m.scale * bottomCentre.y(), 1e-9);
 }
 
 TEST_F(DockIconEffectsTest, the_end_of_a_launch_settles_the_icon_then_wiggles_it_once_and_goes_idle) {

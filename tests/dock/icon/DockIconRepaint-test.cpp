@@ -71,7 +71,9 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
     collectIcons(bar.contentNode(), icons);
     ASSERT_EQ(icons.size(), 60u);
     DockIcon& hovered = *icons[30];
-    const QRect cell = hovered.rootFrame().toAlignedRect().adjusted(-1, -1, 1, 1);
+    // The icon's layer: its cell and the margin its dots and badge may reach into.
+    const QRect cell = hovered.rootPaintedFrame().toAlignedRect().adjusted(-1, -1, 1, 1);
+    ASSERT_LT(cell.width(), hovered.rootFrame().width() + 12);
 
     PaintRecorder recorder;
     bar.installEventFilter(&recorder);

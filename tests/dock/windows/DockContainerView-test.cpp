@@ -3,6 +3,7 @@
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 
 #include "dock/cells/FileTrayState.h"
@@ -438,6 +439,11 @@ protected:
         for (const QRectF& icon :
              m_container->dockView().magnificationCoordinator()->pointerInput().displayedIconRects())
             top = std::min(top, icon.translated(QPointF(origin)).toAlignedRect().top());
+        std::vector<QRectF> layers;
+        MagnificationLayerHostView::collectDisplaced(m_container->dockView().contentNode(), layers);
+        const QPointF bar = QPointF(m_container->dockView().pos() + origin);
+        for (const QRectF& layer : layers)
+            top = std::min(top, layer.translated(bar).toAlignedRect().top());
         return top;
     }
 };
@@ -469,6 +475,19 @@ TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_t
     frames(60);
     EXPECT_EQ(bounding().boundingRect().top(), barTop);
     EXPECT_FALSE(magnification->isDisplayLinkRunning());
+
+    // Eased to rest at once, the icons' layers spring back on their own: the shape follows them too. (The pointer
+    // comes back a little beside where it left: the same position again would not recalculate the targets.)
+    magnification->updatePointerPosition(magnification->slots().front().centerAxis + 4);
+    framesAbove = 0;
+    frames(40);
+    ASSERT_GT(framesAbove, 10) << "magnified again";
+    magnification->easeToRest();
+    distinctTops = 0;
+    frames(60);
+    // A hop has no scale to ease: it lands at once.
+    if (GetParam().style == MagnificationStyle::scale) EXPECT_GT(distinctTops, 3) << "not in one jump";
+    EXPECT_EQ(bounding().boundingRect().top(), barTop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DockContainerMagnifiedShapeTest,

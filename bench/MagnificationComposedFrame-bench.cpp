@@ -1,0 +1,137 @@
+// Cost of one magnified frame of a dock bar composed in full, for 20, 60 and 120 pinned icons at device pixel
+// ratios 1 and 2 on the offscreen platform: the pointer moves 7 points along the settled, magnified bar, one
+// frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted. Reports the
+// time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new.
+
+#include "OffscreenBenchmarks.h"
+#include "dock/bar/DockView.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "model/DockProfileManager.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualScheduler.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Bar {
+    Bar(int items, double ratio) {
+        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 8192, 1440}, .isMain = true, .displayID = 1});
+        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
+        std::vector<quayline::DockItem> pinned;
+        for (int i = 0; i < items; ++i)
+            pinned.push_back(
+                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        view = std::make_unique<quayline::DockView>(quayline::DockSettings::load(), QStringLiteral("screen-1"), 100000,
+                                                    quayline::DockView::Callbacks{});
+        view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
+        desktop.advance(1s);
+        coordinator = view->magnificationCoordinator();
+        const QSize pixels = (view->barSize() * ratio).toSize();
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        count = items;
+    }
+    void compose() {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view->paintBar(painter);
+    }
+    // One frame of the bar's clock on virtual time.
+    void frame() {
+        auto& timeline = desktop.scheduler().time();
+        timeline.advanceTo(timeline.now() + coordinator->frameClock().period());
+        coordinator->stepFrame();
+    }
+
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<quayline::DockProfileManager> profiles;
+    std::unique_ptr<quayline::DockView> view;
+    quayline::MagnificationCoordinator* coordinator = nullptr;
+    QImage image;
+    int count = 0;
+};
+
+void magnifiedFrame(benchmark::State& state) {
+    Bar bar(int(state.range(0)), double(state.range(1)));
+    if (!bar.coordinator || bar.coordinator->slots().empty()) {
+        state.SkipWithError("no magnification on the bar");
+        return;
+    }
+    const auto& slots = bar.coordinator->slots();
+    const double first = slots.front().centerAxis;
+    const double last = slots.back().centerAxis;
+    // Settled under the pointer in the middle of the bar, then swept back and forth 7 points a frame.
+    double x = (first + last) / 2;
+    double step = 7;
+    bar.coordinator->updatePointerPosition(x);
+    for (int i = 0; i < 60; ++i)
+        bar.frame();
+    const auto move = [&] {
+        x += step;
+        if (x > last || x < first) step = -step;
+        bar.coordinator->updatePointerPosition(x);
+        bar.frame();
+        bar.compose();
+    };
+    for (int i = 0; i < 2 * int((last - first) / 7) + 60; ++i)
+        move(); // warm-up: every raster and buffer at its size
+    const long long before = allocations.load();
+    for (auto _ : state)
+        move();
+    const long long allocated = allocations.load() - before;
+    state.counters["allocsPerFrame"] = double(allocated) / double(state.iterations());
+    state.counters["perIcon"] = benchmark::Counter(double(state.iterations() * bar.count),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+// icons, device pixel ratio
+BENCHMARK(magnifiedFrame)
+    ->ArgsProduct({{20, 60, 120}, {1, 2}})
+    ->ArgNames({"icons", "dpr"})
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return runOffscreenBenchmarks(argc, argv);
+}

@@ -1,0 +1,250 @@
+#include "dock/magnification/MagnificationLayerHostView.h"
+
+#include "dock/DockAnimationSpeed.h"
+#include "dock/magnification/MagnificationLayerProxy.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quayline {
+
+namespace {
+
+template <typename... Cases> struct Overloaded : Cases... { using Cases::operator()...; };
+template <typename... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
+
+struct Spring {
+    double decay;     // ζω0
+    double frequency; // ωd
+    double settle;    // seconds until the envelope is below the settled fraction
+
+    static const Spring& shared() {
+        static const Spring spring = [] {
+            using H = MagnificationLayerHostView;
+            const double omega = std::sqrt(H::springStiffness / H::springMass);
+            const double zeta = H::springDamping / (2 * std::sqrt(H::springStiffness * H::springMass));
+            const double decay = zeta * omega;
+            const double frequency = omega * std::sqrt(std::max(1e-9, 1 - zeta * zeta));
+            const double amplitude = std::hypot(1.0, decay / frequency);
+            return Spring{decay, frequency, std::log(amplitude / H::settledFraction) / decay};
+        }();
+        return spring;
+    }
+    // 0 at the start, 1 at rest, overshooting a little on the way.
+    double progress(double t) const {
+        if (t >= settle) return 1;
+        return 1 - std::exp(-decay * t) * (std::cos(frequency * t) + decay / frequency * std::sin(frequency * t));
+    }
+};
+
+QTransform mix(const QTransform& a, const QTransform& b, double t) {
+    const auto at = [t](double x, double y) { return x + (y - x) * t; };
+    return QTransform(at(a.m11(), b.m11()), at(a.m12(), b.m12()), at(a.m13(), b.m13()), at(a.m21(), b.m21()),
+                      at(a.m22(), b.m22()), at(a.m23(), b.m23()), at(a.m31(), b.m31()), at(a.m32(), b.m32()),
+                      at(a.m33(), b.m33()));
+}
+
+QPointF pivotOf(DockPosition position, const QSizeF& size) {
+    switch (position) {
+    case DockPosition::bottom:
+        return {size.width() / 2, size.height()};
+    case DockPosition::top:
+        return {size.width() / 2, 0};
+    case DockPosition::left:
+        return {0, size.height() / 2};
+    case DockPosition::right:
+        return {size.width(), size.height() / 2};
+    }
+    return {};
+}
+
+} // namespace
+
+MagnificationLayerHostView::MagnificationLayerHostView(platform::Platform& platform, QString identifier)
+    : DockNode(std::move(identifier))
+    , m_platform(platform)
+    , m_ticker(platform, [this] { return stepTrack(); }) {
+    setCachesLayer(true);
+}
+
+MagnificationLayerHostView::~MagnificationLayerHostView() {
+    if (const auto proxy = m_proxy.lock(); proxy && proxy->hostView() == this)
+        proxy->setHostView(nullptr, proxy->dockPosition);
+}
+
+void MagnificationLayerHostView::attachProxy(const std::shared_ptr<MagnificationLayerProxy>& proxy,
+                                             DockPosition position) {
+    if (const auto old = m_proxy.lock(); old && old != proxy && old->hostView() == this)
+        old->setHostView(nullptr, old->dockPosition);
+    m_proxy = proxy;
+    if (proxy) proxy->setHostView(this, position);
+}
+
+double MagnificationLayerHostView::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+QTransform MagnificationLayerHostView::tilt(double degrees, bool aboutVerticalAxis) {
+    const double radians = degrees * std::numbers::pi / 180;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    // The rotated plane's depth divides the drawn coordinates: w = 1 - depth × perspective.
+    if (aboutVerticalAxis) return QTransform(c, 0, perspective * s, 0, 1, 0, 0, 0, 1);
+    return QTransform(1, 0, 0, 0, c, -perspective * s, 0, 0, 1);
+}
+
+QTransform MagnificationLayerHostView::iconTransform(const Icon& icon, const QSizeF& size) {
+    const QPointF pivot = pivotOf(icon.dockPosition, size);
+    const bool horizontal = isHorizontal(icon.dockPosition);
+    QTransform m = QTransform::fromTranslate(-pivot.x(), -pivot.y());
+    if (std::abs(icon.bounceRotation) > 0.01) m *= QTransform().rotate(icon.bounceRotation);
+    if (std::abs(icon.tilt) > 0.01) m *= tilt(icon.tilt, horizontal);
+    m *= QTransform::fromScale(icon.scale, icon.scale);
+    double ox = horizontal ? icon.nudge : 0;
+    double oy = horizontal ? 0 : icon.nudge;
+    switch (icon.dockPosition) {
+    case DockPosition::bottom:
+        oy -= icon.bounceOffset;
+        break;
+    case DockPosition::top:
+        oy += icon.bounceOffset;
+        break;
+    case DockPosition::left:
+        ox += icon.bounceOffset;
+        break;
+    case DockPosition::right:
+        ox -= icon.bounceOffset;
+        break;
+    }
+    m *= QTransform::fromTranslate(pivot.x() + ox, pivot.y() + oy);
+    return m;
+}
+
+std::optional<QTransform> MagnificationLayerHostView::stretchTransform(const Stretch& stretch, const QSizeF& size) {
+    const bool horizontal = isHorizontal(stretch.dockPosition);
+    const double length = horizontal ? size.width() : size.height();
+    if (!(length > 0)) return std::nullopt;
+    const double k = (length + stretch.leading + stretch.trailing) / length;
+    const double d = (stretch.trailing - stretch.leading) / 2;
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    return QTransform::fromTranslate(-centre.x(), -centre.y()) *
+           QTransform::fromScale(horizontal ? k : 1, horizontal ? 1 : k) *
+           QTransform::fromTranslate(centre.x() + (horizontal ? d : 0), centre.y() + (horizontal ? 0 : d));
+}
+
+QTransform MagnificationLayerHostView::nudgeTransform(const Nudge& nudge) {
+    const double t = nudge.edge == NudgeEdge::leading ? -nudge.leading : nudge.trailing;
+    return isHorizontal(nudge.dockPosition) ? QTransform::fromTranslate(t, 0) : QTransform::fromTranslate(0, t);
+}
+
+void MagnificationLayerHostView::applyTransform(const AppliedTransform& applied, bool animated) {
+    m_applied = applied;
+    const QSizeF size = frame().size();
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](const Icon& icon) {
+                       setRenderSync(icon.scale > magnifiedScale);
+                       if (size.isEmpty()) return;
+                       commitTransform(iconTransform(icon, size), animated, Key::magnificationRest);
+                   },
+                   [&](const Stretch& stretch) {
+                       if (const auto m = stretchTransform(stretch, size))
+                           commitTransform(*m, animated, Key::elasticRest);
+                   },
+                   [&](const Nudge& nudge) { commitTransform(nudgeTransform(nudge), animated, Key::elasticNudge); },
+               },
+               applied);
+}
+
+void MagnificationLayerHostView::commitTransform(const QTransform& transform, bool animated, Key key) {
+    const bool animate = animated && !DockAnimationSpeed::dropsAnimations(DockAnimationSpeed::current());
+    if (isAnimating(key) && m_appliedAnimated && m_model == transform) return; // the running spring goes on
+    m_appliedAnimated = animate;
+    const QTransform shown = presentationTransform();
+    m_track.reset();
+    m_model = transform;
+    if (animate && shown != transform) {
+        m_track = Track{key, shown, now(), DockAnimationSpeed::usable(DockAnimationSpeed::current())};
+        m_ticker.start();
+    }
+    showTransform();
+}
+
+QTransform MagnificationLayerHostView::presentationTransform() const {
+    if (!m_track) return m_model;
+    return mix(m_track->from, m_model, Spring::shared().progress((now() - m_track->start) * m_track->speed));
+}
+
+bool MagnificationLayerHostView::stepTrack() {
+    if (m_track && (now() - m_track->start) * m_track->speed >= Spring::shared().settle) m_track.reset();
+    showTransform();
+    return m_track.has_value();
+}
+
+void MagnificationLayerHostView::showTransform() {
+    setTransform(composedTransform(presentationTransform()));
+    if (m_onTransformChanged) m_onTransformChanged();
+}
+
+void MagnificationLayerHostView::sizeChanged(const QSizeF&) {
+    reapply();
+}
+
+void MagnificationLayerHostView::reapply() {
+    const AppliedTransform applied = m_applied;
+    applyTransform(applied, m_appliedAnimated);
+}
+
+void MagnificationLayerHostView::setContentsScaleBoost(double boost) {
+    if (!std::isfinite(boost)) boost = 1;
+    if (boost == m_contentsScaleBoost) return;
+    m_contentsScaleBoost = boost;
+    if (m_renderSyncActive) setLayerDensity(std::max(1.0, boost));
+}
+
+void MagnificationLayerHostView::setDevicePixelRatio(double ratio) {
+    m_devicePixelRatio = std::isfinite(ratio) && ratio > 0 ? ratio : 1;
+}
+
+void MagnificationLayerHostView::setRenderSync(bool active) {
+    if (active == m_renderSyncActive) return;
+    if (active && m_contentsScaleBoost <= boostThreshold) return;
+    m_renderSyncActive = active;
+    const double boost = std::max(1.0, m_contentsScaleBoost);
+    setLayerDensity(active ? boost : 1);
+    applyRenderDensity(*this, active, boost * m_devicePixelRatio);
+}
+
+void MagnificationLayerHostView::collectDisplaced(const DockNode& root, std::vector<QRectF>& rects) {
+    if (root.isHidden()) return;
+    if (const auto* host = dynamic_cast<const MagnificationLayerHostView*>(&root);
+        host && !host->transform().isIdentity())
+        rects.push_back(host->rootFrame());
+    for (const std::unique_ptr<DockNode>& child : root.children())
+        collectDisplaced(*child, rects);
+}
+
+bool MagnificationLayerHostView::anyAnimating(const DockNode& root) {
+    if (const auto* host = dynamic_cast<const MagnificationLayerHostView*>(&root); host && host->isAnimating())
+        return true;
+    for (const std::unique_ptr<DockNode>& child : root.children())
+        if (anyAnimating(*child)) return true;
+    return false;
+}
+
+void MagnificationLayerHostView::applyRenderDensity(DockNode& node, bool active, double pixelsPerPoint) {
+    for (const std::unique_ptr<DockNode>& child : node.children()) {
+        if (auto* adjustable = dynamic_cast<MagnificationRenderDensityAdjustable*>(child.get())) {
+            if (active)
+                adjustable->beginMagnifiedDensity(pixelsPerPoint);
+            else
+                adjustable->endMagnifiedDensity();
+            continue;
+        }
+        applyRenderDensity(*child, active, pixelsPerPoint);
+    }
+}
+
+} // namespace quayline

@@ -1,0 +1,223 @@
+#include "dock/bar/DockView.h"
+#include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "model/DockProfileManager.h"
+#include "platform/sim/SimDesktop.h"
+#include "support/TemporarySettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QColor background(40, 44, 52);
+const QColor colours[] = {QColor(230, 40, 40), QColor(40, 200, 60), QColor(40, 90, 230), QColor(240, 200, 30),
+                          QColor(200, 40, 220)};
+constexpr int iconCount = 5;
+constexpr double ratio = 2; // device pixels per point of the screenshot
+
+struct BarCase {
+    const char* name;
+    DockPosition position;
+    double pointer; // along the row: an icon's index, a fraction between two
+};
+
+void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
+    if (auto* icon = dynamic_cast<DockIcon*>(&node)) icons.push_back(icon);
+    for (const auto& child : node.children())
+        collectIcons(*child, icons);
+}
+
+bool horizontal(DockPosition position) {
+    return isHorizontal(position);
+}
+
+double along(const QPointF& point, DockPosition position) {
+    return isHorizontal(position) ? point.x() : point.y();
+}
+
+// How far a pixel is of `colour` over the background, 0 ... 1; none for a pixel of another colour.
+std::optional<double> coverage(QRgb pixel, const QColor& colour) {
+    const double d[3] = {double(qRed(pixel) - background.red()), double(qGreen(pixel) - background.green()),
+                         double(qBlue(pixel) - background.blue())};
+    const double c[3] = {double(colour.red() - background.red()), double(colour.green() - background.green()),
+                         double(colour.blue() - background.blue())};
+    const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    const double t = (d[0] * c[0] + d[1] * c[1] + d[2] * c[2]) / length;
+    double off = 0;
+    for (int i = 0; i < 3; ++i)
+        off = std::max(off, std::abs(d[i] - t * c[i]));
+    if (off > 24) return std::nullopt;
+    return std::clamp(t, 0.0, 1.0);
+}
+
+// The painted extent of one colour along a line of pixels out from `through` (points) both ways, to a fraction
+// of a pixel: (start, length) in points, from the pixels' coverage.
+std::pair<double, double> paintedSpan(const QImage& image, const QColor& colour, QPointF through, bool alongX) {
+    const int fixed = int(std::floor((alongX ? through.y() : through.x()) * ratio));
+    const int count = alongX ? image.width() : image.height();
+    const auto at = [&](int i) -> std::optional<double> {
+        if (i < 0 || i >= count) return std::nullopt;
+        const std::optional<double> t = coverage(alongX ? image.pixel(i, fixed) : image.pixel(fixed, i), colour);
+        if (!t || *t < 0.02) return std::nullopt;
+        return t;
+    };
+    const int middle = int(std::floor((alongX ? through.x() : through.y()) * ratio));
+    if (!at(middle)) return {0, 0};
+    int first = middle;
+    while (at(first - 1))
+        --first;
+    double sum = 0;
+    for (int i = first; at(i); ++i)
+        sum += *at(i);
+    // The first pixel is covered on its far side only.
+    return {(first + 1 - *at(first)) / ratio, sum / ratio};
+}
+
+// A settled magnified bar of five solid-colour icons painted offscreen (kept as magnified-bar-<case>.png): each
+// icon shows where the coordinator's scale and nudge put it, within a device pixel.
+class MagnifiedBarTest : public ::testing::TestWithParam<BarCase> {
+protected:
+    MagnifiedBarTest() {
+        m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+        m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
+        const QString folder = m_desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        QDir().mkpath(folder);
+        std::vector<DockItem> pinned;
+        for (int i = 0; i < iconCount; ++i) {
+            const QString id = QStringLiteral("org.example.Solid%1").arg(i);
+            const QString picture = folder + QStringLiteral("/solid%1.png").arg(i);
+            QImage solid(128, 128, QImage::Format_ARGB32);
+            solid.fill(colours[i]);
+            EXPECT_TRUE(solid.save(picture));
+            QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
+            EXPECT_TRUE(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Solid\nExec=true\nIcon=" + picture.toUtf8() + '\n');
+            entry.close();
+            pinned.push_back(DockItem::app(id, QStringLiteral("Solid %1").arg(i)));
+        }
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+    }
+
+    test::TemporarySettingsStore m_store;
+    platform::sim::SimDesktop m_desktop;
+    std::unique_ptr<DockProfileManager> m_profiles;
+    std::unique_ptr<DockView> m_view;
+};
+
+TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinator_gave_them) {
+    const BarCase& c = GetParam();
+    DockSettings settings = DockSettings::load();
+    settings.dockPosition = c.position;
+    settings.indicatorStyle = RunningAppIndicatorStyle::dot;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    m_view = std::make_unique<DockView>(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
+    m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
+    ASSERT_TRUE(m_desktop.advance(1s));
+    MagnificationCoordinator* coordinator = m_view->magnificationCoordinator();
+    ASSERT_TRUE(coordinator);
+
+    // The pinned icons along the row.
+    std::vector<DockIcon*> icons;
+    collectIcons(m_view->contentNode(), icons);
+    std::erase_if(icons, [&](const DockIcon* icon) {
+        const auto index = coordinator->indexOfSlot(icon->identifier());
+        return !index || coordinator->slots()[size_t(*index)].region != SlotRegion::content;
+    });
+    std::sort(icons.begin(), icons.end(), [&](const DockIcon* a, const DockIcon* b) {
+        return along(a->rootFrame().center(), c.position) < along(b->rootFrame().center(), c.position);
+    });
+    ASSERT_GE(int(icons.size()), iconCount);
+    icons.resize(iconCount);
+    // At rest: each picture's rectangle and the pivot, the middle of the icon's side towards the screen edge.
+    std::vector<QRectF> restPictures;
+    std::vector<QPointF> pivots;
+    for (const DockIcon* icon : icons) {
+        ASSERT_TRUE(icon->transform().isIdentity());
+        restPictures.push_back(icon->toRootTransform().mapRect(icon->currentLayout().image));
+        pivots.push_back(icon->toRootTransform().map(DockIcon::edgeAnchor(icon->bounds(), c.position)));
+    }
+
+    // The pointer in row coordinates: between two icons' slot centres.
+    std::vector<double> centres;
+    for (const DockIcon* icon : icons) {
+        const auto index = coordinator->indexOfSlot(icon->identifier());
+        ASSERT_TRUE(index);
+        centres.push_back(coordinator->slots()[size_t(*index)].centerAxis);
+    }
+    const int k = int(c.pointer);
+    const double fraction = c.pointer - k;
+    coordinator->updatePointerPosition(centres[size_t(k)] + fraction * (centres[size_t(k) + 1] - centres[size_t(k)]));
+    ASSERT_TRUE(m_desktop.advance(2s));
+
+    // The magnified icons reach past the bar, away from the screen edge and past its ends: the picture leaves
+    // them room all round.
+    const double room = 48;
+    const QPointF offset(room, room);
+    const QSizeF size = m_view->barSize() + QSizeF(2 * room, 2 * room);
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    {
+        QPainter painter(&image);
+        painter.translate(offset);
+        m_view->paintBar(painter);
+    }
+    const QString file =
+        QDir::current().absoluteFilePath(QStringLiteral("magnified-bar-%1.png").arg(QLatin1String(c.name)));
+    ASSERT_TRUE(image.save(file)) << file.toStdString();
+
+    const double tolerance = 1 / ratio;
+    for (int i = 0; i < iconCount; ++i) {
+        const IconSlot& slot = coordinator->slots()[size_t(*coordinator->indexOfSlot(icons[size_t(i)]->identifier()))];
+        const double s = slot.lastScale;
+        const QPointF nudge = horizontal(c.position) ? QPointF(slot.lastNudge, 0) : QPointF(0, slot.lastNudge);
+        const QRectF rest = restPictures[size_t(i)];
+        const QPointF p = pivots[size_t(i)];
+        const QRectF expected(p + (rest.topLeft() - p) * s + nudge, rest.size() * s);
+        SCOPED_TRACE("icon " + std::to_string(i) + " scale " + std::to_string(s) + " nudge " +
+                     std::to_string(slot.lastNudge));
+        const QPointF centre = expected.center() + offset;
+        const auto [left, width] = paintedSpan(image, colours[i], centre, true);
+        const auto [top, height] = paintedSpan(image, colours[i], centre, false);
+        ASSERT_GT(width, 0);
+        EXPECT_NEAR(left - offset.x(), expected.left(), tolerance);
+        EXPECT_NEAR(width, expected.width(), tolerance);
+        EXPECT_NEAR(top - offset.y(), expected.top(), tolerance);
+        EXPECT_NEAR(height, expected.height(), tolerance);
+    }
+    // The icon under the pointer is the largest, at the full scale when the pointer is on its centre.
+    const IconSlot& under = coordinator->slots()[size_t(*coordinator->indexOfSlot(icons[size_t(k)]->identifier()))];
+    if (fraction == 0) EXPECT_NEAR(under.lastScale, settings.magnificationScale, 1e-3);
+    EXPECT_GT(under.lastScale, 1.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, MagnifiedBarTest,
+                         ::testing::Values(BarCase{"bottom-on-icon", DockPosition::bottom, 2},
+                                           BarCase{"bottom-between-icons", DockPosition::bottom, 2.4},
+                                           BarCase{"left-on-icon", DockPosition::left, 2},
+                                           BarCase{"left-between-icons", DockPosition::left, 2.4}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+} // namespace
+} // namespace quayline
