@@ -53,6 +53,7 @@ struct DockHandoffIcon::Pictures {
     double fadeDuration = 0;
     SharedIconImage badge;
     QString badgeSymbol;
+    SharedIconImage generic; // the offers without an icon of their own; made on first need
 };
 
 QRectF DockHandoffIcon::badgeRect(const QRectF& square, double iconSize) {
@@ -110,9 +111,12 @@ DockIcon::Inputs DockHandoffIcon::iconInputs() const {
 
 void DockHandoffIcon::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
+    m_fade.setClock(m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                      : m_platform.frameClock(QString()));
     Pictures& pictures = *m_pictures;
     const HandoffActivity& activity = m_inputs.activity;
-    SharedIconImage picture = activity.icon ? activity.icon : symbolImage(HandoffActivity::genericDeviceSymbol());
+    if (!activity.icon && !pictures.generic) pictures.generic = symbolImage(HandoffActivity::genericDeviceSymbol());
+    SharedIconImage picture = activity.icon ? activity.icon : pictures.generic;
     if (activity.id != pictures.activityID || (activity.icon && picture != pictures.shown)) {
         // A new offer (or a newly found icon) fades in over what the tile showed.
         const bool fades = pictures.shown && activity.icon && picture != pictures.shown;

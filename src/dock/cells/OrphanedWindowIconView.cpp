@@ -86,11 +86,13 @@ OrphanedWindowIconView::OrphanedWindowIconView(platform::Platform& platform, Inp
     const Actions fallback = defaultActions(platform);
     if (!m_actions.restore) m_actions.restore = fallback.restore;
     if (!m_actions.close) m_actions.close = fallback.close;
-    DockTile::setInputs(tileInputs());
+    setInputs(m_inputs);
 }
 
 void OrphanedWindowIconView::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
+    m_fade.setClock(m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                      : m_platform.frameClock(QString()));
     DockTile::setInputs(tileInputs());
 }
 
@@ -113,14 +115,8 @@ DockTile::Inputs OrphanedWindowIconView::tileInputs() {
         tile.onMiddleClick = [close = m_actions.close, windowID = state.windowID] {
             if (windowID) close(*windowID);
         };
-    if (state.previewImage) {
-        if (!m_thumbnail->shownAt) {
-            m_thumbnail->shownAt = seconds(m_platform);
-            m_thumbnail->speed = DockAnimationSpeed::current();
-            m_fade.start();
-        }
+    if (state.previewImage)
         tile.content = [this](QPainter& painter, const QRectF& area) { paintThumbnail(painter, area); };
-    }
     tile.environment = m_inputs.environment;
     return tile;
 }
@@ -136,6 +132,12 @@ double OrphanedWindowIconView::thumbnailOpacity() const {
 void OrphanedWindowIconView::paintThumbnail(QPainter& painter, const QRectF& area) const {
     const std::optional<QImage>& preview = m_inputs.state.previewImage;
     if (!preview || preview->isNull()) return;
+    if (!m_thumbnail->shownAt) {
+        // Its first showing: a tile set up off screen has not faded in before it is seen.
+        m_thumbnail->shownAt = seconds(m_platform);
+        m_thumbnail->speed = DockAnimationSpeed::current();
+        m_fade.start();
+    }
     const double size = m_inputs.iconSize;
     painter.save();
     painter.setOpacity(painter.opacity() * thumbnailOpacity());

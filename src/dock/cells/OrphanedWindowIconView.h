@@ -48,7 +48,7 @@ public:
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
-    // How far the thumbnail has faded in (0...1); it fades in once, when first shown with a preview.
+    // How far the thumbnail has faded in (0...1); it fades in once, from its first paint with a preview.
     double thumbnailOpacity() const;
 
 private:
@@ -60,7 +60,7 @@ private:
     Inputs m_inputs;
     Actions m_actions;
     std::shared_ptr<Thumbnail> m_thumbnail;
-    DockFrameTicker m_fade;
+    mutable DockFrameTicker m_fade; // started by the first paint of a preview, on the bar's clock
 };
 
 } // namespace quayline

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +35,13 @@ QRectF unitBand(Edge edge, double a, double b) {
 
 } // namespace
 
+std::uint64_t GenieLayer::nextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void GenieLayer::configureStrips(const QImage& image, const GenieEffect& effect, bool startCollapsed) {
+    m_revision = nextRevision();
     m_effect = effect;
     m_image = image;
     m_beginTime.reset();
@@ -73,6 +80,7 @@ void GenieLayer::replaceImage(const QImage& image) {
 
 void GenieLayer::playGenie(bool reversed, double beginTime) {
     if (!m_effect) return;
+    m_revision = nextRevision();
     for (Strip& strip : m_strips) {
         strip.keyframes.clear();
         strip.keyframes.reserve(keyframeCount);
@@ -99,7 +107,23 @@ bool GenieLayer::isFinished(double now) const {
     return m_beginTime && now - *m_beginTime >= duration;
 }
 
-const QTransform& GenieLayer::poseAt(const Strip& strip, double now) const {
+GenieLayer::Pose GenieLayer::poseAt(double now) const {
+    return {m_revision, m_beginTime ? keyframeAt(now) : -1};
+}
+
+const GenieLayer::Shape& GenieLayer::shapeAt(double now) const {
+    const Pose pose = poseAt(now);
+    if (!m_shape || m_shape->first != pose) {
+        Shape shape;
+        shape.outline = computeOutline(now);
+        shape.cover = coverOf(shape.outline);
+        shape.bounds = computeBounds(now);
+        m_shape.emplace(pose, std::move(shape));
+    }
+    return m_shape->second;
+}
+
+const QTransform& GenieLayer::transformAt(const Strip& strip, double now) const {
     if (!m_beginTime || strip.keyframes.empty()) return strip.transform;
     return strip.keyframes[std::size_t(keyframeAt(now))];
 }
@@ -107,15 +131,15 @@ const QTransform& GenieLayer::poseAt(const Strip& strip, double now) const {
 void GenieLayer::paint(QPainter& painter, double now) const {
     if (m_strips.empty()) return;
     const QTransform base = painter.transform();
-    const QPolygonF outline = outlineAt(now);
-    paintShadow(painter, outline, coverOf(outline));
+    const Shape& shape = shapeAt(now);
+    paintShadow(painter, shape.outline, shape.cover);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const bool along = runsAlong(m_effect->edge);
     for (const Strip& strip : m_strips) {
-        painter.setTransform(poseAt(strip, now) * base);
+        painter.setTransform(transformAt(strip, now) * base);
         // A hair of overlap with the next strip hides the seam that antialiasing would leave between them.
         const QSizeF drawn = along ? QSizeF(strip.size.width(), strip.size.height() + 0.5)
                                    : QSizeF(strip.size.width() + 0.5, strip.size.height());
@@ -167,6 +191,10 @@ void GenieLayer::paintShadow(QPainter& painter, const QPolygonF& outline, const 
 }
 
 QPolygonF GenieLayer::outlineAt(double now) const {
+    return shapeAt(now).outline;
+}
+
+QPolygonF GenieLayer::computeOutline(double now) const {
     QPolygonF outline;
     if (m_strips.empty()) return outline;
     struct Side {
@@ -190,7 +218,7 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     const auto corner = [&](const Strip& strip, int index) {
         const QRectF own(QPointF(0, 0), strip.size);
         const QPointF corners[4] = {own.topLeft(), own.topRight(), own.bottomRight(), own.bottomLeft()};
-        return poseAt(strip, now).map(corners[index]);
+        return transformAt(strip, now).map(corners[index]);
     };
     outline.reserve(int(m_strips.size()) * 4);
     for (const Strip& strip : m_strips)
@@ -200,7 +228,9 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     return outline;
 }
 
-QRegion GenieLayer::coverAt(double now) const { return coverOf(outlineAt(now)); }
+QRegion GenieLayer::coverAt(double now) const {
+    return shapeAt(now).cover;
+}
 
 QRegion GenieLayer::coverOf(const QPolygonF& outline) {
     if (outline.size() < 3) return {};
@@ -245,9 +275,13 @@ QRegion GenieLayer::coverOf(const QPolygonF& outline) {
 }
 
 QRectF GenieLayer::boundsAt(double now) const {
+    return shapeAt(now).bounds;
+}
+
+QRectF GenieLayer::computeBounds(double now) const {
     QRectF bounds;
     for (const Strip& strip : m_strips)
-        bounds |= poseAt(strip, now).mapRect(QRectF(QPointF(0, 0), strip.size));
+        bounds |= transformAt(strip, now).mapRect(QRectF(QPointF(0, 0), strip.size));
     if (bounds.isNull()) return bounds;
     const double margin = shadowRadius;
     return bounds.united(bounds.translated(shadowOffset)).adjusted(-margin, -margin, margin, margin);

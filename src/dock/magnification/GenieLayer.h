@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,21 @@ public:
         std::vector<QTransform> keyframes;
     };
 
+    // What a moment of the play shows: the strips as configured and played, and the keyframe (-1 while not
+    // playing). Every revision of every layer has a number of its own that is never given out again, so a pose
+    // stays a sound key after its layer is gone.
+    struct Pose {
+        std::uint64_t revision = 0;
+        int keyframe = -1;
+        bool operator==(const Pose&) const = default;
+    };
+    // The shape of a pose: computed once, for the cut, the repaint and the paint of the same frame alike.
+    struct Shape {
+        QPolygonF outline; // see outlineAt
+        QRegion cover;     // see coverAt
+        QRectF bounds;     // see boundsAt
+    };
+
     const std::optional<GenieEffect>& effect() const { return m_effect; }
     const std::vector<Strip>& strips() const { return m_strips; }
 
@@ -50,6 +66,9 @@ public:
     // The keyframe shown at `now`: discrete steps of 1/120 s, holding the last one once done.
     int keyframeAt(double now) const;
     bool isFinished(double now) const;
+    Pose poseAt(double now) const;
+    // The shape at `now`, kept until another pose is asked for.
+    const Shape& shapeAt(double now) const;
 
     // Every strip in its pose at `now` (its resting transform when not playing), with the shadow beneath.
     void paint(QPainter& painter, double now) const;
@@ -64,13 +83,18 @@ public:
 
 private:
     static QRegion coverOf(const QPolygonF& outline);
-    const QTransform& poseAt(const Strip& strip, double now) const;
+    static std::uint64_t nextRevision();
+    const QTransform& transformAt(const Strip& strip, double now) const;
+    QPolygonF computeOutline(double now) const;
+    QRectF computeBounds(double now) const;
     void paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const;
 
     std::optional<GenieEffect> m_effect;
     QImage m_image;
     std::vector<Strip> m_strips;
     std::optional<double> m_beginTime;
+    std::uint64_t m_revision = nextRevision();
+    mutable std::optional<std::pair<Pose, Shape>> m_shape;
     mutable QImage m_shadow; // reused by every frame's shadow; grows only
 };
 

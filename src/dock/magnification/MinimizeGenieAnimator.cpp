@@ -421,7 +421,8 @@ MinimizeGenieOverlayWindow& MinimizeGenieAnimator::overlayFor(const platform::Di
     DockWindowOf dockWindow = m_dockWindow;
     const quint32 id = screen.displayID;
     auto overlay = std::make_unique<MinimizeGenieOverlayWindow>(
-        m_platform, id, frame, [dockWindow, id] { return dockWindow ? dockWindow(id) : std::nullopt; });
+        m_platform, id, m_platform.frameClock(screen.name), frame,
+        [dockWindow, id] { return dockWindow ? dockWindow(id) : std::nullopt; });
     return *m_overlays.emplace(id, std::move(overlay)).first->second;
 }
 

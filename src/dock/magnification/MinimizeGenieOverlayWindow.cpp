@@ -6,15 +6,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quayline {
 
 namespace {
-
-// About one display frame; the layers' keyframes are 1/120 s apart, so nothing is skipped that shows. A play
-// lasts half a second, so a work item per frame is cheap enough and keeps virtual time in charge on sim.
-constexpr std::chrono::milliseconds frameInterval{16};
 
 QList<QRect> rectsOf(const QRegion& region) {
     return QList<QRect>(region.begin(), region.end());
@@ -23,13 +20,14 @@ QList<QRect> rectsOf(const QRegion& region) {
 } // namespace
 
 MinimizeGenieOverlayWindow::MinimizeGenieOverlayWindow(platform::Platform& platform, quint32 displayID,
-                                                       const QRectF& topLeftFrame,
+                                                       platform::FrameClock& frameClock, const QRectF& topLeftFrame,
                                                        std::function<std::optional<quintptr>()> dockWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_platform(platform)
     , m_displayID(displayID)
-    , m_dockWindow(std::move(dockWindow)) {
+    , m_dockWindow(std::move(dockWindow))
+    , m_frames(frameClock, [this] { return tick(); }) {
     m_compositing = platform.overlayLayer().hasCompositingManager();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, m_compositing);
@@ -40,14 +38,7 @@ MinimizeGenieOverlayWindow::MinimizeGenieOverlayWindow(platform::Platform& platf
     platform.overlayLayer().setInputRegion(platform::WindowId(winId()), QList<QRect>{});
 }
 
-MinimizeGenieOverlayWindow::~MinimizeGenieOverlayWindow() {
-    stopFrames();
-}
-
-void MinimizeGenieOverlayWindow::stopFrames() {
-    if (m_frame) m_platform.scheduler().cancel(*m_frame);
-    m_frame.reset();
-}
+MinimizeGenieOverlayWindow::~MinimizeGenieOverlayWindow() = default;
 
 double MinimizeGenieOverlayWindow::now() const {
     return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
@@ -80,7 +71,7 @@ void MinimizeGenieOverlayWindow::orderFront() {
 }
 
 void MinimizeGenieOverlayWindow::reset() {
-    stopFrames();
+    m_frames.stop();
     hide();
     m_plate = QImage();
     m_layers.clear();
@@ -95,7 +86,8 @@ void MinimizeGenieOverlayWindow::restack() {
 }
 
 void MinimizeGenieOverlayWindow::startFrames() {
-    if (!m_frame) tick();
+    // The first frame at once; the rest on the clock's own.
+    if (!m_frames.isRunning() && tick()) m_frames.start();
 }
 
 QRect MinimizeGenieOverlayWindow::strips(double time) const {
@@ -109,7 +101,7 @@ void MinimizeGenieOverlayWindow::beginFrame() {
     m_frameTime = now();
 }
 
-void MinimizeGenieOverlayWindow::tick() {
+bool MinimizeGenieOverlayWindow::tick() {
     beginFrame();
     const double time = m_frameTime;
     const QRect drawn = strips(time);
@@ -117,22 +109,19 @@ void MinimizeGenieOverlayWindow::tick() {
     // Only what the strips covered last frame and cover now.
     update(m_lastDrawn.united(drawn));
     m_lastDrawn = drawn;
-    bool moving = false;
-    for (const auto& layer : m_layers)
-        if (layer->isPlaying() && !layer->isFinished(time)) moving = true;
-    m_frame.reset();
-    if (moving) m_frame = m_platform.scheduler().scheduleAfter(frameInterval, [this] { tick(); });
+    return std::any_of(m_layers.begin(), m_layers.end(),
+                       [time](const auto& layer) { return layer->isPlaying() && !layer->isFinished(time); });
 }
 
 void MinimizeGenieOverlayWindow::applyCut() {
     if (m_compositing) return;
     // The strips stand still between keyframes (1/120 s apart): a frame on the same ones changes nothing.
-    std::optional<std::vector<std::pair<const GenieLayer*, int>>> poses;
+    std::optional<std::vector<GenieLayer::Pose>> poses;
     if (m_plate.isNull()) {
         poses.emplace();
         poses->reserve(m_layers.size());
         for (const auto& layer : m_layers)
-            poses->emplace_back(layer.get(), layer->isPlaying() ? layer->keyframeAt(m_frameTime) : -1);
+            poses->push_back(layer->poseAt(m_frameTime));
     }
     if (poses == m_cutPoses) return;
     m_cutPoses = poses;
@@ -140,7 +129,7 @@ void MinimizeGenieOverlayWindow::applyCut() {
     if (poses) {
         QRegion region;
         for (const auto& layer : m_layers)
-            region += layer->coverAt(m_frameTime);
+            region += layer->shapeAt(m_frameTime).cover;
         cut = region;
     }
     if (cut == m_cut && m_cut.has_value() == cut.has_value()) return;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/GenieLayer.h"
-#include "platform/Scheduler.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace platform {
+class FrameClock;
 class Platform;
-}
+} // namespace platform
 
 namespace quayline {
 
@@ -24,9 +25,10 @@ namespace quayline {
 class MinimizeGenieOverlayWindow : public QWidget {
     Q_OBJECT
 public:
-    // Coordinates of the layers: the display's own, points, origin top left.
-    MinimizeGenieOverlayWindow(platform::Platform& platform, quint32 displayID, const QRectF& topLeftFrame,
-                               std::function<std::optional<quintptr>()> dockWindow);
+    // Coordinates of the layers: the display's own, points, origin top left. The strips move on the display's
+    // frame clock, the one its bar's magnification and effects share.
+    MinimizeGenieOverlayWindow(platform::Platform& platform, quint32 displayID, platform::FrameClock& frameClock,
+                               const QRectF& topLeftFrame, std::function<std::optional<quintptr>()> dockWindow);
     ~MinimizeGenieOverlayWindow() override;
 
     quint32 displayID() const { return m_displayID; }
@@ -47,7 +49,7 @@ public:
 
     // Draws whatever moves until every layer has finished.
     void startFrames();
-    bool isAnimating() const { return m_frame.has_value(); }
+    bool isAnimating() const { return m_frames.isRunning(); }
     // Seconds on the platform's monotonic clock: the layers' time base.
     double now() const;
     // The time whose poses the cover shows: read once per frame, so the cut and the paint agree.
@@ -59,8 +61,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void tick();
-    void stopFrames();
+    // One frame; whether anything still moves.
+    bool tick();
     QRect strips(double time) const;
     void beginFrame();
     void applyCut();
@@ -70,12 +72,12 @@ private:
     std::function<std::optional<quintptr>()> m_dockWindow;
     QImage m_plate;
     std::vector<std::shared_ptr<GenieLayer>> m_layers;
-    std::optional<platform::Scheduler::Token> m_frame;
+    DockFrameTicker m_frames;
     QRect m_lastDrawn;
     double m_frameTime = 0;
     std::optional<QRegion> m_cut;
-    // What the cut was made from: each layer's keyframe, or nothing while a plate shows.
-    std::optional<std::vector<std::pair<const GenieLayer*, int>>> m_cutPoses;
+    // What the cut was made from: each layer's pose, or nothing while a plate shows.
+    std::optional<std::vector<GenieLayer::Pose>> m_cutPoses;
     bool m_compositing = true;
 };
 

@@ -101,9 +101,16 @@ void Paneforge::waitForCoverLeadTime(std::function<void()> done) {
 void Paneforge::finishOwnTransitions(const QList<CapturedWindow>& claimed) {
     releaseTransitionClaims(claimed);
     const QDateTime finished = now();
-    for (const CapturedWindow& window : claimed)
-        if (auto it = m_ownMinimizes.find(window.id); it != m_ownMinimizes.end() && isInFlightMarker(*it))
+    for (const CapturedWindow& window : claimed) {
+        const auto it = m_ownMinimizes.find(window.id);
+        if (it == m_ownMinimizes.end() || !isInFlightMarker(*it)) continue;
+        // A minimize that was declined or failed is never reported, so the next report is a real one.
+        const std::optional<CapturedWindow> stored = storedWindow(window.id);
+        if (stored && stored->isMinimized)
             *it = finished;
+        else
+            m_ownMinimizes.erase(it);
+    }
 }
 
 void Paneforge::releaseTransitionClaims(const QList<CapturedWindow>& windows) {

@@ -1,12 +1,13 @@
-#include "../bar/ButtonEvents.h"
 #include "dock/bar/HandoffActivity.h"
 #include "dock/cells/DockHandoffIcon.h"
 #include "dock/cells/DockTile.h"
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "platform/FrameClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
+#include "support/ButtonEvents.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QImage>
@@ -195,10 +196,13 @@ TEST_F(OrphanedWindowTileTest, without_a_preview_the_tile_is_empty_but_full_size
     EXPECT_EQ(restored.size(), 1);
 }
 
-TEST_F(OrphanedWindowTileTest, the_thumbnail_fits_the_inset_square_and_fades_in_once) {
+TEST_F(OrphanedWindowTileTest, the_thumbnail_fits_the_inset_square_and_fades_in_once_from_its_first_paint) {
     auto in = orphan();
     OrphanedWindowIconView view(desktop.platform(), in, actions());
+    // Set up before it is seen: the fade waits for the tile to show.
+    desktop.advance(1s);
     EXPECT_DOUBLE_EQ(view.thumbnailOpacity(), 0);
+    EXPECT_EQ(qAlpha(render(view).pixel(32, 32)), 0);
     desktop.advance(125ms);
     EXPECT_NEAR(view.thumbnailOpacity(), 0.5, 0.01);
     desktop.advance(200ms);
@@ -218,7 +222,25 @@ TEST_F(OrphanedWindowTileTest, the_thumbnail_fits_the_inset_square_and_fades_in_
 TEST_F(OrphanedWindowTileTest, with_animations_off_the_thumbnail_shows_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     OrphanedWindowIconView view(desktop.platform(), orphan(), actions());
+    EXPECT_EQ(render(view).pixelColor(32, 32), QColor(Qt::red));
     EXPECT_DOUBLE_EQ(view.thumbnailOpacity(), 1);
+}
+
+TEST_F(OrphanedWindowTileTest, its_fade_runs_on_the_frame_clock_of_its_bars_display) {
+    MagnificationCoordinator coordinator(desktop.platform());
+    coordinator.setScreen(QStringLiteral("Side"));
+    auto in = orphan();
+    in.magnificationCoordinator = &coordinator;
+    OrphanedWindowIconView view(desktop.platform(), in, actions());
+    const platform::FrameClock& bar = desktop.platform().frameClock(QStringLiteral("Side"));
+    const platform::FrameClock& main = desktop.platform().frameClock(QString());
+    const int before = bar.clientCount();
+    render(view);
+    EXPECT_EQ(bar.clientCount(), before + 1);
+    EXPECT_FALSE(main.isRunning());
+    desktop.advance(400ms);
+    EXPECT_DOUBLE_EQ(view.thumbnailOpacity(), 1);
+    EXPECT_EQ(bar.clientCount(), before);
 }
 
 TEST(OrphanedWindowBadgeTest, is_four_tenths_of_the_tile_within_16_and_44_points) {
@@ -284,6 +306,19 @@ TEST_F(DockHandoffTileTest, without_an_icon_it_shows_the_generic_symbol_and_a_ne
     EXPECT_EQ(render(tile).pixelColor(10, 10), QColor(Qt::red));
     // The same offer again, with an equal picture looked up anew: no change and no fade.
     tile.setInputs(handoff(tile.shownImage()));
+    EXPECT_FALSE(tile.fadingImage());
+}
+
+TEST_F(DockHandoffTileTest, the_generic_picture_is_made_once_for_every_offer_without_an_icon) {
+    DockHandoffIcon tile(desktop.platform(), handoff(nullptr));
+    const SharedIconImage generic = tile.shownImage();
+    // Pictures made anew would be drawn anew: even a cleared picture cache leaves the tile's own.
+    DockItemIconPresentation::clearImageCache();
+    DockHandoffIcon::Inputs another = handoff(nullptr);
+    another.activity.id = QStringLiteral("offer-2");
+    tile.setInputs(another);
+    tile.setInputs(another);
+    EXPECT_EQ(tile.shownImage(), generic);
     EXPECT_FALSE(tile.fadingImage());
 }
 

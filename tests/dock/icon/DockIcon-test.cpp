@@ -1,4 +1,3 @@
-#include "../bar/ButtonEvents.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/UtilityDockIcon.h"
@@ -6,6 +5,7 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
+#include "support/ButtonEvents.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QImage>

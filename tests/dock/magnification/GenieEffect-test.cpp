@@ -211,5 +211,24 @@ TEST(GenieLayerTest, drawn_at_the_start_the_strips_reproduce_the_window_and_coll
     EXPECT_FALSE(layer.boundsAt(1.0).intersects(QRectF(100, 50, 200, 100)));
 }
 
+TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
+    GenieLayer layer;
+    layer.configureStrips(QImage(600, 400, QImage::Format_ARGB32_Premultiplied), effectFor(Edge::bottom), false);
+    layer.playGenie(false, 0);
+    // 0.2 s and a hair later show the same keyframe: one shape serves both.
+    const GenieLayer::Shape* shape = &layer.shapeAt(0.2);
+    EXPECT_EQ(layer.poseAt(0.2), layer.poseAt(0.2004));
+    EXPECT_EQ(&layer.shapeAt(0.2004), shape);
+    EXPECT_EQ(layer.coverAt(0.2), shape->cover);
+    EXPECT_EQ(layer.boundsAt(0.2), shape->bounds);
+    EXPECT_NE(layer.poseAt(0.3), layer.poseAt(0.2));
+    EXPECT_NE(layer.coverAt(0.3), layer.coverAt(0.2));
+    // Another layer's poses never pass for this one's, at any address.
+    GenieLayer other;
+    other.configureStrips(QImage(600, 400, QImage::Format_ARGB32_Premultiplied), effectFor(Edge::bottom), false);
+    other.playGenie(false, 0);
+    EXPECT_NE(other.poseAt(0.2), layer.poseAt(0.2));
+}
+
 } // namespace
 } // namespace quayline

@@ -3,6 +3,7 @@
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
 #include "paneforge/facade/Paneforge.h"
+#include "platform/FrameClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -284,7 +285,8 @@ TEST_F(MinimizeGenieAnimatorTest, a_plate_never_waits_behind_another_windows_cap
 
 TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_each_frame_paints_exactly_what_its_cut_shows) {
     desktop.overlayLayer().setCompositingManager(false);
-    MinimizeGenieOverlayWindow cover(desktop.platform(), 1, QRectF(0, 0, 1440, 900), {});
+    MinimizeGenieOverlayWindow cover(desktop.platform(), 1, desktop.platform().frameClock(QStringLiteral("Built-in")),
+                                     QRectF(0, 0, 1440, 900), {});
     auto layer = std::make_shared<GenieLayer>();
     layer->configureStrips(
         picture(), GenieEffect{{200, 100, 600, 400}, {700, 840, 48, 48}, GenieEffect::Edge::bottom, 0.4}, false);
@@ -324,6 +326,54 @@ TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_each_frame_paint
         }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(holes, 0);
+}
+
+TEST_F(MinimizeGenieAnimatorTest, the_strips_move_on_the_frames_of_their_displays_clock_which_stops_after_the_play) {
+    // The clock the display's bar magnifies on, here at 30 frames a second.
+    platform::FrameClock& clock = desktop.platform().frameClock(QStringLiteral("Built-in"));
+    clock.setFramesPerSecond(30);
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    ASSERT_TRUE(desktop.settle());
+    MinimizeGenieOverlayWindow* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(cover->isAnimating());
+    EXPECT_TRUE(clock.isRunning());
+    EXPECT_EQ(clock.clientCount(), 1);
+
+    std::vector<double> frames{cover->frameTime()};
+    for (int step = 0; step < 600 && cover->isAnimating(); ++step) {
+        ASSERT_TRUE(desktop.advance(1ms));
+        if (cover->frameTime() != frames.back()) frames.push_back(cover->frameTime());
+    }
+    EXPECT_FALSE(cover->isAnimating());
+    EXPECT_FALSE(clock.isRunning()) << "nothing runs once the strips stand still";
+    // Half a second of play at 30 a second; after the first, every frame is one period after the last.
+    EXPECT_NEAR(double(frames.size()), 16, 1);
+    for (std::size_t i = 2; i < frames.size(); ++i)
+        EXPECT_NEAR(frames[i] - frames[i - 1], 1.0 / 30, 1e-6) << "frame " << i;
+}
+
+TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_a_layer_set_up_anew_is_cut_to_its_new_strips) {
+    desktop.overlayLayer().setCompositingManager(false);
+    MinimizeGenieOverlayWindow cover(desktop.platform(), 1, desktop.platform().frameClock(QStringLiteral("Built-in")),
+                                     QRectF(0, 0, 1440, 900), {});
+    const auto covered = [&] {
+        QRect united;
+        const auto cut = desktop.overlayLayer().boundingRegion(platform::WindowId(cover.winId()));
+        for (const QRect& rect : cut.value_or(QList<QRect>{}))
+            united |= rect;
+        return united;
+    };
+    auto layer = std::make_shared<GenieLayer>();
+    const QRectF icon(700, 840, 48, 48);
+    layer->configureStrips(picture(), GenieEffect{{200, 100, 600, 400}, icon, GenieEffect::Edge::bottom, 0.4}, false);
+    cover.addLayer(layer);
+    cover.orderFront();
+    EXPECT_EQ(covered(), QRect(200, 100, 600, 400));
+    // The same layer at its same (resting) keyframe, but other strips.
+    layer->configureStrips(picture(), GenieEffect{{300, 200, 400, 300}, icon, GenieEffect::Edge::bottom, 0.4}, false);
+    cover.orderFront();
+    EXPECT_EQ(covered(), QRect(300, 200, 400, 300));
 }
 
 TEST_F(MinimizeGenieAnimatorTest, a_minimize_with_no_picture_anywhere_shows_nothing_and_says_so) {

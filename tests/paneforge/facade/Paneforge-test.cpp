@@ -2,6 +2,7 @@
 
 #include "../tracking/TrackingWorld.h"
 #include "paneforge/HeadlessMode.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSystemDock.h"
@@ -556,6 +557,53 @@ TEST_F(PaneforgeTest, the_window_servers_report_of_an_own_minimize_is_never_anno
     ASSERT_EQ(transitions.size(), 1);
     EXPECT_EQ(transitions[0].window.id, announced);
 }
+
+struct UnmadeMinimizeCase {
+    const char* name;
+    // Makes the package's own minimize fail or be declined, and undoes that.
+    std::function<void(platform::sim::SimDesktop&, Paneforge&, pid_t)> arrange;
+    std::function<void(platform::sim::SimDesktop&, Paneforge&, pid_t)> undo;
+};
+
+void PrintTo(const UnmadeMinimizeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnmadeOwnMinimize : public PaneforgeTest, public ::testing::WithParamInterface<UnmadeMinimizeCase> {};
+
+TEST_P(UnmadeOwnMinimize, hides_no_real_minimize_of_the_window_that_follows) {
+    const auto id = addWindow(100, "Shopping list");
+    startAndSettle();
+    desktop.systemDock().setAvailable(false);
+    facade->setTracksMinimizeTransitions(true);
+    QList<MinimizeTransition> transitions;
+    QObject::connect(facade.get(), &Paneforge::minimizeTransitions,
+                     [&](const MinimizeTransition& t) { transitions.append(t); });
+
+    GetParam().arrange(desktop, *facade, 100);
+    run([&](auto done) { facade->minimize(stored(id), done); });
+    GetParam().undo(desktop, *facade, 100);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_FALSE(desktop.windowServer().window(id)->isMinimized);
+    transitions.clear();
+
+    // Moments later the window is minimized through the window manager, which reports it: someone else's.
+    desktop.windowServer().setMinimized(id, true);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_EQ(transitions.size(), 1);
+    EXPECT_EQ(transitions[0].window.id, id);
+    EXPECT_FALSE(transitions[0].isPerformedByPaneforge);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnmadeOwnMinimize,
+    ::testing::Values(
+        UnmadeMinimizeCase{"failed",
+                           [](auto& desktop, auto&, pid_t pid) { desktop.accessibility().setResponding(pid, false); },
+                           [](auto& desktop, auto&, pid_t pid) { desktop.accessibility().setResponding(pid, true); }},
+        UnmadeMinimizeCase{"declined", [](auto&, Paneforge& facade, pid_t pid) { facade.setIgnoredPIDs({pid}); },
+                           [](auto&, Paneforge& facade, pid_t) { facade.setIgnoredPIDs({}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TitleCase {
     const char* name;
