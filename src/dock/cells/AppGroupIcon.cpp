@@ -111,6 +111,8 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
         m_icon->update();
         return m_pendingDrop.isMoving(now());
     }) {
+    m_picture = std::make_unique<AppearanceAdaptiveIconView>(platform);
+    m_picture->setOnChange([this] { showIcon(*m_icon, iconInputs(), m_inputs.environment); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
     auto watch = std::make_unique<PointerWatch>(*this);
     m_pointerWatch = watch.get();
@@ -186,8 +188,11 @@ DockIcon::Inputs AppGroupIcon::iconInputs() {
     if (custom) {
         switch (m_inputs.icon.content) {
         case DockItemIconPresentation::Content::symbol:
-        case DockItemIconPresentation::Content::image:
             in.icon.image = DockItemIcon::barImage(m_inputs.icon);
+            break;
+        case DockItemIconPresentation::Content::image:
+            in.icon.image =
+                m_picture->updated({DockItemIcon::barImage(m_inputs.icon), IconContentMode::fill, std::nullopt});
             break;
         case DockItemIconPresentation::Content::separator:
         case DockItemIconPresentation::Content::spacer:

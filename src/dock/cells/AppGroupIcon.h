@@ -5,6 +5,7 @@
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/AppGroupRuntime.h"
@@ -164,6 +165,7 @@ private:
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    std::unique_ptr<AppearanceAdaptiveIconView> m_picture;
     DockIcon* m_icon = nullptr;
     RightClickPanelModifier* m_rightClick = nullptr; // owned by the icon
     PointerWatch* m_pointerWatch = nullptr;          // owned by the icon

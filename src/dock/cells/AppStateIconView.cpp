@@ -280,6 +280,8 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
     setRequestPreviews([previews] { previews->requestPreviewPanel(); });
     setOnHoverActivated([gestures] { gestures->prefetchOnHoverActivation(); });
     setOnMiddleClick([gestures] { gestures->handleMiddleClick(); });
+    m_picture = std::make_unique<AppearanceAdaptiveIconView>(platform);
+    m_picture->setOnChange([this] { refreshIcon(); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
     auto modifiers = std::make_unique<ClickModifierRecorder>();
     m_modifiers = modifiers.get();
@@ -378,7 +380,9 @@ DockIcon::Inputs AppStateIconView::iconInputs() {
     in.navController = m_inputs.navController;
     // A custom icon comes composed with its padding, scale and rounded clip, so every app icon sits alike.
     in.insetIcon = true;
-    in.icon.image = DockItemIcon::barImage(state.iconPresentation, state.icon);
+    in.icon.image = m_picture->updated(
+        {DockItemIcon::barImage(state.iconPresentation, state.icon),
+         state.iconPresentation.customIconPath ? IconContentMode::fill : IconContentMode::fit, std::nullopt});
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;

@@ -9,6 +9,7 @@
 #include "dock/cells/WindowStateReader.h"
 #include "dock/cells/WindowStateSnapshot.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
@@ -152,6 +153,7 @@ private:
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    std::unique_ptr<AppearanceAdaptiveIconView> m_picture;
     DockIcon* m_icon = nullptr;
 
     std::unique_ptr<IconGestureActions> m_gestureActions;

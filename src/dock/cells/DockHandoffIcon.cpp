@@ -2,7 +2,6 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
-#include "dock/magnification/IconEffectTimelines.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -29,14 +28,12 @@ double seconds(const platform::Platform& platform) {
 }
 
 // From the pixmap cache at the largest size the tile magnifies to.
-void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double opacity,
-                 double maxScale = 1) {
-    if (!image || opacity <= 0) return;
+void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double maxScale = 1) {
+    if (!image || painter.opacity() <= 0) return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), maxScale, dpr);
     if (pixmap.isNull()) return;
     painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
     painter.restore();
@@ -44,13 +41,8 @@ void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& i
 
 } // namespace
 
-// The activity's picture, and the one it replaced while that fades out.
+// The device badge's picture.
 struct DockHandoffIcon::Pictures {
-    QString activityID;
-    SharedIconImage shown;
-    SharedIconImage previous;
-    double fadeStart = 0;
-    double fadeDuration = 0;
     SharedIconImage badge;
     QString badgeSymbol;
     SharedIconImage generic; // the offers without an icon of their own; made on first need
@@ -66,9 +58,10 @@ DockHandoffIcon::DockHandoffIcon(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_pictures(std::make_unique<Pictures>())
+    , m_picture(platform, {})
     , m_fade(platform, [this] {
         if (m_icon) m_icon->update();
-        return crossfade() < 1;
+        return m_picture.isFading();
     }) {
     setMagnificationSlotID(slotID());
     m_icon = &emplaceChild<DockIcon>(m_platform, DockIcon::Inputs{}, m_inputs.environment);
@@ -115,47 +108,34 @@ void DockHandoffIcon::setInputs(Inputs inputs) {
                                                       : m_platform.frameClock(QString()));
     Pictures& pictures = *m_pictures;
     const HandoffActivity& activity = m_inputs.activity;
+    // A new offer's icon (or a newly found one) fades in over what the tile showed.
+    const double maxScale = m_inputs.enableMagnification ? m_inputs.magnificationScale : 1.0;
     if (!activity.icon && !pictures.generic) pictures.generic = symbolImage(HandoffActivity::genericDeviceSymbol());
-    SharedIconImage picture = activity.icon ? activity.icon : pictures.generic;
-    if (activity.id != pictures.activityID || (activity.icon && picture != pictures.shown)) {
-        // A new offer (or a newly found icon) fades in over what the tile showed.
-        const bool fades = pictures.shown && activity.icon && picture != pictures.shown;
-        pictures.previous = fades ? pictures.shown : nullptr;
-        pictures.fadeStart = seconds(m_platform);
-        pictures.fadeDuration =
-            fades ? DockAnimationSpeed::derivedDuration(crossfadeDuration, DockAnimationSpeed::current()) : 0;
-        if (pictures.fadeDuration <= 0) pictures.previous = nullptr;
-        pictures.activityID = activity.id;
-    }
-    pictures.shown = std::move(picture);
+    m_picture.setInputs({activity.icon ? activity.icon : pictures.generic,
+                         activity.id,
+                         DockAnimationSpeed::derivedDuration(crossfadeDuration, DockAnimationSpeed::current()),
+                         [maxScale](QPainter& painter, const QRectF& rect, const SharedIconImage& image) {
+                             drawPicture(painter, rect, image, maxScale);
+                         }});
     if (pictures.badgeSymbol != activity.deviceSymbol || !pictures.badge) {
         pictures.badgeSymbol = activity.deviceSymbol;
         pictures.badge = symbolImage(activity.deviceSymbol.isEmpty() ? HandoffActivity::genericDeviceSymbol()
                                                                      : activity.deviceSymbol);
     }
     showIcon(*m_icon, iconInputs(), m_inputs.environment);
-    if (pictures.previous) m_fade.start();
-}
-
-double DockHandoffIcon::crossfade() const {
-    const Pictures& pictures = *m_pictures;
-    if (!pictures.previous) return 1;
-    return IconEffectTimelines::crossfadeProgress(seconds(m_platform) - pictures.fadeStart, pictures.fadeDuration);
+    if (m_picture.isFading()) m_fade.start();
 }
 
 const SharedIconImage& DockHandoffIcon::shownImage() const {
-    return m_pictures->shown;
+    return m_picture.displayed();
 }
 
 SharedIconImage DockHandoffIcon::fadingImage() const {
-    return crossfade() < 1 ? m_pictures->previous : nullptr;
+    return m_picture.incomingOpacity() < 1 ? m_picture.previous() : nullptr;
 }
 
 void DockHandoffIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
-    const double progress = crossfade();
-    const double maxScale = m_inputs.enableMagnification ? m_inputs.magnificationScale : 1.0;
-    if (progress < 1) drawPicture(painter, rect, m_pictures->previous, 1 - progress, maxScale);
-    drawPicture(painter, rect, m_pictures->shown, progress, maxScale);
+    m_picture.paint(painter, rect);
 }
 
 void DockHandoffIcon::paintBadge(QPainter& painter, const QRectF& square) const {

@@ -6,6 +6,7 @@
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "settings/store/RunningAppIndicatorStyle.h"
+#include "widgets/calendar/CrossfadeImage.h"
 
 #include <functional>
 #include <memory>
@@ -61,11 +62,11 @@ private:
     DockIcon::Inputs iconInputs() const;
     void paintIcon(QPainter& painter, const QRectF& rect) const;
     void paintBadge(QPainter& painter, const QRectF& square) const;
-    double crossfade() const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
     std::unique_ptr<Pictures> m_pictures;
+    CrossfadeImage m_picture;
     DockFrameTicker m_fade;
     DockIcon* m_icon = nullptr;
 };

@@ -83,6 +83,8 @@ PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_folder(std::make_unique<PinnedFolderWatch>(platform, m_inputs.scanFolder)) {
+    m_picture = std::make_unique<AppearanceAdaptiveIconView>(platform);
+    m_picture->setOnChange([this] { refreshIcon(); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
     m_icon->addPointerModifier(std::make_unique<PointerTracker>(*this));
     auto rightClick =
@@ -145,7 +147,9 @@ DockIcon::Inputs PinnedItemIcon::iconInputs() {
     in.clipIcon = clipsIcon(m_inputs.icon);
     in.onTap = [this] { handleTap(m_pressModifiers); };
     if (isFolder() && folderContents() && s.enableFolderFanOut) in.onLongPress = [this] { toggleFolderPanel(); };
-    in.icon.image = DockItemIcon::barImage(m_inputs.icon);
+    in.icon.image =
+        m_picture->updated({DockItemIcon::barImage(m_inputs.icon),
+                            m_inputs.icon.customIconPath ? IconContentMode::fill : IconContentMode::fit, std::nullopt});
     if (folderAccessState() != FolderAccessState::accessible) {
         in.icon.paint = [this](QPainter& painter, const QRectF& rect) { paintIcon(painter, rect); };
         const FolderStatusBadge badge{folderAccessState(), m_inputs.iconSize, m_inputs.adornmentTextSize};

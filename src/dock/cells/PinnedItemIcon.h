@@ -5,6 +5,7 @@
 #include "dock/cells/FolderAccessState.h"
 #include "dock/cells/PinnedFolderWatch.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
@@ -137,6 +138,7 @@ private:
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    std::unique_ptr<AppearanceAdaptiveIconView> m_picture;
     DockIcon* m_icon = nullptr;
     std::unique_ptr<PinnedFolderWatch> m_folder;
     RightClickPanelModifier* m_rightClick = nullptr;

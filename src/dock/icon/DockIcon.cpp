@@ -638,6 +638,10 @@ void DockIcon::syncEffects() {
     const QSizeF size = bounds().size();
     m_effects.setLaunchBounce(amplitude > 0, position, amplitude, t, speed, size);
     m_effects.noteWiggleTrigger(int(m_state.wiggleSession), position, t, speed, size);
+    // The content's identity: its picture, the icon state and the card's look.
+    const QString contentKey = (m_inputs.iconContentID ? QStringLiteral("1") + *m_inputs.iconContentID : QString()) +
+                               QStringLiteral("|%1|%2").arg(int(m_inputs.state)).arg(int(m_derived.cardState));
+    m_effects.crossfadeContent(contentKey, IconEffectTimelines::contentCrossfadeDuration(speed), t);
     if (m_effects.isMoving(t)) ensureClock();
     syncTransform();
 }

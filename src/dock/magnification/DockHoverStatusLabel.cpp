@@ -3,10 +3,10 @@
 #include "dock/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockAdornmentFont.h"
+#include "panels/kit/FluidGradientText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,17 +68,14 @@ void DockHoverStatusLabel::paint(QPainter& painter, const QRectF& rect, double a
     if (const std::optional<QString> text = shownValue(); text && x < rect.right()) {
         const QFont vFont = valueFont();
         const QRectF valueRect(x, rect.top(), rect.right() - x, rect.height());
-        const QString shown = QFontMetricsF(vFont).elidedText(*text, Qt::ElideMiddle, valueRect.width());
         painter.setFont(vFont);
         if (value && !valueColors.isEmpty()) {
-            QLinearGradient gradient(valueRect.topLeft(), valueRect.topRight());
-            for (int i = 0; i < valueColors.size(); ++i)
-                gradient.setColorAt(valueColors.size() == 1 ? 0 : double(i) / (valueColors.size() - 1), valueColors[i]);
-            painter.setPen(QPen(QBrush(gradient), 1));
+            FluidGradientText{*text, valueColors}.paint(painter, valueRect, Qt::ElideMiddle);
         } else {
+            const QString shown = QFontMetricsF(vFont).elidedText(*text, Qt::ElideMiddle, valueRect.width());
             painter.setPen(value ? primary : secondary);
+            painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
         }
-        painter.drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
     painter.restore();
 }

@@ -161,6 +161,12 @@ double quitPulseScale(double elapsed, double speed, double from) {
                    springDisplacement(elapsed - dip, pulseNaturalFrequency(usable), quitPulseSpringDamping);
 }
 
+double contentCrossfadeDuration(double speed) {
+    return DockAnimationSpeed::dropsAnimations(speed)
+               ? 0
+               : contentCrossfadeBaseDuration / DockAnimationSpeed::usable(speed);
+}
+
 double crossfadeProgress(double elapsed, double duration) {
     if (!(duration > 0)) return 1;
     return easeInOutCurve.value(elapsed / duration);

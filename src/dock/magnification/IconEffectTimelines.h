@@ -79,6 +79,9 @@ double quitPulseScale(double elapsed, double speed, double from);
 double quitPulseDuration(double speed);
 
 // -- crossfade --
+inline constexpr double contentCrossfadeBaseDuration = 0.15; // an icon's content, at speed 1
+// How long an icon's content crossfades at `speed`: 0 when animations are off.
+double contentCrossfadeDuration(double speed);
 // The new content's opacity over the old one's, `elapsed` into a fade of `duration`.
 double crossfadeProgress(double elapsed, double duration);
 

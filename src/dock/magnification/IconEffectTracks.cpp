@@ -49,6 +49,24 @@ void IconEffectTracks::playWiggle(DockPosition position, double delay, double no
     m_wiggle = Wiggle{now + std::max(0.0, delay), speed, wigglePose(position, size)};
 }
 
+void IconEffectTracks::crossfadeContent(const std::optional<QString>& key, double duration, double now) {
+    if (!key) {
+        m_lastCrossfadeKey.reset();
+        return;
+    }
+    if (m_lastCrossfadeKey && *m_lastCrossfadeKey != *key && duration > 0) m_crossfade = Crossfade{now, duration};
+    m_lastCrossfadeKey = key;
+}
+
+double IconEffectTracks::crossfadeProgress(double now) const {
+    if (!m_crossfade) return 1;
+    return IconEffectTimelines::crossfadeProgress(now - m_crossfade->begin, m_crossfade->duration);
+}
+
+bool IconEffectTracks::hasCrossfade(double now) const {
+    return m_crossfade && now - m_crossfade->begin < m_crossfade->duration;
+}
+
 double IconEffectTracks::bounceOffset(double now) const {
     if (!m_bounce) return 0;
     const double elapsed = now - m_bounce->begin;

@@ -4,14 +4,15 @@
 #include "settings/store/DockPosition.h"
 
 #include <QSizeF>
+#include <QString>
 
 #include <optional>
 
 namespace quayline {
 
-// The launch bounce and wiggle tracks of one icon, kept the way a layer keeps keyed additive animations: a
-// bounce and a wiggle each replace only their own running track, and both sit on top of whatever transform
-// magnification gives the icon. Times are seconds on the media clock; `speed` is the animation speed read
+// The launch bounce, wiggle and content crossfade tracks of one icon, kept the way a layer keeps keyed additive
+// animations: a bounce and a wiggle each replace only their own running track, and both sit on top of whatever
+// transform magnification gives the icon. Times are seconds on the media clock; `speed` is the animation speed read
 // when a track starts (3.99 or more: nothing plays).
 class IconEffectTracks {
 public:
@@ -23,13 +24,20 @@ public:
     // plays one wiggle unless a bounce is on.
     void noteWiggleTrigger(int trigger, DockPosition position, double now, double speed, const QSizeF& size);
     void playWiggle(DockPosition position, double delay, double now, double speed, const QSizeF& size);
+    // Called on every update with the content's identity: a change between two present keys fades the new
+    // content in over `duration` (0: at once); no key forgets the last one.
+    void crossfadeContent(const std::optional<QString>& key, double duration, double now);
 
     // Along the bounce axis (y for bottom and top docks, x for left and right).
     double bounceOffset(double now) const;
     IconEffectTimelines::WigglePose wiggle(double now) const;
     bool hasBounce(double now) const;
     bool hasWiggle(double now) const;
-    bool isMoving(double now) const { return hasBounce(now) || hasWiggle(now); }
+    // The new content's opacity over the old one's: 1 when no fade runs.
+    double crossfadeProgress(double now) const;
+    bool hasCrossfade(double now) const;
+    const std::optional<QString>& lastCrossfadeKey() const { return m_lastCrossfadeKey; }
+    bool isMoving(double now) const { return hasBounce(now) || hasWiggle(now) || hasCrossfade(now); }
     bool isLaunchBounceActive() const { return m_launchBounceActive; }
     // Drops every track and the recorded trigger, as for a new icon.
     void reset();
@@ -47,7 +55,14 @@ private:
         IconEffectTimelines::WigglePose pose;
     };
 
+    struct Crossfade {
+        double begin = 0;
+        double duration = 0;
+    };
+
     bool m_launchBounceActive = false;
+    std::optional<QString> m_lastCrossfadeKey;
+    std::optional<Crossfade> m_crossfade;
     std::optional<int> m_lastWiggleTrigger;
     std::optional<Bounce> m_bounce;
     std::optional<Wiggle> m_wiggle;

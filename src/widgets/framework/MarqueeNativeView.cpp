@@ -75,34 +75,41 @@ void MarqueeNativeView::hideEvent(QHideEvent* event) {
     m_frames.stop();
 }
 
-void MarqueeNativeView::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
+void MarqueeNativeView::applyContentsScaleBoost(double scale) {
+    if (!std::isfinite(scale) || std::abs(scale - m_contentsScale) <= 0.01) return;
+    m_contentsScale = scale;
+    update();
+}
+
+QPixmap MarqueeNativeView::layer() const {
+    const qreal ratio = std::max(devicePixelRatioF(), m_contentsScale);
     QPixmap layer(size() * ratio);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
-    {
-        QPainter text(&layer);
-        text.setFont(font());
-        text.setPen(palette().color(foregroundRole()));
-        const double elapsed = m_clock.isValid() ? m_clock.nsecsElapsed() / 1e9 : 0;
-        const double x = offsetAt(elapsed, m_configuration);
-        const QRectF line(x, 0, m_configuration.textWidth, height());
-        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-        text.drawText(line, flags, m_configuration.text);
-        text.drawText(line.translated(m_configuration.textWidth + m_configuration.spacing, 0), flags,
-                      m_configuration.text);
-        const double fade = std::clamp(m_configuration.fadeLength, 0.0, width() / 2.0);
-        if (fade > 0) {
-            QLinearGradient edges(0, 0, width(), 0);
-            edges.setColorAt(0, Qt::transparent);
-            edges.setColorAt(fade / width(), Qt::black);
-            edges.setColorAt(1 - fade / width(), Qt::black);
-            edges.setColorAt(1, Qt::transparent);
-            text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            text.fillRect(QRectF(0, 0, width(), height()), edges);
-        }
+    QPainter text(&layer);
+    text.setFont(font());
+    text.setPen(palette().color(foregroundRole()));
+    const double elapsed = m_clock.isValid() ? m_clock.nsecsElapsed() / 1e9 : 0;
+    const double x = offsetAt(elapsed, m_configuration);
+    const QRectF line(x, 0, m_configuration.textWidth, height());
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    text.drawText(line, flags, m_configuration.text);
+    text.drawText(line.translated(m_configuration.textWidth + m_configuration.spacing, 0), flags, m_configuration.text);
+    const double fade = std::clamp(m_configuration.fadeLength, 0.0, width() / 2.0);
+    if (fade > 0) {
+        QLinearGradient edges(0, 0, width(), 0);
+        edges.setColorAt(0, Qt::transparent);
+        edges.setColorAt(fade / width(), Qt::black);
+        edges.setColorAt(1 - fade / width(), Qt::black);
+        edges.setColorAt(1, Qt::transparent);
+        text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        text.fillRect(QRectF(0, 0, width(), height()), edges);
     }
-    QPainter(this).drawPixmap(0, 0, layer);
+    return layer;
+}
+
+void MarqueeNativeView::paintEvent(QPaintEvent*) {
+    QPainter(this).drawPixmap(0, 0, layer());
 }
 
 } // namespace quayline

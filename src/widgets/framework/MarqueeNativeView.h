@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/framework/MagnificationContentsScaleBoostable.h"
 #include "widgets/framework/MarqueeNativeBridge.h"
 
 #include <QElapsedTimer>
@@ -9,8 +10,9 @@
 namespace quayline {
 
 // One line of text that rests, scrolls left by its width plus the spacing, snaps back and repeats, with a
-// copy following it and both edges faded. Its timer runs only while it is visible and moving.
-class MarqueeNativeView : public QWidget {
+// copy following it and both edges faded. Its timer runs only while it is visible and moving. Both copies are
+// drawn into one layer, which a magnified dock element renders denser.
+class MarqueeNativeView : public QWidget, public MagnificationContentsScaleBoostable {
     Q_OBJECT
 public:
     explicit MarqueeNativeView(QWidget* parent = nullptr);
@@ -24,6 +26,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // The text and its copy drawn at `scale` pixels per point from now on (never below the screen's).
+    void applyContentsScaleBoost(double scale) override;
+    double contentsScale() const { return m_contentsScale; }
+    // The layer as it is drawn now: both copies, faded at the edges.
+    QPixmap layer() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -34,6 +42,7 @@ private:
     void tick();
 
     MarqueeNativeBridge m_configuration;
+    double m_contentsScale = 1;
     QElapsedTimer m_clock;
     QTimer m_rest;
     QTimer m_frames;

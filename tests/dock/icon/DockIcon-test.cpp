@@ -579,6 +579,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LifecycleCase{"OffRunningToIdle", Kind::running, Kind::idle, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CrossfadeCase {
+    const char* name;
+    double speed;
+    bool newContent; // another picture identity, or the same one again
+    double duration; // 0: no fade
+};
+
+class DockIconContentCrossfade : public DockIconEffectsTest, public ::testing::WithParamInterface<CrossfadeCase> {};
+
+TEST_P(DockIconContentCrossfade, a_new_content_identity_fades_in_over_its_speed_scaled_duration) {
+    const CrossfadeCase& c = GetParam();
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), c.speed);
+    auto in = inputs(Kind::running);
+    in.iconContentID = QStringLiteral("picture-a");
+    DockIcon& icon = place(in);
+    EXPECT_FALSE(icon.effects().hasCrossfade(seconds())) << "the first identity is only recorded";
+    if (c.newContent) in.iconContentID = QStringLiteral("picture-b");
+    icon.setInputs(in);
+    const double start = seconds();
+    if (c.duration == 0) {
+        EXPECT_FALSE(icon.effects().hasCrossfade(start));
+        EXPECT_DOUBLE_EQ(icon.effects().crossfadeProgress(start), 1);
+        return;
+    }
+    EXPECT_TRUE(icon.isAnimating());
+    desktop.advance(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(c.duration / 2)));
+    EXPECT_NEAR(icon.effects().crossfadeProgress(seconds()), 0.5, 0.02);
+    desktop.advance(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(c.duration / 2)) + 1ms);
+    EXPECT_DOUBLE_EQ(icon.effects().crossfadeProgress(seconds()), 1);
+    EXPECT_FALSE(icon.effects().hasCrossfade(seconds()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DockIconContentCrossfade,
+                         ::testing::Values(CrossfadeCase{"NewContent", 1, true, 0.15},
+                                           CrossfadeCase{"SameContent", 1, false, 0},
+                                           CrossfadeCase{"NewContentAtSpeed2", 2, true, 0.075},
+                                           CrossfadeCase{"NewContentWithAnimationsOff", 4, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DockIconEffectsTest, a_press_shrinks_and_darkens_on_its_own_spring_at_any_animation_speed) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0); // drops every other animation
     auto in = inputs(Kind::running);

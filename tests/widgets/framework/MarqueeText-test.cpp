@@ -66,6 +66,31 @@ TEST(MarqueeTextTest, a_long_text_scrolls_in_a_frame_exactly_max_width_wide_and_
     EXPECT_EQ(bridge.fadeLength, 4.0);
 }
 
+TEST(MarqueeTextTest, a_magnified_tile_draws_the_scrolling_text_denser_and_never_below_the_screen) {
+    MarqueeText marquee;
+    marquee.setMaxWidth(std::floor(QFontMetricsF(marquee.font()).horizontalAdvance(longText()) / 2));
+    marquee.setText(longText());
+    MarqueeNativeView* view = marquee.scrollingView();
+    ASSERT_TRUE(view);
+    const auto inked = [](const QPixmap& layer) {
+        const QImage pixels = layer.toImage();
+        int count = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                count += pixels.pixelColor(x, y).alpha() > 0;
+        return count;
+    };
+    const QPixmap atRest = view->layer();
+    EXPECT_DOUBLE_EQ(atRest.devicePixelRatio(), view->devicePixelRatioF());
+    view->applyContentsScaleBoost(3.2);
+    const QPixmap boosted = view->layer();
+    EXPECT_DOUBLE_EQ(boosted.devicePixelRatio(), 3.2);
+    EXPECT_EQ(boosted.width(), int(view->width() * 3.2));
+    EXPECT_GT(inked(boosted), 4 * inked(atRest)) << "both copies drawn into the denser layer";
+    view->applyContentsScaleBoost(0.5);
+    EXPECT_DOUBLE_EQ(view->layer().devicePixelRatio(), view->devicePixelRatioF());
+}
+
 TEST(MarqueeTextTest, equal_width_shows_plain_text_and_a_shorter_text_returns_to_plain) {
     MarqueeText marquee;
     const double natural = QFontMetricsF(marquee.font()).horizontalAdvance(longText());

@@ -1,0 +1,187 @@
+#include "dock/magnification/AppearanceAdaptiveIconView.h"
+
+#include "dock/icon/DockIconPixmapCache.h"
+#include "platform/Platform.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace quayline {
+namespace {
+
+// The picture's own rectangle inside the image rectangle: fitted keeps its aspect inside it, filled is it.
+QRectF drawnRect(IconContentMode mode, double aspect, const QRectF& frame) {
+    const QRectF r = AppearanceAdaptiveIconView::imageRect(mode, aspect, frame.size()).translated(frame.topLeft());
+    if (mode == IconContentMode::fill || r.isEmpty()) return r;
+    const double a = aspect > 0 ? aspect : 1;
+    const QSizeF fitted =
+        a > r.width() / r.height() ? QSizeF(r.width(), r.width() / a) : QSizeF(r.height() * a, r.height());
+    return QRectF(r.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+} // namespace
+
+AppearanceAdaptiveIconView::AppearanceAdaptiveIconView(platform::Platform& platform)
+    : m_platform(platform) {
+    // A view that follows the application's scheme is drawn again when that scheme changes.
+    m_appearanceConnection = QObject::connect(&platform.appearance(), &platform::Appearance::colorSchemeChanged,
+                                              &platform.appearance(), [this, alive = std::weak_ptr<int>(m_alive)] {
+                                                  if (alive.expired() || !m_schemeApplied || m_appliedColorScheme)
+                                                      return;
+                                                  setNeedsDisplay();
+                                              });
+    applyColorScheme(std::nullopt);
+    m_displays = 0; // creation itself is no change to repaint for
+}
+
+AppearanceAdaptiveIconView::~AppearanceAdaptiveIconView() {
+    QObject::disconnect(m_appearanceConnection);
+    if (m_pendingDensityRelease) m_platform.scheduler().cancel(*m_pendingDensityRelease);
+}
+
+void AppearanceAdaptiveIconView::update(const Inputs& inputs) {
+    setContentMode(inputs.contentMode);
+    setImage(inputs.image);
+    applyColorScheme(inputs.colorScheme);
+}
+
+SharedIconImage AppearanceAdaptiveIconView::updated(const Inputs& inputs) {
+    std::function<void()> onChange = std::exchange(m_onChange, nullptr);
+    update(inputs);
+    m_onChange = std::move(onChange);
+    return displayImage();
+}
+
+void AppearanceAdaptiveIconView::setContentMode(IconContentMode mode) {
+    if (mode == m_contentMode) return;
+    m_contentMode = mode;
+    setNeedsLayout();
+}
+
+void AppearanceAdaptiveIconView::setImage(SharedIconImage image) {
+    const QSizeF size = image ? image->size : QSizeF();
+    const double aspect = size.height() > 0 ? size.width() / size.height() : 1.0;
+    if (std::abs(aspect - m_imageAspect) > aspectTolerance) {
+        m_imageAspect = aspect;
+        if (m_contentMode == IconContentMode::fill) setNeedsLayout();
+    }
+    if (image == m_image) return; // the very same picture object
+    m_image = std::move(image);
+    setNeedsDisplay();
+}
+
+void AppearanceAdaptiveIconView::applyColorScheme(std::optional<platform::ColorScheme> scheme) {
+    if (m_schemeApplied && m_appliedColorScheme == scheme) return;
+    m_schemeApplied = true;
+    m_appliedColorScheme = scheme;
+    setNeedsDisplay();
+}
+
+platform::ColorScheme AppearanceAdaptiveIconView::effectiveColorScheme() const {
+    return m_appliedColorScheme ? *m_appliedColorScheme : m_platform.appearance().colorScheme();
+}
+
+void AppearanceAdaptiveIconView::beginMagnifiedDensity(double pixelsPerPoint) {
+    if (m_pendingDensityRelease) {
+        m_platform.scheduler().cancel(*m_pendingDensityRelease);
+        m_pendingDensityRelease.reset();
+    }
+    const double target = std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 0.0;
+    if (target == m_magnifiedDensityTarget) return;
+    m_magnifiedDensityTarget = target;
+    setNeedsLayout();
+}
+
+void AppearanceAdaptiveIconView::endMagnifiedDensity() {
+    if (m_magnifiedDensityTarget <= 0 || m_pendingDensityRelease) return; // a pending release keeps its deadline
+    m_pendingDensityRelease = m_platform.scheduler().scheduleAfter(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(densityReleaseDelay)),
+        [this, alive = std::weak_ptr<int>(m_alive)] {
+            if (alive.expired()) return;
+            m_pendingDensityRelease.reset();
+            const bool changed = m_magnifiedDensityTarget != 0;
+            m_magnifiedDensityTarget = 0;
+            if (changed) setNeedsLayout();
+        });
+}
+
+void AppearanceAdaptiveIconView::enterHost(bool hostRenderSyncActive, double hostContentsScaleBoost,
+                                           std::optional<double> hostDevicePixelRatio) {
+    if (!hostRenderSyncActive) return;
+    const double boost = std::isfinite(hostContentsScaleBoost) ? std::max(1.0, hostContentsScaleBoost) : 1.0;
+    beginMagnifiedDensity(boost * hostDevicePixelRatio.value_or(2.0));
+}
+
+QRectF AppearanceAdaptiveIconView::imageRect(IconContentMode mode, double imageAspect, const QSizeF& size) {
+    const double w = size.width();
+    const double h = size.height();
+    if (mode == IconContentMode::fit || !(w > 0) || !(h > 0)) return QRectF(0, 0, w, h);
+    const double a = imageAspect > 0 ? imageAspect : 1.0;
+    const QSizeF covered = a > w / h ? QSizeF(h * a, h) : QSizeF(w, w / a);
+    return QRectF((w - covered.width()) / 2, (h - covered.height()) / 2, covered.width(), covered.height());
+}
+
+double AppearanceAdaptiveIconView::densityFactor(double devicePixelRatio) const {
+    if (m_magnifiedDensityTarget > 0 && devicePixelRatio > 0)
+        return std::max(1.0, m_magnifiedDensityTarget / devicePixelRatio);
+    return 1.0;
+}
+
+bool AppearanceAdaptiveIconView::isSymbolic(const IconImage& image) {
+    return image.source.name().endsWith(QLatin1String("-symbolic"));
+}
+
+QColor AppearanceAdaptiveIconView::symbolicForeground(platform::ColorScheme scheme) {
+    return scheme == platform::ColorScheme::dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217);
+}
+
+SharedIconImage AppearanceAdaptiveIconView::displayImage() const {
+    if (!m_image || m_image->isNull() || !isSymbolic(*m_image)) return m_image;
+    const platform::ColorScheme scheme = effectiveColorScheme();
+    if (m_tinted.image && m_tinted.source == m_image.get() && m_tinted.scheme == scheme) return m_tinted.image;
+    // The shape at the source's own pixels, filled with the foreground; without the scalable source, which
+    // would be rendered again in its own colours.
+    QImage shape = m_image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), symbolicForeground(scheme));
+    painter.end();
+    m_tinted = {m_image.get(), scheme, std::make_shared<const IconImage>(IconImage{shape, m_image->size})};
+    return m_tinted.image;
+}
+
+QPixmap AppearanceAdaptiveIconView::pixmap(const QSizeF& size, double devicePixelRatio) const {
+    const QRectF drawn = drawnRect(m_contentMode, m_imageAspect, QRectF(QPointF(0, 0), size));
+    if (drawn.isEmpty()) return {};
+    return DockIconPixmapCache::pixmap(displayImage(), std::max(drawn.width(), drawn.height()),
+                                       densityFactor(devicePixelRatio), devicePixelRatio);
+}
+
+void AppearanceAdaptiveIconView::paint(QPainter& painter, const QRectF& frame) const {
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF drawn = drawnRect(m_contentMode, m_imageAspect, frame);
+    const QPixmap pixels = pixmap(frame.size(), dpr);
+    if (pixels.isNull() || drawn.isEmpty()) return;
+    painter.save();
+    if (m_contentMode == IconContentMode::fill) painter.setClipRect(frame, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(drawn, pixels, QRectF(QPointF(0, 0), pixels.size()));
+    painter.restore();
+}
+
+void AppearanceAdaptiveIconView::setNeedsLayout() {
+    ++m_layouts;
+    if (m_onChange) m_onChange();
+}
+
+void AppearanceAdaptiveIconView::setNeedsDisplay() {
+    ++m_displays;
+    if (m_onChange) m_onChange();
+}
+
+} // namespace quayline

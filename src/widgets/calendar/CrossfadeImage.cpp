@@ -1,0 +1,102 @@
+#include "widgets/calendar/CrossfadeImage.h"
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QEasingCurve>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quayline {
+namespace {
+
+double easeInOut(double progress) {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(std::clamp(progress, 0.0, 1.0));
+}
+
+} // namespace
+
+CrossfadeImage::CrossfadeImage(platform::Platform& platform, Inputs inputs)
+    : m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_displayed(m_inputs.image) {}
+
+CrossfadeImage::~CrossfadeImage() {
+    if (m_drop) m_platform.scheduler().cancel(*m_drop);
+}
+
+double CrossfadeImage::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+void CrossfadeImage::setInputs(Inputs inputs) {
+    m_inputs = std::move(inputs);
+    if (m_inputs.image == m_displayed) return;
+    const double duration = std::isfinite(m_inputs.duration) ? std::max(0.0, m_inputs.duration) : 0.0;
+    m_previous = duration > 0 ? m_displayed : nullptr;
+    m_displayed = m_inputs.image;
+    m_fadeStart = now();
+    m_fadeDuration = m_previous ? duration : 0;
+    const int token = ++m_crossfadeToken;
+    if (m_drop) m_platform.scheduler().cancel(*m_drop);
+    m_drop.reset();
+    if (!m_previous) return;
+    m_drop = m_platform.scheduler().scheduleAfter(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(duration + dropMargin)),
+        [this, token, alive = std::weak_ptr<int>(m_alive)] {
+            if (alive.expired() || token != m_crossfadeToken) return;
+            m_drop.reset();
+            m_previous = nullptr;
+        });
+}
+
+double CrossfadeImage::incomingOpacity() const {
+    if (!m_previous || !(m_fadeDuration > 0)) return 1;
+    return easeInOut((now() - m_fadeStart) / m_fadeDuration);
+}
+
+bool CrossfadeImage::isFading() const {
+    return m_previous && now() - m_fadeStart < m_fadeDuration;
+}
+
+void CrossfadeImage::paint(QPainter& painter, const QRectF& rect) const {
+    if (!m_inputs.content) return;
+    const double incoming = incomingOpacity();
+    if (!m_previous || incoming >= 1) {
+        if (m_displayed) m_inputs.content(painter, rect, m_displayed);
+        return;
+    }
+    // Summed in a layer of their own, so that halfway two opaque pictures are half each and not darker, and a
+    // transparent old picture is gone at the end of the fade.
+    const QTransform& t = painter.worldTransform();
+    const double dpr = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                       std::max({1.0, std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())});
+    QImage layer((rect.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter fade(&layer);
+        fade.setRenderHints(painter.renderHints());
+        fade.translate(-rect.topLeft());
+        fade.setOpacity(1 - incoming);
+        m_inputs.content(fade, rect, m_previous);
+        if (m_displayed) {
+            fade.setCompositionMode(QPainter::CompositionMode_Plus);
+            fade.setOpacity(incoming);
+            m_inputs.content(fade, rect, m_displayed);
+        }
+    }
+    painter.drawImage(rect, layer);
+}
+
+} // namespace quayline
