@@ -1,4 +1,5 @@
 #include "dock/cells/FolderScan.h"
+#include "dock/cells/FolderScanQueue.h"
 #include "dock/cells/FolderStatusBadge.h"
 #include "dock/cells/PinnedFolderWatch.h"
 #include "dock/cells/PinnedItemIcon.h"
@@ -144,6 +145,45 @@ TEST(FolderScanTest, tells_missing_and_refused_folders_apart_and_names_a_readabl
     EXPECT_EQ(locked.state, FolderAccessState::permissionDenied);
     EXPECT_TRUE(locked.items.empty());
     EXPECT_EQ(locked.watchAnchor, root.path());
+}
+
+// --- the listings' own pool ---
+
+// More stuck folders than the queue has slots: once they have overrun the bound, other folders are listed again,
+// and a stuck folder is still listed once at a time.
+TEST(FolderScanQueueTest, folders_stuck_past_the_bound_give_their_slots_to_the_others) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stuckCalls{0};
+    const FolderScanQueue::Scanner scan = [released, &stuckCalls](const QString& path) {
+        FolderScanResult result;
+        result.state = FolderAccessState::accessible;
+        if (path.startsWith("/stuck")) {
+            ++stuckCalls;
+            released.wait();
+        }
+        return result;
+    };
+    FolderScanQueue queue(2, std::chrono::milliseconds(50));
+    int stuckDone = 0;
+    for (const char* path : {"/stuck-1", "/stuck-2", "/stuck-3"})
+        for (int cell = 0; cell < 2; ++cell)
+            queue.request(path, scan, [&](FolderScanResult) { ++stuckDone; });
+    // Two slots: the third stuck folder waits for one, then takes it once the first two overran the bound.
+    EXPECT_TRUE(test::waitUntil([&] { return stuckCalls == 3; }));
+
+    bool otherDone = false;
+    queue.request("/other", scan,
+                  [&](FolderScanResult result) { otherDone = result.state == FolderAccessState::accessible; });
+    EXPECT_TRUE(test::waitUntil([&] { return otherDone; }));
+    EXPECT_EQ(stuckCalls, 3);
+    EXPECT_EQ(stuckDone, 0);
+
+    // A folder that hung is listed once more for the request that came while it did; the one that waited for a
+    // slot served both of its requests with its one listing.
+    release.set_value();
+    EXPECT_TRUE(test::waitUntil([&] { return stuckDone == 6; }));
+    EXPECT_EQ(stuckCalls, 5);
 }
 
 // --- the status badge ---
