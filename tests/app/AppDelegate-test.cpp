@@ -5,9 +5,13 @@
 #include "app/MenuHandler.h"
 #include "core/QuitRequested.h"
 #include "core/UpdaterState.h"
+#include "dock/bar/DockView.h"
+#include "dock/cells/PinnedItemIcon.h"
 #include "dock/icon/IconAppearanceMonitor.h"
+#include "dock/windows/DockContainerView.h"
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/ScreenCoordinator.h"
+#include "model/DockProfileManager.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panels/RerideController.h"
@@ -15,6 +19,7 @@
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimStatusItem.h"
 #include "platform/sim/SimUpdater.h"
 #include "services/window/NativeDockMenuReader.h"
@@ -280,6 +285,41 @@ TEST_F(AppDelegateTest, window_previews_switch_tracking_and_refresh_the_dock_pre
     EXPECT_TRUE(service.hasWindowEventSubscription());
     EXPECT_TRUE(service.isTrackingActive());
     EXPECT_EQ(presence.refreshCount(), 2);
+}
+
+// The dock's pinned folders, files and links open through the application's opener.
+TEST_F(AppDelegateTest, a_click_on_a_pinned_folder_or_file_opens_it_through_the_application) {
+    m_desktop.addDisplay({.name = "main", .frame = {0, 0, 1440, 900}, .isMain = true});
+    AppDelegate& delegate = launch();
+    DockProfileManager* profiles = DockProfileManager::shared();
+    ASSERT_NE(profiles, nullptr);
+    const DockItem folder = DockItem::folder(QStringLiteral("/docs/Reports"), QStringLiteral("Reports"));
+    const DockItem file = DockItem::file(QStringLiteral("/docs/a.txt"), QStringLiteral("a"));
+    profiles->replacePinnedItems(profiles->activeProfileId(), {folder, file});
+    m_desktop.advance(std::chrono::seconds(1));
+
+    ASSERT_NE(delegate.windowsManager(), nullptr);
+    ASSERT_FALSE(delegate.windowsManager()->windows().empty());
+    const quint32 display = delegate.windowsManager()->windows().begin()->first;
+    DockContainerView* container = delegate.windowsManager()->containerView(display);
+    ASSERT_NE(container, nullptr);
+    std::vector<PinnedItemIcon*> cells;
+    std::function<void(DockNode&)> collect = [&](DockNode& node) {
+        if (auto* cell = dynamic_cast<PinnedItemIcon*>(&node)) cells.push_back(cell);
+        for (const auto& child : node.children())
+            collect(*child);
+    };
+    collect(container->dockView().contentNode());
+    ASSERT_EQ(cells.size(), 2u);
+
+    auto& viewer = static_cast<platform::sim::SimFileViewer&>(m_desktop.platform().fileViewer());
+    viewer.clearCalls();
+    for (PinnedItemIcon* cell : cells)
+        cell->handleTap();
+    using Request = platform::sim::SimFileViewer::Request;
+    EXPECT_EQ(viewer.calls(), (std::vector<platform::sim::SimFileViewer::Call>{
+                                  {Request::openWithDefaultApplication, {QUrl("file:///docs/Reports")}, {}},
+                                  {Request::openWithDefaultApplication, {QUrl("file:///docs/a.txt")}, {}}}));
 }
 
 } // namespace

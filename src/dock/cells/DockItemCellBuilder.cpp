@@ -447,7 +447,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::iconCellContent(const DockIco
         inputs.settings = shared;
         inputs.slotID = slotID;
         inputs.environment = m_context.iconEnvironment;
-        if (const auto open = m_context.openItem) inputs.onTap = [open, item] { open(item); };
+        inputs.openItem = m_context.openItem;
         auto cell = updatedOrNew<PinnedItemIcon>(key, std::move(inputs), *m_context.platform);
         return cell;
     }

@@ -9,12 +9,10 @@
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointer>
@@ -35,29 +33,6 @@ QPixmap brightened(const QPixmap& source, double amount) {
     return copy;
 }
 
-// Opens the item through the desktop when nobody above hands the cell an opener: a folder in the desktop's file
-// viewer, a file or link with the application the desktop assigns to it. A local file behind a link is opened
-// like a file, never started as an application.
-void openThroughDesktop(platform::FileViewer& viewer, const DockItem& item) {
-    switch (item.kind) {
-    case DockItem::Kind::folder:
-        viewer.showFoldersInFileViewer({QUrl::fromLocalFile(item.path)}, {});
-        return;
-    case DockItem::Kind::file:
-        viewer.openWithDefaultApplication(QUrl::fromLocalFile(item.path), {});
-        return;
-    case DockItem::Kind::url: {
-        const QUrl url(item.urlString, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty()) return;
-        viewer.openWithDefaultApplication(
-            url.isLocalFile() ? QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()) : url, {});
-        return;
-    }
-    default:
-        return;
-    }
-}
-
 } // namespace
 
 // Remembers the modifiers of the press that a tap ends (the tap runs on the release) and whether the pointer is
@@ -70,8 +45,29 @@ public:
     bool pointerEvent(const DockPointerEvent& event) override {
         using K = DockPointerEvent::Kind;
         if (event.kind == K::press) m_cell.m_pressModifiers = event.modifiers;
-        if (event.kind == K::enter || event.kind == K::leave) m_cell.m_isHovered = event.kind == K::enter;
+        if (event.kind == K::enter || event.kind == K::leave) {
+            const bool hovered = event.kind == K::enter;
+            if (hovered == m_cell.m_isHovered) return false;
+            m_cell.m_isHovered = hovered;
+            m_cell.hoverChanged();
+        }
         return false;
+    }
+
+private:
+    PinnedItemIcon& m_cell;
+};
+
+// What the inline entries share with the whole cell: its hover and its right-click panel. Moving from one entry
+// to the next leaves one and enters the other in the same dispatch, so the cell stays hovered.
+class PinnedItemIcon::SharedPointer final : public DockPointerModifier {
+public:
+    explicit SharedPointer(PinnedItemIcon& cell)
+        : m_cell(cell) {}
+
+    bool pointerEvent(const DockPointerEvent& event) override {
+        m_cell.m_tracker->pointerEvent(event);
+        return m_cell.m_rightClick->pointerEvent(event);
     }
 
 private:
@@ -86,7 +82,9 @@ PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
     m_picture = std::make_unique<AppearanceAdaptiveIconView>(platform);
     m_picture->setOnChange([this] { refreshIcon(); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
-    m_icon->addPointerModifier(std::make_unique<PointerTracker>(*this));
+    auto tracker = std::make_unique<PointerTracker>(*this);
+    m_tracker = tracker.get();
+    m_icon->addPointerModifier(std::move(tracker));
     auto rightClick =
         std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, m_inputs.environment.panels);
     m_rightClick = rightClick.get();
@@ -98,6 +96,9 @@ PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
 }
 
 PinnedItemIcon::~PinnedItemIcon() {
+    // The entries' pointer pieces reach into the generic icon's: they go first.
+    if (m_inlineRow) takeChild(m_inlineRow);
+    m_inlineRow = nullptr;
     m_connections.disconnect();
     QObject::disconnect(m_folder.get(), nullptr, &m_connections, nullptr);
 }
@@ -200,8 +201,72 @@ void PinnedItemIcon::setInputs(Inputs inputs) {
     startWatch();
 }
 
+bool PinnedItemIcon::showsInlineRow() const {
+    return isFolder() && settings().expandFolderContents && folderContents() && !folderContents()->empty();
+}
+
 void PinnedItemIcon::refreshIcon() {
+    if (showsInlineRow()) {
+        showInlineRow();
+        return;
+    }
+    if (m_inlineRow) takeChild(m_inlineRow);
+    m_inlineRow = nullptr;
+    m_icon->setHidden(false);
     showIcon(*m_icon, iconInputs(), m_inputs.environment);
+}
+
+PinnedFolderInlineRow::Inputs PinnedItemIcon::inlineRowInputs() {
+    const DockSettings& s = settings();
+    PinnedFolderInlineRow::Inputs row;
+    row.panelIdentity = panelIdentity();
+    row.entries = *folderContents();
+    row.iconMetrics = m_inputs.iconMetrics;
+    row.iconSize = m_inputs.iconSize;
+    row.adornmentTextSize = m_inputs.adornmentTextSize;
+    row.dockPosition = m_inputs.dockPosition;
+    row.indicatorStyle = s.indicatorStyle;
+    row.enableMagnification = s.enableMagnification;
+    row.magnificationScale = s.magnificationScale;
+    row.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    row.magnificationRegion = m_inputs.magnificationRegion;
+    row.hoverActivateDelay = s.hoverActivateDelay;
+    row.instantHoverWhenPanelOpen = s.instantHoverWhenPanelOpen;
+    row.longPressDelay = s.longPressDelay;
+    row.enhancedRunningIndicators = s.enhancedRunningIndicators;
+    row.showSingleWindowDot = s.showSingleWindowDot;
+    row.cardCornerRadiusExtra = s.cardCornerRadiusExtra;
+    row.cardBackgroundOpacity = s.cardBackgroundOpacity;
+    row.isHovered = m_isHovered;
+    row.openEntry = m_inputs.openItem;
+    row.onLongPress = [this] { toggleFolderPanel(); };
+    row.environment = m_inputs.environment;
+    return row;
+}
+
+void PinnedItemIcon::showInlineRow() {
+    // The generic icon stays for the bar's drag and keyboard pieces, hidden and out of the magnification.
+    DockIcon::Inputs hidden = iconInputs();
+    hidden.magnificationCoordinator = nullptr;
+    hidden.enableMagnification = false;
+    m_icon->setEnvironment(m_inputs.environment);
+    m_icon->setInputs(std::move(hidden));
+    m_icon->setHidden(true);
+    if (m_inlineRow)
+        m_inlineRow->setInputs(inlineRowInputs());
+    else
+        m_inlineRow = &emplaceChild<PinnedFolderInlineRow>(m_platform, inlineRowInputs(),
+                                                           [this] { return std::make_unique<SharedPointer>(*this); });
+    resize(m_inlineRow->frame().size());
+    m_inlineRow->setFrame(bounds());
+    update();
+}
+
+void PinnedItemIcon::hoverChanged() {
+    if (m_inlineRow) m_inlineRow->setInputs(inlineRowInputs());
+    // The folder panel goes once the pointer has left it and the cell.
+    if (PanelCoordinator* host = panels(); host && host->currentlyDisplayedID() == panelIdentity())
+        host->anchorHoverChanged();
 }
 
 void PinnedItemIcon::startWatch() {
@@ -217,17 +282,17 @@ void PinnedItemIcon::handleTap(Qt::KeyboardModifiers modifiers) {
     }
     if (m_inputs.onTap)
         m_inputs.onTap();
-    else
-        openThroughDesktop(m_platform.fileViewer(), m_inputs.item);
+    else if (m_inputs.openItem)
+        m_inputs.openItem(m_inputs.item);
 }
 
 void PinnedItemIcon::toggleFolderPanel() {
     PanelCoordinator* host = panels();
-    if (host && host->currentlyDisplayedID() == panelIdentity()) {
+    if (host && host->currentlyDisplayedID() == panelIdentity())
         host->hide(true, false);
-        return;
-    }
-    showFolderPanel();
+    else
+        showFolderPanel();
+    if (m_inlineRow) m_inlineRow->syncCard();
 }
 
 std::optional<PinnedItemIcon::FolderPanelRequest> PinnedItemIcon::folderPanelRequest() const {

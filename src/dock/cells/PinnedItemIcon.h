@@ -3,6 +3,7 @@
 #include "dock/DockSettings.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/FolderAccessState.h"
+#include "dock/cells/PinnedFolderInlineRow.h"
 #include "dock/cells/PinnedFolderWatch.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
@@ -39,7 +40,8 @@ class RightClickPanelModifier;
 // The cell of a pinned folder, file or link: the generic icon, the click that opens the item (or toggles the
 // dock's selection, or a folder's panel), the long press that opens a listed folder's panel and the right-click
 // actions panel. A folder is scanned and watched: its entry count is the icon's number badge, and a folder that
-// is gone or unreadable is dimmed and badged.
+// is gone or unreadable is dimmed and badged. With expandFolderContents a listed folder that holds entries shows
+// its newest ones inline in place of its icon.
 class PinnedItemIcon final : public DockItemCell {
 public:
     struct Inputs {
@@ -60,8 +62,11 @@ public:
         // On unless "folders" are excluded or the shelf is super-expanded (the builder's rule).
         bool hoverToActivate = false;
         bool showsItemCountBadge = false;
-        // Replaces opening the item on a click (the application's opener); without it the desktop opens it.
+        // Replaces opening the item on a click.
         std::function<void()> onTap;
+        // Opens the item and the entries of an expanded folder (the application's opener); nothing opens them
+        // without it.
+        std::function<void(const DockItem&)> openItem;
         DockSelectionState* dockSelectionState = nullptr;
         std::optional<DockConfiguration> dockConfig;
         QString profileId;
@@ -94,13 +99,20 @@ public:
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
+    // The generic icon; hidden while the inline row shows.
     DockIcon* icon() const override { return m_icon; }
+    // The newest entries of an expanded folder, while they show; null otherwise.
+    PinnedFolderInlineRow* inlineRow() const { return m_inlineRow; }
+    bool showsInlineRow() const;
 
     // The item id, "-", the pinned index (the item id again without one).
     static QString panelIdentity(const DockItem& item, std::optional<int> pinnedIndex);
     QString panelIdentity() const { return panelIdentity(m_inputs.item, m_inputs.pinnedIndex); }
     QString anchorFrameID() const { return panelIdentity() + QStringLiteral("-panelAnchor"); }
     QString actionsPanelID() const { return panelIdentity() + QStringLiteral("-actions"); }
+    QString inlineChildID(const DockItem& entry) const {
+        return PinnedFolderInlineRow::childID(panelIdentity(), entry);
+    }
     // Drawn inset: with a custom icon, or for anything but an application; clipped only with a custom icon.
     static bool drawsInset(const DockItem& item, const DockItemIconPresentation& icon);
     static bool clipsIcon(const DockItemIconPresentation& icon);
@@ -128,7 +140,11 @@ public:
 
 private:
     class PointerTracker;
+    class SharedPointer;
     DockIcon::Inputs iconInputs();
+    PinnedFolderInlineRow::Inputs inlineRowInputs();
+    void showInlineRow();
+    void hoverChanged();
     const DockSettings& settings() const;
     PanelCoordinator* panels() const;
     bool isFolder() const { return m_inputs.item.kind == DockItem::Kind::folder; }
@@ -141,7 +157,9 @@ private:
     std::unique_ptr<AppearanceAdaptiveIconView> m_picture;
     DockIcon* m_icon = nullptr;
     std::unique_ptr<PinnedFolderWatch> m_folder;
-    RightClickPanelModifier* m_rightClick = nullptr;
+    RightClickPanelModifier* m_rightClick = nullptr; // owned by the generic icon
+    PointerTracker* m_tracker = nullptr;             // owned by the generic icon
+    PinnedFolderInlineRow* m_inlineRow = nullptr;
     bool m_isHovered = false;
     Qt::KeyboardModifiers m_pressModifiers = Qt::NoModifier;
     struct DimmedPicture {

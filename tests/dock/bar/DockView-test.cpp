@@ -253,7 +253,18 @@ TEST_F(DockViewTest, a_running_app_comes_and_goes_and_a_pinned_one_lights_its_ow
 // The bar takes its platform with its services after it is made: the dim then fades on that platform's clock.
 TEST_F(DockViewTest, while_an_update_downloads_the_bar_fades_to_its_dim_on_the_frame_ticker) {
     UpdaterState updater(desktop.platform());
-    UpdaterState::setShared(&updater);
+    // However the test ends, the bar goes before the updater it follows, and the shared updater with it.
+    struct SharedUpdater {
+        SharedUpdater(UpdaterState& state, std::unique_ptr<DockView>& view)
+            : view(view) {
+            UpdaterState::setShared(&state);
+        }
+        ~SharedUpdater() {
+            view.reset();
+            UpdaterState::setShared(nullptr);
+        }
+        std::unique_ptr<DockView>& view;
+    } shared(updater, view);
     DockView& bar = start(settingsAt(DockPosition::bottom));
     updater.setUpdateStatus(UpdateStatus::downloading(0.5));
     EXPECT_TRUE(bar.updateOverlay().isAnimating());
@@ -263,8 +274,6 @@ TEST_F(DockViewTest, while_an_update_downloads_the_bar_fades_to_its_dim_on_the_f
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_NEAR(bar.contentNode().opacity(), UpdateOverlayModifier::busyOpacity, 1e-3);
     EXPECT_FALSE(bar.updateOverlay().isAnimating());
-    view.reset();
-    UpdaterState::setShared(nullptr);
 }
 
 TEST_F(DockViewTest, keyboard_navigation_finds_an_app_that_started_after_the_bar_registered) {

@@ -1,7 +1,9 @@
 #include "dock/cells/FolderScan.h"
+#include "dock/cells/FolderScanQueue.h"
 #include "dock/cells/FolderStatusBadge.h"
 #include "dock/cells/PinnedFolderWatch.h"
 #include "dock/cells/PinnedItemIcon.h"
+#include "dock/icon/UtilityDockIcon.h"
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockSelectionState.h"
@@ -57,6 +59,23 @@ public:
 private:
     __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct m_saved[2]{};
+};
+
+// Sets a pool's thread count for a test and gives the old one back however the test ends.
+class ScopedPoolThreads {
+public:
+    ScopedPoolThreads(QThreadPool& pool, int threads)
+        : m_pool(pool)
+        , m_saved(pool.maxThreadCount()) {
+        pool.setMaxThreadCount(threads);
+    }
+    ~ScopedPoolThreads() { m_pool.setMaxThreadCount(m_saved); }
+    ScopedPoolThreads(const ScopedPoolThreads&) = delete;
+    ScopedPoolThreads& operator=(const ScopedPoolThreads&) = delete;
+
+private:
+    QThreadPool& m_pool;
+    int m_saved;
 };
 
 FolderScanResult scanObeyingPermissions(const QString& path) {
@@ -126,6 +145,45 @@ TEST(FolderScanTest, tells_missing_and_refused_folders_apart_and_names_a_readabl
     EXPECT_EQ(locked.state, FolderAccessState::permissionDenied);
     EXPECT_TRUE(locked.items.empty());
     EXPECT_EQ(locked.watchAnchor, root.path());
+}
+
+// --- the listings' own pool ---
+
+// More stuck folders than the queue has slots: once they have overrun the bound, other folders are listed again,
+// and a stuck folder is still listed once at a time.
+TEST(FolderScanQueueTest, folders_stuck_past_the_bound_give_their_slots_to_the_others) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stuckCalls{0};
+    const FolderScanQueue::Scanner scan = [released, &stuckCalls](const QString& path) {
+        FolderScanResult result;
+        result.state = FolderAccessState::accessible;
+        if (path.startsWith("/stuck")) {
+            ++stuckCalls;
+            released.wait();
+        }
+        return result;
+    };
+    FolderScanQueue queue(2, std::chrono::milliseconds(50));
+    int stuckDone = 0;
+    for (const char* path : {"/stuck-1", "/stuck-2", "/stuck-3"})
+        for (int cell = 0; cell < 2; ++cell)
+            queue.request(path, scan, [&](FolderScanResult) { ++stuckDone; });
+    // Two slots: the third stuck folder waits for one, then takes it once the first two overran the bound.
+    EXPECT_TRUE(test::waitUntil([&] { return stuckCalls == 3; }));
+
+    bool otherDone = false;
+    queue.request("/other", scan,
+                  [&](FolderScanResult result) { otherDone = result.state == FolderAccessState::accessible; });
+    EXPECT_TRUE(test::waitUntil([&] { return otherDone; }));
+    EXPECT_EQ(stuckCalls, 3);
+    EXPECT_EQ(stuckDone, 0);
+
+    // A folder that hung is listed once more for the request that came while it did; the one that waited for a
+    // slot served both of its requests with its one listing.
+    release.set_value();
+    EXPECT_TRUE(test::waitUntil([&] { return stuckDone == 6; }));
+    EXPECT_EQ(stuckCalls, 5);
 }
 
 // --- the status badge ---
@@ -372,8 +430,7 @@ TEST_F(PinnedFolderCellTest, stalled_scans_hold_only_folder_scan_threads_and_a_s
     touch(root.path() + "/x", 1);
     // A shared pool as small as the stalled paths: the scans must not take any of it.
     QThreadPool& sharedPool = *QThreadPool::globalInstance();
-    const int sharedThreads = sharedPool.maxThreadCount();
-    sharedPool.setMaxThreadCount(3);
+    const ScopedPoolThreads smallPool(sharedPool, 3);
     std::vector<std::unique_ptr<PinnedItemIcon>> cells;
     for (int i = 0; i < 3; ++i) // two docks show each stalled folder
         for (int dock = 0; dock < 2; ++dock)
@@ -403,7 +460,6 @@ TEST_F(PinnedFolderCellTest, stalled_scans_hold_only_folder_scan_threads_and_a_s
         ASSERT_TRUE(settledScan(cell->folderWatch()));
     EXPECT_EQ(stalledCalls, 6);
     EXPECT_EQ(cells[0]->itemCount(), 1);
-    sharedPool.setMaxThreadCount(sharedThreads);
 }
 
 // --- the cell's identity, look and click ---
@@ -432,9 +488,10 @@ struct ClickCase {
     bool opens, panelOpens;
 };
 
-class PinnedItemClickTest : public PinnedFolderCellTest, public ::testing::WithParamInterface<ClickCase> {
+// A cell placed in a window's frame registry with its own panel host.
+class PlacedPinnedCellTest : public PinnedFolderCellTest {
 protected:
-    PinnedItemClickTest() {
+    PlacedPinnedCellTest() {
         window.setGeometry(0, 0, 400, 100);
         registry.setWindow(&window);
         touch(root.path() + "/entry", 1);
@@ -442,9 +499,13 @@ protected:
     std::unique_ptr<PinnedItemIcon> placedCell(bool listed, DockSettings settings) {
         PinnedItemIcon::Inputs in;
         in.item = DockItem::folder(listed ? root.path() : root.path() + "/absent", QStringLiteral("Docs"));
-        in.pinnedIndex = 3;
         in.onTap = [this] { ++opened; };
         in.dockSelectionState = &selection;
+        return placed(std::move(in), std::move(settings));
+    }
+    // The cell of `in` at pinned index 3 in the window, with this panel host, after its first scan.
+    std::unique_ptr<PinnedItemIcon> placed(PinnedItemIcon::Inputs in, DockSettings settings) {
+        in.pinnedIndex = 3;
         in.expansionController = &expansion;
         in.panelScreen = desktop.platform().displays().mainDisplay();
         in.environment.frameRegistry = &registry;
@@ -465,6 +526,8 @@ protected:
     DockSelectionState selection;
     int opened = 0;
 };
+
+class PinnedItemClickTest : public PlacedPinnedCellTest, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PinnedItemClickTest, a_click_toggles_the_selection_opens_the_panel_or_opens_the_item) {
     const ClickCase& c = GetParam();
@@ -495,46 +558,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"shows_contents_before_a_listing_opens", false, true, true, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct DesktopOpenCase {
-    const char* name;
-    DockItem item;
-    std::vector<platform::sim::SimFileViewer::Call> calls;
-};
-
-class PinnedItemDesktopOpenTest : public PinnedFolderCellTest, public ::testing::WithParamInterface<DesktopOpenCase> {};
-
-// Without the application's opener a click still opens the item, through the desktop.
-TEST_P(PinnedItemDesktopOpenTest, a_click_without_an_opener_opens_the_item_through_the_desktop) {
+// The cell opens through the application's opener only: without one a click opens nothing itself.
+TEST_F(PinnedFolderCellTest, a_click_hands_the_item_to_the_opener_and_without_one_opens_nothing) {
     PinnedItemIcon::Inputs in;
-    in.item = GetParam().item;
+    in.item = DockItem::file("/docs/a.txt", "a");
     in.scanFolder = scanObeyingPermissions;
-    PinnedItemIcon cell(desktop.platform(), std::move(in));
+    PinnedItemIcon cell(desktop.platform(), in);
     auto& viewer = static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer());
     cell.handleTap();
-    EXPECT_EQ(viewer.calls(), GetParam().calls);
-    ASSERT_TRUE(settledScan(cell.folderWatch()));
+    EXPECT_TRUE(viewer.calls().empty());
+
+    std::vector<DockItem> opened;
+    in.openItem = [&](const DockItem& item) { opened.push_back(item); };
+    cell.setInputs(in);
+    cell.handleTap();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id(), in.item.id());
 }
 
-using Request = platform::sim::SimFileViewer::Request;
-INSTANTIATE_TEST_SUITE_P(
-    Items, PinnedItemDesktopOpenTest,
-    ::testing::Values(DesktopOpenCase{"folder",
-                                      DockItem::folder("/docs/Reports", "Reports"),
-                                      {{Request::showFoldersInFileViewer, {QUrl("file:///docs/Reports")}, {}}}},
-                      DesktopOpenCase{"file",
-                                      DockItem::file("/docs/a.txt", "a"),
-                                      {{Request::openWithDefaultApplication, {QUrl("file:///docs/a.txt")}, {}}}},
-                      DesktopOpenCase{"link",
-                                      DockItem::url("https://example.org/x", "Example"),
-                                      {{Request::openWithDefaultApplication, {QUrl("https://example.org/x")}, {}}}},
-                      // A desktop entry behind a link goes to its content type's handler: it is never started.
-                      DesktopOpenCase{"link_to_a_local_entry",
-                                      DockItem::url("file:///apps/../apps/tool.desktop", "Tool"),
-                                      {{Request::openWithDefaultApplication, {QUrl("file:///apps/tool.desktop")}, {}}}},
-                      DesktopOpenCase{"link_without_a_scheme", DockItem::url("example.org", "Bare"), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PinnedItemClickTest, a_long_press_opens_the_panel_of_a_listed_folder_only_and_with_its_style) {
+TEST_F(PlacedPinnedCellTest, a_long_press_opens_the_panel_of_a_listed_folder_only_and_with_its_style) {
     DockSettings settings;
     settings.enableFolderFanOut = true;
     auto listed = placedCell(true, settings);
@@ -553,6 +595,144 @@ TEST_F(PinnedItemClickTest, a_long_press_opens_the_panel_of_a_listed_folder_only
     EXPECT_FALSE(placedCell(false, settings)->icon()->inputs().onLongPress); // nothing listed yet
     settings.enableFolderFanOut = false;
     EXPECT_FALSE(placedCell(true, settings)->icon()->inputs().onLongPress);
+}
+
+// --- an expanded folder's inline row ---
+
+class PinnedFolderInlineRowTest : public PlacedPinnedCellTest {
+protected:
+    // A folder of `count` entries, "e0" the oldest, and its cell with expandFolderContents on.
+    std::unique_ptr<PinnedItemIcon> expandedCell(int count, DockPosition position = DockPosition::bottom) {
+        dir = root.path() + "/Expanded";
+        EXPECT_TRUE(QDir(root.path()).mkpath("Expanded"));
+        for (int i = 0; i < count; ++i)
+            touch(dir + "/e" + QString::number(i), i);
+        DockSettings settings;
+        settings.expandFolderContents = true;
+        settings.enableFolderFanOut = true;
+        settings.cardBackgroundOpacity = 1;
+        PinnedItemIcon::Inputs in;
+        in.item = DockItem::folder(dir, QStringLiteral("Expanded"));
+        in.dockPosition = position;
+        in.openItem = [this](const DockItem& item) { openedNames.push_back(item.displayName()); };
+        return placed(std::move(in), std::move(settings));
+    }
+    static QStringList entryNames(const PinnedItemIcon& cell) {
+        QStringList out;
+        for (const UtilityDockIcon* icon : cell.inlineRow()->entryIcons())
+            out << icon->inputs().name;
+        return out;
+    }
+
+    QString dir;
+    QStringList openedNames;
+};
+
+struct InlineCountCase {
+    const char* name;
+    int entries;
+    QStringList shown; // empty: the folder's own icon
+};
+
+class PinnedFolderInlineCountTest : public PinnedFolderInlineRowTest,
+                                    public ::testing::WithParamInterface<InlineCountCase> {};
+
+TEST_P(PinnedFolderInlineCountTest, shows_the_three_newest_entries_in_place_of_the_icon) {
+    auto cell = expandedCell(GetParam().entries);
+    if (GetParam().shown.isEmpty()) {
+        EXPECT_FALSE(cell->inlineRow());
+        EXPECT_FALSE(cell->icon()->isHidden());
+        return;
+    }
+    ASSERT_TRUE(cell->inlineRow());
+    EXPECT_TRUE(cell->icon()->isHidden());
+    EXPECT_EQ(entryNames(*cell), GetParam().shown);
+    const auto& icons = cell->inlineRow()->entryIcons();
+    EXPECT_EQ(icons.front()->inputs().id, "folder:" + dir + "-3-exp-file:" + dir + "/" + GetParam().shown.front());
+    EXPECT_EQ(cell->frame().size(), cell->inlineRow()->frame().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PinnedFolderInlineCountTest,
+                         ::testing::Values(InlineCountCase{"five", 5, {"e4", "e3", "e2"}},
+                                           InlineCountCase{"three", 3, {"e2", "e1", "e0"}},
+                                           InlineCountCase{"one", 1, {"e0"}}, InlineCountCase{"empty", 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PinnedFolderInlineRowTest, lies_along_the_dock_two_points_apart_on_a_card_of_the_dock_radius) {
+    auto bottom = expandedCell(3);
+    const auto& along = bottom->inlineRow()->entryIcons();
+    ASSERT_EQ(along.size(), 3u);
+    EXPECT_DOUBLE_EQ(along[1]->frame().left() - along[0]->frame().right(), PinnedFolderInlineRow::spacing);
+    EXPECT_DOUBLE_EQ(along[1]->frame().top(), along[0]->frame().top());
+    EXPECT_GT(bottom->frame().width(), bottom->frame().height());
+
+    auto left = expandedCell(3, DockPosition::left);
+    const auto& down = left->inlineRow()->entryIcons();
+    EXPECT_DOUBLE_EQ(down[1]->frame().top() - down[0]->frame().bottom(), PinnedFolderInlineRow::spacing);
+    EXPECT_DOUBLE_EQ(down[1]->frame().left(), down[0]->frame().left());
+    EXPECT_GT(left->frame().height(), left->frame().width());
+
+    EXPECT_NEAR(PinnedFolderInlineRow::cardCornerRadius(48, 0), 8.64, 1e-9);
+    EXPECT_NEAR(bottom->inlineRow()->card().inputs().cornerRadius, 8.64, 1e-9);
+    EXPECT_EQ(bottom->inlineRow()->card().inputs().state, DockCardState::running);
+}
+
+// A click on an entry opens that entry; a long press on one toggles the folder's panel, and the card steps aside
+// while the panel shows. Painted offscreen: the card fills the gap between two entries, then fades out.
+TEST_F(PinnedFolderInlineRowTest, an_entry_opens_on_a_click_its_long_press_toggles_the_panel_and_the_card_steps_aside) {
+    auto cell = expandedCell(3);
+    const auto& icons = cell->inlineRow()->entryIcons();
+    icons[1]->inputs().onTap();
+    EXPECT_EQ(openedNames, QStringList{"e1"});
+
+    const auto render = [&] {
+        QImage image(cell->frame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        cell->paintTree(painter);
+        return image;
+    };
+    // Between the first two entries, half-way down: only the card is drawn there.
+    const QPoint gap(int(icons[0]->frame().right() + 1), int(cell->frame().height() / 2));
+    EXPECT_LT(qGray(render().pixel(gap)), 250);
+
+    ASSERT_TRUE(icons[0]->inputs().onLongPress);
+    icons[0]->inputs().onLongPress();
+    EXPECT_EQ(panels.currentlyDisplayedID(), cell->panelIdentity());
+    EXPECT_TRUE(cell->inlineRow()->card().isHiddenNow());
+    desktop.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(cell->inlineRow()->card().opacity(), 0);
+    EXPECT_EQ(qGray(render().pixel(gap)), 255);
+
+    icons[2]->inputs().onLongPress();
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    desktop.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(cell->inlineRow()->card().opacity(), 1);
+}
+
+TEST_F(PinnedFolderInlineRowTest, keeps_its_entries_when_the_folder_goes_and_gives_the_icon_back_when_it_empties) {
+    auto cell = expandedCell(2);
+    ASSERT_TRUE(cell->inlineRow());
+    // The entries are the cell's for hover and right click: entering one hovers the whole cell and its card.
+    UtilityDockIcon* first = cell->inlineRow()->entryIcons().front();
+    first->pointerEvent({.kind = DockPointerEvent::Kind::enter});
+    EXPECT_TRUE(cell->isHovered());
+    EXPECT_TRUE(cell->inlineRow()->card().inputs().isHovered);
+
+    for (const char* name : {"e0", "e1"})
+        ASSERT_TRUE(QFile::remove(dir + "/" + name));
+    ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
+    EXPECT_FALSE(cell->inlineRow());
+    EXPECT_FALSE(cell->icon()->isHidden());
+
+    touch(dir + "/back", 5);
+    ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
+    ASSERT_TRUE(cell->inlineRow());
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::missing);
+    ASSERT_TRUE(cell->inlineRow()); // the last listing stays
+    EXPECT_EQ(entryNames(*cell), QStringList{"back"});
 }
 
 } // namespace

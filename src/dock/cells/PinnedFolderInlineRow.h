@@ -1,0 +1,88 @@
+#pragma once
+
+#include "dock/bar/DockNode.h"
+#include "dock/cells/MagnificationAwareCardBackground.h"
+#include "dock/icon/DockIcon.h"
+#include "model/DockItem.h"
+#include "model/DockItemIconMetrics.h"
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class DockPointerModifier;
+class UtilityDockIcon;
+
+// A pinned folder shown by its newest entries: up to three small dock icons in a row along the dock (a column
+// on a side dock), 2 points apart, on a card that steps aside while the dock magnifies or a panel is open.
+// A click opens the entry; a long press toggles the folder's panel.
+class PinnedFolderInlineRow final : public DockNode {
+public:
+    static constexpr double spacing = 2;
+    static constexpr std::size_t maxShown = 3;
+
+    struct Inputs {
+        QString panelIdentity;
+        std::vector<DockItem> entries; // newest first; the first three are shown
+        DockItemIconMetrics iconMetrics;
+        double iconSize = 48;
+        double adornmentTextSize = 12;
+        DockPosition dockPosition = DockPosition::bottom;
+        RunningAppIndicatorStyle indicatorStyle = RunningAppIndicatorStyle::dot;
+        bool enableMagnification = false;
+        double magnificationScale = 1;
+        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
+        double hoverActivateDelay = 0.3;
+        bool instantHoverWhenPanelOpen = false;
+        double longPressDelay = 0.3;
+        bool enhancedRunningIndicators = false;
+        bool showSingleWindowDot = false;
+        double cardCornerRadiusExtra = 0;
+        double cardBackgroundOpacity = 1;
+        bool isHovered = false;
+        std::function<void(const DockItem&)> openEntry;
+        std::function<void()> onLongPress;
+        DockIcon::Environment environment;
+    };
+
+    // The entries the row shows.
+    static std::vector<DockItem> shownEntries(const std::vector<DockItem>& entries);
+    // The panel identity, "-exp-", the entry's id.
+    static QString childID(const QString& panelIdentity, const DockItem& entry);
+    static double cardCornerRadius(double iconSize, double cardCornerRadiusExtra) {
+        return iconSize * 0.18 + cardCornerRadiusExtra;
+    }
+
+    // `pointer` makes, for each entry icon, the cell's own pointer pieces (hover, right click) it shares.
+    PinnedFolderInlineRow(platform::Platform& platform, Inputs inputs,
+                          std::function<std::unique_ptr<DockPointerModifier>()> pointer);
+    ~PinnedFolderInlineRow() override;
+
+    const Inputs& inputs() const { return m_inputs; }
+    // Entry icons are kept by their id across changes, so that each keeps its hover state.
+    void setInputs(Inputs inputs);
+    const std::vector<UtilityDockIcon*>& entryIcons() const { return m_icons; }
+    const MagnificationAwareCardBackground& card() const { return m_card; }
+    // Reads the card's conditions again (a panel opened or closed).
+    void syncCard() { m_card.sync(); }
+
+    void paint(QPainter& painter) const override;
+
+private:
+    MagnificationAwareCardBackground::Inputs cardInputs() const;
+    void layoutEntries();
+
+    platform::Platform& m_platform;
+    Inputs m_inputs;
+    std::function<std::unique_ptr<DockPointerModifier>()> m_pointer;
+    std::vector<UtilityDockIcon*> m_icons;
+    MagnificationAwareCardBackground m_card;
+};
+
+} // namespace quayline
