@@ -3,6 +3,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/cells/NudgeEdge.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/MagnificationRenderDensityAdjustable.h"
 #include "settings/store/DockPosition.h"
 
 #include <QSizeF>
@@ -21,16 +22,6 @@ class Platform;
 namespace quayline {
 
 class MagnificationLayerProxy;
-
-// Content that draws itself at a higher density while its host is magnified, instead of being drawn once and
-// scaled up.
-class MagnificationRenderDensityAdjustable {
-public:
-    virtual ~MagnificationRenderDensityAdjustable() = default;
-    // `pixelsPerPoint` is max(1, boost) × the device pixel ratio.
-    virtual void beginMagnifiedDensity(double pixelsPerPoint) = 0;
-    virtual void endMagnifiedDensity() = 0;
-};
 
 // A dock element drawn as a layer: its content (its own paint and its children) is kept as a raster that is
 // composed with the layer transform, so magnifying, nudging, tilting or bouncing it renders nothing again.
