@@ -353,6 +353,20 @@ TEST_F(MinimizeGenieAnimatorTest, the_strips_move_on_the_frames_of_their_display
         EXPECT_NEAR(frames[i] - frames[i - 1], 1.0 / 30, 1e-6) << "frame " << i;
 }
 
+TEST_F(MinimizeGenieAnimatorTest, a_window_on_another_display_plays_on_that_displays_clock) {
+    platform::DisplayInfo side;
+    side.name = QStringLiteral("Side");
+    side.frame = side.visibleFrame = QRectF(1440, 0, 1280, 800);
+    side.displayID = 2;
+    desktop.addDisplay(side);
+    ASSERT_TRUE(desktop.settle());
+    animator->handleTransition(transition(Kind::minimize, window(7, {1600, 100, 600, 400})));
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(animator->isAnimating(7));
+    EXPECT_TRUE(desktop.platform().frameClock(QStringLiteral("Side")).isRunning());
+    EXPECT_FALSE(desktop.platform().frameClock(QStringLiteral("Built-in")).isRunning());
+}
+
 TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_a_layer_set_up_anew_is_cut_to_its_new_strips) {
     desktop.overlayLayer().setCompositingManager(false);
     MinimizeGenieOverlayWindow cover(desktop.platform(), 1, desktop.platform().frameClock(QStringLiteral("Built-in")),
