@@ -12,6 +12,7 @@
 #include "dock/cells/FileTrayDragEndObserver.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/LiquidCrestDockBackground.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
@@ -29,7 +30,9 @@
 #include "dock/windows/FullscreenPresenceReader.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/LateralPaddingModifier.h"
+#include "dock/windows/LiquidGlass.h"
 #include "dock/windows/MissionControlPresenceReader.h"
+#include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
@@ -223,6 +226,16 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .appHooks = m_inputs.appHooks,
                                                .panelScreen = m_inputs.screen,
                                                .displayName = m_inputs.screen.name});
+
+    if (DockProfileManager* profiles = m_dockView->profileManager()) {
+        const auto profileChanged = [this] {
+            readCrestProfile();
+            if (m_crest) updateCrestBackground();
+        };
+        connect(profiles, &DockProfileManager::profilesChanged, this, profileChanged);
+        connect(profiles, &DockProfileManager::activeProfileIdChanged, this, profileChanged);
+    }
+    readCrestProfile();
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
@@ -437,6 +450,7 @@ void DockContainerView::placeBar() {
     const QRectF bar = dockBarGeometry();
     m_dockView->setGeometry(bar.toAlignedRect());
     m_dockView->setAttribute(Qt::WA_TransparentForMouseEvents, !m_controller->slideTakesHits());
+    updateCrestBackground();
     updateContentShape();
     update();
     Q_EMIT dockBarGeometryChanged();
@@ -447,8 +461,65 @@ bool DockContainerView::drawsOpaque() const {
     return floating && !floating->isTranslucent();
 }
 
+bool DockContainerView::crestApplies() const {
+    const DockSettings& settings = dockSettings();
+    // Opaque drawing would blacken the glass, and the window's shape would cut the crest off.
+    return m_dockView->magnificationCoordinator() && settings.dockLiquidCrestEnabled &&
+           settings.enableMagnification && settings.magnificationStyle != MagnificationStyle::bounce &&
+           settings.dockBackgroundStyle == DockBackgroundStyle::liquidGlass && !drawsOpaque() &&
+           LiquidGlass::glass(settings.dockLiquidGlassFlavor, false).has_value();
+}
+
+void DockContainerView::readCrestProfile() {
+    CrestImage image;
+    if (DockProfileManager* profiles = m_dockView->profileManager()) {
+        const DockProfile profile =
+            profiles->profileForDisplay(m_inputs.screenIdentifier, dockSettings().displayProfileMapping);
+        image = CrestImage{profile.backgroundImagePath, profile.backgroundImageOpacity, profile.backgroundImageScale};
+    }
+    m_crestImage = std::move(image);
+}
+
+void DockContainerView::updateCrestBackground() {
+    if (!crestApplies()) {
+        if (m_crest) {
+            m_crest.reset();
+            update();
+        }
+        return;
+    }
+    const DockSettings& settings = dockSettings();
+    MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
+    LiquidCrestDockBackground::Inputs inputs;
+    inputs.position = settings.effectiveDockPosition(m_inputs.screenIdentifier);
+    inputs.magnificationCoordinator = magnification;
+    inputs.config = DockMagnificationConfig{magnification->iconSize(), magnification->maxScale(),
+                                            magnification->isEnabled(), magnification->style()};
+    inputs.cornerRadius = settings.dockBackgroundRadius;
+    inputs.configuration = DockBackgroundConfiguration::fromSettings(settings);
+    inputs.backgroundImagePath = m_crestImage.path;
+    inputs.backgroundImageOpacity = m_crestImage.opacity;
+    inputs.backgroundImageScale = m_crestImage.scale;
+    // A new coordinator is a new crest: its smoothing starts again.
+    if (!m_crest || m_crest->inputs().magnificationCoordinator != magnification) {
+        m_crest = std::make_unique<LiquidCrestDockBackground>(std::move(inputs));
+        connect(m_crest.get(), &LiquidCrestDockBackground::redrawNeeded, this,
+                [this](const QRectF& rect) { update(rect.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    } else {
+        m_crest->setInputs(std::move(inputs));
+    }
+    m_crest->setColorScheme(m_platform.appearance().colorScheme());
+    // Also while faded out: the crest follows the pointer before the bar shows.
+    if (const QRectF bar = appearingBarRect(now()); !bar.isEmpty())
+        m_crest->setOfferedRect(bar, QPointF(mapTo(window(), QPoint(0, 0))));
+}
+
 QRectF DockContainerView::paintedBarRect(double now) const {
     if (m_controller->slideOpacity() * m_appear.opacity(now) <= 0) return {};
+    return appearingBarRect(now);
+}
+
+QRectF DockContainerView::appearingBarRect(double now) const {
     QRectF bar = dockBarGeometry();
     const double scale = m_appear.scale(now);
     if (scale != 1) {
@@ -575,6 +646,10 @@ void DockContainerView::paintEvent(QPaintEvent*) {
     if (bar.isEmpty()) return;
     // Opaque: fades would blend with whatever the window held before; the shape shows or hides the bar.
     if (!opaque) painter.setOpacity(m_controller->slideOpacity() * m_appear.opacity(t));
+    if (m_crest) {
+        m_crest->paint(painter);
+        return;
+    }
     DockBackgroundView background(settings.dockBackgroundRadius, DockBackgroundConfiguration::fromSettings(settings),
                                   DockBackgroundSurface::dock, std::nullopt);
     background.setEnvironmentColorScheme(m_platform.appearance().colorScheme());
@@ -603,6 +678,7 @@ bool DockContainerView::event(QEvent* event) {
             if (auto* floating = qobject_cast<FloatingNSWindow*>(host); floating && !floating->isTranslucent())
                 floating->setAttribute(Qt::WA_NoSystemBackground);
             m_frameReporter->windowChanged(host);
+            updateCrestBackground();
             updateRevealRegion();
             updateContentShape();
         }
@@ -646,6 +722,7 @@ void DockContainerView::settingsChanged() {
         m_fullscreenReader->setIncludeMaximizedWindows(settings.hideInFullscreenMaximizedWindows);
     }
     m_controller->setSettings(settings);
+    readCrestProfile();
     relayout();
     update();
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,7 @@ class FileTrayDragEndObserver;
 class FileTrayDropActivationOverlay;
 class FileTrayState;
 class FullscreenPresenceReader;
+class LiquidCrestDockBackground;
 class MissionControlPresenceReader;
 class PanelCoordinator;
 class MinimizeGenieTargets;
@@ -104,6 +106,8 @@ public:
     // The one-pixel reveal strip at the screen edge; none while the dock does not hide.
     std::optional<QRectF> hoverStripRect() const;
     bool isSlideTicking() const { return m_tick.isActive(); }
+    // The crest background drawn in place of the ordinary one; none while it does not apply.
+    LiquidCrestDockBackground* crestBackground() const { return m_crest.get(); }
 
     // The window's mouse tracker reports the pointer entering or leaving the dock's region.
     void hoverChanged(bool hovering);
@@ -127,8 +131,14 @@ private:
     void relayout();
     void placeBar();
     bool drawsOpaque() const;
+    // The crest needs glass, magnification that does not bounce, and a window that blends.
+    bool crestApplies() const;
+    void readCrestProfile();
+    void updateCrestBackground();
     // Where the background is drawn at the given time (appear scale included); empty while faded out.
     QRectF paintedBarRect(double now) const;
+    // The same, faded or not.
+    QRectF appearingBarRect(double now) const;
     void updateContentShape();
     // The edge strips that are shown and take the pointer.
     QList<DockEdgeStrip*> hitStrips() const;
@@ -159,6 +169,13 @@ private:
     std::unique_ptr<FullscreenPresenceReader> m_fullscreenReader;
     std::unique_ptr<MissionControlPresenceReader> m_missionControlReader;
     DockAppearTransitionModifier m_appear;
+    std::unique_ptr<LiquidCrestDockBackground> m_crest;
+    // The background image of the profile shown on this display.
+    struct CrestImage {
+        std::optional<QString> path;
+        double opacity = 0;
+        double scale = 1;
+    } m_crestImage;
     QTimer m_tick;
     QSize m_shapeSize; // of the cached window shape, drawn at the origin
     // Once per frame at most: the shape follows icons magnified or bounced past the bar.

@@ -1,0 +1,64 @@
+#include "dock/magnification/BackgroundImageOverlay.h"
+
+#include "core/DebugLogger.h"
+#include "dock/bar/DockNodeLayer.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quayline {
+
+void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
+    if (path == m_path) return;
+    m_path = path;
+    m_image = {};
+    m_resampled = {};
+    if (!path || path->isEmpty()) return;
+    QImageReader reader(*path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        DebugLogger::log(QStringLiteral("[Background] image not loaded"),
+                         *path + QStringLiteral(": ") + reader.errorString());
+        return;
+    }
+    m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {
+    const QSizeF size = frame.size() * m_scale;
+    return QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const std::optional<QPainterPath>& clip) {
+    if (m_image.isNull() || !(m_opacity > 0)) return;
+    const QRectF target = imageRect(frame);
+    if (!(target.width() > 0) || !(target.height() > 0)) return;
+    const double pixels = DockNodeLayer::pixelScale(painter);
+    const QSize size(std::max(1, int(std::lround(target.width() * pixels))),
+                     std::max(1, int(std::lround(target.height() * pixels))));
+    if (m_resampled.size() != size) m_resampled = m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(1.0, m_opacity));
+    if (clip) {
+        // Filled rather than clipped: a clip path has hard edges.
+        QBrush brush(m_resampled);
+        brush.setTransform(QTransform::fromScale(target.width() / size.width(), target.height() / size.height()) *
+                           QTransform::fromTranslate(target.left(), target.top()));
+        QPainterPath area = *clip;
+        if (!target.contains(clip->boundingRect())) {
+            QPainterPath bounds;
+            bounds.addRect(target);
+            area = clip->intersected(bounds);
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(area, brush);
+    } else {
+        painter.drawImage(target, m_resampled);
+    }
+    painter.restore();
+}
+
+} // namespace quayline

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace quayline {
+
+// A profile's background image over a dock background: stretched to fill its frame, scaled about the frame's
+// centre and drawn at an opacity, optionally only inside an outline. The image is read when the path changes;
+// while none is loaded (no path, or a file that is missing or not an image) nothing is drawn.
+class BackgroundImageOverlay {
+public:
+    void setPath(const std::optional<QString>& path);
+    const std::optional<QString>& path() const { return m_path; }
+    void setOpacity(double opacity) { m_opacity = opacity; }
+    double opacity() const { return m_opacity; }
+    void setScale(double scale) { m_scale = scale; }
+    double scale() const { return m_scale; }
+    bool hasImage() const { return !m_image.isNull(); }
+
+    // Where the image lands for a frame.
+    QRectF imageRect(const QRectF& frame) const;
+    // Draws into the frame, inside `clip` when one is given (antialiased: the outline is filled with the image).
+    void paint(QPainter& painter, const QRectF& frame, const std::optional<QPainterPath>& clip = std::nullopt);
+
+private:
+    std::optional<QString> m_path;
+    double m_opacity = 1;
+    double m_scale = 1;
+    QImage m_image;
+    // The image resampled for the last size drawn (device pixels): a frame only composes it.
+    QImage m_resampled;
+};
+
+} // namespace quayline

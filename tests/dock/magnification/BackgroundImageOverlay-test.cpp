@@ -1,0 +1,97 @@
+#include "dock/magnification/BackgroundImageOverlay.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+// A 20 × 10 picture, red on the left half and blue on the right, drawn into a 200 × 100 frame.
+class BackgroundImageOverlayTest : public ::testing::Test {
+protected:
+    BackgroundImageOverlayTest() {
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QPainter(&picture).fillRect(0, 0, 10, 10, Qt::red);
+        m_path = m_dir.filePath(QStringLiteral("picture.png"));
+        EXPECT_TRUE(picture.save(m_path));
+    }
+    QImage draw(const std::optional<QPainterPath>& clip = std::nullopt) {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_overlay.paint(painter, QRectF(0, 0, 200, 100), clip);
+        return image;
+    }
+    static bool isBlank(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0) return false;
+        return true;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    BackgroundImageOverlay m_overlay;
+};
+
+TEST_F(BackgroundImageOverlayTest, stretches_the_picture_over_its_frame_and_scales_it_about_the_centre) {
+    m_overlay.setPath(m_path);
+    ASSERT_TRUE(m_overlay.hasImage());
+    QImage image = draw();
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(85, 95), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(115, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(195, 95), qRgb(0, 0, 255));
+
+    m_overlay.setScale(0.5);
+    EXPECT_EQ(m_overlay.imageRect(QRectF(0, 0, 200, 100)), QRectF(50, 25, 100, 50));
+    image = draw();
+    EXPECT_EQ(qAlpha(image.pixel(45, 50)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(100, 20)), 0);
+    EXPECT_EQ(image.pixel(55, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(145, 70), qRgb(0, 0, 255));
+
+    m_overlay.setScale(1);
+    m_overlay.setOpacity(0.5);
+    image = draw();
+    EXPECT_NEAR(qAlpha(image.pixel(50, 50)), 128, 2);
+}
+
+TEST_F(BackgroundImageOverlayTest, drawn_inside_an_outline_only_and_never_tiled_beyond_the_scaled_picture) {
+    m_overlay.setPath(m_path);
+    m_overlay.setScale(0.5);
+    QPainterPath outline;
+    outline.addRect(QRectF(0, 0, 120, 100)); // wider than the picture on the left, cutting it on the right
+    const QImage image = draw(outline);
+    EXPECT_EQ(qAlpha(image.pixel(20, 50)), 0) << "outside the scaled picture";
+    EXPECT_EQ(image.pixel(60, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(110, 50), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(130, 50)), 0) << "outside the outline";
+}
+
+TEST_F(BackgroundImageOverlayTest, without_a_readable_picture_it_draws_nothing) {
+    m_overlay.setPath(m_path);
+    ASSERT_TRUE(m_overlay.hasImage());
+    QFile text(m_dir.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const std::optional<QString>& path :
+         {std::optional<QString>(m_dir.filePath(QStringLiteral("missing.png"))), std::optional(text.fileName()),
+          std::optional<QString>(QString()), std::optional<QString>()}) {
+        m_overlay.setPath(path);
+        EXPECT_FALSE(m_overlay.hasImage()) << path.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_TRUE(isBlank(draw()));
+    }
+    // Back to the picture: it is read again.
+    m_overlay.setPath(m_path);
+    EXPECT_TRUE(m_overlay.hasImage());
+    EXPECT_FALSE(isBlank(draw()));
+}
+
+} // namespace
+} // namespace quayline
