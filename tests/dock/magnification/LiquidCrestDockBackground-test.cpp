@@ -282,6 +282,60 @@ TEST_F(CrestBackgroundTest, the_glow_tint_follows_the_nearest_icon_and_blends_wh
     EXPECT_EQ(m_background->shown().tint.alpha(), 0);
 }
 
+TEST_F(CrestBackgroundTest, the_ends_stretch_with_the_rows_growth_up_to_the_pad_and_ease_back_on_a_rest) {
+    engage();
+    framesUntilStill();
+    const double pad = m_background->currentMetrics().lateralPad;
+    for (const auto& [expansion, growth] : {std::pair{30.0, 30.0}, {-5.0, 0.0}, {1000.0, pad}, {12.0, 12.0}}) {
+        state().setLeadingExpansion(expansion);
+        state().setTrailingExpansion(expansion / 2);
+        frames(1);
+        EXPECT_DOUBLE_EQ(m_background->shown().shape.leadingGrowth, growth) << expansion;
+        EXPECT_DOUBLE_EQ(m_background->shown().shape.trailingGrowth, std::clamp(expansion / 2, 0.0, pad));
+    }
+    const QRectF bounds = m_background->shown().shape.path(m_background->surfaceRect()).boundingRect();
+    EXPECT_NEAR(bounds.left(), 200 - 12, 1e-6);
+    EXPECT_NEAR(bounds.right(), 600 + 6, 1e-6);
+    // An ease to rest: the growth eases from what shows to the new value rather than jumping.
+    state().setLeadingExpansion(0);
+    state().setTrailingExpansion(0);
+    state().setElasticEaseSession(state().elasticEaseSession() + 1);
+    frames(1);
+    EXPECT_GT(m_background->shown().shape.leadingGrowth, 9);
+    framesUntilStill();
+    EXPECT_EQ(m_background->shown().shape.leadingGrowth, 0);
+}
+
+// The crest stands at window x 300 (pointer at 100 in the row, whose viewport starts at 200).
+TEST_F(CrestBackgroundTest, the_glow_lies_on_the_crest_in_the_nearest_icons_tint_and_fades_along_the_bar) {
+    m_coordinator.iconGlowTints().setTint(QStringLiteral("a"), QColor(0, 255, 0));
+    state().setNearestSlotId(QStringLiteral("a"));
+    engage();
+    framesUntilStill();
+    const LiquidCrestSurface::Shown shown = m_background->shown();
+    ASSERT_GT(shown.engagement, LiquidCrestSurface::glowThreshold);
+    const QRectF surface = m_background->surfaceRect();
+    ASSERT_NEAR(surface.left() + shown.shape.crestCenter, 300, 1e-9);
+    QImage image(800, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        m_background->paint(painter);
+    }
+    const auto green = [&image](double x, double y) { return qGreen(image.pixel(int(x), int(y))); };
+    // Deep in the bar's body no glow reaches: the glass alone.
+    const double glass = green(300, surface.bottom() - 5);
+    const double tip = surface.top() + shown.shape.crossHeadroom - shown.shape.crestAmplitude;
+    EXPECT_GT(green(300, tip + 2) - glass, 8) << "on the crest";
+    EXPECT_LE(green(490, surface.top() + shown.shape.crossHeadroom + 2) - glass, 2) << "past the glow's reach";
+    // Just above the crest only the glow's halo shows, in the tint alone.
+    const QRgb halo = image.pixel(300, int(tip) - 3);
+    EXPECT_GT(qAlpha(halo), 5);
+    EXPECT_EQ(qGreen(halo), qAlpha(halo));
+    EXPECT_EQ(qRed(halo) + qBlue(halo), 0);
+    EXPECT_EQ(qAlpha(image.pixel(490, int(surface.top()) + 2)), 0) << "nothing above the bar beside the crest";
+}
+
 TEST_F(CrestBackgroundTest, draws_nothing_without_glass) {
     LiquidGlass::install(nullptr);
     engage();
