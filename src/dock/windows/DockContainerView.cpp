@@ -464,8 +464,8 @@ bool DockContainerView::drawsOpaque() const {
 bool DockContainerView::crestApplies() const {
     const DockSettings& settings = dockSettings();
     // Opaque drawing would blacken the glass, and the window's shape would cut the crest off.
-    return m_dockView->magnificationCoordinator() && settings.dockLiquidCrestEnabled &&
-           settings.enableMagnification && settings.magnificationStyle != MagnificationStyle::bounce &&
+    return m_dockView->magnificationCoordinator() && settings.dockLiquidCrestEnabled && settings.enableMagnification &&
+           settings.magnificationStyle != MagnificationStyle::bounce &&
            settings.dockBackgroundStyle == DockBackgroundStyle::liquidGlass && !drawsOpaque() &&
            LiquidGlass::glass(settings.dockLiquidGlassFlavor, false).has_value();
 }
