@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace quayline {
@@ -140,19 +141,24 @@ QColor AppearanceAdaptiveIconView::symbolicForeground(platform::ColorScheme sche
     return scheme == platform::ColorScheme::dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217);
 }
 
-SharedIconImage AppearanceAdaptiveIconView::displayImage() const {
-    if (!m_image || m_image->isNull() || !isSymbolic(*m_image)) return m_image;
-    const platform::ColorScheme scheme = effectiveColorScheme();
-    if (m_tinted.image && m_tinted.source == m_image.get() && m_tinted.scheme == scheme) return m_tinted.image;
+SharedIconImage AppearanceAdaptiveIconView::forScheme(const SharedIconImage& image, platform::ColorScheme scheme) {
+    if (!image || image->isNull() || !isSymbolic(*image)) return image;
+    // Keyed by the source picture, which an entry keeps alive; emptied whole when full.
+    using Key = std::pair<const IconImage*, platform::ColorScheme>;
+    static std::map<Key, std::pair<SharedIconImage, SharedIconImage>> tinted;
+    const Key key{image.get(), scheme};
+    if (const auto found = tinted.find(key); found != tinted.end()) return found->second.second;
+    if (tinted.size() >= 128) tinted.clear();
     // The shape at the source's own pixels, filled with the foreground; without the scalable source, which
     // would be rendered again in its own colours.
-    QImage shape = m_image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shape = image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(shape.rect(), symbolicForeground(scheme));
     painter.end();
-    m_tinted = {m_image.get(), scheme, std::make_shared<const IconImage>(IconImage{shape, m_image->size})};
-    return m_tinted.image;
+    auto result = std::make_shared<const IconImage>(IconImage{shape, image->size});
+    tinted.emplace(key, std::make_pair(image, result));
+    return result;
 }
 
 QPixmap AppearanceAdaptiveIconView::pixmap(const QSizeF& size, double devicePixelRatio) const {

@@ -1,5 +1,6 @@
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
@@ -237,6 +238,22 @@ TEST_F(SymbolicPictureTest, a_view_in_the_application_scheme_follows_it_and_one_
     appearance().setSystemColorScheme(ColorScheme::light);
     EXPECT_EQ(changes, 2);
     EXPECT_GT(painted(dark).lightness(), 200);
+}
+
+TEST_F(SymbolicPictureTest, a_dock_item_icon_draws_its_symbolic_picture_for_the_scheme_it_is_painted_in) {
+    DockItemIconPresentation presentation;
+    presentation.content = DockItemIconPresentation::Content::image;
+    presentation.image = symbolic();
+    for (const auto [scheme, light] : {std::pair{ColorScheme::dark, true}, std::pair{ColorScheme::light, false}}) {
+        QImage canvas(48, 48, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(QColor(128, 128, 128));
+        QPainter painter(&canvas);
+        DockItemIcon::paint(painter, QRectF(0, 0, 48, 48), presentation, DockItemIcon::CustomIconRenderMode::dockSlot,
+                            scheme);
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(24, 24).lightness() > 200, light);
+        EXPECT_EQ(canvas.pixelColor(24, 24).lightness() < 60, !light);
+    }
 }
 
 TEST_F(SymbolicPictureTest, a_pinned_cell_shows_its_symbolic_picture_again_for_the_new_scheme) {
