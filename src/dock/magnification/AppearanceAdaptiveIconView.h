@@ -71,7 +71,8 @@ public:
     // How many times denser than the device the picture is drawn now: max(1, target / ratio) while magnified.
     double densityFactor(double devicePixelRatio) const;
 
-    // Pictures named "...-symbolic" in the icon theme are drawn in the foreground colour of the scheme.
+    // Pictures named "...-symbolic" in the icon theme are drawn in the foreground colour of the scheme, when they
+    // are one grey (a full-colour picture the theme gave for the name keeps its colours).
     static bool isSymbolic(const IconImage& image);
     static QColor symbolicForeground(platform::ColorScheme scheme);
     // The scheme the picture is drawn for: the applied one, else the application's.

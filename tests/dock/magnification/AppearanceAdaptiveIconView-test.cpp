@@ -165,14 +165,17 @@ protected:
         if (index.open(QIODevice::WriteOnly))
             index.write("[Icon Theme]\nName=adaptive-test\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\n");
         index.close();
-        QImage disc(32, 32, QImage::Format_ARGB32_Premultiplied);
-        disc.fill(Qt::transparent);
-        QPainter painter(&disc);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(QRectF(2, 2, 28, 28));
-        painter.end();
-        disc.save(theme + QStringLiteral("/32x32/apps/shape-symbolic.png"));
+        for (const auto& [name, colour] :
+             {std::pair{"shape-symbolic", QColor(Qt::black)}, std::pair{"coloured-symbolic", QColor(Qt::red)}}) {
+            QImage disc(32, 32, QImage::Format_ARGB32_Premultiplied);
+            disc.fill(Qt::transparent);
+            QPainter painter(&disc);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(QRectF(2, 2, 28, 28));
+            painter.end();
+            disc.save(theme + QStringLiteral("/32x32/apps/%1.png").arg(QLatin1String(name)));
+        }
         savedPaths = QIcon::themeSearchPaths();
         savedTheme = QIcon::themeName();
         QIcon::setThemeSearchPaths({themes.path()});
@@ -184,8 +187,8 @@ protected:
         QIcon::setThemeName(savedTheme);
         DockIconPixmapCache::clear();
     }
-    static SharedIconImage symbolic() {
-        const QIcon icon = QIcon::fromTheme(QStringLiteral("shape-symbolic"));
+    static SharedIconImage symbolic(const QString& name = QStringLiteral("shape-symbolic")) {
+        const QIcon icon = QIcon::fromTheme(name);
         return std::make_shared<const IconImage>(IconImage{icon.pixmap(32).toImage(), QSizeF(32, 32), icon});
     }
     // The middle of the picture as the view paints it in a 48-point square over grey.
@@ -220,6 +223,11 @@ TEST_F(SymbolicPictureTest, a_symbolic_picture_takes_the_foreground_of_the_schem
     const SharedIconImage plain = picture(QSize(32, 32));
     view.setImage(plain);
     EXPECT_EQ(view.displayImage(), plain);
+    // A full-colour picture under a symbolic name (a theme's stand-in) keeps its colours.
+    const SharedIconImage coloured = symbolic(QStringLiteral("coloured-symbolic"));
+    view.setImage(coloured);
+    EXPECT_EQ(view.displayImage(), coloured);
+    EXPECT_GT(painted(view).red(), 200);
 }
 
 TEST_F(SymbolicPictureTest, a_view_in_the_application_scheme_follows_it_and_one_given_its_own_does_not) {
