@@ -2,6 +2,7 @@
 
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIconMemo.h"
+#include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "model/DockProfileManager.h"
 
 #include <QPaintDevice>
@@ -82,13 +83,15 @@ QColor DockItemIcon::secondaryColor(platform::ColorScheme scheme) {
     return scheme == platform::ColorScheme::dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 153);
 }
 
-void DockItemIcon::paintContent(QPainter& painter, const QRectF& rect, const DockItemIconPresentation& presentation) {
+void DockItemIcon::paintContent(QPainter& painter, const QRectF& rect, const DockItemIconPresentation& presentation,
+                                platform::ColorScheme scheme) {
     switch (presentation.content) {
     case DockItemIconPresentation::Content::symbol:
         drawPicture(painter, rect, DockItemIconPresentation::makeImage(presentation), false);
         break;
     case DockItemIconPresentation::Content::image:
-        drawPicture(painter, rect, presentation.image, presentation.customIconPath.has_value());
+        drawPicture(painter, rect, AppearanceAdaptiveIconView::forScheme(presentation.image, scheme),
+                    presentation.customIconPath.has_value());
         break;
     case DockItemIconPresentation::Content::separator:
     case DockItemIconPresentation::Content::spacer:
@@ -104,11 +107,11 @@ void DockItemIcon::paint(QPainter& painter, const QRectF& square, const DockItem
     painter.setRenderHint(QPainter::Antialiasing);
     switch (presentation.content) {
     case DockItemIconPresentation::Content::symbol:
-        paintContent(painter, square, presentation);
+        paintContent(painter, square, presentation, scheme);
         break;
     case DockItemIconPresentation::Content::image: {
         if (!presentation.customIconPath) {
-            paintContent(painter, square, presentation);
+            paintContent(painter, square, presentation, scheme);
             break;
         }
         const double padding = DockItemIconPresentation::customIconPadding(side, presentation.customIconInsetPadding,
@@ -124,7 +127,7 @@ void DockItemIcon::paint(QPainter& painter, const QRectF& square, const DockItem
         scaleAbout(painter, centre, scale);
         // The filled picture is masked to its own square, which scales with it.
         painter.setClipRect(inner, Qt::IntersectClip);
-        drawPicture(painter, inner, presentation.image, true);
+        drawPicture(painter, inner, AppearanceAdaptiveIconView::forScheme(presentation.image, scheme), true);
         break;
     }
     case DockItemIconPresentation::Content::separator: {
@@ -189,7 +192,7 @@ const DockItemIconPresentation& ResolvedDockItemIcon::presentation() const {
 
 void ResolvedDockItemIcon::paint(QPainter& painter) const {
     if (m_inputs.contentOnly) {
-        DockItemIcon::paintContent(painter, bounds(), presentation());
+        DockItemIcon::paintContent(painter, bounds(), presentation(), m_inputs.colorScheme);
         return;
     }
     const double side = m_inputs.size;

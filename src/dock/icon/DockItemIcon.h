@@ -33,9 +33,10 @@ struct DockItemIcon {
     // The presentation in `square` (its side is the icon's side).
     static void paint(QPainter& painter, const QRectF& square, const DockItemIconPresentation& presentation,
                       CustomIconRenderMode mode, platform::ColorScheme scheme);
-    // The bare content, filling `rect`: a picture fitted (filled for a custom icon), nothing for dividers
-    // and gaps.
-    static void paintContent(QPainter& painter, const QRectF& rect, const DockItemIconPresentation& presentation);
+    // The bare content, filling `rect`: a picture fitted (filled for a custom icon) for the scheme, nothing for
+    // dividers and gaps.
+    static void paintContent(QPainter& painter, const QRectF& rect, const DockItemIconPresentation& presentation,
+                             platform::ColorScheme scheme);
     // The picture a bar cell shows: a custom icon composed once with its padding, scale and rounded clip as a
     // dock slot draws it (the same object while its inputs stay), else `picture` when given, else the
     // presentation's own picture. Main thread.

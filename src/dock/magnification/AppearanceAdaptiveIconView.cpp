@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace quayline {
@@ -133,26 +134,46 @@ double AppearanceAdaptiveIconView::densityFactor(double devicePixelRatio) const 
 }
 
 bool AppearanceAdaptiveIconView::isSymbolic(const IconImage& image) {
-    return image.source.name().endsWith(QLatin1String("-symbolic"));
+    if (!image.source.name().endsWith(QLatin1String("-symbolic"))) return false;
+    // A theme without the symbolic picture gives the full-colour one of the shorter name: that keeps its colours.
+    const QImage pixels = image.pixels.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) < 16) continue;
+            if (std::abs(qRed(p) - qGreen(p)) > 24 || std::abs(qGreen(p) - qBlue(p)) > 24) return false;
+        }
+    }
+    return true;
 }
 
 QColor AppearanceAdaptiveIconView::symbolicForeground(platform::ColorScheme scheme) {
     return scheme == platform::ColorScheme::dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217);
 }
 
-SharedIconImage AppearanceAdaptiveIconView::displayImage() const {
-    if (!m_image || m_image->isNull() || !isSymbolic(*m_image)) return m_image;
-    const platform::ColorScheme scheme = effectiveColorScheme();
-    if (m_tinted.image && m_tinted.source == m_image.get() && m_tinted.scheme == scheme) return m_tinted.image;
+SharedIconImage AppearanceAdaptiveIconView::forScheme(const SharedIconImage& image, platform::ColorScheme scheme) {
+    if (!image || image->isNull() || !image->source.name().endsWith(QLatin1String("-symbolic"))) return image;
+    // Keyed by the source picture, which an entry keeps alive; emptied whole when full.
+    using Key = std::pair<const IconImage*, platform::ColorScheme>;
+    static std::map<Key, std::pair<SharedIconImage, SharedIconImage>> tinted;
+    const Key key{image.get(), scheme};
+    if (const auto found = tinted.find(key); found != tinted.end()) return found->second.second;
+    if (tinted.size() >= 128) tinted.clear();
+    if (!isSymbolic(*image)) {
+        tinted.emplace(key, std::make_pair(image, image));
+        return image;
+    }
     // The shape at the source's own pixels, filled with the foreground; without the scalable source, which
     // would be rendered again in its own colours.
-    QImage shape = m_image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shape = image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(shape.rect(), symbolicForeground(scheme));
     painter.end();
-    m_tinted = {m_image.get(), scheme, std::make_shared<const IconImage>(IconImage{shape, m_image->size})};
-    return m_tinted.image;
+    auto result = std::make_shared<const IconImage>(IconImage{shape, image->size});
+    tinted.emplace(key, std::make_pair(image, result));
+    return result;
 }
 
 QPixmap AppearanceAdaptiveIconView::pixmap(const QSizeF& size, double devicePixelRatio) const {

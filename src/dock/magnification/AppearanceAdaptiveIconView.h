@@ -71,14 +71,17 @@ public:
     // How many times denser than the device the picture is drawn now: max(1, target / ratio) while magnified.
     double densityFactor(double devicePixelRatio) const;
 
-    // Pictures named "...-symbolic" in the icon theme are drawn in the foreground colour of the scheme.
+    // Pictures named "...-symbolic" in the icon theme are drawn in the foreground colour of the scheme, when they
+    // are one grey (a full-colour picture the theme gave for the name keeps its colours).
     static bool isSymbolic(const IconImage& image);
     static QColor symbolicForeground(platform::ColorScheme scheme);
     // The scheme the picture is drawn for: the applied one, else the application's.
     platform::ColorScheme effectiveColorScheme() const;
-    // The picture for that scheme: the image itself, or for a symbolic one its shape in the scheme's foreground
-    // (the same object while picture and scheme stay).
-    SharedIconImage displayImage() const;
+    // The picture for a scheme: the image itself, or for a symbolic one its shape in the scheme's foreground
+    // (the same object while picture and scheme stay). Main thread.
+    static SharedIconImage forScheme(const SharedIconImage& image, platform::ColorScheme scheme);
+    // The picture for the scheme the view draws for.
+    SharedIconImage displayImage() const { return forScheme(m_image, effectiveColorScheme()); }
     // The pixels drawn in a frame of `size` on a device of that pixel ratio.
     QPixmap pixmap(const QSizeF& size, double devicePixelRatio) const;
     void paint(QPainter& painter, const QRectF& frame) const;
@@ -113,12 +116,6 @@ private:
     QMetaObject::Connection m_appearanceConnection;
     int m_layouts = 0;
     int m_displays = 0;
-    struct Tinted {
-        const IconImage* source = nullptr;
-        platform::ColorScheme scheme = platform::ColorScheme::light;
-        SharedIconImage image;
-    };
-    mutable Tinted m_tinted;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -1,5 +1,6 @@
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
@@ -164,14 +165,17 @@ protected:
         if (index.open(QIODevice::WriteOnly))
             index.write("[Icon Theme]\nName=adaptive-test\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\n");
         index.close();
-        QImage disc(32, 32, QImage::Format_ARGB32_Premultiplied);
-        disc.fill(Qt::transparent);
-        QPainter painter(&disc);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(QRectF(2, 2, 28, 28));
-        painter.end();
-        disc.save(theme + QStringLiteral("/32x32/apps/shape-symbolic.png"));
+        for (const auto& [name, colour] :
+             {std::pair{"shape-symbolic", QColor(Qt::black)}, std::pair{"coloured-symbolic", QColor(Qt::red)}}) {
+            QImage disc(32, 32, QImage::Format_ARGB32_Premultiplied);
+            disc.fill(Qt::transparent);
+            QPainter painter(&disc);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(QRectF(2, 2, 28, 28));
+            painter.end();
+            disc.save(theme + QStringLiteral("/32x32/apps/%1.png").arg(QLatin1String(name)));
+        }
         savedPaths = QIcon::themeSearchPaths();
         savedTheme = QIcon::themeName();
         QIcon::setThemeSearchPaths({themes.path()});
@@ -183,8 +187,8 @@ protected:
         QIcon::setThemeName(savedTheme);
         DockIconPixmapCache::clear();
     }
-    static SharedIconImage symbolic() {
-        const QIcon icon = QIcon::fromTheme(QStringLiteral("shape-symbolic"));
+    static SharedIconImage symbolic(const QString& name = QStringLiteral("shape-symbolic")) {
+        const QIcon icon = QIcon::fromTheme(name);
         return std::make_shared<const IconImage>(IconImage{icon.pixmap(32).toImage(), QSizeF(32, 32), icon});
     }
     // The middle of the picture as the view paints it in a 48-point square over grey.
@@ -219,6 +223,11 @@ TEST_F(SymbolicPictureTest, a_symbolic_picture_takes_the_foreground_of_the_schem
     const SharedIconImage plain = picture(QSize(32, 32));
     view.setImage(plain);
     EXPECT_EQ(view.displayImage(), plain);
+    // A full-colour picture under a symbolic name (a theme's stand-in) keeps its colours.
+    const SharedIconImage coloured = symbolic(QStringLiteral("coloured-symbolic"));
+    view.setImage(coloured);
+    EXPECT_EQ(view.displayImage(), coloured);
+    EXPECT_GT(painted(view).red(), 200);
 }
 
 TEST_F(SymbolicPictureTest, a_view_in_the_application_scheme_follows_it_and_one_given_its_own_does_not) {
@@ -237,6 +246,22 @@ TEST_F(SymbolicPictureTest, a_view_in_the_application_scheme_follows_it_and_one_
     appearance().setSystemColorScheme(ColorScheme::light);
     EXPECT_EQ(changes, 2);
     EXPECT_GT(painted(dark).lightness(), 200);
+}
+
+TEST_F(SymbolicPictureTest, a_dock_item_icon_draws_its_symbolic_picture_for_the_scheme_it_is_painted_in) {
+    DockItemIconPresentation presentation;
+    presentation.content = DockItemIconPresentation::Content::image;
+    presentation.image = symbolic();
+    for (const auto [scheme, light] : {std::pair{ColorScheme::dark, true}, std::pair{ColorScheme::light, false}}) {
+        QImage canvas(48, 48, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(QColor(128, 128, 128));
+        QPainter painter(&canvas);
+        DockItemIcon::paint(painter, QRectF(0, 0, 48, 48), presentation, DockItemIcon::CustomIconRenderMode::dockSlot,
+                            scheme);
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(24, 24).lightness() > 200, light);
+        EXPECT_EQ(canvas.pixelColor(24, 24).lightness() < 60, !light);
+    }
 }
 
 TEST_F(SymbolicPictureTest, a_pinned_cell_shows_its_symbolic_picture_again_for_the_new_scheme) {
