@@ -503,6 +503,7 @@ void AppStateIconView::setInputs(Inputs inputs) {
                                  [this] { refreshIcon(); });
     }
     syncReaders();
+    updateGlowTint();
     m_previewRequest->watchNavigation();
     DockIcon::Inputs in = iconInputs();
     syncActionsPanel(in);
@@ -530,7 +531,25 @@ void AppStateIconView::setNoWindowsTooltip(bool noWindows) {
     refreshIcon();
 }
 
+void AppStateIconView::updateGlowTint() {
+    MagnificationCoordinator* coordinator = m_inputs.magnificationCoordinator;
+    const QString id = iconID();
+    if (coordinator != m_glowTintCoordinator || id != m_glowTintID) removeGlowTint();
+    if (!coordinator) return;
+    const QList<QColor>& tints = m_inputs.state.cardTintColors;
+    coordinator->iconGlowTints().setTint(id, tints.isEmpty() ? std::nullopt : std::optional<QColor>(tints.first()));
+    m_glowTintCoordinator = coordinator;
+    m_glowTintID = id;
+}
+
+void AppStateIconView::removeGlowTint() {
+    if (m_glowTintCoordinator) m_glowTintCoordinator->iconGlowTints().setTint(m_glowTintID, std::nullopt);
+    m_glowTintCoordinator = nullptr;
+    m_glowTintID.clear();
+}
+
 void AppStateIconView::tearDown() {
+    removeGlowTint();
     m_optimisticLaunch->end();
     m_hoverGestures->tearDown();
     m_previewRequest->cancelFetches();

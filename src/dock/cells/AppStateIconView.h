@@ -146,6 +146,9 @@ private:
     void syncReaders();
     void refreshIcon();
     void syncActionsPanel(const DockIcon::Inputs& icon);
+    // The bar's glow colour for this icon: the first card tint colour, none without one.
+    void updateGlowTint();
+    void removeGlowTint();
     void beginOptimisticLaunch();
     void openApp(const DockAppState& state);
     void hideOwnPanel() const;
@@ -154,6 +157,9 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     std::unique_ptr<AppearanceAdaptiveIconView> m_picture;
+    // Where the glow tint was written, so that it is removed from there when the icon or its bar changes.
+    QPointer<MagnificationCoordinator> m_glowTintCoordinator;
+    QString m_glowTintID;
     DockIcon* m_icon = nullptr;
 
     std::unique_ptr<IconGestureActions> m_gestureActions;

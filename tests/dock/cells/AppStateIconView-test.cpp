@@ -257,6 +257,31 @@ TEST_F(AppCellTest, icon_ids_carry_the_scope_and_the_pinned_index_or_the_id_agai
     EXPECT_EQ(cell.iconID(), "footer-running-" + shelf.state.id + u'-' + shelf.state.id);
 }
 
+TEST_F(AppCellTest, the_bars_glow_tint_is_the_first_card_tint_while_the_icon_is_shown) {
+    MagnificationCoordinator magnification{desktop.platform()};
+    AppStateIconView& cell = place(pinned("org.example.Notes"), 3);
+    AppStateIconView::Inputs in = cell.inputs();
+    in.magnificationCoordinator = &magnification;
+    in.state.cardTintColors = {QColor(Qt::red), QColor(Qt::blue)};
+    cell.setInputs(in);
+    const QString first = cell.iconID();
+    EXPECT_EQ(magnification.iconGlowTints().tint(first), QColor(Qt::red));
+
+    // Moving to another place writes under the new id only; losing the tints removes it.
+    in.pinnedIndex = 4;
+    cell.setInputs(in);
+    EXPECT_FALSE(magnification.iconGlowTints().tint(first));
+    EXPECT_EQ(magnification.iconGlowTints().tint(cell.iconID()), QColor(Qt::red));
+    in.state.cardTintColors.clear();
+    cell.setInputs(in);
+    EXPECT_EQ(magnification.iconGlowTints().count(), 0);
+
+    in.state.cardTintColors = {QColor(Qt::green)};
+    cell.setInputs(in);
+    root.clearChildren();
+    EXPECT_EQ(magnification.iconGlowTints().count(), 0) << "a cell that goes takes its tint along";
+}
+
 TEST_F(AppCellTest, a_click_on_a_pinned_app_that_is_not_running_shows_launching_at_once_and_launches_it) {
     const QString bundle = QStringLiteral("org.example.Notes");
     desktop.workspace().addInstalledApp({.bundleIdentifier = bundle, .name = QStringLiteral("Notes")});
