@@ -7,6 +7,7 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/AppGroupActionsPanel.h"
+#include "dock/cells/AppGroupBadgeReader.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/icon/DockIconPixmapCache.h"
@@ -15,7 +16,6 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "platform/BadgeSource.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -48,26 +48,6 @@ public:
 private:
     AppGroupIcon& m_cell;
 };
-
-// ---- the group badge ----
-
-GroupBadgeSnapshot readGroupBadge(const platform::Platform& platform, const QStringList& bundleIdentifiers,
-                                  bool enableNotificationBadges) {
-    GroupBadgeSnapshot snapshot;
-    if (!enableNotificationBadges) return snapshot;
-    QSet<QString> seen;
-    qint64 total = 0;
-    for (const QString& id : bundleIdentifiers) {
-        if (id.isEmpty() || seen.contains(id)) continue;
-        seen.insert(id);
-        const auto badge = platform.badgeSource().badge(id);
-        if (!badge || !platform.badgeSource().badgeLabel(id)) continue; // a progress alone shows no badge
-        snapshot.hasBadge = true;
-        if (badge->count && *badge->count >= 1) total += *badge->count;
-    }
-    if (total >= 1) snapshot.notificationCount = total;
-    return snapshot;
-}
 
 // ---- the mini-icon grid ----
 
@@ -119,11 +99,6 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
         std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, m_inputs.environment.panels);
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
-    QObject::connect(&m_platform.badgeSource(), &platform::BadgeSource::badgeChanged, &m_connections, [this] {
-        const GroupBadgeSnapshot before = m_badge;
-        readBadge();
-        if (m_badge != before) refreshIcon();
-    });
     setInputs(m_inputs);
 }
 
@@ -317,11 +292,20 @@ void AppGroupIcon::watchSources() {
 }
 
 void AppGroupIcon::readBadge() {
-    QStringList identifiers;
+    AppGroupBadgeReader::Inputs badge;
     for (const DockItem& member : m_inputs.items)
-        if (member.kind == DockItem::Kind::app && !member.bundleIdentifier.isEmpty())
-            identifiers.append(member.bundleIdentifier);
-    m_badge = readGroupBadge(m_platform, identifiers, settings().enableNotificationBadges);
+        if (member.kind == DockItem::Kind::app) badge.bundleIdentifiers.append(member.bundleIdentifier);
+    badge.enableNotificationBadges = settings().enableNotificationBadges;
+    m_building = true;
+    if (m_badgeReader)
+        m_badgeReader->setInputs(facade(), std::move(badge));
+    else
+        m_badgeReader =
+            std::make_unique<AppGroupBadgeReader>(facade(), std::move(badge), [this](const GroupBadgeSnapshot& value) {
+                m_badge = value;
+                if (!m_building) refreshIcon();
+            });
+    m_building = false;
 }
 
 void AppGroupIcon::readFocusedMember() {

@@ -2,6 +2,10 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
+#include "dock/cells/FrontmostAppReader.h"
+#include "dock/cells/LaunchingAppReader.h"
+#include "dock/cells/OptimisticLaunchGate.h"
+#include "dock/cells/WindowStateReader.h"
 #include "dock/icon/DockIcon.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
@@ -38,23 +42,12 @@ class MagnificationCoordinator;
 class PanelCoordinator;
 class QuaylineService;
 
-// The count, minimized look and badge of a member app's windows.
-struct MemberWindowState {
-    qint64 count = 0;
-    bool allMinimized = false;
-    bool hasNotificationBadge = false;
-    std::optional<qint64> notificationCount;
-
-    bool operator==(const MemberWindowState&) const = default;
-};
-
 // One member app inside a group's fan-out: a compact dock icon with its state, window count and badge. A click
 // runs the fan-out's action (showing launching at once while the app is not yet running), a middle click the
 // configured gesture, a right click the app's actions with "Remove from Group". Hovering publishes the member's
 // name to the group's title and warms the app's menus.
 class AppGroupMemberDockIconCell final : public DockNode {
 public:
-    static constexpr double optimisticLaunchTimeout = 10; // seconds
     static constexpr double longPressDelay = 0.45;        // seconds
     static constexpr double hoverIntentEntryDelay = 0.16; // seconds, with a hover-intent coordinator
 
@@ -101,8 +94,8 @@ public:
     void setInputs(Inputs inputs);
     DockIcon* icon() const { return m_icon; }
     DockIcon::Kind iconState() const;
-    const MemberWindowState& windowSnapshot() const { return m_windowSnapshot; }
-    bool isOptimisticallyLaunching() const { return m_optimisticLaunch.has_value(); }
+    const WindowStateSnapshot& windowSnapshot() const { return m_windowSnapshot; }
+    bool isOptimisticallyLaunching() const { return m_optimisticLaunch->isLaunching(); }
     bool isHovered() const { return m_isHovered; }
     // The actions panel, when there is a keyboard input router.
     AppIconActionsPanelModifier* actionsPanel() const;
@@ -112,9 +105,8 @@ public:
 private:
     DockIcon::Inputs iconInputs();
     void refresh();
-    void watchFacade();
-    void readState();
-    void endOptimisticLaunch();
+    // Points the readers at the current app and facade.
+    void syncReaders();
     void activateHover();
     void deactivateHover();
     void placeIcon();
@@ -128,10 +120,12 @@ private:
     bool m_isFocused = false;
     bool m_isLaunching = false;
     bool m_isHovered = false;
-    MemberWindowState m_windowSnapshot;
-    std::optional<platform::Scheduler::Token> m_optimisticLaunch;
-    QPointer<paneforge::Paneforge> m_watchedFacade;
-    QPointer<paneforge::AppWindowState> m_watchedWindows;
+    bool m_building = false;
+    WindowStateSnapshot m_windowSnapshot;
+    std::unique_ptr<OptimisticLaunchGate> m_optimisticLaunch;
+    std::unique_ptr<WindowStateReader> m_windowReader;
+    std::unique_ptr<FrontmostAppReader> m_frontmostReader;
+    std::unique_ptr<LaunchingAppReader> m_launchingReader;
     QObject m_connections; // last: its connections go before the rest of the cell
 };
 

@@ -17,11 +17,13 @@
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
+#include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
@@ -248,12 +250,19 @@ TEST_F(AppGroupTest, a_custom_group_icon_draws_no_card_is_inset_and_has_no_conte
     EXPECT_EQ(plain.icon()->inputs().indicatorStyle, RunningAppIndicatorStyle::card);
 }
 
+// Badges pushed by the apps (no system Dock to read tiles from) reach the group through the window package as
+// they change: nothing polls for them.
 TEST_F(AppGroupTest, the_badge_is_the_sum_of_the_member_counts_while_badges_are_on) {
     const DockItem group = DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"),
                                               {app("a"), app("b"), app("c"), app("a"), DockItem::folder("/tmp", "t")});
+    desktop.systemDock().setAvailable(false);
+    paneforge::Paneforge facade(desktop.platform());
+    facade.startBadgePolling();
+    EXPECT_FALSE(facade.isBadgePolling());
     settings.enableNotificationBadges = true;
     AppGroupIcon::Inputs in = inputsFor(group);
     in.settings = std::make_shared<const DockSettings>(settings);
+    in.paneforge = &facade;
     AppGroupIcon cell(desktop.platform(), in);
     EXPECT_EQ(cell.badgeSnapshot(), GroupBadgeSnapshot{});
 
