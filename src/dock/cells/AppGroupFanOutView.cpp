@@ -185,7 +185,8 @@ AppGroupFanOutView::AppGroupFanOutView(platform::Platform& platform, Inputs inpu
 
     if (paneforge::Paneforge* pf = facade()) {
         // The title follows the frontmost member while no member is hovered.
-        connect(pf, &paneforge::Paneforge::frontmostApplicationChanged, m_title, qOverload<>(&QWidget::update));
+        connect(pf, &paneforge::Paneforge::frontmostApplicationChanged, m_title,
+                &AppGroupHoverTitle::shownMemberMayHaveChanged);
         connect(pf, &paneforge::Paneforge::trackedApplicationsChanged, this, [this] { rebuild(); });
     }
     rebuild();

@@ -14,6 +14,7 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/cells/DrawerActionRow.h"
+#include "dock/magnification/DockHoverStatusLabel.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
@@ -532,10 +533,30 @@ TEST_F(AppGroupTest, the_title_names_the_hovered_member_and_clears_it_after_a_mo
     EXPECT_FALSE(fanOut->title()->value());
     EXPECT_FALSE(fanOut->title()->isActive());
 
+    AppGroupHoverTitle* title = fanOut->title();
+    EXPECT_EQ(title->activeProgress(), 0);
     AppGroupMemberDockIconCell* b = fanOut->memberCell(group.items[1].id());
     b->icon()->handleHover(true);
     desktop.settle();
-    EXPECT_EQ(fanOut->title()->value(), "b");
+    EXPECT_EQ(title->value(), "b");
+    // It is the dock's status label: the group's name, the member's name, the value's space kept, and a dot
+    // that springs to its active look on the frame clock.
+    const DockHoverStatusLabel label = title->label();
+    EXPECT_EQ(label.title, "Tools");
+    EXPECT_EQ(label.value, "b");
+    EXPECT_TRUE(label.isActive && label.reservesValueSpace);
+    EXPECT_FALSE(label.placeholder);
+    EXPECT_TRUE(title->isAnimating());
+    desktop.advance(1s);
+    EXPECT_FALSE(title->isAnimating());
+    EXPECT_DOUBLE_EQ(title->activeProgress(), 1);
+    QImage image(title->width(), int(DockHoverStatusLabel::height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    title->render(&image);
+    // The dot leads the line at the left edge, in the accent.
+    const QColor dot = image.pixelColor(int(DockHoverStatusLabel::dotSize / 2), image.height() / 2);
+    EXPECT_GT(dot.alpha(), 200);
+    EXPECT_GT(dot.blue(), dot.red());
     b->icon()->handleHover(false);
     desktop.advance(100ms);
     EXPECT_EQ(fanOut->title()->value(), "b") << "the name outlasts a short gap";
