@@ -12,6 +12,7 @@
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -389,20 +390,17 @@ void AppGroupIcon::showFanOut() {
     in.panels = m_inputs.environment.panels;
 
     const std::weak_ptr<int> alive = m_alive;
-    PanelCoordinator::DismissalContainerRequest request;
-    request.id = id;
-    request.anchorPosition = m_inputs.dockPosition;
-    request.screen = *m_inputs.panelScreen;
-    request.anchorRect = *anchor;
-    request.crossAxisClampInset = 0;
-    request.expansionController = m_inputs.expansionController;
-    request.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    request.keepsMagnificationLive = s.keepMagnificationWithPanels;
-    request.isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; };
-    request.retainOriginalFrame = false;
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = id,
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = s.keepMagnificationWithPanels,
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; }});
     request.showsBackground = true;
     request.allowsScrolling = true;
-    request.onDismiss = [] {};
     request.content = new AppGroupFanOutView(m_platform, std::move(in));
     host->showInDismissalContainer(std::move(request));
 }
