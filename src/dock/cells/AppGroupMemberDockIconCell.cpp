@@ -21,7 +21,7 @@ QString AppGroupMemberDockIconCell::cellIdentifier(const QString& groupID, const
 }
 
 AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platform, Inputs inputs)
-    : DockNode(cellIdentifier(inputs.groupID, inputs.state.id))
+    : DockNode(cellIdentifier(inputs.groupID, inputs.app.state.id))
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
@@ -47,7 +47,7 @@ AppGroupMemberDockIconCell::~AppGroupMemberDockIconCell() {
 }
 
 paneforge::Paneforge* AppGroupMemberDockIconCell::facade() const {
-    return m_inputs.paneforge ? m_inputs.paneforge : paneforge::Paneforge::shared();
+    return m_inputs.app.paneforge ? m_inputs.app.paneforge : paneforge::Paneforge::shared();
 }
 
 AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
@@ -55,19 +55,19 @@ AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
 }
 
 void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
-    const bool wasRunning = m_inputs.state.runningApp.has_value();
+    const bool wasRunning = m_inputs.app.state.runningApp.has_value();
     m_inputs = std::move(inputs);
-    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.state.id));
-    if (!wasRunning && m_inputs.state.runningApp) m_optimisticLaunch->end();
+    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.app.state.id));
+    if (!wasRunning && m_inputs.app.state.runningApp) m_optimisticLaunch->end();
 
     std::unique_ptr<AppIconActionsPanelModifier> panel;
-    if (m_inputs.keyboardInputRouter) {
+    if (m_inputs.app.keyboardInputRouter) {
         AppIconActionsPanelModifier::Inputs in;
-        in.state = m_inputs.state;
-        in.dockConfig = m_inputs.dockConfig;
-        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
-        in.quaylineService = m_inputs.quaylineService;
-        in.profileId = m_inputs.profileId;
+        in.state = m_inputs.app.state;
+        in.dockConfig = m_inputs.app.dockConfig;
+        in.keyboardInputRouter = m_inputs.app.keyboardInputRouter;
+        in.quaylineService = m_inputs.app.quaylineService;
+        in.profileId = m_inputs.app.profileId;
         if (m_inputs.allowsRemoveFromGroupAction) {
             AppIconContextAction remove;
             remove.id = QStringLiteral("removeFromGroup");
@@ -88,42 +88,39 @@ void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
 }
 
 void AppGroupMemberDockIconCell::syncReaders() {
-    paneforge::Paneforge* pf = facade();
-    const DockAppState& state = m_inputs.state;
+    const DockAppState& state = m_inputs.app.state;
     // Member badges are always read: the group's setting decides only the group icon's sum.
     WindowStateReader::Inputs windows{.pid = state.pid,
                                       .bundleIdentifier = state.bundleIdentifier,
                                       .enableNotificationBadges = true,
                                       .tracksFrontWindow = false,
                                       .boundWindowID = std::nullopt};
-    FrontmostAppReader::Inputs frontmost{.appKey = state.key, .pids = {}};
-    if (state.pid) frontmost.pids.insert(*state.pid);
     // The readers write while the cell is set up without refreshing the icon that is being set up.
     m_building = true;
-    if (!m_windowReader) {
-        m_windowReader = std::make_unique<WindowStateReader>(pf, windows, [this](const WindowStateSnapshot& value) {
-            m_windowSnapshot = value;
-            if (!m_building) refresh();
-        });
-        m_frontmostReader = std::make_unique<FrontmostAppReader>(m_platform, pf, frontmost, [this](bool focused) {
-            m_isFocused = focused;
-            if (!m_building) refresh();
-        });
-        m_launchingReader = std::make_unique<LaunchingAppReader>(m_platform, pf, state.key, [this](bool launching) {
-            m_isLaunching = launching;
-            if (launching) m_optimisticLaunch->end();
-            if (!m_building) refresh();
-        });
-    } else {
-        m_windowReader->setInputs(pf, windows);
-        m_frontmostReader->setInputs(pf, frontmost);
-        m_launchingReader->setInputs(pf, state.key);
-    }
+    if (!m_readers)
+        m_readers = std::make_unique<AppStateReaders>(
+            m_platform, AppStateReaders::Bindings{.windows =
+                                                      [this](const WindowStateSnapshot& value) {
+                                                          m_windowSnapshot = value;
+                                                          if (!m_building) refresh();
+                                                      },
+                                                  .isFocused =
+                                                      [this](bool focused) {
+                                                          m_isFocused = focused;
+                                                          if (!m_building) refresh();
+                                                      },
+                                                  .isLaunching =
+                                                      [this](bool launching) {
+                                                          m_isLaunching = launching;
+                                                          if (launching) m_optimisticLaunch->end();
+                                                          if (!m_building) refresh();
+                                                      }});
+    m_readers->sync(facade(), state, windows);
     m_building = false;
 }
 
 DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
-    const bool running = m_inputs.state.runningApp.has_value();
+    const bool running = m_inputs.app.state.runningApp.has_value();
     if (!m_isFocused && !running) {
         if (m_isLaunching || m_optimisticLaunch->isLaunching()) return DockIcon::Kind::launching;
     }
@@ -132,7 +129,7 @@ DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
 }
 
 DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
-    const DockAppState& state = m_inputs.state;
+    const DockAppState& state = m_inputs.app.state;
     const bool custom = state.iconPresentation.customIconPath.has_value();
     DockIcon::Inputs in;
     in.id = identifier();
@@ -151,9 +148,9 @@ DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
     in.onHoverActivated = [this] { activateHover(); };
     in.onHoverDeactivated = [this] { deactivateHover(); };
     in.icon.image = state.icon ? state.icon : DockItemIconPresentation::makeImage(state.iconPresentation);
-    in.iconSize = m_inputs.iconSize;
-    in.adornmentTextSize = m_inputs.adornmentTextSize;
-    in.dockPosition = m_inputs.dockPosition;
+    in.iconSize = m_inputs.app.iconSize;
+    in.adornmentTextSize = m_inputs.app.adornmentTextSize;
+    in.dockPosition = m_inputs.app.dockPosition;
     in.indicatorStyle = m_inputs.indicatorStyle;
     in.enableMagnification = false;
     in.magnificationScale = 1;
@@ -197,7 +194,7 @@ void AppGroupMemberDockIconCell::placeIcon() {
     double x = (cell.width() - icon.width()) / 2;
     double y = (cell.height() - icon.height()) / 2;
     // Towards the side away from the dock's edge, as the panel opens.
-    switch (m_inputs.dockPosition) {
+    switch (m_inputs.app.dockPosition) {
     case DockPosition::bottom:
         y = 0;
         break;
@@ -215,14 +212,14 @@ void AppGroupMemberDockIconCell::placeIcon() {
 }
 
 void AppGroupMemberDockIconCell::handleTap() {
-    if (!m_inputs.state.runningApp) m_optimisticLaunch->begin();
+    if (!m_inputs.app.state.runningApp) m_optimisticLaunch->begin();
     if (m_inputs.onAction) m_inputs.onAction();
 }
 
 void AppGroupMemberDockIconCell::activateHover() {
     m_isHovered = true;
     if (m_inputs.hoverState) m_inputs.hoverState->show(m_inputs.item.id(), m_inputs.item.displayName());
-    if (QuaylineService* service = m_inputs.quaylineService) service->nativeDockMenu().prefetch(m_inputs.state);
+    if (QuaylineService* service = m_inputs.app.quaylineService) service->nativeDockMenu().prefetch(m_inputs.app.state);
 }
 
 void AppGroupMemberDockIconCell::deactivateHover() {

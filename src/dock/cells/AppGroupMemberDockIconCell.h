@@ -2,10 +2,9 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
-#include "dock/cells/FrontmostAppReader.h"
-#include "dock/cells/LaunchingAppReader.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/cells/AppStateReaders.h"
 #include "dock/cells/OptimisticLaunchGate.h"
-#include "dock/cells/WindowStateReader.h"
 #include "dock/icon/DockIcon.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
@@ -52,24 +51,20 @@ public:
     static constexpr double hoverIntentEntryDelay = 0.16; // seconds, with a hover-intent coordinator
 
     struct Inputs {
+        // What the member shares with an app cell: its state, icon and text sizes, the dock's edge, the profile
+        // and configuration, and the services it reads (the window package, the window service, keyboard
+        // input). The rest of an app cell's inputs are not read here.
+        AppStateIconView::Inputs app;
         DockItem item;
         QString groupID;
-        DockAppState state;
-        double iconSize = 40;
-        double adornmentTextSize = 12;
         double cellWidth = 40;
         double cellHeight = 40;
-        DockPosition dockPosition = DockPosition::bottom;
         RunningAppIndicatorStyle indicatorStyle = RunningAppIndicatorStyle::dot;
         double iconInsetPadding = 0;
         bool enhancedRunningIndicators = false;
         bool showSingleWindowDot = false;
         bool focusedAppHandleBar = false;
         double cardBackgroundOpacity = 1;
-        DockConfiguration dockConfig;
-        QuaylineService* quaylineService = nullptr;
-        KeyboardInputRouter* keyboardInputRouter = nullptr;
-        QString profileId;
         DockHoverStatusState* hoverState = nullptr;
         MagnificationCoordinator* hoverIntentCoordinator = nullptr;
         IconGestureAction middleClickAction = IconGestureAction::none;
@@ -78,8 +73,6 @@ public:
         std::optional<AppIconActionsPanelPresentation> actionsPanelPresentation;
         std::function<void()> onAction;
         std::function<void()> onRemoveFromGroup;
-        // Where windows, launches and the frontmost app are read; the shared facade when null.
-        paneforge::Paneforge* paneforge = nullptr;
         // The panel host of the actions panel; the shared one when null.
         PanelCoordinator* panels = nullptr;
     };
@@ -123,9 +116,7 @@ private:
     bool m_building = false;
     WindowStateSnapshot m_windowSnapshot;
     std::unique_ptr<OptimisticLaunchGate> m_optimisticLaunch;
-    std::unique_ptr<WindowStateReader> m_windowReader;
-    std::unique_ptr<FrontmostAppReader> m_frontmostReader;
-    std::unique_ptr<LaunchingAppReader> m_launchingReader;
+    std::unique_ptr<AppStateReaders> m_readers;
     QObject m_connections; // last: its connections go before the rest of the cell
 };
 
