@@ -185,7 +185,8 @@ AppGroupFanOutView::AppGroupFanOutView(platform::Platform& platform, Inputs inpu
 
     if (paneforge::Paneforge* pf = facade()) {
         // The title follows the frontmost member while no member is hovered.
-        connect(pf, &paneforge::Paneforge::frontmostApplicationChanged, m_title, qOverload<>(&QWidget::update));
+        connect(pf, &paneforge::Paneforge::frontmostApplicationChanged, m_title,
+                &AppGroupHoverTitle::shownMemberMayHaveChanged);
         connect(pf, &paneforge::Paneforge::trackedApplicationsChanged, this, [this] { rebuild(); });
     }
     rebuild();
@@ -276,22 +277,22 @@ void AppGroupFanOutView::rebuild() {
         AppGroupMemberDockIconCell::Inputs in;
         in.item = member;
         in.groupID = m_inputs.groupItem.id();
-        in.state = memberState(member);
-        in.iconSize = iconSize;
-        in.adornmentTextSize = m_inputs.adornmentTextSize;
+        in.app.state = memberState(member);
+        in.app.iconSize = iconSize;
+        in.app.adornmentTextSize = m_inputs.adornmentTextSize;
         in.cellWidth = width;
         in.cellHeight = height;
-        in.dockPosition = m_inputs.dockPosition;
+        in.app.dockPosition = m_inputs.dockPosition;
         in.indicatorStyle = m_inputs.indicatorStyle;
         in.iconInsetPadding = m_inputs.iconInsetPadding;
         in.enhancedRunningIndicators = m_inputs.enhancedRunningIndicators;
         in.showSingleWindowDot = m_inputs.showSingleWindowDot;
         in.focusedAppHandleBar = m_inputs.focusedAppHandleBar;
         in.cardBackgroundOpacity = m_inputs.cardBackgroundOpacity;
-        in.dockConfig = m_inputs.dockConfig;
-        in.quaylineService = m_inputs.quaylineService;
-        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
-        in.profileId = m_inputs.profileId;
+        in.app.dockConfig = m_inputs.dockConfig;
+        in.app.quaylineService = m_inputs.quaylineService;
+        in.app.keyboardInputRouter = m_inputs.keyboardInputRouter;
+        in.app.profileId = m_inputs.profileId;
         in.hoverState = m_hoverState;
         in.middleClickAction = m_inputs.middleClickAction;
         in.showsTooltip = true;
@@ -304,7 +305,7 @@ void AppGroupFanOutView::rebuild() {
             self->removeFromGroup(member);
             HapticFeedback::performLevelChange();
         };
-        in.paneforge = m_inputs.paneforge;
+        in.app.paneforge = m_inputs.paneforge;
         in.panels = m_inputs.panels;
         if (keptMember) {
             keptMember->setInputs(std::move(in));

@@ -1,38 +1,70 @@
 #include "dock/cells/AppGroupHoverTitle.h"
 
 #include "core/DominantColors.h"
-#include "dock/DockAccentColor.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/DockItemIconMetrics.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
+#include "platform/Platform.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quayline {
-
-namespace {
-constexpr double dotSide = 6;
-constexpr double dotGap = 5;
-} // namespace
 
 AppGroupHoverTitle::AppGroupHoverTitle(platform::Platform& platform, Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_ticker(platform, [this] {
+        update();
+        return m_active.isMoving(now());
+    }) {
     setAttribute(Qt::WA_TranslucentBackground);
-    if (m_inputs.hoverState)
+    // The label takes the width it is given; its value's space is kept.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(DockHoverStatusLabel::height));
+    // The title appears in its look of the moment, without a spring.
+    m_active.setActive(isActive(), now(), DockAnimationSpeed::dropThreshold);
+    if (m_inputs.hoverState) {
+        connect(m_inputs.hoverState, &DockHoverStatusState::itemIDChanged, this,
+                [this] { shownMemberMayHaveChanged(); });
         connect(m_inputs.hoverState, &DockHoverStatusState::itemNameChanged, this, qOverload<>(&QWidget::update));
+    }
+}
+
+double AppGroupHoverTitle::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
 }
 
 void AppGroupHoverTitle::setItems(std::vector<DockItem> items) {
     m_inputs.items = std::move(items);
+    shownMemberMayHaveChanged();
+}
+
+void AppGroupHoverTitle::shownMemberMayHaveChanged() {
+    m_active.setActive(isActive(), now(), DockAnimationSpeed::current());
+    if (m_active.isMoving(now())) m_ticker.start();
     update();
+}
+
+double AppGroupHoverTitle::activeProgress() const {
+    return m_active.progress(now());
+}
+
+DockHoverStatusLabel AppGroupHoverTitle::label() const {
+    const std::optional<DockItem> member = shownMember();
+    DockHoverStatusLabel label;
+    label.title = m_inputs.groupName;
+    if (member) label.value = member->displayName();
+    label.placeholder = std::nullopt;
+    label.isActive = member.has_value();
+    label.reservesValueSpace = true;
+    label.valueColors = valueColors(member);
+    return label;
 }
 
 std::optional<DockItem> AppGroupHoverTitle::shownMember() const {
@@ -75,68 +107,13 @@ QList<QColor> AppGroupHoverTitle::valueColors(const std::optional<DockItem>& mem
     return colors;
 }
 
-QFont AppGroupHoverTitle::titleFont() const {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-QFont AppGroupHoverTitle::valueFont() const {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(12);
-    return font;
-}
-
 QSize AppGroupHoverTitle::sizeHint() const {
-    const double height = QFontMetricsF(titleFont()).height() + QFontMetricsF(valueFont()).height() + 2;
-    return QSize(120, int(std::ceil(height)));
+    return QSize(120, int(DockHoverStatusLabel::height));
 }
 
 void AppGroupHoverTitle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette palette = QGuiApplication::palette();
-    const std::optional<DockItem> member = shownMember();
-    const bool active = member.has_value();
-
-    const QFontMetricsF titleMetrics(titleFont());
-    const QString title = titleMetrics.elidedText(m_inputs.groupName, Qt::ElideRight, width() - dotSide - dotGap);
-    const double titleWidth = titleMetrics.horizontalAdvance(title);
-    const double lineWidth = dotSide + dotGap + titleWidth;
-    const double left = (width() - lineWidth) / 2;
-    const double titleHeight = titleMetrics.height();
-
-    // The dot: the accent while a member is shown, else a dimmed secondary, a little smaller.
-    QColor dot = active ? dockAccentColor(palette) : palette.color(QPalette::PlaceholderText);
-    if (!active) dot.setAlphaF(0.55f);
-    const double side = dotSide * (active ? 1.0 : 0.82);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(dot);
-    painter.drawEllipse(QRectF(left + (dotSide - side) / 2, (titleHeight - side) / 2, side, side));
-
-    painter.setFont(titleFont());
-    painter.setPen(palette.color(QPalette::WindowText));
-    painter.drawText(QRectF(left + dotSide + dotGap, 0, titleWidth + 1, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     title);
-
-    if (!active) return;
-    const QFontMetricsF valueMetrics(valueFont());
-    const QString value = valueMetrics.elidedText(member->displayName(), Qt::ElideRight, width());
-    const QRectF valueRect(0, titleHeight + 2, width(), valueMetrics.height());
-    const QList<QColor> colors = valueColors(member);
-    QPen pen(palette.color(QPalette::WindowText));
-    if (colors.size() == 1) pen.setColor(colors.first());
-    if (colors.size() > 1) {
-        const double textWidth = valueMetrics.horizontalAdvance(value);
-        QLinearGradient gradient(QPointF((width() - textWidth) / 2, 0), QPointF((width() + textWidth) / 2, 0));
-        for (int i = 0; i < colors.size(); ++i)
-            gradient.setColorAt(double(i) / (colors.size() - 1), colors[i]);
-        pen.setBrush(gradient);
-    }
-    painter.setFont(valueFont());
-    painter.setPen(pen);
-    painter.drawText(valueRect, Qt::AlignCenter, value);
+    label().paint(painter, QRectF(rect()), activeProgress());
 }
 
 } // namespace quayline

@@ -7,15 +7,16 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/AppGroupActionsPanel.h"
+#include "dock/cells/AppGroupBadgeReader.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "platform/BadgeSource.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -48,26 +49,6 @@ public:
 private:
     AppGroupIcon& m_cell;
 };
-
-// ---- the group badge ----
-
-GroupBadgeSnapshot readGroupBadge(const platform::Platform& platform, const QStringList& bundleIdentifiers,
-                                  bool enableNotificationBadges) {
-    GroupBadgeSnapshot snapshot;
-    if (!enableNotificationBadges) return snapshot;
-    QSet<QString> seen;
-    qint64 total = 0;
-    for (const QString& id : bundleIdentifiers) {
-        if (id.isEmpty() || seen.contains(id)) continue;
-        seen.insert(id);
-        const auto badge = platform.badgeSource().badge(id);
-        if (!badge || !platform.badgeSource().badgeLabel(id)) continue; // a progress alone shows no badge
-        snapshot.hasBadge = true;
-        if (badge->count && *badge->count >= 1) total += *badge->count;
-    }
-    if (total >= 1) snapshot.notificationCount = total;
-    return snapshot;
-}
 
 // ---- the mini-icon grid ----
 
@@ -121,11 +102,6 @@ AppGroupIcon::AppGroupIcon(platform::Platform& platform, Inputs inputs)
         std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, m_inputs.environment.panels);
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
-    QObject::connect(&m_platform.badgeSource(), &platform::BadgeSource::badgeChanged, &m_connections, [this] {
-        const GroupBadgeSnapshot before = m_badge;
-        readBadge();
-        if (m_badge != before) refreshIcon();
-    });
     setInputs(m_inputs);
 }
 
@@ -322,11 +298,20 @@ void AppGroupIcon::watchSources() {
 }
 
 void AppGroupIcon::readBadge() {
-    QStringList identifiers;
+    AppGroupBadgeReader::Inputs badge;
     for (const DockItem& member : m_inputs.items)
-        if (member.kind == DockItem::Kind::app && !member.bundleIdentifier.isEmpty())
-            identifiers.append(member.bundleIdentifier);
-    m_badge = readGroupBadge(m_platform, identifiers, settings().enableNotificationBadges);
+        if (member.kind == DockItem::Kind::app) badge.bundleIdentifiers.append(member.bundleIdentifier);
+    badge.enableNotificationBadges = settings().enableNotificationBadges;
+    m_building = true;
+    if (m_badgeReader)
+        m_badgeReader->setInputs(facade(), std::move(badge));
+    else
+        m_badgeReader =
+            std::make_unique<AppGroupBadgeReader>(facade(), std::move(badge), [this](const GroupBadgeSnapshot& value) {
+                m_badge = value;
+                if (!m_building) refreshIcon();
+            });
+    m_building = false;
 }
 
 void AppGroupIcon::readFocusedMember() {
@@ -410,20 +395,17 @@ void AppGroupIcon::showFanOut() {
     in.panels = m_inputs.environment.panels;
 
     const std::weak_ptr<int> alive = m_alive;
-    PanelCoordinator::DismissalContainerRequest request;
-    request.id = id;
-    request.anchorPosition = m_inputs.dockPosition;
-    request.screen = *m_inputs.panelScreen;
-    request.anchorRect = *anchor;
-    request.crossAxisClampInset = 0;
-    request.expansionController = m_inputs.expansionController;
-    request.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    request.keepsMagnificationLive = s.keepMagnificationWithPanels;
-    request.isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; };
-    request.retainOriginalFrame = false;
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = id,
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = s.keepMagnificationWithPanels,
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; }});
     request.showsBackground = true;
     request.allowsScrolling = true;
-    request.onDismiss = [] {};
     request.content = new AppGroupFanOutView(m_platform, std::move(in));
     host->showInDismissalContainer(std::move(request));
 }

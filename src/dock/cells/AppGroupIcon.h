@@ -38,17 +38,13 @@ namespace quayline {
 
 class DockKeyboardNavCoordinator;
 class DockExpansionController;
+class AppGroupBadgeReader;
 class DockNavController;
 class DockSelectionState;
 class KeyboardInputRouter;
 class PanelCoordinator;
 class QuaylineService;
 class RightClickPanelModifier;
-
-// The combined badge of a group's member apps: each distinct non-empty id counts once; a badge without a
-// number marks the group without adding to it.
-GroupBadgeSnapshot readGroupBadge(const platform::Platform& platform, const QStringList& bundleIdentifiers,
-                                  bool enableNotificationBadges);
 
 // The group's picture without a custom icon: its first four members in a 2 × 2 grid, empty slots clear.
 struct AppGroupMiniIcon {
@@ -171,6 +167,8 @@ private:
     PointerWatch* m_pointerWatch = nullptr;          // owned by the icon
     AppGroupMiniIcon m_miniIcon;
     GroupBadgeSnapshot m_badge;
+    std::unique_ptr<AppGroupBadgeReader> m_badgeReader;
+    bool m_building = false; // the badge reader writes while the cell is set up, without refreshing the icon
     bool m_hasFocusedMember = false;
     bool m_isHovered = false;
     Qt::KeyboardModifiers m_pressModifiers = Qt::NoModifier;

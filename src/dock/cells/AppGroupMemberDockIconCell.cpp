@@ -5,9 +5,7 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/IconGestureActions.h"
-#include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
-#include "platform/BadgeSource.h"
 #include "platform/Platform.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
@@ -23,9 +21,10 @@ QString AppGroupMemberDockIconCell::cellIdentifier(const QString& groupID, const
 }
 
 AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platform, Inputs inputs)
-    : DockNode(cellIdentifier(inputs.groupID, inputs.state.id))
+    : DockNode(cellIdentifier(inputs.groupID, inputs.app.state.id))
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
     m_gestureActions = std::make_unique<IconGestureActions>(m_platform, IconGestureActions::Services{});
     DockIcon::Environment environment;
     environment.panels = m_inputs.panels;
@@ -33,23 +32,22 @@ AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platf
     auto rightClick = std::make_unique<AppActionsRightClick>();
     m_rightClick = rightClick.get();
     m_icon->addPointerModifier(std::move(rightClick));
-    QObject::connect(&m_platform.badgeSource(), &platform::BadgeSource::badgeChanged, &m_connections,
-                     [this](const QString& appId) {
-                         if (appId == m_inputs.state.bundleIdentifier) refresh();
-                     });
+    QObject::connect(m_optimisticLaunch.get(), &OptimisticLaunchGate::isLaunchingChanged, &m_connections,
+                     [this] { refresh(); });
     setInputs(m_inputs);
 }
 
 AppGroupMemberDockIconCell::~AppGroupMemberDockIconCell() {
     // The icon goes first: its own clean-up still calls into this cell.
     clearChildren();
-    // The cell leaves with its panel: the name goes at once, and no pending step runs later.
-    endOptimisticLaunch();
+    // The cell leaves with its panel: the name goes at once, and no pending step runs later (the gate's
+    // time-out goes with it).
+    QObject::disconnect(m_optimisticLaunch.get(), nullptr, &m_connections, nullptr);
     if (m_inputs.hoverState) m_inputs.hoverState->clear(m_inputs.item.id(), true);
 }
 
 paneforge::Paneforge* AppGroupMemberDockIconCell::facade() const {
-    return m_inputs.paneforge ? m_inputs.paneforge : paneforge::Paneforge::shared();
+    return m_inputs.app.paneforge ? m_inputs.app.paneforge : paneforge::Paneforge::shared();
 }
 
 AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
@@ -57,19 +55,19 @@ AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
 }
 
 void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
-    const bool wasRunning = m_inputs.state.runningApp.has_value();
+    const bool wasRunning = m_inputs.app.state.runningApp.has_value();
     m_inputs = std::move(inputs);
-    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.state.id));
-    if (!wasRunning && m_inputs.state.runningApp) endOptimisticLaunch();
+    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.app.state.id));
+    if (!wasRunning && m_inputs.app.state.runningApp) m_optimisticLaunch->end();
 
     std::unique_ptr<AppIconActionsPanelModifier> panel;
-    if (m_inputs.keyboardInputRouter) {
+    if (m_inputs.app.keyboardInputRouter) {
         AppIconActionsPanelModifier::Inputs in;
-        in.state = m_inputs.state;
-        in.dockConfig = m_inputs.dockConfig;
-        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
-        in.quaylineService = m_inputs.quaylineService;
-        in.profileId = m_inputs.profileId;
+        in.state = m_inputs.app.state;
+        in.dockConfig = m_inputs.app.dockConfig;
+        in.keyboardInputRouter = m_inputs.app.keyboardInputRouter;
+        in.quaylineService = m_inputs.app.quaylineService;
+        in.profileId = m_inputs.app.profileId;
         if (m_inputs.allowsRemoveFromGroupAction) {
             AppIconContextAction remove;
             remove.id = QStringLiteral("removeFromGroup");
@@ -85,74 +83,53 @@ void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
         panel = std::make_unique<AppIconActionsPanelModifier>(std::move(in), nullptr, std::nullopt, m_inputs.panels);
     }
     m_rightClick->setPanel(std::move(panel));
-    watchFacade();
-    readState();
+    syncReaders();
     refresh();
 }
 
-void AppGroupMemberDockIconCell::watchFacade() {
-    paneforge::Paneforge* pf = facade();
-    if (pf != m_watchedFacade.data()) {
-        if (m_watchedFacade) QObject::disconnect(m_watchedFacade.data(), nullptr, &m_connections, nullptr);
-        m_watchedFacade = pf;
-        if (pf)
-            for (auto signal : {&paneforge::Paneforge::frontmostApplicationChanged,
-                                &paneforge::Paneforge::launchingApplicationsChanged})
-                QObject::connect(pf, signal, &m_connections, [this] {
-                    readState();
-                    refresh();
-                });
-    }
-    paneforge::AppWindowState* windows =
-        pf && m_inputs.state.runningApp ? pf->appStateForApplication(*m_inputs.state.runningApp) : nullptr;
-    if (windows != m_watchedWindows.data()) {
-        if (m_watchedWindows) QObject::disconnect(m_watchedWindows.data(), nullptr, &m_connections, nullptr);
-        m_watchedWindows = windows;
-        if (windows)
-            QObject::connect(windows, &paneforge::AppWindowState::windowVersionChanged, &m_connections,
-                             [this] { refresh(); });
-    }
-}
-
-void AppGroupMemberDockIconCell::readState() {
-    const DockAppState& state = m_inputs.state;
-    paneforge::Paneforge* pf = facade();
-    const std::optional<platform::RunningApp> frontmost =
-        pf ? pf->frontmostApplication() : m_platform.workspace().frontmostApplication();
-    const std::optional<pid_t> pid = state.pid          ? state.pid
-                                     : state.runningApp ? std::optional(state.runningApp->pid)
-                                                        : std::nullopt;
-    if (pid)
-        m_isFocused = frontmost && frontmost->pid == *pid;
-    else
-        m_isFocused =
-            frontmost && !state.bundleIdentifier.isEmpty() && frontmost->bundleIdentifier == state.bundleIdentifier;
-    const bool wasLaunching = m_isLaunching;
-    m_isLaunching = false;
-    if (pf && !state.bundleIdentifier.isEmpty())
-        for (const platform::RunningApp& app : pf->launchingApplications())
-            if (app.bundleIdentifier == state.bundleIdentifier) {
-                m_isLaunching = true;
-                break;
-            }
-    if (!wasLaunching && m_isLaunching) endOptimisticLaunch();
-}
-
-void AppGroupMemberDockIconCell::endOptimisticLaunch() {
-    if (m_optimisticLaunch) m_platform.scheduler().cancel(*std::exchange(m_optimisticLaunch, std::nullopt));
+void AppGroupMemberDockIconCell::syncReaders() {
+    const DockAppState& state = m_inputs.app.state;
+    // Member badges are always read: the group's setting decides only the group icon's sum.
+    WindowStateReader::Inputs windows{.pid = state.pid,
+                                      .bundleIdentifier = state.bundleIdentifier,
+                                      .enableNotificationBadges = true,
+                                      .tracksFrontWindow = false,
+                                      .boundWindowID = std::nullopt};
+    // The readers write while the cell is set up without refreshing the icon that is being set up.
+    m_building = true;
+    if (!m_readers)
+        m_readers = std::make_unique<AppStateReaders>(
+            m_platform, AppStateReaders::Bindings{.windows =
+                                                      [this](const WindowStateSnapshot& value) {
+                                                          m_windowSnapshot = value;
+                                                          if (!m_building) refresh();
+                                                      },
+                                                  .isFocused =
+                                                      [this](bool focused) {
+                                                          m_isFocused = focused;
+                                                          if (!m_building) refresh();
+                                                      },
+                                                  .isLaunching =
+                                                      [this](bool launching) {
+                                                          m_isLaunching = launching;
+                                                          if (launching) m_optimisticLaunch->end();
+                                                          if (!m_building) refresh();
+                                                      }});
+    m_readers->sync(facade(), state, windows);
+    m_building = false;
 }
 
 DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
-    const bool running = m_inputs.state.runningApp.has_value();
+    const bool running = m_inputs.app.state.runningApp.has_value();
     if (!m_isFocused && !running) {
-        if (m_isLaunching || m_optimisticLaunch) return DockIcon::Kind::launching;
+        if (m_isLaunching || m_optimisticLaunch->isLaunching()) return DockIcon::Kind::launching;
     }
     if (m_isFocused) return DockIcon::Kind::focused;
     return running ? DockIcon::Kind::running : DockIcon::Kind::idle;
 }
 
 DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
-    const DockAppState& state = m_inputs.state;
+    const DockAppState& state = m_inputs.app.state;
     const bool custom = state.iconPresentation.customIconPath.has_value();
     DockIcon::Inputs in;
     in.id = identifier();
@@ -171,9 +148,9 @@ DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
     in.onHoverActivated = [this] { activateHover(); };
     in.onHoverDeactivated = [this] { deactivateHover(); };
     in.icon.image = state.icon ? state.icon : DockItemIconPresentation::makeImage(state.iconPresentation);
-    in.iconSize = m_inputs.iconSize;
-    in.adornmentTextSize = m_inputs.adornmentTextSize;
-    in.dockPosition = m_inputs.dockPosition;
+    in.iconSize = m_inputs.app.iconSize;
+    in.adornmentTextSize = m_inputs.app.adornmentTextSize;
+    in.dockPosition = m_inputs.app.dockPosition;
     in.indicatorStyle = m_inputs.indicatorStyle;
     in.enableMagnification = false;
     in.magnificationScale = 1;
@@ -205,18 +182,6 @@ DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
 }
 
 void AppGroupMemberDockIconCell::refresh() {
-    MemberWindowState snapshot;
-    if (paneforge::AppWindowState* windows = m_watchedWindows.data()) {
-        snapshot.count = windows->windowCount();
-        snapshot.allMinimized = windows->hasWindows() && windows->allWindowsMinimized();
-    }
-    // Member badges are always read: the group's setting decides only the group icon's sum.
-    if (!m_inputs.state.bundleIdentifier.isEmpty())
-        if (const auto badge = m_platform.badgeSource().badge(m_inputs.state.bundleIdentifier)) {
-            snapshot.hasNotificationBadge = true;
-            if (badge->count && *badge->count >= 1) snapshot.notificationCount = badge->count;
-        }
-    m_windowSnapshot = snapshot;
     m_icon->setInputs(iconInputs());
     placeIcon();
     update();
@@ -229,7 +194,7 @@ void AppGroupMemberDockIconCell::placeIcon() {
     double x = (cell.width() - icon.width()) / 2;
     double y = (cell.height() - icon.height()) / 2;
     // Towards the side away from the dock's edge, as the panel opens.
-    switch (m_inputs.dockPosition) {
+    switch (m_inputs.app.dockPosition) {
     case DockPosition::bottom:
         y = 0;
         break;
@@ -247,23 +212,14 @@ void AppGroupMemberDockIconCell::placeIcon() {
 }
 
 void AppGroupMemberDockIconCell::handleTap() {
-    if (!m_inputs.state.runningApp && !m_optimisticLaunch) {
-        m_optimisticLaunch =
-            m_platform.scheduler().scheduleAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                     std::chrono::duration<double>(optimisticLaunchTimeout)),
-                                                 [this] {
-                                                     m_optimisticLaunch.reset();
-                                                     refresh();
-                                                 });
-        refresh();
-    }
+    if (!m_inputs.app.state.runningApp) m_optimisticLaunch->begin();
     if (m_inputs.onAction) m_inputs.onAction();
 }
 
 void AppGroupMemberDockIconCell::activateHover() {
     m_isHovered = true;
     if (m_inputs.hoverState) m_inputs.hoverState->show(m_inputs.item.id(), m_inputs.item.displayName());
-    if (QuaylineService* service = m_inputs.quaylineService) service->nativeDockMenu().prefetch(m_inputs.state);
+    if (QuaylineService* service = m_inputs.app.quaylineService) service->nativeDockMenu().prefetch(m_inputs.app.state);
 }
 
 void AppGroupMemberDockIconCell::deactivateHover() {

@@ -2,6 +2,9 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/cells/AppStateReaders.h"
+#include "dock/cells/OptimisticLaunchGate.h"
 #include "dock/icon/DockIcon.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
@@ -38,45 +41,30 @@ class MagnificationCoordinator;
 class PanelCoordinator;
 class QuaylineService;
 
-// The count, minimized look and badge of a member app's windows.
-struct MemberWindowState {
-    qint64 count = 0;
-    bool allMinimized = false;
-    bool hasNotificationBadge = false;
-    std::optional<qint64> notificationCount;
-
-    bool operator==(const MemberWindowState&) const = default;
-};
-
 // One member app inside a group's fan-out: a compact dock icon with its state, window count and badge. A click
 // runs the fan-out's action (showing launching at once while the app is not yet running), a middle click the
 // configured gesture, a right click the app's actions with "Remove from Group". Hovering publishes the member's
 // name to the group's title and warms the app's menus.
 class AppGroupMemberDockIconCell final : public DockNode {
 public:
-    static constexpr double optimisticLaunchTimeout = 10; // seconds
     static constexpr double longPressDelay = 0.45;        // seconds
     static constexpr double hoverIntentEntryDelay = 0.16; // seconds, with a hover-intent coordinator
 
     struct Inputs {
+        // What the member shares with an app cell: its state, icon and text sizes, the dock's edge, the profile
+        // and configuration, and the services it reads (the window package, the window service, keyboard
+        // input). The rest of an app cell's inputs are not read here.
+        AppStateIconView::Inputs app;
         DockItem item;
         QString groupID;
-        DockAppState state;
-        double iconSize = 40;
-        double adornmentTextSize = 12;
         double cellWidth = 40;
         double cellHeight = 40;
-        DockPosition dockPosition = DockPosition::bottom;
         RunningAppIndicatorStyle indicatorStyle = RunningAppIndicatorStyle::dot;
         double iconInsetPadding = 0;
         bool enhancedRunningIndicators = false;
         bool showSingleWindowDot = false;
         bool focusedAppHandleBar = false;
         double cardBackgroundOpacity = 1;
-        DockConfiguration dockConfig;
-        QuaylineService* quaylineService = nullptr;
-        KeyboardInputRouter* keyboardInputRouter = nullptr;
-        QString profileId;
         DockHoverStatusState* hoverState = nullptr;
         MagnificationCoordinator* hoverIntentCoordinator = nullptr;
         IconGestureAction middleClickAction = IconGestureAction::none;
@@ -85,8 +73,6 @@ public:
         std::optional<AppIconActionsPanelPresentation> actionsPanelPresentation;
         std::function<void()> onAction;
         std::function<void()> onRemoveFromGroup;
-        // Where windows, launches and the frontmost app are read; the shared facade when null.
-        paneforge::Paneforge* paneforge = nullptr;
         // The panel host of the actions panel; the shared one when null.
         PanelCoordinator* panels = nullptr;
     };
@@ -101,8 +87,8 @@ public:
     void setInputs(Inputs inputs);
     DockIcon* icon() const { return m_icon; }
     DockIcon::Kind iconState() const;
-    const MemberWindowState& windowSnapshot() const { return m_windowSnapshot; }
-    bool isOptimisticallyLaunching() const { return m_optimisticLaunch.has_value(); }
+    const WindowStateSnapshot& windowSnapshot() const { return m_windowSnapshot; }
+    bool isOptimisticallyLaunching() const { return m_optimisticLaunch->isLaunching(); }
     bool isHovered() const { return m_isHovered; }
     // The actions panel, when there is a keyboard input router.
     AppIconActionsPanelModifier* actionsPanel() const;
@@ -112,9 +98,8 @@ public:
 private:
     DockIcon::Inputs iconInputs();
     void refresh();
-    void watchFacade();
-    void readState();
-    void endOptimisticLaunch();
+    // Points the readers at the current app and facade.
+    void syncReaders();
     void activateHover();
     void deactivateHover();
     void placeIcon();
@@ -128,10 +113,10 @@ private:
     bool m_isFocused = false;
     bool m_isLaunching = false;
     bool m_isHovered = false;
-    MemberWindowState m_windowSnapshot;
-    std::optional<platform::Scheduler::Token> m_optimisticLaunch;
-    QPointer<paneforge::Paneforge> m_watchedFacade;
-    QPointer<paneforge::AppWindowState> m_watchedWindows;
+    bool m_building = false;
+    WindowStateSnapshot m_windowSnapshot;
+    std::unique_ptr<OptimisticLaunchGate> m_optimisticLaunch;
+    std::unique_ptr<AppStateReaders> m_readers;
     QObject m_connections; // last: its connections go before the rest of the cell
 };
 

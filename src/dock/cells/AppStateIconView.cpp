@@ -416,36 +416,33 @@ DockIcon::Inputs AppStateIconView::iconInputs() {
 }
 
 void AppStateIconView::syncReaders() {
-    paneforge::Paneforge* pf = facade();
     const DockAppState& state = m_inputs.state;
     WindowStateReader::Inputs windows{.pid = state.pid,
                                       .bundleIdentifier = state.bundleIdentifier,
                                       .enableNotificationBadges = settings().enableNotificationBadges,
                                       .tracksFrontWindow = isWindowBound(),
                                       .boundWindowID = state.windowID};
-    FrontmostAppReader::Inputs frontmost{.appKey = state.key, .pids = {}};
-    if (state.pid) frontmost.pids.insert(*state.pid);
     // The readers write while the cell is built without refreshing the icon that is being set up.
     m_refreshing = true;
-    if (!m_windowReader) {
-        m_windowReader = std::make_unique<WindowStateReader>(pf, windows, [this](const WindowStateSnapshot& value) {
-            m_windowSnapshot = value;
-            refreshIcon();
-        });
-        m_frontmostReader = std::make_unique<FrontmostAppReader>(m_platform, pf, frontmost, [this](bool focused) {
-            m_isFocused = focused;
-            refreshIcon();
-        });
-        m_launchingReader = std::make_unique<LaunchingAppReader>(m_platform, pf, state.key, [this](bool launching) {
-            m_isLaunching = launching;
-            if (launching) m_optimisticLaunch->end();
-            refreshIcon();
-        });
-    } else {
-        m_windowReader->setInputs(pf, windows);
-        m_frontmostReader->setInputs(pf, frontmost);
-        m_launchingReader->setInputs(pf, state.key);
-    }
+    if (!m_readers)
+        m_readers = std::make_unique<AppStateReaders>(
+            m_platform, AppStateReaders::Bindings{.windows =
+                                                      [this](const WindowStateSnapshot& value) {
+                                                          m_windowSnapshot = value;
+                                                          refreshIcon();
+                                                      },
+                                                  .isFocused =
+                                                      [this](bool focused) {
+                                                          m_isFocused = focused;
+                                                          refreshIcon();
+                                                      },
+                                                  .isLaunching =
+                                                      [this](bool launching) {
+                                                          m_isLaunching = launching;
+                                                          if (launching) m_optimisticLaunch->end();
+                                                          refreshIcon();
+                                                      }});
+    m_readers->sync(facade(), state, windows);
     m_refreshing = false;
 }
 

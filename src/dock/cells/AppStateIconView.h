@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/cells/AppStateReaders.h"
 #include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DockItemCell.h"
-#include "dock/cells/FrontmostAppReader.h"
-#include "dock/cells/LaunchingAppReader.h"
 #include "dock/cells/OptimisticLaunchGate.h"
 #include "dock/cells/WindowStateReader.h"
 #include "dock/cells/WindowStateSnapshot.h"
@@ -183,9 +182,7 @@ private:
     bool m_refreshing = false;
     QMetaObject::Connection m_selectionConnection;
 
-    std::unique_ptr<WindowStateReader> m_windowReader;
-    std::unique_ptr<FrontmostAppReader> m_frontmostReader;
-    std::unique_ptr<LaunchingAppReader> m_launchingReader;
+    std::unique_ptr<AppStateReaders> m_readers;
     QObject m_connections; // last: its connections go before the rest of the cell
 };
 

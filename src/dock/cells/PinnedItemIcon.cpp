@@ -6,6 +6,7 @@
 #include "dock/cells/FolderStatusBadge.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
@@ -15,7 +16,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -316,17 +316,16 @@ void PinnedItemIcon::showFolderPanel() {
     PanelCoordinator* host = panels();
     const std::optional<FolderPanelRequest> request = folderPanelRequest();
     if (!host || !request) return;
-    const QPointer<PanelCoordinator> weakHost = host;
-    PanelCoordinator::DismissalContainerRequest shown;
-    shown.id = request->id;
-    shown.anchorPosition = m_inputs.dockPosition;
-    shown.screen = *m_inputs.panelScreen;
-    shown.anchorRect = request->anchorRect;
+    PanelCoordinator::DismissalContainerRequest shown =
+        dockItemPanelRequest({.id = request->id,
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = request->anchorRect,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = settings().keepMagnificationWithPanels,
+                              .isAnchorHovered = [this] { return m_isHovered; }});
     shown.crossAxisClampInset = request->crossAxisClampInset;
-    shown.expansionController = m_inputs.expansionController;
-    shown.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    shown.keepsMagnificationLive = settings().keepMagnificationWithPanels;
-    shown.isAnchorHovered = [this] { return m_isHovered; };
     shown.retainOriginalFrame = true;
     shown.showsBackground = request->backingAttachment;
     // The folder's list, grid and accordion panels are registered with the host from above; until one is, the

@@ -1,5 +1,6 @@
 #include "dock/icon/RightClickPanelModifier.h"
 
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
@@ -62,21 +63,19 @@ void RightClickPanelModifier::showPanel() {
 
     QPointer<PanelCoordinator> weakPanels = panels;
     std::weak_ptr<int> alive = m_lifetime;
-    PanelCoordinator::DismissalContainerRequest request;
-    request.id = panelId();
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = panelId(),
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = m_inputs.keepsMagnificationLive,
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; }});
     request.anchorFrameKey = m_inputs.anchorId;
-    request.anchorPosition = m_inputs.dockPosition;
-    request.screen = *m_inputs.panelScreen;
-    request.anchorRect = *anchor;
-    request.crossAxisClampInset = 0;
-    request.expansionController = m_inputs.expansionController;
-    request.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    request.keepsMagnificationLive = m_inputs.keepsMagnificationLive;
-    request.isAnchorHovered = [this, alive] { return !alive.expired() && m_isHovered; };
     request.retainOriginalFrame = true;
     request.showsBackground = true;
     request.allowsScrolling = true;
-    request.onDismiss = [] {};
     if (m_inputs.panelContent)
         request.content = m_inputs.panelContent([weakPanels] {
             if (weakPanels) weakPanels->hide(true, false);

@@ -74,10 +74,13 @@ public:
     static std::optional<qint64> formattedNumber(const QString& text);
     static bool isGenericNotificationLabel(const QString& text);
 
+    // Whether badges are read from the system Dock's tiles, which tell no change and must be polled; otherwise
+    // they come from the badge source, which signals each change.
+    bool usesDockTiles() const;
+
 private:
     using Cache = QHash<DockAppKey, CachedDockElement>;
 
-    bool usesDockTiles() const;
     void rebuildDockElementCache();
     static std::optional<AXUIElement> uniqueElement(const Cache& cache, const QList<DockAppKey>& keys);
     static std::optional<QList<AXUIElement>> firstElements(const Cache& cache, const QList<DockAppKey>& keys);

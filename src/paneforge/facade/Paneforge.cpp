@@ -1,6 +1,7 @@
 #include "paneforge/facade/Paneforge.h"
 
 #include "paneforge/HeadlessMode.h"
+#include "platform/BadgeSource.h"
 #include "platform/Platform.h"
 
 #include <atomic>
@@ -32,6 +33,8 @@ Paneforge::Paneforge(platform::Platform& platform, QObject* parent)
 
     m_frontmostApplication = m_tracker->frontmostApplication();
     m_orphanedWindowTracker->setIsExcluded([this](std::int32_t pid) { return isExcludedOrIgnored(pid); });
+
+    connect(&platform.badgeSource(), &platform::BadgeSource::badgeChanged, this, [this] { badgeSourceChanged(); });
 
     ProcessWatcher& watcher = m_tracker->processWatcher();
     connect(&watcher, &ProcessWatcher::events, this, [this](const ProcessEvent& event) {

@@ -218,6 +218,8 @@ public:
 
     // Badges
     void refreshBadges();
+    // A badge source change: refreshes now, or once more after the refresh in flight.
+    void badgeSourceChanged();
     void refreshBadge(std::int32_t pid);
     void refreshBadgeForBundleIdentifier(const QString& bundleIdentifier);
     void refreshBadgeForBundleURL(const QUrl& bundleURL);
@@ -378,6 +380,7 @@ private:
     QHash<AppBadgeLookup, AppBadgeState*> m_badgeStates;
     std::optional<platform::Scheduler::Token> m_badgePollTimer;
     bool m_badgeRefreshInFlight = false;
+    bool m_badgeRefreshRequested = false; // a pushed change came while a refresh was in flight
     int m_badgeTrackingGeneration = 0;
     bool m_shouldResumeBadgePollingAfterWake = false;
     QHash<std::int32_t, platform::Scheduler::Token> m_launchTimeoutWork;

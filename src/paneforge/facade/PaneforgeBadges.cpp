@@ -217,8 +217,19 @@ void Paneforge::refreshBadges() {
         onMain([this, changes] {
             m_badgeRefreshInFlight = false;
             if (m_badgeTrackingEnabled) applyBadgeChanges(changes);
+            if (std::exchange(m_badgeRefreshRequested, false)) refreshBadges();
         });
     });
+}
+
+void Paneforge::badgeSourceChanged() {
+    // Tiles are polled; pushed badges are read when they change.
+    if (!m_badgeTrackingEnabled || m_badgeStore.usesDockTiles()) return;
+    if (m_badgeRefreshInFlight) {
+        m_badgeRefreshRequested = true;
+        return;
+    }
+    refreshBadges();
 }
 
 void Paneforge::refreshBadge(std::int32_t pid) {
@@ -275,8 +286,11 @@ void Paneforge::refreshBadgeForBundleURL(const QUrl& bundleURL) {
 void Paneforge::startBadgePolling() {
     if (!m_badgeTrackingEnabled) return;
     stopBadgePollTimer(true);
-    Logger::debug(QStringLiteral("Badge polling started"));
-    scheduleBadgePollTick();
+    // Badges that the source pushes need no timer: each change is read when the source tells it.
+    if (m_badgeStore.usesDockTiles()) {
+        Logger::debug(QStringLiteral("Badge polling started"));
+        scheduleBadgePollTick();
+    }
     refreshBadges();
 }
 

@@ -14,14 +14,17 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/cells/DrawerActionRow.h"
+#include "dock/magnification/DockHoverStatusLabel.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
+#include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
@@ -248,12 +251,19 @@ TEST_F(AppGroupTest, a_custom_group_icon_draws_no_card_is_inset_and_has_no_conte
     EXPECT_EQ(plain.icon()->inputs().indicatorStyle, RunningAppIndicatorStyle::card);
 }
 
+// Badges pushed by the apps (no system Dock to read tiles from) reach the group through the window package as
+// they change: nothing polls for them.
 TEST_F(AppGroupTest, the_badge_is_the_sum_of_the_member_counts_while_badges_are_on) {
     const DockItem group = DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"),
                                               {app("a"), app("b"), app("c"), app("a"), DockItem::folder("/tmp", "t")});
+    desktop.systemDock().setAvailable(false);
+    paneforge::Paneforge facade(desktop.platform());
+    facade.startBadgePolling();
+    EXPECT_FALSE(facade.isBadgePolling());
     settings.enableNotificationBadges = true;
     AppGroupIcon::Inputs in = inputsFor(group);
     in.settings = std::make_shared<const DockSettings>(settings);
+    in.paneforge = &facade;
     AppGroupIcon cell(desktop.platform(), in);
     EXPECT_EQ(cell.badgeSnapshot(), GroupBadgeSnapshot{});
 
@@ -434,8 +444,8 @@ TEST_F(AppGroupTest, the_fan_out_builds_member_cells_for_apps_and_plain_cells_fo
     ASSERT_TRUE(fanOut);
     AppGroupMemberDockIconCell* member = fanOut->memberCell(group.items[0].id());
     ASSERT_TRUE(member);
-    EXPECT_EQ(member->identifier(), "group-member-appGroup:g-" + member->inputs().state.id);
-    EXPECT_EQ(member->inputs().iconSize, 56);
+    EXPECT_EQ(member->identifier(), "group-member-appGroup:g-" + member->inputs().app.state.id);
+    EXPECT_EQ(member->inputs().app.iconSize, 56);
     EXPECT_FALSE(fanOut->memberCell(folder.id()));
     ASSERT_TRUE(fanOut->cellForMember(folder.id()));
 
@@ -507,8 +517,8 @@ TEST_F(AppGroupTest, a_member_click_shows_launching_at_once_until_the_app_runs_o
     EXPECT_EQ(kept.iconState(), DockIcon::Kind::idle);
 
     kept.handleTap();
-    in.state.runningApp = platform::RunningApp{.pid = 700, .bundleIdentifier = QStringLiteral("org.example.a")};
-    in.state.pid = 700;
+    in.app.state.runningApp = platform::RunningApp{.pid = 700, .bundleIdentifier = QStringLiteral("org.example.a")};
+    in.app.state.pid = 700;
     kept.setInputs(in);
     EXPECT_FALSE(kept.isOptimisticallyLaunching());
     EXPECT_EQ(kept.iconState(), DockIcon::Kind::running);
@@ -523,10 +533,30 @@ TEST_F(AppGroupTest, the_title_names_the_hovered_member_and_clears_it_after_a_mo
     EXPECT_FALSE(fanOut->title()->value());
     EXPECT_FALSE(fanOut->title()->isActive());
 
+    AppGroupHoverTitle* title = fanOut->title();
+    EXPECT_EQ(title->activeProgress(), 0);
     AppGroupMemberDockIconCell* b = fanOut->memberCell(group.items[1].id());
     b->icon()->handleHover(true);
     desktop.settle();
-    EXPECT_EQ(fanOut->title()->value(), "b");
+    EXPECT_EQ(title->value(), "b");
+    // It is the dock's status label: the group's name, the member's name, the value's space kept, and a dot
+    // that springs to its active look on the frame clock.
+    const DockHoverStatusLabel label = title->label();
+    EXPECT_EQ(label.title, "Tools");
+    EXPECT_EQ(label.value, "b");
+    EXPECT_TRUE(label.isActive && label.reservesValueSpace);
+    EXPECT_FALSE(label.placeholder);
+    EXPECT_TRUE(title->isAnimating());
+    desktop.advance(1s);
+    EXPECT_FALSE(title->isAnimating());
+    EXPECT_DOUBLE_EQ(title->activeProgress(), 1);
+    QImage image(title->width(), int(DockHoverStatusLabel::height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    title->render(&image);
+    // The dot leads the line at the left edge, in the accent.
+    const QColor dot = image.pixelColor(int(DockHoverStatusLabel::dotSize / 2), image.height() / 2);
+    EXPECT_GT(dot.alpha(), 200);
+    EXPECT_GT(dot.blue(), dot.red());
     b->icon()->handleHover(false);
     desktop.advance(100ms);
     EXPECT_EQ(fanOut->title()->value(), "b") << "the name outlasts a short gap";
@@ -599,12 +629,12 @@ TEST_P(AppGroupMemberPlacementTest, the_member_icon_sits_on_the_side_of_its_cell
     AppGroupMemberDockIconCell::Inputs in;
     in.item = app("a");
     in.groupID = QStringLiteral("appGroup:g");
-    in.state.id = QStringLiteral("a");
-    in.state.name = QStringLiteral("a");
-    in.iconSize = 40;
+    in.app.state.id = QStringLiteral("a");
+    in.app.state.name = QStringLiteral("a");
+    in.app.iconSize = 40;
     in.cellWidth = in.cellHeight = 60;
     in.indicatorStyle = RunningAppIndicatorStyle::card;
-    in.dockPosition = GetParam().position;
+    in.app.dockPosition = GetParam().position;
     AppGroupMemberDockIconCell cell(desktop.platform(), in);
     EXPECT_EQ(cell.frame().size(), QSizeF(60, 60));
     EXPECT_EQ(cell.icon()->frame().topLeft(), GetParam().iconOrigin);

@@ -321,8 +321,9 @@ TEST_F(AppCellX11Test, super_click_only_selects_the_icon) {
 TEST_F(AppCellX11Test, a_launcher_entry_count_sent_on_the_bus_shows_on_the_icon) {
     if (!s_bus || !s_bus->isRunning()) GTEST_SKIP() << "no private bus";
     SettingsStore::write(SettingsKeys::enableNotificationBadges(), true);
-    m_services->facade().setBadgePollInterval(1);
+    // Pushed badges need no polling: the window package reads each one as the bus tells it.
     m_services->facade().startBadgePolling();
+    EXPECT_FALSE(m_services->facade().isBadgePolling());
     startDock();
     ASSERT_NE(startTerm(), 0u) << session().errorMessage().toStdString();
     ASSERT_FALSE(termCell()->icon()->inputs().showNotificationBadge);
