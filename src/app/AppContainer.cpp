@@ -15,7 +15,7 @@
 #include "panels/WindowSwitcherController.h"
 #include "panels/control/ControlPanelDrawer.h"
 #include "panels/host/PanelCoordinator.h"
-#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"

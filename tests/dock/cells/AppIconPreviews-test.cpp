@@ -22,7 +22,7 @@
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimInput.h"

@@ -11,7 +11,7 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
-#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ClickKeys.h"

@@ -1,4 +1,4 @@
-#include "panels/preview/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/DockLiveWindowPreviewPanel.h"
 
 #include "dock/cells/PreviewsMatchingBoundWindow.h"
 #include "paneforge/facade/AppWindowState.h"
