@@ -73,19 +73,20 @@ double halfAwayFromZero(double value) {
 
 constexpr double pillTextSize = 12;
 
-// Paints the bar's name pill over the whole dock area: the bar widget is cut to the bar, the pill stands
-// beside it. Takes no pointer input.
-class TooltipLayer final : public QWidget {
+// Paints the bar, its icons and its name pill over the whole dock area: the bar widget is cut to the bar, while
+// magnified icons reach past it and the pill stands beside it. Takes no pointer input.
+class BarLayer final : public QWidget {
 public:
-    TooltipLayer(QWidget& area, const QWidget& bar, std::function<void(QPainter&)> paintPill)
+    BarLayer(QWidget& area, QWidget& bar, std::function<void(QPainter&)> paintBar)
         : QWidget(&area)
         , m_bar(bar)
-        , m_paintPill(std::move(paintPill)) {
+        , m_paintBar(std::move(paintBar)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_TranslucentBackground);
         setGeometry(area.rect());
         area.installEventFilter(this);
+        bar.installEventFilter(this);
         raise();
         show();
     }
@@ -95,18 +96,23 @@ protected:
         if (watched == parent() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             raise();
+        } else if (watched == &m_bar && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            update();
         }
         return false;
     }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        if (!m_bar.isVisible()) return;
         QPainter painter(this);
+        // Icons outside the exposed area are passed by.
+        painter.setClipRegion(event->region());
         painter.translate(m_bar.geometry().topLeft());
-        m_paintPill(painter);
+        m_paintBar(painter);
     }
 
 private:
-    const QWidget& m_bar;
-    std::function<void(QPainter&)> m_paintPill;
+    QWidget& m_bar;
+    std::function<void(QPainter&)> m_paintBar;
 };
 
 } // namespace
@@ -127,7 +133,7 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    m_content->setUpdateHook([this](const QRectF& area) { update(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    m_content->setUpdateHook([this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
     m_router = std::make_unique<DockNodePointerRouter>(*m_content);
     m_runningAppsVisible = runningAppsVisibleBySettings();
     // A reorder drag holds magnification still; its end resolves the cells again (the cells stay put while it
@@ -163,7 +169,7 @@ DockView::~DockView() {
     if (m_magnification) m_magnification->resume(MagnificationCoordinator::PauseReason::dragReorder);
     m_reorderCoordinator->disconnect(this);
     m_reorderCoordinator->cancelDrag();
-    delete m_tooltipLayer.data();
+    delete m_barLayer.data();
     m_tooltipHost.reset();
     if (m_tooltipOverlay) {
         // Nothing reaches the container, which may be going away around the bar.
@@ -214,7 +220,7 @@ void DockView::setServices(const Services& services) {
                                                                  m_services.frameRegistry, profileManager(), this);
         connect(m_profileEdits.get(), &ProfileEditController::overlaysChanged, this, [this] {
             if (m_row) m_profileEdits->updateOverlayNodes(*m_row);
-            update();
+            repaintBar();
         });
         connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
         m_dropReceiver = std::make_unique<ProfileEditDropReceiver>(
@@ -812,6 +818,11 @@ void DockView::buildCells() {
     context.iconEnvironment = DockIcon::Environment::fromSettings(m_settings, m_services.frameRegistry);
     context.iconEnvironment.panelScreen = panelScreen();
     context.iconEnvironment.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
+    // Slots are measured in the icon row, as the pointer is (the leading controls' inset is not the icons').
+    context.iconEnvironment.magnificationFrame = [this](const DockNode& icon) {
+        const QRectF placed = icon.parent() ? icon.parent()->toRootTransform().mapRect(icon.frame()) : icon.frame();
+        return placed.translated(-iconRowRect().topLeft());
+    };
     context.profileManager = profileManager();
     context.profileId = profileId();
     context.dockConfig = m_dockConfig;
@@ -1037,7 +1048,7 @@ void DockView::layOutBar() {
     if (m_tooltipOverlay) m_tooltipOverlay->setFrame(QRectF(QPointF(), size));
     hookTooltipRequests(*m_content);
     refreshTooltip();
-    update();
+    repaintBar();
     if (size != m_barSize) {
         m_barSize = size;
         Q_EMIT barSizeChanged();
@@ -1047,7 +1058,18 @@ void DockView::layOutBar() {
 
 void DockView::paintBar(QPainter& painter) const {
     m_content->paintTree(painter);
-    if (m_tooltipOverlay && !m_tooltipLayer) m_tooltipOverlay->paintTree(painter);
+    if (m_tooltipOverlay) m_tooltipOverlay->paintTree(painter);
+}
+
+void DockView::repaintBar(const QRect& area) {
+    if (!m_barLayer) {
+        update(area);
+        return;
+    }
+    if (area.isNull())
+        m_barLayer->update();
+    else
+        m_barLayer->update(area.translated(pos()));
 }
 
 // The name pill.
@@ -1061,10 +1083,8 @@ void DockView::setUpTooltips() {
         Q_EMIT tooltipPillRectChanged(tooltipPillRect());
     });
     m_tooltipHost = std::make_unique<DockTooltipHost>(*m_tooltipOverlay);
-    if (!m_tooltipLayer && parentWidget())
-        m_tooltipLayer = new TooltipLayer(*parentWidget(), *this, [this](QPainter& painter) {
-            if (m_tooltipOverlay) m_tooltipOverlay->paintTree(painter);
-        });
+    if (!m_barLayer && parentWidget())
+        m_barLayer = new BarLayer(*parentWidget(), *this, [this](QPainter& painter) { paintBar(painter); });
 }
 
 std::optional<platform::DisplayInfo> DockView::panelScreen() const {
@@ -1116,8 +1136,8 @@ void DockView::refreshTooltip() {
 }
 
 void DockView::repaintTooltip() {
-    if (m_tooltipLayer)
-        m_tooltipLayer->update();
+    if (m_barLayer)
+        m_barLayer->update();
     else
         update();
 }
@@ -1189,6 +1209,7 @@ QList<DockView::CellSnapshot> DockView::cellSnapshots() const {
 // Painting and pointer input.
 
 void DockView::paintEvent(QPaintEvent* event) {
+    if (m_barLayer) return;
     QPainter painter(this);
     // Icons outside the exposed area are passed by.
     painter.setClipRegion(event->region());
@@ -1235,8 +1256,8 @@ void DockView::leaveEvent(QEvent* event) {
 }
 
 void DockView::moveEvent(QMoveEvent* event) {
-    // The layer paints the pill at the bar's place.
-    if (m_tooltipLayer && m_tooltipOverlay && !m_tooltipOverlay->pillRect().isEmpty()) m_tooltipLayer->update();
+    // The layer paints the bar at its place.
+    if (m_barLayer) m_barLayer->update();
     QWidget::moveEvent(event);
 }
 

@@ -264,6 +264,8 @@ private:
     void refreshTooltip();
     void hookTooltipRequests(DockNode& node);
     void repaintTooltip();
+    // An area of the bar (its coordinates; null: all of it) is painted again, wherever it is painted.
+    void repaintBar(const QRect& area = {});
 
     DockSettings m_settings;
     QString m_screenIdentifier;
@@ -320,11 +322,12 @@ private:
     // A rebuild while a button is held waits for its release, so that the pressed cell keeps the pointer.
     bool m_rebuildAfterRelease = false;
     bool m_rebuilding = false;
-    // The name pill: its own root at this bar's origin, painted by a layer over the dock area (the bar widget
-    // is only as large as the bar), or by the bar itself without a parent widget.
+    // The name pill: its own root at this bar's origin.
     std::unique_ptr<TooltipOverlay> m_tooltipOverlay;
     std::unique_ptr<DockTooltipHost> m_tooltipHost;
-    QPointer<QWidget> m_tooltipLayer;
+    // Paints the bar and the pill over the dock area (the bar widget is only as large as the bar, magnified
+    // icons and the pill reach past it); without a parent widget the bar paints itself.
+    QPointer<QWidget> m_barLayer;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -641,6 +641,12 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         const QColor base = DockBackgroundView::windowBackgroundColor(m_platform.appearance().colorScheme());
         for (DockEdgeStrip* strip : hitStrips())
             painter.fillRect(QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()), base);
+        // So do the name pill and the icons magnified past the bar, where the shape lets them show.
+        if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
+            painter.fillRect(pill.translated(m_dockView->pos()).toAlignedRect(), base);
+        if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
+            for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
+                painter.fillRect(icon.toAlignedRect(), base);
     }
     const QRectF bar = paintedBarRect(t);
     if (bar.isEmpty()) return;

@@ -12,6 +12,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
+#include "support/MainThreadWakeUps.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporarySettingsStore.h"
@@ -23,13 +24,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -56,28 +55,6 @@ QString activeWindowOn(const test::XvfbSession& session) {
         QRegularExpression(QStringLiteral("0x([0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
     return match.hasMatch() ? QString::number(match.captured(1).toUInt(nullptr, 16)) : QString();
 }
-
-// Counts timer events and posted calls (from worker threads too) delivered on the main thread, except those of one
-// timer.
-class TimerCounter : public QObject {
-public:
-    QObject* ignored = nullptr;
-    int count = 0;
-    QStringList receivers;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool wakeUp = event->type() == QEvent::Timer || event->type() == QEvent::MetaCall;
-        if (wakeUp && watched != ignored) {
-            ++count;
-            QString name = QString::fromLatin1(watched->metaObject()->className());
-            if (watched->parent())
-                name += QStringLiteral(" in ") + QString::fromLatin1(watched->parent()->metaObject()->className());
-            if (!receivers.contains(name)) receivers.append(name);
-        }
-        return false;
-    }
-};
 
 class PressCounter : public QObject {
 public:
@@ -341,19 +318,10 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
             return quiet;
         },
         20s);
-    TimerCounter counter;
-    QTimer end;
-    end.setSingleShot(true);
-    counter.ignored = &end;
     const long long programBefore = program.wakeUps();
-    QCoreApplication::instance()->installEventFilter(&counter);
-    QEventLoop loop;
-    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-    end.start(10s);
-    loop.exec();
-    QCoreApplication::instance()->removeEventFilter(&counter);
+    const test::MainThreadWakeUps docks = test::mainThreadWakeUpsOver(10s);
     const long long programWakeUps = program.wakeUps() - programBefore;
-    EXPECT_EQ(counter.count, 0) << counter.receivers.join(u',').toStdString();
+    EXPECT_EQ(docks.count, 0) << docks.receivers.join(u',').toStdString();
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
     EXPECT_LT(programWakeUps, 30) << "before: " << programBefore;
     EXPECT_TRUE(program.stop());
@@ -395,33 +363,12 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         waitUntil([] { return false; }, 500ms);
     }
     xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
-    // Hover exits, fades and the one-off waits the clicks started (an activation's check) end: the measurement
-    // starts after a second without a wake-up. A timer that repeats within ten seconds is still caught.
-    const auto wakeUpsOver = [](std::chrono::milliseconds span, QStringList* receivers = nullptr) {
-        TimerCounter counter;
-        QTimer end;
-        end.setSingleShot(true);
-        counter.ignored = &end;
-        QCoreApplication::instance()->installEventFilter(&counter);
-        QEventLoop loop;
-        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-        end.start(span);
-        loop.exec();
-        QCoreApplication::instance()->removeEventFilter(&counter);
-        if (receivers) *receivers = counter.receivers;
-        return counter.count;
-    };
-    int settling = 0;
-    while (wakeUpsOver(1s) > 0 && ++settling < 20) {
-    }
-    ASSERT_LT(settling, 20) << "never a quiet second";
-    // The window package's own start-up rescans run 2 s and 8 s after tracking starts, and its preview cache is
-    // purged every 30 s: the ten seconds are taken between the two.
-    const auto sinceTracking = std::chrono::steady_clock::now() - trackingStarted;
-    if (sinceTracking < 9s) wakeUpsOver(std::chrono::duration_cast<std::chrono::milliseconds>(9s - sinceTracking));
-    QStringList receivers;
-    EXPECT_EQ(wakeUpsOver(10s, &receivers), 0) << receivers.join(u',').toStdString();
-    EXPECT_LT(std::chrono::steady_clock::now() - trackingStarted, 30s) << "the measurement met the cache purge";
+    // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
+    // that repeats within ten seconds is still caught.
+    const test::TrackedIdleMeasurement idle = test::measureTrackedIdle(trackingStarted);
+    ASSERT_TRUE(idle.settled) << "never a quiet second";
+    EXPECT_EQ(idle.wakeUps.count, 0) << idle.wakeUps.receivers.join(u',').toStdString();
+    EXPECT_TRUE(idle.beforeCachePurge) << "the measurement met the cache purge";
     int icons = 0;
     for (const DockView* bar : window->findChildren<DockView*>()) {
         std::function<void(const DockNode&)> visit = [&](const DockNode& node) {

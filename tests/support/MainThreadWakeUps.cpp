@@ -1,0 +1,66 @@
+#include "support/MainThreadWakeUps.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+namespace quayline::test {
+namespace {
+
+class WakeUpCounter : public QObject {
+public:
+    QObject* ignored = nullptr;
+    MainThreadWakeUps wakeUps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool wakeUp = event->type() == QEvent::Timer || event->type() == QEvent::MetaCall;
+        if (wakeUp && watched != ignored) {
+            ++wakeUps.count;
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (watched->parent())
+                name += QStringLiteral(" in ") + QString::fromLatin1(watched->parent()->metaObject()->className());
+            if (!wakeUps.receivers.contains(name)) wakeUps.receivers.append(name);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+MainThreadWakeUps mainThreadWakeUpsOver(std::chrono::milliseconds span) {
+    WakeUpCounter counter;
+    QTimer end;
+    end.setSingleShot(true);
+    counter.ignored = &end;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    QEventLoop loop;
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(span);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return counter.wakeUps;
+}
+
+bool waitForQuietSecond(int attempts) {
+    for (int i = 0; i < attempts; ++i)
+        if (mainThreadWakeUpsOver(std::chrono::seconds(1)).count == 0) return true;
+    return false;
+}
+
+TrackedIdleMeasurement measureTrackedIdle(std::chrono::steady_clock::time_point trackingStarted) {
+    using namespace std::chrono_literals;
+    TrackedIdleMeasurement measurement;
+    measurement.settled = waitForQuietSecond();
+    if (!measurement.settled) return measurement;
+    const auto sinceTracking = std::chrono::steady_clock::now() - trackingStarted;
+    if (sinceTracking < 9s)
+        mainThreadWakeUpsOver(std::chrono::duration_cast<std::chrono::milliseconds>(9s - sinceTracking));
+    measurement.wakeUps = mainThreadWakeUpsOver(10s);
+    measurement.beforeCachePurge = std::chrono::steady_clock::now() - trackingStarted < 30s;
+    return measurement;
+}
+
+} // namespace quayline::test
