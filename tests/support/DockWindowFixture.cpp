@@ -10,9 +10,12 @@
 
 namespace quayline::test {
 
-DockWindowFixture DockWindowFixture::open(platform::Platform& platform, DockContainerView::Inputs inputs) {
+namespace {
+
+DockWindowFixture openAt(platform::Platform& platform, DockContainerView::Inputs inputs, bool leftEdge) {
     const platform::DisplayInfo screen = platform.displays().displays().value(0);
-    const QRectF frame(0, 0, screen.frame.width(), height);
+    const QRectF frame = leftEdge ? QRectF(0, 0, DockWindowFixture::height, screen.frame.height())
+                                  : QRectF(0, 0, screen.frame.width(), DockWindowFixture::height);
     DockWindowFixture dock;
     dock.window = std::make_unique<FloatingNSWindow>(platform, frame);
     auto* tracker = new WindowMouseTracker();
@@ -26,6 +29,16 @@ DockWindowFixture DockWindowFixture::open(platform::Platform& platform, DockCont
     dock.window->setFrame(frame, true);
     dock.window->orderFrontRegardless();
     return dock;
+}
+
+} // namespace
+
+DockWindowFixture DockWindowFixture::open(platform::Platform& platform, DockContainerView::Inputs inputs) {
+    return openAt(platform, std::move(inputs), false);
+}
+
+DockWindowFixture DockWindowFixture::openOnLeftEdge(platform::Platform& platform, DockContainerView::Inputs inputs) {
+    return openAt(platform, std::move(inputs), true);
 }
 
 TrackedDockServices::TrackedDockServices(platform::Platform& platform)

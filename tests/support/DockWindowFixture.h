@@ -27,6 +27,8 @@ struct DockWindowFixture {
 
     // Fills in the screen and its identifier; the other inputs are the caller's.
     static DockWindowFixture open(platform::Platform& platform, DockContainerView::Inputs inputs = {});
+    // The same along the display's left edge, `height` points wide (the dock's position setting is the caller's).
+    static DockWindowFixture openOnLeftEdge(platform::Platform& platform, DockContainerView::Inputs inputs = {});
 
     std::unique_ptr<FloatingNSWindow> window;
     DockContainerView* container = nullptr;

@@ -11,6 +11,8 @@
 #include "dock/windows/FloatingNSWindow.h"
 #include "model/DockProfileManager.h"
 #include "platform/Platform.h"
+#include "settings/store/DockPlacementKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/MainThreadWakeUps.h"
 #include "support/TemporarySettingsStore.h"
@@ -69,8 +71,8 @@ std::string describe(const QRectF& r) {
     return out.str();
 }
 
-// A bottom dock on a 1280 × 800 screen with five pinned apps whose icons are plain colours, and an app whose
-// window keeps the window package's list of apps from being empty.
+// A dock on a 1280 × 800 screen with five pinned apps whose icons are plain colours, and an app whose window
+// keeps the window package's list of apps from being empty. Along the bottom edge unless a test says otherwise.
 class DockMagnificationX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
@@ -108,6 +110,12 @@ protected:
     }
 
     DockView& bar() const { return m_container->dockView(); }
+    // Along the dock and across it, in screen coordinates.
+    double along(QPointF p) const { return m_leftEdge ? p.y() : p.x(); }
+    double across(QPointF p) const { return m_leftEdge ? p.x() : p.y(); }
+    QPoint point(double along, double across) const {
+        return m_leftEdge ? QPoint(int(across), int(along)) : QPoint(int(along), int(across));
+    }
     MagnificationCoordinator& magnification() const { return *bar().magnificationCoordinator(); }
 
     QImage screen() const {
@@ -143,8 +151,8 @@ protected:
     }
 
     void startDock();
-    void sweepTo(double x);
-    void expectIconsMagnifiedAsComputed(double x);
+    void sweepTo(double at);
+    void expectIconsMagnifiedAsComputed(double at);
     void magnifiesUnderThePointerAndComesToRestAndIdleAfter();
 
     test::TemporarySettingsStore m_store;
@@ -153,13 +161,15 @@ protected:
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
+    bool m_leftEdge = false;
     QList<QRect> m_resting;
-    double m_rowY = 0;
+    double m_rowAcross = 0; // the middle of the icons, across the dock
 };
 
 // Shows the dock and measures the icons at rest: each is drawn inside its 48-point cell.
 void DockMagnificationX11Test::startDock() {
-    test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform);
+    test::DockWindowFixture dock =
+        m_leftEdge ? test::DockWindowFixture::openOnLeftEdge(*m_platform) : test::DockWindowFixture::open(*m_platform);
     m_window = std::move(dock.window);
     m_container = dock.container;
     ASSERT_NE(bar().magnificationCoordinator(), nullptr);
@@ -183,24 +193,24 @@ void DockMagnificationX11Test::startDock() {
     }));
     for (int i = 0; i < iconColours.size(); ++i) {
         EXPECT_EQ(cells[i].size(), QSizeF(48, 48)) << i;
-        EXPECT_NEAR(QRectF(m_resting[i]).center().x(), cells[i].center().x(), 1) << i;
+        EXPECT_NEAR(along(QRectF(m_resting[i]).center()), along(cells[i].center()), 1) << i;
         EXPECT_EQ(m_resting[i].size(), m_resting[0].size()) << i;
     }
-    m_rowY = cells[0].center().y();
+    m_rowAcross = across(cells[0].center());
 }
 
-// Sweeps the pointer along the icons from the bar's leading end to `x` (screen coordinates) and waits until the
-// springs have come to rest there.
-void DockMagnificationX11Test::sweepTo(double x) {
-    const QRectF first = cellFrames().front();
-    ASSERT_TRUE(xdotoolMove(QPoint(int(first.left()) + 2, int(m_rowY))));
-    for (double at = first.left() + 2; at < x; at += 8) {
-        ASSERT_TRUE(xdotoolMove(QPoint(int(at), int(m_rowY))));
+// Sweeps the pointer along the icons from the bar's leading end to `at` along the dock (screen coordinates) and
+// waits until the springs have come to rest there.
+void DockMagnificationX11Test::sweepTo(double at) {
+    const double start = along(cellFrames().front().topLeft()) + 2;
+    for (double step = start; step < at; step += 8) {
+        ASSERT_TRUE(xdotoolMove(point(step, m_rowAcross)));
         // A frame's time between moves, as a hand sweeps.
         waitUntil([] { return false; }, 16ms);
     }
-    ASSERT_TRUE(xdotoolMove(QPoint(int(x), int(m_rowY))));
-    const double axis = x - m_window->mapToGlobal(QPoint(0, 0)).x() - magnification().viewportFrame().left();
+    ASSERT_TRUE(xdotoolMove(point(at, m_rowAcross)));
+    const double axis =
+        at - along(m_window->mapToGlobal(QPoint(0, 0))) - along(magnification().viewportFrame().topLeft());
     EXPECT_TRUE(waitUntil([&] {
         const std::optional<double>& position = magnification().state().contentPosition();
         return position && std::abs(*position - axis) <= 2 && springsSettled();
@@ -210,7 +220,7 @@ void DockMagnificationX11Test::sweepTo(double x) {
 
 // Each icon is drawn at the scale and nudge the coordinator computed for the pointer: grown about the middle of
 // its cell's screen-side edge and moved along the dock, to within two pixels.
-void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double x) {
+void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double at) {
     const QList<QRectF> cells = cellFrames();
     QList<QRectF> expected(iconColours.size());
     QList<MagnificationCoordinator::SlotTransform> transforms(iconColours.size());
@@ -222,24 +232,26 @@ void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double x) {
         transforms[i] = *transform;
         const QRectF rest = QRectF(m_resting[i]);
         const double s = transform->scale;
-        const QPointF anchor(cells[i].center().x(), cells[i].bottom());
-        expected[i] = QRectF(anchor + (rest.topLeft() - anchor) * s, rest.size() * s).translated(transform->nudge, 0);
+        const QPointF anchor = m_leftEdge ? QPointF(cells[i].left(), cells[i].center().y())
+                                          : QPointF(cells[i].center().x(), cells[i].bottom());
+        const QPointF nudge = m_leftEdge ? QPointF(0, transform->nudge) : QPointF(transform->nudge, 0);
+        expected[i] = QRectF(anchor + (rest.topLeft() - anchor) * s, rest.size() * s).translated(nudge);
     }
     // The icon under the pointer is at the full scale; the others fall off with their distance from it.
     int under = -1;
     for (int i = 0; i < iconColours.size(); ++i)
-        if (cells[i].left() <= x && x < cells[i].right()) under = i;
+        if (along(cells[i].topLeft()) <= at && at < along(cells[i].bottomRight())) under = i;
     ASSERT_GE(under, 0);
-    const double underOffset = std::abs(x - cells[under].center().x());
+    const double underOffset = std::abs(at - along(cells[under].center()));
     if (underOffset < 1) {
         EXPECT_NEAR(transforms[under].scale, 1.6, 0.002);
         EXPECT_NEAR(transforms[under].nudge, 0, 0.5) << "the neighbours on either side grow alike";
     }
     for (int i = 0; i < iconColours.size(); ++i) {
-        const double distance = std::abs(cells[i].center().x() - x);
+        const double distance = std::abs(along(cells[i].center()) - at);
         EXPECT_EQ(transforms[i].scale > 1, distance < magnification().effectDistance() - 1) << i;
         for (int j = 0; j < iconColours.size(); ++j)
-            if (std::abs(cells[j].center().x() - x) > distance + 1 && transforms[j].scale > 1)
+            if (std::abs(along(cells[j].center()) - at) > distance + 1 && transforms[j].scale > 1)
                 EXPECT_GT(transforms[i].scale, transforms[j].scale) << i << " nearer than " << j;
     }
     EXPECT_LT(transforms.front().nudge, 0) << "the leading icon moves towards the leading end";
@@ -268,7 +280,7 @@ void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double x) {
             return out.str();
         }();
     // Under the pointer, the icon stands centred on it.
-    if (underOffset < 1) EXPECT_NEAR(QRectF(painted.value(under)).center().x(), x, 1.5);
+    if (underOffset < 1) EXPECT_NEAR(along(QRectF(painted.value(under)).center()), at, 1.5);
 }
 
 void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfter() {
@@ -276,10 +288,10 @@ void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfte
     if (HasFatalFailure()) return;
     const QList<QRectF> cells = cellFrames();
     // On the middle icon, then a quarter of the way from the second icon to the first.
-    for (const double x : {cells[2].center().x(), cells[1].center().x() - 13}) {
-        sweepTo(x);
+    for (const double at : {along(cells[2].center()), along(cells[1].center()) - 13}) {
+        sweepTo(at);
         if (HasFatalFailure()) return;
-        expectIconsMagnifiedAsComputed(x);
+        expectIconsMagnifiedAsComputed(at);
         if (HasFatalFailure()) return;
     }
 
@@ -324,6 +336,14 @@ void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfte
 TEST_F(DockMagnificationX11Test, the_icon_under_the_pointer_grows_its_neighbours_fall_off_and_all_rest_after) {
     magnifiesUnderThePointerAndComesToRestAndIdleAfter();
     EXPECT_FALSE(m_window->isTranslucent());
+}
+
+// Along the left edge the icons grow to the right, about the middle of their cells' left edges, and move up and
+// down.
+TEST_F(DockMagnificationX11Test, on_the_left_edge_the_icons_grow_away_from_it_and_move_along_it) {
+    SettingsStore::write(SettingsKeys::dockPosition(), DockPosition::left);
+    m_leftEdge = true;
+    magnifiesUnderThePointerAndComesToRestAndIdleAfter();
 }
 
 class DockMagnificationCompositedX11Test : public DockMagnificationX11Test {
