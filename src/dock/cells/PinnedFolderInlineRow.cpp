@@ -104,6 +104,13 @@ void PinnedFolderInlineRow::setInputs(Inputs inputs) {
     update();
 }
 
+void PinnedFolderInlineRow::setHovered(bool hovered) {
+    if (hovered == m_inputs.isHovered) return;
+    m_inputs.isHovered = hovered;
+    m_card.setInputs(cardInputs());
+    update();
+}
+
 void PinnedFolderInlineRow::layoutEntries() {
     const bool horizontal = isHorizontal(m_inputs.dockPosition);
     double along = 0;

@@ -71,6 +71,8 @@ public:
     const MagnificationAwareCardBackground& card() const { return m_card; }
     // Reads the card's conditions again (a panel opened or closed).
     void syncCard() { m_card.sync(); }
+    // The pointer came onto or left the folder's cell: only the card changes.
+    void setHovered(bool hovered);
 
     void paint(QPainter& painter) const override;
 

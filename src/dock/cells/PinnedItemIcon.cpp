@@ -263,7 +263,7 @@ void PinnedItemIcon::showInlineRow() {
 }
 
 void PinnedItemIcon::hoverChanged() {
-    if (m_inlineRow) m_inlineRow->setInputs(inlineRowInputs());
+    if (m_inlineRow) m_inlineRow->setHovered(m_isHovered);
     // The folder panel goes once the pointer has left it and the cell.
     if (PanelCoordinator* host = panels(); host && host->currentlyDisplayedID() == panelIdentity())
         host->anchorHoverChanged();
