@@ -17,8 +17,7 @@ QString PinnedFolderInlineRow::childID(const QString& panelIdentity, const DockI
     return panelIdentity + QStringLiteral("-exp-") + entry.id();
 }
 
-PinnedFolderInlineRow::PinnedFolderInlineRow(platform::Platform& platform, Inputs inputs,
-                                             std::function<std::unique_ptr<DockPointerModifier>()> pointer)
+PinnedFolderInlineRow::PinnedFolderInlineRow(platform::Platform& platform, Inputs inputs, PointerPieces pointer)
     : DockNode(inputs.panelIdentity + QStringLiteral("-exp"))
     , m_platform(platform)
     , m_pointer(std::move(pointer))
@@ -95,11 +94,18 @@ void PinnedFolderInlineRow::setInputs(Inputs inputs) {
             icon->setUtilityInputs(in);
         } else {
             icon = &emplaceChild<UtilityDockIcon>(m_platform, in, m_inputs.environment);
-            if (m_pointer) icon->addPointerModifier(m_pointer());
+            if (m_pointer) icon->addPointerModifier(m_pointer(*icon));
         }
         m_icons.push_back(icon);
     }
     layoutEntries();
+    m_card.setInputs(cardInputs());
+    update();
+}
+
+void PinnedFolderInlineRow::setHovered(bool hovered) {
+    if (hovered == m_inputs.isHovered) return;
+    m_inputs.isHovered = hovered;
     m_card.setInputs(cardInputs());
     update();
 }

@@ -59,9 +59,9 @@ public:
         return iconSize * 0.18 + cardCornerRadiusExtra;
     }
 
-    // `pointer` makes, for each entry icon, the cell's own pointer pieces (hover, right click) it shares.
-    PinnedFolderInlineRow(platform::Platform& platform, Inputs inputs,
-                          std::function<std::unique_ptr<DockPointerModifier>()> pointer);
+    using PointerPieces = std::function<std::unique_ptr<DockPointerModifier>(const DockNode& entry)>;
+    // `pointer` makes, for each entry icon, the cell's own pointer pieces (hover, right click, drag) it shares.
+    PinnedFolderInlineRow(platform::Platform& platform, Inputs inputs, PointerPieces pointer);
     ~PinnedFolderInlineRow() override;
 
     const Inputs& inputs() const { return m_inputs; }
@@ -71,6 +71,8 @@ public:
     const MagnificationAwareCardBackground& card() const { return m_card; }
     // Reads the card's conditions again (a panel opened or closed).
     void syncCard() { m_card.sync(); }
+    // The pointer came onto or left the folder's cell: only the card changes.
+    void setHovered(bool hovered);
 
     void paint(QPainter& painter) const override;
 
@@ -80,7 +82,7 @@ private:
 
     platform::Platform& m_platform;
     Inputs m_inputs;
-    std::function<std::unique_ptr<DockPointerModifier>()> m_pointer;
+    PointerPieces m_pointer;
     std::vector<UtilityDockIcon*> m_icons;
     MagnificationAwareCardBackground m_card;
 };

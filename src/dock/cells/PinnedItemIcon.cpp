@@ -58,20 +58,32 @@ private:
     PinnedItemIcon& m_cell;
 };
 
-// What the inline entries share with the whole cell: its hover and its right-click panel. Moving from one entry
-// to the next leaves one and enters the other in the same dispatch, so the cell stays hovered.
+// What the inline entries share with the whole cell: its hover, its right-click panel and its reorder drag (which
+// hears the entry's events as if they came to the hidden generic icon). Moving from one entry to the next leaves
+// one and enters the other in the same dispatch, so the cell stays hovered.
 class PinnedItemIcon::SharedPointer final : public DockPointerModifier {
 public:
-    explicit SharedPointer(PinnedItemIcon& cell)
-        : m_cell(cell) {}
+    SharedPointer(PinnedItemIcon& cell, const DockNode& entry)
+        : m_cell(cell)
+        , m_entry(entry) {}
 
     bool pointerEvent(const DockPointerEvent& event) override {
         m_cell.m_tracker->pointerEvent(event);
-        return m_cell.m_rightClick->pointerEvent(event);
+        bool taken = m_cell.m_rightClick->pointerEvent(event);
+        if (PinnedReorderDragModifier* drag = m_cell.reorderDrag()) {
+            DockPointerEvent mapped = event;
+            mapped.position = m_cell.m_icon->mapFromRoot(m_entry.mapToRoot(event.position));
+            taken |= drag->pointerEvent(mapped);
+        }
+        return taken;
+    }
+    void cancelGesture() override {
+        if (PinnedReorderDragModifier* drag = m_cell.reorderDrag()) drag->cancelGesture();
     }
 
 private:
     PinnedItemIcon& m_cell;
+    const DockNode& m_entry;
 };
 
 PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
@@ -255,15 +267,17 @@ void PinnedItemIcon::showInlineRow() {
     if (m_inlineRow)
         m_inlineRow->setInputs(inlineRowInputs());
     else
-        m_inlineRow = &emplaceChild<PinnedFolderInlineRow>(m_platform, inlineRowInputs(),
-                                                           [this] { return std::make_unique<SharedPointer>(*this); });
+        m_inlineRow =
+            &emplaceChild<PinnedFolderInlineRow>(m_platform, inlineRowInputs(), [this](const DockNode& entry) {
+                return std::make_unique<SharedPointer>(*this, entry);
+            });
     resize(m_inlineRow->frame().size());
     m_inlineRow->setFrame(bounds());
     update();
 }
 
 void PinnedItemIcon::hoverChanged() {
-    if (m_inlineRow) m_inlineRow->setInputs(inlineRowInputs());
+    if (m_inlineRow) m_inlineRow->setHovered(m_isHovered);
     // The folder panel goes once the pointer has left it and the cell.
     if (PanelCoordinator* host = panels(); host && host->currentlyDisplayedID() == panelIdentity())
         host->anchorHoverChanged();

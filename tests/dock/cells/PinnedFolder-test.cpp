@@ -6,6 +6,7 @@
 #include "dock/icon/UtilityDockIcon.h"
 
 #include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockSelectionState.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
@@ -733,6 +734,34 @@ TEST_F(PinnedFolderInlineRowTest, keeps_its_entries_when_the_folder_goes_and_giv
     EXPECT_EQ(cell->folderAccessState(), FolderAccessState::missing);
     ASSERT_TRUE(cell->inlineRow()); // the last listing stays
     EXPECT_EQ(entryNames(*cell), QStringList{"back"});
+}
+
+// An expanded folder is still picked up and dragged along the bar: by any of its entries.
+TEST_F(PinnedFolderInlineRowTest, a_held_entry_drags_the_whole_folder) {
+    auto cell = expandedCell(2);
+    ASSERT_TRUE(cell->inlineRow());
+    QStringList journal;
+    DockKeyboardNavCoordinator coordinator;
+    PinnedReorderDragModifier::Inputs drag;
+    drag.id = cell->inputs().item.id();
+    drag.coordinator = &coordinator;
+    drag.iconSize = 48;
+    drag.longPressDelay = 0.3;
+    drag.onDragChanged = [&](QSizeF) { journal << QStringLiteral("changed"); };
+    drag.onDragEnded = [&](QSizeF) { journal << QStringLiteral("ended"); };
+    cell->attachReorderDrag(
+        std::make_unique<PinnedReorderDragModifier>(desktop.platform().scheduler(), std::move(drag), *cell));
+
+    UtilityDockIcon* entry = cell->inlineRow()->entryIcons().back();
+    const QPointF at = entry->bounds().center();
+    entry->pointerEvent(
+        {.kind = DockPointerEvent::Kind::press, .position = at, .button = Qt::LeftButton, .buttons = Qt::LeftButton});
+    desktop.advance(std::chrono::milliseconds(400));
+    entry->pointerEvent(
+        {.kind = DockPointerEvent::Kind::move, .position = at + QPointF(20, 0), .buttons = Qt::LeftButton});
+    entry->pointerEvent(
+        {.kind = DockPointerEvent::Kind::release, .position = at + QPointF(20, 0), .button = Qt::LeftButton});
+    EXPECT_EQ(journal, (QStringList{"changed", "ended"}));
 }
 
 } // namespace
