@@ -82,6 +82,15 @@ void DockNode::setLayerMargins(const QMarginsF& margins) {
     requestRepaint(before.united(rootPaintedFrame()));
 }
 
+void DockNode::setLayerCopyMargins(const QMarginsF& margins) {
+    if (margins == m_copyMargins) return;
+    const QRectF before = rootPaintedFrame();
+    m_copyMargins = margins;
+    if (!m_hidden) requestRepaint(before.united(rootPaintedFrame()));
+}
+
+void DockNode::paintLayerCopies(QPainter&, const QImage&, const QRectF&) const {}
+
 void DockNode::setLayerDensity(double density) {
     density = std::isfinite(density) ? std::max(1.0, density) : 1.0;
     if (density == m_layerDensity) return;
@@ -235,7 +244,7 @@ void DockNode::paintLayer(QPainter& painter) const {
     // Steps of a quarter, so that a scale that wobbles a little keeps its raster.
     const double density = std::max(0.25, std::round(placedScale * ratio * 4) / 4) * m_layerDensity;
     Raster& raster = m_layerDensity > 1 ? m_denseRaster : m_restRaster;
-    const QRectF extent = paintedBounds();
+    const QRectF extent = bounds().marginsAdded(m_layerMargins);
     if (raster.generation != m_layerGeneration || raster.density != density || raster.extent != extent) {
         const QSize pixels(int(std::ceil(extent.width() * density)), int(std::ceil(extent.height() * density)));
         raster.generation = m_layerGeneration;
@@ -261,6 +270,7 @@ void DockNode::paintLayer(QPainter& painter) const {
     painter.setOpacity(opacity * m_opacity);
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintLayerCopies(painter, raster.image, extent);
     painter.drawImage(extent, raster.image);
     if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setOpacity(opacity);

@@ -87,8 +87,11 @@ public:
     void setLayerDensity(double density);
     // How often the layer was rendered (for tests and benchmarks).
     quint64 layerRenderCount() const { return m_layerRenders; }
-    // The extent a layer node draws in its own coordinates: its bounds, grown by the margins of a layer.
-    QRectF paintedBounds() const { return m_cachesLayer ? bounds().marginsAdded(m_layerMargins) : bounds(); }
+    // The extent a layer node draws in its own coordinates: its bounds, grown by the margins of a layer and those
+    // of the copies it draws of its raster.
+    QRectF paintedBounds() const {
+        return m_cachesLayer ? bounds().marginsAdded(m_layerMargins + m_copyMargins) : bounds();
+    }
 
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
@@ -108,6 +111,11 @@ public:
 protected:
     // After the frame's size changed.
     virtual void sizeChanged(const QSizeF& oldSize);
+    // A layer node may draw copies of its raster (a reflection) beneath the raster, in its own coordinates with
+    // its transform applied; `extent` is where the raster lies. They draw nothing outside the bounds grown by the
+    // layer's margins and these.
+    virtual void paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const;
+    void setLayerCopyMargins(const QMarginsF& margins);
 
 private:
     struct Raster {
@@ -143,6 +151,7 @@ private:
     mutable bool m_paintOrderValid = false;
     bool m_cachesLayer = false;
     QMarginsF m_layerMargins;
+    QMarginsF m_copyMargins;
     double m_layerDensity = 1;
     quint64 m_layerGeneration = 1;
     mutable quint64 m_layerRenders = 0;

@@ -230,8 +230,12 @@ void DockView::setServices(const Services& services) {
     if (DockProfileManager* manager = profileManager()) {
         m_connections << connect(manager, &DockProfileManager::profilesChanged, this, &DockView::handleConfigChange);
         // A switch of the display's profile (its mapping, or the active profile it falls back to).
-        m_profileObserver = std::make_unique<ProfileChangeObserver>(
-            *manager, m_screenIdentifier, m_settings.displayProfileMapping, [this] { handleConfigChange(); });
+        m_profileObserver = std::make_unique<ProfileChangeObserver>(*manager, m_screenIdentifier,
+                                                                    m_settings.displayProfileMapping, [this] {
+                                                                        handleConfigChange();
+                                                                        if (m_callbacks.onProfileChanged)
+                                                                            m_callbacks.onProfileChanged();
+                                                                    });
         m_connections << connect(manager, &DockProfileManager::customIconVersionChanged, this,
                                  [this] { refreshIcons(true, false); });
         m_connections << connect(manager, &DockProfileManager::widgetStackLibraryChanged, this,
@@ -817,6 +821,7 @@ void DockView::buildCells() {
     context.magnificationCoordinator = m_magnification.get();
     context.iconEnvironment = DockIcon::Environment::fromSettings(m_settings, m_services.frameRegistry);
     context.iconEnvironment.panelScreen = panelScreen();
+    context.iconEnvironment.reflection = dockIconReflection(m_settings.reflectiveShelf, effectiveIconSize());
     context.iconEnvironment.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
     // Slots are measured in the icon row, as the pointer is (the leading controls' inset is not the icons').
     context.iconEnvironment.magnificationFrame = [this](const DockNode& icon) {

@@ -75,6 +75,7 @@ public:
         std::function<void(double)> onEffectiveIconSizeChange;
         std::function<bool()> isDockHovered;
         std::function<void(bool)> setDockDropActive; // a drop is in progress on the bar
+        std::function<void()> onProfileChanged;      // another profile shows on this display
     };
     // The per-display and shared services the bar reads. Without a platform the bar resolves nothing and shows
     // only its controls; a missing profile manager or window package falls back to the shared one.

@@ -412,6 +412,8 @@ void DockIcon::applyInputs(const Inputs& old, bool initial) {
         navigationChanged();
     syncIndicator();
     syncMagnification();
+    setReflection(m_environment.reflection, m_inputs.dockPosition);
+    setReflectionInset(reflectionInset());
     syncTransform();
     tooltipMayHaveChanged();
     update();
@@ -511,6 +513,30 @@ void DockIcon::syncMagnification() {
 
 void DockIcon::syncTransform() {
     refreshTransform();
+}
+
+double DockIcon::reflectionInset() const {
+    // The running indicator's strip lies between the icon and the screen edge: the reflection starts beyond it.
+    const QRectF content = currentLayout().content;
+    const QSizeF size = frame().size();
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom:
+        return size.height() - content.bottom();
+    case DockPosition::top:
+        return content.top();
+    case DockPosition::left:
+        return content.left();
+    case DockPosition::right:
+        return size.width() - content.right();
+    }
+    return 0;
+}
+
+double DockIcon::contentLift() const {
+    const double hop = m_effects.bounceOffset(now());
+    if (hop == 0) return 0;
+    const QPointF away = awayFromEdge(m_inputs.dockPosition, 1);
+    return isHorizontal(m_inputs.dockPosition) ? away.y() * hop : away.x() * hop;
 }
 
 QTransform DockIcon::composedTransform(const QTransform& layer) const {

@@ -148,6 +148,8 @@ public:
         std::function<QRectF(const DockNode&)> magnificationFrame;
         // The screen of this dock: keyboard focus lifts and labels icons on the navigated screen only.
         std::optional<platform::DisplayInfo> panelScreen;
+        // The row's reflection on the shelf (dockIconReflection); none: no reflection.
+        std::optional<MagnificationLayerReflection> reflection;
 
         static Environment fromSettings(const DockSettings& settings, DockFrameRegistry* frameRegistry);
     };
@@ -266,8 +268,10 @@ public:
 
 protected:
     QTransform composedTransform(const QTransform& layer) const override;
+    double contentLift() const override;
 
 private:
+    double reflectionInset() const;
     double now() const;
     double animationSpeed() const;
     void applyInputs(const Inputs& old, bool initial);

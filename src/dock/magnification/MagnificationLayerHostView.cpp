@@ -4,6 +4,9 @@
 #include "dock/magnification/MagnificationLayerProxy.h"
 #include "platform/Platform.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -189,7 +192,133 @@ void MagnificationLayerHostView::showTransform() {
 }
 
 void MagnificationLayerHostView::sizeChanged(const QSizeF&) {
+    updateReflection();
     reapply();
+}
+
+void MagnificationLayerHostView::setReflection(const std::optional<MagnificationLayerReflection>& reflection,
+                                               DockPosition position) {
+    if (reflection == m_reflection && position == m_reflectionDockPosition) return;
+    m_reflection = reflection;
+    m_reflectionDockPosition = position;
+    updateReflection();
+}
+
+void MagnificationLayerHostView::updateReflection() {
+    if (!m_reflection) {
+        m_reflectionShape.reset();
+        m_reflectionRaster = {};
+        setLayerCopyMargins({});
+        return;
+    }
+    const QSizeF size = frame().size();
+    if (!(size.width() > 0 && size.height() > 0)) return;
+    const DockPosition position = m_reflectionDockPosition;
+    const bool horizontal = isHorizontal(position);
+    // Node coordinates grow away from the top and left edges: the copy lies towards larger ones on a bottom or
+    // right dock.
+    const bool towardsLarger = position == DockPosition::bottom || position == DockPosition::right;
+    const double depth = horizontal ? size.height() : size.width();
+    const double s = m_reflection->foreshortening;
+    // The mirror's line: the reflected content's end towards the screen edge.
+    const double inset = std::clamp(m_reflectionInset, 0.0, depth);
+    const double line = towardsLarger ? depth - inset : inset;
+    const double shift = (1 + s) * line;
+    const double floor = std::max(m_reflection->floor, 1.0);
+    ReflectionShape shape;
+    shape.sourceFrom = towardsLarger ? 0 : inset;
+    shape.sourceTo = towardsLarger ? line : depth;
+    shape.instance = horizontal ? QTransform::fromScale(1, -s) * QTransform::fromTranslate(0, shift)
+                                : QTransform::fromScale(-s, 1) * QTransform::fromTranslate(shift, 0);
+    shape.opaqueAt = line;
+    shape.clearAt = towardsLarger ? line + floor : line - floor;
+    m_reflectionShape = shape;
+    const double beyond = std::max(0.0, floor - inset);
+    switch (position) {
+    case DockPosition::bottom:
+        setLayerCopyMargins(QMarginsF(0, 0, 0, beyond));
+        break;
+    case DockPosition::top:
+        setLayerCopyMargins(QMarginsF(0, beyond, 0, 0));
+        break;
+    case DockPosition::left:
+        setLayerCopyMargins(QMarginsF(beyond, 0, 0, 0));
+        break;
+    case DockPosition::right:
+        setLayerCopyMargins(QMarginsF(0, 0, beyond, 0));
+        break;
+    }
+    update();
+}
+
+void MagnificationLayerHostView::setReflectionInset(double inset) {
+    if (!std::isfinite(inset) || inset == m_reflectionInset) return;
+    m_reflectionInset = inset;
+    updateReflection();
+}
+
+double MagnificationLayerHostView::reflectionBounceOffset(double amplitude) const {
+    const bool towardsLarger =
+        m_reflectionDockPosition == DockPosition::bottom || m_reflectionDockPosition == DockPosition::right;
+    return towardsLarger ? 2 * amplitude : -2 * amplitude;
+}
+
+double MagnificationLayerHostView::currentReflectionOffset() const {
+    if (!m_reflectionShape) return 0;
+    const double lift = contentLift();
+    if (lift == 0) return 0;
+    // The lift is in points of the bar, the copy moves in the node's own: as far as the node is drawn across.
+    const QTransform& t = transform();
+    const double across =
+        isHorizontal(m_reflectionDockPosition) ? std::hypot(t.m21(), t.m22()) : std::hypot(t.m11(), t.m12());
+    return reflectionBounceOffset(lift / (across > 0 && std::isfinite(across) ? across : 1));
+}
+
+void MagnificationLayerHostView::paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const {
+    if (!m_reflectionShape || !m_reflection || raster.isNull()) return;
+    const ReflectionShape& shape = *m_reflectionShape;
+    const bool horizontal = isHorizontal(m_reflectionDockPosition);
+    const double from = std::min(shape.opaqueAt, shape.clearAt);
+    const double length = std::abs(shape.clearAt - shape.opaqueAt);
+    // The copy shows only where it fades, between the icon's edge and `floor` points on.
+    const QRectF area = horizontal ? QRectF(extent.left(), from, extent.width(), length)
+                                   : QRectF(from, extent.top(), length, extent.height());
+    const double offset = currentReflectionOffset();
+    const double density = raster.devicePixelRatio();
+    ReflectionRaster& cached = m_reflectionRaster;
+    if (cached.sourceKey != raster.cacheKey() || cached.area != area || cached.offset != offset ||
+        cached.shape != shape || cached.image.devicePixelRatio() != density) {
+        cached.sourceKey = raster.cacheKey();
+        cached.area = area;
+        cached.offset = offset;
+        cached.shape = shape;
+        const QSize pixels(int(std::ceil(area.width() * density)), int(std::ceil(area.height() * density)));
+        if (cached.image.size() != pixels) cached.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cached.image.setDevicePixelRatio(density);
+        cached.image.fill(Qt::transparent);
+        QPainter copy(&cached.image);
+        copy.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        copy.translate(-area.topLeft());
+        const QTransform moved =
+            shape.instance * (horizontal ? QTransform::fromTranslate(0, offset) : QTransform::fromTranslate(offset, 0));
+        copy.setTransform(moved, true);
+        // Only the reflected content is mirrored, not what reaches past the bounds or lies in the inset.
+        const double depth = shape.sourceTo - shape.sourceFrom;
+        const QRectF inside = horizontal ? QRectF(extent.left(), shape.sourceFrom, extent.width(), depth)
+                                         : QRectF(shape.sourceFrom, extent.top(), depth, extent.height());
+        const QRectF source((inside.x() - extent.x()) * density, (inside.y() - extent.y()) * density,
+                            inside.width() * density, inside.height() * density);
+        copy.drawImage(inside, raster, source);
+        copy.resetTransform();
+        copy.translate(-area.topLeft());
+        copy.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient fade(horizontal ? QPointF(0, shape.opaqueAt) : QPointF(shape.opaqueAt, 0),
+                             horizontal ? QPointF(0, shape.clearAt) : QPointF(shape.clearAt, 0));
+        fade.setColorAt(0, QColor::fromRgbF(0, 0, 0, float(std::clamp(m_reflection->opacity, 0.0, 1.0))));
+        fade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0));
+        copy.fillRect(area, fade);
+    }
+    painter.drawImage(area, cached.image);
 }
 
 void MagnificationLayerHostView::reapply() {

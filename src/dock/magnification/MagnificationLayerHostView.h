@@ -3,9 +3,11 @@
 #include "dock/bar/DockNode.h"
 #include "dock/cells/NudgeEdge.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/MagnificationLayerReflection.h"
 #include "dock/magnification/MagnificationRenderDensityAdjustable.h"
 #include "settings/store/DockPosition.h"
 
+#include <QImage>
 #include <QSizeF>
 #include <QTransform>
 
@@ -110,6 +112,30 @@ public:
     // Tells the density-adjustable content of the subtree, not descending into it.
     static void applyRenderDensity(DockNode& node, bool active, double pixelsPerPoint);
 
+    // The reflection on the shelf, on the side that faces `position`'s screen edge: a second raster made from the
+    // layer's and drawn beneath it with the same transform, so it follows the magnification; none: no reflection.
+    void setReflection(const std::optional<MagnificationLayerReflection>& reflection, DockPosition position);
+    const std::optional<MagnificationLayerReflection>& reflection() const { return m_reflection; }
+    // How far inside the bounds, from the screen-edge side, the reflected content ends: the copy is mirrored about
+    // that line, and what lies beyond it (a strip of indicators) is not reflected but drawn over the copy.
+    void setReflectionInset(double inset);
+    DockPosition reflectionDockPosition() const { return m_reflectionDockPosition; }
+    // Where the copy goes, in node coordinates; kept from the last size above zero.
+    struct ReflectionShape {
+        QTransform instance;   // the icon's coordinates to its copy's: mirrored about the edge, squashed
+        double sourceFrom = 0; // across the dock axis: the part of the content that is reflected
+        double sourceTo = 0;
+        double opaqueAt = 0; // across the dock axis: the mirror's line, where the copy shows at full opacity
+        double clearAt = 0;  // where it has faded out, `floor` points on
+        bool operator==(const ReflectionShape&) const = default;
+    };
+    const std::optional<ReflectionShape>& reflectionShape() const { return m_reflectionShape; }
+    // How far the copy moves towards the screen edge, in node coordinates, to stay mirrored about the resting edge
+    // while the icon is lifted `amplitude` away from it: twice as far, the other way.
+    double reflectionBounceOffset(double amplitude) const;
+    // What the content's lift moves the copy by now; 0 without a reflection.
+    double currentReflectionOffset() const;
+
     // Called after every change of the drawn transform (a commit, a spring frame, the effects).
     void setOnTransformChanged(std::function<void()> callback) { m_onTransformChanged = std::move(callback); }
 
@@ -121,6 +147,9 @@ protected:
     // What is drawn, from the layer transform of the moment: the layer alone, unless the content composes its own
     // motion around it (acting before the layer, or after it in points of the bar with pivots where it is drawn).
     virtual QTransform composedTransform(const QTransform& layer) const { return layer; }
+    // How far the content's own motion lifts it away from the screen edge now, in points of the bar.
+    virtual double contentLift() const { return 0; }
+    void paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const override;
 
 private:
     struct Track {
@@ -133,6 +162,7 @@ private:
     double now() const;
     void reapply();
     void showTransform();
+    void updateReflection();
 
     platform::Platform& m_platform;
     DockFrameTicker m_ticker;
@@ -145,6 +175,18 @@ private:
     bool m_renderSyncActive = false;
     std::function<void()> m_onTransformChanged;
     std::weak_ptr<MagnificationLayerProxy> m_proxy;
+    std::optional<MagnificationLayerReflection> m_reflection;
+    DockPosition m_reflectionDockPosition = DockPosition::bottom;
+    double m_reflectionInset = 0;
+    std::optional<ReflectionShape> m_reflectionShape;
+    struct ReflectionRaster {
+        QImage image;
+        qint64 sourceKey = 0;
+        QRectF area;
+        double offset = 0;
+        std::optional<ReflectionShape> shape;
+    };
+    mutable ReflectionRaster m_reflectionRaster;
 };
 
 } // namespace quayline

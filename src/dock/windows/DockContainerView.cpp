@@ -50,6 +50,20 @@ namespace quayline {
 
 namespace {
 
+bool changesRowLayout(const DockSettings& a, const DockSettings& b) {
+    const auto sameSize = [](double x, double y) { return x == y; }; // not a number is never the same
+    return !sameSize(a.iconSize, b.iconSize) || a.reflectiveShelf != b.reflectiveShelf ||
+           a.forceIdealIconSize != b.forceIdealIconSize || a.iconSpacing != b.iconSpacing ||
+           a.iconRowOuterPadding != b.iconRowOuterPadding || a.widgetGap != b.widgetGap ||
+           a.showSettingsIcon != b.showSettingsIcon || a.showProfileButton != b.showProfileButton ||
+           a.compactProfileButton != b.compactProfileButton ||
+           a.profileButtonIconStyling != b.profileButtonIconStyling || a.showWidgets != b.showWidgets ||
+           a.showDockEndTrash != b.showDockEndTrash ||
+           a.showSeparatorAfterLeadingWidgets != b.showSeparatorAfterLeadingWidgets ||
+           a.showSeparatorBeforeTrailingWidgets != b.showSeparatorBeforeTrailingWidgets ||
+           a.showDockSeparators != b.showDockSeparators || a.enableHandoff != b.enableHandoff;
+}
+
 template <class Hook, class Fallback> void fill(Hook& hook, Fallback fallback) {
     if (!hook) hook = std::move(fallback);
 }
@@ -199,6 +213,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                         makeEnvironment(std::move(m_inputs.environment)));
     m_inputs.environment = {};
     m_keyboardShortcutsEnabled = dockSettings().enableKeyboardShortcuts;
+    m_appliedSettings = dockSettings();
 
     const DockPosition position = dockSettings().effectiveDockPosition(screenId);
     const QRectF area = dockArea(m_inputs.screen, dockSettings());
@@ -211,6 +226,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     };
     callbacks.isDockHovered = [this] { return m_frameReporter->isPointerInDockRegion(); };
     callbacks.setDockDropActive = [this](bool active) { m_controller->setDockViewDropActive(active); };
+    callbacks.onProfileChanged = [this] { profileChanged(); };
     m_dockView = new DockView(
         dockSettings(), screenId,
         availableRowLength(dockSettings(), screenId, isHorizontal(position) ? area.width() : area.height()),
@@ -303,6 +319,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     connect(m_dockView, &DockView::barSizeChanged, this, &DockContainerView::relayout);
     connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
     if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
+        magnification->setOnStructuralSlideEnded([this] { m_frameReporter->syncDockFrameStore(); });
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
         m_magnifiedShapeTicker = std::make_unique<DockFrameTicker>(magnification->frameClock(), [this] {
             updateContentShape();
@@ -716,6 +733,11 @@ void DockContainerView::disappeared() {
 
 void DockContainerView::settingsChanged() {
     const DockSettings& settings = dockSettings();
+    // A change that lays the row out again holds the magnification still while the row slides.
+    if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
+        magnification && changesRowLayout(m_appliedSettings, settings))
+        magnification->beginStructuralSlide(structuralSlideDuration);
+    m_appliedSettings = settings;
     if (settings.enableKeyboardShortcuts != m_keyboardShortcutsEnabled) {
         m_keyboardShortcutsEnabled = settings.enableKeyboardShortcuts;
         // Turning them off changes nothing here: the navigation drops its own handler.
@@ -731,6 +753,18 @@ void DockContainerView::settingsChanged() {
     readCrestProfile();
     relayout();
     update();
+}
+
+void DockContainerView::profileChanged() {
+    MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
+    if (!magnification) return;
+    // The new content starts from rest, with no edge gesture taken from the old one for a second.
+    magnification->resetToRest();
+    magnification->setScrollOffset(0);
+    magnification->pointerInput().setDeadZoneSuppressedUntil(magnification->now() + 1);
+    if (m_inputs.expansionController &&
+        m_inputs.expansionController->state() == DockExpansionController::ExpansionState::superExpanded)
+        magnification->pause(MagnificationCoordinator::PauseReason::fileTrayOpen);
 }
 
 void DockContainerView::hoverChanged(bool hovering) {

@@ -59,6 +59,9 @@ class QuaylineService;
 class DockContainerView final : public QWidget {
     Q_OBJECT
 public:
+    // How long the magnification holds still while the row slides to a new layout, seconds at speed 1.
+    static constexpr double structuralSlideDuration = 0.45;
+
     struct Inputs {
         platform::DisplayInfo screen;
         QString screenIdentifier;
@@ -128,6 +131,8 @@ protected:
 private:
     DockVisibilityEnvironment makeEnvironment(DockVisibilityEnvironment given);
     void settingsChanged();
+    // Another profile shows on this display: the magnification starts over from rest.
+    void profileChanged();
     void relayout();
     void placeBar();
     bool drawsOpaque() const;
@@ -189,6 +194,8 @@ private:
     QPointer<QWidget> m_hostWindow;
     double m_effectiveIconSize = 0;
     bool m_keyboardShortcutsEnabled = false;
+    // The snapshot the bar was last laid out with.
+    DockSettings m_appliedSettings;
     bool m_setUp = false;
     bool m_disappeared = false;
 };

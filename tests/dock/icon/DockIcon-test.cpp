@@ -456,6 +456,33 @@ protected:
     DockNode root;
 };
 
+TEST_F(DockIconEffectsTest, a_bouncing_icon_on_the_reflective_shelf_keeps_its_copy_mirrored_about_its_resting_edge) {
+    auto in = inputs(Kind::launching);
+    in.enableBounceAnimation = true;
+    in.enableMagnification = true;
+    in.magnificationScale = 1.6;
+    in.magnificationCoordinator = &coordinator;
+    DockIcon::Environment env = environment();
+    env.reflection = dockIconReflection(true, 48);
+    auto& icon = root.emplaceChild<DockIcon>(desktop.platform(), in, env);
+    icon.setFrame(QRectF(QPointF(10, 20), icon.frame().size()));
+    DockIcon::captureFrames(root);
+    ASSERT_TRUE(icon.reflectionShape());
+    EXPECT_DOUBLE_EQ(icon.reflectionShape()->clearAt - icon.reflectionShape()->opaqueAt, 17);
+    coordinator.deliverSlotUpdate(in.id, 1.5, 0, 0, true);
+    desktop.advance(150ms); // half-way up
+    const double hop = icon.launchBounceOffset();
+    ASSERT_LT(hop, -3);
+    // The icon rises by the hop in points of the bar, grown 1.5 times: its copy sinks as far, so by twice the hop
+    // in the icon's own points, shrunk by the scale.
+    EXPECT_NEAR(icon.currentReflectionOffset(), -2 * hop / 1.5, 1e-9);
+    render(root); // draws with the copy
+    in.state = Kind::running;
+    icon.setInputs(in);
+    desktop.advance(2s);
+    EXPECT_DOUBLE_EQ(icon.currentReflectionOffset(), 0);
+}
+
 TEST_F(DockIconEffectsTest, a_launching_icon_paints_where_the_bounce_timeline_puts_it) {
     auto in = inputs(Kind::launching);
     in.enableBounceAnimation = true;

@@ -34,6 +34,7 @@ struct BarCase {
     const char* name;
     DockPosition position;
     double pointer; // along the row: an icon's index, a fraction between two
+    bool reflection = false;
 };
 
 void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
@@ -42,8 +43,25 @@ void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
         collectIcons(*child, icons);
 }
 
+using Host = MagnificationLayerHostView;
+
 bool horizontal(DockPosition position) {
     return isHorizontal(position);
+}
+
+// A unit step away from the dock's screen edge.
+QPointF awayFromScreenEdge(DockPosition position) {
+    switch (position) {
+    case DockPosition::bottom:
+        return {0, -1};
+    case DockPosition::top:
+        return {0, 1};
+    case DockPosition::left:
+        return {1, 0};
+    case DockPosition::right:
+        return {-1, 0};
+    }
+    return {};
 }
 
 double along(const QPointF& point, DockPosition position) {
@@ -88,8 +106,15 @@ std::pair<double, double> paintedSpan(const QImage& image, const QColor& colour,
     return {(first + 1 - *at(first)) / ratio, sum / ratio};
 }
 
+// The coverage of one colour at a point of the picture (points), 0 where another colour shows.
+double coverageAt(const QImage& image, const QColor& colour, QPointF point) {
+    const QPoint pixel(int(std::floor(point.x() * ratio)), int(std::floor(point.y() * ratio)));
+    if (!image.rect().contains(pixel)) return 0;
+    return coverage(image.pixel(pixel), colour).value_or(0);
+}
+
 // A settled magnified bar of five solid-colour icons painted offscreen (kept as magnified-bar-<case>.png): each
-// icon shows where the coordinator's scale and nudge put it, within a device pixel.
+// icon shows where the coordinator's scale and nudge put it, within a device pixel; so does its reflection.
 class MagnifiedBarTest : public ::testing::TestWithParam<BarCase> {
 protected:
     MagnifiedBarTest() {
@@ -127,6 +152,7 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
     settings.showSettingsIcon = false;
     settings.showProfileButton = false;
     settings.showDockEndTrash = false;
+    settings.reflectiveShelf = c.reflection;
     m_view = std::make_unique<DockView>(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
     m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
     ASSERT_TRUE(m_desktop.advance(1s));
@@ -201,6 +227,51 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
         EXPECT_NEAR(width, expected.width(), tolerance);
         EXPECT_NEAR(top - offset.y(), expected.top(), tolerance);
         EXPECT_NEAR(height, expected.height(), tolerance);
+        if (!c.reflection) continue;
+        // The reflection: from the icon's edge on towards the screen edge, as wide as the icon and centred on it,
+        // fading from 0.45 to nothing over the floor, all grown with the icon.
+        const DockIcon& icon = *icons[size_t(i)];
+        ASSERT_TRUE(icon.reflectionShape());
+        const Host::ReflectionShape& shape = *icon.reflectionShape();
+        const double floor = std::abs(shape.clearAt - shape.opaqueAt);
+        const QPointF towardsEdge = -awayFromScreenEdge(c.position);
+        // The mirror's line, inside the pivot's by the running strip, grown with the icon about the pivot.
+        const QPointF pivotInIcon = DockIcon::edgeAnchor(icon.bounds(), c.position);
+        const double inside = shape.opaqueAt - (horizontal(c.position) ? pivotInIcon.y() : pivotInIcon.x());
+        const QPointF edge =
+            p + nudge + offset + (horizontal(c.position) ? QPointF(0, s * inside) : QPointF(s * inside, 0));
+        const QPointF mid = horizontal(c.position) ? QPointF(centre.x(), edge.y()) : QPointF(edge.x(), centre.y());
+        // `depth` points of the icon beyond the line, as painted.
+        const auto beyond = [&](double depth) { return mid + towardsEdge * (s * depth); };
+        // The picture's transparent margin towards the line shows in the copy too, squashed.
+        const QRectF picture = icon.currentLayout().image;
+        const double margin = c.position == DockPosition::bottom ? shape.opaqueAt - picture.bottom()
+                              : c.position == DockPosition::top  ? picture.top() - shape.opaqueAt
+                              : c.position == DockPosition::left ? picture.left() - shape.opaqueAt
+                                                                 : shape.opaqueAt - picture.right();
+        const double first = 0.7 * margin;
+        const double pixel = 1 / (ratio * s);
+        // Where the copy starts: the first device pixel across that shows more than half its opacity there.
+        double start = first + 4 * pixel;
+        for (double depth = first - 4 * pixel; depth < first + 4 * pixel; depth += pixel / 4)
+            if (coverageAt(image, colours[i], beyond(depth)) > 0.45 * (1 - depth / floor) / 2) {
+                start = depth;
+                break;
+            }
+        EXPECT_NEAR(start, first, 1.5 * pixel);
+        for (const double depth : {first + 2 * pixel, (first + floor) / 2})
+            EXPECT_NEAR(coverageAt(image, colours[i], beyond(depth)), 0.45 * (1 - depth / floor), 0.04)
+                << depth << " points beyond";
+        EXPECT_EQ(coverageAt(image, colours[i], beyond(floor + pixel)), 0);
+        // Along the dock, the copy is as long as the picture and where it is.
+        const QPointF across = beyond((3 * first + floor) / 4);
+        const auto [from, sum] = paintedSpan(image, colours[i], across, horizontal(c.position));
+        const double faint = coverageAt(image, colours[i], across);
+        ASSERT_GT(faint, 0.1);
+        const double along = horizontal(c.position) ? expected.width() : expected.height();
+        const double lead = horizontal(c.position) ? expected.left() + offset.x() : expected.top() + offset.y();
+        EXPECT_NEAR(sum / faint, along, 2 * tolerance);
+        EXPECT_NEAR(from, lead, tolerance);
     }
     // The icon under the pointer is the largest, at the full scale when the pointer is on its centre.
     const IconSlot& under = coordinator->slots()[size_t(*coordinator->indexOfSlot(icons[size_t(k)]->identifier()))];
@@ -212,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(Bars, MagnifiedBarTest,
                          ::testing::Values(BarCase{"bottom-on-icon", DockPosition::bottom, 2},
                                            BarCase{"bottom-between-icons", DockPosition::bottom, 2.4},
                                            BarCase{"left-on-icon", DockPosition::left, 2},
-                                           BarCase{"left-between-icons", DockPosition::left, 2.4}),
+                                           BarCase{"left-between-icons", DockPosition::left, 2.4},
+                                           BarCase{"bottom-between-icons-reflected", DockPosition::bottom, 2.4, true},
+                                           BarCase{"left-on-icon-reflected", DockPosition::left, 2, true}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');

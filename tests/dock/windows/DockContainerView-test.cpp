@@ -24,6 +24,7 @@
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/AutoHideKeys.h"
+#include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -415,6 +416,44 @@ TEST_F(DockContainerNamePillTest, TheNamePillOfAHoveredIconIsPartOfTheBoundingSh
     const QPoint pillInWindow = (pill.center() + QPointF(bar.mapTo(m_window.get(), QPoint(0, 0)))).toPoint();
     EXPECT_FALSE(QRectF(m_container->restingBarRect()).contains(pillInWindow));
     EXPECT_TRUE(bounding().contains(pillInWindow));
+}
+
+// The container drives its display's magnification: it holds it still while the row slides to a new layout and
+// starts it over when another profile shows.
+using DockContainerMagnificationTest = DockContainerNamePillTest;
+
+TEST_F(DockContainerMagnificationTest, a_change_that_lays_the_row_out_again_slides_it_with_the_magnification_still) {
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->isStructuralSlideActive());
+    SettingsStore::write(SettingsKeys::magnificationScale(), 2.0); // the same row, grown further
+    ASSERT_TRUE(m_desktop.settle());
+    EXPECT_FALSE(magnification->isStructuralSlideActive());
+    SettingsStore::write(SettingsKeys::iconSpacing(), 10.0);
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    EXPECT_TRUE(magnification->isStructuralSlideActive());
+    EXPECT_TRUE(magnification->hasPauseReason(MagnificationCoordinator::PauseReason::structuralSlide));
+    ASSERT_TRUE(m_desktop.advance(400ms));
+    EXPECT_FALSE(magnification->isStructuralSlideActive());
+    EXPECT_FALSE(magnification->isPaused());
+}
+
+TEST_F(DockContainerMagnificationTest, another_profile_on_the_display_starts_the_magnification_over_from_rest) {
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->slots().empty());
+    magnification->updatePointerPosition(magnification->slots().front().centerAxis);
+    magnification->setScrollOffset(30);
+    magnification->pause(MagnificationCoordinator::PauseReason::fileDrag);
+    ASSERT_TRUE(m_desktop.advance(300ms));
+    const DockProfile other = m_profiles->createProfile(QStringLiteral("Other"), DockConfiguration{});
+    const double switched = magnification->now();
+    m_profiles->setActiveProfileId(other.id);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(magnification->isPaused()) << "every pause is dropped";
+    EXPECT_EQ(magnification->scrollOffset(), 0);
+    EXPECT_DOUBLE_EQ(magnification->pointerInput().deadZoneSuppressedUntil(), switched + 1);
+    EXPECT_FALSE(magnification->state().contentPosition());
 }
 
 // The icons grow and bounce past the rounded bar: the shape takes in where they show, on every frame they move.
