@@ -9,6 +9,12 @@
 namespace quayline::test {
 namespace {
 
+// Qt's shared pixmap cache (which QIcon and QPixmap fill on their own) flushes every 30 s while it holds
+// anything; that tick is Qt's, not the dock's, and lands anywhere in a ten-second window.
+bool isQtPixmapCacheFlush(QObject* watched, QEvent* event) {
+    return event->type() == QEvent::Timer && qstrcmp(watched->metaObject()->className(), "QPMCache") == 0;
+}
+
 class WakeUpCounter : public QObject {
 public:
     QObject* ignored = nullptr;
@@ -17,7 +23,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool wakeUp = event->type() == QEvent::Timer || event->type() == QEvent::MetaCall;
-        if (wakeUp && watched != ignored) {
+        if (wakeUp && watched != ignored && !isQtPixmapCacheFlush(watched, event)) {
             ++wakeUps.count;
             QString name = QString::fromLatin1(watched->metaObject()->className());
             if (watched->parent())

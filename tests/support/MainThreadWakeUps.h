@@ -7,7 +7,7 @@
 namespace quayline::test {
 
 // What woke the main thread while the event loop ran for a span: timer events and posted calls (from worker
-// threads too), with the classes of their receivers ("Class in ParentClass").
+// threads too), with the classes of their receivers ("Class in ParentClass"). Qt's pixmap cache flush is left out.
 struct MainThreadWakeUps {
     int count = 0;
     QStringList receivers;
