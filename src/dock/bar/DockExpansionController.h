@@ -2,6 +2,7 @@
 
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockScrollRouter.h"
+#include "panels/host/OpenPanelRegistry.h"
 
 #include <QObject>
 #include <QSet>
@@ -16,7 +17,7 @@ namespace quayline {
 // One display's shelf: whether it is open, the swipe and wheel gestures that open and close it, and the
 // panels open above that dock (which make its window cover the display). Main thread only; writing a value
 // equal to the current one sends no change notification.
-class DockExpansionController : public QObject {
+class DockExpansionController : public QObject, public OpenPanelRegistry {
     Q_OBJECT
     Q_PROPERTY(ExpansionState state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(double gestureProgress READ gestureProgress NOTIFY gestureProgressChanged)
@@ -56,8 +57,8 @@ public:
     void collapseImmediately();
     void handleScroll(const ScrollInput& input, bool scrollToOpenEnabled);
 
-    QUuid registerOpenPopover();
-    void unregisterOpenPopover(const QUuid& token);
+    QUuid registerOpenPopover() override;
+    void unregisterOpenPopover(const QUuid& token) override;
     // Keeps hasOpenPopover() true for the given time after a panel closes.
     void beginDismissalGrace(double seconds);
     bool hasOpenPopover() const { return !m_openPopovers.isEmpty() || !m_popoverDismissalGraceTokens.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "dock/cells/AppIconPreviewPlacement.h"
 
 #include "core/DebugLogger.h"
+#include "dock/bar/DockExpansionController.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -33,13 +34,19 @@ void AppIconPreviewPlacement::showPanel(platform::Platform& platform, const Inpu
     const auto clearStats = [&] {
         if (cell.clearProcessStats) cell.clearProcessStats();
     };
+    if (!panels) {
+        clearStats();
+        DebugLogger::log(QStringLiteral("[Preview] showPanel guard FAILED"),
+                         QStringLiteral("iconId=") + inputs.iconID + QStringLiteral(" panelHost=nil"));
+        return;
+    }
     // The icon's own actions panel wins, silently.
-    if (panels && panels->currentlyDisplayedID() == inputs.iconID + QStringLiteral("-actions")) return clearStats();
+    if (panels->currentlyDisplayedID() == inputs.iconID + QStringLiteral("-actions")) return clearStats();
 
     const std::optional<platform::DisplayInfo>& screen = inputs.panelScreen;
     const std::optional<QRectF> anchor =
         screen && inputs.frameRegistry ? inputs.frameRegistry->screenFrame(inputs.iconID) : std::nullopt;
-    if (!screen || !anchor || !panels) {
+    if (!screen || !anchor) {
         clearStats();
         const bool hasFrame = inputs.frameRegistry && inputs.frameRegistry->screenFrame(inputs.iconID);
         DebugLogger::log(QStringLiteral("[Preview] showPanel guard FAILED"),
@@ -57,6 +64,11 @@ void AppIconPreviewPlacement::showPanel(platform::Platform& platform, const Inpu
     DockLiveWindowPreviewSource source;
     if (cell.previewSource) source = cell.previewSource(*screen, stats);
     QWidget* content = panels->makeContent(QString::fromLatin1(DockLiveWindowPreviewSource::panelKind), source);
+    // No preview panel registered: an empty frame would count as the icon's panel, so nothing opens.
+    if (!content) {
+        clearStats();
+        return PanelCoordinator::logMissingContent(inputs.iconID);
+    }
 
     DismissalContainer::Inputs container;
     container.anchorRect = *anchor;

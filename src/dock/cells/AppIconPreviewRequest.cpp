@@ -8,6 +8,7 @@
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/PreviewsMatchingBoundWindow.h"
 #include "model/DockProfileManager.h"
+#include "paneforge/RunningApplicationResolver.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
@@ -181,10 +182,11 @@ void AppIconPreviewRequest::fetchAndShowPreviews(std::shared_ptr<Fetch> fetch) {
     fetch->whenStatsReady([this, fetch, previews] {
         if (fetch->cancelled || isActionsPanelShown()) return clearProcessStats();
         m_processStats = fetch->sampled.value_or(std::nullopt);
-        prefetchCaptures(previews);
         DebugLogger::log(QStringLiteral("[DockPreview] showPanel"),
                          QStringLiteral("count=") + QString::number(previews.size()));
+        // After the show: a panel of another icon that it replaces resets the shared capture queue as it goes.
         showPanel(m_processStats);
+        prefetchCaptures(previews);
     });
 }
 
@@ -233,7 +235,8 @@ void AppIconPreviewRequest::fetchPreviewsForKeyboard(std::shared_ptr<Fetch> fetc
     if (fetch->cancelled) return;
     startStats(fetch);
     const QList<WindowPreview> previews = fetchPreviews();
-    DockNavController* nav = m_cell.inputs().navController;
+    // The sample takes 0.2 s: the navigation may be gone by then.
+    const QPointer<DockNavController> nav = m_cell.inputs().navController;
     const auto focusMovedAway = [this, nav] { return !nav || nav->focusIndex() != m_cell.inputs().keyboardIndex; };
     if (focusMovedAway() || isActionsPanelShown()) return fetch->cancelStats();
     m_windowPreviews = previews;
@@ -321,7 +324,8 @@ void AppIconPreviewRequest::previewWindowSelected(qint64 id) {
     if (in.expansionController) in.expansionController->lastActivationTime = seconds(m_platform.clock().monotonicNow());
     if (id < 0) {
         const pid_t pid = pid_t(-id);
-        if (const std::optional<platform::RunningApp> app = m_platform.workspace().runningApplication(pid)) {
+        if (const std::optional<platform::RunningApp> app =
+                paneforge::RunningApplicationResolver::application(m_platform, pid)) {
             paneforge::Paneforge* facade = in.paneforge ? in.paneforge : paneforge::Paneforge::shared();
             paneforge::AppWindowState* windows = facade ? facade->appStateForApplication(*app) : nullptr;
             if (windows && windows->hasWindows() && in.quaylineService) {

@@ -10,6 +10,7 @@
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/ClickActionFlight.h"
+#include "dock/cells/UngroupedWindowTitleChip.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/AXUIElement.h"
@@ -404,6 +405,13 @@ DockIcon::Inputs AppStateIconView::iconInputs() {
     in.enableBounceAnimation = settings.enableBounceAnimation;
     in.cardTintColors = state.cardTintColors;
     in.collapseLabelWhenMagnified = false;
+    if (m_inputs.showWindowTitleLabels && isWindowBound() && m_inputs.iconSize >= windowTitleChipMinimumIconSize) {
+        const UngroupedWindowTitleChip chip{.title = m_windowSnapshot.boundWindowTitle.value_or(state.name),
+                                            .iconSize = m_inputs.iconSize,
+                                            .textSize = m_inputs.adornmentTextSize};
+        const bool alongTop = m_inputs.dockPosition == DockPosition::top;
+        in.overlay = [chip, alongTop](QPainter& painter, const QRectF& icon) { chip.paint(painter, icon, alongTop); };
+    }
 
     if (state.runningApp) {
         if (settings.enableWindowPreviews && !state.bundleIdentifier.isEmpty() && m_requestPreviews)

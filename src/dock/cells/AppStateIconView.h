@@ -52,6 +52,9 @@ class QuaylineService;
 // does. Main thread.
 class AppStateIconView final : public DockItemCell {
 public:
+    // A window-bound icon smaller than this shows no title chip.
+    static constexpr double windowTitleChipMinimumIconSize = 40;
+
     struct Inputs {
         DockAppState state;
         double iconSize = 48;

@@ -1,6 +1,7 @@
 #include "dock/cells/DockProfileButton.h"
 
 #include "core/HapticFeedback.h"
+#include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "model/CustomIconManager.h"

@@ -20,16 +20,17 @@ QFont chipFont(double textSize) {
 
 } // namespace
 
-QRectF UngroupedWindowTitleChip::chipRect(const QRectF& iconRect) const {
+QRectF UngroupedWindowTitleChip::chipRect(const QRectF& iconRect, bool alongTopEdge) const {
     const QFontMetricsF metrics(chipFont(textSize));
     const double height = metrics.height() + 4;
     const double width = std::min(iconSize, metrics.horizontalAdvance(title) + 10);
-    return {iconRect.center().x() - width / 2, iconRect.bottom() - height, width, height};
+    const double top = alongTopEdge ? iconRect.top() + edgePadding : iconRect.bottom() - edgePadding - height;
+    return {iconRect.center().x() - width / 2, top, width, height};
 }
 
-void UngroupedWindowTitleChip::paint(QPainter& painter, const QRectF& iconRect) const {
+void UngroupedWindowTitleChip::paint(QPainter& painter, const QRectF& iconRect, bool alongTopEdge) const {
     if (title.isEmpty()) return;
-    const QRectF chip = chipRect(iconRect);
+    const QRectF chip = chipRect(iconRect, alongTopEdge);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;

@@ -8,15 +8,18 @@ class QPainter;
 namespace quayline {
 
 // The title chip over the icon of a cell bound to one window: the window's title on a dark capsule along the
-// icon's lower edge, on one line, cut short at the end. The title is drawn as plain text.
+// icon's edge nearer the screen's middle (the lower one, or the upper one on a dock at the top), on one line,
+// cut short at the end. The title is drawn as plain text.
 struct UngroupedWindowTitleChip {
+    static constexpr double edgePadding = 2;
+
     QString title;
     double iconSize = 48;
     double textSize = 9;
 
     // The capsule for an icon drawn in `iconRect`.
-    QRectF chipRect(const QRectF& iconRect) const;
-    void paint(QPainter& painter, const QRectF& iconRect) const;
+    QRectF chipRect(const QRectF& iconRect, bool alongTopEdge = false) const;
+    void paint(QPainter& painter, const QRectF& iconRect, bool alongTopEdge = false) const;
 };
 
 } // namespace quayline

@@ -1,19 +1,10 @@
 #include "panels/host/DockFrameRegistry.h"
 
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "platform/Geometry.h"
 #include "platform/Platform.h"
 
 namespace quayline {
-
-namespace {
-
-double primaryScreenHeight(const platform::Displays& displays) {
-    const QList<platform::DisplayInfo> screens = displays.displays();
-    for (const platform::DisplayInfo& screen : screens)
-        if (screen.isMain) return screen.frame.height();
-    return screens.isEmpty() ? 0 : screens.first().frame.height();
-}
-
-} // namespace
 
 DockFrameRegistry::DockFrameRegistry(platform::Platform& platform, QObject* parent)
     : QObject(parent)
@@ -45,8 +36,8 @@ void DockFrameRegistry::pruneFrames(const QString& prefix, const QSet<QString>& 
 }
 
 QRectF DockFrameRegistry::toScreen(const QRectF& topLeftGlobal) const {
-    const double height = primaryScreenHeight(m_platform.displays());
-    return {topLeftGlobal.x(), height - topLeftGlobal.bottom(), topLeftGlobal.width(), topLeftGlobal.height()};
+    return platform::toBottomLeftOrigin(topLeftGlobal,
+                                        paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays()));
 }
 
 std::optional<QRectF> DockFrameRegistry::screenFrame(const QString& id) const {

@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
 #include "panels/host/DismissalContainer.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
@@ -9,12 +10,18 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QEvent>
+
+#include <cmath>
 #include <utility>
 
 namespace quayline {
 namespace {
+
 PanelCoordinator* sharedInstance = nullptr;
-}
+constexpr double anchorGap = 8; // between the anchor and the panel
+
+} // namespace
 
 PanelCoordinator::PanelCoordinator(platform::Platform& platform)
     : m_platform(platform) {}
@@ -41,6 +48,12 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
     closeChildPanels(0);
     m_currentlyDisplayedID.reset();
+    m_currentAnchorFrameKey.reset();
+    m_panelMaxContentHeight.reset();
+    m_currentPlacement = {};
+    if (OpenPanelRegistry* openPanels = std::exchange(m_openPanels, nullptr); m_openPanelsGuard)
+        openPanels->unregisterOpenPopover(m_openPanelRegistration);
+    m_openPanelsGuard = nullptr;
     if (MagnificationPopoverRegistry* magnification = std::exchange(m_magnification, nullptr); m_magnificationGuard)
         magnification->unregisterPopover(m_magnificationRegistration);
     m_magnificationGuard = nullptr;
@@ -71,29 +84,40 @@ void PanelCoordinator::anchorHoverChanged() {
     if (m_currentContainer) m_currentContainer->anchorHoverChanged();
 }
 
-QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& size) const {
-    // The anchor comes bottom-left-origin; the window is placed top-left-origin, beside the item on the side
-    // away from the dock's edge, and kept inside the screen's visible frame across the dock's axis.
-    double primaryHeight = 0;
-    for (const platform::DisplayInfo& screen : m_platform.displays().displays())
-        if (screen.isMain || primaryHeight == 0) primaryHeight = screen.frame.height();
-    const QRectF anchor = platform::toTopLeftOrigin(request.anchorRect, primaryHeight);
+namespace {
+
+// The anchor and the visible frame of the request's screen in Qt's global coordinates (top-left origin).
+struct PlacementFrames {
+    QRectF anchor;
+    QRectF bounds; // empty when the screen has no frame
+};
+
+PlacementFrames placementFrames(const platform::Displays& displays, const PanelCoordinator::ShowRequest& request) {
+    const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(displays);
     const QRectF visible = request.screen.visibleFrame.isEmpty() ? request.screen.frame : request.screen.visibleFrame;
-    const QRectF bounds = visible.isEmpty() ? QRectF() : platform::toTopLeftOrigin(visible, primaryHeight);
-    constexpr double gap = 8;
+    return {platform::toTopLeftOrigin(request.anchorRect, primaryHeight),
+            visible.isEmpty() ? QRectF() : platform::toTopLeftOrigin(visible, primaryHeight)};
+}
+
+} // namespace
+
+QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& size) const {
+    // Beside the item on the side away from the dock's edge: centred on it along the dock, its near edge a gap
+    // from the anchor (so a panel that grows grows away from the item), and kept inside the visible frame.
+    const auto [anchor, bounds] = placementFrames(m_platform.displays(), request);
     QPointF origin;
     switch (request.anchorPosition) {
     case DockPosition::bottom:
-        origin = {anchor.center().x() - size.width() / 2, anchor.top() - gap - size.height()};
+        origin = {anchor.center().x() - size.width() / 2, anchor.top() - anchorGap - size.height()};
         break;
     case DockPosition::top:
-        origin = {anchor.center().x() - size.width() / 2, anchor.bottom() + gap};
+        origin = {anchor.center().x() - size.width() / 2, anchor.bottom() + anchorGap};
         break;
     case DockPosition::left:
-        origin = {anchor.right() + gap, anchor.center().y() - size.height() / 2};
+        origin = {anchor.right() + anchorGap, anchor.center().y() - size.height() / 2};
         break;
     case DockPosition::right:
-        origin = {anchor.left() - gap - size.width(), anchor.center().y() - size.height() / 2};
+        origin = {anchor.left() - anchorGap - size.width(), anchor.center().y() - size.height() / 2};
         break;
     }
     if (!bounds.isEmpty()) {
@@ -108,15 +132,61 @@ QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& si
     return origin;
 }
 
+void PanelCoordinator::placeCurrent() {
+    DismissalContainer* panel = m_currentContainer;
+    if (!panel || m_placing) return;
+    m_placing = true;
+    const ShowRequest& request = m_currentPlacement;
+    // A panel that may scroll ends at the visible frame's edge instead of running off the screen.
+    m_panelMaxContentHeight.reset();
+    if (request.allowsScrolling)
+        if (const auto [anchor, bounds] = placementFrames(m_platform.displays(), request); !bounds.isEmpty()) {
+            double height = bounds.height();
+            if (request.anchorPosition == DockPosition::bottom) height = anchor.top() - anchorGap - bounds.top();
+            if (request.anchorPosition == DockPosition::top) height = bounds.bottom() - anchor.bottom() - anchorGap;
+            m_panelMaxContentHeight = std::max(0.0, height);
+        }
+    panel->setMaximumHeight(m_panelMaxContentHeight ? int(std::floor(*m_panelMaxContentHeight)) : QWIDGETSIZE_MAX);
+    // The size the content asks for, within the limits (adjustSize would hold a window to 2/3 of its screen).
+    panel->ensurePolished();
+    panel->resize(panel->sizeHint());
+    const QSizeF size = panel->size();
+    panel->move((request.freePositioner ? request.freePositioner(size) : placement(request, size)).toPoint());
+    m_placing = false;
+}
+
+bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
+    // The content changed what it needs (cards came or went): fit the panel to it and place it again.
+    if (event->type() == QEvent::LayoutRequest && watched == m_currentContainer.data()) placeCurrent();
+    return QObject::eventFilter(watched, event);
+}
+
 void PanelCoordinator::show(ShowRequest request) {
     DebugLogger::log(QStringLiteral("[Panel] show"), QStringLiteral("id=") + request.id);
+    const auto takePlacement = [this](ShowRequest& from) {
+        m_currentPlacement = std::move(from);
+        m_currentPlacement.content = nullptr;
+        m_currentPlacement.onDismiss = nullptr;
+    };
     if (m_currentlyDisplayedID == request.id && m_currentContainer && m_currentContainer->isVisible()) {
         if (request.content && request.content != m_currentContainer) request.content->deleteLater();
+        // The same panel stays, with its registrations; only its anchor may have moved.
+        ShowRequest placement = m_currentPlacement;
+        placement.anchorRect = request.anchorRect;
+        placement.anchorPosition = request.anchorPosition;
+        placement.screen = request.screen;
+        takePlacement(placement);
+        placeCurrent();
         return;
     }
     if (m_currentlyDisplayedID) hide(false, false);
     m_currentlyDisplayedID = request.id;
+    m_currentAnchorFrameKey = request.anchorFrameKey.value_or(request.id);
     m_currentOnDismiss = std::move(request.onDismiss);
+    if ((m_openPanels = request.expansionController)) {
+        m_openPanelsGuard = dynamic_cast<QObject*>(m_openPanels);
+        m_openPanelRegistration = m_openPanels->registerOpenPopover();
+    }
     if ((m_magnification = request.magnificationCoordinator)) {
         m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
         m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
@@ -124,18 +194,19 @@ void PanelCoordinator::show(ShowRequest request) {
     m_currentShowsBackground = request.showsBackground;
     m_currentContainer = request.content;
     m_currentPanel = request.content ? request.content->content() : nullptr;
+    const bool haptic = request.hapticOnShow;
+    takePlacement(request);
     DismissalContainer* panel = m_currentContainer;
     if (!panel) return;
     // A panel never takes the focus and is left alone by the window manager: the dock places it.
     panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                           Qt::X11BypassWindowManagerHint);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    panel->adjustSize();
-    const QSizeF size = panel->size();
-    panel->move((request.freePositioner ? request.freePositioner(size) : placement(request, size)).toPoint());
+    placeCurrent();
+    panel->installEventFilter(this);
     panel->show();
     panel->raise();
-    if (request.hapticOnShow && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
+    if (haptic && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
         HapticFeedback::performGenericFull();
 }
 
@@ -144,6 +215,11 @@ void PanelCoordinator::registerContent(const QString& kind, ContentBuilder build
         m_contentBuilders[kind] = std::move(builder);
     else
         m_contentBuilders.erase(kind);
+}
+
+void PanelCoordinator::logMissingContent(const QString& id) {
+    DebugLogger::log(QStringLiteral("[Panel] show skipped"),
+                     QStringLiteral("id=") + id + QStringLiteral(" no content"));
 }
 
 QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& source) const {
@@ -156,6 +232,7 @@ void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request,
     if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
+    if (!request.content) return logMissingContent(request.id);
     showInDismissalContainer(std::move(request));
 }
 

@@ -14,6 +14,7 @@
 
 #include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/MagnificationPopoverRegistry.h"
+#include "panels/host/OpenPanelRegistry.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 
@@ -24,7 +25,6 @@ class Platform;
 namespace quayline {
 
 class DismissalContainer;
-class DockExpansionController;
 
 // The floating panel host: shows any panel anchored to a dock item. One instance, owned by the service
 // container and reached through shared().
@@ -46,18 +46,20 @@ public:
     // One panel to show, anchored at a dock item.
     struct ShowRequest {
         QString id;
-        std::optional<QString> anchorFrameKey;
+        std::optional<QString> anchorFrameKey;              // the frame the panel anchors at; the id when absent
         DismissalContainer* content = nullptr;              // the host takes it
         DockPosition anchorPosition = DockPosition::bottom; // the side of the anchor the panel opens on
         QRectF anchorRect;                                  // screen coordinates, bottom-left origin
         double crossAxisClampInset = 0;
         platform::DisplayInfo screen;
-        DockExpansionController* expansionController = nullptr;
+        // The open panels of the dock the panel is shown over: it counts among them while it shows.
+        OpenPanelRegistry* expansionController = nullptr;
         // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
         MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
         bool keepsMagnificationLive = false;
         std::function<bool()> validityCheck; // whether the anchor is still hovered
         bool showsBackground = true;
+        // The content may scroll: the panel never grows past the screen's visible frame across the dock.
         bool allowsScrolling = false;
         // Places the panel itself: given its size, the top-left origin of the window in global coordinates.
         std::function<QPointF(const QSizeF&)> freePositioner;
@@ -65,8 +67,9 @@ public:
         bool animated = true;
         std::function<void()> onDismiss;
     };
-    // Shows the panel, replacing another one; a show of the id already visible changes nothing (and drops
-    // the content it brought).
+    // Shows the panel, replacing another one. A show of the id already visible keeps that panel (and drops the
+    // content it brought), taking only the new anchor to place it again. The panel is placed again whenever
+    // its content changes size.
     void show(ShowRequest request);
     // The dismissal of a panel's container: hides the current panel, animated when `panelDismissDelay` > 0.
     static std::function<void()> dismissFromContainer(PanelCoordinator* coordinator);
@@ -79,6 +82,8 @@ public:
     using ContentBuilder = std::function<QWidget*(const std::any& source)>;
     void registerContent(const QString& kind, ContentBuilder builder);
     QWidget* makeContent(const QString& kind, const std::any& source) const;
+    // A panel whose kind built nothing is not shown: this says so in the debug log.
+    static void logMissingContent(const QString& id);
     // The same for a kind whose record is a Source: a value of another type builds nothing.
     template <typename Source, typename Build> void registerContentFor(const QString& kind, Build build) {
         registerContent(kind, [build = std::move(build)](const std::any& value) -> QWidget* {
@@ -89,6 +94,10 @@ public:
 
     // Whether the shown panel was asked to draw its background.
     bool currentShowsBackground() const { return m_currentShowsBackground; }
+    // The frame key the shown panel anchors at (its id unless the show named one); none without a panel.
+    const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
+    // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
+    std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
 
     // A panel opened by a right click on a dock item: its content, anchored to the item, goes when the pointer
     // has left it and the anchor (unless the hover query answers true).
@@ -99,7 +108,7 @@ public:
         platform::DisplayInfo screen;
         QRectF anchorRect; // screen coordinates, bottom-left origin
         double crossAxisClampInset = 0;
-        DockExpansionController* expansionController = nullptr;
+        OpenPanelRegistry* expansionController = nullptr;
         // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
         MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
         bool keepsMagnificationLive = false;
@@ -138,8 +147,13 @@ public:
     std::map<QString, QRectF> dockBackgroundFrames;
     std::map<QString, double> dockAnchorPaddings;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPointF placement(const ShowRequest& request, const QSizeF& size) const;
+    // Fits the shown panel to its content and places it at its anchor.
+    void placeCurrent();
 
     platform::Platform& m_platform;
     std::optional<QString> m_currentlyDisplayedID;
@@ -147,6 +161,11 @@ private:
     QPointer<DismissalContainer> m_currentContainer;
     bool m_currentShowsBackground = false;
     std::function<void()> m_currentOnDismiss;
+    // Where the shown panel goes: its request without content and dismissal.
+    ShowRequest m_currentPlacement;
+    std::optional<QString> m_currentAnchorFrameKey;
+    std::optional<double> m_panelMaxContentHeight;
+    bool m_placing = false;
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
     QList<QPointer<QWidget>> m_childPanels;
@@ -154,6 +173,10 @@ private:
     MagnificationPopoverRegistry* m_magnification = nullptr;
     QPointer<QObject> m_magnificationGuard;
     QUuid m_magnificationRegistration;
+    // The same with the dock's open panels.
+    OpenPanelRegistry* m_openPanels = nullptr;
+    QPointer<QObject> m_openPanelsGuard;
+    QUuid m_openPanelRegistration;
 
     std::map<QString, ContentBuilder> m_contentBuilders;
 };

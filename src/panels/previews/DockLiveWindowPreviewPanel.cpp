@@ -24,6 +24,11 @@ WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::function<void(q
     setCursor(Qt::PointingHandCursor);
 }
 
+void WindowPreviewCard::setPreview(WindowPreview preview) {
+    m_preview = std::move(preview);
+    update();
+}
+
 void WindowPreviewCard::select() {
     if (m_onSelected) m_onSelected(m_preview.windowId);
 }
@@ -33,6 +38,28 @@ void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void WindowPreviewCard::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    update();
+}
+
+void WindowPreviewCard::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    update();
+}
+
+const QImage& WindowPreviewCard::thumbnail() const {
+    const bool hasImage = m_preview.image && !m_preview.image->isNull();
+    const std::optional<qint64> source = hasImage ? std::optional(m_preview.image->cacheKey()) : std::nullopt;
+    if (source != m_thumbnailSource) {
+        m_thumbnailSource = source;
+        m_thumbnail = hasImage ? m_preview.image->scaled(QSize(thumbnailWidth, thumbnailHeight), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation)
+                               : QImage();
+    }
+    return m_thumbnail;
+}
+
 void WindowPreviewCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -40,9 +67,7 @@ void WindowPreviewCard::paintEvent(QPaintEvent*) {
     card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     painter.fillPath(card, QColor(255, 255, 255, underMouse() ? 46 : 24));
     const QRectF picture(6, 6, thumbnailWidth, thumbnailHeight);
-    if (m_preview.image && !m_preview.image->isNull()) {
-        const QImage scaled =
-            m_preview.image->scaled(picture.size().toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const QImage& scaled = thumbnail(); !scaled.isNull()) {
         painter.drawImage(
             QPointF(picture.center().x() - scaled.width() / 2.0, picture.center().y() - scaled.height() / 2.0), scaled);
     } else {
@@ -101,17 +126,44 @@ void DockLiveWindowPreviewPanel::showPreviews(const QList<WindowPreview>& previe
     adjustSize();
 }
 
+namespace {
+
+QList<qint64> windowIDs(const QList<WindowPreview>& previews) {
+    QList<qint64> ids;
+    for (const WindowPreview& preview : previews)
+        ids.append(preview.windowId);
+    return ids;
+}
+
+// What a card shows of its window.
+bool showsAlike(const WindowPreview& a, const WindowPreview& b) {
+    const auto imageKey = [](const WindowPreview& p) {
+        return p.image ? std::optional(p.image->cacheKey()) : std::nullopt;
+    };
+    return a.windowId == b.windowId && a.title == b.title && a.appName == b.appName && imageKey(a) == imageKey(b) &&
+           a.inactiveState == b.inactiveState && a.isFocused == b.isFocused;
+}
+
+} // namespace
+
 void DockLiveWindowPreviewPanel::refresh() {
     const QList<WindowPreview> previews = readPreviews();
-    QList<qint64> before, after;
-    for (const WindowPreview& preview : std::as_const(m_previews))
-        before.append(preview.windowId);
-    for (const WindowPreview& preview : previews)
-        after.append(preview.windowId);
-    if (before == after) return;
-    showPreviews(previews);
-    if (window() != this) window()->adjustSize();
-    if (m_source.onPreviewsChanged) m_source.onPreviewsChanged(previews, false);
+    const bool sameWindows = windowIDs(previews) == windowIDs(m_previews);
+    if (sameWindows) {
+        bool changed = false;
+        const QList<WindowPreviewCard*> shown = cards();
+        for (qsizetype i = 0; i < previews.size(); ++i) {
+            if (showsAlike(previews[i], m_previews[i])) continue;
+            changed = true;
+            for (WindowPreviewCard* card : shown)
+                if (card->preview().windowId == previews[i].windowId) card->setPreview(previews[i]);
+        }
+        if (!changed) return;
+        m_previews = previews;
+    } else {
+        showPreviews(previews);
+    }
+    if (m_source.onPreviewsChanged) m_source.onPreviewsChanged(previews, !sameWindows);
 }
 
 void DockLiveWindowPreviewPanel::registerWith(PanelCoordinator& host) {

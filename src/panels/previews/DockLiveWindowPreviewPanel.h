@@ -27,16 +27,24 @@ public:
 
     WindowPreviewCard(WindowPreview preview, std::function<void(qint64)> onSelected, QWidget* parent = nullptr);
     const WindowPreview& preview() const { return m_preview; }
+    // The same window with a newer picture or title.
+    void setPreview(WindowPreview preview);
     // As a click does.
     void select();
+    // The picture as drawn: the window's image fitted into the thumbnail, scaled once per image.
+    const QImage& thumbnail() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     WindowPreview m_preview;
     std::function<void(qint64)> m_onSelected;
+    mutable QImage m_thumbnail;
+    mutable std::optional<qint64> m_thumbnailSource; // the cache key of the image it was scaled from
 };
 
 // The live window previews of an app icon: the app's name over a row of cards, one per window, following the
@@ -51,7 +59,8 @@ public:
     const QList<WindowPreview>& previews() const { return m_previews; }
     QList<WindowPreviewCard*> cards() const;
 
-    // Reads the app's previews again; a change is reported to the icon.
+    // Reads the app's previews again. A change is reported to the icon; new pictures and titles reach the cards
+    // they belong to, and only a change of the windows themselves asks for the panel to be placed again.
     void refresh();
 
     // Registers the panel's content with the host under DockLiveWindowPreviewSource::panelKind.

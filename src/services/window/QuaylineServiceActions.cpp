@@ -255,21 +255,20 @@ void QuaylineService::closeWindowByID(qint64 windowID) {
 }
 
 void QuaylineService::activateApplicationWindows(paneforge::AppWindowState& state, const platform::RunningApp& app) {
-    platform::Workspace& workspace = m_platform.workspace();
-    const auto bringForward = [&workspace, app] {
-        const auto current = workspace.runningApplication(app.pid);
-        if (current.value_or(app).isHidden) workspace.unhide(app.pid);
-        workspace.activate(app.pid);
-    };
-    const QList<CapturedWindow> windows = state.windows();
-    paneforge::Paneforge* facade = paneforge();
-    if (windows.isEmpty() || !facade) return bringForward();
+    // The app comes forward with all its windows: unhidden, its minimized windows restored, then activated.
+    const pid_t pid = app.pid;
     QPointer<QuaylineService> self(this);
-    facade->window(windows.first().id, [self, bringForward](std::optional<CapturedWindow> window) {
-        if (!self) return;
-        if (!window) return bringForward();
-        self->focusSequence(*window, {});
-    });
+    const auto activate = [self, pid] {
+        if (self) self->m_platform.workspace().activate(pid);
+    };
+    platform::Workspace& workspace = m_platform.workspace();
+    if (workspace.runningApplication(pid).value_or(app).isHidden) workspace.unhide(pid);
+    QList<CapturedWindow> minimized;
+    for (const CapturedWindow& window : state.windows())
+        if (window.isMinimized) minimized.append(window);
+    paneforge::Paneforge* facade = paneforge();
+    if (minimized.isEmpty() || !facade) return activate();
+    facade->restoreAll(minimized, activate);
 }
 
 void QuaylineService::moveWindow(std::uint32_t windowID, QPointF point, std::uint64_t spaceID) {

@@ -27,8 +27,11 @@
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimProcessTable.h"
+#include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualScheduler.h"
+#include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/ClickKeys.h"
@@ -39,6 +42,7 @@
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QTest>
 #include <QThreadPool>
 #include <QUuid>
 #include <QWidget>
@@ -125,7 +129,7 @@ protected:
     AppStateIconView& makeCell(const platform::RunningApp& app, std::optional<quint32> boundWindow = {},
                                bool withScreen = true) {
         AppStateIconView::Inputs in;
-        in.state.id = QStringLiteral("org.example.Term");
+        in.state.id = app.bundleIdentifier;
         in.state.key = app.bundleIdentifier;
         in.state.name = app.name;
         in.state.bundleIdentifier = app.bundleIdentifier;
@@ -145,6 +149,22 @@ protected:
         if (withScreen) in.panelScreen = desktop.platform().displays().displays().value(0);
         cell = std::make_unique<AppStateIconView>(desktop.platform(), std::move(in));
         return *cell;
+    }
+    // Keyboard navigation over a dock of the app's icon alone, on the screen under the pointer.
+    DockNavController& navigateOneIconDock(const platform::RunningApp& app) {
+        keys = std::make_unique<KeyboardInputRouter>(desktop.platform());
+        nav = std::make_unique<DockNavController>(desktop.platform(), *keys);
+        navigation = nav.get();
+        DockNavController::ScreenNavData data;
+        data.itemCount = 1;
+        data.isIndexPreviewable = [](int) { return true; };
+        data.iconIndexToAppKey = [app](int) { return std::optional<QString>(app.bundleIdentifier); };
+        data.appKeyToIconIndex = [](const QString&) { return std::optional<int>(0); };
+        const platform::Displays& displays = desktop.platform().displays();
+        nav->registerScreenNavData(
+            ScreenIdentity::stableIdentifier(displays, ScreenIdentity::screenUnderMouse(displays)), QUuid::createUuid(),
+            data);
+        return *nav;
     }
     QString iconID() const { return cell->icon()->inputs().id; }
     void registerFrame() { registry.setFrame(iconID(), {100, 10, 48, 48}); }
@@ -175,6 +195,8 @@ protected:
     MagnificationCoordinator magnification{desktop.platform()};
     DockSettings settings;
     QList<platform::WindowId> windowIDs;
+    std::unique_ptr<KeyboardInputRouter> keys;
+    std::unique_ptr<DockNavController> nav;
     DockNavController* navigation = nullptr;
     std::unique_ptr<AppStateIconView> cell;
 };
@@ -363,18 +385,8 @@ TEST_F(AppIconPreviewWorld, statistics_that_arrive_after_the_actions_panel_opene
 
 TEST_F(AppIconPreviewWorld, a_keyboard_request_for_the_icon_opens_its_panel_and_the_end_of_the_request_closes_it) {
     SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
-    KeyboardInputRouter keys(desktop.platform());
-    DockNavController nav(desktop.platform(), keys);
-    navigation = &nav;
     const platform::RunningApp app = launch(3);
-    DockNavController::ScreenNavData data;
-    data.itemCount = 1;
-    data.isIndexPreviewable = [](int) { return true; };
-    data.iconIndexToAppKey = [app](int) { return std::optional<QString>(app.bundleIdentifier); };
-    data.appKeyToIconIndex = [](const QString&) { return std::optional<int>(0); };
-    const platform::Displays& displays = desktop.platform().displays();
-    nav.registerScreenNavData(ScreenIdentity::stableIdentifier(displays, ScreenIdentity::screenUnderMouse(displays)),
-                              QUuid::createUuid(), data);
+    DockNavController& nav = navigateOneIconDock(app);
     makeCell(app);
     registerFrame();
 
@@ -461,6 +473,209 @@ TEST_F(AppIconPreviewWorld, the_panel_stays_while_the_icon_or_the_panel_is_hover
     EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_FALSE(cell->previewRequest().windowPreviewProcessStats());
 }
+
+// ---- the panel while it shows ----
+
+TEST_F(AppIconPreviewWorld, pictures_and_titles_that_come_after_the_panel_opened_reach_their_cards) {
+    // Without statistics the panel opens in the fetch's own turn, before the first captures are in.
+    SettingsStore::write(SettingsKeys::previewShowProcessStats(), false);
+    for (int i = 0; i < 2; ++i)
+        desktop.windowCapture().setCaptureFails(platform::WindowId(100 + i), true);
+    makeCell(launch(2));
+    registerFrame();
+    for (const platform::WindowId id : std::as_const(windowIDs))
+        desktop.windowCapture().setCaptureFails(id, false);
+    cell->icon()->inputs().onLongPress();
+    desktop.scheduler().runDue();
+    ASSERT_TRUE(previewPanel());
+    const QList<WindowPreviewCard*> cards = previewPanel()->cards();
+    ASSERT_EQ(cards.size(), 2);
+    for (const WindowPreviewCard* card : cards)
+        ASSERT_TRUE(card->thumbnail().isNull());
+
+    advance(1s);
+    ASSERT_EQ(previewPanel()->cards(), cards) << "the same cards, updated in place";
+    for (const WindowPreviewCard* card : cards) {
+        ASSERT_FALSE(card->thumbnail().isNull()) << "no picture on " << card->preview().windowId;
+        EXPECT_EQ(card->thumbnail().pixel(card->thumbnail().rect().center()),
+                  platform::sim::SimWindowCapture::colorOf(platform::WindowId(card->preview().windowId)));
+    }
+    EXPECT_TRUE(cell->previewRequest().windowPreviews()->first().image) << "the cell heard of the pictures";
+
+    desktop.windowServer().setTitle(windowIDs.value(0), QStringLiteral("renamed"));
+    advance(1s);
+    const auto renamed = std::find_if(cards.begin(), cards.end(),
+                                      [&](auto* card) { return card->preview().windowId == windowIDs.value(0); });
+    ASSERT_NE(renamed, cards.end());
+    EXPECT_EQ((*renamed)->preview().title, QStringLiteral("renamed"));
+}
+
+TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_panel_about_the_icon) {
+    makeCell(launch(2));
+    registry.setFrame(iconID(), {600, 10, 48, 48});
+    cell->icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_TRUE(previewPanel());
+    const QRect before = panels.currentContainer()->geometry();
+    const double iconCentre = 624;
+    EXPECT_NEAR(before.center().x() + 0.5, iconCentre, 1);
+
+    windowIDs.append(desktop.addWindow(
+        {.ownerPid = termPid, .title = QStringLiteral("third"), .frame = {80, 80, 600, 400}, .isOnScreen = true}));
+    advance(1s);
+    ASSERT_EQ(previewPanel()->cards().size(), 3);
+    const QRect after = panels.currentContainer()->geometry();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_NEAR(after.center().x() + 0.5, iconCentre, 1) << "still centred on the icon";
+    EXPECT_EQ(after.bottom(), before.bottom()) << "its edge toward the dock stays";
+    EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
+}
+
+TEST_F(AppIconPreviewWorld, the_capture_prefetch_asks_for_the_first_eight_cards_without_a_picture_in_order) {
+    SettingsStore::write(SettingsKeys::previewShowProcessStats(), false);
+    // Ten windows; the second and the fifth of the list have pictures already.
+    platform::sim::SimWindowCapture& capture = desktop.windowCapture();
+    for (int i = 0; i < 10; ++i)
+        capture.setCaptureFails(platform::WindowId(100 + i), true);
+    makeCell(launch(10));
+    registerFrame();
+    QList<qint64> listed;
+    for (const WindowPreview& preview : service->windowPreviews(cell->inputs().state.runningApp))
+        listed.append(preview.windowId);
+    ASSERT_EQ(listed.size(), 10);
+    for (const int index : {1, 4}) {
+        capture.setCaptureFails(platform::WindowId(listed[index]), false);
+        bool done = false;
+        facade->capturePreview(std::uint32_t(listed[index]), [&done](std::optional<QImage>) { done = true; });
+        settleAll();
+        ASSERT_TRUE(done);
+    }
+    // The first capture stays under way while the queue is read.
+    capture.setCaptureDuration(300ms);
+
+    cell->icon()->inputs().onLongPress();
+    desktop.scheduler().runDue();
+    ASSERT_TRUE(previewPanel());
+    const PreviewCaptureScheduler& scheduler = service->previewCaptureScheduler();
+    QList<qint64> asked(scheduler.inFlight().begin(), scheduler.inFlight().end());
+    for (const std::uint32_t id : scheduler.queued())
+        asked.append(id);
+    EXPECT_EQ(asked, (QList<qint64>{listed[0], listed[2], listed[3], listed[5], listed[6], listed[7]}));
+    capture.setCaptureDuration(0ms);
+}
+
+TEST_F(AppIconPreviewWorld, opening_another_icons_panel_keeps_the_captures_it_asked_for) {
+    constexpr pid_t otherPid = 402;
+    makeCell(launch(1));
+    registerFrame();
+    std::unique_ptr<AppStateIconView> first = std::move(cell);
+    first->icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), first->icon()->inputs().id);
+
+    // A second app with two windows whose pictures are missing until its own panel's prefetch asks for them.
+    platform::sim::SimProcessTable::Process process;
+    process.pid = otherPid;
+    process.usage = platform::ProcessTable::TaskUsage{0, 1024 * 1024};
+    desktop.processTable().addProcess(process);
+    desktop.addApp(
+        {.pid = otherPid, .bundleIdentifier = QStringLiteral("org.example.Other"), .name = QStringLiteral("Other")});
+    QList<platform::WindowId> others;
+    for (int i = 0; i < 2; ++i) {
+        others.append(desktop.addWindow({.ownerPid = otherPid,
+                                         .title = QStringLiteral("other %1").arg(i),
+                                         .frame = {90.0 + 40 * i, 90, 500, 300},
+                                         .isOnScreen = true}));
+        desktop.windowCapture().setCaptureFails(others.back(), true);
+    }
+    advance(1s);
+    AppStateIconView& other = makeCell(*desktop.workspace().runningApplication(otherPid));
+    registry.setFrame(iconID(), {200, 10, 48, 48});
+    other.icon()->inputs().onLongPress();
+    settleAll(); // fetched, the refresh's own captures failed; the sample takes 0.2 s
+    ASSERT_NE(panels.currentlyDisplayedID(), iconID());
+    for (const platform::WindowId id : std::as_const(others))
+        desktop.windowCapture().setCaptureFails(id, false);
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
+    ASSERT_TRUE(previewPanel());
+    ASSERT_EQ(previewPanel()->cards().size(), 2);
+    for (const WindowPreviewCard* card : previewPanel()->cards())
+        EXPECT_FALSE(card->thumbnail().isNull())
+            << "the first panel's end dropped the capture of " << card->preview().windowId;
+    panels.hide(false, true);
+    first.reset();
+}
+
+TEST_F(AppIconPreviewWorld, a_keyboard_request_is_answered_by_the_dock_on_the_active_screen_only) {
+    SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+    desktop.addDisplay({.name = QStringLiteral("Side"),
+                        .frame = {1440, 0, 1280, 800},
+                        .visibleFrame = {1440, 0, 1280, 800},
+                        .displayID = 2});
+    const platform::RunningApp app = launch(2);
+    DockNavController& nav = navigateOneIconDock(app);
+    // The same icon on the other display's dock.
+    AppStateIconView& view = makeCell(app);
+    AppStateIconView::Inputs in = view.inputs();
+    in.panelScreen = desktop.platform().displays().displays().value(1);
+    view.setInputs(std::move(in));
+    registerFrame();
+
+    nav.startPreviewNavigator(true);
+    advance(1s);
+    ASSERT_EQ(nav.popoverRequestIndex(), 0);
+    EXPECT_FALSE(panels.currentlyDisplayedID()) << "the other screen's dock opened a panel";
+    nav.resetPreviewState();
+    advance(1s);
+    cell.reset();
+}
+
+struct PlaceholderCase {
+    const char* name;
+    bool withWindow; // the app still has a minimized window the placeholder stands beside
+};
+
+class PlaceholderTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<PlaceholderCase> {};
+
+TEST_P(PlaceholderTest, clicking_the_placeholder_card_brings_the_hidden_app_forward_and_closes_the_panel) {
+    SettingsStore::write(SettingsKeys::dockPreviewKeepOnAppTerminate(), true);
+    const platform::RunningApp app = launch(2);
+    makeCell(app);
+    registerFrame();
+    cell->icon()->inputs().onLongPress();
+    advance(1s);
+    ASSERT_TRUE(previewPanel());
+    // The app hides, keeping a minimized window or none.
+    desktop.windowServer().removeWindow(windowIDs.value(0));
+    if (GetParam().withWindow)
+        desktop.windowServer().setMinimized(windowIDs.value(1), true);
+    else
+        desktop.windowServer().removeWindow(windowIDs.value(1));
+    desktop.workspace().hide(termPid);
+    advance(1s);
+    ASSERT_EQ(panels.currentlyDisplayedID(), iconID()) << "kept on the app's end";
+
+    WindowPreviewCard placeholder(service->windowlessPlaceholderPreview(app),
+                                  previewPanel()->source().onWindowSelected);
+    placeholder.resize(placeholder.sizeHint());
+    QTest::mouseClick(&placeholder, Qt::LeftButton);
+    advance(1s);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    const auto& requests = desktop.workspace().requests();
+    EXPECT_TRUE(requests.contains({SimWorkspace::Request::unhide, termPid}));
+    EXPECT_TRUE(requests.contains({SimWorkspace::Request::activate, termPid}));
+    if (GetParam().withWindow) {
+        const auto window = desktop.windowServer().window(windowIDs.value(1));
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isMinimized) << "its minimized window comes back with it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Apps, PlaceholderTest,
+                         ::testing::Values(PlaceholderCase{"Windowless", false},
+                                           PlaceholderCase{"MinimizedWindow", true}),
+                         [](const ::testing::TestParamInfo<PlaceholderCase>& info) { return info.param.name; });
 
 // ---- the hover session and its gestures ----
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 namespace quayline {
 namespace {
@@ -30,6 +31,18 @@ public:
     std::map<QUuid, bool> held; // by registration: whether it keeps magnification live
 };
 
+// The open panels of a dock as the host sees them.
+class RecordingOpenPanels : public QObject, public OpenPanelRegistry {
+public:
+    QUuid registerOpenPopover() override {
+        const QUuid id = QUuid::createUuid();
+        open.insert(id);
+        return id;
+    }
+    void unregisterOpenPopover(const QUuid& id) override { EXPECT_EQ(open.erase(id), 1u) << "released twice"; }
+    std::set<QUuid> open;
+};
+
 class PanelCoordinatorTest : public ::testing::Test {
 protected:
     PanelCoordinatorTest() {
@@ -40,9 +53,10 @@ protected:
         desktop.addDisplay(screen);
     }
     PanelCoordinator::ShowRequest request(const QString& id, QRectF anchor = {100, 10, 48, 48},
-                                          int* dismissed = nullptr) {
+                                          int* dismissed = nullptr, QWidget** madeContent = nullptr) {
         auto* content = new QWidget;
         content->setFixedSize(300, 120);
+        if (madeContent) *madeContent = content;
         DismissalContainer::Inputs inputs;
         inputs.isAnchorStillHovered = [this] { return anchorHovered; };
         inputs.onDismiss = PanelCoordinator::dismissFromContainer(&panels);
@@ -74,9 +88,11 @@ TEST_F(PanelCoordinatorTest, a_panel_opens_above_its_anchor_inside_the_screen_an
     EXPECT_EQ(placed.right() + 1, 1000);
     EXPECT_EQ(placed.bottom() + 1, 800 - 58 - 8) << "8 points above the anchor's top edge";
 
-    panels.show(request(QStringLiteral("a"), {10, 10, 48, 48}));
+    // The same panel again: kept, only placed at the anchor it names now.
+    panels.show(request(QStringLiteral("a"), {500, 10, 48, 48}));
     EXPECT_EQ(panels.currentContainer(), first);
     EXPECT_EQ(dismissed, 0);
+    EXPECT_EQ(first->geometry().center().x() + 1, 524);
 
     // Another panel replaces it, and the first one's dismissal runs.
     panels.show(request(QStringLiteral("b"), {10, 10, 48, 48}));
@@ -116,42 +132,52 @@ TEST_F(PanelCoordinatorTest, content_comes_from_the_builder_registered_for_its_k
 }
 
 TEST_F(PanelCoordinatorTest,
-       a_panel_holds_the_magnification_it_shows_over_while_it_shows_and_releases_it_when_it_goes) {
+       a_panel_holds_the_magnification_and_counts_among_the_open_panels_of_its_dock_while_it_shows) {
     RecordingMagnification dock;
-    PanelCoordinator::ShowRequest first = request(QStringLiteral("a"));
-    first.magnificationCoordinator = &dock;
-    panels.show(std::move(first));
+    RecordingOpenPanels open;
+    const auto over = [&](PanelCoordinator::ShowRequest r) {
+        r.magnificationCoordinator = &dock;
+        r.expansionController = &open;
+        return r;
+    };
+    panels.show(over(request(QStringLiteral("a"))));
     ASSERT_EQ(dock.held.size(), 1u);
     EXPECT_FALSE(dock.held.begin()->second) << "paused, not kept live";
+    EXPECT_EQ(open.open.size(), 1u);
 
     // A repeat show of the same panel takes no second hold.
-    PanelCoordinator::ShowRequest again = request(QStringLiteral("a"));
-    again.magnificationCoordinator = &dock;
-    panels.show(std::move(again));
+    panels.show(over(request(QStringLiteral("a"))));
     EXPECT_EQ(dock.held.size(), 1u);
+    EXPECT_EQ(open.open.size(), 1u);
 
-    // A panel that replaces it swaps the hold for its own, kept live as it asks.
+    // A panel that replaces it swaps the holds for its own, kept live as it asks.
     const QUuid firstHold = dock.held.begin()->first;
-    PanelCoordinator::ShowRequest second = request(QStringLiteral("b"));
-    second.magnificationCoordinator = &dock;
+    const QUuid firstOpen = *open.open.begin();
+    PanelCoordinator::ShowRequest second = over(request(QStringLiteral("b")));
     second.keepsMagnificationLive = true;
     panels.show(std::move(second));
     ASSERT_EQ(dock.held.size(), 1u);
     EXPECT_NE(dock.held.begin()->first, firstHold);
     EXPECT_TRUE(dock.held.begin()->second);
+    ASSERT_EQ(open.open.size(), 1u);
+    EXPECT_NE(*open.open.begin(), firstOpen);
 
     panels.hide(false, false);
     EXPECT_TRUE(dock.held.empty());
+    EXPECT_TRUE(open.open.empty());
     panels.hide(false, false);
     EXPECT_TRUE(dock.held.empty());
 }
 
 TEST_F(PanelCoordinatorTest, a_dock_that_goes_while_its_panel_shows_is_not_called_when_the_panel_goes) {
     auto dock = std::make_unique<RecordingMagnification>();
+    auto open = std::make_unique<RecordingOpenPanels>();
     PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"));
     shown.magnificationCoordinator = dock.get();
+    shown.expansionController = open.get();
     panels.show(std::move(shown));
     dock.reset();
+    open.reset();
     panels.hide(false, false); // the sanitizer sees any call into the gone dock
     EXPECT_FALSE(panels.currentlyDisplayedID());
 }
@@ -183,6 +209,112 @@ TEST_F(PanelCoordinatorTest, the_control_panel_drawer_shows_the_registered_drawe
     EXPECT_EQ(panels.currentContainer(), container);
     EXPECT_EQ(built.size(), 1u) << "the drawer on screen is not built again";
     panels.hide(false, false);
+}
+
+// Anchors are bottom-left-origin on a 1000 x 800 screen whose visible frame leaves out its top 20 points; the
+// panel is 300 x 120; expected origins are Qt's (top-left).
+struct PlacementCase {
+    const char* name;
+    DockPosition side;
+    QRectF anchor;
+    QPoint origin;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelPlacementTest : public PanelCoordinatorTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PanelPlacementTest, a_panel_opens_beside_its_anchor_away_from_the_docks_edge_inside_the_visible_frame) {
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), GetParam().anchor);
+    shown.anchorPosition = GetParam().side;
+    panels.show(std::move(shown));
+    ASSERT_TRUE(panels.currentContainer());
+    EXPECT_EQ(panels.currentContainer()->geometry(), QRect(GetParam().origin, QSize(300, 120)));
+    panels.hide(false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, PanelPlacementTest,
+    ::testing::Values(PlacementCase{"BottomPushedInFromTheLeftEdge", DockPosition::bottom, {100, 10, 48, 48}, {0, 614}},
+                      PlacementCase{"Top", DockPosition::top, {400, 742, 48, 48}, {274, 66}},
+                      PlacementCase{"Left", DockPosition::left, {10, 400, 48, 48}, {66, 316}},
+                      PlacementCase{"Right", DockPosition::right, {942, 400, 48, 48}, {634, 316}},
+                      PlacementCase{"RightHeldBelowTheVisibleTop", DockPosition::right, {942, 740, 48, 48}, {634, 20}},
+                      PlacementCase{"LeftHeldAboveTheScreenBottom", DockPosition::left, {10, 0, 48, 48}, {66, 680}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+struct GrowthCase {
+    const char* name;
+    DockPosition side;
+    QRectF anchor;
+    QRect grown; // where the panel is once its content is 500 x 200
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelGrowthTest : public PanelCoordinatorTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(PanelGrowthTest, a_panel_whose_content_grows_is_placed_again_without_covering_its_anchor) {
+    QWidget* content = nullptr;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), GetParam().anchor, nullptr, &content);
+    shown.anchorPosition = GetParam().side;
+    panels.show(std::move(shown));
+    ASSERT_TRUE(content);
+    content->setFixedSize(500, 200);
+    desktop.settle();
+    EXPECT_EQ(panels.currentContainer()->geometry(), GetParam().grown);
+    panels.hide(false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, PanelGrowthTest,
+    ::testing::Values(
+        GrowthCase{"RightDockGrowsAwayFromTheIcon", DockPosition::right, {942, 400, 48, 48}, QRect(434, 276, 500, 200)},
+        GrowthCase{
+            "BottomDockStaysCentredAndOnScreen", DockPosition::bottom, {900, 10, 48, 48}, QRect(500, 534, 500, 200)}),
+    [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.name; });
+
+// Content that would like to be taller than the screen and can make do with less.
+class TallContent : public QWidget {
+public:
+    QSize sizeHint() const override { return {300, 1000}; }
+    QSize minimumSizeHint() const override { return {300, 100}; }
+};
+
+TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_and_one_that_may_not_runs_past_it) {
+    for (const bool scrolls : {true, false}) {
+        PanelCoordinator::ShowRequest shown;
+        shown.id = QStringLiteral("tall");
+        shown.content = new DismissalContainer(desktop.platform(), {}, new TallContent);
+        shown.anchorRect = {100, 10, 48, 48};
+        shown.screen = screen;
+        shown.allowsScrolling = scrolls;
+        panels.show(std::move(shown));
+        const QRect placed = panels.currentContainer()->geometry();
+        if (scrolls) {
+            // From the top of the visible frame to 8 points above the anchor.
+            EXPECT_EQ(panels.panelMaxContentHeight(), 800 - 58 - 8 - 20.0);
+            EXPECT_EQ(placed, QRect(0, 20, 300, 714));
+        } else {
+            EXPECT_FALSE(panels.panelMaxContentHeight());
+            EXPECT_EQ(placed.height(), 1000);
+        }
+        panels.hide(false, true);
+    }
+}
+
+TEST_F(PanelCoordinatorTest, a_drawer_without_a_registered_view_shows_nothing) {
+    PanelCoordinator::DismissalContainerRequest request;
+    request.id = QStringLiteral("profileButton");
+    request.screen = screen;
+    request.anchorRect = {500, 10, 26, 48};
+    panels.showControlPanelDrawer(request, ControlPanelDrawerSource{});
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_FALSE(panels.currentContainer());
 }
 
 } // namespace
