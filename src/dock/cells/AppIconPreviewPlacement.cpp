@@ -67,7 +67,9 @@ void AppIconPreviewPlacement::showPanel(platform::Platform& platform, const Inpu
     // No preview panel registered: an empty frame would count as the icon's panel, so nothing opens.
     if (!content) {
         clearStats();
-        return PanelCoordinator::logMissingContent(inputs.iconID);
+        DebugLogger::log(QStringLiteral("[Preview] showPanel guard FAILED"),
+                         QStringLiteral("iconId=") + inputs.iconID + QStringLiteral(" content=nil"));
+        return;
     }
 
     DismissalContainer::Inputs container;

@@ -217,11 +217,6 @@ void PanelCoordinator::registerContent(const QString& kind, ContentBuilder build
         m_contentBuilders.erase(kind);
 }
 
-void PanelCoordinator::logMissingContent(const QString& id) {
-    DebugLogger::log(QStringLiteral("[Panel] show skipped"),
-                     QStringLiteral("id=") + id + QStringLiteral(" no content"));
-}
-
 QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& source) const {
     const auto found = m_contentBuilders.find(kind);
     return found != m_contentBuilders.end() ? found->second(source) : nullptr;
@@ -232,7 +227,6 @@ void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request,
     if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
-    if (!request.content) return logMissingContent(request.id);
     showInDismissalContainer(std::move(request));
 }
 

@@ -82,8 +82,6 @@ public:
     using ContentBuilder = std::function<QWidget*(const std::any& source)>;
     void registerContent(const QString& kind, ContentBuilder builder);
     QWidget* makeContent(const QString& kind, const std::any& source) const;
-    // A panel whose kind built nothing is not shown: this says so in the debug log.
-    static void logMissingContent(const QString& id);
     // The same for a kind whose record is a Source: a value of another type builds nothing.
     template <typename Source, typename Build> void registerContentFor(const QString& kind, Build build) {
         registerContent(kind, [build = std::move(build)](const std::any& value) -> QWidget* {

@@ -42,6 +42,7 @@
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QPainter>
 #include <QTest>
 #include <QThreadPool>
 #include <QUuid>
@@ -213,7 +214,9 @@ struct GuardCase {
     int expectedCards;   // -1: no panel
     bool noWindowsLabel; // the label says "No Windows"
     QStringList dockPreviewLog;
-    QStringList previewLog; // prefixes of the "[Preview]" lines
+    QStringList previewLog;   // prefixes of the "[Preview]" lines
+    bool previewPanel = true; // the preview panel's view is registered with the host
+    bool panelHost = true;    // the dock has a panel host
 };
 
 void PrintTo(const GuardCase& c, std::ostream* out) {
@@ -228,6 +231,12 @@ TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_pass
     AppStateIconView& view =
         makeCell(app, c.bound ? std::optional<quint32>(windowIDs.value(0)) : std::nullopt, c.screen);
     if (c.frame) registerFrame();
+    if (!c.previewPanel) panels.registerContent(QString::fromLatin1(DockLiveWindowPreviewSource::panelKind), nullptr);
+    if (!c.panelHost) {
+        AppStateIconView::Inputs in = view.inputs();
+        in.environment.panels = nullptr;
+        view.setInputs(std::move(in));
+    }
     if (c.actionsOpen) {
         PanelCoordinator::DismissalContainerRequest actions;
         actions.id = iconID() + QStringLiteral("-actions");
@@ -306,7 +315,30 @@ INSTANTIATE_TEST_SUITE_P(
                   -1,
                   false,
                   {"fetched - count=2 ms=0.0", "showPanel - count=2"},
-                  {"showPanel guard FAILED - " + guardIcon + " panelScreen=Built-in hasFrame=false"}}),
+                  {"showPanel guard FAILED - " + guardIcon + " panelScreen=Built-in hasFrame=false"}},
+        GuardCase{"NoPreviewPanelRegistered",
+                  2,
+                  false,
+                  true,
+                  true,
+                  false,
+                  -1,
+                  false,
+                  {"fetched - count=2 ms=0.0", "showPanel - count=2"},
+                  {"showPanel - " + guardIcon, "showPanel guard FAILED - " + guardIcon + " content=nil"},
+                  false},
+        GuardCase{"NoPanelHost",
+                  2,
+                  false,
+                  true,
+                  true,
+                  false,
+                  -1,
+                  false,
+                  {"fetched - count=2 ms=0.0", "showPanel - count=2"},
+                  {"showPanel guard FAILED - " + guardIcon + " panelHost=nil"},
+                  true,
+                  false}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
 
 TEST_F(AppIconPreviewWorld, a_second_long_press_while_the_panel_shows_fetches_nothing_and_previews_off_install_none) {
@@ -328,7 +360,7 @@ TEST_F(AppIconPreviewWorld, a_second_long_press_while_the_panel_shows_fetches_no
 
 class PreviewMagnificationTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_while_it_shows) {
+TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_and_counts_as_open_while_it_shows) {
     const bool keepsLive = GetParam();
     settings.keepMagnificationWithPanels = keepsLive;
     AppStateIconView& view = makeCell(launch(2));
@@ -336,13 +368,16 @@ TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_
     view.icon()->inputs().onLongPress();
     advance(1s);
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
-    // Paused while the panel shows, or kept live but frozen under it.
+    // Paused while the panel shows, or kept live but frozen under it; and the dock counts it as open, which
+    // holds back its name pills and lets its window cover the screen.
     EXPECT_EQ(magnification.isPaused(), !keepsLive);
     EXPECT_EQ(magnification.pauses().frozenLivePopoverIDs().size(), keepsLive ? 1 : 0);
+    EXPECT_TRUE(expansion.hasOpenPopover());
 
     panels.hide(false, false);
     EXPECT_FALSE(magnification.isPaused());
     EXPECT_TRUE(magnification.pauses().frozenLivePopoverIDs().isEmpty());
+    EXPECT_FALSE(expansion.hasOpenPopover());
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepMagnificationWithPanels, PreviewMagnificationTest, ::testing::Bool());
@@ -676,6 +711,65 @@ INSTANTIATE_TEST_SUITE_P(Apps, PlaceholderTest,
                          ::testing::Values(PlaceholderCase{"Windowless", false},
                                            PlaceholderCase{"MinimizedWindow", true}),
                          [](const ::testing::TestParamInfo<PlaceholderCase>& info) { return info.param.name; });
+
+struct TitleChipCase {
+    const char* name;
+    bool showLabels;
+    bool bound;
+    double iconSize;
+    DockPosition side;
+    int expected; // 0: no chip, 1: along the icon's lower edge, 2: along its upper edge
+};
+
+void PrintTo(const TitleChipCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TitleChipTest : public AppIconPreviewWorld, public ::testing::WithParamInterface<TitleChipCase> {};
+
+TEST_P(TitleChipTest, a_window_bound_icon_draws_its_windows_title_on_the_edge_toward_the_screen) {
+    const TitleChipCase& c = GetParam();
+    AppStateIconView& view = makeCell(launch(2), c.bound ? std::optional<quint32>(windowIDs.value(0)) : std::nullopt);
+    AppStateIconView::Inputs in = view.inputs();
+    in.showWindowTitleLabels = c.showLabels;
+    in.iconSize = c.iconSize;
+    in.adornmentTextSize = 9;
+    in.dockPosition = c.side;
+    view.setInputs(std::move(in));
+    advance(100ms);
+
+    const DockIcon::Painter& overlay = view.icon()->inputs().overlay;
+    if (c.expected == 0) {
+        EXPECT_FALSE(overlay);
+        return;
+    }
+    ASSERT_TRUE(overlay);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        overlay(painter, QRectF(8, 8, c.iconSize, c.iconSize));
+    }
+    const auto painted = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    const int upper = painted(0, 8 + int(c.iconSize / 2)), lower = painted(8 + int(c.iconSize / 2), 64);
+    EXPECT_EQ(c.expected == 1 ? lower > 0 && upper == 0 : upper > 0 && lower == 0, true)
+        << "upper " << upper << ", lower " << lower;
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, TitleChipTest,
+                         ::testing::Values(TitleChipCase{"BoundOnABottomDock", true, true, 48, DockPosition::bottom, 1},
+                                           TitleChipCase{"BoundOnATopDock", true, true, 48, DockPosition::top, 2},
+                                           TitleChipCase{"BoundAtForty", true, true, 40, DockPosition::left, 1},
+                                           TitleChipCase{"BoundAtThirtyNine", true, true, 39, DockPosition::bottom, 0},
+                                           TitleChipCase{"NotBound", true, false, 48, DockPosition::bottom, 0},
+                                           TitleChipCase{"LabelsOff", false, true, 48, DockPosition::bottom, 0}),
+                         [](const ::testing::TestParamInfo<TitleChipCase>& info) { return info.param.name; });
 
 // ---- the hover session and its gestures ----
 

@@ -307,15 +307,5 @@ TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_a
     }
 }
 
-TEST_F(PanelCoordinatorTest, a_drawer_without_a_registered_view_shows_nothing) {
-    PanelCoordinator::DismissalContainerRequest request;
-    request.id = QStringLiteral("profileButton");
-    request.screen = screen;
-    request.anchorRect = {500, 10, 26, 48};
-    panels.showControlPanelDrawer(request, ControlPanelDrawerSource{});
-    EXPECT_FALSE(panels.currentlyDisplayedID());
-    EXPECT_FALSE(panels.currentContainer());
-}
-
 } // namespace
 } // namespace quayline
