@@ -2,7 +2,9 @@
 // mapped beside the icon with a card for each of the xterm's windows.
 
 #include "core/ScreenIdentity.h"
+#include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
+#include "dock/icon/TooltipOverlay.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/WindowMouseTracker.h"
@@ -50,11 +52,13 @@ protected:
         m_panels = std::make_unique<PanelCoordinator>(*m_platform);
         PanelCoordinator::setShared(m_panels.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panels);
+        m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
         m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {});
     }
     void TearDown() override {
         if (m_panels) m_panels->hide(false, true);
         m_window.reset();
+        m_expansion.reset();
         PanelCoordinator::setShared(nullptr);
         m_panels.reset();
         m_service.reset();
@@ -78,6 +82,7 @@ protected:
         inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
         inputs.quaylineService = m_service.get();
         inputs.panelCoordinator = m_panels.get();
+        inputs.expansionController = m_expansion.get();
         m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
         layout->addWidget(m_container);
         m_window->setContentView(tracker);
@@ -109,6 +114,7 @@ protected:
     std::unique_ptr<paneforge::Paneforge> m_facade;
     std::unique_ptr<QuaylineService> m_service;
     std::unique_ptr<PanelCoordinator> m_panels;
+    std::unique_ptr<DockExpansionController> m_expansion;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
 };
@@ -171,6 +177,9 @@ TEST_F(AppIconPreviewsX11Test,
     ASSERT_TRUE(m_panels->currentlyDisplayedID());
     EXPECT_TRUE(m_panels->currentlyDisplayedID()->startsWith(cellFor(first)->id));
     EXPECT_FALSE(m_panels->currentlyDisplayedID()->endsWith(QStringLiteral("-actions")));
+    // The dock counts the panel as open: no name pill over the icon while it shows.
+    EXPECT_TRUE(m_expansion->hasOpenPopover());
+    EXPECT_TRUE(waitUntil([&] { return !dock.tooltipOverlay()->tooltip(); })) << "the name pill shows over the panel";
 
     for (const auto& xterm : xterms)
         ::kill(xterm.pid, SIGTERM);
