@@ -3,7 +3,6 @@
 #include "dock/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/PanelSpacingMetrics.h"
-#include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"

@@ -1,7 +1,6 @@
 #include "dock/cells/PinnedItemIcon.h"
 
 #include "dock/PanelSpacingMetrics.h"
-#include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/cells/FolderStatusBadge.h"

@@ -1,5 +1,6 @@
 #include "dock/icon/DockItemPanelRequest.h"
 
+#include "dock/bar/DockExpansionController.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 
 namespace quayline {

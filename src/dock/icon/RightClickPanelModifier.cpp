@@ -1,6 +1,5 @@
 #include "dock/icon/RightClickPanelModifier.h"
 
-#include "dock/bar/DockExpansionController.h"
 #include "dock/icon/DockItemPanelRequest.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
