@@ -71,6 +71,8 @@ void DockNode::setCachesLayer(bool caches) {
     m_cachesLayer = caches;
     m_restRaster = {};
     m_denseRaster = {};
+    m_fadingRaster.reset();
+    m_fadeScratch = QImage();
     update();
 }
 
@@ -91,12 +93,29 @@ void DockNode::setLayerCopyMargins(const QMarginsF& margins) {
 
 void DockNode::paintLayerCopies(QPainter&, const QImage&, const QRectF&) const {}
 
-void DockNode::setLayerDensity(double density) {
-    density = std::isfinite(density) ? std::max(1.0, density) : 1.0;
-    if (density == m_layerDensity) return;
-    m_layerDensity = density;
-    // The dense raster is large: it goes when the node is back at rest.
-    if (density == 1) m_denseRaster = {};
+void DockNode::setLayerBoost(double boost) {
+    boost = std::isfinite(boost) ? std::max(1.0, boost) : 1.0;
+    if (boost == m_layerBoost) return;
+    m_layerBoost = boost;
+    // The dense raster is large: it goes when the boost does.
+    if (boost == 1) m_denseRaster = {};
+    if (!m_hidden) requestRepaint(rootPaintedFrame());
+}
+
+double DockNode::boostedDensity(double density, double boost) {
+    // A hair below a whole product is that whole number, not the next one.
+    const double raised = std::ceil(boost * density - 1e-9);
+    return std::isfinite(raised) ? std::min(raised, std::max(density, 3.0)) : density;
+}
+
+void DockNode::holdLayerForFade() {
+    const Raster& drawn = m_drawnDense ? m_denseRaster : m_restRaster;
+    if (drawn.image.isNull()) {
+        m_fadingRaster.reset();
+        return;
+    }
+    // Shares the pixels: rendering the new content into the raster leaves them as they are.
+    m_fadingRaster = drawn;
     if (!m_hidden) requestRepaint(rootPaintedFrame());
 }
 
@@ -242,8 +261,13 @@ void DockNode::paintLayer(QPainter& painter) const {
         std::max(std::hypot(parentWorld.m11(), parentWorld.m12()), std::hypot(parentWorld.m21(), parentWorld.m22()));
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // Steps of a quarter, so that a scale that wobbles a little keeps its raster.
-    const double density = std::max(0.25, std::round(placedScale * ratio * 4) / 4) * m_layerDensity;
-    Raster& raster = m_layerDensity > 1 ? m_denseRaster : m_restRaster;
+    const double placed = std::max(0.25, std::round(placedScale * ratio * 4) / 4);
+    const double ownScale =
+        std::max(std::hypot(m_transform.m11(), m_transform.m12()), std::hypot(m_transform.m21(), m_transform.m22()));
+    const bool dense = m_layerBoost > 1 && ownScale > 1.001;
+    const double density = dense ? boostedDensity(placed, m_layerBoost) : placed;
+    Raster& raster = dense ? m_denseRaster : m_restRaster;
+    m_drawnDense = dense;
     const QRectF extent = bounds().marginsAdded(m_layerMargins);
     if (raster.generation != m_layerGeneration || raster.density != density || raster.extent != extent) {
         const QSize pixels(int(std::ceil(extent.width() * density)), int(std::ceil(extent.height() * density)));
@@ -265,15 +289,45 @@ void DockNode::paintLayer(QPainter& painter) const {
             ++m_layerRenders;
         }
     }
-    if (raster.image.isNull()) return;
+    const QImage* shown = &raster.image;
+    QRectF shownExtent = extent;
+    if (m_fadingRaster) {
+        const double progress = layerFadeProgress();
+        if (!(progress < 1) || raster.image.isNull()) {
+            m_fadingRaster.reset();
+            m_fadeScratch = QImage();
+        } else {
+            shownExtent = extent.united(m_fadingRaster->extent);
+            dissolve(*m_fadingRaster, raster, shownExtent, std::max(0.0, progress));
+            shown = &m_fadeScratch;
+        }
+    }
+    if (shown->isNull()) return;
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * m_opacity);
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintLayerCopies(painter, raster.image, extent);
-    painter.drawImage(extent, raster.image);
+    paintLayerCopies(painter, *shown, shownExtent);
+    painter.drawImage(shownExtent, *shown);
     if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setOpacity(opacity);
+}
+
+void DockNode::dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const {
+    // from × (1 - p) + to × p on premultiplied pixels: where both are opaque the picture stays opaque.
+    const double density = to.density;
+    const QSize pixels(int(std::ceil(area.width() * density)), int(std::ceil(area.height() * density)));
+    if (m_fadeScratch.size() != pixels) m_fadeScratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_fadeScratch.setDevicePixelRatio(density);
+    m_fadeScratch.fill(Qt::transparent);
+    QPainter mixing(&m_fadeScratch);
+    mixing.setRenderHint(QPainter::SmoothPixmapTransform);
+    mixing.translate(-area.topLeft());
+    mixing.setOpacity(1 - progress);
+    mixing.drawImage(from.extent, from.image);
+    mixing.setCompositionMode(QPainter::CompositionMode_Plus);
+    mixing.setOpacity(progress);
+    mixing.drawImage(to.extent, to.image);
 }
 
 bool DockNode::contains(const QPointF& point) const {

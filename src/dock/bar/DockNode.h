@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -81,10 +82,19 @@ public:
     void setCachesLayer(bool caches);
     const QMarginsF& layerMargins() const { return m_layerMargins; }
     void setLayerMargins(const QMarginsF& margins);
-    // The raster's pixels per device pixel: 1 at rest; above 1 a denser raster is kept beside the rest one
-    // (which stays) until the density returns to 1.
-    double layerDensity() const { return m_layerDensity; }
-    void setLayerDensity(double density);
+    // While the node is drawn enlarged (its own transform scales it up), a boost above 1 draws it from a denser
+    // raster, boostedDensity of the density it is placed at, kept beside the rest raster: both stay while the
+    // content does, and the dense one goes when the boost returns to 1.
+    double layerBoost() const { return m_layerBoost; }
+    void setLayerBoost(double boost);
+    // min(ceil(boost × density), max(density, 3)) pixels per point; `density` itself for a boost that is not finite.
+    static double boostedDensity(double density, double boost);
+    // The raster's pixels per point when it was last drawn (0 before).
+    double drawnLayerDensity() const { return m_drawnDense ? m_denseRaster.density : m_restRaster.density; }
+    // Keeps the raster drawn now as the outgoing picture of a fade: until layerFadeProgress() reaches 1 the
+    // content is drawn dissolving from it. Nothing drawn yet: nothing to fade from.
+    void holdLayerForFade();
+    bool isLayerFading() const { return m_fadingRaster.has_value(); }
     // How often the layer was rendered (for tests and benchmarks).
     quint64 layerRenderCount() const { return m_layerRenders; }
     // The extent a layer node draws in its own coordinates: its bounds, grown by the margins of a layer and those
@@ -116,6 +126,8 @@ protected:
     // layer's margins and these.
     virtual void paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const;
     void setLayerCopyMargins(const QMarginsF& margins);
+    // How far a held fade has come: the new content's share, 1 when it is over (the held picture then goes).
+    virtual double layerFadeProgress() const { return 1; }
 
 private:
     struct Raster {
@@ -134,6 +146,8 @@ private:
     void invalidateLayers(bool self);
     void paintChildren(QPainter& painter) const;
     void paintLayer(QPainter& painter) const;
+    // The held picture and the raster mixed `progress` of the way into the scratch image, over `area`.
+    void dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const;
     void requestRepaint(const QRectF& rootArea);
 
     QString m_identifier;
@@ -152,11 +166,14 @@ private:
     bool m_cachesLayer = false;
     QMarginsF m_layerMargins;
     QMarginsF m_copyMargins;
-    double m_layerDensity = 1;
+    double m_layerBoost = 1;
     quint64 m_layerGeneration = 1;
     mutable quint64 m_layerRenders = 0;
     mutable Raster m_restRaster;
     mutable Raster m_denseRaster;
+    mutable bool m_drawnDense = false;
+    mutable std::optional<Raster> m_fadingRaster;
+    mutable QImage m_fadeScratch;
 };
 
 } // namespace quayline

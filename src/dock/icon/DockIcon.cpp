@@ -485,6 +485,10 @@ void DockIcon::syncMagnification() {
     if (!m_inputs.magnificationCoordinator) {
         m_magnification.reset();
         attachProxy(nullptr, m_inputs.dockPosition);
+        // Nobody eases it back any more: at rest now, and a later size change must not bring the old one back.
+        applyTransform(std::monostate(), false);
+        setRenderSync(false);
+        releaseBoostedRaster();
         commitTransform(QTransform(), false, Key::magnificationRest);
         return;
     }
@@ -532,6 +536,10 @@ double DockIcon::reflectionInset() const {
     return 0;
 }
 
+double DockIcon::layerFadeProgress() const {
+    return m_effects.crossfadeProgress(now());
+}
+
 double DockIcon::contentLift() const {
     const double hop = m_effects.bounceOffset(now());
     if (hop == 0) return 0;
@@ -553,8 +561,10 @@ QTransform DockIcon::composedTransform(const QTransform& layer) const {
         t = t * wiggleAbout(wiggle, t.map(b.center()));
     if (const double hop = m_effects.bounceOffset(time); hop != 0)
         t = t * (isHorizontal(position) ? QTransform::fromTranslate(0, hop) : QTransform::fromTranslate(hop, 0));
-    if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, b.center());
-    if (const double pulse = displayedQuitPulseScale(); pulse != 1) t = t * scaleAbout(pulse, edgeAnchor(b, position));
+    // The press and the pulse scale about where the icon is drawn now, magnified and nudged.
+    if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, t.map(b.center()));
+    if (const double pulse = displayedQuitPulseScale(); pulse != 1)
+        t = t * scaleAbout(pulse, t.map(edgeAnchor(b, position)));
     return t;
 }
 
@@ -667,7 +677,10 @@ void DockIcon::syncEffects() {
     // The content's identity: its picture, the icon state and the card's look.
     const QString contentKey = (m_inputs.iconContentID ? QStringLiteral("1") + *m_inputs.iconContentID : QString()) +
                                QStringLiteral("|%1|%2").arg(int(m_inputs.state)).arg(int(m_derived.cardState));
+    const std::optional<QString> lastKey = m_effects.lastCrossfadeKey();
     m_effects.crossfadeContent(contentKey, IconEffectTimelines::contentCrossfadeDuration(speed), t);
+    // The raster still holds the old content: it fades out while the new one fades in.
+    if (lastKey && *lastKey != contentKey && m_effects.hasCrossfade(t)) holdLayerForFade();
     if (m_effects.isMoving(t)) ensureClock();
     syncTransform();
 }

@@ -269,6 +269,7 @@ public:
 protected:
     QTransform composedTransform(const QTransform& layer) const override;
     double contentLift() const override;
+    double layerFadeProgress() const override;
 
 private:
     double reflectionInset() const;

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -28,7 +27,8 @@ QRectF drawnRect(IconContentMode mode, double aspect, const QRectF& frame) {
 } // namespace
 
 AppearanceAdaptiveIconView::AppearanceAdaptiveIconView(platform::Platform& platform)
-    : m_platform(platform) {
+    : m_platform(platform)
+    , m_density(platform.scheduler(), [this] { setNeedsLayout(); }) {
     // A view that follows the application's scheme is drawn again when that scheme changes.
     m_appearanceConnection = QObject::connect(&platform.appearance(), &platform::Appearance::colorSchemeChanged,
                                               &platform.appearance(), [this, alive = std::weak_ptr<int>(m_alive)] {
@@ -42,7 +42,6 @@ AppearanceAdaptiveIconView::AppearanceAdaptiveIconView(platform::Platform& platf
 
 AppearanceAdaptiveIconView::~AppearanceAdaptiveIconView() {
     QObject::disconnect(m_appearanceConnection);
-    if (m_pendingDensityRelease) m_platform.scheduler().cancel(*m_pendingDensityRelease);
 }
 
 void AppearanceAdaptiveIconView::update(const Inputs& inputs) {
@@ -88,27 +87,11 @@ platform::ColorScheme AppearanceAdaptiveIconView::effectiveColorScheme() const {
 }
 
 void AppearanceAdaptiveIconView::beginMagnifiedDensity(double pixelsPerPoint) {
-    if (m_pendingDensityRelease) {
-        m_platform.scheduler().cancel(*m_pendingDensityRelease);
-        m_pendingDensityRelease.reset();
-    }
-    const double target = std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 0.0;
-    if (target == m_magnifiedDensityTarget) return;
-    m_magnifiedDensityTarget = target;
-    setNeedsLayout();
+    m_density.begin(pixelsPerPoint);
 }
 
 void AppearanceAdaptiveIconView::endMagnifiedDensity() {
-    if (m_magnifiedDensityTarget <= 0 || m_pendingDensityRelease) return; // a pending release keeps its deadline
-    m_pendingDensityRelease = m_platform.scheduler().scheduleAfter(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(densityReleaseDelay)),
-        [this, alive = std::weak_ptr<int>(m_alive)] {
-            if (alive.expired()) return;
-            m_pendingDensityRelease.reset();
-            const bool changed = m_magnifiedDensityTarget != 0;
-            m_magnifiedDensityTarget = 0;
-            if (changed) setNeedsLayout();
-        });
+    m_density.end();
 }
 
 void AppearanceAdaptiveIconView::enterHost(bool hostRenderSyncActive, double hostContentsScaleBoost,
@@ -128,8 +111,7 @@ QRectF AppearanceAdaptiveIconView::imageRect(IconContentMode mode, double imageA
 }
 
 double AppearanceAdaptiveIconView::densityFactor(double devicePixelRatio) const {
-    if (m_magnifiedDensityTarget > 0 && devicePixelRatio > 0)
-        return std::max(1.0, m_magnifiedDensityTarget / devicePixelRatio);
+    if (m_density.target() > 0 && devicePixelRatio > 0) return std::max(1.0, m_density.target() / devicePixelRatio);
     return 1.0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/magnification/MagnificationRenderDensityAdjustable.h"
+#include "dock/magnification/MagnifiedDensityHold.h"
 #include "model/DockItemIconPresentation.h"
 #include "platform/Appearance.h"
 #include "platform/Scheduler.h"
@@ -33,7 +34,7 @@ enum class IconContentMode { fit, fill };
 // does not drop and raise it again and again. Main thread.
 class AppearanceAdaptiveIconView final : public MagnificationRenderDensityAdjustable {
 public:
-    static constexpr double densityReleaseDelay = 0.5; // seconds
+    static constexpr double densityReleaseDelay = MagnifiedDensityHold::releaseDelay;
     // Aspect changes up to this count as none.
     static constexpr double aspectTolerance = 0.0001;
 
@@ -94,8 +95,8 @@ public:
     double imageAspect() const { return m_imageAspect; }
     std::optional<platform::ColorScheme> appliedColorScheme() const { return m_appliedColorScheme; }
     bool hasAppliedColorScheme() const { return m_schemeApplied; }
-    double magnifiedDensityTarget() const { return m_magnifiedDensityTarget; }
-    bool hasPendingDensityRelease() const { return m_pendingDensityRelease.has_value(); }
+    double magnifiedDensityTarget() const { return m_density.target(); }
+    bool hasPendingDensityRelease() const { return m_density.isReleasePending(); }
     // How often the view was laid out and redrawn: what its owner had to repaint for.
     int layoutCount() const { return m_layouts; }
     int displayCount() const { return m_displays; }
@@ -110,8 +111,7 @@ private:
     std::optional<platform::ColorScheme> m_appliedColorScheme;
     IconContentMode m_contentMode = IconContentMode::fit;
     double m_imageAspect = 1;
-    double m_magnifiedDensityTarget = 0;
-    std::optional<platform::Scheduler::Token> m_pendingDensityRelease;
+    MagnifiedDensityHold m_density;
     std::function<void()> m_onChange;
     QMetaObject::Connection m_appearanceConnection;
     int m_layouts = 0;

@@ -3,6 +3,7 @@
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/MagnificationLayerProxy.h"
 #include "platform/Platform.h"
+#include "widgets/framework/MagnificationContentsScaleBoostable.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -68,7 +69,8 @@ QPointF pivotOf(DockPosition position, const QSizeF& size) {
 MagnificationLayerHostView::MagnificationLayerHostView(platform::Platform& platform, QString identifier)
     : DockNode(std::move(identifier))
     , m_platform(platform)
-    , m_ticker(platform, [this] { return stepTrack(); }) {
+    , m_ticker(platform, [this] { return stepTrack(); })
+    , m_boostHold(platform.scheduler(), [this] { setLayerBoost(std::max(1.0, m_boostHold.target())); }) {
     setCachesLayer(true);
 }
 
@@ -330,7 +332,8 @@ void MagnificationLayerHostView::setContentsScaleBoost(double boost) {
     if (!std::isfinite(boost)) boost = 1;
     if (boost == m_contentsScaleBoost) return;
     m_contentsScaleBoost = boost;
-    if (m_renderSyncActive) setLayerDensity(std::max(1.0, boost));
+    if (m_renderSyncActive) m_boostHold.begin(std::max(1.0, boost));
+    boostContentsScale(*this, std::max(1.0, boost) * m_devicePixelRatio);
 }
 
 void MagnificationLayerHostView::setDevicePixelRatio(double ratio) {
@@ -342,8 +345,29 @@ void MagnificationLayerHostView::setRenderSync(bool active) {
     if (active && m_contentsScaleBoost <= boostThreshold) return;
     m_renderSyncActive = active;
     const double boost = std::max(1.0, m_contentsScaleBoost);
-    setLayerDensity(active ? boost : 1);
+    // The dense raster outlives the magnification by the hold's delay, so that an icon the pointer sweeps past
+    // again and again renders it once.
+    if (active) {
+        m_boostHold.begin(boost);
+        boostContentsScale(*this, boost * m_devicePixelRatio);
+    } else {
+        m_boostHold.end();
+    }
     applyRenderDensity(*this, active, boost * m_devicePixelRatio);
+}
+
+void MagnificationLayerHostView::releaseBoostedRaster() {
+    m_boostHold.release();
+}
+
+void MagnificationLayerHostView::boostContentsScale(DockNode& node, double pixelsPerPoint) {
+    for (const std::unique_ptr<DockNode>& child : node.children()) {
+        if (auto* boostable = dynamic_cast<MagnificationContentsScaleBoostable*>(child.get())) {
+            boostable->applyContentsScaleBoost(pixelsPerPoint);
+            continue;
+        }
+        boostContentsScale(*child, pixelsPerPoint);
+    }
 }
 
 void MagnificationLayerHostView::collectDisplaced(const DockNode& root, std::vector<QRectF>& rects) {

@@ -5,6 +5,7 @@
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationLayerReflection.h"
 #include "dock/magnification/MagnificationRenderDensityAdjustable.h"
+#include "dock/magnification/MagnifiedDensityHold.h"
 #include "settings/store/DockPosition.h"
 
 #include <QImage>
@@ -102,8 +103,12 @@ public:
 
     double contentsScaleBoost() const { return m_contentsScaleBoost; }
     void setContentsScaleBoost(double boost);
+    // On: the content is drawn boosted (the dense raster, and the conformers of the subtree told); off: the dense
+    // raster goes MagnifiedDensityHold::releaseDelay later unless render sync comes back first.
     void setRenderSync(bool active);
     bool isRenderSyncActive() const { return m_renderSyncActive; }
+    // Drops the dense raster now, for a host whose magnification has gone for good.
+    void releaseBoostedRaster();
     // The device pixel ratio the boosted density is computed with (the bar's screen).
     void setDevicePixelRatio(double ratio);
     // The layers of a tree drawn off rest now, in the root's coordinates, and whether one of them springs.
@@ -111,6 +116,9 @@ public:
     static bool anyAnimating(const DockNode& root);
     // Tells the density-adjustable content of the subtree, not descending into it.
     static void applyRenderDensity(DockNode& node, bool active, double pixelsPerPoint);
+    // Hands `pixelsPerPoint` to the content of the subtree that hosts its own drawing, not descending into it;
+    // the rest is drawn into the dense raster.
+    static void boostContentsScale(DockNode& node, double pixelsPerPoint);
 
     // The reflection on the shelf, on the side that faces `position`'s screen edge: a second raster made from the
     // layer's and drawn beneath it with the same transform, so it follows the magnification; none: no reflection.
@@ -173,6 +181,7 @@ private:
     double m_contentsScaleBoost = 1;
     double m_devicePixelRatio = 1;
     bool m_renderSyncActive = false;
+    MagnifiedDensityHold m_boostHold; // the layer boost, in the hold's target
     std::function<void()> m_onTransformChanged;
     std::weak_ptr<MagnificationLayerProxy> m_proxy;
     std::optional<MagnificationLayerReflection> m_reflection;

@@ -257,7 +257,7 @@ TEST_F(DockIconTest, the_picture_comes_from_the_cache_at_the_density_of_the_laye
     // Magnified, the layer is drawn at the largest scale, and the picture with it, once.
     coordinator.deliverSlotUpdate(in.id, 1.5, 0, 0, true);
     desktop.settle();
-    ASSERT_DOUBLE_EQ(icon.layerDensity(), 2);
+    ASSERT_DOUBLE_EQ(icon.layerBoost(), 2);
     render(root);
     render(root);
     EXPECT_EQ(DockIconPixmapCache::count(), 2);
@@ -451,6 +451,15 @@ protected:
         return icon;
     }
     double seconds() const { return std::chrono::duration<double>(desktop.platform().clock().monotonicNow()).count(); }
+    // Placed, then magnified 1.5 times and nudged 6 points by its slot.
+    DockIcon& placeMagnified(DockIcon::Inputs& in) {
+        in.enableMagnification = true;
+        in.magnificationScale = 2;
+        DockIcon& icon = place(in);
+        coordinator.deliverSlotUpdate(in.id, 1.5, 6, 0, true);
+        desktop.settle();
+        return icon;
+    }
 
     MagnificationCoordinator coordinator{desktop.platform()};
     DockNode root;
@@ -646,6 +655,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, DockIconContentCrossfade,
                                            CrossfadeCase{"NewContentAtSpeed2", 2, true, 0.075},
                                            CrossfadeCase{"NewContentWithAnimationsOff", 4, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockIconEffectsTest, a_crossfade_shows_the_old_picture_fading_out_as_the_new_one_fades_in) {
+    auto in = inputs(Kind::running);
+    in.iconContentID = QStringLiteral("picture-a");
+    DockIcon& icon = place(in);
+    const QPoint centre = icon.mapToRoot(icon.currentLayout().image.center()).toPoint();
+    ASSERT_EQ(render(root).pixelColor(centre), QColor(Qt::blue));
+    in.iconContentID = QStringLiteral("picture-b");
+    in.icon.image = solidImage(Qt::red);
+    icon.setInputs(in);
+    EXPECT_EQ(render(root).pixelColor(centre), QColor(Qt::blue)) << "the fade starts from the old picture";
+    desktop.advance(75ms); // half of 0.15 s, eased in and out: half way
+    const QColor middle = render(root).pixelColor(centre);
+    EXPECT_NEAR(middle.red(), 128, 8);
+    EXPECT_NEAR(middle.blue(), 128, 8);
+    EXPECT_EQ(middle.alpha(), 255) << "a dissolve: nothing of what lies beneath shows through";
+    desktop.advance(100ms);
+    EXPECT_EQ(render(root).pixelColor(centre), QColor(Qt::red));
+    EXPECT_FALSE(icon.isLayerFading());
+    EXPECT_FALSE(icon.isAnimating());
+}
+
+TEST_F(DockIconEffectsTest, losing_the_coordinator_leaves_the_icon_at_rest_through_later_size_changes) {
+    auto in = inputs(Kind::running);
+    DockIcon& icon = placeMagnified(in);
+    ASSERT_FALSE(icon.transform().isIdentity());
+    ASSERT_TRUE(icon.isRenderSyncActive());
+    in.magnificationCoordinator = nullptr;
+    icon.setInputs(in);
+    EXPECT_TRUE(icon.transform().isIdentity());
+    EXPECT_FALSE(icon.isRenderSyncActive());
+    EXPECT_DOUBLE_EQ(icon.layerBoost(), 1) << "the dense raster goes at once";
+    in.iconSize = 56;
+    icon.setInputs(in);
+    desktop.settle();
+    EXPECT_TRUE(icon.transform().isIdentity()) << "no stale magnified transform comes back with the new size";
+}
+
+TEST_F(DockIconEffectsTest, a_pressed_magnified_and_nudged_icon_shrinks_about_where_it_is_drawn) {
+    auto in = inputs(Kind::running);
+    DockIcon& icon = placeMagnified(in);
+    const QPointF centre = icon.bounds().center();
+    const QPointF drawn = icon.transform().map(centre);
+    icon.pointerEvent(test::buttonEvent(DockPointerEvent::Kind::press, {24, 24}));
+    desktop.advance(400ms);
+    ASSERT_NEAR(icon.displayedPressScale(), 0.92, 1e-3);
+    EXPECT_NEAR(icon.transform().map(centre).x(), drawn.x(), 1e-6);
+    EXPECT_NEAR(icon.transform().map(centre).y(), drawn.y(), 1e-6);
+    EXPECT_NEAR(icon.transform().m11(), 1.5 * 0.92, 1e-3);
+}
 
 TEST_F(DockIconEffectsTest, a_press_shrinks_and_darkens_on_its_own_spring_at_any_animation_speed) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0); // drops every other animation

@@ -7,6 +7,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/framework/MagnificationContentsScaleBoostable.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -176,13 +178,93 @@ TEST_F(MagnificationLayerHostTest, render_sync_draws_a_denser_raster_only_while_
     EXPECT_FALSE(m_host.isRenderSyncActive()) << "1.001 is not magnified";
     m_host.applyTransform(icon(1.2), false);
     EXPECT_TRUE(m_host.isRenderSyncActive());
-    EXPECT_DOUBLE_EQ(m_host.layerDensity(), 1.6);
+    EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1.6);
     ASSERT_EQ(child.begun.size(), 1u);
     EXPECT_DOUBLE_EQ(child.begun[0], 3.2);
     m_host.applyTransform(icon(1), false);
     EXPECT_FALSE(m_host.isRenderSyncActive());
-    EXPECT_DOUBLE_EQ(m_host.layerDensity(), 1);
     EXPECT_EQ(child.ended, 1);
+    EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1.6) << "the dense raster is kept a while";
+    m_desktop.advance(std::chrono::milliseconds(int(MagnifiedDensityHold::releaseDelay * 1000)));
+    EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1);
+}
+
+struct BoostedDensityCase {
+    const char* name;
+    double density; // where the layer is placed, pixels per point
+    double boost;
+    double expected;
+};
+
+class BoostedDensity : public ::testing::TestWithParam<BoostedDensityCase> {};
+
+TEST_P(BoostedDensity, is_the_boosted_density_rounded_up_and_capped_at_three_or_the_screen_s) {
+    EXPECT_DOUBLE_EQ(DockNode::boostedDensity(GetParam().density, GetParam().boost), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoostedDensity,
+    ::testing::Values(BoostedDensityCase{"RetinaCappedAtThree", 2, 1.6, 3}, BoostedDensityCase{"OneX", 1, 1.6, 2},
+                      BoostedDensityCase{"WholeProductNotRoundedUp", 2, 1.5, 3},
+                      BoostedDensityCase{"ThreeXKeepsItsOwn", 3, 1.6, 3}, BoostedDensityCase{"FourX", 4, 2, 4},
+                      BoostedDensityCase{"OneAndAHalfX", 1.5, 1.6, 3},
+                      BoostedDensityCase{"InfiniteBoost", 2, std::numeric_limits<double>::infinity(), 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MagnificationLayerHostTest, a_pointer_sweeping_in_and_out_keeps_both_rasters_until_the_hold_lets_go) {
+    m_host.setContentsScaleBoost(1.6);
+    QImage device(400, 120, QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(2);
+    const auto paintAt2x = [&] {
+        device.fill(Qt::transparent);
+        QPainter painter(&device);
+        painter.setTransform(QTransform::fromTranslate(m_host.frame().x(), m_host.frame().y()));
+        painter.setTransform(m_host.transform(), true);
+        m_host.paintTree(painter);
+    };
+    paintAt2x();
+    EXPECT_DOUBLE_EQ(m_host.drawnLayerDensity(), 2);
+    m_host.applyTransform(icon(1.6), false);
+    paintAt2x();
+    EXPECT_DOUBLE_EQ(m_host.drawnLayerDensity(), 3) << "min(ceil(1.6 x 2), max(2, 3))";
+    EXPECT_EQ(m_host.layerRenderCount(), 2u);
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        m_host.applyTransform(icon(1), false);
+        paintAt2x();
+        m_desktop.advance(200ms);
+        m_host.applyTransform(icon(1.4), false);
+        paintAt2x();
+    }
+    EXPECT_EQ(m_host.layerRenderCount(), 2u) << "moving and magnifying render nothing again";
+
+    m_host.applyTransform(icon(1), false);
+    m_desktop.advance(600ms);
+    paintAt2x();
+    m_host.applyTransform(icon(1.4), false);
+    paintAt2x();
+    EXPECT_EQ(m_host.layerRenderCount(), 3u) << "only the dense raster, let go after the hold, is rendered again";
+}
+
+// Hosts its own drawing, which the boost hands its density.
+class BoostableChild : public DockNode, public MagnificationContentsScaleBoostable {
+public:
+    std::vector<double> scales;
+    void applyContentsScaleBoost(double scale) override { scales.push_back(scale); }
+};
+
+TEST_F(MagnificationLayerHostTest, the_boost_walk_reaches_conformers_but_not_what_lies_inside_them) {
+    m_host.setDevicePixelRatio(2);
+    auto& group = m_host.emplaceChild<DockNode>();
+    auto& outer = group.emplaceChild<BoostableChild>();
+    auto& inner = outer.emplaceChild<BoostableChild>();
+    m_host.setContentsScaleBoost(1.5);
+    ASSERT_EQ(outer.scales, std::vector<double>{3.0});
+    m_host.applyTransform(icon(1.3), false);
+    EXPECT_EQ(outer.scales, (std::vector<double>{3.0, 3.0})) << "again when render sync starts";
+    m_host.applyTransform(icon(1.4), false);
+    m_host.setContentsScaleBoost(1.5);
+    EXPECT_EQ(outer.scales.size(), 2u) << "nothing changed, nothing walked";
+    EXPECT_TRUE(inner.scales.empty()) << "the conformer handles its own content";
 }
 
 TEST_F(MagnificationLayerHostTest, the_raster_renders_again_on_content_changes_never_because_the_layer_moved) {
