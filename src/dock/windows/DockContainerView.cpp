@@ -518,7 +518,7 @@ void DockContainerView::updateCrestBackground() {
     inputs.backgroundImageOpacity = m_crestImage.opacity;
     inputs.backgroundImageScale = m_crestImage.scale;
     // A new coordinator is a new crest: its smoothing starts again.
-    if (!m_crest || m_crest->inputs().magnificationCoordinator != magnification) {
+    if (!m_crest || !m_crest->follows(magnification)) {
         m_crest = std::make_unique<LiquidCrestDockBackground>(std::move(inputs));
         connect(m_crest.get(), &LiquidCrestDockBackground::redrawNeeded, this,
                 [this](const QRectF& rect) { update(rect.toAlignedRect().adjusted(-1, -1, 1, 1)); });
