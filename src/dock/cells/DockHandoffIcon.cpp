@@ -27,11 +27,11 @@ double seconds(const platform::Platform& platform) {
     return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
 }
 
-// From the pixmap cache at the largest size the tile magnifies to.
-void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image, double maxScale = 1) {
+// From the pixmap cache at the painter's density: the icon's layer raster already holds the magnification boost.
+void drawPicture(QPainter& painter, const QRectF& rect, const SharedIconImage& image) {
     if (!image || painter.opacity() <= 0) return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), maxScale, dpr);
+    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), 1, dpr);
     if (pixmap.isNull()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -58,10 +58,9 @@ DockHandoffIcon::DockHandoffIcon(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_pictures(std::make_unique<Pictures>())
-    , m_picture(platform, {})
     , m_fade(platform, [this] {
         if (m_icon) m_icon->update();
-        return m_picture.isFading();
+        return m_picture && m_picture->isFading();
     }) {
     setMagnificationSlotID(slotID());
     m_icon = &emplaceChild<DockIcon>(m_platform, DockIcon::Inputs{}, m_inputs.environment);
@@ -108,34 +107,44 @@ void DockHandoffIcon::setInputs(Inputs inputs) {
                                                       : m_platform.frameClock(QString()));
     Pictures& pictures = *m_pictures;
     const HandoffActivity& activity = m_inputs.activity;
-    // A new offer's icon (or a newly found one) fades in over what the tile showed.
-    const double maxScale = m_inputs.enableMagnification ? m_inputs.magnificationScale : 1.0;
-    if (!activity.icon && !pictures.generic) pictures.generic = symbolImage(HandoffActivity::genericDeviceSymbol());
-    m_picture.setInputs({activity.icon ? activity.icon : pictures.generic,
-                         activity.id,
-                         DockAnimationSpeed::derivedDuration(crossfadeDuration, DockAnimationSpeed::current()),
-                         [maxScale](QPainter& painter, const QRectF& rect, const SharedIconImage& image) {
-                             drawPicture(painter, rect, image, maxScale);
-                         }});
+    if (activity.icon) {
+        // A new offer's icon (or a newly found one) fades in over the icon the tile showed.
+        CrossfadeImage::Inputs picture{
+            activity.icon, activity.id,
+            DockAnimationSpeed::derivedDuration(crossfadeDuration, DockAnimationSpeed::current()),
+            [](QPainter& painter, const QRectF& rect, const SharedIconImage& image) {
+                drawPicture(painter, rect, image);
+            }};
+        if (m_picture)
+            m_picture->setInputs(std::move(picture));
+        else
+            m_picture.emplace(m_platform, std::move(picture));
+    } else {
+        m_picture.reset();
+        if (!pictures.generic) pictures.generic = symbolImage(HandoffActivity::genericDeviceSymbol());
+    }
     if (pictures.badgeSymbol != activity.deviceSymbol || !pictures.badge) {
         pictures.badgeSymbol = activity.deviceSymbol;
         pictures.badge = symbolImage(activity.deviceSymbol.isEmpty() ? HandoffActivity::genericDeviceSymbol()
                                                                      : activity.deviceSymbol);
     }
     showIcon(*m_icon, iconInputs(), m_inputs.environment);
-    if (m_picture.isFading()) m_fade.start();
+    if (m_picture && m_picture->isFading()) m_fade.start();
 }
 
 const SharedIconImage& DockHandoffIcon::shownImage() const {
-    return m_picture.displayed();
+    return m_picture ? m_picture->displayed() : m_pictures->generic;
 }
 
 SharedIconImage DockHandoffIcon::fadingImage() const {
-    return m_picture.incomingOpacity() < 1 ? m_picture.previous() : nullptr;
+    return m_picture && m_picture->incomingOpacity() < 1 ? m_picture->previous() : nullptr;
 }
 
 void DockHandoffIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
-    m_picture.paint(painter, rect);
+    if (m_picture)
+        m_picture->paint(painter, rect);
+    else
+        drawPicture(painter, rect, m_pictures->generic);
 }
 
 void DockHandoffIcon::paintBadge(QPainter& painter, const QRectF& square) const {
@@ -155,7 +164,7 @@ void DockHandoffIcon::paintBadge(QPainter& painter, const QRectF& square) const 
     border.setAlphaF(0.12f);
     painter.setPen(QPen(border, 0.5));
     painter.drawEllipse(badge.adjusted(0.25, 0.25, -0.25, -0.25)); // stroked inside the circle
-    drawPicture(painter, badge.adjusted(0.3 * b, 0.3 * b, -0.3 * b, -0.3 * b), m_pictures->badge, 1);
+    drawPicture(painter, badge.adjusted(0.3 * b, 0.3 * b, -0.3 * b, -0.3 * b), m_pictures->badge);
     painter.restore();
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -19,7 +20,7 @@ namespace quayline {
 
 // The tile of an activity that another device offers: the app's icon (a generic symbol when no app of that
 // name is found) with a round badge of the source device; a click takes the activity over. A new offer's icon
-// fades in over the old one.
+// fades in over the old icon; the generic symbol, and an icon coming after it, show at once.
 class DockHandoffIcon final : public DockItemCell {
 public:
     struct Inputs {
@@ -66,7 +67,8 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     std::unique_ptr<Pictures> m_pictures;
-    CrossfadeImage m_picture;
+    // Only while the activity has an icon of its own.
+    std::optional<CrossfadeImage> m_picture;
     DockFrameTicker m_fade;
     DockIcon* m_icon = nullptr;
 };

@@ -191,8 +191,8 @@ DockIcon::Inputs PinnedItemIcon::iconInputs() {
 void PinnedItemIcon::paintIcon(QPainter& painter, const QRectF& rect) const {
     const SharedIconImage image = DockItemIcon::barImage(m_inputs.icon);
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap =
-        DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), m_icon->derived().maxScale, dpr);
+    // The icon's layer raster already holds the magnification boost in its density.
+    const QPixmap pixmap = DockIconPixmapCache::pixmap(image, std::max(rect.width(), rect.height()), 1, dpr);
     if (pixmap.isNull()) return;
     // Darkened once per picture, not per repaint.
     if (m_dimmed.sourceKey != pixmap.cacheKey()) m_dimmed = {pixmap.cacheKey(), brightened(pixmap, dimmedBrightness)};

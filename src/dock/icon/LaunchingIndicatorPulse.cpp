@@ -1,6 +1,7 @@
 #include "dock/icon/LaunchingIndicatorPulse.h"
 
-#include <QEasingCurve>
+#include "core/TimingCurve.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -11,15 +12,6 @@ namespace quayline {
 namespace {
 
 constexpr double instantSpeed = 3.99;
-
-const QEasingCurve& easeInEaseOut() {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve;
-}
 
 } // namespace
 
@@ -36,7 +28,7 @@ double LaunchingIndicatorPulse::pulseOpacity(double elapsed, double speed) {
     if (!isPulsing(elapsed, speed)) return 1;
     const double local = std::fmod(elapsed * double(float(speed)), 2 * fadeDuration);
     const double outward = local < fadeDuration ? local / fadeDuration : (2 * fadeDuration - local) / fadeDuration;
-    return 1 + (lowestOpacity - 1) * easeInEaseOut().valueForProgress(std::clamp(outward, 0.0, 1.0));
+    return 1 + (lowestOpacity - 1) * easeInOutCurve.value(outward);
 }
 
 void LaunchingIndicatorPulse::paint(QPainter& painter, const QPointF& centre, double elapsed, double speed) const {

@@ -3,6 +3,7 @@
 #include "dock/icon/DockIconPixmapCache.h"
 #include "platform/Platform.h"
 
+#include <QIconEngine>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -23,6 +24,47 @@ QRectF drawnRect(IconContentMode mode, double aspect, const QRectF& frame) {
         a > r.width() / r.height() ? QSizeF(r.width(), r.width() / a) : QSizeF(r.height() * a, r.height());
     return QRectF(r.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
 }
+
+QImage filledShape(const QImage& picture, const QColor& colour) {
+    QImage shape = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), colour);
+    painter.end();
+    return shape;
+}
+
+// A symbolic picture in one colour at any size: the scalable source is rendered at the size asked and its
+// shape filled, so a magnified icon stays sharp. It has no name of its own, so it is never tinted again.
+class TintedIconEngine : public QIconEngine {
+public:
+    TintedIconEngine(QIcon source, QColor colour)
+        : m_source(std::move(source))
+        , m_colour(colour) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap rendered = m_source.pixmap(size, 1.0, mode, state);
+        if (rendered.isNull()) return {};
+        return QPixmap::fromImage(filledShape(rendered.toImage(), m_colour));
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_source.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return m_source.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_source.isNull(); }
+    QString key() const override { return QStringLiteral("tinted"); }
+    QIconEngine* clone() const override { return new TintedIconEngine(m_source, m_colour); }
+
+private:
+    QIcon m_source;
+    QColor m_colour;
+};
 
 } // namespace
 
@@ -146,14 +188,12 @@ SharedIconImage AppearanceAdaptiveIconView::forScheme(const SharedIconImage& ima
         tinted.emplace(key, std::make_pair(image, image));
         return image;
     }
-    // The shape at the source's own pixels, filled with the foreground; without the scalable source, which
-    // would be rendered again in its own colours.
-    QImage shape = image->pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&shape);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(shape.rect(), symbolicForeground(scheme));
-    painter.end();
-    auto result = std::make_shared<const IconImage>(IconImage{shape, image->size});
+    // The shape filled with the foreground, at the source's own pixels and at any size it is drawn.
+    const QColor foreground = symbolicForeground(scheme);
+    auto result = std::make_shared<const IconImage>(
+        IconImage{filledShape(image->pixels, foreground), image->size,
+                  image->source.isNull() ? QIcon() : QIcon(new TintedIconEngine(image->source, foreground)),
+                  image->smallestSourceSide});
     tinted.emplace(key, std::make_pair(image, result));
     return result;
 }

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "core/TimingCurve.h"
 #include "settings/store/DockPosition.h"
 
 #include <QSizeF>
 
 namespace quayline {
-
-// A cubic timing curve from (0, 0) to (1, 1) through the two control points.
-struct TimingCurve {
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 1;
-    double y2 = 1;
-
-    // The curve's value at `progress` (clamped to 0...1).
-    double value(double progress) const;
-};
-
-inline constexpr TimingCurve easeInOutCurve{0.42, 0, 0.58, 1};
-inline constexpr TimingCurve easeInCurve{0.42, 0, 1, 1};
-inline constexpr TimingCurve easeOutCurve{0, 0, 0.58, 1};
 
 // The keyframes of an icon's launch bounce, landing wiggle, quit pulse and content crossfade: each a pure
 // function of the time since the effect began (seconds on the media clock), the speed it was started at and

@@ -8,6 +8,11 @@ namespace quayline {
 
 using namespace IconEffectTimelines;
 
+IconEffectStarts& IconEffectStarts::instance() {
+    static IconEffectStarts starts;
+    return starts;
+}
+
 void IconEffectTracks::setLaunchBounce(bool active, DockPosition position, double amplitude, double now, double speed,
                                        const QSizeF& size) {
     if (active) {
@@ -16,6 +21,7 @@ void IconEffectTracks::setLaunchBounce(bool active, DockPosition position, doubl
         m_wiggle.reset();
         if (DockAnimationSpeed::dropsAnimations(speed)) return;
         m_bounce = Bounce{false, now, speed, outwardOffset(position, amplitude)};
+        Q_EMIT IconEffectStarts::instance().started();
         return;
     }
     if (!m_launchBounceActive) return;
@@ -47,6 +53,7 @@ void IconEffectTracks::noteWiggleTrigger(int trigger, DockPosition position, dou
 void IconEffectTracks::playWiggle(DockPosition position, double delay, double now, double speed, const QSizeF& size) {
     if (DockAnimationSpeed::dropsAnimations(speed) || !(size.width() > 0) || !(size.height() > 0)) return;
     m_wiggle = Wiggle{now + std::max(0.0, delay), speed, wigglePose(position, size)};
+    Q_EMIT IconEffectStarts::instance().started();
 }
 
 void IconEffectTracks::crossfadeContent(const std::optional<QString>& key, double duration, double now) {

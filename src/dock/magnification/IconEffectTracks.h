@@ -3,12 +3,24 @@
 #include "dock/magnification/IconEffectTimelines.h"
 #include "settings/store/DockPosition.h"
 
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 
 #include <optional>
 
 namespace quayline {
+
+// Told whenever a bounce or a wiggle begins on any icon: they move icons past the bar between the layouts and the
+// magnification frames, so what follows the icons' extent (a window cut to its content) watches for them.
+class IconEffectStarts : public QObject {
+    Q_OBJECT
+public:
+    static IconEffectStarts& instance();
+
+Q_SIGNALS:
+    void started();
+};
 
 // The launch bounce, wiggle and content crossfade tracks of one icon, kept the way a layer keeps keyed additive
 // animations: a bounce and a wiggle each replace only their own running track, and both sit on top of whatever

@@ -141,6 +141,10 @@ LiquidCrestSurface LiquidCrestDockBackground::makeSurface() const {
     return LiquidCrestSurface(std::move(in));
 }
 
+bool LiquidCrestDockBackground::follows(const MagnificationCoordinator* coordinator) const {
+    return m_coordinator && m_coordinator.data() == coordinator;
+}
+
 void LiquidCrestDockBackground::evaluate() {
     // Nothing is laid out before the first space is offered.
     if (!m_coordinator || m_inputs.magnificationCoordinator != m_coordinator || m_offered.isEmpty()) return;

@@ -2,11 +2,11 @@
 
 #include "core/MutableBox.h"
 #include "dock/DockSlideSpring.h"
-#include "dock/magnification/BackgroundImageOverlay.h"
 #include "dock/magnification/CrestMotionModel.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "dock/magnification/LiquidCrestSurface.h"
+#include "dock/windows/BackgroundImageOverlay.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
@@ -65,6 +65,9 @@ public:
     ~LiquidCrestDockBackground() override;
 
     const Inputs& inputs() const { return m_inputs; }
+    // Whether it still draws for that coordinator; false once its own is gone, even where a new one took its
+    // address.
+    bool follows(const MagnificationCoordinator* coordinator) const;
     // New values evaluate at once.
     void setInputs(Inputs inputs);
     void setColorScheme(platform::ColorScheme scheme);

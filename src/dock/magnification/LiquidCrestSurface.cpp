@@ -1,8 +1,8 @@
 #include "dock/magnification/LiquidCrestSurface.h"
 
 #include "dock/bar/DockNodeLayer.h"
-#include "dock/magnification/BackgroundImageOverlay.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "dock/windows/BackgroundImageOverlay.h"
 #include "dock/windows/DockBackgroundView.h"
 
 #include <QImage>

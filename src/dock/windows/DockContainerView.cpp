@@ -11,7 +11,9 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/FileTrayDragEndObserver.h"
 #include "dock/cells/FileTrayState.h"
+#include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "dock/magnification/IconEffectTracks.h"
 #include "dock/magnification/LiquidCrestDockBackground.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationLayerHostView.h"
@@ -66,6 +68,15 @@ bool changesRowLayout(const DockSettings& a, const DockSettings& b) {
 
 template <class Hook, class Fallback> void fill(Hook& hook, Fallback fallback) {
     if (!hook) hook = std::move(fallback);
+}
+
+// Whether an icon under `root` is bouncing or wiggling (or waiting to wiggle) at `now`.
+bool effectsPlaying(const DockNode& root, double now) {
+    if (const auto* icon = dynamic_cast<const DockIcon*>(&root))
+        if (icon->effects().hasBounce(now) || icon->effects().hasWiggle(now)) return true;
+    for (const std::unique_ptr<DockNode>& child : root.children())
+        if (effectsPlaying(*child, now)) return true;
+    return false;
 }
 
 } // namespace
@@ -320,17 +331,22 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
     if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
         magnification->setOnStructuralSlideEnded([this] { m_frameReporter->syncDockFrameStore(); });
+        // Springs of the magnified icons, and the bounces and wiggles added on top of them.
+        const auto moving = [this] {
+            const DockNode& content = m_dockView->contentNode();
+            return MagnificationLayerHostView::anyAnimating(content) ||
+                   effectsPlaying(content, std::chrono::duration<double>(m_platform.clock().monotonicNow()).count());
+        };
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
-        m_magnifiedShapeTicker = std::make_unique<DockFrameTicker>(magnification->frameClock(), [this] {
+        m_magnifiedShapeTicker = std::make_unique<DockFrameTicker>(magnification->frameClock(), [this, moving] {
             updateContentShape();
-            return MagnificationLayerHostView::anyAnimating(m_dockView->contentNode());
+            return moving();
         });
-        const auto follow = [this] {
+        const auto follow = [this, moving] {
             if (m_magnifiedShapeTicker->isRunning() || m_magnifiedShapeWork->isPending()) return;
-            m_magnifiedShapeWork->schedule(0, [this] {
+            m_magnifiedShapeWork->schedule(0, [this, moving] {
                 updateContentShape();
-                if (MagnificationLayerHostView::anyAnimating(m_dockView->contentNode()))
-                    m_magnifiedShapeTicker->start();
+                if (moving()) m_magnifiedShapeTicker->start();
             });
         };
         const DockMagnificationState* state = &magnification->state();
@@ -339,6 +355,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(state, &DockMagnificationState::contentPositionChanged, this, follow);
         // Every frame that grows, eases back or bounces an icon.
         connect(magnification, &MagnificationCoordinator::displayedIconsChanged, this, follow);
+        connect(&IconEffectStarts::instance(), &IconEffectStarts::started, this, follow);
     }
     relayout();
 }
@@ -518,7 +535,7 @@ void DockContainerView::updateCrestBackground() {
     inputs.backgroundImageOpacity = m_crestImage.opacity;
     inputs.backgroundImageScale = m_crestImage.scale;
     // A new coordinator is a new crest: its smoothing starts again.
-    if (!m_crest || m_crest->inputs().magnificationCoordinator != magnification) {
+    if (!m_crest || !m_crest->follows(magnification)) {
         m_crest = std::make_unique<LiquidCrestDockBackground>(std::move(inputs));
         connect(m_crest.get(), &LiquidCrestDockBackground::redrawNeeded, this,
                 [this](const QRectF& rect) { update(rect.toAlignedRect().adjusted(-1, -1, 1, 1)); });

@@ -1,7 +1,6 @@
 #include "panels/kit/FluidGradientText.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -11,10 +10,11 @@ QString FluidGradientText::fitted(const QFont& font, double width, Qt::TextElide
     return QFontMetricsF(font).elidedText(text, truncation, std::max(0.0, width));
 }
 
-void FluidGradientText::paint(QPainter& painter, const QRectF& rect, Qt::TextElideMode truncation) const {
+void FluidGradientText::paint(QPainter& painter, const QRectF& rect, Qt::TextElideMode truncation,
+                              Qt::LayoutDirection direction) const {
     const QString shown = fitted(painter.font(), rect.width(), truncation);
     if (shown.isEmpty()) return;
-    const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    const bool rightToLeft = direction == Qt::RightToLeft;
     const double width = std::min(rect.width(), QFontMetricsF(painter.font()).horizontalAdvance(shown));
     const QRectF drawn(rightToLeft ? rect.right() - width : rect.left(), rect.top(), width, rect.height());
     painter.save();

@@ -1,9 +1,9 @@
 #include "widgets/calendar/CrossfadeImage.h"
 
+#include "core/TimingCurve.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
-#include <QEasingCurve>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -13,18 +13,6 @@
 #include <cmath>
 
 namespace quayline {
-namespace {
-
-double easeInOut(double progress) {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve.valueForProgress(std::clamp(progress, 0.0, 1.0));
-}
-
-} // namespace
 
 CrossfadeImage::CrossfadeImage(platform::Platform& platform, Inputs inputs)
     : m_platform(platform)
@@ -62,7 +50,7 @@ void CrossfadeImage::setInputs(Inputs inputs) {
 
 double CrossfadeImage::incomingOpacity() const {
     if (!m_previous || !(m_fadeDuration > 0)) return 1;
-    return easeInOut((now() - m_fadeStart) / m_fadeDuration);
+    return easeInOutCurve.value((now() - m_fadeStart) / m_fadeDuration);
 }
 
 bool CrossfadeImage::isFading() const {

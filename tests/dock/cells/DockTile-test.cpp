@@ -2,6 +2,7 @@
 #include "dock/cells/DockHandoffIcon.h"
 #include "dock/cells/DockTile.h"
 #include "dock/cells/OrphanedWindowIconView.h"
+#include "dock/icon/DockIconPixmapCache.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "platform/FrameClock.h"
@@ -291,22 +292,53 @@ TEST_F(DockHandoffTileTest, is_an_idle_icon_without_effects_whose_tooltip_names_
     EXPECT_NE(painted.pixelColor(38, 38), QColor(Qt::red));
 }
 
-TEST_F(DockHandoffTileTest, without_an_icon_it_shows_the_generic_symbol_and_a_new_offers_icon_fades_in) {
+TEST_F(DockHandoffTileTest,
+       a_new_offers_icon_fades_in_over_the_old_icon_and_the_generic_symbol_comes_and_goes_at_once) {
     DockHandoffIcon tile(desktop.platform(), handoff(nullptr));
     ASSERT_TRUE(tile.shownImage());
     const SharedIconImage generic = tile.shownImage();
-    tile.setInputs(handoff(picture(Qt::red)));
-    EXPECT_EQ(tile.fadingImage(), generic);
+    const QColor genericPixel = render(tile).pixelColor(10, 10);
+    tile.setInputs(handoff(picture(Qt::blue)));
+    EXPECT_FALSE(tile.fadingImage()) << "the icon replaces the generic symbol at once";
+    EXPECT_EQ(render(tile).pixelColor(10, 10), QColor(Qt::blue));
+
+    DockHandoffIcon::Inputs next = handoff(picture(Qt::red));
+    next.activity.id = QStringLiteral("offer-2");
+    tile.setInputs(next);
+    ASSERT_TRUE(tile.fadingImage());
     desktop.advance(150ms);
     const QColor midway = render(tile).pixelColor(10, 10);
     EXPECT_GT(midway.red(), 60);
-    EXPECT_LT(midway.red(), 250);
+    EXPECT_GT(midway.blue(), 60);
     desktop.advance(200ms);
     EXPECT_FALSE(tile.fadingImage());
     EXPECT_EQ(render(tile).pixelColor(10, 10), QColor(Qt::red));
     // The same offer again, with an equal picture looked up anew: no change and no fade.
-    tile.setInputs(handoff(tile.shownImage()));
+    next.activity.icon = tile.shownImage();
+    tile.setInputs(next);
     EXPECT_FALSE(tile.fadingImage());
+
+    // An offer without an icon shows the generic symbol at once.
+    tile.setInputs(handoff(nullptr));
+    EXPECT_EQ(tile.shownImage(), generic);
+    EXPECT_FALSE(tile.fadingImage());
+    EXPECT_EQ(render(tile).pixelColor(10, 10), genericPixel);
+}
+
+// The icon's layer raster is already dense enough for the magnified tile: its pictures are cached at rest size.
+TEST_F(DockHandoffTileTest, its_pictures_come_from_the_cache_at_the_density_of_the_layer_they_are_drawn_into) {
+    DockIconPixmapCache::clear();
+    MagnificationCoordinator coordinator(desktop.platform());
+    DockHandoffIcon::Inputs in = handoff(picture(Qt::red));
+    in.enableMagnification = true;
+    in.magnificationScale = 2;
+    in.magnificationCoordinator = &coordinator;
+    DockHandoffIcon tile(desktop.platform(), in);
+    render(tile);
+    const int drawn = DockIconPixmapCache::count();
+    ASSERT_GT(drawn, 0);
+    DockIconPixmapCache::pixmap(in.activity.icon, 48, 1, 1);
+    EXPECT_EQ(DockIconPixmapCache::count(), drawn) << "the icon was drawn from its rest-size entry";
 }
 
 TEST_F(DockHandoffTileTest, the_generic_picture_is_made_once_for_every_offer_without_an_icon) {

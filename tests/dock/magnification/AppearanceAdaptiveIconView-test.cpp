@@ -161,10 +161,19 @@ protected:
     SymbolicPictureTest() {
         const QString theme = themes.filePath(QStringLiteral("adaptive-test"));
         QDir().mkpath(theme + QStringLiteral("/32x32/apps"));
+        QDir().mkpath(theme + QStringLiteral("/scalable/apps"));
         QFile index(theme + QStringLiteral("/index.theme"));
         if (index.open(QIODevice::WriteOnly))
-            index.write("[Icon Theme]\nName=adaptive-test\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\n");
+            index.write(
+                "[Icon Theme]\nName=adaptive-test\nDirectories=32x32/apps,scalable/apps\n\n[32x32/apps]\nSize=32\n"
+                "\n[scalable/apps]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n");
         index.close();
+        // A square with hard edges, a quarter of the picture in from each side.
+        QFile square(theme + QStringLiteral("/scalable/apps/square-symbolic.svg"));
+        if (square.open(QIODevice::WriteOnly))
+            square.write("<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 32 32'>"
+                         "<rect x='8' y='8' width='16' height='16' fill='#000'/></svg>");
+        square.close();
         for (const auto& [name, colour] :
              {std::pair{"shape-symbolic", QColor(Qt::black)}, std::pair{"coloured-symbolic", QColor(Qt::red)}}) {
             QImage disc(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -228,6 +237,22 @@ TEST_F(SymbolicPictureTest, a_symbolic_picture_takes_the_foreground_of_the_schem
     view.setImage(coloured);
     EXPECT_EQ(view.displayImage(), coloured);
     EXPECT_GT(painted(view).red(), 200);
+}
+
+TEST_F(SymbolicPictureTest, a_magnified_symbolic_picture_is_tinted_at_its_drawn_size_not_stretched_from_pixels) {
+    const SharedIconImage square = symbolic(QStringLiteral("square-symbolic"));
+    ASSERT_TRUE(AppearanceAdaptiveIconView::isSymbolic(*square));
+    const SharedIconImage tinted = AppearanceAdaptiveIconView::forScheme(square, ColorScheme::dark);
+    ASSERT_NE(tinted, square);
+    // 48 points magnified four times: a side of 192 pixels, the square's edge at 48.
+    const QImage drawn = DockIconPixmapCache::pixmap(tinted, 48, 4, 1).toImage();
+    ASSERT_EQ(drawn.width(), 192);
+    const QColor inside = drawn.pixelColor(49, 96);
+    EXPECT_NEAR(inside.alpha(), 217, 2) << "one pixel in from the edge is solid";
+    EXPECT_GT(inside.lightness(), 240) << "in the dark scheme's foreground";
+    EXPECT_EQ(drawn.pixelColor(46, 96).alpha(), 0) << "two pixels out is clear";
+    // Tinted once: the picture it gives is not taken for a symbolic one again.
+    EXPECT_EQ(AppearanceAdaptiveIconView::forScheme(tinted, ColorScheme::light), tinted);
 }
 
 TEST_F(SymbolicPictureTest, a_view_in_the_application_scheme_follows_it_and_one_given_its_own_does_not) {

@@ -1,5 +1,6 @@
 #include "dock/magnification/DockHoverStatusLabel.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -89,6 +90,29 @@ TEST(DockHoverStatusLabelTest, draws_a_value_in_primary_or_gradient_text_and_a_p
 namespace {
 
 using namespace quayline;
+
+// The label lays its parts out left to right in either direction: a value keeps its place when it gains colours.
+TEST(DockHoverStatusLabelTest, a_value_in_gradient_text_starts_where_the_plain_value_does_in_either_direction) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QGuiApplication::setLayoutDirection(direction);
+        DockHoverStatusLabel label;
+        const int valueX = int(DockHoverStatusLabel::dotSize + 2 * DockHoverStatusLabel::spacing);
+        label.value = QStringLiteral("Notes");
+        label.isActive = true;
+        const QImage plain = paintLabel(label);
+        label.valueColors = {QColor(Qt::red), QColor(Qt::blue)};
+        const QImage gradient = paintLabel(label);
+        const auto leftmost = [valueX](const QImage& image) {
+            for (int x = valueX; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y).alpha() > 160) return x;
+            return -1;
+        };
+        EXPECT_GE(leftmost(plain), 0);
+        EXPECT_NEAR(leftmost(gradient), leftmost(plain), 1) << int(direction);
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
 
 TEST(DockHoverStatusLabelTest, the_dot_springs_in_over_the_animation_speed_and_snaps_with_animations_off) {
     DockHoverStatusLabel::ActiveAnimation animation;

@@ -336,6 +336,20 @@ TEST_F(CrestBackgroundTest, the_glow_lies_on_the_crest_in_the_nearest_icons_tint
     EXPECT_EQ(qAlpha(image.pixel(490, int(surface.top()) + 2)), 0) << "nothing above the bar beside the crest";
 }
 
+// A bar given new services makes a new coordinator, which may land where the old one was.
+TEST_F(CrestFixture, a_crest_does_not_take_a_new_coordinator_at_its_old_ones_address_for_its_own) {
+    auto coordinator = std::make_unique<MagnificationCoordinator>(m_desktop.platform());
+    LiquidCrestDockBackground::Inputs inputs;
+    inputs.magnificationCoordinator = coordinator.get();
+    LiquidCrestDockBackground crest(inputs);
+    EXPECT_TRUE(crest.follows(coordinator.get()));
+    EXPECT_FALSE(crest.follows(&m_coordinator));
+    const auto* address = coordinator.get();
+    coordinator.reset();
+    EXPECT_FALSE(crest.follows(address));
+    EXPECT_FALSE(crest.follows(nullptr));
+}
+
 TEST_F(CrestBackgroundTest, draws_nothing_without_glass) {
     LiquidGlass::install(nullptr);
     engage();

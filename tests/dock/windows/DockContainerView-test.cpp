@@ -2,6 +2,7 @@
 
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
+#include "dock/icon/DockIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
@@ -394,6 +395,17 @@ protected:
         DockContainerOpaqueTest::TearDown();
         DockProfileManager::setShared(nullptr);
     }
+    // What shows of the bar and its icons: the topmost row the container paints, in the window.
+    int paintedTop() const {
+        QImage image(m_container->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        m_container->render(&image);
+        const int originY = m_container->mapTo(m_window.get(), QPoint(0, 0)).y();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 32) return y + originY; // past the antialiased fringe
+        return originY + image.height();
+    }
     std::unique_ptr<DockProfileManager> m_profiles;
 };
 
@@ -471,20 +483,6 @@ protected:
         SettingsStore::write(SettingsKeys::enableTooltips(), false);
         ASSERT_TRUE(m_desktop.settle());
     }
-    // The top of the shape above the bar: where the highest icon shows, or the bar's own top.
-    int expectedTop() const {
-        const QPoint origin = m_container->mapTo(m_window.get(), QPoint(0, 0));
-        int top = m_container->restingBarRect().toRect().translated(origin).top();
-        for (const QRectF& icon :
-             m_container->dockView().magnificationCoordinator()->pointerInput().displayedIconRects())
-            top = std::min(top, icon.translated(QPointF(origin)).toAlignedRect().top());
-        std::vector<QRectF> layers;
-        MagnificationLayerHostView::collectDisplaced(m_container->dockView().contentNode(), layers);
-        const QPointF bar = QPointF(m_container->dockView().pos() + origin);
-        for (const QRectF& layer : layers)
-            top = std::min(top, layer.translated(bar).toAlignedRect().top());
-        return top;
-    }
 };
 
 TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_they_move_and_ease_back) {
@@ -500,7 +498,7 @@ TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_t
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(m_desktop.advance(16ms));
             const int top = bounding().boundingRect().top();
-            ASSERT_EQ(top, expectedTop()) << "frame " << i;
+            ASSERT_LE(top, paintedTop()) << "frame " << i << ": the shape covers all that is painted";
             if (top < barTop) ++framesAbove;
             if (top != lastTop) ++distinctTops;
             lastTop = top;
@@ -526,6 +524,62 @@ TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_t
     frames(60);
     // A hop has no scale to ease: it lands at once.
     if (GetParam().style == MagnificationStyle::scale) EXPECT_GT(distinctTops, 3) << "not in one jump";
+    EXPECT_EQ(bounding().boundingRect().top(), barTop);
+}
+
+// A launch bounce is added on top of the magnification, with no spring of its own: once the magnified icon has
+// settled, the shape follows the bounce alone.
+TEST_F(DockContainerNamePillTest, TheBoundingShapeFollowsALaunchBounceToTheTopOfItsHop) {
+    ASSERT_TRUE(test::waitUntil([&] { return !m_container->isSlideTicking(); }, 2000ms));
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    const IconSlot* slot = nullptr;
+    for (const IconSlot& s : magnification->slots())
+        if (!slot && s.magnifies && s.region == SlotRegion::content) slot = &s;
+    ASSERT_TRUE(slot);
+    const QString id = slot->id;
+    DockIcon* icon = nullptr;
+    const std::function<void(DockNode&)> find = [&](DockNode& node) {
+        if (auto* found = dynamic_cast<DockIcon*>(&node); found && found->inputs().id == id) icon = found;
+        for (const std::unique_ptr<DockNode>& child : node.children())
+            find(*child);
+    };
+    find(m_container->dockView().contentNode());
+    ASSERT_TRUE(icon) << id.toStdString();
+    const int barTop = bounding().boundingRect().top();
+    magnification->updatePointerPosition(slot->centerAxis);
+    for (int i = 0; i < 120 && magnification->isDisplayLinkRunning(); ++i)
+        ASSERT_TRUE(m_desktop.advance(16ms));
+    ASSERT_TRUE(m_desktop.advance(500ms));
+    ASSERT_FALSE(MagnificationLayerHostView::anyAnimating(m_container->dockView().contentNode()));
+    const int magnifiedTop = paintedTop();
+    ASSERT_LE(bounding().boundingRect().top(), magnifiedTop);
+    ASSERT_LT(magnifiedTop, barTop) << "magnified past the bar";
+
+    DockIcon::Inputs in = icon->inputs();
+    in.state = DockIconState::launching;
+    in.enableBounceAnimation = true;
+    icon->setInputs(in);
+    int highest = magnifiedTop;
+    int highestShape = bounding().boundingRect().top();
+    // Frame by frame, as the window is drawn.
+    const std::chrono::nanoseconds frame = magnification->frameClock().period();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(m_desktop.advance(frame));
+        const int painted = paintedTop();
+        ASSERT_LE(bounding().boundingRect().top(), painted) << "frame " << i;
+        highest = std::min(highest, painted);
+        highestShape = std::min(highestShape, bounding().boundingRect().top());
+    }
+    EXPECT_LT(highest, magnifiedTop - 4) << "the bounce lifts the icon further";
+    EXPECT_LE(highestShape, highest);
+    // Landed and the pointer gone, the shape is the bar again.
+    in.state = DockIconState::idle;
+    icon->setInputs(in);
+    magnification->state().setContentPosition(std::nullopt);
+    magnification->recalculateTargets();
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(m_desktop.advance(16ms));
     EXPECT_EQ(bounding().boundingRect().top(), barTop);
 }
 

@@ -17,11 +17,16 @@ namespace quayline {
 // while none is loaded (no path, or a file that is missing or not an image) nothing is drawn.
 class BackgroundImageOverlay {
 public:
+    // The scales a profile may ask for; other processes can write profiles, so anything else is brought into it
+    // (a value that is not a number counts as 1).
+    static constexpr double minScale = 0.25;
+    static constexpr double maxScale = 3.0;
+
     void setPath(const std::optional<QString>& path);
     const std::optional<QString>& path() const { return m_path; }
     void setOpacity(double opacity) { m_opacity = opacity; }
     double opacity() const { return m_opacity; }
-    void setScale(double scale) { m_scale = scale; }
+    void setScale(double scale);
     double scale() const { return m_scale; }
     bool hasImage() const { return !m_image.isNull(); }
 
@@ -35,7 +40,8 @@ private:
     double m_opacity = 1;
     double m_scale = 1;
     QImage m_image;
-    // The image resampled for the last size drawn (device pixels): a frame only composes it.
+    // The image reduced to at most the frame's size in device pixels, whatever the scale: a frame only composes
+    // it, transformed, so a large scale never makes a picture of its own.
     QImage m_resampled;
 };
 

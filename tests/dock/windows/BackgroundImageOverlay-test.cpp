@@ -1,8 +1,10 @@
-#include "dock/magnification/BackgroundImageOverlay.h"
+#include "dock/windows/BackgroundImageOverlay.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,31 @@ TEST_F(BackgroundImageOverlayTest, drawn_inside_an_outline_only_and_never_tiled_
     EXPECT_EQ(image.pixel(60, 50), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(110, 50), qRgb(0, 0, 255));
     EXPECT_EQ(qAlpha(image.pixel(130, 50)), 0) << "outside the outline";
+}
+
+// Profiles are written by other processes: a scale of thousands on a wide crest must not make a picture of
+// gigabytes, and one that is not a number must not blank the background.
+TEST_F(BackgroundImageOverlayTest, a_stored_scale_outside_the_offered_range_is_brought_into_it) {
+    m_overlay.setPath(m_path);
+    const QRectF frame(0, 0, 200, 100);
+    for (const auto& [stored, used] :
+         std::initializer_list<std::pair<double, double>>{{2, 2},
+                                                          {30, BackgroundImageOverlay::maxScale},
+                                                          {1e300, BackgroundImageOverlay::maxScale},
+                                                          {std::numeric_limits<double>::infinity(), 1},
+                                                          {std::numeric_limits<double>::quiet_NaN(), 1},
+                                                          {0, BackgroundImageOverlay::minScale},
+                                                          {-4, BackgroundImageOverlay::minScale}}) {
+        m_overlay.setScale(stored);
+        EXPECT_EQ(m_overlay.scale(), used) << stored;
+        const QImage image = draw();
+        // Centred whatever the scale: red left of the middle, blue right of it.
+        const int off = int(std::min(80.0, 40 * used));
+        EXPECT_EQ(image.pixel(100 - off, 50), qRgb(255, 0, 0)) << stored;
+        EXPECT_EQ(image.pixel(100 + off, 50), qRgb(0, 0, 255)) << stored;
+    }
+    m_overlay.setScale(1e9);
+    EXPECT_EQ(m_overlay.imageRect(frame), QRectF(-200, -100, 600, 300));
 }
 
 TEST_F(BackgroundImageOverlayTest, without_a_readable_picture_it_draws_nothing) {

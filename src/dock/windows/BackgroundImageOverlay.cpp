@@ -1,4 +1,4 @@
-#include "dock/magnification/BackgroundImageOverlay.h"
+#include "dock/windows/BackgroundImageOverlay.h"
 
 #include "core/DebugLogger.h"
 #include "dock/bar/DockNodeLayer.h"
@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -32,16 +33,24 @@ QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {
     return QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
+void BackgroundImageOverlay::setScale(double scale) {
+    m_scale = std::isfinite(scale) ? std::clamp(scale, minScale, maxScale) : 1.0;
+}
+
 void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const std::optional<QPainterPath>& clip) {
     if (m_image.isNull() || !(m_opacity > 0)) return;
     const QRectF target = imageRect(frame);
     if (!(target.width() > 0) || !(target.height() > 0)) return;
     const double pixels = DockNodeLayer::pixelScale(painter);
-    const QSize size(std::max(1, int(std::lround(target.width() * pixels))),
-                     std::max(1, int(std::lround(target.height() * pixels))));
-    if (m_resampled.size() != size) m_resampled = m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Larger pictures are reduced once, smoothly; smaller ones are stretched while drawing.
+    const QSize size(std::clamp(int(std::lround(frame.width() * pixels)), 1, m_image.width()),
+                     std::clamp(int(std::lround(frame.height() * pixels)), 1, m_image.height()));
+    if (m_resampled.size() != size)
+        m_resampled =
+            size == m_image.size() ? m_image : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter.save();
     painter.setOpacity(painter.opacity() * std::min(1.0, m_opacity));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (clip) {
         // Filled rather than clipped: a clip path has hard edges.
         QBrush brush(m_resampled);
