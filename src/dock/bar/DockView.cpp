@@ -39,6 +39,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/icon/DockTooltipHost.h"
+#include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MinimizeGenieTargets.h"
 #include "model/CustomIconManager.h"
@@ -53,6 +54,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -779,6 +781,7 @@ void DockView::rebuildCells() {
 }
 
 void DockView::buildCells() {
+    const QScopedValueRollback building(m_buildingCells, true);
     std::vector<std::unique_ptr<DockNode>> previous = takeCells();
     // The icon row stays, with its scroll position: only its cells are built again.
     std::unique_ptr<DockNode> keptRow;
@@ -792,6 +795,7 @@ void DockView::buildCells() {
     const DockPosition position = effectivePosition();
     m_middle = &m_content->emplaceChild<DockBarSection>(DockBarSection::Role::middle, QStringLiteral("middleRow"));
     if (!m_services.platform) {
+        m_buildingCells = false;
         layOutBar();
         return;
     }
@@ -970,10 +974,36 @@ void DockView::buildCells() {
             if (auto tile = cells.widgetStackCell(*trash, Region::trailingAccessory))
                 m_trailing->addChild(std::move(tile));
     }
+    m_buildingCells = false;
     layOutBar();
 }
 
+void DockView::cellResized(DockItemCell& cell) {
+    // The keyboard wrapper around a cell takes the cell's size, as it did when it was built.
+    if (auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(cell.parent()))
+        wrapper->setFrame(QRectF(wrapper->frame().topLeft(), cell.frame().size()));
+    if (m_buildingCells) return;
+    layOutBarAgain();
+}
+
+void DockView::layOutBarAgain() {
+    if (m_layingOut) {
+        m_layOutAgain = true;
+        return;
+    }
+    layOutBar();
+}
+
+void DockView::hookCellResizes(DockNode& node) {
+    if (auto* cell = dynamic_cast<DockItemCell*>(&node))
+        cell->setResizeHook([this](DockItemCell& resized) { cellResized(resized); });
+    for (const auto& child : node.children())
+        hookCellResizes(*child);
+}
+
 void DockView::layOutBar() {
+    const QScopedValueRollback layingOut(m_layingOut, true);
+    m_layOutAgain = false;
     const double e = effectiveIconSize();
     const bool horizontal = !isVertical();
     const double chin = reflectionChinDepth();
@@ -1052,6 +1082,7 @@ void DockView::layOutBar() {
     m_router->refreshHover();
     if (m_tooltipOverlay) m_tooltipOverlay->setFrame(QRectF(QPointF(), size));
     hookTooltipRequests(*m_content);
+    hookCellResizes(*m_content);
     refreshTooltip();
     repaintBar();
     if (size != m_barSize) {
@@ -1059,6 +1090,9 @@ void DockView::layOutBar() {
         Q_EMIT barSizeChanged();
     }
     reportEffectiveIconSize();
+    if (m_layOutAgain)
+        QMetaObject::invokeMethod(
+            this, [this] { layOutBarAgain(); }, Qt::QueuedConnection);
 }
 
 void DockView::paintBar(QPainter& painter) const {

@@ -36,6 +36,7 @@ class Platform;
 namespace quayline {
 
 class DockBarSection;
+class DockItemCell;
 class HandoffItemsObserver;
 class OrphanedWindowsObserver;
 class ProfileChangeObserver;
@@ -264,6 +265,10 @@ private:
     TooltipOverlay::Inputs tooltipInputs() const;
     void refreshTooltip();
     void hookTooltipRequests(DockNode& node);
+    // A cell that sizes itself anew (a folder's inline row grew) has the bar laid out again, once per change.
+    void hookCellResizes(DockNode& node);
+    void cellResized(DockItemCell& cell);
+    void layOutBarAgain();
     void repaintTooltip();
     // An area of the bar (its coordinates; null: all of it) is painted again, wherever it is painted.
     void repaintBar(const QRect& area = {});
@@ -323,6 +328,9 @@ private:
     // A rebuild while a button is held waits for its release, so that the pressed cell keeps the pointer.
     bool m_rebuildAfterRelease = false;
     bool m_rebuilding = false;
+    bool m_buildingCells = false; // the build lays the bar out once at its end
+    bool m_layingOut = false;
+    bool m_layOutAgain = false; // a cell resized while the bar was laid out
     // The name pill: its own root at this bar's origin.
     std::unique_ptr<TooltipOverlay> m_tooltipOverlay;
     std::unique_ptr<DockTooltipHost> m_tooltipHost;

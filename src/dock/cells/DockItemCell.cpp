@@ -41,7 +41,9 @@ bool DockItemCell::pointerEvent(const DockPointerEvent& event) {
 }
 
 void DockItemCell::resize(const QSizeF& size) {
+    if (size == frame().size()) return;
     setFrame(QRectF(frame().topLeft(), size));
+    if (m_resizeHook) m_resizeHook(*this);
 }
 
 void DockItemCell::showIcon(DockIcon& icon, DockIcon::Inputs inputs, const DockIcon::Environment& environment) {

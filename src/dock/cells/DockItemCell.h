@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,8 +49,11 @@ public:
     bool acceptsPointer() const override;
     bool pointerEvent(const DockPointerEvent& event) override;
 
+    // Told when the cell sized itself anew (its content changed), so that the bar lays its cells out again.
+    void setResizeHook(std::function<void(DockItemCell&)> hook) { m_resizeHook = std::move(hook); }
+
 protected:
-    // Sets the frame size, keeping the origin.
+    // Sets the frame size, keeping the origin; a changed size is told to the resize hook.
     void resize(const QSizeF& size);
     // Hands the icon view its inputs and sizes the cell to the icon.
     void showIcon(DockIcon& icon, DockIcon::Inputs inputs, const DockIcon::Environment& environment);
@@ -84,6 +88,7 @@ private:
     std::optional<QString> m_profileEditCaptureKey;
     PinnedReorderDragModifier* m_reorderDrag = nullptr;
     std::unique_ptr<PinnedReorderDragModifier> m_ownedReorderDrag; // cells without an icon view
+    std::function<void(DockItemCell&)> m_resizeHook;
 };
 
 } // namespace quayline

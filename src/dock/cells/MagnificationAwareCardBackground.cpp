@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quayline {
 
@@ -37,6 +38,7 @@ MagnificationAwareCardBackground::MagnificationAwareCardBackground(platform::Pla
 
 MagnificationAwareCardBackground::~MagnificationAwareCardBackground() {
     QObject::disconnect(m_magnifying);
+    QObject::disconnect(m_panelShown);
     m_ticker.stop();
 }
 
@@ -47,7 +49,21 @@ double MagnificationAwareCardBackground::now() const {
 void MagnificationAwareCardBackground::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     follow(m_inputs.magnificationCoordinator);
+    follow(host());
     sync();
+}
+
+PanelCoordinator* MagnificationAwareCardBackground::host() const {
+    return m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
+}
+
+void MagnificationAwareCardBackground::follow(PanelCoordinator* host) {
+    if (host == m_followedHost) return;
+    QObject::disconnect(m_panelShown);
+    m_followedHost = host;
+    if (host)
+        m_panelShown =
+            QObject::connect(host, &PanelCoordinator::currentlyDisplayedIDChanged, &m_connections, [this] { sync(); });
 }
 
 void MagnificationAwareCardBackground::follow(MagnificationCoordinator* coordinator) {
@@ -61,12 +77,16 @@ void MagnificationAwareCardBackground::follow(MagnificationCoordinator* coordina
 
 bool MagnificationAwareCardBackground::isHiddenNow() const {
     if (m_inputs.magnificationCoordinator && m_inputs.magnificationCoordinator->state().isMagnifying()) return true;
-    PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
-    return host && host->currentlyDisplayedID().has_value();
+    const PanelCoordinator* panels = host();
+    return panels && panels->currentlyDisplayedID().has_value();
 }
 
 void MagnificationAwareCardBackground::sync() {
     const bool hidden = isHiddenNow();
+    if (!std::exchange(m_read, true)) {
+        m_hidden = hidden;
+        return;
+    }
     if (hidden == m_hidden) return;
     m_from = opacity();
     m_hidden = hidden;

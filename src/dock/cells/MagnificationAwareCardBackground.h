@@ -21,8 +21,8 @@ class MagnificationCoordinator;
 class PanelCoordinator;
 
 // The card behind a folder's inline entries. It steps aside while the dock magnifies or any panel is shown, and
-// fades back in (ease-out, 0.15 s) once neither holds. The magnification is followed by its signal; the panel
-// condition is read again whenever the owner syncs the card.
+// fades back in (ease-out, 0.15 s) once neither holds. Both the magnification and the panel host are followed by
+// their signals. The first reading takes the state at once: a card that appears over a shown panel starts hidden.
 class MagnificationAwareCardBackground {
 public:
     static constexpr double fadeDuration = 0.15; // seconds
@@ -56,17 +56,22 @@ public:
 private:
     double now() const;
     void follow(MagnificationCoordinator* coordinator);
+    void follow(PanelCoordinator* host);
+    PanelCoordinator* host() const;
 
     platform::Platform& m_platform;
     std::function<void()> m_changed;
     Inputs m_inputs;
     bool m_hidden = false;
+    bool m_read = false; // whether the conditions were read once
     double m_from = 1;
     double m_fadeStart = 0;
     bool m_fading = false;
     DockFrameTicker m_ticker;
     MagnificationCoordinator* m_followed = nullptr;
     QMetaObject::Connection m_magnifying;
+    QPointer<PanelCoordinator> m_followedHost;
+    QMetaObject::Connection m_panelShown;
     QObject m_connections; // receives the magnification's signal; goes first
 };
 

@@ -69,8 +69,6 @@ public:
     void setInputs(Inputs inputs);
     const std::vector<UtilityDockIcon*>& entryIcons() const { return m_icons; }
     const MagnificationAwareCardBackground& card() const { return m_card; }
-    // Reads the card's conditions again (a panel opened or closed).
-    void syncCard() { m_card.sync(); }
     // The pointer came onto or left the folder's cell: only the card changes.
     void setHovered(bool hovered);
 

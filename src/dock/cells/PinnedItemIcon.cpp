@@ -306,7 +306,6 @@ void PinnedItemIcon::toggleFolderPanel() {
         host->hide(true, false);
     else
         showFolderPanel();
-    if (m_inlineRow) m_inlineRow->syncCard();
 }
 
 std::optional<PinnedItemIcon::FolderPanelRequest> PinnedItemIcon::folderPanelRequest() const {

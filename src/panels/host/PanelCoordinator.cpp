@@ -47,6 +47,7 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
                          .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")),
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
     closeChildPanels(0);
+    const bool wasShown = m_currentlyDisplayedID.has_value();
     m_currentlyDisplayedID.reset();
     m_currentAnchorFrameKey.reset();
     m_panelMaxContentHeight.reset();
@@ -67,6 +68,7 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
     }
     std::function<void()> onDismiss = std::exchange(m_currentOnDismiss, nullptr);
     if (!skipDismissCallback && onDismiss) onDismiss();
+    if (wasShown && !m_replacing) Q_EMIT currentlyDisplayedIDChanged();
 }
 
 std::function<void()> PanelCoordinator::dismissFromContainer(PanelCoordinator* coordinator) {
@@ -179,7 +181,12 @@ void PanelCoordinator::show(ShowRequest request) {
         placeCurrent();
         return;
     }
-    if (m_currentlyDisplayedID) hide(false, false);
+    // A replaced panel goes without a notice of its own: the change is announced once, below.
+    if (m_currentlyDisplayedID) {
+        m_replacing = true;
+        hide(false, false);
+        m_replacing = false;
+    }
     m_currentlyDisplayedID = request.id;
     m_currentAnchorFrameKey = request.anchorFrameKey.value_or(request.id);
     m_currentOnDismiss = std::move(request.onDismiss);
@@ -196,6 +203,7 @@ void PanelCoordinator::show(ShowRequest request) {
     m_currentPanel = request.content ? request.content->content() : nullptr;
     const bool haptic = request.hapticOnShow;
     takePlacement(request);
+    Q_EMIT currentlyDisplayedIDChanged();
     DismissalContainer* panel = m_currentContainer;
     if (!panel) return;
     // A panel never takes the focus and is left alone by the window manager: the dock places it.

@@ -145,6 +145,10 @@ public:
     std::map<QString, QRectF> dockBackgroundFrames;
     std::map<QString, double> dockAnchorPaddings;
 
+Q_SIGNALS:
+    // The panel on screen changed: another one, or none.
+    void currentlyDisplayedIDChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -164,6 +168,7 @@ private:
     std::optional<QString> m_currentAnchorFrameKey;
     std::optional<double> m_panelMaxContentHeight;
     bool m_placing = false;
+    bool m_replacing = false; // a show hides the panel it replaces
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
     QList<QPointer<QWidget>> m_childPanels;

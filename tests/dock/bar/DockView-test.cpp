@@ -13,6 +13,7 @@
 #include "dock/bar/UpdateOverlayModifier.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockSeparator.h"
+#include "dock/cells/PinnedFolderInlineRow.h"
 #include "dock/icon/TooltipOverlay.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
@@ -22,12 +23,15 @@
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +214,72 @@ INSTANTIATE_TEST_SUITE_P(Edges, DockViewEdgeTest,
                                                 : info.param == DockPosition::left ? "left"
                                                                                    : "right");
                          });
+
+// An expanded folder sizes itself from its scans, long after the bar was built: each change of its size lays the
+// bar out again once, so its neighbour moves along and the bar's size follows.
+TEST_F(DockViewTest, an_expanded_folder_that_grows_or_shrinks_moves_its_neighbours_and_resizes_the_bar) {
+    QTemporaryDir root;
+    const auto touch = [&](const QString& name) {
+        QFile file(root.path() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("first"));
+    touch(QStringLiteral("second"));
+    app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));
+    app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+         DockItem::folder(root.path(), QStringLiteral("Inbox")),
+         DockItem::app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"))});
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.expandFolderContents = true;
+    DockView& bar = start(settings);
+    const double e = bar.effectiveIconSize();
+    QSignalSpy resized(&bar, &DockView::barSizeChanged);
+
+    struct Placed {
+        QRectF folder, next;
+    };
+    const auto placed = [&] {
+        const auto cells = bar.cellSnapshots();
+        const auto folder = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.kind == "folder"; });
+        EXPECT_NE(folder, cells.end());
+        EXPECT_NE(folder + 1, cells.end());
+        return Placed{folder->frame, (folder + 1)->frame};
+    };
+    // Scans run off the main thread and rescans wait on virtual time: step it until the folder has the length.
+    const auto folderBecomes = [&](double length) {
+        return test::waitUntil([&] {
+            desktop.advance(400ms);
+            return std::abs(placed().folder.width() - length) < 1e-6;
+        });
+    };
+    const auto laidOutInOrder = [&] {
+        const Placed now = placed();
+        EXPECT_DOUBLE_EQ(now.next.left() - now.folder.right(), bar.settings().iconSpacing);
+    };
+
+    // The bar was built before the first scan came back with two entries.
+    const double two = 2 * e + PinnedFolderInlineRow::spacing;
+    ASSERT_TRUE(folderBecomes(two));
+    laidOutInOrder();
+    const QSizeF withTwo = bar.barSize();
+    resized.clear();
+
+    touch(QStringLiteral("third"));
+    const double three = 3 * e + 2 * PinnedFolderInlineRow::spacing;
+    ASSERT_TRUE(folderBecomes(three));
+    laidOutInOrder();
+    EXPECT_DOUBLE_EQ(bar.barSize().width(), withTwo.width() + three - two);
+    EXPECT_EQ(resized.count(), 1);
+
+    // Emptied: the folder's own icon again, and the bar one icon shorter than with two entries.
+    for (const QString& name : QDir(root.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(root.path() + u'/' + name));
+    ASSERT_TRUE(folderBecomes(e));
+    laidOutInOrder();
+    EXPECT_DOUBLE_EQ(bar.barSize().width(), withTwo.width() - two + e);
+    EXPECT_EQ(resized.count(), 2);
+}
 
 TEST_F(DockViewTest, a_running_app_comes_and_goes_and_a_pinned_one_lights_its_own_cell) {
     app(QStringLiteral("org.example.Files"), QStringLiteral("Files"));

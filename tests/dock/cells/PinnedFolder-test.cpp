@@ -711,6 +711,40 @@ TEST_F(PinnedFolderInlineRowTest, an_entry_opens_on_a_click_its_long_press_toggl
     EXPECT_EQ(cell->inlineRow()->card().opacity(), 1);
 }
 
+// The card follows the host itself: another item's panel hides it, and the folder's own panel dismissed by its
+// container (the pointer left) brings it back without any hover.
+TEST_F(PinnedFolderInlineRowTest, the_card_follows_any_panel_the_host_shows_or_dismisses) {
+    auto cell = expandedCell(3);
+    const MagnificationAwareCardBackground& card = cell->inlineRow()->card();
+    ASSERT_FALSE(card.isHiddenNow());
+    PanelCoordinator::ShowRequest other;
+    other.id = QStringLiteral("another-icon");
+    panels.show(other);
+    EXPECT_TRUE(card.isFading());
+    desktop.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(card.opacity(), 0);
+
+    cell->showFolderPanel(); // replaces the other panel: still hidden
+    ASSERT_EQ(panels.currentlyDisplayedID(), cell->panelIdentity());
+    desktop.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(card.opacity(), 0);
+    PanelCoordinator::dismissFromContainer (&panels)();
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    desktop.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(card.opacity(), 1);
+}
+
+// A row that first appears while a panel shows starts hidden instead of fading out from full.
+TEST_F(PinnedFolderInlineRowTest, a_row_that_appears_under_a_shown_panel_starts_hidden) {
+    PanelCoordinator::ShowRequest other;
+    other.id = QStringLiteral("another-icon");
+    panels.show(other);
+    auto cell = expandedCell(2);
+    ASSERT_TRUE(cell->inlineRow());
+    EXPECT_FALSE(cell->inlineRow()->card().isFading());
+    EXPECT_EQ(cell->inlineRow()->card().opacity(), 0);
+}
+
 TEST_F(PinnedFolderInlineRowTest, keeps_its_entries_when_the_folder_goes_and_gives_the_icon_back_when_it_empties) {
     auto cell = expandedCell(2);
     ASSERT_TRUE(cell->inlineRow());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QUuid>
 
 #include <chrono>
@@ -78,8 +79,10 @@ protected:
 
 TEST_F(PanelCoordinatorTest, a_panel_opens_above_its_anchor_inside_the_screen_and_a_repeat_show_changes_nothing) {
     int dismissed = 0;
+    QSignalSpy changed(&panels, &PanelCoordinator::currentlyDisplayedIDChanged);
     // An anchor near the right edge: the panel is pushed back inside the visible frame.
     panels.show(request(QStringLiteral("a"), {950, 10, 48, 48}, &dismissed));
+    EXPECT_EQ(changed.count(), 1);
     DismissalContainer* first = panels.currentContainer();
     ASSERT_TRUE(first);
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("a"));
@@ -93,12 +96,17 @@ TEST_F(PanelCoordinatorTest, a_panel_opens_above_its_anchor_inside_the_screen_an
     EXPECT_EQ(panels.currentContainer(), first);
     EXPECT_EQ(dismissed, 0);
     EXPECT_EQ(first->geometry().center().x() + 1, 524);
+    EXPECT_EQ(changed.count(), 1);
 
-    // Another panel replaces it, and the first one's dismissal runs.
+    // Another panel replaces it, and the first one's dismissal runs; the change is told once.
     panels.show(request(QStringLiteral("b"), {10, 10, 48, 48}));
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("b"));
     EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(changed.count(), 2);
     panels.hide(false, false);
+    EXPECT_EQ(changed.count(), 3);
+    panels.hide(false, false); // nothing shown: no notice
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(PanelCoordinatorTest, the_panel_goes_once_the_pointer_left_both_it_and_the_anchor_for_the_dismiss_delay) {
