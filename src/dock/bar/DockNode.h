@@ -60,6 +60,8 @@ public:
     std::unique_ptr<DockNode> takeChild(DockNode* child);
     void clearChildren();
     DockNode* findChild(const QString& identifier) const; // the first in the subtree, depth first
+    // Children by ascending z, kept until the children or their z values change.
+    const std::vector<const DockNode*>& paintOrder() const;
 
     // The node's own coordinates to and from the root's, through every transform on the way.
     QTransform toRootTransform() const;
@@ -138,8 +140,6 @@ private:
     };
 
     QTransform placement() const; // own coordinates to the parent's
-    // Children by ascending z, kept until the children or their z values change.
-    const std::vector<const DockNode*>& paintOrder() const;
     void invalidatePaintOrder() { m_paintOrderValid = false; }
     void notifyRemoval(DockNode* node);
     // A change of what this node (with `self`) or the layers above it draw.

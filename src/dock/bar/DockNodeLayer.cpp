@@ -40,12 +40,8 @@ void boxPass(std::vector<float>& plane, int width, int height, int radius, bool 
 }
 
 void paintChildrenOnto(const DockNode& node, QPainter& painter) {
-    std::vector<const DockNode*> order;
-    for (const std::unique_ptr<DockNode>& child : node.children())
-        if (!child->isHidden()) order.push_back(child.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const DockNode* a, const DockNode* b) { return a->zValue() < b->zValue(); });
-    for (const DockNode* child : order) {
+    for (const DockNode* child : node.paintOrder()) {
+        if (child->isHidden()) continue;
         painter.save();
         painter.setTransform(DockNodeLayer::placement(*child), true);
         child->paintTree(painter);
