@@ -229,13 +229,15 @@ const std::vector<const DockNode*>& DockNode::paintOrder() const {
 void DockNode::paintChildren(QPainter& painter) const {
     if (m_children.empty()) return;
     if (m_clipsChildren) painter.setClipRect(bounds(), Qt::IntersectClip);
+    // A child's tree restores what else it changes; only the placement is undone here, because a save per child
+    // allocates a painter state on every frame.
+    const QTransform parent = painter.worldTransform();
     for (const DockNode* child : paintOrder()) {
         if (child->m_hidden) continue;
-        painter.save();
-        painter.setTransform(child->placement(), true);
+        painter.setWorldTransform(child->placement() * parent);
         child->paintTree(painter);
-        painter.restore();
     }
+    painter.setWorldTransform(parent);
 }
 
 void DockNode::paintTree(QPainter& painter) const {
