@@ -1,5 +1,7 @@
 #include "dock/cells/FolderStatusBadge.h"
 
+#include "dock/magnification/IconEffectTimelines.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,10 +60,17 @@ QRectF FolderStatusBadge::frameIn(const QRectF& iconRect) const {
     return {iconRect.right() - d, iconRect.bottom() - d, d, d};
 }
 
-void FolderStatusBadge::paint(QPainter& painter, const QRectF& iconRect) const {
-    if (state == FolderAccessState::accessible) return;
+void FolderStatusBadge::paint(QPainter& painter, const QRectF& iconRect, double presence) const {
+    if (state == FolderAccessState::accessible || presence <= 0) return;
     const QRectF circle = frameIn(iconRect);
     painter.save();
+    if (presence < 1) {
+        const double scale = std::max(presence, 0.00001);
+        painter.translate(circle.center());
+        painter.scale(scale, scale);
+        painter.translate(-circle.center());
+        painter.setOpacity(painter.opacity() * presence);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // The shadow: black at 0.35, a point down, softened over two points.
@@ -78,6 +87,21 @@ void FolderStatusBadge::paint(QPainter& painter, const QRectF& iconRect) const {
     else
         drawQuestionMark(painter, glyph);
     painter.restore();
+}
+
+bool FolderStatusBadge::Transition::setShown(bool shown, double now) {
+    if (shown == m_shown) return false;
+    m_from = presence(now);
+    m_shown = shown;
+    m_start = now;
+    return true;
+}
+
+double FolderStatusBadge::Transition::presence(double now) const {
+    const double target = m_shown ? 1.0 : 0.0;
+    if (!isMoving(now)) return target;
+    return m_from +
+           (target - m_from) * easeInOutCurve.value(std::clamp((now - m_start) / transitionDuration, 0.0, 1.0));
 }
 
 } // namespace quayline

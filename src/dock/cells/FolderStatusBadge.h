@@ -24,7 +24,24 @@ struct FolderStatusBadge {
     QString symbolName() const;
     // The badge's frame in the bottom trailing corner of `iconRect`.
     QRectF frameIn(const QRectF& iconRect) const;
-    void paint(QPainter& painter, const QRectF& iconRect) const;
+    // `presence` 0 ... 1 is how far the badge has come in: it grows from nothing about its centre as it fades in.
+    void paint(QPainter& painter, const QRectF& iconRect, double presence = 1) const;
+
+    // The badge's entrance and exit: `presence` eases in and out over `transitionDuration`, from wherever it was.
+    class Transition {
+    public:
+        static constexpr double transitionDuration = 0.35; // seconds
+        // Returns whether this changed where the badge is going.
+        bool setShown(bool shown, double now);
+        bool isShown() const { return m_shown; }
+        double presence(double now) const;
+        bool isMoving(double now) const { return now - m_start < transitionDuration; }
+
+    private:
+        bool m_shown = false;
+        double m_from = 0;
+        double m_start = -transitionDuration;
+    };
 };
 
 } // namespace quayline

@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace quayline {
@@ -90,7 +91,14 @@ PinnedItemIcon::PinnedItemIcon(platform::Platform& platform, Inputs inputs)
     : DockItemCell(inputs.item.id())
     , m_platform(platform)
     , m_inputs(std::move(inputs))
-    , m_folder(std::make_unique<PinnedFolderWatch>(platform, m_inputs.scanFolder)) {
+    , m_folder(std::make_unique<PinnedFolderWatch>(platform, m_inputs.scanFolder))
+    , m_badgeTicker(platform, [this] {
+        m_icon->update();
+        if (m_badgeTransition.isMoving(now())) return true;
+        // Gone: the icon takes its overlay off.
+        if (!m_badgeTransition.isShown()) refreshIcon();
+        return false;
+    }) {
     m_picture = std::make_unique<AppearanceAdaptiveIconView>(platform);
     m_picture->setOnChange([this] { refreshIcon(); });
     m_icon = &emplaceChild<DockIcon>(m_platform, iconInputs(), m_inputs.environment);
@@ -163,10 +171,13 @@ DockIcon::Inputs PinnedItemIcon::iconInputs() {
     in.icon.image =
         m_picture->updated({DockItemIcon::barImage(m_inputs.icon),
                             m_inputs.icon.customIconPath ? IconContentMode::fill : IconContentMode::fit, std::nullopt});
-    if (folderAccessState() != FolderAccessState::accessible) {
+    if (folderAccessState() != FolderAccessState::accessible)
         in.icon.paint = [this](QPainter& painter, const QRectF& rect) { paintIcon(painter, rect); };
-        const FolderStatusBadge badge{folderAccessState(), m_inputs.iconSize, m_inputs.adornmentTextSize};
-        in.overlay = [badge](QPainter& painter, const QRectF& rect) { badge.paint(painter, rect); };
+    if (m_badgeTransition.isShown() || m_badgeTransition.isMoving(now())) {
+        const FolderStatusBadge badge{m_badgeState, m_inputs.iconSize, m_inputs.adornmentTextSize};
+        in.overlay = [this, badge](QPainter& painter, const QRectF& rect) {
+            badge.paint(painter, rect, statusBadgePresence());
+        };
     }
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
@@ -217,7 +228,22 @@ bool PinnedItemIcon::showsInlineRow() const {
     return isFolder() && settings().expandFolderContents && folderContents() && !folderContents()->empty();
 }
 
+double PinnedItemIcon::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+double PinnedItemIcon::statusBadgePresence() const {
+    return m_badgeTransition.presence(now());
+}
+
+void PinnedItemIcon::syncStatusBadge() {
+    const FolderAccessState state = folderAccessState();
+    if (state != FolderAccessState::accessible) m_badgeState = state;
+    if (m_badgeTransition.setShown(state != FolderAccessState::accessible, now())) m_badgeTicker.start();
+}
+
 void PinnedItemIcon::refreshIcon() {
+    syncStatusBadge();
     if (showsInlineRow()) {
         showInlineRow();
         return;

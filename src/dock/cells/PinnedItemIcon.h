@@ -3,10 +3,12 @@
 #include "dock/DockSettings.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/FolderAccessState.h"
+#include "dock/cells/FolderStatusBadge.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
 #include "dock/cells/PinnedFolderWatch.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/AppearanceAdaptiveIconView.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItem.h"
@@ -122,6 +124,8 @@ public:
     FolderAccessState folderAccessState() const { return m_folder->folderAccessState(); }
     const PinnedFolderWatch& folderWatch() const { return *m_folder; }
     bool isHovered() const { return m_isHovered; }
+    // How far the status badge has come in (0 ... 1): it grows and fades in and out as the folder's state changes.
+    double statusBadgePresence() const;
     // The number badge: the entry count of a listed, readable folder whose badge is on.
     std::optional<qint64> itemCount() const;
 
@@ -151,6 +155,9 @@ private:
     void startWatch();
     void refreshIcon();
     void paintIcon(QPainter& painter, const QRectF& rect) const;
+    // Starts the badge's entrance or exit when the folder's state crosses accessible.
+    void syncStatusBadge();
+    double now() const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
@@ -167,6 +174,9 @@ private:
         QPixmap pixmap;
     };
     mutable DimmedPicture m_dimmed;
+    FolderStatusBadge::Transition m_badgeTransition;
+    FolderAccessState m_badgeState = FolderAccessState::accessible; // what the badge shows, kept while it leaves
+    DockFrameTicker m_badgeTicker;
     QObject m_connections;
 };
 

@@ -288,6 +288,7 @@ TEST_F(PinnedFolderCellTest, counts_badges_and_recovers_when_the_folder_goes_com
     ASSERT_TRUE(rescanAfterEvent(watch));
     EXPECT_EQ(names(*cell->folderContents()), (QStringList{"later", "fresh"}));
     EXPECT_EQ(cell->icon()->inputs().notificationCount, 2);
+    desktop.advance(std::chrono::milliseconds(400)); // the badge's exit
     EXPECT_FALSE(cell->icon()->inputs().overlay);
 
     // Locked: the lock badge and no count; unlocked: counted again.
@@ -327,7 +328,9 @@ TEST_F(PinnedFolderCellTest, a_missing_folder_paints_dimmed_with_its_badge_in_th
     const DockIcon::Layout layout = cell->icon()->currentLayout();
     const QPoint middle = layout.image.center().toPoint();
     const QRectF badge = FolderStatusBadge{FolderAccessState::missing, 48, 10}.frameIn(layout.content);
-    const QPoint badgeEdge = (badge.center() + QPointF(0, badge.height() * 0.4)).toPoint();
+    // Inside the badge's circle, off its glyph and over the picture, but outside the circle while it is half grown.
+    const QPoint badgeEdge = (badge.center() + QPointF(-badge.width() * 0.27, badge.height() * 0.15)).toPoint();
+    ASSERT_TRUE(layout.image.contains(badgeEdge));
 
     const QImage listed = render();
     EXPECT_GT(qGray(listed.pixel(middle)), 240);
@@ -335,11 +338,38 @@ TEST_F(PinnedFolderCellTest, a_missing_folder_paints_dimmed_with_its_badge_in_th
     ASSERT_TRUE(QDir(root.path() + "/Shown").removeRecursively());
     ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
     ASSERT_EQ(cell->folderAccessState(), FolderAccessState::missing);
+    // The badge comes in from nothing at its centre: at first only the dimmed icon shows there.
+    const QImage entering = render();
+    EXPECT_EQ(cell->statusBadgePresence(), 0);
+    EXPECT_EQ(entering.pixel(badgeEdge), entering.pixel(middle));
+    desktop.advance(std::chrono::milliseconds(175));
+    const double halfway = cell->statusBadgePresence();
+    EXPECT_GT(halfway, 0.3);
+    EXPECT_LT(halfway, 0.7);
+    // Half grown, its circle has not yet reached the edge point (its soft shadow may), but its faded middle is
+    // darker than the icon.
+    const QImage growing = render();
+    EXPECT_NEAR(qGray(growing.pixel(badgeEdge)), qGray(growing.pixel(middle)), 10);
+    EXPECT_LT(qGray(growing.pixel(badge.center().toPoint() + QPoint(0, 1))), qGray(growing.pixel(middle)));
+    desktop.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(cell->statusBadgePresence(), 1);
     const QImage gone = render();
     // White darkened by 0.15 and drawn at 0.65 over black: about 0.85 × 0.65 of full.
     EXPECT_NEAR(qGray(gone.pixel(middle)), int(255 * 0.85 * 0.65), 12);
     // Inside the badge's circle, below its glyph: black at 0.6 over the dimmed icon.
     EXPECT_LT(qGray(gone.pixel(badgeEdge)), qGray(gone.pixel(middle)) / 2);
+
+    // Back: the icon is whole at once, the badge shrinks away from where it was and then leaves the icon.
+    ASSERT_TRUE(QDir(root.path()).mkdir("Shown"));
+    ASSERT_TRUE(rescanAfterEvent(cell->folderWatch()));
+    ASSERT_EQ(cell->folderAccessState(), FolderAccessState::accessible);
+    desktop.advance(std::chrono::milliseconds(100));
+    EXPECT_GT(cell->statusBadgePresence(), 0.5);
+    EXPECT_LT(qGray(render().pixel(badgeEdge)), 200);
+    desktop.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(cell->statusBadgePresence(), 0);
+    EXPECT_FALSE(cell->icon()->inputs().overlay);
+    EXPECT_GT(qGray(render().pixel(badgeEdge)), 240);
 }
 
 TEST_F(PinnedFolderCellTest, a_folder_missing_or_locked_when_the_watch_starts_is_scanned_once_it_can_be_read) {
