@@ -22,7 +22,12 @@ PinnedFolderInlineRow::PinnedFolderInlineRow(platform::Platform& platform, Input
     , m_platform(platform)
     , m_pointer(std::move(pointer))
     , m_card(platform, [this] { update(); }) {
+    if (m_pointer) m_rowPointer = m_pointer(*this);
     setInputs(std::move(inputs));
+}
+
+bool PinnedFolderInlineRow::pointerEvent(const DockPointerEvent& event) {
+    return m_rowPointer && m_rowPointer->pointerEvent(event);
 }
 
 PinnedFolderInlineRow::~PinnedFolderInlineRow() {

@@ -7,6 +7,7 @@
 #include "model/DockItemIconMetrics.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -73,6 +74,9 @@ public:
     void setHovered(bool hovered);
 
     void paint(QPainter& painter) const override;
+    // The gaps between the entries are the cell's too: the row itself takes the pointer there.
+    bool acceptsPointer() const override { return m_rowPointer != nullptr; }
+    bool pointerEvent(const DockPointerEvent& event) override;
 
 private:
     MagnificationAwareCardBackground::Inputs cardInputs() const;
@@ -81,6 +85,7 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     PointerPieces m_pointer;
+    std::unique_ptr<DockPointerModifier> m_rowPointer;
     std::vector<UtilityDockIcon*> m_icons;
     MagnificationAwareCardBackground m_card;
 };

@@ -7,6 +7,7 @@
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DockNodePointerRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
@@ -739,6 +740,33 @@ TEST_F(PinnedFolderInlineRowTest, an_entry_opens_on_a_click_its_long_press_toggl
     EXPECT_FALSE(panels.currentlyDisplayedID());
     desktop.advance(std::chrono::milliseconds(160));
     EXPECT_EQ(cell->inlineRow()->card().opacity(), 1);
+}
+
+// The whole cell is hovered, the 2-point gaps between its entries too: crossing one keeps the folder's panel.
+TEST_F(PinnedFolderInlineRowTest, the_gaps_between_entries_keep_the_cell_hovered_and_its_panel_open) {
+    DockNode bar(QStringLiteral("bar"));
+    PinnedItemIcon& cell = static_cast<PinnedItemIcon&>(bar.addChild(expandedCell(3)));
+    DockNodePointerRouter router(bar);
+    const auto& icons = cell.inlineRow()->entryIcons();
+    const QPointF first = icons[0]->rootFrame().center();
+    const QPointF gap(icons[0]->rootFrame().right() + PinnedFolderInlineRow::spacing / 2, first.y());
+    router.move(first);
+    ASSERT_TRUE(cell.isHovered());
+    cell.showFolderPanel();
+    ASSERT_EQ(panels.currentlyDisplayedID(), cell.panelIdentity());
+
+    router.move(gap);
+    EXPECT_EQ(router.hoveredNode(), cell.inlineRow());
+    EXPECT_TRUE(cell.isHovered());
+    desktop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(panels.currentlyDisplayedID(), cell.panelIdentity());
+    router.move(icons[1]->rootFrame().center());
+    EXPECT_TRUE(cell.isHovered());
+
+    router.move(QPointF(cell.rootFrame().right() + 20, first.y()));
+    EXPECT_FALSE(cell.isHovered());
+    desktop.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(panels.currentlyDisplayedID());
 }
 
 // The card follows the host itself: another item's panel hides it, and the folder's own panel dismissed by its
