@@ -28,11 +28,16 @@ QFont valueFont() {
 
 } // namespace
 
-QColor DockHoverStatusLabel::dotColor(bool isActive, const QColor& accent, const QColor& secondary) {
-    if (isActive) return accent;
-    QColor colour = secondary;
-    colour.setAlphaF(colour.alphaF() * 0.55f);
-    return colour;
+QColor DockHoverStatusLabel::dotColor(double activeProgress, const QColor& accent, const QColor& secondary) {
+    const double t = std::clamp(activeProgress, 0.0, 1.0);
+    QColor idle = secondary.toRgb();
+    idle.setAlphaF(idle.alphaF() * 0.55f);
+    if (t <= 0) return idle;
+    const QColor active = accent.toRgb();
+    if (t >= 1) return active;
+    const auto mix = [t](float from, float to) { return float(from + (to - from) * t); };
+    return QColor::fromRgbF(mix(idle.redF(), active.redF()), mix(idle.greenF(), active.greenF()),
+                            mix(idle.blueF(), active.blueF()), mix(idle.alphaF(), active.alphaF()));
 }
 
 double DockHoverStatusLabel::width(double available) const {
@@ -50,7 +55,7 @@ void DockHoverStatusLabel::paint(QPainter& painter, const QRectF& rect, double a
     const double cy = rect.center().y();
     const double dot = dotSize * dotScale(std::clamp(activeProgress, 0.0, 1.0));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dotColor(isActive, dockAccentColor(palette), secondary));
+    painter.setBrush(dotColor(std::clamp(activeProgress, 0.0, 1.0), dockAccentColor(palette), secondary));
     painter.drawEllipse(QRectF(rect.left() + (dotSize - dot) / 2, cy - dot / 2, dot, dot));
 
     double x = rect.left() + dotSize + spacing;

@@ -30,7 +30,7 @@ struct DockHoverStatusLabel {
     // The text in the value's place: the value, else the placeholder.
     std::optional<QString> shownValue() const { return value ? value : placeholder; }
     // The dot's colour and scale (`activeProgress` 0 idle ... 1 active, animated by the caller).
-    static QColor dotColor(bool isActive, const QColor& accent, const QColor& secondary);
+    static QColor dotColor(double activeProgress, const QColor& accent, const QColor& secondary);
     static double dotScale(double activeProgress) { return 0.82 + 0.18 * activeProgress; }
     // Width the label takes for `available` points: all of it while a value shows or its space is kept,
     // else the dot and the title.

@@ -24,8 +24,12 @@ TEST(DockHoverStatusLabelTest, keeps_the_value_space_only_when_asked_and_shows_t
     EXPECT_EQ(label.width(300), 300);
     label.value = QStringLiteral("Notes");
     EXPECT_EQ(label.shownValue(), QStringLiteral("Notes"));
-    EXPECT_EQ(DockHoverStatusLabel::dotColor(true, Qt::red, Qt::black), QColor(Qt::red));
-    EXPECT_NEAR(DockHoverStatusLabel::dotColor(false, Qt::red, Qt::black).alphaF(), 0.55, 0.01);
+    EXPECT_EQ(DockHoverStatusLabel::dotColor(1, Qt::red, Qt::black), QColor(Qt::red));
+    EXPECT_NEAR(DockHoverStatusLabel::dotColor(0, Qt::red, Qt::black).alphaF(), 0.55, 0.01);
+    // Part of the way, the colour is part of the way too: it follows the animated progress, not the flag.
+    const QColor halfway = DockHoverStatusLabel::dotColor(0.5, Qt::red, Qt::black);
+    EXPECT_NEAR(halfway.redF(), 0.5, 0.01);
+    EXPECT_NEAR(halfway.alphaF(), (0.55 + 1) / 2, 0.01);
     EXPECT_DOUBLE_EQ(DockHoverStatusLabel::dotScale(0), 0.82);
 }
 
