@@ -4,6 +4,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -189,16 +190,16 @@ void DockProfileButton::openDrawer() {
         return;
     }
     const std::weak_ptr<bool> alive = m_alive;
-    PanelCoordinator::DismissalContainerRequest request;
-    request.id = m_inputs.iconId;
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = m_inputs.iconId,
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = m_inputs.keepMagnificationWithPanels,
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && m_hovered; }});
     request.anchorFrameKey = m_inputs.iconId;
-    request.anchorPosition = m_inputs.dockPosition;
-    request.screen = *m_inputs.panelScreen;
-    request.anchorRect = *anchor;
-    request.expansionController = m_inputs.expansionController;
-    request.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    request.keepsMagnificationLive = m_inputs.keepMagnificationWithPanels;
-    request.isAnchorHovered = [this, alive] { return !alive.expired() && m_hovered; };
     request.retainOriginalFrame = true;
     request.onDismiss = [this, alive] {
         if (alive.expired()) return;
