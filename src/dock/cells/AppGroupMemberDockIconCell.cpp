@@ -3,6 +3,7 @@
 #include "dock/DockAnimationSpeed.h"
 #include "dock/cells/AppActionsRightClick.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
+#include "dock/cells/AppIconHoverGestures.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
@@ -219,7 +220,7 @@ void AppGroupMemberDockIconCell::handleTap() {
 void AppGroupMemberDockIconCell::activateHover() {
     m_isHovered = true;
     if (m_inputs.hoverState) m_inputs.hoverState->show(m_inputs.item.id(), m_inputs.item.displayName());
-    if (QuaylineService* service = m_inputs.app.quaylineService) service->nativeDockMenu().prefetch(m_inputs.app.state);
+    AppIconHoverGestures::prefetchOnHoverActivation(m_inputs.app.state, m_inputs.app.quaylineService);
 }
 
 void AppGroupMemberDockIconCell::deactivateHover() {

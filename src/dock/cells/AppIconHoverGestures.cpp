@@ -238,9 +238,12 @@ void AppIconHoverGestures::handleMiddleClick() {
 }
 
 void AppIconHoverGestures::prefetchOnHoverActivation() {
-    const AppStateIconView::Inputs& in = m_cell.inputs();
-    if (MenuBarService* menus = MenuBarService::shared()) menus->prefetch(in.state);
-    if (in.quaylineService) in.quaylineService->nativeDockMenu().prefetch(in.state);
+    prefetchOnHoverActivation(m_cell.inputs().state, m_cell.inputs().quaylineService);
+}
+
+void AppIconHoverGestures::prefetchOnHoverActivation(const DockAppState& state, QuaylineService* service) {
+    if (MenuBarService* menus = MenuBarService::shared()) menus->prefetch(state);
+    if (service) service->nativeDockMenu().prefetch(state);
 }
 
 void AppIconHoverGestures::tearDown() {

@@ -15,6 +15,8 @@ class Platform;
 namespace quayline {
 
 class AppIconPreviewRequest;
+class QuaylineService;
+struct DockAppState;
 class AppStateIconView;
 class DockIcon;
 
@@ -44,6 +46,8 @@ public:
     void performGestureAction(IconGestureAction action);
     void handleMiddleClick();
     void prefetchOnHoverActivation();
+    // What a hover reads ahead for an app's panels (its menu-bar commands and native dock menu): every app cell's.
+    static void prefetchOnHoverActivation(const DockAppState& state, QuaylineService* service);
     // The cell goes: an active session is undone as on exit.
     void tearDown();
 

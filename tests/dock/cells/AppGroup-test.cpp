@@ -14,6 +14,7 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/cells/DrawerActionRow.h"
+#include "dock/cells/MenuBarService.h"
 #include "dock/magnification/DockHoverStatusLabel.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/CustomIconManager.h"
@@ -616,6 +617,24 @@ TEST_F(AppGroupTest, an_app_members_actions_offer_remove_from_group_only_with_a_
     EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_EQ(profiles.profile(profiles.activeProfileId())->configuration.pinnedItems[0].items,
               std::vector<DockItem>{app("b")});
+}
+
+// A member's hover reads ahead what its panels need, as every app cell's does: the menu-bar commands too.
+TEST_F(AppGroupTest, a_hovered_member_reads_its_apps_menu_bar_ahead) {
+    MenuBarService menus(desktop.platform());
+    MenuBarService::setShared(&menus);
+    AppGroupMemberDockIconCell::Inputs in;
+    in.item = app("a");
+    in.groupID = QStringLiteral("appGroup:g");
+    in.app.state.id = QStringLiteral("a");
+    in.app.state.name = QStringLiteral("a");
+    in.app.state.pid = 4242;
+    AppGroupMemberDockIconCell cell(desktop.platform(), in);
+    cell.icon()->handleHover(true);
+    desktop.settle();
+    EXPECT_EQ(menus.readsStarted(), 1);
+    EXPECT_TRUE(menus.hasSnapshot(4242) || menus.isReading(4242));
+    MenuBarService::setShared(nullptr);
 }
 
 struct MemberPlacementCase {
