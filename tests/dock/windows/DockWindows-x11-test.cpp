@@ -522,7 +522,8 @@ TEST_F(QuaylineDockProgramAtScaleTwo, the_edge_reveals_the_hidden_dock_and_a_cli
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == QString::number(probe.window); }))
         << "clicked at " << shown.center().x() << "," << shown.center().y() << "; active "
         << activeWindow().toStdString();
-    EXPECT_FALSE(magentaOnScreen().isEmpty()) << "the dock stays out under the pointer";
+    // The focused look crossfades in over a moment; after it the icon is its own colour again, still out.
+    EXPECT_TRUE(waitUntil([&] { return !magentaOnScreen().isEmpty(); }, 2s)) << "the dock stays out under the pointer";
     EXPECT_TRUE(program.stop());
 }
 
