@@ -3,6 +3,7 @@
 // frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted. Reports the
 // time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new.
 
+#include "CountedAllocations.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
@@ -16,37 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -115,10 +88,10 @@ void magnifiedFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 2 * int((last - first) / 7) + 60; ++i)
         move(); // warm-up: every raster and buffer at its size
-    const long long before = allocations.load();
+    const long long before = countedAllocations();
     for (auto _ : state)
         move();
-    const long long allocated = allocations.load() - before;
+    const long long allocated = countedAllocations() - before;
     state.counters["allocsPerFrame"] = double(allocated) / double(state.iterations());
     state.counters["perIcon"] = benchmark::Counter(double(state.iterations() * bar.count),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

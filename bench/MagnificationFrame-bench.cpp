@@ -3,6 +3,7 @@
 // tenth slot a three-icon stack). Reports the time per slot and the heap allocations per frame after warm-up,
 // counted by a replaced operator new.
 
+#include "CountedAllocations.h"
 #include "dock/magnification/MagnificationContainer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
@@ -13,36 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,10 +86,10 @@ void pointerMoveAndFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 2 * int(row.rowLength / 7) + 120; ++i)
         move(); // warm-up: every buffer at its size
-    const long long before = allocations.load();
+    const long long before = countedAllocations();
     for (auto _ : state)
         move();
-    const long long allocated = allocations.load() - before;
+    const long long allocated = countedAllocations() - before;
     state.counters["allocsPerFrame"] = double(allocated) / double(state.iterations());
     state.counters["perSlot"] = benchmark::Counter(double(state.iterations() * count),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
