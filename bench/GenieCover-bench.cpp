@@ -80,6 +80,7 @@ void BM_GenieCoverPaint(benchmark::State& state) {
     display.setDevicePixelRatio(dpr);
     display.fill(Qt::black);
     int frame = 0;
+    long long inPaint = 0; // of the layer's paint alone, without the painter and the pose's shape
     const auto paint = [&] {
         const double time = scene.timeOf(frame++);
         QPainter painter(&display);
@@ -87,14 +88,18 @@ void BM_GenieCoverPaint(benchmark::State& state) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(scene.layer.boundsAt(time), Qt::black);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const long long before = countedAllocations();
         scene.layer.paint(painter, time);
+        inPaint += countedAllocations() - before;
     };
     for (int i = 0; i < 30; ++i)
         paint(); // warm-up: every pose once
+    inPaint = 0;
     const long long before = countedAllocations();
     for (auto _ : state)
         paint();
     state.counters["allocsPerFrame"] = double(countedAllocations() - before) / double(state.iterations());
+    state.counters["allocsInPaint"] = double(inPaint) / double(state.iterations());
 }
 BENCHMARK(BM_GenieCoverPaint)
     ->ArgNames({"left", "dpr"})

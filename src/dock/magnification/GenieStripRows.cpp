@@ -142,9 +142,11 @@ void GenieStripRows::layOut(const std::vector<Strip>& strips) {
         const double height = strip.size.height();
         const double a = rowOf(map, 0);
         const double b = rowOf(map, height);
-        // A row is the strip's when its centre line is: neighbours share their sides without seam or overlap.
-        const int first = int(std::ceil(std::min(a, b) - 0.5));
-        const int last = int(std::ceil(std::max(a, b) - 0.5)) - 1;
+        // A row is the strip's when its centre line is, so neighbours share their sides without a seam. Each
+        // strip's map puts the shared side a rounding error apart: a centre line on it goes to both, not neither.
+        constexpr double slack = 1e-6;
+        const int first = int(std::ceil(std::min(a, b) - 0.5 - slack));
+        const int last = int(std::ceil(std::max(a, b) - 0.5 + slack)) - 1;
         if (last < first) continue;
         const auto ends = [&](double y) {
             const double w = map.m23() * y + map.m33();
