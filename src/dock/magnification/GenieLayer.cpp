@@ -148,11 +148,13 @@ GenieLayer::Pose GenieLayer::poseAt(double now) const {
 const GenieLayer::Shape& GenieLayer::shapeAt(double now) const {
     const Pose pose = poseAt(now);
     if (!m_shape || m_shape->first != pose) {
-        Shape shape;
-        shape.outline = computeOutline(now);
+        // Into the last pose's buffers: a frame makes no outline of its own.
+        if (!m_shape) m_shape.emplace(Pose{}, Shape{});
+        auto& [shown, shape] = *m_shape;
+        shown = pose;
+        computeOutline(now, shape.outline);
         shape.cover = coverOf(shape.outline);
         shape.bounds = computeBounds(now);
-        m_shape.emplace(pose, std::move(shape));
     }
     return m_shape->second;
 }
@@ -235,9 +237,9 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     return shapeAt(now).outline;
 }
 
-QPolygonF GenieLayer::computeOutline(double now) const {
-    QPolygonF outline;
-    if (m_strips.empty()) return outline;
+void GenieLayer::computeOutline(double now, QPolygonF& outline) const {
+    outline.clear();
+    if (m_strips.empty()) return;
     struct Side {
         int a, b; // corners (top left, top right, bottom right, bottom left) at the fractions from and to
     };
@@ -266,21 +268,22 @@ QPolygonF GenieLayer::computeOutline(double now) const {
         outline << corner(strip, low.a) << corner(strip, low.b);
     for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it)
         outline << corner(*it, high.b) << corner(*it, high.a);
-    return outline;
 }
 
 QRegion GenieLayer::coverAt(double now) const {
     return shapeAt(now).cover;
 }
 
-QRegion GenieLayer::coverOf(const QPolygonF& outline) {
+QRegion GenieLayer::coverOf(const QPolygonF& outline) const {
     if (outline.size() < 3) return {};
     const QRectF bounds = outline.boundingRect();
     const int top = int(std::floor(bounds.top()));
     const int rows = int(std::ceil(bounds.bottom())) - top + 1;
     // Where each row's centre line crosses the outline, leftmost and rightmost.
-    std::vector<double> low(std::size_t(rows), std::numeric_limits<double>::infinity());
-    std::vector<double> high(std::size_t(rows), -std::numeric_limits<double>::infinity());
+    std::vector<double>& low = m_coverScratch.low;
+    std::vector<double>& high = m_coverScratch.high;
+    low.assign(std::size_t(rows), std::numeric_limits<double>::infinity());
+    high.assign(std::size_t(rows), -std::numeric_limits<double>::infinity());
     for (qsizetype i = 0; i < outline.size(); ++i) {
         const QPointF& a = outline[i];
         const QPointF& b = outline[(i + 1) % outline.size()];
@@ -297,7 +300,8 @@ QRegion GenieLayer::coverOf(const QPolygonF& outline) {
         }
     }
     // A pixel is in when its centre is; rows with the same span make one rectangle.
-    std::vector<QRect> rects;
+    std::vector<QRect>& rects = m_coverScratch.rects;
+    rects.clear();
     for (int index = 0; index < rows; ++index) {
         if (!(high[std::size_t(index)] > low[std::size_t(index)])) continue;
         const int left = int(std::ceil(low[std::size_t(index)] - 0.5));

@@ -83,10 +83,10 @@ public:
     QRegion coverAt(double now) const;
 
 private:
-    static QRegion coverOf(const QPolygonF& outline);
+    QRegion coverOf(const QPolygonF& outline) const;
     static std::uint64_t nextRevision();
     const QTransform& transformAt(const Strip& strip, double now) const;
-    QPolygonF computeOutline(double now) const;
+    void computeOutline(double now, QPolygonF& outline) const;
     QRectF computeBounds(double now) const;
 
     std::optional<GenieEffect> m_effect;
@@ -96,6 +96,13 @@ private:
     std::optional<double> m_beginTime;
     std::uint64_t m_revision = nextRevision();
     mutable std::optional<std::pair<Pose, Shape>> m_shape;
+    // The cover's row spans, reused by every pose.
+    struct CoverScratch {
+        std::vector<double> low;
+        std::vector<double> high;
+        std::vector<QRect> rects;
+    };
+    mutable CoverScratch m_coverScratch;
     // Reused by every frame: the strips in row space, their rows, and for rows that run down the display the
     // picture that is turned back onto it. They grow only.
     mutable std::vector<GenieStripRows::Strip> m_rowStrips;
