@@ -117,9 +117,14 @@ void GenieStripRows::layOut(const std::vector<Strip>& strips) {
         if (!keepsRows(strip.toRows)) continue;
         const double a = rowOf(strip.toRows, 0);
         const double b = rowOf(strip.toRows, strip.size.height());
+        if (!std::isfinite(a) || !std::isfinite(b)) continue;
         top = std::min({top, a, b});
         bottom = std::max({bottom, a, b});
     }
+    // Qt draws nothing beyond this many pixels either way; far-flung geometry costs no more rows than that.
+    constexpr double rowLimit = 32767;
+    top = std::max(top, -rowLimit);
+    bottom = std::min(bottom, rowLimit);
     m_funnelTop = top;
     m_funnelBottom = bottom;
     if (!(bottom > top) || !std::isfinite(top) || !std::isfinite(bottom)) {
@@ -145,8 +150,9 @@ void GenieStripRows::layOut(const std::vector<Strip>& strips) {
         // A row is the strip's when its centre line is, so neighbours share their sides without a seam. Each
         // strip's map puts the shared side a rounding error apart: a centre line on it goes to both, not neither.
         constexpr double slack = 1e-6;
-        const int first = int(std::ceil(std::min(a, b) - 0.5 - slack));
-        const int last = int(std::ceil(std::max(a, b) - 0.5 + slack)) - 1;
+        if (!std::isfinite(a) || !std::isfinite(b) || !(std::abs(b - a) > slack)) continue; // collapsed
+        const int first = int(std::ceil(std::max(std::min(a, b), top) - 0.5 - slack));
+        const int last = int(std::ceil(std::min(std::max(a, b), bottom) - 0.5 + slack)) - 1;
         if (last < first) continue;
         const auto ends = [&](double y) {
             const double w = map.m23() * y + map.m33();

@@ -345,6 +345,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, GenieDrawnTest,
                                            DrawnCase{Edge::right, 1.5, 0.15}),
                          nameOf);
 
+TEST(GenieLayerTest, a_window_reaching_far_off_the_display_costs_no_more_than_the_rows_qt_can_draw) {
+    // Window frames come from other processes; one a billion points tall is drawn where it meets the display.
+    QImage window(200, 400, QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::red);
+    const GenieEffect effect{QRectF(100, -5e8, 200, 1e9), QRectF(180, 560, 40, 40), Edge::bottom, 0.4};
+    GenieLayer layer;
+    layer.configureStrips(window, effect, false);
+    QImage screen(400, 600, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        layer.paint(painter, 0);
+    }
+    EXPECT_EQ(screen.pixelColor(200, 300), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(50, 300), QColor(Qt::white));
+}
+
 TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
     GenieLayer layer;
     layer.configureStrips(QImage(600, 400, QImage::Format_ARGB32_Premultiplied), effectFor(Edge::bottom), false);
