@@ -277,8 +277,11 @@ QRegion GenieLayer::coverAt(double now) const {
 QRegion GenieLayer::coverOf(const QPolygonF& outline) const {
     if (outline.size() < 3) return {};
     const QRectF bounds = outline.boundingRect();
-    const int top = int(std::floor(bounds.top()));
-    const int rows = int(std::ceil(bounds.bottom())) - top + 1;
+    // X shapes and Qt's raster reach 2^15 pixels either way: rows past that are left out.
+    constexpr double limit = 32767;
+    if (!(bounds.bottom() > -limit) || !(bounds.top() < limit)) return {};
+    const int top = int(std::floor(std::max(bounds.top(), -limit)));
+    const int rows = int(std::ceil(std::min(bounds.bottom(), limit))) - top + 1;
     // Where each row's centre line crosses the outline, leftmost and rightmost.
     std::vector<double>& low = m_coverScratch.low;
     std::vector<double>& high = m_coverScratch.high;
@@ -290,7 +293,9 @@ QRegion GenieLayer::coverOf(const QPolygonF& outline) const {
         const double y0 = std::min(a.y(), b.y());
         const double y1 = std::max(a.y(), b.y());
         if (y1 - y0 < 1e-9) continue;
-        for (int row = int(std::ceil(y0 - 0.5)); row + 0.5 < y1; ++row) {
+        const int last = top + rows - 1;
+        for (int row = std::max(int(std::ceil(std::max(y0, -limit) - 0.5)), top); row + 0.5 < y1 && row <= last;
+             ++row) {
             const double y = row + 0.5;
             if (y < y0) continue;
             const double x = a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
@@ -304,8 +309,8 @@ QRegion GenieLayer::coverOf(const QPolygonF& outline) const {
     rects.clear();
     for (int index = 0; index < rows; ++index) {
         if (!(high[std::size_t(index)] > low[std::size_t(index)])) continue;
-        const int left = int(std::ceil(low[std::size_t(index)] - 0.5));
-        const int right = int(std::floor(high[std::size_t(index)] - 0.5));
+        const int left = int(std::ceil(std::max(low[std::size_t(index)], -limit) - 0.5));
+        const int right = int(std::floor(std::min(high[std::size_t(index)], limit) - 0.5));
         if (right < left) continue;
         const QRect row(left, top + index, right - left + 1, 1);
         if (!rects.empty() && rects.back().left() == row.left() && rects.back().right() == row.right() &&

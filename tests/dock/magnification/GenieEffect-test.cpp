@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GenieDrawnTest,
                                            DrawnCase{Edge::right, 1.5, 0.15}),
                          nameOf);
 
-TEST(GenieLayerTest, a_window_reaching_far_off_the_display_costs_no_more_than_the_rows_qt_can_draw) {
+TEST(GenieLayerTest, a_window_reaching_far_off_the_display_is_drawn_and_cut_only_as_far_as_qt_and_x_can_reach) {
     // Window frames come from other processes; one a billion points tall is drawn where it meets the display.
     QImage window(200, 400, QImage::Format_ARGB32_Premultiplied);
     window.fill(Qt::red);
@@ -360,6 +360,10 @@ TEST(GenieLayerTest, a_window_reaching_far_off_the_display_costs_no_more_than_th
     }
     EXPECT_EQ(screen.pixelColor(200, 300), QColor(Qt::red));
     EXPECT_EQ(screen.pixelColor(50, 300), QColor(Qt::white));
+    // So is the cut without a compositing manager.
+    const QRegion cover = layer.coverAt(0);
+    EXPECT_TRUE(cover.contains(QPoint(200, 300)));
+    EXPECT_FALSE(cover.contains(QPoint(50, 300)));
 }
 
 TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
