@@ -30,17 +30,25 @@ double hardProfile(double distance) {
     return 1 - inside * std::pow(1 - ringAlpha, rings);
 }
 
-// Softened by a box of four points and a tent of four either side.
+// Softened by a box of four points and a tent of four either side, both sampled every quarter point: one
+// kernel of their 47 combined taps.
 double softProfile(double distance) {
     constexpr double step = 0.25;
+    constexpr int boxTaps = 16;
+    constexpr int tentTaps = 32;
+    static const auto kernel = [] {
+        std::array<double, boxTaps + tentTaps - 1> taps{};
+        for (int box = 0; box < boxTaps; ++box)
+            for (int tent = 0; tent < tentTaps; ++tent)
+                taps[std::size_t(box + tent)] += 4 - std::abs(-4 + step / 2 + tent * step);
+        return taps;
+    }();
     double sum = 0;
     double weights = 0;
-    for (double box = -2 + step / 2; box < 2; box += step)
-        for (double tent = -4 + step / 2; tent < 4; tent += step) {
-            const double weight = 4 - std::abs(tent);
-            sum += weight * hardProfile(distance - box - tent);
-            weights += weight;
-        }
+    for (std::size_t tap = 0; tap < kernel.size(); ++tap) {
+        sum += kernel[tap] * hardProfile(distance - (-6 + step + double(tap) * step));
+        weights += kernel[tap];
+    }
     return sum / weights;
 }
 
