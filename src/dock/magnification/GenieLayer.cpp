@@ -1,7 +1,6 @@
 #include "dock/magnification/GenieLayer.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <atomic>
