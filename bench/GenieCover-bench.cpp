@@ -1,8 +1,10 @@
 // Per-frame cost of the genie cover with 96 strips: the cut that the cover needs without a compositing
 // manager (row spans of the funnel, and for comparison Qt's region of its outline polygon and the union of
-// every strip's polygon), and the paint of the strips' bounds into a display-sized image. Frames step
-// through the play at 60 a second.
+// every strip's polygon), and the paint of the strips' bounds into a display-sized image, for a dock at the
+// bottom and at the left, at device pixel ratios 1 and 2, with the heap allocations a frame makes once every
+// pose has been shown. Frames step through the play at 60 a second.
 
+#include "CountedAllocations.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/magnification/GenieLayer.h"
 
@@ -18,10 +20,13 @@ using quayline::GenieEffect;
 using quayline::GenieLayer;
 
 struct Scene {
-    Scene() {
-        QImage window(700, 900, QImage::Format_ARGB32_Premultiplied);
+    explicit Scene(GenieEffect::Edge edge = GenieEffect::Edge::bottom, double dpr = 1) {
+        QImage window((QSizeF(700, 900) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         window.fill(Qt::darkCyan);
-        const GenieEffect effect{QRectF(300, 0, 700, 900), QRectF(700, 1040, 48, 48), GenieEffect::Edge::bottom, 0.4};
+        const GenieEffect effect =
+            edge == GenieEffect::Edge::left
+                ? GenieEffect{QRectF(400, 100, 700, 900), QRectF(0, 700, 48, 48), edge, 0.4}
+                : GenieEffect{QRectF(300, 0, 700, 900), QRectF(700, 1040, 48, 48), GenieEffect::Edge::bottom, 0.4};
         layer.configureStrips(window, effect, false);
         layer.playGenie(false, 0);
     }
@@ -67,22 +72,42 @@ void BM_GenieCoverCutFromEveryStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_GenieCoverCutFromEveryStrip);
 
+// Arguments: the dock edge (0 bottom, 1 left) and the device pixel ratio.
 void BM_GenieCoverPaint(benchmark::State& state) {
-    Scene scene;
-    QImage display(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const double dpr = double(state.range(1));
+    Scene scene(state.range(0) == 1 ? GenieEffect::Edge::left : GenieEffect::Edge::bottom, dpr);
+    QImage display((QSizeF(1920, 1080) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    display.setDevicePixelRatio(dpr);
     display.fill(Qt::black);
     int frame = 0;
-    for (auto _ : state) {
+    long long inPaint = 0; // of the layer's paint alone, without the painter and the pose's shape
+    const auto paint = [&] {
         const double time = scene.timeOf(frame++);
         QPainter painter(&display);
         painter.setClipRect(scene.layer.boundsAt(time).toAlignedRect());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(scene.layer.boundsAt(time), Qt::black);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const long long before = countedAllocations();
         scene.layer.paint(painter, time);
-    }
+        inPaint += countedAllocations() - before;
+    };
+    for (int i = 0; i < 30; ++i)
+        paint(); // warm-up: every pose once
+    inPaint = 0;
+    const long long before = countedAllocations();
+    for (auto _ : state)
+        paint();
+    state.counters["allocsPerFrame"] = double(countedAllocations() - before) / double(state.iterations());
+    state.counters["allocsInPaint"] = double(inPaint) / double(state.iterations());
 }
-BENCHMARK(BM_GenieCoverPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenieCoverPaint)
+    ->ArgNames({"left", "dpr"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

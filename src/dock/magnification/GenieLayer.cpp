@@ -1,7 +1,6 @@
 #include "dock/magnification/GenieLayer.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +32,38 @@ QRectF unitBand(Edge edge, double a, double b) {
     return {};
 }
 
+// Exchanges x and y: a dock at the left or right is drawn like one at the top or bottom, turned.
+const QTransform swapAxes(0, 1, 1, 0, 0, 0);
+
+// Writes the top left `size` of `from` into `to` with x and y exchanged, in tiles that stay in the cache.
+// Both hold 32-bit pixels.
+void transposeInto(const QImage& from, const QSize& size, QImage& to) {
+    constexpr int tile = 8;
+    const uchar* source = from.constBits();
+    uchar* target = to.bits();
+    const qsizetype sourceLine = from.bytesPerLine();
+    const qsizetype targetLine = to.bytesPerLine();
+    for (int top = 0; top < size.height(); top += tile)
+        for (int left = 0; left < size.width(); left += tile) {
+            const int bottom = std::min(top + tile, size.height());
+            const int right = std::min(left + tile, size.width());
+            for (int x = left; x < right; ++x) {
+                auto* line = reinterpret_cast<quint32*>(target + x * targetLine);
+                for (int y = top; y < bottom; ++y)
+                    line[y] = reinterpret_cast<const quint32*>(source + y * sourceLine)[x];
+            }
+        }
+}
+
+// The image turned to match the rows it is drawn in.
+QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
+    if (runsAlong(edge) || image.isNull()) return image;
+    const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage turned(pixels.height(), pixels.width(), pixels.format());
+    transposeInto(pixels, pixels.size(), turned);
+    return turned;
+}
+
 } // namespace
 
 std::uint64_t GenieLayer::nextRevision() {
@@ -44,6 +75,7 @@ void GenieLayer::configureStrips(const QImage& image, const GenieEffect& effect,
     m_revision = nextRevision();
     m_effect = effect;
     m_image = image;
+    m_rowImage = rowImageOf(image, effect.edge);
     m_beginTime.reset();
     m_strips.clear();
     const int count = effect.stripCount();
@@ -76,6 +108,7 @@ void GenieLayer::replaceImage(const QImage& image) {
                                      strip.imageRect.height() * sy);
     }
     m_image = image;
+    if (m_effect) m_rowImage = rowImageOf(image, m_effect->edge);
 }
 
 void GenieLayer::playGenie(bool reversed, double beginTime) {
@@ -114,11 +147,13 @@ GenieLayer::Pose GenieLayer::poseAt(double now) const {
 const GenieLayer::Shape& GenieLayer::shapeAt(double now) const {
     const Pose pose = poseAt(now);
     if (!m_shape || m_shape->first != pose) {
-        Shape shape;
-        shape.outline = computeOutline(now);
+        // Into the last pose's buffers: a frame makes no outline of its own.
+        if (!m_shape) m_shape.emplace(Pose{}, Shape{});
+        auto& [shown, shape] = *m_shape;
+        shown = pose;
+        computeOutline(now, shape.outline);
         shape.cover = coverOf(shape.outline);
         shape.bounds = computeBounds(now);
-        m_shape.emplace(pose, std::move(shape));
     }
     return m_shape->second;
 }
@@ -130,63 +165,70 @@ const QTransform& GenieLayer::transformAt(const Strip& strip, double now) const 
 
 void GenieLayer::paint(QPainter& painter, double now) const {
     if (m_strips.empty()) return;
-    const QTransform base = painter.transform();
     const Shape& shape = shapeAt(now);
-    paintShadow(painter, shape.outline, shape.cover);
+    const QTransform device = painter.deviceTransform();
+    const bool along = runsAlong(m_effect->edge);
+    const bool upright = device.type() <= QTransform::TxScale;
+    // Row space: device pixels, with rows along the dock edge (turned for a dock at the left or right).
+    const double deviceScale = std::sqrt(std::abs(device.determinant()));
+    const QTransform base = upright ? device : QTransform::fromScale(deviceScale, deviceScale);
+    const QTransform toRows = along ? base : base * swapAxes;
+    m_rowStrips.resize(m_strips.size());
+    for (std::size_t i = 0; i < m_strips.size(); ++i) {
+        const Strip& strip = m_strips[i];
+        GenieStripRows::Strip& turned = m_rowStrips[i];
+        if (along) {
+            turned = {strip.size, strip.imageRect, transformAt(strip, now) * toRows};
+        } else {
+            const QRectF& band = strip.imageRect;
+            turned = {strip.size.transposed(), QRectF(band.y(), band.x(), band.height(), band.width()),
+                      swapAxes * transformAt(strip, now) * toRows};
+        }
+    }
+    m_rows.layOut(m_rowStrips);
+    if (m_rows.isEmpty()) return;
+    const double scale = std::sqrt(std::abs(toRows.determinant()));
+    const QPointF offset = toRows.map(shadowOffset) - toRows.map(QPointF(0, 0));
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const bool along = runsAlong(m_effect->edge);
-    for (const Strip& strip : m_strips) {
-        painter.setTransform(transformAt(strip, now) * base);
-        // A hair of overlap with the next strip hides the seam that antialiasing would leave between them.
-        const QSizeF drawn = along ? QSizeF(strip.size.width(), strip.size.height() + 0.5)
-                                   : QSizeF(strip.size.width() + 0.5, strip.size.height());
-        painter.drawImage(QRectF(QPointF(0, 0), drawn), m_image, strip.imageRect);
+    if (along && upright) {
+        painter.setTransform(device.inverted() * painter.transform());
+        m_rows.paintShadow(painter, scale, offset);
+        m_rows.paintStrips(painter, m_rowImage, m_rowStrips);
+        painter.restore();
+        return;
     }
-    painter.restore();
-}
-
-void GenieLayer::paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const {
-    // Drawn at a quarter of the size and scaled up: the strokes of its soft edge cost a sixteenth, and the
-    // scaling softens it further.
-    constexpr double shrink = 0.25;
-    const QRectF box = outline.boundingRect().adjusted(-shadowRadius, -shadowRadius, shadowRadius, shadowRadius);
-    const QSize size = (box.size() * shrink).toSize() + QSize(2, 2);
-    if (m_shadow.width() < size.width() || m_shadow.height() < size.height())
-        m_shadow = QImage(size.expandedTo(m_shadow.size()), QImage::Format_ARGB32_Premultiplied);
-    const QRect used(QPoint(0, 0), size);
+    // Drawn along the rows first, then turned back onto the display in one copy.
+    const QRect area = toRows.mapRect(shape.bounds).toAlignedRect();
+    if (m_canvas.width() < area.width() || m_canvas.height() < area.height())
+        m_canvas = QImage(area.size().expandedTo(m_canvas.size()), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter small(&m_shadow);
-        small.setCompositionMode(QPainter::CompositionMode_Source);
-        small.fillRect(used, Qt::transparent);
-        small.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        small.setRenderHint(QPainter::Antialiasing, true);
-        small.scale(shrink, shrink);
-        small.translate(-box.topLeft());
-        QPainterPath shadow;
-        shadow.addPolygon(outline);
-        shadow.closeSubpath();
-        // A soft edge from a few widening strokes; far cheaper than a blur.
-        constexpr int rings = 4;
-        for (int ring = rings; ring >= 1; --ring) {
-            small.setPen(QPen(QColor(0, 0, 0, int(255 * shadowOpacity / (rings * 2.5))), shadowRadius * ring / rings,
-                              Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            small.setBrush(Qt::NoBrush);
-            small.drawPath(shadow);
-        }
-        small.setPen(Qt::NoPen);
-        small.setBrush(QColor(0, 0, 0, int(255 * shadowOpacity * 0.5)));
-        small.drawPath(shadow);
+        QPainter canvas(&m_canvas);
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(QRect(QPoint(0, 0), area.size()), Qt::transparent);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.setRenderHint(QPainter::Antialiasing, true);
+        canvas.translate(-area.topLeft());
+        m_rows.paintShadow(canvas, scale, offset);
+        m_rows.paintStrips(canvas, m_rowImage, m_rowStrips);
     }
-    // Only where the strips leave it visible: most of it lies beneath them.
-    const QRectF target(box.topLeft() + shadowOffset, QSizeF(size) / shrink);
-    painter.save();
-    painter.setClipRegion(QRegion(target.toAlignedRect()).subtracted(cover),
-                          painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(target, m_shadow, QRectF(used));
+    const QImage* shown = &m_canvas;
+    QRect placed = area;
+    if (!along) {
+        // Qt blends a turned image pixel by pixel, slowly; a plain copy after turning it here is far cheaper.
+        const QSize turned = area.size().transposed();
+        if (m_turned.width() < turned.width() || m_turned.height() < turned.height())
+            m_turned = QImage(turned.expandedTo(m_turned.size()), QImage::Format_ARGB32_Premultiplied);
+        transposeInto(m_canvas, area.size(), m_turned);
+        shown = &m_turned;
+        placed = QRect(area.y(), area.x(), turned.width(), turned.height());
+    }
+    painter.setTransform(QTransform::fromTranslate(placed.x(), placed.y()) * base.inverted() * painter.transform());
+    // Pixel for pixel unless the painter itself is turned.
+    painter.setRenderHint(QPainter::Antialiasing, !upright);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !upright);
+    painter.drawImage(QPointF(0, 0), *shown, QRectF(QPoint(0, 0), placed.size()));
     painter.restore();
 }
 
@@ -194,9 +236,9 @@ QPolygonF GenieLayer::outlineAt(double now) const {
     return shapeAt(now).outline;
 }
 
-QPolygonF GenieLayer::computeOutline(double now) const {
-    QPolygonF outline;
-    if (m_strips.empty()) return outline;
+void GenieLayer::computeOutline(double now, QPolygonF& outline) const {
+    outline.clear();
+    if (m_strips.empty()) return;
     struct Side {
         int a, b; // corners (top left, top right, bottom right, bottom left) at the fractions from and to
     };
@@ -225,28 +267,34 @@ QPolygonF GenieLayer::computeOutline(double now) const {
         outline << corner(strip, low.a) << corner(strip, low.b);
     for (auto it = m_strips.rbegin(); it != m_strips.rend(); ++it)
         outline << corner(*it, high.b) << corner(*it, high.a);
-    return outline;
 }
 
 QRegion GenieLayer::coverAt(double now) const {
     return shapeAt(now).cover;
 }
 
-QRegion GenieLayer::coverOf(const QPolygonF& outline) {
+QRegion GenieLayer::coverOf(const QPolygonF& outline) const {
     if (outline.size() < 3) return {};
     const QRectF bounds = outline.boundingRect();
-    const int top = int(std::floor(bounds.top()));
-    const int rows = int(std::ceil(bounds.bottom())) - top + 1;
+    // X shapes and Qt's raster reach 2^15 pixels either way: rows past that are left out.
+    constexpr double limit = 32767;
+    if (!(bounds.bottom() > -limit) || !(bounds.top() < limit)) return {};
+    const int top = int(std::floor(std::max(bounds.top(), -limit)));
+    const int rows = int(std::ceil(std::min(bounds.bottom(), limit))) - top + 1;
     // Where each row's centre line crosses the outline, leftmost and rightmost.
-    std::vector<double> low(std::size_t(rows), std::numeric_limits<double>::infinity());
-    std::vector<double> high(std::size_t(rows), -std::numeric_limits<double>::infinity());
+    std::vector<double>& low = m_coverScratch.low;
+    std::vector<double>& high = m_coverScratch.high;
+    low.assign(std::size_t(rows), std::numeric_limits<double>::infinity());
+    high.assign(std::size_t(rows), -std::numeric_limits<double>::infinity());
     for (qsizetype i = 0; i < outline.size(); ++i) {
         const QPointF& a = outline[i];
         const QPointF& b = outline[(i + 1) % outline.size()];
         const double y0 = std::min(a.y(), b.y());
         const double y1 = std::max(a.y(), b.y());
         if (y1 - y0 < 1e-9) continue;
-        for (int row = int(std::ceil(y0 - 0.5)); row + 0.5 < y1; ++row) {
+        const int last = top + rows - 1;
+        for (int row = std::max(int(std::ceil(std::max(y0, -limit) - 0.5)), top); row + 0.5 < y1 && row <= last;
+             ++row) {
             const double y = row + 0.5;
             if (y < y0) continue;
             const double x = a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
@@ -256,11 +304,12 @@ QRegion GenieLayer::coverOf(const QPolygonF& outline) {
         }
     }
     // A pixel is in when its centre is; rows with the same span make one rectangle.
-    std::vector<QRect> rects;
+    std::vector<QRect>& rects = m_coverScratch.rects;
+    rects.clear();
     for (int index = 0; index < rows; ++index) {
         if (!(high[std::size_t(index)] > low[std::size_t(index)])) continue;
-        const int left = int(std::ceil(low[std::size_t(index)] - 0.5));
-        const int right = int(std::floor(high[std::size_t(index)] - 0.5));
+        const int left = int(std::ceil(std::max(low[std::size_t(index)], -limit) - 0.5));
+        const int right = int(std::floor(std::min(high[std::size_t(index)], limit) - 0.5));
         if (right < left) continue;
         const QRect row(left, top + index, right - left + 1, 1);
         if (!rects.empty() && rects.back().left() == row.left() && rects.back().right() == row.right() &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/magnification/GenieEffect.h"
+#include "dock/magnification/GenieStripRows.h"
 
 #include <QImage>
 #include <QPolygonF>
@@ -82,20 +83,32 @@ public:
     QRegion coverAt(double now) const;
 
 private:
-    static QRegion coverOf(const QPolygonF& outline);
+    QRegion coverOf(const QPolygonF& outline) const;
     static std::uint64_t nextRevision();
     const QTransform& transformAt(const Strip& strip, double now) const;
-    QPolygonF computeOutline(double now) const;
+    void computeOutline(double now, QPolygonF& outline) const;
     QRectF computeBounds(double now) const;
-    void paintShadow(QPainter& painter, const QPolygonF& outline, const QRegion& cover) const;
 
     std::optional<GenieEffect> m_effect;
     QImage m_image;
+    QImage m_rowImage; // the image turned like the rows it is drawn in: along the dock edge
     std::vector<Strip> m_strips;
     std::optional<double> m_beginTime;
     std::uint64_t m_revision = nextRevision();
     mutable std::optional<std::pair<Pose, Shape>> m_shape;
-    mutable QImage m_shadow; // reused by every frame's shadow; grows only
+    // The cover's row spans, reused by every pose.
+    struct CoverScratch {
+        std::vector<double> low;
+        std::vector<double> high;
+        std::vector<QRect> rects;
+    };
+    mutable CoverScratch m_coverScratch;
+    // Reused by every frame: the strips in row space, their rows, and for rows that run down the display the
+    // picture that is turned back onto it. They grow only.
+    mutable std::vector<GenieStripRows::Strip> m_rowStrips;
+    mutable GenieStripRows m_rows;
+    mutable QImage m_canvas;
+    mutable QImage m_turned;
 };
 
 } // namespace quayline

@@ -211,6 +211,161 @@ TEST(GenieLayerTest, drawn_at_the_start_the_strips_reproduce_the_window_and_coll
     EXPECT_FALSE(layer.boundsAt(1.0).intersects(QRectF(100, 50, 200, 100)));
 }
 
+// A dock edge, a device pixel ratio and a moment of the play: bending (0.15 s) or sliding (0.35 s).
+struct DrawnCase {
+    Edge edge;
+    double dpr;
+    double time;
+};
+
+class GenieDrawnTest : public ::testing::TestWithParam<DrawnCase> {
+protected:
+    // Smooth waves across and down, and a slope in blue: a row drawn a third of a pixel off its place, turned
+    // or mirrored shows, while two ways of filtering the same place agree.
+    static QImage picture(double dpr) {
+        QImage image((QSizeF(400, 300) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        const auto wave = [](int at) { return int(std::lround(127.5 + 127 * std::sin(at * 2 * M_PI / 32))); };
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(wave(x), wave(y), 255 * (x + y) / (image.width() + image.height())));
+        return image;
+    }
+    static GenieEffect effectFor(Edge edge) {
+        const QRectF window(200, 150, 400, 300);
+        switch (edge) {
+        case Edge::bottom:
+            return {window, QRectF(380, 560, 40, 40), edge, 0.4};
+        case Edge::top:
+            return {window, QRectF(380, 0, 40, 40), edge, 0.4};
+        case Edge::left:
+            return {window, QRectF(0, 280, 40, 40), edge, 0.4};
+        case Edge::right:
+            return {window, QRectF(760, 280, 40, 40), edge, 0.4};
+        }
+        return {};
+    }
+    static QImage display(double dpr) {
+        QImage image((QSizeF(800, 600) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        return image;
+    }
+};
+
+TEST_P(GenieDrawnTest, drawn_row_by_row_the_strips_show_what_their_projective_maps_show) {
+    const DrawnCase drawn = GetParam();
+    const QImage window = picture(drawn.dpr);
+    GenieLayer layer;
+    layer.configureStrips(window, effectFor(drawn.edge), false);
+    layer.playGenie(false, 0);
+    QImage shown = display(drawn.dpr);
+    {
+        QPainter painter(&shown);
+        layer.paint(painter, drawn.time);
+    }
+    // Each strip through its own projective map, its edges hard: a pixel is the strip's when its centre is.
+    QImage expected = display(drawn.dpr);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const int keyframe = layer.keyframeAt(drawn.time);
+        for (const GenieLayer::Strip& strip : layer.strips()) {
+            painter.setTransform(strip.keyframes[std::size_t(keyframe)]);
+            painter.drawImage(QRectF(QPointF(0, 0), strip.size), window, strip.imageRect);
+        }
+    }
+    // Compared where the strips cover a pixel and its neighbours whole; the softened sides may differ.
+    int compared = 0;
+    int worst = 0;
+    const auto inside = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (qAlpha(expected.pixel(x + dx, y + dy)) != 255) return false;
+        return true;
+    };
+    for (int y = 1; y < expected.height() - 1; y += 2)
+        for (int x = 1; x < expected.width() - 1; x += 2) {
+            if (!inside(x, y)) continue;
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            ++compared;
+        }
+    EXPECT_GT(compared, 1000);
+    // Qt filters each strip within its own band, the rows across the bands' edges: there the two differ by up
+    // to half a picture row, half of the steepest step between rows (25). A row off by one, mirrored or
+    // turned differs by far more.
+    EXPECT_LE(worst, 16);
+}
+
+TEST_P(GenieDrawnTest, the_shadow_falls_beside_and_below_the_window_never_over_it_and_fades_within_its_reach) {
+    const DrawnCase drawn = GetParam();
+    GenieLayer layer;
+    QImage window = picture(drawn.dpr);
+    window.fill(Qt::white);
+    const GenieEffect effect = effectFor(drawn.edge);
+    layer.configureStrips(window, effect, false);
+    QImage shown = display(drawn.dpr);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        layer.paint(painter, 0);
+    }
+    const QRectF frame = effect.source;
+    const auto shade = [&](double x, double y) {
+        return 255 - qRed(shown.pixel(int(std::floor(x * drawn.dpr)), int(std::floor(y * drawn.dpr))));
+    };
+    // The window itself, to its last pixel.
+    EXPECT_EQ(shade(frame.left() + 0.25, frame.top() + 0.25), 0);
+    EXPECT_EQ(shade(frame.right() - 0.25, frame.bottom() - 0.25), 0);
+    // Beneath it, deepest near its side and fading out within 20 points of its offset outline.
+    const double below = frame.bottom() + GenieLayer::shadowOffset.y();
+    EXPECT_GT(shade(frame.center().x(), frame.bottom() + 5), 60);
+    EXPECT_GT(shade(frame.center().x(), below), shade(frame.center().x(), below + 8));
+    EXPECT_GT(shade(frame.center().x(), below + 8), 0);
+    EXPECT_EQ(shade(frame.center().x(), below + 21), 0);
+    // Beside it on both sides alike, and nothing above it: it falls 15 points down.
+    EXPECT_GT(shade(frame.left() - 3.5, frame.center().y()), 20);
+    EXPECT_NEAR(shade(frame.left() - 3.5, frame.center().y()), shade(frame.right() + 3.5, frame.center().y()), 4);
+    EXPECT_EQ(shade(frame.left() - 21, frame.center().y()), 0);
+    EXPECT_EQ(shade(frame.center().x(), frame.top() - 6), 0);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<DrawnCase>& info) {
+    static const char* const edges[] = {"bottom", "top", "left", "right"};
+    return std::string(edges[int(info.param.edge)]) + "_at_" + std::to_string(int(info.param.dpr * 10)) + "_tenths_" +
+           (info.param.time < 0.2 ? "bending" : "sliding");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GenieDrawnTest,
+                         ::testing::Values(DrawnCase{Edge::bottom, 1, 0.15}, DrawnCase{Edge::bottom, 2, 0.35},
+                                           DrawnCase{Edge::top, 1, 0.35}, DrawnCase{Edge::left, 1, 0.15},
+                                           DrawnCase{Edge::left, 2, 0.35}, DrawnCase{Edge::right, 1, 0.35},
+                                           DrawnCase{Edge::right, 1.5, 0.15}),
+                         nameOf);
+
+TEST(GenieLayerTest, a_window_reaching_far_off_the_display_is_drawn_and_cut_only_as_far_as_qt_and_x_can_reach) {
+    // Window frames come from other processes; one a billion points tall is drawn where it meets the display.
+    QImage window(200, 400, QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::red);
+    const GenieEffect effect{QRectF(100, -5e8, 200, 1e9), QRectF(180, 560, 40, 40), Edge::bottom, 0.4};
+    GenieLayer layer;
+    layer.configureStrips(window, effect, false);
+    QImage screen(400, 600, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        layer.paint(painter, 0);
+    }
+    EXPECT_EQ(screen.pixelColor(200, 300), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(50, 300), QColor(Qt::white));
+    // So is the cut without a compositing manager.
+    const QRegion cover = layer.coverAt(0);
+    EXPECT_TRUE(cover.contains(QPoint(200, 300)));
+    EXPECT_FALSE(cover.contains(QPoint(50, 300)));
+}
+
 TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
     GenieLayer layer;
     layer.configureStrips(QImage(600, 400, QImage::Format_ARGB32_Premultiplied), effectFor(Edge::bottom), false);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+
+#include <vector>
+
+class QPainter;
+
+namespace quayline {
+
+// The genie's strips laid out as rows of pixels. A strip bends only across the dock edge, so each row of
+// pixels along the edge shows one row of its picture, stretched: drawing row by row does what a projective
+// image transform does per pixel at the cost of a scaled copy. Row space is device pixels, turned so that rows
+// run along the dock edge. The shadow is drawn from one profile, made once, along the outline of every row.
+class GenieStripRows {
+public:
+    // One strip as drawn: its own rectangle (0, 0)-`size` and its band `imageRect` of the row picture, both
+    // turned like row space, and the map from its rectangle into row space.
+    struct Strip {
+        QSizeF size;
+        QRectF imageRect;
+        QTransform toRows;
+    };
+    struct Row {
+        int strip = -1; // none when no strip covers the row's centre line
+        double left = 0;
+        double right = 0;
+        double sourceY = 0; // the picture row the row shows, in picture pixels
+        // How much wider than tall the outline's sides run here (1 when upright), for the shadow's soft edge.
+        double leftStretch = 1;
+        double rightStretch = 1;
+    };
+
+    // Lays out the rows of every strip. A strip whose map does not keep rows (never the case for the genie's
+    // funnel) is drawn whole with its projective map instead.
+    void layOut(const std::vector<Strip>& strips);
+    // Whether nothing shows.
+    bool isEmpty() const { return m_firstRow > m_lastRow && m_projective.empty(); }
+
+    // Draws on a painter whose coordinates are row space. `scale` is row pixels per point; `shadowOffset` is in
+    // row pixels.
+    void paintShadow(QPainter& painter, double scale, QPointF shadowOffset) const;
+    void paintStrips(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const;
+
+private:
+    const Row* rowAt(int y) const;
+
+    std::vector<Row> m_rows; // from m_top on; grows only
+    int m_top = 0;
+    int m_firstRow = 0; // the first and last rows that show a strip
+    int m_lastRow = -1;
+    double m_funnelTop = 0; // where the strips begin and end across the rows, in row pixels
+    double m_funnelBottom = 0;
+    std::vector<int> m_projective; // strips drawn whole
+};
+
+} // namespace quayline
