@@ -42,7 +42,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <chrono>
@@ -270,8 +269,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         if (m_controller) m_controller->hideIfIdle();
     });
 
-    m_tick.setTimerType(Qt::PreciseTimer);
-    connect(&m_tick, &QTimer::timeout, this, &DockContainerView::tick);
+    m_slideTicker =
+        std::make_unique<DockFrameTicker>(platform.frameClock(m_inputs.screen.name), [this] { return tick(); });
     connect(m_controller.get(), &AutoHideController::slideStarted, this, &DockContainerView::startTicking);
     connect(m_controller.get(), &AutoHideController::presentationChanged, this, [this] {
         placeBar();
@@ -367,7 +366,7 @@ DockContainerView::~DockContainerView() {
         disconnect(magnification, nullptr, this, nullptr);
     }
     disappeared();
-    m_tick.stop();
+    m_slideTicker->stop();
     // The controller's hooks read the reporter: the controller goes first.
     m_controller.reset();
 }
@@ -651,17 +650,18 @@ void DockContainerView::updateRevealRegion() {
     floating->setRevealRegion(reveal);
 }
 
-void DockContainerView::startTicking() {
-    if (m_tick.isActive()) return;
-    const QScreen* screen = this->screen();
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    m_tick.start(std::max(1, int(std::lround(1000.0 / rate))));
+bool DockContainerView::isSlideTicking() const {
+    return m_slideTicker->isRunning();
 }
 
-void DockContainerView::tick() {
+void DockContainerView::startTicking() {
+    m_slideTicker->start();
+}
+
+bool DockContainerView::tick() {
     const double t = now();
     placeBar();
-    if (!m_controller->isSliding(t) && !m_appear.isMoving(t)) m_tick.stop();
+    return m_controller->isSliding(t) || m_appear.isMoving(t);
 }
 
 void DockContainerView::paintEvent(QPaintEvent*) {
@@ -706,7 +706,7 @@ void DockContainerView::showEvent(QShowEvent*) {
 }
 
 void DockContainerView::hideEvent(QHideEvent*) {
-    m_tick.stop();
+    m_slideTicker->stop();
 }
 
 bool DockContainerView::event(QEvent* event) {
@@ -790,6 +790,7 @@ void DockContainerView::hoverChanged(bool hovering) {
 
 void DockContainerView::setScreen(const platform::DisplayInfo& screen) {
     m_inputs.screen = screen;
+    m_slideTicker->setClock(m_platform.frameClock(screen.name));
     m_controller->setScreen(screen);
     if (MagnificationCoordinator* magnification = m_dockView ? m_dockView->magnificationCoordinator() : nullptr)
         magnification->setScreen(screen.name);

@@ -11,7 +11,6 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -108,7 +107,7 @@ public:
     QRectF dockBarGeometry() const;
     // The one-pixel reveal strip at the screen edge; none while the dock does not hide.
     std::optional<QRectF> hoverStripRect() const;
-    bool isSlideTicking() const { return m_tick.isActive(); }
+    bool isSlideTicking() const;
     // The crest background drawn in place of the ordinary one; none while it does not apply.
     LiquidCrestDockBackground* crestBackground() const { return m_crest.get(); }
 
@@ -150,7 +149,7 @@ private:
     void applyOverlays();
     void updateRevealRegion();
     void startTicking();
-    void tick();
+    bool tick();
     void setUp();
     void disappeared();
     void updateWindowCovering();
@@ -181,7 +180,8 @@ private:
         double opacity = 0;
         double scale = 1;
     } m_crestImage;
-    QTimer m_tick;
+    // The slides and the appear transition, on the display's frames.
+    std::unique_ptr<DockFrameTicker> m_slideTicker;
     QSize m_shapeSize; // of the cached window shape, drawn at the origin
     // Once per frame at most: the shape follows icons magnified or bounced past the bar.
     std::unique_ptr<DockWorkItem> m_magnifiedShapeWork;

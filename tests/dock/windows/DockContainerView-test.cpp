@@ -65,10 +65,9 @@ protected:
         EXPECT_TRUE(m_desktop.settle());
         return *m_view;
     }
-    // Lets the slide tick (a real timer) notice that virtual time has moved past the motion.
+    // The slides tick on the display's frames, on virtual time: past the motion nothing ticks any more.
     bool idleAfter(std::chrono::nanoseconds duration) {
-        if (!m_desktop.advance(duration)) return false;
-        return test::waitUntil([&] { return !m_view->isSlideTicking(); }, 2000ms);
+        return m_desktop.advance(duration) && !m_view->isSlideTicking();
     }
     void enter(QWidget* strip) {
         QEnterEvent event(QPointF(1, 0), QPointF(1, 0), QPointF(1, 0));
