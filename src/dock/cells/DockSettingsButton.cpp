@@ -1,8 +1,8 @@
 #include "dock/cells/DockSettingsButton.h"
 
-#include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "model/DockItemIconPresentation.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/IndicatorKeys.h"
@@ -111,7 +111,7 @@ void DockSettingsButton::syncTransform() {
         return;
     }
     const MagnificationTransforms& m = m_magnification->transforms();
-    const QPointF a = DockIcon::edgeAnchor(bounds(), m_inputs.dockPosition);
+    const QPointF a = dockEdgeAnchor(bounds(), m_inputs.dockPosition);
     QTransform t = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(m.renderScale(), m.renderScale()) *
                    QTransform::fromTranslate(a.x(), a.y());
     const double nudge = m.renderNudge();

@@ -12,6 +12,7 @@
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/RaisedIconModifier.h"
 #include "dock/icon/WindowCountDots.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Clock.h"
@@ -140,20 +141,6 @@ DockIcon::Derived DockIcon::derive(const Inputs& in, double cardCornerRadiusExtr
 
 DockIndicator::Style DockIcon::indicatorStyleFor(const Inputs& inputs) {
     return inputs.pinnedIndex ? DockIndicator::Style::hoverHandle : DockIndicator::Style::windowIndicator;
-}
-
-QPointF DockIcon::edgeAnchor(const QRectF& bounds, DockPosition position) {
-    switch (position) {
-    case DockPosition::bottom:
-        return {bounds.center().x(), bounds.bottom()};
-    case DockPosition::top:
-        return {bounds.center().x(), bounds.top()};
-    case DockPosition::left:
-        return {bounds.left(), bounds.center().y()};
-    case DockPosition::right:
-        return {bounds.right(), bounds.center().y()};
-    }
-    return bounds.center();
 }
 
 void DockIcon::applySettings(Inputs& in, const DockSettings& settings) {
@@ -564,7 +551,7 @@ QTransform DockIcon::composedTransform(const QTransform& layer) const {
     // The press and the pulse scale about where the icon is drawn now, magnified and nudged.
     if (const double press = displayedPressScale(); press != 1) t = t * scaleAbout(press, t.map(b.center()));
     if (const double pulse = displayedQuitPulseScale(); pulse != 1)
-        t = t * scaleAbout(pulse, t.map(edgeAnchor(b, position)));
+        t = t * scaleAbout(pulse, t.map(dockEdgeAnchor(b, position)));
     return t;
 }
 

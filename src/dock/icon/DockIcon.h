@@ -192,8 +192,6 @@ public:
     static double labelHeightFor(double adornmentTextSize);
     // The node's size for these inputs (flexAxis keeps `alongAxis` along the dock's axis).
     static QSizeF cellSize(const Inputs& inputs, double alongAxis = 0);
-    // The point of the bounds on the side that faces the screen edge: icons scale and bounce about it.
-    static QPointF edgeAnchor(const QRectF& bounds, DockPosition position);
     // The inputs every cell takes from the settings snapshot as they stand.
     static void applySettings(Inputs& inputs, const DockSettings& settings);
     static Layout layout(const Inputs& inputs, const Derived& derived, const QSizeF& size);

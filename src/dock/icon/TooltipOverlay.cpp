@@ -3,6 +3,7 @@
 #include "core/ScreenIdentity.h"
 #include "dock/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockMagnificationState.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
@@ -439,18 +440,9 @@ void TooltipOverlay::refreshOffset() {
 }
 
 QPointF TooltipOverlay::scaleAnchor(const PillLayer& layer, const QSizeF& size) const {
-    if (layer.style == TooltipAnimationStyle::local) return {size.width() / 2, size.height() / 2};
-    switch (m_inputs.dockPosition) {
-    case DockPosition::bottom:
-        return {size.width() / 2, size.height()};
-    case DockPosition::top:
-        return {size.width() / 2, 0};
-    case DockPosition::left:
-        return {0, size.height() / 2};
-    case DockPosition::right:
-        return {size.width(), size.height() / 2};
-    }
-    return {};
+    const QRectF bounds(QPointF(), size);
+    if (layer.style == TooltipAnimationStyle::local) return bounds.center();
+    return dockEdgeAnchor(bounds, m_inputs.dockPosition);
 }
 
 double TooltipOverlay::transitionOpacity(const PillLayer& layer, double time) const {

@@ -1,6 +1,7 @@
 #include "dock/magnification/MagnificationLayerHostView.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationLayerProxy.h"
 #include "platform/Platform.h"
 #include "widgets/framework/MagnificationContentsScaleBoostable.h"
@@ -50,20 +51,6 @@ QTransform mix(const QTransform& a, const QTransform& b, double t) {
                       at(a.m33(), b.m33()));
 }
 
-QPointF pivotOf(DockPosition position, const QSizeF& size) {
-    switch (position) {
-    case DockPosition::bottom:
-        return {size.width() / 2, size.height()};
-    case DockPosition::top:
-        return {size.width() / 2, 0};
-    case DockPosition::left:
-        return {0, size.height() / 2};
-    case DockPosition::right:
-        return {size.width(), size.height() / 2};
-    }
-    return {};
-}
-
 } // namespace
 
 MagnificationLayerHostView::MagnificationLayerHostView(platform::Platform& platform, QString identifier)
@@ -101,7 +88,7 @@ QTransform MagnificationLayerHostView::tilt(double degrees, bool aboutVerticalAx
 }
 
 QTransform MagnificationLayerHostView::iconTransform(const Icon& icon, const QSizeF& size) {
-    const QPointF pivot = pivotOf(icon.dockPosition, size);
+    const QPointF pivot = dockEdgeAnchor(QRectF(QPointF(), size), icon.dockPosition);
     const bool horizontal = isHorizontal(icon.dockPosition);
     QTransform m = QTransform::fromTranslate(-pivot.x(), -pivot.y());
     if (std::abs(icon.bounceRotation) > 0.01) m *= QTransform().rotate(icon.bounceRotation);

@@ -1,5 +1,6 @@
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
@@ -177,7 +178,7 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
     for (const DockIcon* icon : icons) {
         ASSERT_TRUE(icon->transform().isIdentity());
         restPictures.push_back(icon->toRootTransform().mapRect(icon->currentLayout().image));
-        pivots.push_back(icon->toRootTransform().map(DockIcon::edgeAnchor(icon->bounds(), c.position)));
+        pivots.push_back(icon->toRootTransform().map(dockEdgeAnchor(icon->bounds(), c.position)));
     }
 
     // The pointer in row coordinates: between two icons' slot centres.
@@ -236,7 +237,7 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
         const double floor = std::abs(shape.clearAt - shape.opaqueAt);
         const QPointF towardsEdge = -awayFromScreenEdge(c.position);
         // The mirror's line, inside the pivot's by the running strip, grown with the icon about the pivot.
-        const QPointF pivotInIcon = DockIcon::edgeAnchor(icon.bounds(), c.position);
+        const QPointF pivotInIcon = dockEdgeAnchor(icon.bounds(), c.position);
         const double inside = shape.opaqueAt - (horizontal(c.position) ? pivotInIcon.y() : pivotInIcon.x());
         const QPointF edge =
             p + nudge + offset + (horizontal(c.position) ? QPointF(0, s * inside) : QPointF(s * inside, 0));
