@@ -31,7 +31,9 @@ double OverflowFeatherMask::fadeLength() const {
 }
 
 double OverflowFeatherMask::outwardReach() const {
-    return reservesDotIndicatorSpace ? outwardOverflow + 5 : outwardOverflow;
+    // The reflection lives in the icon's layer and grows with it: the most magnified icon's reaches furthest.
+    const double grown = enableMagnification ? outwardOverflow * std::max(1.0, magnificationScale) : outwardOverflow;
+    return reservesDotIndicatorSpace ? grown + 5 : grown;
 }
 
 double OverflowFeatherMask::growthReach() const {

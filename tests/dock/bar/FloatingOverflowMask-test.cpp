@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverflowMaskRect,
                          ::testing::Values(
                              // Nothing to scroll, no extras: the row itself.
                              RectCase{"resting", [] { return bottomRow(); }, {0, 0, 400, 60}},
-                             // Upwards by bounce and magnification, downwards by the reflection and the dots; the
-                             // trailing end reaches one fade length further.
+                             // Upwards by bounce and magnification, downwards by the reflection (grown 1.6 times with
+                             // the icons) and the dots; the trailing end reaches one fade length further.
                              RectCase{"grows",
                                       [] {
                                           OverflowFeatherMask m = magnified(bottomRow());
@@ -65,7 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverflowMaskRect,
                                           m.scrollEdges = trailingOnly();
                                           return m;
                                       },
-                                      {0, -36, 409.6, 104}},
+                                      {0, -36, 409.6, 105.8}},
+                             // Without magnification the reflection reaches its floor and no further.
+                             RectCase{"reflectionAtRest",
+                                      [] {
+                                          OverflowFeatherMask m = bottomRow();
+                                          m.outwardOverflow = 17;
+                                          m.magnificationScale = 2;
+                                          return m;
+                                      },
+                                      {0, 0, 400, 77}},
                              // A wave reaches 0.35 of an icon higher.
                              RectCase{"wave",
                                       [] {
@@ -151,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverflowMaskRect,
                                           m.outwardOverflow = 2;
                                           return m;
                                       },
-                                      {-28.8, 0, 430.8, 60}}),
+                                      {-28.8, 0, 432, 60}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverflowFeatherMaskTest, an_end_fades_only_where_content_continues_and_no_further_than_its_limit) {

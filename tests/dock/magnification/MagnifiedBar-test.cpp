@@ -4,6 +4,8 @@
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QDir>
@@ -36,6 +38,8 @@ struct BarCase {
     DockPosition position;
     double pointer; // along the row: an icon's index, a fraction between two
     bool reflection = false;
+    double scale = 1.6; // the largest magnification
+    RunningAppIndicatorStyle indicator = RunningAppIndicatorStyle::dot;
 };
 
 void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
@@ -147,9 +151,10 @@ protected:
 
 TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinator_gave_them) {
     const BarCase& c = GetParam();
+    SettingsStore::write(SettingsKeys::magnificationScale(), c.scale);
     DockSettings settings = DockSettings::load();
     settings.dockPosition = c.position;
-    settings.indicatorStyle = RunningAppIndicatorStyle::dot;
+    settings.indicatorStyle = c.indicator;
     settings.showSettingsIcon = false;
     settings.showProfileButton = false;
     settings.showDockEndTrash = false;
@@ -195,7 +200,7 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
 
     // The magnified icons reach past the bar, away from the screen edge and past its ends: the picture leaves
     // them room all round.
-    const double room = 48;
+    const double room = 96;
     const QPointF offset(room, room);
     const QSizeF size = m_view->barSize() + QSizeF(2 * room, 2 * room);
     QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -260,7 +265,8 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
                 break;
             }
         EXPECT_NEAR(start, first, 1.5 * pixel);
-        for (const double depth : {first + 2 * pixel, (first + floor) / 2})
+        // All the way to its end: a strongly magnified reflection reaches well past the row.
+        for (const double depth : {first + 2 * pixel, (first + floor) / 2, first + 0.8 * (floor - first)})
             EXPECT_NEAR(coverageAt(image, colours[i], beyond(depth)), 0.45 * (1 - depth / floor), 0.04)
                 << depth << " points beyond";
         EXPECT_EQ(coverageAt(image, colours[i], beyond(floor + pixel)), 0);
@@ -286,7 +292,11 @@ INSTANTIATE_TEST_SUITE_P(Bars, MagnifiedBarTest,
                                            BarCase{"left-on-icon", DockPosition::left, 2},
                                            BarCase{"left-between-icons", DockPosition::left, 2.4},
                                            BarCase{"bottom-between-icons-reflected", DockPosition::bottom, 2.4, true},
-                                           BarCase{"left-on-icon-reflected", DockPosition::left, 2, true}),
+                                           BarCase{"left-on-icon-reflected", DockPosition::left, 2, true},
+                                           BarCase{"bottom-on-icon-reflected-2x", DockPosition::bottom, 2, true, 2,
+                                                   RunningAppIndicatorStyle::none},
+                                           BarCase{"left-on-icon-reflected-2x", DockPosition::left, 2, true, 2,
+                                                   RunningAppIndicatorStyle::none}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');
