@@ -33,6 +33,7 @@
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
+#include "dock/cells/NudgeWrapper.h"
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
@@ -903,7 +904,8 @@ void DockView::buildCells() {
             button.panelScreen = panelScreen();
             button.frameRegistry = m_services.frameRegistry;
             button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
-            m_leading->addChild(std::make_unique<DockProfileButton>(platform, std::move(button)));
+            m_leading->addChild(
+                DockControlsPill::nudged(controls, std::make_unique<DockProfileButton>(platform, std::move(button))));
         }
         for (const PinnedIconEntry& entry : zones.leading)
             addAll(*m_leading, cells.pinnedEntryCell(entry));
@@ -1215,7 +1217,7 @@ QList<DockView::CellSnapshot> DockView::cellSnapshots() const {
             snapshot.kind = QStringLiteral("orphanWindow");
         } else if (dynamic_cast<DockHandoffIcon*>(cell)) {
             snapshot.kind = QStringLiteral("handoff");
-        } else if (dynamic_cast<DockProfileButton*>(&node)) {
+        } else if (dynamic_cast<const DockProfileButton*>(&NudgeWrapper::unwrapped(node))) {
             snapshot.kind = QStringLiteral("profileButton");
         } else if (dynamic_cast<SettingsPillContainer*>(&node)) {
             snapshot.kind = QStringLiteral("settingsButton");

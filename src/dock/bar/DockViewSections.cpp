@@ -10,6 +10,7 @@
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockProfileButton.h"
+#include "dock/cells/NudgeWrapper.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
 
@@ -154,9 +155,11 @@ void DockView::captureLayout() {
         m_magnification->setViewportFrame(viewport, 0.0);
     }
     QRectF controls;
+    // Where the button is laid out, not where a nudge has moved it.
     if (m_leading)
         for (const auto& child : m_leading->children())
-            if (dynamic_cast<DockProfileButton*>(child.get())) controls = toWindow(child->rootFrame());
+            if (dynamic_cast<const DockProfileButton*>(&NudgeWrapper::unwrapped(*child)))
+                controls = toWindow(m_leading->toRootTransform().mapRect(child->frame()));
     m_leadingControlsRestFrame = controls;
     updateMagnificationViewport();
     using Region = MagnificationCoordinator::SlotRegion;

@@ -1,6 +1,7 @@
 #include "dock/cells/DockControlsPill.h"
 
 #include "dock/DockSettings.h"
+#include "dock/cells/NudgeWrapper.h"
 
 namespace quayline {
 
@@ -29,6 +30,12 @@ MagnificationCoordinator* DockControlsPill::controlsCoordinator(const Context& c
 
 bool DockControlsPill::controlsNudged(const Context& c) {
     return c.settings && c.settings->enableMagnification && !c.settings->magnifyDockControls;
+}
+
+std::unique_ptr<DockNode> DockControlsPill::nudged(const Context& c, std::unique_ptr<DockNode> control) {
+    if (!control || !controlsNudged(c) || !c.magnificationCoordinator) return control;
+    return std::make_unique<NudgeWrapper>(c.magnificationCoordinator, c.position, NudgeEdge::leading,
+                                          std::move(control));
 }
 
 double DockControlsPill::gearCenterAxis(const Context& c) {
@@ -66,7 +73,7 @@ SettingsPillContainer::Inputs DockControlsPill::pillInputs(platform::Platform& p
     in.openSettingsWindow = c.openSettingsWindow;
     if (c.magnificationCoordinator) in.frameClock = &c.magnificationCoordinator->frameClock();
     in.content = [&platform, c](bool shelfOpen) -> std::unique_ptr<DockNode> {
-        return std::make_unique<DockSettingsButton>(platform, gearInputs(c, shelfOpen));
+        return nudged(c, std::make_unique<DockSettingsButton>(platform, gearInputs(c, shelfOpen)));
     };
     return in;
 }

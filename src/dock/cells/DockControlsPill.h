@@ -40,8 +40,11 @@ struct DockControlsPill {
     static double contentsScaleBoost(const Context& context);
     // The bar's coordinator when the controls magnify, else none.
     static MagnificationCoordinator* controlsCoordinator(const Context& context);
-    // Magnification on but the controls kept still: magnified neighbours push the gear aside.
+    // Magnification on but the controls kept still: magnified neighbours push the gear and the profile button
+    // aside.
     static bool controlsNudged(const Context& context);
+    // The control in a leading nudge host of the bar's coordinator while the controls are nudged, else as it is.
+    static std::unique_ptr<DockNode> nudged(const Context& context, std::unique_ptr<DockNode> control);
     // The gear's centre along the axis in the icon row's coordinates (negative: before the row).
     static double gearCenterAxis(const Context& context);
     static bool pillShowsBackground(const Context& context);

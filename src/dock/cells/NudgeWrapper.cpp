@@ -7,8 +7,17 @@ namespace quayline {
 NudgeWrapper::NudgeWrapper(MagnificationCoordinator* coordinator, DockPosition position, NudgeEdge edge,
                            std::unique_ptr<DockNode> content)
     : DockNode(content ? content->identifier() : QString()) {
-    if (content) m_content = &addChild(std::move(content));
+    if (content) {
+        const QSizeF size = content->frame().size();
+        m_content = &addChild(std::move(content));
+        setFrame(QRectF(QPointF(), size));
+    }
     setNudge(coordinator, position, edge);
+}
+
+const DockNode& NudgeWrapper::unwrapped(const DockNode& node) {
+    const auto* wrapper = dynamic_cast<const NudgeWrapper*>(&node);
+    return wrapper && wrapper->m_content ? *wrapper->m_content : node;
 }
 
 NudgeWrapper::~NudgeWrapper() {
@@ -18,6 +27,10 @@ NudgeWrapper::~NudgeWrapper() {
 void NudgeWrapper::place(const QRectF& frame) {
     setFrame(frame);
     if (m_content) m_content->setFrame(QRectF(QPointF(0, 0), frame.size()));
+}
+
+void NudgeWrapper::sizeChanged(const QSizeF&) {
+    if (m_content) m_content->setFrame(QRectF(QPointF(0, 0), frame().size()));
 }
 
 void NudgeWrapper::setNudge(MagnificationCoordinator* coordinator, DockPosition position, NudgeEdge edge) {

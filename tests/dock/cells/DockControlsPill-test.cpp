@@ -2,6 +2,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/cells/DockControlsPill.h"
+#include "dock/cells/NudgeWrapper.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
@@ -42,6 +43,12 @@ protected:
         c.settingsPillHoverState = &pillHover;
         c.openSettingsWindow = [this] { ++settingsOpened; };
         return c;
+    }
+
+    // The pill's gear, in its nudge host or not.
+    static const DockSettingsButton* gearOf(const SettingsPillContainer& pill) {
+        return pill.content() ? dynamic_cast<const DockSettingsButton*>(&NudgeWrapper::unwrapped(*pill.content()))
+                              : nullptr;
     }
 
     test::TemporarySettingsStore store;
@@ -86,6 +93,10 @@ TEST_P(DockControlsPillMagnification, the_controls_magnify_only_when_both_settin
     EXPECT_EQ(DockControlsPill::controlsNudged(c), GetParam().nudged);
     EXPECT_DOUBLE_EQ(DockControlsPill::contentsScaleBoost(c), GetParam().boost);
     EXPECT_EQ(DockControlsPill::gearInputs(c, false).magnificationCoordinator != nullptr, GetParam().hasCoordinator);
+    // Kept still, the gear stands in a nudge host that its magnified neighbours push aside.
+    const auto pill = DockControlsPill::makePill(desktop.platform(), c);
+    EXPECT_EQ(dynamic_cast<const NudgeWrapper*>(pill->content()) != nullptr, GetParam().nudged);
+    EXPECT_TRUE(gearOf(*pill));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DockControlsPillMagnification,
@@ -99,14 +110,14 @@ TEST_F(DockControlsPillTest, opening_the_shelf_drops_the_gear_card_shows_the_pil
     auto pill = DockControlsPill::makePill(desktop.platform(), context());
     pill->setFrame(QRectF(0, 0, 40, 60));
     pill->layoutContent();
-    auto* gear = dynamic_cast<DockSettingsButton*>(pill->content());
+    const DockSettingsButton* gear = gearOf(*pill);
     ASSERT_TRUE(gear);
     EXPECT_TRUE(gear->inputs().showsCardBackground);
     EXPECT_EQ(pill->contentFrame(), QRectF(0, 0, 40, 51)); // the chin pads the screen-edge side
     EXPECT_DOUBLE_EQ(pill->backgroundProgress(), 0);
 
     expansion.setState(DockExpansionController::ExpansionState::superExpanded);
-    gear = dynamic_cast<DockSettingsButton*>(pill->content());
+    gear = gearOf(*pill);
     ASSERT_TRUE(gear);
     EXPECT_FALSE(gear->inputs().showsCardBackground);
     desktop.advance(50ms);
@@ -120,7 +131,7 @@ TEST_F(DockControlsPillTest, opening_the_shelf_drops_the_gear_card_shows_the_pil
     expansion.setState(DockExpansionController::ExpansionState::expanded);
     desktop.advance(1s);
     EXPECT_DOUBLE_EQ(pill->edgePadding(), 9);
-    EXPECT_TRUE(dynamic_cast<DockSettingsButton*>(pill->content())->inputs().showsCardBackground);
+    EXPECT_TRUE(gearOf(*pill)->inputs().showsCardBackground);
 }
 
 TEST_F(DockControlsPillTest, hover_lights_the_gear_and_a_release_anywhere_opens_the_settings) {
@@ -130,7 +141,7 @@ TEST_F(DockControlsPillTest, hover_lights_the_gear_and_a_release_anywhere_opens_
         static_cast<SettingsPillContainer&>(root.addChild(DockControlsPill::makePill(desktop.platform(), context())));
     pill.setFrame(QRectF(0, 0, 40, 60));
     pill.layoutContent();
-    auto* gear = dynamic_cast<DockSettingsButton*>(pill.content());
+    const DockSettingsButton* gear = gearOf(pill);
     ASSERT_TRUE(gear);
     DockNodePointerRouter router(root);
 

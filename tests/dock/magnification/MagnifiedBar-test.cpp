@@ -1,4 +1,6 @@
 #include "dock/bar/DockView.h"
+#include "dock/cells/DockProfileButton.h"
+#include "dock/cells/DockSettingsButton.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationCoordinator.h"
@@ -118,11 +120,17 @@ double coverageAt(const QImage& image, const QColor& colour, QPointF point) {
     return coverage(image.pixel(pixel), colour).value_or(0);
 }
 
-// A settled magnified bar of five solid-colour icons painted offscreen (kept as magnified-bar-<case>.png): each
-// icon shows where the coordinator's scale and nudge put it, within a device pixel; so does its reflection.
-class MagnifiedBarTest : public ::testing::TestWithParam<BarCase> {
+template <class T> T* findNode(DockNode& node) {
+    if (auto* found = dynamic_cast<T*>(&node)) return found;
+    for (const auto& child : node.children())
+        if (T* found = findNode<T>(*child)) return found;
+    return nullptr;
+}
+
+// A bar of five pinned solid-colour icons on a simulated display.
+class MagnifiedBar : public ::testing::Test {
 protected:
-    MagnifiedBarTest() {
+    MagnifiedBar() {
         m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
         m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
         const QString folder = m_desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
@@ -148,6 +156,10 @@ protected:
     std::unique_ptr<DockProfileManager> m_profiles;
     std::unique_ptr<DockView> m_view;
 };
+
+// A settled magnified bar painted offscreen (kept as magnified-bar-<case>.png): each icon shows where the
+// coordinator's scale and nudge put it, within a device pixel; so does its reflection.
+class MagnifiedBarTest : public MagnifiedBar, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinator_gave_them) {
     const BarCase& c = GetParam();
@@ -302,6 +314,58 @@ INSTANTIATE_TEST_SUITE_P(Bars, MagnifiedBarTest,
                              std::erase(name, '-');
                              return name;
                          });
+
+// With the controls kept still, the gear and the profile button make way for the first icon as it grows.
+TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_icon) {
+    DockSettings settings = DockSettings::load();
+    ASSERT_TRUE(settings.enableMagnification);
+    settings.magnifyDockControls = false;
+    settings.showSettingsIcon = true;
+    settings.showProfileButton = true;
+    settings.showDockEndTrash = false;
+    m_view = std::make_unique<DockView>(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
+    m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
+    ASSERT_TRUE(m_desktop.advance(1s));
+    MagnificationCoordinator* coordinator = m_view->magnificationCoordinator();
+    ASSERT_TRUE(coordinator);
+    DockNode& content = m_view->contentNode();
+    const DockProfileButton* button = findNode<DockProfileButton>(content);
+    const DockSettingsButton* gear = findNode<DockSettingsButton>(content);
+    ASSERT_TRUE(button && gear);
+    std::vector<DockIcon*> icons;
+    collectIcons(content, icons);
+    ASSERT_FALSE(icons.empty());
+    const DockIcon* first = *std::min_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
+        return a->rootFrame().left() < b->rootFrame().left();
+    });
+    const auto picture = [&] { return first->toRootTransform().mapRect(first->currentLayout().image); };
+    const QRectF restButton = button->rootFrame();
+    const QRectF restGear = gear->rootFrame();
+    const QRectF restCell = first->rootFrame();
+    ASSERT_LT(restGear.right(), restButton.left());
+    ASSERT_LT(restButton.right(), restCell.left());
+
+    const auto index = coordinator->indexOfSlot(first->identifier());
+    ASSERT_TRUE(index);
+    coordinator->updatePointerPosition(coordinator->slots()[size_t(*index)].centerAxis);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    ASSERT_GT(coordinator->slots()[size_t(*index)].lastScale, 1.5);
+
+    // The first icon's picture reaches well past where the button stood; the button and the gear keep their gaps
+    // to its cell, as grown and nudged.
+    ASSERT_LT(picture().left(), restButton.right() - 5);
+    EXPECT_GT(picture().left(), button->rootFrame().right());
+    EXPECT_NEAR(first->rootFrame().left() - button->rootFrame().right(), restCell.left() - restButton.right(), 0.5);
+    EXPECT_NEAR(button->rootFrame().left() - gear->rootFrame().right(), restButton.left() - restGear.right(), 0.5);
+    EXPECT_EQ(button->rootFrame().size(), restButton.size()) << "nudged, not magnified";
+    EXPECT_EQ(button->rootFrame().top(), restButton.top());
+
+    // The pointer gone, everything is back where it was laid out.
+    coordinator->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_EQ(button->rootFrame(), restButton);
+    EXPECT_EQ(gear->rootFrame(), restGear);
+}
 
 } // namespace
 } // namespace quayline
