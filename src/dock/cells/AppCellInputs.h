@@ -25,7 +25,7 @@ struct AppCellInputs {
     QString profileId;
     DockConfiguration dockConfig;
     QuaylineService* quaylineService = nullptr;
-    // Needed by the right-click actions panel; none: no actions panel.
+    // The key input hub that the right-click actions panel takes.
     KeyboardInputRouter* keyboardInputRouter = nullptr;
     // Where the windows, the launching apps and the frontmost app are read; the shared facade when null.
     paneforge::Paneforge* paneforge = nullptr;
