@@ -29,13 +29,17 @@ endfunction()
 # tests/support/TestMain.cpp sets up the environment of each label.
 function(quayline_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # The label is built into the executable, so that it sets itself up as its label says however it is started
+  # (by ctest, or by hand with a filter).
+  set(label_source ${CMAKE_CURRENT_BINARY_DIR}/${name}-label.cpp)
+  file(CONFIGURE OUTPUT ${label_source} CONTENT "const char* quaylineTestLabel() { return \"${ARG_LABEL}\"; }\n")
+  set_source_files_properties(${label_source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  add_executable(${name} ${ARG_SOURCES} ${label_source})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} quayline_test_support)
   if(NOT TARGET quayline_test_pch)
     quayline_precompiled_header_owner(quayline_test_pch HEADERS ${QUAYLINE_PCH_HEADERS} <gtest/gtest.h>
                                       LINKS Qt6::Core GTest::gtest)
   endif()
   target_precompile_headers(${name} REUSE_FROM quayline_test_pch)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QUAYLINE_TEST_LABEL=${ARG_LABEL}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

@@ -5,12 +5,15 @@
 
 #include <memory>
 
+// The executable's label (unit, ui or x11), built into it by quayline_test.
+const char* quaylineTestLabel();
+
 // `unit` tests get a QCoreApplication and `ui` tests a QApplication on the offscreen platform. x11
 // suites derive from X11Test (support/X11Test.h), which starts their Xvfb and builds the QApplication
 // on it. Every test sets its session bus itself: PrivateSessionBus where it needs one, none otherwise.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const QByteArray label = qgetenv("QUAYLINE_TEST_LABEL");
+    const QByteArray label(quaylineTestLabel());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv("QUAYLINE_PLATFORM", label == "x11" ? "x11" : "sim");
     if (label == "ui") qputenv("QT_QPA_PLATFORM", "offscreen");

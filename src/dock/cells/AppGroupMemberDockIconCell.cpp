@@ -22,7 +22,7 @@ QString AppGroupMemberDockIconCell::cellIdentifier(const QString& groupID, const
 }
 
 AppGroupMemberDockIconCell::AppGroupMemberDockIconCell(platform::Platform& platform, Inputs inputs)
-    : DockNode(cellIdentifier(inputs.groupID, inputs.app.state.id))
+    : DockNode(cellIdentifier(inputs.groupID, inputs.state.id))
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_optimisticLaunch(std::make_unique<OptimisticLaunchGate>(platform.scheduler())) {
@@ -48,7 +48,7 @@ AppGroupMemberDockIconCell::~AppGroupMemberDockIconCell() {
 }
 
 paneforge::Paneforge* AppGroupMemberDockIconCell::facade() const {
-    return m_inputs.app.paneforge ? m_inputs.app.paneforge : paneforge::Paneforge::shared();
+    return m_inputs.paneforge ? m_inputs.paneforge : paneforge::Paneforge::shared();
 }
 
 AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
@@ -56,19 +56,19 @@ AppIconActionsPanelModifier* AppGroupMemberDockIconCell::actionsPanel() const {
 }
 
 void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
-    const bool wasRunning = m_inputs.app.state.runningApp.has_value();
+    const bool wasRunning = m_inputs.state.runningApp.has_value();
     m_inputs = std::move(inputs);
-    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.app.state.id));
-    if (!wasRunning && m_inputs.app.state.runningApp) m_optimisticLaunch->end();
+    setIdentifier(cellIdentifier(m_inputs.groupID, m_inputs.state.id));
+    if (!wasRunning && m_inputs.state.runningApp) m_optimisticLaunch->end();
 
     std::unique_ptr<AppIconActionsPanelModifier> panel;
-    if (m_inputs.app.keyboardInputRouter) {
+    if (m_inputs.keyboardInputRouter) {
         AppIconActionsPanelModifier::Inputs in;
-        in.state = m_inputs.app.state;
-        in.dockConfig = m_inputs.app.dockConfig;
-        in.keyboardInputRouter = m_inputs.app.keyboardInputRouter;
-        in.quaylineService = m_inputs.app.quaylineService;
-        in.profileId = m_inputs.app.profileId;
+        in.state = m_inputs.state;
+        in.dockConfig = m_inputs.dockConfig;
+        in.keyboardInputRouter = m_inputs.keyboardInputRouter;
+        in.quaylineService = m_inputs.quaylineService;
+        in.profileId = m_inputs.profileId;
         if (m_inputs.allowsRemoveFromGroupAction) {
             AppIconContextAction remove;
             remove.id = QStringLiteral("removeFromGroup");
@@ -89,7 +89,7 @@ void AppGroupMemberDockIconCell::setInputs(Inputs inputs) {
 }
 
 void AppGroupMemberDockIconCell::syncReaders() {
-    const DockAppState& state = m_inputs.app.state;
+    const DockAppState& state = m_inputs.state;
     // Member badges are always read: the group's setting decides only the group icon's sum.
     WindowStateReader::Inputs windows{.pid = state.pid,
                                       .bundleIdentifier = state.bundleIdentifier,
@@ -121,7 +121,7 @@ void AppGroupMemberDockIconCell::syncReaders() {
 }
 
 DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
-    const bool running = m_inputs.app.state.runningApp.has_value();
+    const bool running = m_inputs.state.runningApp.has_value();
     if (!m_isFocused && !running) {
         if (m_isLaunching || m_optimisticLaunch->isLaunching()) return DockIcon::Kind::launching;
     }
@@ -130,7 +130,7 @@ DockIcon::Kind AppGroupMemberDockIconCell::iconState() const {
 }
 
 DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
-    const DockAppState& state = m_inputs.app.state;
+    const DockAppState& state = m_inputs.state;
     const bool custom = state.iconPresentation.customIconPath.has_value();
     DockIcon::Inputs in;
     in.id = identifier();
@@ -149,9 +149,9 @@ DockIcon::Inputs AppGroupMemberDockIconCell::iconInputs() {
     in.onHoverActivated = [this] { activateHover(); };
     in.onHoverDeactivated = [this] { deactivateHover(); };
     in.icon.image = state.icon ? state.icon : DockItemIconPresentation::makeImage(state.iconPresentation);
-    in.iconSize = m_inputs.app.iconSize;
-    in.adornmentTextSize = m_inputs.app.adornmentTextSize;
-    in.dockPosition = m_inputs.app.dockPosition;
+    in.iconSize = m_inputs.iconSize;
+    in.adornmentTextSize = m_inputs.adornmentTextSize;
+    in.dockPosition = m_inputs.dockPosition;
     in.indicatorStyle = m_inputs.indicatorStyle;
     in.enableMagnification = false;
     in.magnificationScale = 1;
@@ -195,7 +195,7 @@ void AppGroupMemberDockIconCell::placeIcon() {
     double x = (cell.width() - icon.width()) / 2;
     double y = (cell.height() - icon.height()) / 2;
     // Towards the side away from the dock's edge, as the panel opens.
-    switch (m_inputs.app.dockPosition) {
+    switch (m_inputs.dockPosition) {
     case DockPosition::bottom:
         y = 0;
         break;
@@ -213,14 +213,14 @@ void AppGroupMemberDockIconCell::placeIcon() {
 }
 
 void AppGroupMemberDockIconCell::handleTap() {
-    if (!m_inputs.app.state.runningApp) m_optimisticLaunch->begin();
+    if (!m_inputs.state.runningApp) m_optimisticLaunch->begin();
     if (m_inputs.onAction) m_inputs.onAction();
 }
 
 void AppGroupMemberDockIconCell::activateHover() {
     m_isHovered = true;
     if (m_inputs.hoverState) m_inputs.hoverState->show(m_inputs.item.id(), m_inputs.item.displayName());
-    AppIconHoverGestures::prefetchOnHoverActivation(m_inputs.app.state, m_inputs.app.quaylineService);
+    AppIconHoverGestures::prefetchOnHoverActivation(m_inputs.state, m_inputs.quaylineService);
 }
 
 void AppGroupMemberDockIconCell::deactivateHover() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
+#include "dock/cells/AppCellInputs.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
-#include "dock/cells/AppStateIconView.h"
 #include "dock/cells/AppStateReaders.h"
 #include "dock/cells/OptimisticLaunchGate.h"
 #include "dock/icon/DockIcon.h"
@@ -50,11 +50,7 @@ public:
     static constexpr double longPressDelay = 0.45;        // seconds
     static constexpr double hoverIntentEntryDelay = 0.16; // seconds, with a hover-intent coordinator
 
-    struct Inputs {
-        // What the member shares with an app cell: its state, icon and text sizes, the dock's edge, the profile
-        // and configuration, and the services it reads (the window package, the window service, keyboard
-        // input). The rest of an app cell's inputs are not read here.
-        AppStateIconView::Inputs app;
+    struct Inputs : AppCellInputs {
         DockItem item;
         QString groupID;
         double cellWidth = 40;

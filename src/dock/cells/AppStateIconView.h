@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/cells/AppCellInputs.h"
 #include "dock/cells/AppStateReaders.h"
 #include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DockItemCell.h"
@@ -55,21 +56,16 @@ public:
     // A window-bound icon smaller than this shows no title chip.
     static constexpr double windowTitleChipMinimumIconSize = 40;
 
-    struct Inputs {
-        DockAppState state;
-        double iconSize = 48;
-        double adornmentTextSize = 0;
+    struct Inputs : AppCellInputs {
         double cardRadius = 0;
         std::optional<int> keyboardIndex;
         std::optional<int> pinnedIndex;
         DockNavController* navController = nullptr;
-        QuaylineService* quaylineService = nullptr;
         DockExpansionController* expansionController = nullptr;
         DockScrollRouter* scrollRouter = nullptr;
         DockSelectionState* dockSelectionState = nullptr;
         bool hoverToActivate = false;
         bool showWindowTitleLabels = false;
-        DockPosition dockPosition = DockPosition::bottom;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
         QString idScope;
@@ -78,15 +74,10 @@ public:
         // The icon's magnification slot ("a-0"); the icon id when empty.
         QString slotID;
         DockIcon::Environment environment;
-        // Where the windows, the launching apps and the frontmost app are read; the shared facade when null.
-        paneforge::Paneforge* paneforge = nullptr;
         // Opens a pinned app that is not running; the workspace launches it by its entry when empty.
         std::function<void(const DockItem&)> openItem;
-        // The right-click action panel: shown on the panel screen, for the profile with that configuration.
+        // The right-click action panel is shown on the panel screen.
         std::optional<platform::DisplayInfo> panelScreen;
-        QString profileId;
-        DockConfiguration dockConfig;
-        KeyboardInputRouter* keyboardInputRouter = nullptr;
     };
 
     // Where a cell's clicks are written to the debug log, with their details.

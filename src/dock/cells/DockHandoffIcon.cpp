@@ -80,23 +80,22 @@ DockIcon::Inputs DockHandoffIcon::iconInputs() const {
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;
-    in.indicatorStyle = m_inputs.indicatorStyle;
-    in.enableMagnification = m_inputs.enableMagnification;
-    in.magnificationScale = m_inputs.magnificationScale;
+    static const DockSettings defaults;
+    DockIcon::applySettings(in, m_inputs.settings ? *m_inputs.settings : defaults);
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
-    in.iconInsetPadding = m_inputs.iconInsetPadding;
+    // The tile's own look, whatever the settings: no app runs behind it.
     in.iconScale = 1.0;
     in.hoverCommitDelay = 0;
-    in.hoverActivateDelay = m_inputs.hoverActivateDelay;
-    in.longPressDelay = m_inputs.longPressDelay;
+    in.instantHoverWhenPanelOpen = false;
     in.enhancedRunningIndicators = true;
+    in.showSingleWindowDot = false;
     in.focusedAppHandleBar = true;
     in.dimMinimizedIcons = true;
     in.minimizedIconDimOpacity = 0.6;
     in.windowCount = 0;
-    in.showsTooltip = m_inputs.showsTooltip;
     in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
+    in.enableHoverHaptic = false;
     in.cardBackgroundOpacity = 1.0;
     return in;
 }

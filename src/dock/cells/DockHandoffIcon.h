@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dock/DockSettings.h"
 #include "dock/bar/HandoffActivity.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "settings/store/RunningAppIndicatorStyle.h"
 #include "widgets/calendar/CrossfadeImage.h"
 
 #include <functional>
@@ -28,15 +28,10 @@ public:
         double iconSize = 48;
         double adornmentTextSize = 0;
         DockPosition dockPosition = DockPosition::bottom;
-        RunningAppIndicatorStyle indicatorStyle{};
-        bool enableMagnification = false;
-        double magnificationScale = 1;
+        // The icon inputs that take the setting of the same name; the settings' defaults when empty.
+        std::shared_ptr<const DockSettings> settings;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
-        double iconInsetPadding = 0;
-        double hoverActivateDelay = 0;
-        double longPressDelay = 0;
-        bool showsTooltip = true;
         std::function<void()> onTap;
         DockIcon::Environment environment;
     };

@@ -657,15 +657,9 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::handoffCell() {
     inputs.iconSize = m_context.iconSize;
     inputs.adornmentTextSize = settings.adornmentTextSize;
     inputs.dockPosition = effectivePosition();
-    inputs.indicatorStyle = settings.indicatorStyle;
-    inputs.enableMagnification = settings.enableMagnification;
-    inputs.magnificationScale = settings.magnificationScale;
+    inputs.settings = m_context.settings;
     inputs.magnificationCoordinator = settings.enableMagnification ? m_context.magnificationCoordinator : nullptr;
     inputs.magnificationRegion = Region::content;
-    inputs.iconInsetPadding = settings.iconInsetPadding;
-    inputs.hoverActivateDelay = settings.hoverActivateDelay;
-    inputs.longPressDelay = settings.longPressDelay;
-    inputs.showsTooltip = settings.enableTooltips;
     inputs.environment = m_context.iconEnvironment;
     const QString activityID = m_context.resolvedHandoff->id;
     if (const auto activate = m_context.activateHandoff) {

@@ -210,8 +210,9 @@ void DockProfileButton::openDrawer() {
     drawer.screen = m_inputs.panelScreen;
     drawer.expansionController = m_inputs.expansionController;
     drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
-    // The drawer's content registers with the host from above; until it does, the host holds its place.
+    // The drawer's content registers with the host from above; until it does, nothing opens.
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
+    m_isPanelOpen = host->currentlyDisplayedID() == m_inputs.iconId;
     update();
 }
 

@@ -35,14 +35,19 @@ PinnedFolderInlineRow::~PinnedFolderInlineRow() {
     clearChildren();
 }
 
+const DockSettings& PinnedFolderInlineRow::settings() const {
+    static const DockSettings defaults;
+    return m_inputs.settings ? *m_inputs.settings : defaults;
+}
+
 MagnificationAwareCardBackground::Inputs PinnedFolderInlineRow::cardInputs() const {
     MagnificationAwareCardBackground::Inputs card;
     card.state = DockCardState::running;
     card.isHovered = m_inputs.isHovered;
-    card.cornerRadius = cardCornerRadius(m_inputs.iconSize, m_inputs.cardCornerRadiusExtra);
+    card.cornerRadius = cardCornerRadius(m_inputs.iconSize, settings().cardCornerRadiusExtra);
     card.dockPosition = m_inputs.dockPosition;
     card.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    card.opacityScale = m_inputs.cardBackgroundOpacity;
+    card.opacityScale = settings().cardBackgroundOpacity;
     card.panels = m_inputs.environment.panels;
     return card;
 }
@@ -60,6 +65,13 @@ void PinnedFolderInlineRow::setInputs(Inputs inputs) {
         in.id = childID(m_inputs.panelIdentity, entry);
         in.name = entry.displayName();
         in.state = DockIcon::Kind::idle;
+        in.iconSize = m_inputs.iconSize;
+        in.adornmentTextSize = m_inputs.adornmentTextSize;
+        in.dockPosition = m_inputs.dockPosition;
+        DockIcon::applySettings(in, settings());
+        in.magnificationCoordinator = m_inputs.magnificationCoordinator;
+        in.magnificationRegion = m_inputs.magnificationRegion;
+        // An entry's own look: inset without padding, always with its name.
         in.insetIcon = true;
         in.clipIcon = false;
         in.isSubdued = false;
@@ -67,22 +79,9 @@ void PinnedFolderInlineRow::setInputs(Inputs inputs) {
         in.hoverToActivate = false;
         in.showsTooltip = true;
         in.tooltipAnimationStyle = TooltipAnimationStyle::dockEdge;
-        in.iconSize = m_inputs.iconSize;
-        in.adornmentTextSize = m_inputs.adornmentTextSize;
-        in.dockPosition = m_inputs.dockPosition;
-        in.indicatorStyle = m_inputs.indicatorStyle;
-        in.enableMagnification = m_inputs.enableMagnification;
-        in.magnificationScale = m_inputs.magnificationScale;
-        in.magnificationCoordinator = m_inputs.magnificationCoordinator;
-        in.magnificationRegion = m_inputs.magnificationRegion;
         in.iconInsetPadding = 0;
         in.iconScale = customIconScale(entry, metrics.customIconScales);
-        in.hoverActivateDelay = m_inputs.hoverActivateDelay;
         in.hoverCommitDelay = 0;
-        in.instantHoverWhenPanelOpen = m_inputs.instantHoverWhenPanelOpen;
-        in.longPressDelay = m_inputs.longPressDelay;
-        in.enhancedRunningIndicators = m_inputs.enhancedRunningIndicators;
-        in.showSingleWindowDot = m_inputs.showSingleWindowDot;
         in.collapseLabelWhenMagnified = true;
         in.onTap = [open = m_inputs.openEntry, entry] {
             if (open) open(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/DockSettings.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/MagnificationAwareCardBackground.h"
 #include "dock/icon/DockIcon.h"
@@ -34,18 +35,11 @@ public:
         double iconSize = 48;
         double adornmentTextSize = 12;
         DockPosition dockPosition = DockPosition::bottom;
-        RunningAppIndicatorStyle indicatorStyle = RunningAppIndicatorStyle::dot;
-        bool enableMagnification = false;
-        double magnificationScale = 1;
+        // The entries' icon inputs and the card that take the setting of the same name; the settings' defaults
+        // when empty.
+        std::shared_ptr<const DockSettings> settings;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;
-        double hoverActivateDelay = 0.3;
-        bool instantHoverWhenPanelOpen = false;
-        double longPressDelay = 0.3;
-        bool enhancedRunningIndicators = false;
-        bool showSingleWindowDot = false;
-        double cardCornerRadiusExtra = 0;
-        double cardBackgroundOpacity = 1;
         bool isHovered = false;
         std::function<void(const DockItem&)> openEntry;
         std::function<void()> onLongPress;
@@ -79,6 +73,7 @@ public:
     bool pointerEvent(const DockPointerEvent& event) override;
 
 private:
+    const DockSettings& settings() const;
     MagnificationAwareCardBackground::Inputs cardInputs() const;
     void layoutEntries();
 

@@ -255,7 +255,6 @@ void PinnedItemIcon::refreshIcon() {
 }
 
 PinnedFolderInlineRow::Inputs PinnedItemIcon::inlineRowInputs() {
-    const DockSettings& s = settings();
     PinnedFolderInlineRow::Inputs row;
     row.panelIdentity = panelIdentity();
     row.entries = *folderContents();
@@ -263,18 +262,9 @@ PinnedFolderInlineRow::Inputs PinnedItemIcon::inlineRowInputs() {
     row.iconSize = m_inputs.iconSize;
     row.adornmentTextSize = m_inputs.adornmentTextSize;
     row.dockPosition = m_inputs.dockPosition;
-    row.indicatorStyle = s.indicatorStyle;
-    row.enableMagnification = s.enableMagnification;
-    row.magnificationScale = s.magnificationScale;
+    row.settings = m_inputs.settings;
     row.magnificationCoordinator = m_inputs.magnificationCoordinator;
     row.magnificationRegion = m_inputs.magnificationRegion;
-    row.hoverActivateDelay = s.hoverActivateDelay;
-    row.instantHoverWhenPanelOpen = s.instantHoverWhenPanelOpen;
-    row.longPressDelay = s.longPressDelay;
-    row.enhancedRunningIndicators = s.enhancedRunningIndicators;
-    row.showSingleWindowDot = s.showSingleWindowDot;
-    row.cardCornerRadiusExtra = s.cardCornerRadiusExtra;
-    row.cardBackgroundOpacity = s.cardBackgroundOpacity;
     row.isHovered = m_isHovered;
     row.openEntry = m_inputs.openItem;
     row.onLongPress = [this] { toggleFolderPanel(); };

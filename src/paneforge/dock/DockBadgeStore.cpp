@@ -176,6 +176,15 @@ std::optional<QString> DockBadgeStore::statusLabel(const AXUIElement& element) {
     }
 }
 
+std::optional<QString> DockBadgeStore::bundleIdentifierForPath(const QString& path) const {
+    if (const auto identifier = DockProcess::bundleIdentifierAt(m_platform, QUrl::fromLocalFile(path)))
+        return identifier;
+    for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
+        if (!app.bundleIdentifier.isEmpty() && DockAppKey::bundlePathValue(QUrl::fromLocalFile(app.bundlePath)) == path)
+            return app.bundleIdentifier;
+    return std::nullopt;
+}
+
 std::optional<QString> DockBadgeStore::sourceLabel(const DockAppKey& key) const {
     platform::BadgeSource& source = m_platform.badgeSource();
     std::optional<QString> raw;
@@ -184,16 +193,7 @@ std::optional<QString> DockBadgeStore::sourceLabel(const DockAppKey& key) const 
         raw = source.badgeLabel(key.value);
         break;
     case DockAppKey::Kind::bundlePath:
-        if (const auto identifier = DockProcess::bundleIdentifierAt(m_platform, QUrl::fromLocalFile(key.value))) {
-            raw = source.badgeLabel(*identifier);
-        } else {
-            for (const platform::RunningApp& app : m_platform.workspace().runningApplications())
-                if (!app.bundleIdentifier.isEmpty() &&
-                    DockAppKey::bundlePathValue(QUrl::fromLocalFile(app.bundlePath)) == key.value) {
-                    raw = source.badgeLabel(app.bundleIdentifier);
-                    break;
-                }
-        }
+        if (const auto identifier = bundleIdentifierForPath(key.value)) raw = source.badgeLabel(*identifier);
         break;
     case DockAppKey::Kind::localizedName:
         return std::nullopt; // an application's pushed badge is known by its id only
@@ -275,6 +275,26 @@ QList<AXUIElement> DockBadgeStore::dockTileElements(const QString& bundleIdentif
     rebuildDockElementCache();
     QMutexLocker lock(&m_lock);
     return firstElements(m_cachedDockElements, {*key}).value_or(QList<AXUIElement>());
+}
+
+DockBadgeRefreshChanges DockBadgeStore::refreshApplications(const QSet<QString>& applicationIDs,
+                                                            const QList<int32_t>& pids,
+                                                            const QList<QString>& bundleIdentifiers,
+                                                            const QList<QUrl>& bundleURLs) {
+    QList<int32_t> theirPIDs;
+    for (const int32_t pid : pids)
+        if (const auto app = RunningApplicationResolver::application(m_platform, pid))
+            if (applicationIDs.contains(app->bundleIdentifier)) theirPIDs.append(pid);
+    QList<QString> theirIdentifiers;
+    for (const QString& identifier : bundleIdentifiers)
+        if (applicationIDs.contains(identifier)) theirIdentifiers.append(identifier);
+    QList<QUrl> theirURLs;
+    for (const QUrl& url : bundleURLs)
+        if (const auto path = DockAppKey::bundlePathValue(url))
+            if (const auto identifier = bundleIdentifierForPath(*path);
+                identifier && applicationIDs.contains(*identifier))
+                theirURLs.append(url);
+    return refresh(theirPIDs, theirIdentifiers, theirURLs);
 }
 
 DockBadgeRefreshChanges DockBadgeStore::refresh(const QList<int32_t>& pids, const QList<QString>& bundleIdentifiers,

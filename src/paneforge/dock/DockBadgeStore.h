@@ -58,6 +58,10 @@ public:
     bool refreshBadgeForBundleURL(const QUrl& url);
     DockBadgeRefreshChanges refresh(const QList<int32_t>& pids, const QList<QString>& bundleIdentifiers,
                                     const QList<QUrl>& bundleURLs);
+    // The same for a change that the badge source told about the given applications: only the processes,
+    // identifiers and bundle paths among those given that belong to one of them are read again.
+    DockBadgeRefreshChanges refreshApplications(const QSet<QString>& applicationIDs, const QList<int32_t>& pids,
+                                                const QList<QString>& bundleIdentifiers, const QList<QUrl>& bundleURLs);
     QSet<int32_t> refreshBadgesForPIDs(const QList<int32_t>& pids) { return refresh(pids, {}, {}).pids; }
     void invalidateDockElementCache();
     // The Dock tiles of the application; empty when none matches.
@@ -87,6 +91,8 @@ private:
     bool storeBadge(int32_t pid, const std::optional<QString>& label);
     bool storeIdentityBadges(const QList<DockAppKey>& keys, const std::optional<QString>& label);
     static std::optional<QString> statusLabel(const AXUIElement& element);
+    // The identifier of the application whose bundle is at the path: its entry's, else a running copy's.
+    std::optional<QString> bundleIdentifierForPath(const QString& path) const;
     // Where the labels come from the badge source: the label of the application the key names.
     std::optional<QString> sourceLabel(const DockAppKey& key) const;
     std::optional<QString> sourceLabel(const QList<DockAppKey>& keys) const;

@@ -34,7 +34,7 @@ Paneforge::Paneforge(platform::Platform& platform, QObject* parent)
     m_frontmostApplication = m_tracker->frontmostApplication();
     m_orphanedWindowTracker->setIsExcluded([this](std::int32_t pid) { return isExcludedOrIgnored(pid); });
 
-    connect(&platform.badgeSource(), &platform::BadgeSource::badgeChanged, this, [this] { badgeSourceChanged(); });
+    connect(&platform.badgeSource(), &platform::BadgeSource::badgeChanged, this, &Paneforge::badgeSourceChanged);
 
     ProcessWatcher& watcher = m_tracker->processWatcher();
     connect(&watcher, &ProcessWatcher::events, this, [this](const ProcessEvent& event) {

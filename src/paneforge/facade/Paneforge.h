@@ -218,8 +218,9 @@ public:
 
     // Badges
     void refreshBadges();
-    // A badge source change: refreshes now, or once more after the refresh in flight.
-    void badgeSourceChanged();
+    // The badge source changed the application's badge: its processes, its identifier and its bundle paths are
+    // read again now, or after the pushed changes in flight (together with every other that came meanwhile).
+    void badgeSourceChanged(const QString& applicationID);
     void refreshBadge(std::int32_t pid);
     void refreshBadgeForBundleIdentifier(const QString& bundleIdentifier);
     void refreshBadgeForBundleURL(const QUrl& bundleURL);
@@ -309,6 +310,7 @@ private:
     QList<QUrl> badgeBundleURLs() const;
     QList<QString> badgeBundleIdentifiers() const;
     void applyBadgeChanges(const DockBadgeRefreshChanges& changes);
+    void refreshPushedBadges();
 
     // Actions
     bool isExcludedOrIgnored(std::int32_t pid) const;
@@ -380,7 +382,8 @@ private:
     QHash<AppBadgeLookup, AppBadgeState*> m_badgeStates;
     std::optional<platform::Scheduler::Token> m_badgePollTimer;
     bool m_badgeRefreshInFlight = false;
-    bool m_badgeRefreshRequested = false; // a pushed change came while a refresh was in flight
+    QSet<QString> m_pushedBadgeApplications; // told by the badge source, not yet read again
+    bool m_pushedBadgeRefreshInFlight = false;
     int m_badgeTrackingGeneration = 0;
     bool m_shouldResumeBadgePollingAfterWake = false;
     QHash<std::int32_t, platform::Scheduler::Token> m_launchTimeoutWork;

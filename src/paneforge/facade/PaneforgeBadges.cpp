@@ -217,19 +217,38 @@ void Paneforge::refreshBadges() {
         onMain([this, changes] {
             m_badgeRefreshInFlight = false;
             if (m_badgeTrackingEnabled) applyBadgeChanges(changes);
-            if (std::exchange(m_badgeRefreshRequested, false)) refreshBadges();
         });
     });
 }
 
-void Paneforge::badgeSourceChanged() {
+void Paneforge::badgeSourceChanged(const QString& applicationID) {
     // Tiles are polled; pushed badges are read when they change.
-    if (!m_badgeTrackingEnabled || m_badgeStore.usesDockTiles()) return;
-    if (m_badgeRefreshInFlight) {
-        m_badgeRefreshRequested = true;
-        return;
-    }
-    refreshBadges();
+    if (!m_badgeTrackingEnabled || m_badgeStore.usesDockTiles() || applicationID.isEmpty()) return;
+    m_pushedBadgeApplications.insert(applicationID);
+    if (!m_pushedBadgeRefreshInFlight) refreshPushedBadges();
+}
+
+void Paneforge::refreshPushedBadges() {
+    m_pushedBadgeRefreshInFlight = true;
+    const QSet<QString> applications = std::exchange(m_pushedBadgeApplications, {});
+    // The processes as they are now: a copy that started since the last refresh has its badge too.
+    QList<int32_t> pids = m_trackedApplicationPIDs;
+    for (auto it = m_appStates.cbegin(); it != m_appStates.cend(); ++it)
+        if (!pids.contains(it.key())) pids.append(it.key());
+    const QList<QString> identifiers = badgeBundleIdentifiers();
+    const QList<QUrl> urls = badgeBundleURLs();
+    m_badgeQueue->async([this, applications, pids, identifiers, urls] {
+        const DockBadgeRefreshChanges changes = m_badgeStore.refreshApplications(applications, pids, identifiers, urls);
+        onMain([this, changes] {
+            m_pushedBadgeRefreshInFlight = false;
+            if (!m_badgeTrackingEnabled) {
+                m_pushedBadgeApplications.clear();
+                return;
+            }
+            applyBadgeChanges(changes);
+            if (!m_pushedBadgeApplications.isEmpty()) refreshPushedBadges();
+        });
+    });
 }
 
 void Paneforge::refreshBadge(std::int32_t pid) {

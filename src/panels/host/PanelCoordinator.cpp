@@ -235,6 +235,13 @@ void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request,
     if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
+    if (!request.content) {
+        // Nothing above the dock registered the drawer's view: an empty frame would only get in the way.
+        if (!std::exchange(m_loggedMissingDrawer, true))
+            DebugLogger::log(QStringLiteral("[Panel] no control panel drawer"),
+                             QStringLiteral("id=") + request.id + QStringLiteral(" reason=no view registered"));
+        return;
+    }
     showInDismissalContainer(std::move(request));
 }
 

@@ -120,7 +120,7 @@ public:
     void showInDismissalContainer(DismissalContainerRequest request);
     // The control panel drawer in its dismissal container, anchored under the id when no anchor key is given:
     // the content registered under ControlPanelDrawerSource::panelKind, built from the drawer's source. A show
-    // of the id already visible changes nothing.
+    // of the id already visible changes nothing; without a registered view nothing shows (logged once).
     void showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer);
     // The content of the panel on screen (null when none); the host owns it.
     QWidget* currentPanel() const { return m_currentPanel; }
@@ -171,6 +171,7 @@ private:
     bool m_replacing = false; // a show hides the panel it replaces
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
+    bool m_loggedMissingDrawer = false;
     QList<QPointer<QWidget>> m_childPanels;
     // The shown panel's registration with a dock's magnification; the guard sees the dock go first.
     MagnificationPopoverRegistry* m_magnification = nullptr;

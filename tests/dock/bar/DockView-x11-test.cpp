@@ -10,6 +10,7 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "platform/Platform.h"
 #include "support/DockWindowFixture.h"
+#include "support/EndProcess.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -40,6 +41,8 @@ protected:
     void TearDown() override {
         m_window.reset();
         m_services.reset();
+        // The session outlives the test: a keeper left running would be the next test's app of the same name.
+        if (m_keeper.process) test::endProcess(*m_keeper.process);
         X11PlatformTest::TearDown();
     }
 

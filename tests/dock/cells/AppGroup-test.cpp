@@ -445,8 +445,8 @@ TEST_F(AppGroupTest, the_fan_out_builds_member_cells_for_apps_and_plain_cells_fo
     ASSERT_TRUE(fanOut);
     AppGroupMemberDockIconCell* member = fanOut->memberCell(group.items[0].id());
     ASSERT_TRUE(member);
-    EXPECT_EQ(member->identifier(), "group-member-appGroup:g-" + member->inputs().app.state.id);
-    EXPECT_EQ(member->inputs().app.iconSize, 56);
+    EXPECT_EQ(member->identifier(), "group-member-appGroup:g-" + member->inputs().state.id);
+    EXPECT_EQ(member->inputs().iconSize, 56);
     EXPECT_FALSE(fanOut->memberCell(folder.id()));
     ASSERT_TRUE(fanOut->cellForMember(folder.id()));
 
@@ -518,8 +518,8 @@ TEST_F(AppGroupTest, a_member_click_shows_launching_at_once_until_the_app_runs_o
     EXPECT_EQ(kept.iconState(), DockIcon::Kind::idle);
 
     kept.handleTap();
-    in.app.state.runningApp = platform::RunningApp{.pid = 700, .bundleIdentifier = QStringLiteral("org.example.a")};
-    in.app.state.pid = 700;
+    in.state.runningApp = platform::RunningApp{.pid = 700, .bundleIdentifier = QStringLiteral("org.example.a")};
+    in.state.pid = 700;
     kept.setInputs(in);
     EXPECT_FALSE(kept.isOptimisticallyLaunching());
     EXPECT_EQ(kept.iconState(), DockIcon::Kind::running);
@@ -626,9 +626,9 @@ TEST_F(AppGroupTest, a_hovered_member_reads_its_apps_menu_bar_ahead) {
     AppGroupMemberDockIconCell::Inputs in;
     in.item = app("a");
     in.groupID = QStringLiteral("appGroup:g");
-    in.app.state.id = QStringLiteral("a");
-    in.app.state.name = QStringLiteral("a");
-    in.app.state.pid = 4242;
+    in.state.id = QStringLiteral("a");
+    in.state.name = QStringLiteral("a");
+    in.state.pid = 4242;
     AppGroupMemberDockIconCell cell(desktop.platform(), in);
     cell.icon()->handleHover(true);
     desktop.settle();
@@ -648,12 +648,12 @@ TEST_P(AppGroupMemberPlacementTest, the_member_icon_sits_on_the_side_of_its_cell
     AppGroupMemberDockIconCell::Inputs in;
     in.item = app("a");
     in.groupID = QStringLiteral("appGroup:g");
-    in.app.state.id = QStringLiteral("a");
-    in.app.state.name = QStringLiteral("a");
-    in.app.iconSize = 40;
+    in.state.id = QStringLiteral("a");
+    in.state.name = QStringLiteral("a");
+    in.iconSize = 40;
     in.cellWidth = in.cellHeight = 60;
     in.indicatorStyle = RunningAppIndicatorStyle::card;
-    in.app.dockPosition = GetParam().position;
+    in.dockPosition = GetParam().position;
     AppGroupMemberDockIconCell cell(desktop.platform(), in);
     EXPECT_EQ(cell.frame().size(), QSizeF(60, 60));
     EXPECT_EQ(cell.icon()->frame().topLeft(), GetParam().iconOrigin);

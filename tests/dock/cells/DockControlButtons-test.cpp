@@ -167,6 +167,13 @@ TEST_F(DockProfileButtonTest, a_click_opens_the_drawer_at_the_button_and_the_nex
     auto button = makeButton(ProfileButtonMode::panel);
     button->setFrame({10, 10, 26, 48});
     button->captureFrame();
+    // No drawer view registered yet: nothing opens, and the button does not look open.
+    button->togglePanel();
+    EXPECT_FALSE(button->isPanelOpen());
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+
+    panels.registerContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind),
+                           [](const std::any&) { return new QWidget; });
     button->togglePanel();
     EXPECT_TRUE(button->isPanelOpen());
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("profileButton"));

@@ -330,10 +330,13 @@ TEST_F(DockHandoffTileTest, its_pictures_come_from_the_cache_at_the_density_of_t
     DockIconPixmapCache::clear();
     MagnificationCoordinator coordinator(desktop.platform());
     DockHandoffIcon::Inputs in = handoff(picture(Qt::red));
-    in.enableMagnification = true;
-    in.magnificationScale = 2;
+    DockSettings magnifying;
+    magnifying.enableMagnification = true;
+    magnifying.magnificationScale = 2;
+    in.settings = std::make_shared<const DockSettings>(magnifying);
     in.magnificationCoordinator = &coordinator;
     DockHandoffIcon tile(desktop.platform(), in);
+    ASSERT_DOUBLE_EQ(tile.icon()->inputs().magnificationScale, 2);
     render(tile);
     const int drawn = DockIconPixmapCache::count();
     ASSERT_GT(drawn, 0);

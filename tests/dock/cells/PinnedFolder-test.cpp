@@ -151,41 +151,43 @@ TEST(FolderScanTest, tells_missing_and_refused_folders_apart_and_names_a_readabl
 
 // --- the listings' own pool ---
 
-// More stuck folders than the queue has slots: once they have overrun the bound, other folders are listed again,
-// and a stuck folder is still listed once at a time.
-TEST(FolderScanQueueTest, folders_stuck_past_the_bound_give_their_slots_to_the_others) {
+// Folders on a mount that stopped answering hold only their own listings: however many hang, another folder
+// is listed at once, with nothing waiting for a slot or a timer, and a hung folder is listed once at a time.
+TEST(FolderScanQueueTest, hung_folders_never_hold_up_the_listing_of_another) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
+    std::promise<void> otherListed;
     std::atomic<int> stuckCalls{0};
-    const FolderScanQueue::Scanner scan = [released, &stuckCalls](const QString& path) {
+    const FolderScanQueue::Scanner scan = [released, &stuckCalls, &otherListed](const QString& path) {
         FolderScanResult result;
         result.state = FolderAccessState::accessible;
         if (path.startsWith("/stuck")) {
             ++stuckCalls;
             released.wait();
+        } else {
+            otherListed.set_value();
         }
         return result;
     };
-    FolderScanQueue queue(2, std::chrono::milliseconds(50));
+    FolderScanQueue queue;
+    constexpr int stuckFolders = 8;
     int stuckDone = 0;
-    for (const char* path : {"/stuck-1", "/stuck-2", "/stuck-3"})
+    for (int folder = 0; folder < stuckFolders; ++folder)
         for (int cell = 0; cell < 2; ++cell)
-            queue.request(path, scan, [&](FolderScanResult) { ++stuckDone; });
-    // Two slots: the third stuck folder waits for one, then takes it once the first two overran the bound.
-    EXPECT_TRUE(test::waitUntil([&] { return stuckCalls == 3; }));
-
+            queue.request("/stuck-" + QString::number(folder), scan, [&](FolderScanResult) { ++stuckDone; });
     bool otherDone = false;
     queue.request("/other", scan,
                   [&](FolderScanResult result) { otherDone = result.state == FolderAccessState::accessible; });
+    // The main loop does not run meanwhile: no timer of the main thread can be what lets it through.
+    EXPECT_EQ(otherListed.get_future().wait_for(30s), std::future_status::ready);
     EXPECT_TRUE(test::waitUntil([&] { return otherDone; }));
-    EXPECT_EQ(stuckCalls, 3);
+    EXPECT_TRUE(test::waitUntil([&] { return stuckCalls == stuckFolders; }));
     EXPECT_EQ(stuckDone, 0);
 
-    // A folder that hung is listed once more for the request that came while it did; the one that waited for a
-    // slot served both of its requests with its one listing.
+    // Each hung folder is listed once more, for the request that came while it hung.
     release.set_value();
-    EXPECT_TRUE(test::waitUntil([&] { return stuckDone == 6; }));
-    EXPECT_EQ(stuckCalls, 5);
+    EXPECT_TRUE(test::waitUntil([&] { return stuckDone == 2 * stuckFolders; }));
+    EXPECT_EQ(stuckCalls, 2 * stuckFolders);
 }
 
 // --- the status badge ---

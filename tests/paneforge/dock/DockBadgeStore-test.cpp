@@ -3,6 +3,7 @@
 #include "DockWorld.h"
 #include "platform/sim/SimBadgeSource.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <future>
@@ -175,6 +176,33 @@ TEST_F(DockBadgeStoreTest, without_a_dock_the_badges_the_apps_push_are_read_behi
     EXPECT_TRUE(store.refreshBadgeForBundleIdentifier(mail.bundleIdentifier));
     EXPECT_EQ(store.badgeForBundleIdentifier(mail.bundleIdentifier), std::nullopt);
     EXPECT_TRUE(store.dockTileElements(mail.bundleIdentifier).isEmpty());
+}
+
+// A change the badge source tells for some apps reads their processes, identifiers and bundle paths alone (a path
+// is an app's by its entry, whether a copy runs or not); the other apps' badges stay as they were.
+TEST_F(DockBadgeStoreTest, a_told_change_reads_only_what_belongs_to_the_apps_it_names) {
+    dock().quit();
+    dock().setAvailable(false);
+    const platform::RunningApp notes = addApp(2002, QStringLiteral("com.example.notes"), QStringLiteral("Notes"));
+    auto& source = desktop.badgeSource();
+    source.setPushedBadge(mail.bundleIdentifier, platform::LauncherBadge{.count = 4});
+    source.setPushedBadge(notes.bundleIdentifier, platform::LauncherBadge{.count = 2});
+    const QUrl mailURL = QUrl::fromLocalFile(mail.bundlePath);
+    const QUrl notesURL = QUrl::fromLocalFile(notes.bundlePath);
+
+    const auto changes = store.refreshApplications(
+        {notes.bundleIdentifier}, {mail.pid}, {mail.bundleIdentifier, notes.bundleIdentifier}, {mailURL, notesURL});
+    EXPECT_TRUE(changes.pids.isEmpty());
+    EXPECT_EQ(changes.bundleIdentifiers, QSet<QString>{notes.bundleIdentifier});
+    EXPECT_EQ(changes.bundlePaths, QSet<QString>{QDir::cleanPath(notes.bundlePath)});
+    EXPECT_EQ(store.badgeForBundleURL(notesURL), QStringLiteral("2"));
+    EXPECT_EQ(store.badgeForPID(mail.pid), std::nullopt);
+    EXPECT_EQ(store.badgeForBundleIdentifier(mail.bundleIdentifier), std::nullopt);
+    EXPECT_EQ(store.badgeForBundleURL(mailURL), std::nullopt);
+
+    EXPECT_EQ(store.refreshApplications({mail.bundleIdentifier}, {mail.pid, notes.pid}, {}, {}).pids,
+              QSet<int32_t>{mail.pid});
+    EXPECT_EQ(store.badgeForPID(mail.pid), QStringLiteral("4"));
 }
 
 } // namespace

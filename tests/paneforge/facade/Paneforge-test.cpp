@@ -3,6 +3,7 @@
 #include "../tracking/TrackingWorld.h"
 #include "paneforge/HeadlessMode.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSystemDock.h"
@@ -383,6 +384,52 @@ TEST_F(PaneforgeTest, a_poll_in_flight_drops_the_next_and_switching_badges_off_c
     EXPECT_TRUE(state->hasBadge());
     EXPECT_EQ(facade->badgeTrackingGeneration(), 4);
     EXPECT_FALSE(facade->isBadgePolling());
+}
+
+// Without the system Dock, badges come as the apps push them: a change is read again for that app alone, through
+// its processes (a copy started since the last read included), its identifier and its bundle path (which its
+// running copy has brought up to date, so it tells no change of its own).
+TEST_F(PaneforgeTest, a_pushed_badge_is_read_again_for_the_app_that_pushed_it_alone) {
+    desktop.systemDock().quit();
+    desktop.systemDock().setAvailable(false);
+    startAndSettle();
+    platform::sim::SimBadgeSource& badges = desktop.badgeSource();
+    AppBadgeState* mailBundle = facade->badgeState(mail.bundleIdentifier);
+    AppBadgeState* mailPath = facade->badgeState(QUrl::fromLocalFile(mail.bundlePath));
+    AppBadgeState* notesBundle = facade->badgeState(notes.bundleIdentifier);
+    AppWindowState* firstMail = facade->appState(mail.pid);
+    ASSERT_TRUE(desktop.settle());
+    platform::RunningApp copy = mail;
+    copy.pid = 201;
+    launch(copy);
+    AppWindowState* secondMail = facade->appState(copy.pid);
+    // Notes changes without telling: only a read of Notes finds it.
+    {
+        const QSignalBlocker quiet(&badges);
+        badges.setPushedBadge(notes.bundleIdentifier, platform::LauncherBadge{.count = 9});
+    }
+    QSignalSpy mailBundleBumps(mailBundle, &AppBadgeState::badgeVersionChanged);
+    QSignalSpy secondMailBumps(secondMail, &AppWindowState::badgeVersionChanged);
+    QSignalSpy notesBumps(notesBundle, &AppBadgeState::badgeVersionChanged);
+
+    badges.setPushedBadge(mail.bundleIdentifier, platform::LauncherBadge{.count = 4});
+    ASSERT_TRUE(desktop.settle());
+    for (const std::optional<QString>& text :
+         {mailBundle->badgeText(), mailPath->badgeText(), firstMail->badgeText(), secondMail->badgeText()})
+        EXPECT_EQ(text, QStringLiteral("4"));
+    EXPECT_EQ(mailBundleBumps.count(), 1);
+    EXPECT_EQ(secondMailBumps.count(), 1);
+    EXPECT_FALSE(notesBundle->hasBadge()) << "Notes was not read";
+    EXPECT_FALSE(facade->appState(notes.pid)->hasBadge());
+    EXPECT_EQ(notesBumps.count(), 0);
+
+    // Changes that come while one is read are read together after it.
+    badges.setPushedBadge(mail.bundleIdentifier, platform::LauncherBadge{.count = 5});
+    badges.setPushedBadge(notes.bundleIdentifier, platform::LauncherBadge{.count = 9});
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(secondMail->badgeText(), QStringLiteral("5"));
+    EXPECT_EQ(notesBundle->badgeText(), QStringLiteral("9"));
+    EXPECT_EQ(notesBumps.count(), 1);
 }
 
 TEST_F(PaneforgeTest, badge_polling_follows_its_interval_and_pauses_across_sleep) {

@@ -1,9 +1,12 @@
 #include "panels/host/PanelCoordinator.h"
 
+#include "core/DebugLogger.h"
 #include "panels/host/DismissalContainer.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/ApplicationKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +220,26 @@ TEST_F(PanelCoordinatorTest, the_control_panel_drawer_shows_the_registered_drawe
     EXPECT_EQ(panels.currentContainer(), container);
     EXPECT_EQ(built.size(), 1u) << "the drawer on screen is not built again";
     panels.hide(false, false);
+}
+
+TEST_F(PanelCoordinatorTest, without_a_registered_drawer_view_the_drawer_shows_nothing_and_says_why_once) {
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
+    DebugLogger::startObserving();
+    QSignalSpy changes(&panels, &PanelCoordinator::currentlyDisplayedIDChanged);
+    PanelCoordinator::DismissalContainerRequest request;
+    request.id = QStringLiteral("profileButton");
+    request.screen = screen;
+    request.anchorRect = {500, 10, 26, 48};
+    panels.showControlPanelDrawer(request, {});
+    panels.showControlPanelDrawer(request, {});
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_FALSE(panels.currentContainer());
+    EXPECT_EQ(changes.count(), 0);
+    const QStringList lines = test::debugLogLines(desktop, QStringLiteral("[Panel] no control panel drawer"));
+    DebugLogger::uninstall();
+    EXPECT_EQ(lines, QStringList{QStringLiteral(
+                         "[Panel] no control panel drawer - id=profileButton reason=no view registered")});
 }
 
 // Anchors are bottom-left-origin on a 1000 x 800 screen whose visible frame leaves out its top 20 points; the
