@@ -1,10 +1,10 @@
 #include "dock/cells/MagnificationAwareCardBackground.h"
 
+#include "core/TimingCurve.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 
-#include <QEasingCurve>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,19 +12,6 @@
 #include <utility>
 
 namespace quayline {
-
-namespace {
-
-double easeOut(double t) {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
-}
-
-} // namespace
 
 MagnificationAwareCardBackground::MagnificationAwareCardBackground(platform::Platform& platform,
                                                                    std::function<void()> changed)
@@ -99,7 +86,7 @@ void MagnificationAwareCardBackground::sync() {
 double MagnificationAwareCardBackground::opacity() const {
     const double target = m_hidden ? 0.0 : 1.0;
     if (!m_fading) return target;
-    const double progress = easeOut((now() - m_fadeStart) / fadeDuration);
+    const double progress = easeOutCurve.value((now() - m_fadeStart) / fadeDuration);
     return m_from + (target - m_from) * progress;
 }
 

@@ -1,5 +1,9 @@
 #include "dock/cells/DockCardBackground.h"
 #include "dock/cells/DockCardPulse.h"
+#include "dock/cells/MagnificationAwareCardBackground.h"
+
+#include "core/TimingCurve.h"
+#include "panels/host/PanelCoordinator.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
@@ -243,6 +247,29 @@ TEST_F(DockCardPulseTest, with_animations_off_looks_at_the_setting_again_every_q
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
     desktop.advance(150ms); // the look at 1.25 s starts a fade
     EXPECT_NEAR(opacityAfter(300ms), 0.625, 0.05);
+}
+
+// The folder card steps aside for a panel on the dock's shared ease-out curve, sampled on virtual time.
+TEST(MagnificationAwareCardBackgroundTest, fades_out_for_a_panel_on_the_shared_ease_out_curve) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    PanelCoordinator panels(desktop.platform());
+    MagnificationAwareCardBackground card(desktop.platform(), [] {});
+    MagnificationAwareCardBackground::Inputs inputs;
+    inputs.panels = &panels;
+    card.setInputs(inputs);
+    ASSERT_EQ(card.opacity(), 1);
+    PanelCoordinator::ShowRequest request;
+    request.id = QStringLiteral("another-icon");
+    panels.show(request);
+    for (const double elapsed : {0.03, 0.06, 0.09, 0.12}) {
+        desktop.advance(30ms);
+        EXPECT_NEAR(card.opacity(), 1 - easeOutCurve.value(elapsed / MagnificationAwareCardBackground::fadeDuration),
+                    1e-9)
+            << elapsed;
+    }
+    desktop.advance(30ms);
+    EXPECT_EQ(card.opacity(), 0);
 }
 
 } // namespace
