@@ -2,29 +2,27 @@
 
 #include "core/UpdaterState.h"
 #include "dock/DockAccentColor.h"
+#include "dock/magnification/DockFrameTicker.h"
+#include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quayline {
 
-DockProgressFill::DockProgressFill(Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent)
+DockProgressFill::DockProgressFill(Qt::Orientation orientation, platform::Platform* platform)
+    : DockNode(QStringLiteral("dockProgressFill"))
     , m_orientation(orientation) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
-    m_animation.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_displayedFraction = value.toDouble();
-        update();
-    });
+    setPlatform(platform);
     if (UpdaterState* state = UpdaterState::shared())
-        connect(state, &UpdaterState::updateStatusChanged, this, &DockProgressFill::followStatus);
+        QObject::connect(state, &UpdaterState::updateStatusChanged, &m_connections, [this] { followStatus(); });
     m_targetFraction = m_displayedFraction =
         UpdaterState::shared() ? progressFraction(UpdaterState::shared()->updateStatus()) : 0.0;
 }
@@ -54,42 +52,81 @@ double DockProgressFill::progressFraction(const UpdateStatus& status) {
 
 QRectF DockProgressFill::maskRect(const QSizeF& size, Qt::Orientation orientation, double fraction) {
     const double remaining = 1.0 - std::clamp(fraction, 0.0, 1.0);
-    // Widget coordinates grow downward: moving the mask down uncovers the bar from the bottom up.
+    // Node coordinates grow downward: moving the mask down uncovers the bar from the bottom up.
     if (orientation == Qt::Vertical) return QRectF(QPointF(0, remaining * size.height()), size);
     return QRectF(QPointF(-remaining * size.width(), 0), size);
+}
+
+void DockProgressFill::setPlatform(platform::Platform* platform) {
+    if (platform == m_platform && (m_ticker || !platform)) return;
+    m_ticker.reset();
+    m_platform = platform;
+    if (m_platform) m_ticker = std::make_unique<DockFrameTicker>(*m_platform, [this] { return step(); });
+    if (m_displayedFraction != m_targetFraction) {
+        m_displayedFraction = m_targetFraction;
+        update();
+    }
+}
+
+void DockProgressFill::setFrameClock(platform::FrameClock& clock) {
+    if (m_ticker) m_ticker->setClock(clock);
+}
+
+void DockProgressFill::setPalette(const QPalette& palette) {
+    m_palette = palette;
+    update();
+}
+
+double DockProgressFill::now() const {
+    return m_platform ? std::chrono::duration<double>(m_platform->clock().monotonicNow()).count() : 0;
+}
+
+bool DockProgressFill::isAnimating() const {
+    return m_ticker && m_ticker->isRunning();
 }
 
 void DockProgressFill::followStatus() {
     const double target = progressFraction(UpdaterState::shared()->updateStatus());
     if (target == m_targetFraction) return;
     m_targetFraction = target;
-    m_animation.stop();
     const double speed = SettingsStore::read(SettingsKeys::globalAnimationSpeed());
-    if (speed >= 3.99 || !(speed > 0)) {
-        // Animations off (a speed of 0 or less would never finish).
+    if (!m_ticker || speed >= 3.99 || !(speed > 0)) {
+        // Animations off (a speed of 0 or less would never finish), or no frames to move on.
+        if (m_ticker) m_ticker->stop();
         m_displayedFraction = target;
         update();
         return;
     }
-    m_animation.setStartValue(m_displayedFraction);
-    m_animation.setEndValue(target);
-    m_animation.setDuration(int(animationDurationMs / speed));
-    m_animation.start();
+    m_fromFraction = m_displayedFraction;
+    m_start = now();
+    m_duration = animationDuration / speed;
+    m_ticker->start();
 }
 
-void DockProgressFill::paintEvent(QPaintEvent*) {
+bool DockProgressFill::step() {
+    const double progress = m_duration > 0 ? std::clamp((now() - m_start) / m_duration, 0.0, 1.0) : 1.0;
+    const double shown = m_fromFraction + (m_targetFraction - m_fromFraction) * progress;
+    if (shown != m_displayedFraction) {
+        m_displayedFraction = shown;
+        update();
+    }
+    return progress < 1;
+}
+
+void DockProgressFill::paint(QPainter& painter) const {
     if (m_displayedFraction <= 0) return;
-    const QRectF bounds = rect();
+    const QRectF rect = bounds();
     const double radius = std::max(0.0, SettingsStore::read(SettingsKeys::dockBackgroundRadius()));
     QPainterPath background;
-    background.addRoundedRect(bounds, radius, radius);
+    background.addRoundedRect(rect, radius, radius);
     QPainterPath mask;
-    mask.addRoundedRect(maskRect(bounds.size(), m_orientation, m_displayedFraction), radius, radius);
-    QColor colour = dockAccentColor(palette());
+    mask.addRoundedRect(maskRect(rect.size(), m_orientation, m_displayedFraction), radius, radius);
+    QColor colour = dockAccentColor(m_palette.value_or(QGuiApplication::palette()));
     colour.setAlphaF(fillOpacity);
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(background.intersected(mask), colour);
+    painter.restore();
 }
 
 } // namespace quayline

@@ -1,24 +1,35 @@
 #pragma once
 
 #include "core/UpdateStatus.h"
+#include "dock/bar/DockNode.h"
 
-#include <QVariantAnimation>
-#include <QWidget>
+#include <QObject>
+#include <QPalette>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+class FrameClock;
+class Platform;
+} // namespace platform
 
 namespace quayline {
 
+class DockFrameTicker;
+
 // The update's progress as a translucent accent-colour fill over the dock background: the download
 // fills the first half, the extraction the second. Horizontal docks fill from the left edge, vertical
-// ones from the bottom. Follows updateStatus of UpdaterState::shared(); hosted by the dock bar over
-// its background frame.
-class DockProgressFill : public QWidget {
-    Q_OBJECT
+// ones from the bottom. Follows updateStatus of UpdaterState::shared(); drawn by the dock bar over
+// its background frame, inside the layer that stretches with the magnified row.
+class DockProgressFill final : public DockNode {
 public:
     static constexpr double fillOpacity = 0.3;
-    static constexpr int animationDurationMs = 250;
+    static constexpr double animationDuration = 0.25; // seconds at speed 1
 
-    // `orientation` is the dock's: vertical for the left and right edges.
-    explicit DockProgressFill(Qt::Orientation orientation, QWidget* parent = nullptr);
+    // `orientation` is the dock's: vertical for the left and right edges. Without a platform a change of
+    // share shows at once.
+    explicit DockProgressFill(Qt::Orientation orientation, platform::Platform* platform = nullptr);
     ~DockProgressFill() override;
 
     // The share of the bar that a status fills, 0 to 1.
@@ -27,22 +38,36 @@ public:
     // the part still to fill. The fill is where it overlaps the bounds.
     static QRectF maskRect(const QSizeF& size, Qt::Orientation orientation, double fraction);
 
+    // The clock and frames the fill moves on (the bar's); a move under way ends where it was going.
+    void setPlatform(platform::Platform* platform);
+    void setFrameClock(platform::FrameClock& clock);
+    // The palette whose highlight is the accent when no custom accent is set (the application's by default).
+    void setPalette(const QPalette& palette);
+
     Qt::Orientation orientation() const { return m_orientation; }
-    // What is drawn now; moves to targetFraction() over animationDurationMs (divided by the animation
-    // speed setting; at once when animations are off).
+    // What is drawn now; moves linearly to targetFraction() over animationDuration divided by the
+    // animation speed setting (at once when animations are off), on the frames of its clock.
     double displayedFraction() const { return m_displayedFraction; }
     double targetFraction() const { return m_targetFraction; }
+    bool isAnimating() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint(QPainter& painter) const override;
 
 private:
     void followStatus();
+    bool step();
+    double now() const;
 
     Qt::Orientation m_orientation;
+    platform::Platform* m_platform = nullptr;
+    std::unique_ptr<DockFrameTicker> m_ticker;
+    std::optional<QPalette> m_palette;
     double m_displayedFraction = 0;
     double m_targetFraction = 0;
-    QVariantAnimation m_animation;
+    double m_fromFraction = 0;
+    double m_start = 0;
+    double m_duration = 0;
+    QObject m_connections; // receives the updater's signal
 };
 
 } // namespace quayline

@@ -5,11 +5,13 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
-#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+
+#include <chrono>
 
 namespace {
 
@@ -50,13 +52,14 @@ protected:
     QImage render(Qt::Orientation orientation, QSize size, const UpdateStatus& status) {
         m_state.setUpdateStatus(status);
         DockProgressFill fill(orientation);
-        QPalette palette = fill.palette();
+        QPalette palette;
         palette.setColor(QPalette::Highlight, accent);
         fill.setPalette(palette);
-        fill.resize(size);
+        fill.setFrame(QRectF(QPointF(0, 0), QSizeF(size)));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        fill.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter painter(&image);
+        fill.paintTree(painter);
         return image;
     }
     static bool filled(const QImage& image, int x, int y) {
@@ -95,18 +98,23 @@ TEST_F(DockProgressFillTest, any_other_status_draws_nothing) {
         EXPECT_TRUE(empty(image, x, 20)) << x;
 }
 
-TEST_F(DockProgressFillTest, a_change_of_status_moves_the_fill_to_its_new_share) {
-    DockProgressFill fill(Qt::Horizontal);
+// Linear over a quarter of a second on the frames of its clock, sampled on virtual time.
+TEST_F(DockProgressFillTest, a_change_of_status_moves_the_fill_to_its_new_share_on_the_frame_clock) {
+    DockProgressFill fill(Qt::Horizontal, &m_desktop.platform());
     EXPECT_EQ(fill.displayedFraction(), 0);
     m_state.setUpdateStatus(UpdateStatus::readyToInstall());
     EXPECT_EQ(fill.targetFraction(), 1.0);
-    EXPECT_LT(fill.displayedFraction(), 1.0);
-    EXPECT_TRUE(test::waitUntil([&] { return fill.displayedFraction() == 1.0; }));
+    EXPECT_TRUE(fill.isAnimating());
+    ASSERT_TRUE(m_desktop.advance(std::chrono::milliseconds(100)));
+    EXPECT_NEAR(fill.displayedFraction(), 0.4, 0.07) << "a frame at most behind";
+    ASSERT_TRUE(m_desktop.advance(std::chrono::milliseconds(200)));
+    EXPECT_EQ(fill.displayedFraction(), 1.0);
+    EXPECT_FALSE(fill.isAnimating()) << "nothing ticks once it is there";
 }
 
 TEST_F(DockProgressFillTest, with_animations_off_the_fill_moves_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
-    DockProgressFill fill(Qt::Vertical);
+    DockProgressFill fill(Qt::Vertical, &m_desktop.platform());
     m_state.setUpdateStatus(UpdateStatus::downloading(1.0));
     EXPECT_EQ(fill.displayedFraction(), 0.5);
 }

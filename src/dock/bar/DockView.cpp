@@ -153,6 +153,8 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     rebuildCells();
     m_updateOverlay = std::make_unique<UpdateOverlayModifier>(
         m_services.platform, *this, *m_content, effectivePosition(), m_settings.dockStyle == DockStyle::taskbar);
+    m_updateOverlay->setRepaint(
+        [this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
 }
 
 DockView::~DockView() {
@@ -212,6 +214,7 @@ void DockView::setServices(const Services& services) {
     m_controlsPill = nullptr;
     m_tooltipHost.reset();
     m_tooltipOverlay.reset();
+    if (m_updateOverlay) m_updateOverlay->setMagnificationCoordinator(nullptr);
     m_magnification.reset();
     m_dropReceiver.reset();
     m_profileEdits.reset();
@@ -219,6 +222,7 @@ void DockView::setServices(const Services& services) {
         m_magnification = std::make_unique<MagnificationCoordinator>(*m_services.platform);
         m_magnification->setScreen(m_services.displayName);
         configureMagnification();
+        if (m_updateOverlay) m_updateOverlay->setMagnificationCoordinator(m_magnification.get());
         m_profileEdits = std::make_unique<ProfileEditController>(*m_services.platform, *m_reorderCoordinator,
                                                                  m_services.frameRegistry, profileManager(), this);
         connect(m_profileEdits.get(), &ProfileEditController::overlaysChanged, this, [this] {
@@ -1099,6 +1103,7 @@ void DockView::layOutBar() {
 
 void DockView::paintBar(QPainter& painter) const {
     m_content->paintTree(painter);
+    if (m_updateOverlay) m_updateOverlay->paint(painter);
     if (m_tooltipOverlay) m_tooltipOverlay->paintTree(painter);
 }
 

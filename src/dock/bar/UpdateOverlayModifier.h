@@ -8,10 +8,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
+#include <functional>
 #include <memory>
 
-class QGraphicsOpacityEffect;
+class QPainter;
 
 namespace platform {
 class Platform;
@@ -20,11 +22,14 @@ class Platform;
 namespace quayline {
 
 class DockNode;
+class ElasticStretchLayerHost;
+class MagnificationCoordinator;
 
 // Dims a dock bar while a software update is under way (downloading, extracting, ready to install or installing):
 // its content fades to 0.3, takes no pointer input, and the update's progress fill fades in over it; both follow
 // one spring (response 0.25 s, damping 0.85) on the frame ticker, and without a platform they change at once.
-// Follows UpdaterState::shared(). Main thread.
+// The fill lies in a layer that stretches with the magnified row, as the background under it does (not on a
+// taskbar). The bar draws it over its content (paint). Follows UpdaterState::shared(). Main thread.
 class UpdateOverlayModifier final : public QObject {
     Q_OBJECT
 public:
@@ -38,14 +43,23 @@ public:
 
     // The platform whose clock and scheduler the fades run on; the bar hands it over with its services.
     void setPlatform(platform::Platform* platform);
+    // The bar's magnification: the fill stretches with it and moves on its frames.
+    void setMagnificationCoordinator(MagnificationCoordinator* coordinator);
+    // How the bar repaints an area of its content's coordinates (by default the content widget's update).
+    void setRepaint(std::function<void(const QRectF&)> repaint) { m_repaint = std::move(repaint); }
+    // Draws the fill over the bar's content, in the content widget's coordinates.
+    void paint(QPainter& painter) const;
 
     static bool isBusy(const UpdateStatus& status);
     bool isBusy() const { return m_busy; }
     // How far the dim has come: 0 at full opacity, 1 dimmed with the fill shown (a spring may overshoot a little).
     double dimProgress() const;
     bool isAnimating() const { return m_ticker && m_ticker->isRunning(); }
-    // The progress fill over the content; on screen while busy or fading out.
+    // The progress fill over the content, and the layer that holds it; shown while busy or fading out.
     DockProgressFill* overlay() const { return m_overlay; }
+    // None until the modifier has a platform.
+    ElasticStretchLayerHost* overlayHost() const { return m_overlayHost; }
+    bool isOverlayShown() const;
     double overlayOpacity() const;
 
 protected:
@@ -56,6 +70,10 @@ private:
     double now() const;
     bool onFrame();
     void sync();
+    // Puts the fill into a stretching layer on the platform's frames, or straight into the root without one.
+    void rehost();
+    // What is shown, hidden and faded: the layer, or the fill alone.
+    DockNode& overlayLayer() const;
 
     platform::Platform* m_platform = nullptr;
     QPointer<QWidget> m_content;
@@ -63,8 +81,13 @@ private:
     bool m_busy = false;
     DockSlideSpring m_spring{0.0};
     std::unique_ptr<DockFrameTicker> m_ticker;
-    QPointer<DockProgressFill> m_overlay;
-    QGraphicsOpacityEffect* m_overlayFade = nullptr; // owned by the overlay
+    DockPosition m_dockPosition;
+    bool m_isTaskbar;
+    std::function<void(const QRectF&)> m_repaint;
+    std::unique_ptr<DockNode> m_overlayRoot;
+    ElasticStretchLayerHost* m_overlayHost = nullptr;
+    QPointer<MagnificationCoordinator> m_coordinator;
+    DockProgressFill* m_overlay = nullptr;
 };
 
 } // namespace quayline

@@ -823,35 +823,13 @@ std::function<void()> MagnificationCoordinator::registerStretchHost(ElasticHost&
     for (const HostEntry& entry : m_stretchHosts)
         if (entry.host == &host) return unregister;
     m_stretchHosts.push_back(HostEntry{&host, dockPosition});
-    host.applyElasticTransform(
-        ElasticHost::Key::elasticRest,
-        stretchTransform(m_stretchHosts.back(), m_smoothedLeadingExpansion, m_smoothedTrailingExpansion), false);
+    host.applyElasticStretch(m_smoothedLeadingExpansion, m_smoothedTrailingExpansion, dockPosition, false);
     return unregister;
 }
 
-QTransform MagnificationCoordinator::stretchTransform(const HostEntry& entry, double leading, double trailing) const {
-    const QRectF bounds = entry.host->elasticBounds();
-    const bool alongX = isHorizontal(entry.dockPosition);
-    const double size = alongX ? bounds.width() : bounds.height();
-    if (!(size > 0)) return QTransform();
-    const double s = (leading + size + trailing) / size;
-    const double half = (trailing - leading) / 2;
-    const QPointF centre = bounds.center();
-    // Scaled about the centre along the axis only, then moved by half the difference of the two ends.
-    QTransform transform;
-    transform.translate(centre.x() + (alongX ? half : 0), centre.y() + (alongX ? 0 : half));
-    transform.scale(alongX ? s : 1, alongX ? 1 : s);
-    transform.translate(-centre.x(), -centre.y());
-    return transform;
-}
-
 void MagnificationCoordinator::applyStretch(bool animated, double leading, double trailing) {
-    for (const HostEntry& entry : m_stretchHosts) {
-        const QRectF bounds = entry.host->elasticBounds();
-        if (!((isHorizontal(entry.dockPosition) ? bounds.width() : bounds.height()) > 0)) continue;
-        entry.host->applyElasticTransform(ElasticHost::Key::elasticRest, stretchTransform(entry, leading, trailing),
-                                          animated);
-    }
+    for (const HostEntry& entry : m_stretchHosts)
+        entry.host->applyElasticStretch(leading, trailing, entry.dockPosition, animated);
 }
 
 // MARK: Pauses

@@ -40,14 +40,12 @@ class MagnificationPauses;
 class MagnificationPointerInput;
 
 // A dock-background piece that follows the magnified icons, stretched along the dock axis with the row (the
-// pieces at the row's ends are nudge hosts instead). Its view applies what it is handed to its layer.
+// pieces at the row's ends are nudge hosts instead). It records the stretch and applies it to its layer; one
+// without extent along the axis keeps only the record.
 class ElasticHost {
 public:
-    enum class Key { elasticRest };
     virtual ~ElasticHost() = default;
-    // The view's bounds in its own coordinates.
-    virtual QRectF elasticBounds() const = 0;
-    virtual void applyElasticTransform(Key key, const QTransform& transform, bool animated) = 0;
+    virtual void applyElasticStretch(double leading, double trailing, DockPosition dockPosition, bool animated) = 0;
 };
 
 // The magnification engine of one bar: the registry of icon slots (one per element that magnifies or must
@@ -227,7 +225,10 @@ public:
     // The nearest slot's values to the state, past their steps only.
     void publishNearestState();
     // After a frame that delivered values and after an ease to rest (the panel host follows the icons).
-    void setOnTransformsAdvanced(std::function<void()> callback) { m_onTransformsAdvanced = std::move(callback); }
+    void setOnTransformsAdvanced(std::function<void()> callback) override {
+        m_onTransformsAdvanced = std::move(callback);
+    }
+    bool hasOnTransformsAdvanced() const { return bool(m_onTransformsAdvanced); }
     // Whether some slot is visibly magnified changed (the mouse tracker's hit rectangle follows).
     void setOnMagnificationActiveChanged(std::function<void(bool)> callback) {
         m_onMagnificationActiveChanged = std::move(callback);
@@ -272,7 +273,7 @@ public:
     QUuid registerPopover(bool keepsLive) override;
     void unregisterPopover(const QUuid& id) override;
     // The rectangle an icon's unmagnified frame (screen coordinates) becomes as the icon is shown now.
-    QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const;
+    QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const override;
     // Every pause dropped, the pointer forgotten, the icons spring back.
     void resetToRest();
     // Whether icons still move or stand off rest.
@@ -371,7 +372,6 @@ private:
     bool advanceSprings();
     void advanceElasticMetrics(bool publish, double dt);
     bool isIdle() const;
-    QTransform stretchTransform(const HostEntry& entry, double leading, double trailing) const;
 
     platform::Platform& m_platform;
     DockMagnificationState m_state;

@@ -26,6 +26,7 @@
 #include "dock/windows/DockFrameReporter.h"
 #include "dock/windows/DockFrameStore.h"
 #include "dock/windows/DockIntellihideMonitor.h"
+#include "dock/windows/ElasticDockBackground.h"
 #include "dock/windows/ExpansionStateObserver.h"
 #include "dock/windows/FileTrayDropActivationOverlay.h"
 #include "dock/windows/FloatingNSWindow.h"
@@ -262,6 +263,11 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(profiles, &DockProfileManager::activeProfileIdChanged, this, profileChanged);
     }
     readCrestProfile();
+    m_background = std::make_unique<ElasticDockBackground>(m_platform, [this](const QRectF& area) {
+        update(area.translated(m_backgroundOrigin).toAlignedRect().adjusted(-1, -1, 1, 1));
+    });
+    connect(&m_platform.appearance(), &platform::Appearance::colorSchemeChanged, this,
+            [this] { updateElasticBackground(); });
 
     m_autoHideOverlay = std::make_unique<AutoHideOverlay>(this);
     m_dropActivationOverlay = std::make_unique<FileTrayDropActivationOverlay>(this);
@@ -333,7 +339,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         // Springs of the magnified icons, and the bounces and wiggles added on top of them.
         const auto moving = [this] {
             const DockNode& content = m_dockView->contentNode();
-            return MagnificationLayerHostView::anyAnimating(content) ||
+            return MagnificationLayerHostView::anyAnimating(content) || m_background->isAnimating() ||
                    effectsPlaying(content, std::chrono::duration<double>(m_platform.clock().monotonicNow()).count());
         };
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
@@ -484,6 +490,7 @@ void DockContainerView::placeBar() {
     m_dockView->setGeometry(bar.toAlignedRect());
     m_dockView->setAttribute(Qt::WA_TransparentForMouseEvents, !m_controller->slideTakesHits());
     updateCrestBackground();
+    updateElasticBackground();
     updateContentShape();
     update();
     Q_EMIT dockBarGeometryChanged();
@@ -547,6 +554,27 @@ void DockContainerView::updateCrestBackground() {
         m_crest->setOfferedRect(bar, QPointF(mapTo(window(), QPoint(0, 0))));
 }
 
+void DockContainerView::updateElasticBackground() {
+    const DockSettings& settings = dockSettings();
+    MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
+    ElasticDockBackground::Inputs inputs;
+    inputs.position = settings.effectiveDockPosition(m_inputs.screenIdentifier);
+    // The taskbar spans its edge and does not stretch; under the crest nothing of it shows.
+    if (settings.dockStyle != DockStyle::taskbar && !m_crest) inputs.magnificationCoordinator = magnification;
+    inputs.surface.cornerRadius = settings.dockBackgroundRadius;
+    inputs.surface.configuration = DockBackgroundConfiguration::fromSettings(settings);
+    inputs.surface.colorScheme = m_platform.appearance().colorScheme();
+    inputs.surface.drawingMode =
+        drawsOpaque() ? DockBackgroundDrawingMode::opaque : DockBackgroundDrawingMode::translucent;
+    inputs.backgroundImagePath = m_crestImage.path;
+    inputs.backgroundImageOpacity = m_crestImage.opacity;
+    inputs.backgroundImageScale = m_crestImage.scale;
+    m_background->setInputs(inputs);
+    const QRectF bar = appearingBarRect(now());
+    m_backgroundOrigin = bar.topLeft();
+    m_background->setSize(bar.size());
+}
+
 QRectF DockContainerView::paintedBarRect(double now) const {
     if (m_controller->slideOpacity() * m_appear.opacity(now) <= 0) return {};
     return appearingBarRect(now);
@@ -576,7 +604,10 @@ void DockContainerView::updateContentShape() {
     // Without a compositing manager only the rounded background is drawn: the window is cut to it, and it
     // follows the slides so that they show.
     const QPoint origin = mapTo(floating, QPoint(0, 0));
-    const QRect bar = paintedBarRect(now()).toRect().translated(origin);
+    QRect bar = paintedBarRect(now()).toRect().translated(origin);
+    // The background stretched with the magnified row is drawn past the bar's ends: the shape takes it in.
+    if (!m_crest && !bar.isEmpty() && m_background->isStretched())
+        bar = m_background->displayedRect().translated(m_backgroundOrigin + QPointF(origin)).toRect();
     // Slides move the bar without changing its size: the rounded region is drawn once per size and radius.
     const double radius = dockSettings().dockBackgroundRadius;
     if (bar.size() != m_shapeSize || radius != m_shapeRadius) {
@@ -667,7 +698,6 @@ bool DockContainerView::tick() {
 void DockContainerView::paintEvent(QPaintEvent*) {
     const double t = now();
     const bool opaque = drawsOpaque();
-    const DockSettings& settings = dockSettings();
     QPainter painter(this);
     if (opaque) {
         // Nothing blends without a compositing manager: the strips at the edge, which stay in the window's
@@ -690,11 +720,9 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         m_crest->paint(painter);
         return;
     }
-    DockBackgroundView background(settings.dockBackgroundRadius, DockBackgroundConfiguration::fromSettings(settings),
-                                  DockBackgroundSurface::dock, std::nullopt);
-    background.setEnvironmentColorScheme(m_platform.appearance().colorScheme());
-    background.setDrawingMode(opaque ? DockBackgroundDrawingMode::opaque : DockBackgroundDrawingMode::translucent);
-    background.paint(painter, bar);
+    // Where the bar stands now (a slide or the appear transition may have moved on since it was placed).
+    if (bar.topLeft() != m_backgroundOrigin || bar.size() != m_background->size()) updateElasticBackground();
+    m_background->paint(painter, m_backgroundOrigin);
 }
 
 void DockContainerView::resizeEvent(QResizeEvent*) {
@@ -792,8 +820,11 @@ void DockContainerView::setScreen(const platform::DisplayInfo& screen) {
     m_inputs.screen = screen;
     m_slideTicker->setClock(m_platform.frameClock(screen.name));
     m_controller->setScreen(screen);
-    if (MagnificationCoordinator* magnification = m_dockView ? m_dockView->magnificationCoordinator() : nullptr)
+    // Everything else that moves on the bar goes on at the new display's frames too.
+    if (MagnificationCoordinator* magnification = m_dockView ? m_dockView->magnificationCoordinator() : nullptr) {
         magnification->setScreen(screen.name);
+        if (m_magnifiedShapeTicker) m_magnifiedShapeTicker->setClock(magnification->frameClock());
+    }
     relayout();
 }
 

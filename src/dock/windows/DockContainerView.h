@@ -40,6 +40,7 @@ class DockNavController;
 class DockPresenceMonitor;
 class DockSettingsHolder;
 class DockView;
+class ElasticDockBackground;
 class FileTrayDragEndObserver;
 class FileTrayDropActivationOverlay;
 class FileTrayState;
@@ -54,7 +55,8 @@ class QuaylineService;
 // away and back (auto-hide, edge reveal, stepping aside for full screen), places the reveal and drop strips
 // at the screen edge and tells the rest of the application where the dock is. Fills the window (its
 // coordinates are the window's). The policy lives in its AutoHideController; this view only draws and
-// forwards. The slide tick is a precise timer that runs only while something moves. Main thread.
+// forwards. The slides and the appear transition tick on the display's frame clock, only while they move.
+// Main thread.
 class DockContainerView final : public QWidget {
     Q_OBJECT
 public:
@@ -108,6 +110,8 @@ public:
     // The one-pixel reveal strip at the screen edge; none while the dock does not hide.
     std::optional<QRectF> hoverStripRect() const;
     bool isSlideTicking() const;
+    // The background drawn while the crest does not apply; it stretches with the magnified row.
+    ElasticDockBackground& elasticBackground() const { return *m_background; }
     // The crest background drawn in place of the ordinary one; none while it does not apply.
     LiquidCrestDockBackground* crestBackground() const { return m_crest.get(); }
 
@@ -139,6 +143,8 @@ private:
     bool crestApplies() const;
     void readCrestProfile();
     void updateCrestBackground();
+    // The elastic background's inputs and size from the settings and where the bar is drawn now.
+    void updateElasticBackground();
     // Where the background is drawn at the given time (appear scale included); empty while faded out.
     QRectF paintedBarRect(double now) const;
     // The same, faded or not.
@@ -174,6 +180,8 @@ private:
     std::unique_ptr<MissionControlPresenceReader> m_missionControlReader;
     DockAppearTransitionModifier m_appear;
     std::unique_ptr<LiquidCrestDockBackground> m_crest;
+    std::unique_ptr<ElasticDockBackground> m_background;
+    QPointF m_backgroundOrigin; // where the background's resting rectangle is drawn, in the view
     // The background image of the profile shown on this display.
     struct CrestImage {
         std::optional<QString> path;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRectF>
+#include <QString>
 #include <QUuid>
+
+#include <functional>
 
 namespace quayline {
 
@@ -11,6 +15,11 @@ class MagnificationPopoverRegistry {
 public:
     virtual QUuid registerPopover(bool keepsLive) = 0;
     virtual void unregisterPopover(const QUuid& id) = 0;
+    // Called after every frame that moved the icons and after an ease to rest; one action at a time, none when
+    // empty. A panel shown over a magnified icon follows it with this.
+    virtual void setOnTransformsAdvanced(std::function<void()> callback) = 0;
+    // The rectangle an icon's unmagnified frame (screen coordinates) becomes as the icon is shown now.
+    virtual QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const = 0;
 
 protected:
     MagnificationPopoverRegistry() = default;

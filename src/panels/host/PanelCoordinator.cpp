@@ -52,6 +52,10 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
     m_currentAnchorFrameKey.reset();
     m_panelMaxContentHeight.reset();
     m_currentPlacement = {};
+    m_currentAnchorRect.reset();
+    m_currentBaseAnchorRect.reset();
+    m_followsMagnifiedAnchor = false;
+    stopFollowingMagnification();
     if (OpenPanelRegistry* openPanels = std::exchange(m_openPanels, nullptr); m_openPanelsGuard)
         openPanels->unregisterOpenPopover(m_openPanelRegistration);
     m_openPanelsGuard = nullptr;
@@ -174,7 +178,9 @@ void PanelCoordinator::show(ShowRequest request) {
         if (request.content && request.content != m_currentContainer) request.content->deleteLater();
         // The same panel stays, with its registrations; only its anchor may have moved.
         ShowRequest placement = m_currentPlacement;
-        placement.anchorRect = request.anchorRect;
+        m_currentBaseAnchorRect = request.anchorRect;
+        placement.anchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
+        m_currentAnchorRect = placement.anchorRect;
         placement.anchorPosition = request.anchorPosition;
         placement.screen = request.screen;
         takePlacement(placement);
@@ -198,6 +204,17 @@ void PanelCoordinator::show(ShowRequest request) {
         m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
         m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
     }
+    // A panel over a live magnification stands at its icon as shown and moves with it.
+    m_currentBaseAnchorRect = request.anchorRect;
+    m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnification;
+    if (const std::optional<QRectF> magnified = magnifiedAnchorRect()) request.anchorRect = *magnified;
+    m_currentAnchorRect = request.anchorRect;
+    if (m_followsMagnifiedAnchor) {
+        QPointer<PanelCoordinator> weak(this);
+        m_magnification->setOnTransformsAdvanced([weak] {
+            if (weak) weak->followMagnifiedAnchor();
+        });
+    }
     m_currentShowsBackground = request.showsBackground;
     m_currentContainer = request.content;
     m_currentPanel = request.content ? request.content->content() : nullptr;
@@ -216,6 +233,35 @@ void PanelCoordinator::show(ShowRequest request) {
     panel->raise();
     if (haptic && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
         HapticFeedback::performGenericFull();
+}
+
+void PanelCoordinator::stopFollowingMagnification() {
+    if (m_magnification && m_magnificationGuard) m_magnification->setOnTransformsAdvanced({});
+}
+
+std::optional<QRectF> PanelCoordinator::magnifiedAnchorRect() const {
+    if (!m_followsMagnifiedAnchor || !m_magnification || !m_magnificationGuard || !m_currentAnchorFrameKey ||
+        !m_currentBaseAnchorRect)
+        return std::nullopt;
+    return m_magnification->magnifiedAnchorFrame(*m_currentAnchorFrameKey, *m_currentBaseAnchorRect);
+}
+
+void PanelCoordinator::followMagnifiedAnchor() {
+    if (const std::optional<QRectF> magnified = magnifiedAnchorRect()) updateAnchorRect(*magnified);
+}
+
+void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
+    if (!m_currentlyDisplayedID || m_currentAnchorRect == rect) return;
+    m_currentAnchorRect = rect;
+    m_currentPlacement.anchorRect = rect;
+    DismissalContainer* panel = m_currentContainer;
+    if (!panel || m_placing) return;
+    // Every frame while the icon magnifies: the window moves only when its origin does, by more than half a point.
+    const QSizeF size = panel->size();
+    const QPointF origin = m_currentPlacement.freePositioner ? m_currentPlacement.freePositioner(size)
+                                                             : placement(m_currentPlacement, size);
+    const QPointF shift = origin - QPointF(panel->pos());
+    if (std::abs(shift.x()) > 0.5 || std::abs(shift.y()) > 0.5) panel->move(origin.toPoint());
 }
 
 void PanelCoordinator::registerContent(const QString& kind, ContentBuilder builder) {

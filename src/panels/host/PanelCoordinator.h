@@ -94,6 +94,14 @@ public:
     bool currentShowsBackground() const { return m_currentShowsBackground; }
     // The frame key the shown panel anchors at (its id unless the show named one); none without a panel.
     const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
+    // The anchor the shown panel is placed at now (a magnified icon's frame while it follows one), and the
+    // icon's unmagnified frame it was shown with; none without a panel.
+    const std::optional<QRectF>& currentAnchorRect() const { return m_currentAnchorRect; }
+    const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
+    // Whether the shown panel moves with its magnified icon (it keeps the magnification live over a dock).
+    bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
+    // Moves the shown panel to a new anchor in place, without showing it again.
+    void updateAnchorRect(const QRectF& rect);
     // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
     std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
 
@@ -154,6 +162,11 @@ protected:
 
 private:
     QPointF placement(const ShowRequest& request, const QSizeF& size) const;
+    // After every frame of the magnification the panel follows: the anchor again from the icon as shown.
+    void followMagnifiedAnchor();
+    // The magnification's frame of the anchor icon while the panel follows it.
+    std::optional<QRectF> magnifiedAnchorRect() const;
+    void stopFollowingMagnification();
     // Fits the shown panel to its content and places it at its anchor.
     void placeCurrent();
 
@@ -177,6 +190,9 @@ private:
     MagnificationPopoverRegistry* m_magnification = nullptr;
     QPointer<QObject> m_magnificationGuard;
     QUuid m_magnificationRegistration;
+    bool m_followsMagnifiedAnchor = false;
+    std::optional<QRectF> m_currentAnchorRect;
+    std::optional<QRectF> m_currentBaseAnchorRect;
     // The same with the dock's open panels.
     OpenPanelRegistry* m_openPanels = nullptr;
     QPointer<QObject> m_openPanelsGuard;

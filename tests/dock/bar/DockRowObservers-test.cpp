@@ -8,6 +8,8 @@
 #include "core/UpdaterState.h"
 #include "dock/DockProgressFill.h"
 #include "dock/bar/DockNode.h"
+#include "dock/magnification/ElasticStretchLayerHost.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -162,12 +166,12 @@ TEST_F(UpdateOverlayModifierTest, dims_the_bar_and_takes_its_clicks_only_while_a
         EXPECT_EQ(bar.testAttribute(Qt::WA_TransparentForMouseEvents), step.busy);
         desktop.advance(1s);
         EXPECT_NEAR(content.opacity(), step.busy ? UpdateOverlayModifier::busyOpacity : 1.0, 1e-3);
-        EXPECT_EQ(modifier->overlay()->isVisibleTo(&bar), step.busy);
+        EXPECT_EQ(modifier->isOverlayShown(), step.busy);
         EXPECT_FALSE(modifier->isAnimating());
     }
     bar.show();
     bar.resize(500, 70);
-    EXPECT_EQ(modifier->overlay()->geometry(), bar.rect());
+    EXPECT_EQ(modifier->overlay()->rootFrame(), QRectF(bar.rect()));
 }
 
 // The dim and the fill's fade follow one spring of 0.25 s on the frame ticker, sampled on virtual time.
@@ -176,7 +180,7 @@ TEST_F(UpdateOverlayModifierTest, the_dim_and_the_fill_fade_in_and_out_on_the_fr
 
     state.setUpdateStatus(UpdateStatus::downloading(0.1));
     EXPECT_EQ(content.opacity(), 1.0);
-    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_TRUE(modifier->isOverlayShown());
     EXPECT_EQ(modifier->overlayOpacity(), 0.0);
     EXPECT_TRUE(modifier->isAnimating());
     desktop.advance(100ms);
@@ -192,15 +196,49 @@ TEST_F(UpdateOverlayModifierTest, the_dim_and_the_fill_fade_in_and_out_on_the_fr
 
     // Back to normal: the fill fades out and leaves the screen when it is gone.
     state.setUpdateStatus(UpdateStatus::noUpdates());
-    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_TRUE(modifier->isOverlayShown());
     desktop.advance(100ms);
     EXPECT_GT(content.opacity(), partway);
     EXPECT_LT(content.opacity(), 1.0);
-    EXPECT_TRUE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_TRUE(modifier->isOverlayShown());
     desktop.advance(1s);
     EXPECT_EQ(content.opacity(), 1.0);
-    EXPECT_FALSE(modifier->overlay()->isVisibleTo(&bar));
+    EXPECT_FALSE(modifier->isOverlayShown());
     EXPECT_FALSE(modifier->isAnimating());
+}
+
+// Over a magnified row the fill's layer stretches as the background under it does, drawn once for all frames.
+TEST_F(UpdateOverlayModifierTest, the_fill_stretches_with_the_magnified_row_from_one_cached_layer) {
+    MagnificationCoordinator magnification(desktop.platform());
+    magnification.configure({});
+    for (int i = 0; i < 6; ++i)
+        magnification.registerSlot(QStringLiteral("i%1").arg(i), QUuid::createUuid(), 24 + 52 * i, 0,
+                                   MagnificationCoordinator::SlotRegion::content, true, false, {}, {}, {});
+    modifier->setMagnificationCoordinator(&magnification);
+    ElasticStretchLayerHost* host = modifier->overlayHost();
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->isRegistered());
+    state.setUpdateStatus(UpdateStatus::extracting(0.5));
+    desktop.advance(1s);
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    modifier->paint(painter);
+    const quint64 renders = host->layerRenderCount();
+    ASSERT_GT(renders, 0u);
+
+    magnification.updatePointerPosition(24 + 52 * 5);
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(desktop.advance(magnification.frameClock().period()));
+        modifier->paint(painter);
+    }
+    const double trailing = magnification.smoothedTrailingExpansion();
+    ASSERT_GT(trailing, 4);
+    EXPECT_NEAR(host->rootPaintedFrame().right(), 400 + trailing, 1e-6);
+    EXPECT_EQ(host->layerRenderCount(), renders);
+
+    // The bar's magnification goes: the fill stays, unstretched from then on.
+    modifier->setMagnificationCoordinator(nullptr);
+    EXPECT_FALSE(host->isRegistered());
 }
 
 } // namespace

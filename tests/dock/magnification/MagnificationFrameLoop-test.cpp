@@ -1,6 +1,7 @@
 #include "MagnificationFixture.h"
 
 #include "dock/bar/DockNode.h"
+#include "dock/magnification/MagnificationLayerHostView.h"
 #include "settings/store/GestureKeys.h"
 
 #include <QSignalSpy>
@@ -16,16 +17,13 @@ namespace {
 // A background piece that records what it is handed.
 class RecordingHost : public ElasticHost {
 public:
-    QRectF bounds{0, 0, 400, 60};
     struct Applied {
-        Key key;
-        QTransform transform;
+        MagnificationLayerHostView::Stretch stretch;
         bool animated;
     };
     std::vector<Applied> applied;
-    QRectF elasticBounds() const override { return bounds; }
-    void applyElasticTransform(Key key, const QTransform& transform, bool animated) override {
-        applied.push_back({key, transform, animated});
+    void applyElasticStretch(double leading, double trailing, DockPosition position, bool animated) override {
+        applied.push_back({{leading, trailing, position}, animated});
     }
 };
 
@@ -109,7 +107,7 @@ TEST_F(MagnificationFrameLoopTest, entry_frames_hold_back_the_published_expansio
     EXPECT_EQ(trailing.count(), 0) << "two warm-up frames publish nothing";
     EXPECT_GT(m_coordinator.smoothedTrailingExpansion(), 0.25);
     ASSERT_GE(host.applied.size(), 3u);
-    EXPECT_GT(host.applied.back().transform.m11(), 1) << "the host is stretched meanwhile";
+    EXPECT_GT(host.applied.back().stretch.trailing, 0.25) << "the host is stretched meanwhile";
     frames(1);
     EXPECT_EQ(trailing.count(), 1);
     EXPECT_TRUE(m_coordinator.state().isMagnifying());

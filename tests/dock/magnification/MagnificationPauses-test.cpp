@@ -1,9 +1,11 @@
 #include "MagnificationBarFixture.h"
 
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "settings/store/GestureKeys.h"
 
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <functional>
 
@@ -344,6 +346,46 @@ TEST_F(MagnificationPausesTest, a_panel_the_host_shows_over_the_dock_holds_magni
     coordinator.reset();
     panels.hide(false, false);
     EXPECT_FALSE(panels.currentlyDisplayedID());
+}
+
+// A panel kept live over the dock stands at its icon as shown and moves with it frame by frame; hidden, it
+// leaves the frames alone.
+TEST_F(MagnificationPausesTest, a_live_panel_moves_with_its_magnified_icon_and_lets_go_when_hidden) {
+    PanelCoordinator panels(desktop.platform());
+    auto* content = new QWidget;
+    content->setFixedSize(200, 100);
+    PanelCoordinator::ShowRequest request;
+    request.id = QStringLiteral("previews");
+    request.anchorFrameKey = QStringLiteral("icon-2");
+    request.content = new DismissalContainer(desktop.platform(), {}, content);
+    request.anchorRect = QRectF(220, 0, 48, 48); // icon-2 at rest, bottom-left origin
+    request.screen = desktop.platform().displays().displays().front();
+    request.magnificationCoordinator = coordinator.get();
+    request.keepsMagnificationLive = true;
+    panels.show(std::move(request));
+    const QPoint rest = panels.currentContainer()->pos();
+    ASSERT_TRUE(coordinator->hasOnTransformsAdvanced());
+
+    move({244, 160}); // over icon-2
+    std::vector<int> tops;
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(desktop.advance(coordinator->frameClock().period()));
+        tops.push_back(panels.currentContainer()->pos().y());
+    }
+    ASSERT_TRUE(desktop.advance(500ms));
+    const double scale = coordinator->slotTransform(QStringLiteral("icon-2"))->scale;
+    ASSERT_GT(scale, 1.5);
+    // The icon grows upwards from the edge: the panel above it rises by the growth, step by step.
+    EXPECT_NEAR(panels.currentContainer()->pos().y(), rest.y() - 48 * (scale - 1), 1);
+    EXPECT_NEAR(panels.currentContainer()->pos().x(), rest.x(), 1);
+    EXPECT_LT(tops[2], rest.y());
+    EXPECT_LT(tops.back(), tops[2]);
+    EXPECT_EQ(panels.currentAnchorRect(),
+              coordinator->magnifiedAnchorFrame(QStringLiteral("icon-2"), QRectF(220, 0, 48, 48)));
+
+    panels.hide(false, false);
+    EXPECT_FALSE(coordinator->hasOnTransformsAdvanced());
+    EXPECT_FALSE(panels.followsMagnifiedAnchor());
 }
 
 struct AnchorCase {

@@ -3,6 +3,7 @@
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/ElasticStretchLayerHost.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
@@ -15,11 +16,13 @@
 #include "dock/windows/DockFrameStore.h"
 #include "dock/windows/DockIntellihideMonitor.h"
 #include "dock/windows/DockPresenceMonitor.h"
+#include "dock/windows/ElasticDockBackground.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/NativeDockExposeProbe.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
+#include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -30,7 +33,6 @@
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
-#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +122,90 @@ TEST_F(DockContainerViewTest, AutoHideSlidesTheBarAwayAndTheEdgeStripBringsItBac
     EXPECT_TRUE(view.controller().autoHideState().isVisible());
     ASSERT_TRUE(idleAfter(1s));
     EXPECT_EQ(view.dockBarGeometry(), resting);
+}
+
+// The slide away is sampled frame by frame on the display's virtual frame clock, nothing else running.
+TEST_F(DockContainerViewTest, TheAutoHideSlideRunsOnTheDisplaysFrameClock) {
+    DockContainerView& view = make();
+    ASSERT_TRUE(idleAfter(1s));
+    platform::FrameClock& clock = m_desktop.platform().frameClock(QStringLiteral("Built-in"));
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(view.isSlideTicking());
+    std::vector<double> tops{view.dockBarGeometry().top()};
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_TRUE(m_desktop.advance(clock.period()));
+        tops.push_back(view.dockBarGeometry().top());
+    }
+    for (size_t i = 1; i < tops.size(); ++i)
+        EXPECT_GT(tops[i], tops[i - 1]) << "frame " << i << " moved the bar down";
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_GT(view.dockBarGeometry().top(), 200);
+}
+
+// Moved to another display, the bar slides on that display's frames and leaves the old clock alone.
+TEST_F(DockContainerViewTest, AMoveToAnotherDisplayTakesTheSlidesToItsFrameClock) {
+    DockContainerView& view = make();
+    ASSERT_TRUE(idleAfter(1s));
+    platform::DisplayInfo external;
+    external.name = QStringLiteral("External");
+    external.frame = external.visibleFrame = QRectF(1440, 0, 1920, 1080);
+    m_desktop.addDisplay(external);
+    view.setScreen(external);
+    SettingsStore::write(SettingsKeys::enableAutoHide(), true);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(view.isSlideTicking());
+    EXPECT_EQ(m_desktop.platform().frameClock(QStringLiteral("Built-in")).clientCount(), 0);
+    EXPECT_GT(m_desktop.platform().frameClock(QStringLiteral("External")).clientCount(), 0);
+    ASSERT_TRUE(idleAfter(1s));
+    EXPECT_EQ(m_desktop.platform().frameClock(QStringLiteral("External")).clientCount(), 0);
+}
+
+// The background stretches past the bar's ends with the magnified row, composed from the layer it drew once.
+TEST_F(DockContainerViewTest, TheBackgroundStretchesWithTheMagnifiedRowFromOneCachedLayer) {
+    DockProfileManager profiles(m_desktop.platform());
+    profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::folder(QDir::homePath(), QStringLiteral("A")),
+                                                             DockItem::folder(QDir::homePath(), QStringLiteral("B")),
+                                                             DockItem::folder(QDir::homePath(), QStringLiteral("C"))});
+    DockProfileManager::setShared(&profiles);
+    DockContainerView& view = make();
+    ASSERT_TRUE(idleAfter(1s));
+    MagnificationCoordinator* magnification = view.dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->slots().empty());
+    ElasticStretchLayerHost& host = view.elasticBackground().host();
+    EXPECT_TRUE(host.isRegistered());
+    const QRectF bar = view.restingBarRect();
+    const auto alpha = [&](double x) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // the background alone
+        return qAlpha(image.pixel(int(std::floor(x)), int(bar.center().y())));
+    };
+    ASSERT_GT(alpha(bar.right() - 3), 0);
+    ASSERT_EQ(alpha(bar.right() + 3), 0);
+    const quint64 renders = host.layerRenderCount();
+
+    magnification->updatePointerPosition(magnification->slots().back().centerAxis);
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(m_desktop.advance(magnification->frameClock().period()));
+        alpha(bar.center().x());
+    }
+    const double leading = magnification->smoothedLeadingExpansion();
+    const double trailing = magnification->smoothedTrailingExpansion();
+    ASSERT_GT(trailing, 6);
+    EXPECT_GT(alpha(bar.right() + trailing - 3), 0);
+    EXPECT_EQ(alpha(bar.right() + trailing + 3), 0);
+    EXPECT_NEAR(view.elasticBackground().displayedRect().left(), -leading, 1e-6);
+    EXPECT_EQ(host.layerRenderCount(), renders) << "the stretch is the cached layer's transform";
+
+    magnification->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_FALSE(view.elasticBackground().isStretched());
+    EXPECT_EQ(alpha(bar.right() + 3), 0);
+    EXPECT_EQ(host.layerRenderCount(), renders);
+    m_view.reset();
+    DockProfileManager::setShared(nullptr);
 }
 
 // A drag out of the file tray holds an auto-hiding dock open; once it ends, the idle dock hides again.
@@ -347,7 +433,8 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     DockContainerView& view = *m_container;
     const QRect bar = view.restingBarRect().toRect();
     ASSERT_GT(view.dockSettings().dockBackgroundRadius, 2);
-    ASSERT_TRUE(test::waitUntil([&] { return !view.isSlideTicking(); }, 2000ms));
+    ASSERT_TRUE(m_desktop.advance(1s));
+    ASSERT_FALSE(view.isSlideTicking());
     EXPECT_EQ(bounding().boundingRect(), bar) << "not the band along the screen";
     EXPECT_TRUE(bounding().contains(bar.center()));
     // At rest the hit rectangle starts at the icons; it takes in more only while they are magnified.
@@ -364,16 +451,11 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     ASSERT_TRUE(m_desktop.settle());
     ASSERT_TRUE(m_desktop.advance(100ms));
     // Part way: the shape has moved down with the bar and is cut at the window's edge.
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            const QRect now = bounding().boundingRect();
-            return now.top() > bar.top() && now.top() < 200;
-        },
-        2000ms))
-        << bounding().boundingRect().y();
+    EXPECT_GT(bounding().boundingRect().top(), bar.top());
+    EXPECT_LT(bounding().boundingRect().top(), 200);
     EXPECT_LE(bounding().boundingRect().bottom(), 199);
     ASSERT_TRUE(m_desktop.advance(1s));
-    ASSERT_TRUE(test::waitUntil([&] { return !view.isSlideTicking(); }, 2000ms));
+    ASSERT_FALSE(view.isSlideTicking());
     const auto strip = view.hoverStripRect();
     ASSERT_TRUE(strip);
     EXPECT_EQ(bounding(), QRegion(strip->toAlignedRect())) << "only the reveal strip is left";
@@ -529,7 +611,8 @@ TEST_P(DockContainerMagnifiedShapeTest, follows_the_icons_on_every_frame_while_t
 // A launch bounce is added on top of the magnification, with no spring of its own: once the magnified icon has
 // settled, the shape follows the bounce alone.
 TEST_F(DockContainerNamePillTest, TheBoundingShapeFollowsALaunchBounceToTheTopOfItsHop) {
-    ASSERT_TRUE(test::waitUntil([&] { return !m_container->isSlideTicking(); }, 2000ms));
+    ASSERT_TRUE(m_desktop.advance(1s));
+    ASSERT_FALSE(m_container->isSlideTicking());
     MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
     ASSERT_TRUE(magnification);
     const IconSlot* slot = nullptr;

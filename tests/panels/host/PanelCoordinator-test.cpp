@@ -32,7 +32,12 @@ public:
         return id;
     }
     void unregisterPopover(const QUuid& id) override { EXPECT_EQ(held.erase(id), 1u) << "released twice"; }
+    void setOnTransformsAdvanced(std::function<void()> callback) override {
+        onTransformsAdvanced = std::move(callback);
+    }
+    QRectF magnifiedAnchorFrame(const QString&, const QRectF& rect) const override { return rect; }
     std::map<QUuid, bool> held; // by registration: whether it keeps magnification live
+    std::function<void()> onTransformsAdvanced;
 };
 
 // The open panels of a dock as the host sees them.
