@@ -198,6 +198,14 @@ TEST_F(DockContainerViewTest, TheBackgroundStretchesWithTheMagnifiedRowFromOneCa
     EXPECT_EQ(alpha(bar.right() + trailing + 3), 0);
     EXPECT_NEAR(view.elasticBackground().displayedRect().left(), -leading, 1e-6);
     EXPECT_EQ(host.layerRenderCount(), renders) << "the stretch is the cached layer's transform";
+    {
+        // Kept as stretched-background.png: the bar with its magnified end icon over the stretched background.
+        QImage shot(view.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor(90, 110, 140));
+        view.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(shot.copy(bar.adjusted(-80, -90, 80, 10).toAlignedRect())
+                        .save(QDir::current().absoluteFilePath(QStringLiteral("stretched-background.png"))));
+    }
 
     magnification->easeToRest();
     ASSERT_TRUE(m_desktop.advance(1s));
