@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace quayline {
@@ -40,13 +41,27 @@ void boxPass(std::vector<float>& plane, int width, int height, int radius, bool 
 }
 
 void paintChildrenOnto(const DockNode& node, QPainter& painter) {
+    // A child's tree restores what else it changes: only the placement is undone here.
+    const QTransform parent = painter.worldTransform();
     for (const DockNode* child : node.paintOrder()) {
         if (child->isHidden()) continue;
-        painter.save();
-        painter.setTransform(DockNodeLayer::placement(*child), true);
+        painter.setWorldTransform(DockNodeLayer::placement(*child) * parent);
         child->paintTree(painter);
-        painter.restore();
     }
+    painter.setWorldTransform(parent);
+}
+
+// Whether what the visible children of `node` draw lies inside `rect` (coordinates of `toRect`'s target). A layer
+// draws nothing outside its painted bounds; a node that draws something of its own may draw anywhere.
+bool drawsInside(const DockNode& node, const QTransform& toRect, const QRectF& rect) {
+    for (const std::unique_ptr<DockNode>& child : node.children()) {
+        if (child->isHidden()) continue;
+        const QTransform placed = DockNodeLayer::placement(*child) * toRect;
+        if (!rect.contains(placed.mapRect(child->paintedBounds()))) return false;
+        if (child->cachesLayer()) continue;
+        if (child->paintChangesPainter() || !drawsInside(*child, placed, rect)) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,9 +96,25 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
                                         const std::vector<QRectF>& fadedBands,
                                         const std::function<void(QPainter&)>& paintMask) {
     // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
-    QRect whole = area.toAlignedRect();
+    const QRect cut = area.toAlignedRect();
+    QRect whole = cut;
     // A repaint of one cell renders only that part of the faded ends.
     if (painter.hasClipping()) whole &= painter.clipBoundingRect().toAlignedRect();
+    const bool faded = std::any_of(fadedBands.begin(), fadedBands.end(),
+                                   [&whole](const QRectF& band) { return !(band.toAlignedRect() & whole).isEmpty(); });
+    if (!faded) {
+        // Nothing fades: the children are drawn directly, cut only where they reach past the rectangle.
+        if (drawsInside(node, QTransform(), cut)) {
+            paintChildrenOnto(node, painter);
+        } else {
+            painter.save();
+            painter.setClipRect(cut, Qt::IntersectClip);
+            paintChildrenOnto(node, painter);
+            painter.restore();
+        }
+        skipChildren(painter);
+        return;
+    }
     QRegion direct(whole);
     std::vector<QRect> bands;
     for (const QRectF& band : fadedBands) {
@@ -114,8 +145,8 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
     skipChildren(painter);
 }
 
-void DockNodeLayer::skipChildren(QPainter& painter) {
-    painter.setClipRect(QRectF(), Qt::ReplaceClip);
+void DockNodeLayer::skipChildren(QPainter&) {
+    DockNode::skipChildPass();
 }
 
 QImage DockNodeLayer::desaturated(QImage image) {

@@ -307,7 +307,7 @@ void MagnificationLayerHostView::paintLayerCopies(QPainter& painter, const QImag
         fade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0));
         copy.fillRect(area, fade);
     }
-    painter.drawImage(area, cached.image);
+    drawRaster(painter, area.topLeft(), cached.image);
 }
 
 void MagnificationLayerHostView::reapply() {
