@@ -219,6 +219,16 @@ QRectF DockNode::rootPaintedFrame() const {
     return toRootTransform().mapRect(paintedBounds());
 }
 
+QRectF DockNode::coveredBounds() const {
+    const Raster& raster = m_drawnDense ? m_denseRaster : m_restRaster;
+    if (!m_cachesLayer || raster.image.isNull() || raster.generation != m_layerGeneration || m_fadingRaster ||
+        !m_copyMargins.isNull())
+        return paintedBounds();
+    if (raster.covered.isEmpty()) return {};
+    const QRectF covered(raster.covered);
+    return QRectF(raster.extent.topLeft() + covered.topLeft() / raster.density, covered.size() / raster.density);
+}
+
 void DockNode::paint(QPainter&) const {}
 
 void DockNode::skipChildPass() {
@@ -241,8 +251,15 @@ const std::vector<const DockNode*>& DockNode::paintOrder() const {
     m_paintOrder.reserve(m_children.size());
     for (const std::unique_ptr<DockNode>& child : m_children)
         m_paintOrder.push_back(child.get());
-    std::stable_sort(m_paintOrder.begin(), m_paintOrder.end(),
-                     [](const DockNode* a, const DockNode* b) { return a->m_zValue < b->m_zValue; });
+    // Stable and in place: the order is nearly sorted (one lifted icon), and std::stable_sort would take a
+    // buffer from the heap each time the nearest icon changes.
+    for (std::size_t i = 1; i < m_paintOrder.size(); ++i) {
+        const DockNode* node = m_paintOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && node->m_zValue < m_paintOrder[j - 1]->m_zValue; --j)
+            m_paintOrder[j] = m_paintOrder[j - 1];
+        m_paintOrder[j] = node;
+    }
     m_paintOrderValid = true;
     return m_paintOrder;
 }
@@ -345,11 +362,13 @@ void DockNode::paintLayer(QPainter& painter) const {
 }
 
 void DockNode::drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part) {
-    const QRect pixels = part.isNull() ? image.rect() : part & image.rect();
+    const QTransform world = painter.worldTransform();
+    // Turned or in perspective, a part is sampled a hair differently from the whole: then the whole is drawn.
+    const bool axisAligned = world.type() <= QTransform::TxScale;
+    const QRect pixels = part.isNull() || !axisAligned ? image.rect() : part & image.rect();
     if (pixels.isEmpty()) return;
     const double density = image.devicePixelRatio();
     const QRectF target(topLeft + QPointF(pixels.topLeft()) / density, QSizeF(pixels.size()) / density);
-    const QTransform world = painter.worldTransform();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // A scale or turn that moves no pixel of the raster by more than a quarter of one (the tail of a
     // magnification's fall-off) counts as none.

@@ -111,6 +111,8 @@ public:
     QRectF paintedBounds() const {
         return m_cachesLayer ? bounds().marginsAdded(m_layerMargins + m_copyMargins) : bounds();
     }
+    // Of those, what a layer's raster covers as last drawn (the painted bounds until it is drawn for its content).
+    QRectF coveredBounds() const;
 
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
@@ -135,8 +137,8 @@ protected:
     // layer's margins and these.
     virtual void paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const;
     // Draws a raster of `image.devicePixelRatio()` pixels per point with its top left at `topLeft`, only its
-    // `part` (pixels; null: all). Where its pixels fall one for one on the device's (no scale or turn on the way)
-    // it is copied onto the nearest device pixel without resampling; otherwise it is drawn smoothly.
+    // `part` (pixels; null: all) unless it is turned. Where its pixels fall one for one on the device's (no scale or
+    // turn on the way) it is copied onto the nearest device pixel without resampling; otherwise it is drawn smoothly.
     static void drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part = {});
     // The pixels of a premultiplied image that are not clear, with one clear pixel around (empty: all clear);
     // drawing that part alone shows what drawing the whole does.

@@ -57,7 +57,8 @@ bool drawsInside(const DockNode& node, const QTransform& toRect, const QRectF& r
     for (const std::unique_ptr<DockNode>& child : node.children()) {
         if (child->isHidden()) continue;
         const QTransform placed = DockNodeLayer::placement(*child) * toRect;
-        if (!rect.contains(placed.mapRect(child->paintedBounds()))) return false;
+        const QRectF drawn = child->cachesLayer() ? child->coveredBounds() : child->paintedBounds();
+        if (!drawn.isEmpty() && !rect.contains(placed.mapRect(drawn))) return false;
         if (child->cachesLayer()) continue;
         if (child->paintChangesPainter() || !drawsInside(*child, placed, rect)) return false;
     }
