@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quayline {
@@ -79,9 +80,19 @@ double DockNodeLayer::pixelScale(const QPainter& painter) {
 }
 
 QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, double scale) {
+    QImage layer;
+    renderChildrenInto(layer, node, area, scale);
+    return layer;
+}
+
+void DockNodeLayer::renderChildrenInto(QImage& layer, const DockNode& node, const QRectF& area, double scale) {
     const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
-    if (pixels.isEmpty()) return {};
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isEmpty()) {
+        layer = QImage();
+        return;
+    }
+    if (layer.size() != pixels || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -90,7 +101,6 @@ QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, d
     // Children outside the layer can tell from the clip that they need not draw.
     painter.setClipRect(area);
     paintChildrenOnto(node, painter);
-    return layer;
 }
 
 void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
@@ -131,8 +141,14 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         painter.restore();
     }
     const double scale = pixelScale(painter);
-    for (const QRect& band : bands) {
-        QImage layer = renderChildren(node, band, scale);
+    // One image per faded end, kept from paint to paint (main thread only, like all painting); taken out while in
+    // use, so that a masked row within the children draws into images of its own.
+    static std::vector<QImage> scratch;
+    if (scratch.size() < bands.size()) scratch.resize(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const QRect& band = bands[i];
+        QImage layer = std::move(scratch[i]);
+        renderChildrenInto(layer, node, band, scale);
         if (layer.isNull()) continue;
         {
             QPainter masking(&layer);
@@ -142,6 +158,7 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
             paintMask(masking);
         }
         painter.drawImage(QRectF(band.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
+        scratch[i] = std::move(layer);
     }
     skipChildren(painter);
 }
