@@ -178,7 +178,9 @@ TEST_P(LayerComposition, a_layer_is_copied_onto_whole_pixels_unless_it_is_scaled
             opaque += alpha == 255;
         }
     EXPECT_EQ(partial == 0, c.copied) << partial << " partly covered pixels";
-    if (c.copied) EXPECT_EQ(opaque, int(std::lround(c.ratio * c.ratio * 12))) << "the column, whole";
+    if (c.copied) {
+        EXPECT_EQ(opaque, int(std::lround(c.ratio * c.ratio * 12))) << "the column, whole";
+    }
 
     // Drawing the covered part alone shows exactly what drawing the whole raster does, scaled or not.
     QImage raster(int(28 * c.ratio), int(28 * c.ratio), QImage::Format_ARGB32_Premultiplied);
