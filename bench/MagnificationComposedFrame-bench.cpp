@@ -1,7 +1,8 @@
 // Cost of one magnified frame of a dock bar composed in full, for 20, 60 and 120 pinned icons at device pixel
 // ratios 1 and 2 on the offscreen platform: the pointer moves 7 points along the settled, magnified bar, one
 // frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted. Reports the
-// time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new.
+// time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new: all of them,
+// and those of the bar alone (without opening the painter on the image, which a widget's paint event does too).
 
 #include "CountedAllocations.h"
 #include "OffscreenBenchmarks.h"
@@ -46,7 +47,9 @@ struct Bar {
     }
     void compose() {
         image.fill(Qt::transparent);
+        const long long opening = countedAllocations();
         QPainter painter(&image);
+        painterAllocations += countedAllocations() - opening;
         view->paintBar(painter);
     }
     // One frame of the bar's clock on virtual time.
@@ -62,6 +65,7 @@ struct Bar {
     quayline::MagnificationCoordinator* coordinator = nullptr;
     QImage image;
     int count = 0;
+    long long painterAllocations = 0;
 };
 
 void magnifiedFrame(benchmark::State& state) {
@@ -89,10 +93,13 @@ void magnifiedFrame(benchmark::State& state) {
     for (int i = 0; i < 2 * int((last - first) / 7) + 60; ++i)
         move(); // warm-up: every raster and buffer at its size
     const long long before = countedAllocations();
+    const long long painterBefore = bar.painterAllocations;
     for (auto _ : state)
         move();
     const long long allocated = countedAllocations() - before;
-    state.counters["allocsPerFrame"] = double(allocated) / double(state.iterations());
+    const double frames = double(state.iterations());
+    state.counters["allocsPerFrame"] = double(allocated) / frames;
+    state.counters["barAllocsPerFrame"] = double(allocated - (bar.painterAllocations - painterBefore)) / frames;
     state.counters["perIcon"] = benchmark::Counter(double(state.iterations() * bar.count),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

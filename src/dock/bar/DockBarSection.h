@@ -24,6 +24,7 @@ public:
     // The cells' union in the section's coordinates.
     QRectF contentFrame() const;
     bool isEmpty() const { return children().empty(); }
+    bool paintChangesPainter() const override { return false; } // draws nothing of its own
 
 private:
     Role m_role;

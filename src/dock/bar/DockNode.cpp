@@ -5,8 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 namespace quayline {
+
+namespace {
+// Set by skipChildPass within the paint() that runs now; main thread only, like all painting.
+bool childPassSkipped = false;
+} // namespace
 
 DockNode::DockNode(QString identifier)
     : m_identifier(std::move(identifier)) {}
@@ -212,7 +219,31 @@ QRectF DockNode::rootPaintedFrame() const {
     return toRootTransform().mapRect(paintedBounds());
 }
 
+QRectF DockNode::coveredBounds() const {
+    const Raster& raster = m_drawnDense ? m_denseRaster : m_restRaster;
+    if (!m_cachesLayer || raster.image.isNull() || raster.generation != m_layerGeneration || m_fadingRaster ||
+        !m_copyMargins.isNull())
+        return paintedBounds();
+    if (raster.covered.isEmpty()) return {};
+    const QRectF covered(raster.covered);
+    return QRectF(raster.extent.topLeft() + covered.topLeft() / raster.density, covered.size() / raster.density);
+}
+
 void DockNode::paint(QPainter&) const {}
+
+void DockNode::skipChildPass() {
+    childPassSkipped = true;
+}
+
+bool DockNode::paintOwn(QPainter& painter) const {
+    const bool outer = std::exchange(childPassSkipped, false);
+    paint(painter);
+    return !std::exchange(childPassSkipped, outer);
+}
+
+bool DockNode::paintChangesPainter() const {
+    return typeid(*this) != typeid(DockNode);
+}
 
 const std::vector<const DockNode*>& DockNode::paintOrder() const {
     if (m_paintOrderValid && m_paintOrder.size() == m_children.size()) return m_paintOrder;
@@ -220,8 +251,15 @@ const std::vector<const DockNode*>& DockNode::paintOrder() const {
     m_paintOrder.reserve(m_children.size());
     for (const std::unique_ptr<DockNode>& child : m_children)
         m_paintOrder.push_back(child.get());
-    std::stable_sort(m_paintOrder.begin(), m_paintOrder.end(),
-                     [](const DockNode* a, const DockNode* b) { return a->m_zValue < b->m_zValue; });
+    // Stable and in place: the order is nearly sorted (one lifted icon), and std::stable_sort would take a
+    // buffer from the heap each time the nearest icon changes.
+    for (std::size_t i = 1; i < m_paintOrder.size(); ++i) {
+        const DockNode* node = m_paintOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && node->m_zValue < m_paintOrder[j - 1]->m_zValue; --j)
+            m_paintOrder[j] = m_paintOrder[j - 1];
+        m_paintOrder[j] = node;
+    }
     m_paintOrderValid = true;
     return m_paintOrder;
 }
@@ -248,11 +286,18 @@ void DockNode::paintTree(QPainter& painter) const {
         paintLayer(painter);
         return;
     }
-    painter.save();
-    painter.setOpacity(painter.opacity() * m_opacity);
-    paint(painter);
-    paintChildren(painter);
-    painter.restore();
+    // A save allocates a painter state: only a paint that may leave the painter changed gets one.
+    if (paintChangesPainter()) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * m_opacity);
+        if (paintOwn(painter)) paintChildren(painter);
+        painter.restore();
+        return;
+    }
+    const double opacity = painter.opacity();
+    if (m_opacity != 1) painter.setOpacity(opacity * m_opacity);
+    if (paintOwn(painter)) paintChildren(painter);
+    if (m_opacity != 1) painter.setOpacity(opacity);
 }
 
 void DockNode::paintLayer(QPainter& painter) const {
@@ -286,12 +331,15 @@ void DockNode::paintLayer(QPainter& painter) const {
             QPainter layer(&raster.image);
             layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             layer.translate(-extent.topLeft());
-            paint(layer);
-            paintChildren(layer);
+            if (paintOwn(layer)) paintChildren(layer);
+            layer.end();
             ++m_layerRenders;
         }
+        // Most of a raster is clear room for what may reach past the bounds: only the rest is drawn per frame.
+        raster.covered = coveredPixels(raster.image);
     }
     const QImage* shown = &raster.image;
+    QRect part = raster.covered;
     QRectF shownExtent = extent;
     if (m_fadingRaster) {
         const double progress = layerFadeProgress();
@@ -302,17 +350,74 @@ void DockNode::paintLayer(QPainter& painter) const {
             shownExtent = extent.united(m_fadingRaster->extent);
             dissolve(*m_fadingRaster, raster, shownExtent, std::max(0.0, progress));
             shown = &m_fadeScratch;
+            part = m_fadeScratch.rect();
         }
     }
-    if (shown->isNull()) return;
+    if (shown->isNull() || part.isEmpty()) return;
     const double opacity = painter.opacity();
-    painter.setOpacity(opacity * m_opacity);
-    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_opacity != 1) painter.setOpacity(opacity * m_opacity);
     paintLayerCopies(painter, *shown, shownExtent);
-    painter.drawImage(shownExtent, *shown);
-    if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setOpacity(opacity);
+    drawRaster(painter, shownExtent.topLeft(), *shown, part);
+    if (m_opacity != 1) painter.setOpacity(opacity);
+}
+
+void DockNode::drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part) {
+    const QTransform world = painter.worldTransform();
+    // Turned or in perspective, a part is sampled a hair differently from the whole: then the whole is drawn.
+    const bool axisAligned = world.type() <= QTransform::TxScale;
+    const QRect pixels = part.isNull() || !axisAligned ? image.rect() : part & image.rect();
+    if (pixels.isEmpty()) return;
+    const double density = image.devicePixelRatio();
+    const QRectF target(topLeft + QPointF(pixels.topLeft()) / density, QSizeF(pixels.size()) / density);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A scale or turn that moves no pixel of the raster by more than a quarter of one (the tail of a
+    // magnification's fall-off) counts as none.
+    const double slack = 0.25 / std::max({1, pixels.width(), pixels.height()});
+    const bool oneForOne = density == ratio && world.isAffine() && std::abs(world.m11() - 1) < slack &&
+                           std::abs(world.m22() - 1) < slack && std::abs(world.m12()) < slack &&
+                           std::abs(world.m21()) < slack;
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (!oneForOne) {
+        // Scaled or turned: resampled, which costs a filtered fill of every pixel drawn.
+        if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image, QRectF(pixels));
+        if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        return;
+    }
+    // A plain copy: Qt blends such a raster row by row without the filter (and without handing large ones to
+    // its thread pool, which costs more than the copy at these sizes).
+    const QPointF device = world.map(target.topLeft()) * ratio;
+    painter.setWorldTransform(
+        QTransform::fromTranslate(std::round(device.x()) / ratio, std::round(device.y()) / ratio));
+    if (smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(QPointF(0, 0), target.size()), image, QRectF(pixels));
+    if (smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setWorldTransform(world);
+}
+
+QRect DockNode::coveredPixels(const QImage& image) {
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) return image.rect();
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return {};
+    // One clear pixel around, so that a filtered draw of the part samples what a draw of the whole does.
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1) & image.rect();
 }
 
 void DockNode::dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const {

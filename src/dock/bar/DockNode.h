@@ -72,6 +72,13 @@ public:
 
     // The painter stands at the node's origin with its transform applied.
     virtual void paint(QPainter& painter) const;
+    // Called by a paint() that has drawn the children itself (into an effect): the pass over them after it is
+    // left out.
+    static void skipChildPass();
+    // Whether paint() may leave the painter changed (a clip, a pen, a composition mode): the tree then paints the
+    // node inside a saved painter state, which allocates. A node that draws nothing of its own, or restores what
+    // it changes, answers no and is painted without one. A plain node draws nothing.
+    virtual bool paintChangesPainter() const;
     // Paints this node and its visible children; the node must be placed by the caller (the root paints
     // at the painter's current origin).
     void paintTree(QPainter& painter) const;
@@ -104,6 +111,8 @@ public:
     QRectF paintedBounds() const {
         return m_cachesLayer ? bounds().marginsAdded(m_layerMargins + m_copyMargins) : bounds();
     }
+    // Of those, what a layer's raster covers as last drawn (the painted bounds until it is drawn for its content).
+    QRectF coveredBounds() const;
 
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
@@ -127,6 +136,13 @@ protected:
     // its transform applied; `extent` is where the raster lies. They draw nothing outside the bounds grown by the
     // layer's margins and these.
     virtual void paintLayerCopies(QPainter& painter, const QImage& raster, const QRectF& extent) const;
+    // Draws a raster of `image.devicePixelRatio()` pixels per point with its top left at `topLeft`, only its
+    // `part` (pixels; null: all) unless it is turned. Where its pixels fall one for one on the device's (no scale or
+    // turn on the way) it is copied onto the nearest device pixel without resampling; otherwise it is drawn smoothly.
+    static void drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part = {});
+    // The pixels of a premultiplied image that are not clear, with one clear pixel around (empty: all clear);
+    // drawing that part alone shows what drawing the whole does.
+    static QRect coveredPixels(const QImage& image);
     void setLayerCopyMargins(const QMarginsF& margins);
     // How far a held fade has come: the new content's share, 1 when it is over (the held picture then goes).
     virtual double layerFadeProgress() const { return 1; }
@@ -137,6 +153,7 @@ private:
         double density = 0;
         quint64 generation = 0;
         QRectF extent;
+        QRect covered; // coveredPixels of the image
     };
 
     QTransform placement() const; // own coordinates to the parent's
@@ -145,6 +162,8 @@ private:
     // A change of what this node (with `self`) or the layers above it draw.
     void invalidateLayers(bool self);
     void paintChildren(QPainter& painter) const;
+    // paint(), and whether the children are to be painted after it.
+    bool paintOwn(QPainter& painter) const;
     void paintLayer(QPainter& painter) const;
     // The held picture and the raster mixed `progress` of the way into the scratch image, over `area`.
     void dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const;

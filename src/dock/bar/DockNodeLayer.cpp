@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace quayline {
@@ -40,13 +42,28 @@ void boxPass(std::vector<float>& plane, int width, int height, int radius, bool 
 }
 
 void paintChildrenOnto(const DockNode& node, QPainter& painter) {
+    // A child's tree restores what else it changes: only the placement is undone here.
+    const QTransform parent = painter.worldTransform();
     for (const DockNode* child : node.paintOrder()) {
         if (child->isHidden()) continue;
-        painter.save();
-        painter.setTransform(DockNodeLayer::placement(*child), true);
+        painter.setWorldTransform(DockNodeLayer::placement(*child) * parent);
         child->paintTree(painter);
-        painter.restore();
     }
+    painter.setWorldTransform(parent);
+}
+
+// Whether what the visible children of `node` draw lies inside `rect` (coordinates of `toRect`'s target). A layer
+// draws nothing outside its painted bounds; a node that draws something of its own may draw anywhere.
+bool drawsInside(const DockNode& node, const QTransform& toRect, const QRectF& rect) {
+    for (const std::unique_ptr<DockNode>& child : node.children()) {
+        if (child->isHidden()) continue;
+        const QTransform placed = DockNodeLayer::placement(*child) * toRect;
+        const QRectF drawn = child->cachesLayer() ? child->coveredBounds() : child->paintedBounds();
+        if (!drawn.isEmpty() && !rect.contains(placed.mapRect(drawn))) return false;
+        if (child->cachesLayer()) continue;
+        if (child->paintChangesPainter() || !drawsInside(*child, placed, rect)) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -63,9 +80,19 @@ double DockNodeLayer::pixelScale(const QPainter& painter) {
 }
 
 QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, double scale) {
+    QImage layer;
+    renderChildrenInto(layer, node, area, scale);
+    return layer;
+}
+
+void DockNodeLayer::renderChildrenInto(QImage& layer, const DockNode& node, const QRectF& area, double scale) {
     const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
-    if (pixels.isEmpty()) return {};
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isEmpty()) {
+        layer = QImage();
+        return;
+    }
+    if (layer.size() != pixels || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -74,16 +101,31 @@ QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, d
     // Children outside the layer can tell from the clip that they need not draw.
     painter.setClipRect(area);
     paintChildrenOnto(node, painter);
-    return layer;
 }
 
 void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
                                         const std::vector<QRectF>& fadedBands,
                                         const std::function<void(QPainter&)>& paintMask) {
     // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
-    QRect whole = area.toAlignedRect();
+    const QRect cut = area.toAlignedRect();
+    QRect whole = cut;
     // A repaint of one cell renders only that part of the faded ends.
     if (painter.hasClipping()) whole &= painter.clipBoundingRect().toAlignedRect();
+    const bool faded = std::any_of(fadedBands.begin(), fadedBands.end(),
+                                   [&whole](const QRectF& band) { return !(band.toAlignedRect() & whole).isEmpty(); });
+    if (!faded) {
+        // Nothing fades: the children are drawn directly, cut only where they reach past the rectangle.
+        if (drawsInside(node, QTransform(), cut)) {
+            paintChildrenOnto(node, painter);
+        } else {
+            painter.save();
+            painter.setClipRect(cut, Qt::IntersectClip);
+            paintChildrenOnto(node, painter);
+            painter.restore();
+        }
+        skipChildren(painter);
+        return;
+    }
     QRegion direct(whole);
     std::vector<QRect> bands;
     for (const QRectF& band : fadedBands) {
@@ -99,8 +141,14 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         painter.restore();
     }
     const double scale = pixelScale(painter);
-    for (const QRect& band : bands) {
-        QImage layer = renderChildren(node, band, scale);
+    // One image per faded end, kept from paint to paint (main thread only, like all painting); taken out while in
+    // use, so that a masked row within the children draws into images of its own.
+    static std::vector<QImage> scratch;
+    if (scratch.size() < bands.size()) scratch.resize(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const QRect& band = bands[i];
+        QImage layer = std::move(scratch[i]);
+        renderChildrenInto(layer, node, band, scale);
         if (layer.isNull()) continue;
         {
             QPainter masking(&layer);
@@ -110,12 +158,13 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
             paintMask(masking);
         }
         painter.drawImage(QRectF(band.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
+        scratch[i] = std::move(layer);
     }
     skipChildren(painter);
 }
 
-void DockNodeLayer::skipChildren(QPainter& painter) {
-    painter.setClipRect(QRectF(), Qt::ReplaceClip);
+void DockNodeLayer::skipChildren(QPainter&) {
+    DockNode::skipChildPass();
 }
 
 QImage DockNodeLayer::desaturated(QImage image) {

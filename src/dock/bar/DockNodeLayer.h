@@ -24,6 +24,8 @@ struct DockNodeLayer {
     // The node's visible children drawn into a transparent image of `area` (node coordinates) at `scale`
     // pixels per point.
     static QImage renderChildren(const DockNode& node, const QRectF& area, double scale);
+    // The same into `layer`, whose pixels are reused when it has the size already.
+    static void renderChildrenInto(QImage& layer, const DockNode& node, const QRectF& area, double scale);
     static void skipChildren(QPainter& painter);
     // The node's visible children, cut to `area` and faded where `fadedBands` lie (node coordinates) by
     // `paintMask` (white, its alpha the children's visibility, opaque outside the bands): only the bands go

@@ -90,6 +90,7 @@ public:
     void scrollToCenter(const QString& identity, double response, double dampingFraction) override;
 
     void paint(QPainter& painter) const override;
+    bool paintChangesPainter() const override { return false; } // the masked pass restores what it changes
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
 

@@ -26,6 +26,8 @@ DockProfileButton::DockProfileButton(platform::Platform& platform, Inputs inputs
     : DockNode(inputs.iconId)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
+    // Kept as a raster: a magnified frame copies it instead of filling its card and shaping its letter again.
+    setCachesLayer(true);
     setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
     followCycling();
 }

@@ -9,6 +9,8 @@ namespace quayline {
 
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id) {
+    // Kept as a raster: a magnified frame copies it instead of filling its rounded card again.
+    setCachesLayer(true);
     setInputs(std::move(inputs));
 }
 

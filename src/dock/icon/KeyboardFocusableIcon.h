@@ -62,6 +62,8 @@ public:
     void navigationChanged(const NavigationState& state, bool focusIndexChanged);
 
     void paint(QPainter& painter) const override;
+    // Only the grey look draws (and then skips the normal pass over the content).
+    bool paintChangesPainter() const override { return m_look.saturation < 1 && !children().empty(); }
 
 private:
     void connectController();

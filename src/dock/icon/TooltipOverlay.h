@@ -108,6 +108,7 @@ public:
     }
 
     void paint(QPainter& painter) const override;
+    bool paintChangesPainter() const override { return false; } // each pill restores what it changes
     bool acceptsPointer() const override { return false; }
 
 private:

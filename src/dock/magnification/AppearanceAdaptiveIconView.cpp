@@ -70,7 +70,7 @@ private:
 
 AppearanceAdaptiveIconView::AppearanceAdaptiveIconView(platform::Platform& platform)
     : m_platform(platform)
-    , m_density(platform.scheduler(), [this] { setNeedsLayout(); }) {
+    , m_density(platform.scheduler(), platform.clock(), [this] { setNeedsLayout(); }) {
     // A view that follows the application's scheme is drawn again when that scheme changes.
     m_appearanceConnection = QObject::connect(&platform.appearance(), &platform::Appearance::colorSchemeChanged,
                                               &platform.appearance(), [this, alive = std::weak_ptr<int>(m_alive)] {

@@ -57,7 +57,8 @@ MagnificationLayerHostView::MagnificationLayerHostView(platform::Platform& platf
     : DockNode(std::move(identifier))
     , m_platform(platform)
     , m_ticker(platform, [this] { return stepTrack(); })
-    , m_boostHold(platform.scheduler(), [this] { setLayerBoost(std::max(1.0, m_boostHold.target())); }) {
+    , m_boostHold(platform.scheduler(), platform.clock(),
+                  [this] { setLayerBoost(std::max(1.0, m_boostHold.target())); }) {
     setCachesLayer(true);
 }
 
@@ -307,7 +308,7 @@ void MagnificationLayerHostView::paintLayerCopies(QPainter& painter, const QImag
         fade.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0));
         copy.fillRect(area, fade);
     }
-    painter.drawImage(area, cached.image);
+    drawRaster(painter, area.topLeft(), cached.image);
 }
 
 void MagnificationLayerHostView::reapply() {

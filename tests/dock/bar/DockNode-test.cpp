@@ -1,4 +1,5 @@
 #include "dock/bar/DockNode.h"
+#include "dock/bar/DockNodeLayer.h"
 #include "dock/bar/DockNodePointerRouter.h"
 
 #include <QImage>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quayline {
@@ -131,6 +133,111 @@ TEST_F(DockNodeTest, removing_a_held_node_lets_the_router_go_of_it) {
     add("next", {0, 0, 50, 50});
     router.refreshHover();
     EXPECT_EQ(router.hoveredNode()->identifier(), "next");
+}
+
+// A layer that draws a one-point-wide opaque column at x 4 in wide margins, like an icon in the room it keeps for
+// what may reach past it.
+class ColumnLayer final : public DockNode {
+public:
+    ColumnLayer() {
+        setCachesLayer(true);
+        setLayerMargins(QMarginsF(6, 6, 6, 6));
+    }
+    void paint(QPainter& painter) const override { painter.fillRect(QRectF(4, 2, 1, 12), Qt::blue); }
+};
+
+struct RasterCase {
+    const char* name;
+    double ratio;      // device pixels per point
+    QTransform placed; // the layer's own transform
+    bool copied;       // drawn pixel for pixel: only clear and opaque pixels
+};
+
+class LayerComposition : public ::testing::TestWithParam<RasterCase> {};
+
+// The layer's pixels as drawn at a fractional position, and what the same raster drawn whole gives.
+TEST_P(LayerComposition, a_layer_is_copied_onto_whole_pixels_unless_it_is_scaled_and_its_clear_room_is_not_drawn) {
+    const RasterCase& c = GetParam();
+    DockNode root;
+    auto& layer = root.emplaceChild<ColumnLayer>();
+    layer.setFrame(QRectF(10.3, 5.2, 16, 16));
+    layer.setTransform(c.placed);
+    QImage device(int(60 * c.ratio), int(40 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(c.ratio);
+    device.fill(Qt::transparent);
+    {
+        QPainter painter(&device);
+        root.paintTree(painter);
+    }
+    int partial = 0;
+    int opaque = 0;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            const int alpha = qAlpha(device.pixel(x, y));
+            partial += alpha > 0 && alpha < 255;
+            opaque += alpha == 255;
+        }
+    EXPECT_EQ(partial == 0, c.copied) << partial << " partly covered pixels";
+    if (c.copied) {
+        EXPECT_EQ(opaque, int(std::lround(c.ratio * c.ratio * 12))) << "the column, whole";
+    }
+
+    // Drawing the covered part alone shows exactly what drawing the whole raster does, scaled or not.
+    QImage raster(int(28 * c.ratio), int(28 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+    raster.setDevicePixelRatio(c.ratio);
+    raster.fill(Qt::transparent);
+    {
+        QPainter painter(&raster);
+        painter.fillRect(QRectF(10, 8, 3, 5), QColor(200, 30, 30, 180));
+    }
+    struct Exposed : DockNode {
+        using DockNode::coveredPixels;
+        using DockNode::drawRaster;
+    };
+    const QRect covered = Exposed::coveredPixels(raster);
+    EXPECT_LT(covered.width() * covered.height(), raster.width() * raster.height() / 4);
+    const auto draw = [&](const QRect& part) {
+        device.fill(Qt::transparent);
+        QPainter painter(&device);
+        painter.setTransform(c.placed * QTransform::fromTranslate(10.3, 5.2));
+        Exposed::drawRaster(painter, QPointF(-6, -6), raster, part);
+        painter.end();
+        return device.copy();
+    };
+    EXPECT_EQ(draw(covered), draw(QRect()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasters, LayerComposition,
+                         ::testing::Values(RasterCase{"AtRestOnePerPoint", 1, QTransform(), true},
+                                           RasterCase{"AtRestTwoPerPoint", 2, QTransform(), true},
+                                           RasterCase{"NudgedBySubpixels", 2, QTransform::fromTranslate(3.37, 0), true},
+                                           RasterCase{"TailOfTheFallOff", 2, QTransform::fromScale(1.00005, 1.00005),
+                                                      true},
+                                           RasterCase{"Magnified", 2, QTransform::fromScale(1.37, 1.37), false},
+                                           RasterCase{"Tilted", 1, QTransform().rotate(7), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Draws its children itself, tinted, and leaves the normal pass out.
+class TintingNode final : public DockNode {
+public:
+    void paint(QPainter& painter) const override {
+        const QImage children = DockNodeLayer::renderChildren(*this, bounds(), 1);
+        painter.drawImage(QPointF(0, 0), children);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(bounds(), Qt::green);
+        DockNodeLayer::skipChildren(painter);
+    }
+};
+
+TEST_F(DockNodeTest, a_node_that_draws_its_children_itself_skips_their_pass_and_its_siblings_still_paint) {
+    auto& tint = m_root.emplaceChild<TintingNode>();
+    tint.setFrame({0, 0, 50, 50});
+    add("tinted", {10, 10, 20, 20}, Qt::red, &tint);
+    add("sibling", {60, 10, 20, 20}, Qt::blue);
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::green)) << "not painted over by the normal pass";
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(70, 20), QColor(Qt::blue)) << "nothing of the skip is left on the painter";
 }
 
 } // namespace

@@ -189,6 +189,19 @@ TEST_F(MagnificationLayerHostTest, render_sync_draws_a_denser_raster_only_while_
     EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1);
 }
 
+TEST_F(MagnificationLayerHostTest, the_dense_raster_goes_half_a_second_after_the_last_time_magnification_ends) {
+    m_host.setContentsScaleBoost(1.6);
+    m_host.applyTransform(icon(1.2), false);
+    m_host.applyTransform(icon(1), false);
+    m_desktop.advance(300ms);
+    m_host.applyTransform(icon(1.2), false);
+    m_host.applyTransform(icon(1), false);
+    m_desktop.advance(300ms);
+    EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1.6) << "half a second after the first end is too early";
+    m_desktop.advance(250ms);
+    EXPECT_DOUBLE_EQ(m_host.layerBoost(), 1);
+}
+
 struct BoostedDensityCase {
     const char* name;
     double density; // where the layer is placed, pixels per point
