@@ -2,7 +2,6 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/bar/ProfileEditController.h"
-#include "dock/cells/AppActionsPanel.h"
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCellBuilder.h"
@@ -13,6 +12,7 @@
 
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/action/AppActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/PropertyListPreferencesDomain.h"
@@ -531,6 +531,8 @@ protected:
     bool withPanels = false;
     DockFrameRegistry registry{desktop.platform()};
     PanelCoordinator panels{desktop.platform()};
+    // The action panels register with the host from above, as the application does.
+    const bool actionPanelsRegistered = (AppActionsPanel::registerWith(panels), true);
     DockExpansionController expansion{desktop.platform().scheduler()};
     platform::DisplayInfo screen = [] {
         platform::DisplayInfo display;

@@ -357,11 +357,22 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
     const int y = origin.y() + hit.center().y();
     for (int x = hit.left() + 8; x < hit.right(); x += 24)
         xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
+    // Each click is waited for until the dock has had its release.
+    struct ReleaseCounter : QObject {
+        int releases = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease) ++releases;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
     for (int x : {hit.left() + hit.width() / 3, hit.center().x()}) {
         xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
+        const int before = counter.releases;
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        waitUntil([] { return false; }, 500ms);
+        EXPECT_TRUE(waitUntil([&] { return counter.releases > before; })) << "the click at " << x << " arrived";
     }
+    QCoreApplication::instance()->removeEventFilter(&counter);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
     // that repeats within ten seconds is still caught.
