@@ -13,6 +13,9 @@
 #include "paneforge/Paneforge.h"
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/action/DockBulkActionsPanel.h"
+#include "panels/action/PinnedItemActionsPanel.h"
 #include "panels/control/ControlPanelDrawer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
@@ -38,7 +41,8 @@ bool bareKeyShortcutLiveOnMainThread() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) return bareKeyShortcutLive();
     bool live = false;
-    QMetaObject::invokeMethod(app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&live] { live = bareKeyShortcutLive(); }, Qt::BlockingQueuedConnection);
     return live;
 }
 
@@ -141,6 +145,9 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         PanelCoordinator::setShared(m_panelCoordinator.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
         ControlPanelDrawer::registerWith(*m_panelCoordinator);
+        AppActionsPanel::registerWith(*m_panelCoordinator);
+        DockBulkActionsPanel::registerWith(*m_panelCoordinator);
+        PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
     }
     return *m_panelCoordinator;
 }

@@ -14,18 +14,16 @@ namespace quayline {
 
 namespace {
 
-struct Reading {
-    std::optional<platform::ProcessTable::TaskUsage> usage;
-    std::chrono::nanoseconds time{0};
-};
+using Usage = std::optional<platform::ProcessTable::TaskUsage>;
 
-// Reads on the shared pool and hands the reading to the main thread.
-void readOffMain(platform::Platform& platform, pid_t pid, std::function<void(Reading)> then) {
-    platform::Platform* target = &platform;
-    QThreadPool::globalInstance()->start([target, pid, then = std::move(then)]() mutable {
-        Reading reading{target->processTable().taskUsage(pid), target->clock().continuousNow()};
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [then = std::move(then), reading] { then(reading); }, Qt::QueuedConnection);
+// Reads on the shared pool and hands the reading to the main thread. The task holds the table itself, so a
+// platform that goes while it runs leaves it readable.
+void readOffMain(std::shared_ptr<const platform::ProcessTable> table, pid_t pid, std::function<void(Usage)> then) {
+    QThreadPool::globalInstance()->start([table = std::move(table), pid, then = std::move(then)]() mutable {
+        const Usage usage = table->taskUsage(pid);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [then = std::move(then), usage] { then(usage); }, Qt::QueuedConnection);
     });
 }
 
@@ -48,14 +46,20 @@ std::optional<ProcessStats> ProcessStats::between(std::uint64_t firstBusy, std::
     return stats;
 }
 
-std::shared_ptr<ProcessStats::Sampling> ProcessStats::sample(platform::Platform& platform, pid_t pid, Done done) {
-    // What the two readings share; the second reading is taken once, when the wait ends or is cut short.
+std::shared_ptr<ProcessStats::Sampling> ProcessStats::sample(const platform::Platform& platform, pid_t pid, Done done) {
+    // What the two readings share, owned by the sampling; everything that comes back later holds it weakly, so a
+    // dropped sampling hears nothing and touches nothing more. The second reading is taken once, when the wait
+    // ends or is cut short.
     struct Run {
-        platform::Platform* platform = nullptr;
+        const platform::Platform* platform = nullptr;
+        std::shared_ptr<const platform::ProcessTable> table;
         pid_t pid = 0;
-        std::shared_ptr<Sampling> sampling;
+        Sampling* sampling = nullptr; // the owner: it outlives the run
         Done done;
-        Reading first;
+        Usage first;
+        std::chrono::nanoseconds firstTime{0};
+        std::chrono::nanoseconds secondTime{0};
+        std::optional<platform::Scheduler::Token> wait;
         bool secondTaken = false;
         void finish(std::optional<ProcessStats> stats) {
             sampling->m_finished = true;
@@ -65,34 +69,43 @@ std::shared_ptr<ProcessStats::Sampling> ProcessStats::sample(platform::Platform&
         static void takeSecond(const std::shared_ptr<Run>& run) {
             if (run->secondTaken) return;
             run->secondTaken = true;
-            readOffMain(*run->platform, run->pid, [run](Reading later) {
-                if (!later.usage) return run->finish(std::nullopt);
-                run->finish(between(run->first.usage->busyNanoseconds, run->first.time, later.usage->busyNanoseconds,
-                                    later.time, later.usage->residentBytes));
+            if (const auto wait = std::exchange(run->wait, std::nullopt)) run->platform->scheduler().cancel(*wait);
+            run->secondTime = run->platform->clock().continuousNow();
+            std::weak_ptr<Run> weak = run;
+            readOffMain(run->table, run->pid, [weak](Usage later) {
+                const std::shared_ptr<Run> held = weak.lock();
+                if (!held) return;
+                if (!later) return held->finish(std::nullopt);
+                held->finish(between(held->first->busyNanoseconds, held->firstTime, later->busyNanoseconds,
+                                     held->secondTime, later->residentBytes));
             });
         }
     };
+    auto sampling = std::make_shared<Sampling>();
     auto run = std::make_shared<Run>();
     run->platform = &platform;
+    run->table = platform.sharedProcessTable();
     run->pid = pid;
-    run->sampling = std::make_shared<Sampling>();
+    run->sampling = sampling.get();
     run->done = std::move(done);
-    std::shared_ptr<Sampling> sampling = run->sampling;
-    readOffMain(platform, pid, [run](Reading first) {
-        if (!first.usage) return run->finish(std::nullopt);
-        run->first = first;
-        if (run->sampling->isCancelled()) return Run::takeSecond(run);
-        platform::Scheduler& scheduler = run->platform->scheduler();
-        const platform::Scheduler::Token token =
-            scheduler.scheduleAfter(samplingInterval, [run] { Run::takeSecond(run); });
-        // Held weakly by the sampling, so that a sample nobody cancels ends with its timer.
-        std::weak_ptr<Run> weak = run;
-        run->sampling->m_cutShort = [weak, token] {
-            if (const std::shared_ptr<Run> held = weak.lock()) {
-                held->platform->scheduler().cancel(token);
-                Run::takeSecond(held);
+    run->firstTime = platform.clock().continuousNow();
+    sampling->m_run = run;
+    std::weak_ptr<Run> weak = run;
+    sampling->m_cutShort = [weak] {
+        if (const std::shared_ptr<Run> held = weak.lock(); held && held->first) Run::takeSecond(held);
+    };
+    readOffMain(run->table, pid, [weak](Usage first) {
+        const std::shared_ptr<Run> held = weak.lock();
+        if (!held) return;
+        if (!first) return held->finish(std::nullopt);
+        held->first = first;
+        if (held->sampling->isCancelled()) return Run::takeSecond(held);
+        held->wait = held->platform->scheduler().scheduleAfter(samplingInterval, [weak] {
+            if (const std::shared_ptr<Run> timed = weak.lock()) {
+                timed->wait.reset();
+                Run::takeSecond(timed);
             }
-        };
+        });
     });
     return sampling;
 }

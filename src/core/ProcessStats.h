@@ -25,8 +25,9 @@ struct ProcessStats {
 
     static constexpr std::chrono::milliseconds samplingInterval{200};
 
-    // One running sample. Cancelling cuts the wait short (the second reading is taken at once) and tells the
-    // owner that the result is no longer wanted; the result is still delivered.
+    // One running sample, owned by its caller. Cancelling cuts the wait short (the second reading is taken at
+    // once) and tells the owner that the result is no longer wanted; the result is still delivered. Dropping the
+    // handle ends the sample: readings still under way are dropped when they come back.
     class Sampling {
     public:
         void cancel();
@@ -36,15 +37,17 @@ struct ProcessStats {
     private:
         friend struct ProcessStats;
         std::function<void()> m_cutShort;
+        std::shared_ptr<void> m_run;
         bool m_cancelled = false;
         bool m_finished = false;
     };
     using Done = std::function<void(std::optional<ProcessStats>)>;
 
-    // Reads the process's usage twice, `samplingInterval` apart on the continuous clock, off the main thread;
-    // `done` runs on the main thread with the load between the two readings, or none when a reading failed,
-    // no time passed or the busy time went back.
-    static std::shared_ptr<Sampling> sample(platform::Platform& platform, pid_t pid, Done done);
+    // Reads the process's usage twice, `samplingInterval` apart on the continuous clock. The clock is read and the
+    // wait timed on the calling (main) thread; only the process table is read on the shared pool, through a
+    // reference of its own. `done` runs on the main thread with the load between the two readings, or none when a
+    // reading failed, no time passed or the busy time went back, unless the handle was dropped first.
+    static std::shared_ptr<Sampling> sample(const platform::Platform& platform, pid_t pid, Done done);
 
     // The load between two readings of busy nanoseconds taken at the given continuous times.
     static std::optional<ProcessStats> between(std::uint64_t firstBusy, std::chrono::nanoseconds firstTime,

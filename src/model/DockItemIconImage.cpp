@@ -2,6 +2,7 @@
 
 #include "core/AppRuntimeIdentity.h"
 #include "model/CustomIconManager.h"
+#include "model/PinnedEntryIcons.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/FileViewer.h"
@@ -43,11 +44,12 @@ IconImage contentTypeIcon(const QStringList& names) {
 }
 
 // The icon the desktop shows for a file: an application entry's own icon, else its content type's as its
-// name tells it. The file itself is not looked at: a pinned file may sit on a mount that stalls, and
-// whether it exists is the folder scan's to find out, off this thread.
+// name tells it. The file itself is not looked at here: a pinned file may sit on a mount that stalls, so an
+// entry is read on the thread pool (its icon shows once that read is in), and whether a file exists is the
+// folder scan's to find out, off this thread.
 IconImage fileIcon(const platform::Platform& platform, const QString& path) {
     if (path.endsWith(QLatin1String(".desktop")))
-        if (auto image = entryIcon(platform, path)) return *image;
+        if (auto image = PinnedEntryIcons::image(platform, path)) return *image;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return contentTypeIcon({type.iconName(), type.genericIconName()});
 }

@@ -69,7 +69,7 @@ struct DockItemIconPresentation {
     // at most 30 % of the side.
     static double customIconPadding(double side, double insetPadding, double baseSize);
 
-    // Forgets the shared pictures (tests).
+    // Forgets the shared pictures, when what they were drawn from changed (the icon theme, an entry's icon).
     static void clearImageCache();
     static int imageCacheCount();
 };

@@ -66,8 +66,9 @@ public:
         std::unique_ptr<HapticFeedback> hapticFeedback;
         std::unique_ptr<Permissions> permissions;
         std::unique_ptr<FileViewer> fileViewer;
-        std::unique_ptr<ProcessTable> processTable;
-        std::unique_ptr<DesktopEntries> desktopEntries;
+        // Shared: work on other threads may read them after the platform has gone.
+        std::shared_ptr<ProcessTable> processTable;
+        std::shared_ptr<DesktopEntries> desktopEntries;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -107,6 +108,9 @@ public:
     FileViewer& fileViewer() const { return *m_facilities.fileViewer; }
     ProcessTable& processTable() const { return *m_facilities.processTable; }
     DesktopEntries& desktopEntries() const { return *m_facilities.desktopEntries; }
+    // For work on other threads, which holds them as long as it runs.
+    std::shared_ptr<const ProcessTable> sharedProcessTable() const { return m_facilities.processTable; }
+    std::shared_ptr<const DesktopEntries> sharedDesktopEntries() const { return m_facilities.desktopEntries; }
     WindowCapture& windowCapture() const { return *m_facilities.windowCapture; }
     FrontProcess& frontProcess() const { return *m_facilities.frontProcess; }
     OverlayLayer& overlayLayer() const { return *m_facilities.overlayLayer; }

@@ -3,6 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,23 @@ TEST_P(ProcessStatsSampleTest, samples_the_load_between_two_readings_two_tenths_
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(sampling->isFinished());
     EXPECT_EQ(result, c.expected);
+}
+
+// The owner goes (its handle dropped) and then the platform, while the first reading is still on the pool: the
+// reading finishes on its own reference to the table and comes back to nobody.
+TEST(ProcessStatsSample, a_reading_that_outlives_its_owner_and_the_platform_is_dropped) {
+    auto desktop = std::make_unique<platform::sim::SimDesktop>();
+    platform::sim::SimProcessTable::Process process;
+    process.pid = 77;
+    process.usage = Usage{7, 10};
+    desktop->processTable().addProcess(process);
+    int calls = 0;
+    auto sampling = ProcessStats::sample(desktop->platform(), 77, [&](std::optional<ProcessStats>) { ++calls; });
+    sampling.reset();
+    desktop.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,15 +2,26 @@
 
 #include "model/DockAppState.h"
 #include "model/DockItemIconPresentation.h"
+#include "model/DockProfileManager.h"
+#include "model/PinnedEntryIcons.h"
 #include "model/ThemeIcon.h"
 #include "platform/FileViewer.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -138,5 +149,51 @@ TEST_F(DockItemIconImageTest, pinned_files_and_folders_draw_from_their_names_wit
               iconImage(desktop.platform(), DockItem::folder(QStringLiteral("/nowhere"), QStringLiteral("N"))).pixels);
 }
 
+// An entry file is read on the thread pool, so a file on a mount that stalls (here a pipe nobody writes yet) leaves
+// the dock answering with the entry type's icon. Once the read is in, and again after the file was saved with another
+// icon (by renaming a new file over it, as editors do), every icon resolves again and the entry's own picture shows.
+TEST_F(DockItemIconImageTest, a_pinned_entry_is_read_off_the_main_thread_and_drawn_anew_when_its_icon_changes) {
+    test::TemporarySettingsStore store;
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    PinnedEntryIcons::clear();
+    const QString home = desktop.platform().fileLocations().roots().dataHome;
+    const QString path = home + QStringLiteral("/Tools.desktop");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const DockItem item = DockItem::file(path, QStringLiteral("Tools"));
+    const QImage typeIcon =
+        iconImage(desktop.platform(), DockItem::file(QStringLiteral("/nowhere/Other.desktop"), "Other")).pixels;
+    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, typeIcon) << "drawn at once while the read waits";
+    EXPECT_FALSE(PinnedEntryIcons::isRead(path));
+
+    const auto entry = [](const QString& picture) {
+        return "[Desktop Entry]\nType=Application\nExec=true\nIcon=" + picture.toUtf8() + "\n";
+    };
+    // The mount answers, with nothing in the file: the pipe gets a writer that writes nothing.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    const bool read = test::waitUntil([&] { return PinnedEntryIcons::isRead(path); });
+    ::close(writer);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, typeIcon);
+
+    // Saved as an entry naming a picture, then another, each time by renaming a new file over it.
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        const int version = profiles.customIconVersion();
+        const QString temporary = path + QStringLiteral(".new");
+        QFile file(temporary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(entry(addPicture(colour.name().mid(1) + QStringLiteral(".png"), colour)));
+        file.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+        ASSERT_TRUE(test::waitUntil([&] { return profiles.customIconVersion() > version; }))
+            << colour.name().toStdString();
+        EXPECT_EQ(iconImage(desktop.platform(), item).pixels.pixelColor(32, 32), colour);
+    }
+
+    PinnedEntryIcons::clear();
+    DockProfileManager::setShared(nullptr);
+    QThreadPool::globalInstance()->waitForDone();
+}
 } // namespace
 } // namespace quayline

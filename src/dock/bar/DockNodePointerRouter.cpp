@@ -15,16 +15,6 @@ bool isAncestorOrSelf(const DockNode* ancestor, const DockNode* node) {
     return false;
 }
 
-DockPointerEvent fromMouse(const QMouseEvent& event, DockPointerEvent::Kind kind) {
-    DockPointerEvent result;
-    result.kind = kind;
-    result.globalPosition = event.globalPosition();
-    result.button = event.button();
-    result.buttons = event.buttons();
-    result.modifiers = event.modifiers();
-    return result;
-}
-
 } // namespace
 
 DockNodePointerRouter::DockNodePointerRouter(DockNode& root)
@@ -86,11 +76,9 @@ bool DockNodePointerRouter::mouseMove(const QMouseEvent& event) {
 }
 
 bool DockNodePointerRouter::mouseDoubleClick(const QMouseEvent& event) {
-    DockPointerEvent pointer = fromMouse(event, DockPointerEvent::Kind::doubleClick);
-    m_lastPosition = event.position();
-    m_pointerInside = true;
-    DockNode* target = m_capture ? m_capture : m_root.nodeAt(event.position());
-    return deliver(target, pointer, event.position());
+    // Qt hands the second press of a quick pair over as a double click in place of the press: to the nodes it is
+    // the press of a click of its own, held until its release like any other.
+    return mousePress(event);
 }
 
 bool DockNodePointerRouter::wheel(const QWheelEvent& event) {

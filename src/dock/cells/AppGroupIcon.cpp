@@ -9,7 +9,7 @@
 #include "dock/cells/AppGroupActionsPanel.h"
 #include "dock/cells/AppGroupBadgeReader.h"
 #include "dock/cells/AppGroupFanOutView.h"
-#include "dock/cells/DockBulkActionsPanel.h"
+#include "dock/cells/DockBulkActionsPanelSource.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
 #include "dock/icon/DockItemPanelRequest.h"
@@ -412,9 +412,9 @@ void AppGroupIcon::showFanOut() {
 
 QWidget* AppGroupIcon::actionsPanelContent(std::function<void()> dismiss) {
     DockSelectionState* selection = m_inputs.dockSelectionState;
-    if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
-                                                           m_inputs.dockConfig, dismiss))
-        return bulk;
+    if (const auto bulk = DockBulkActionsPanelSource::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
+                                                                      m_inputs.dockConfig, dismiss))
+        return bulk->makePanel(panels());
     const std::weak_ptr<int> alive = m_alive;
     AppGroupActionsPanel::Inputs in;
     in.spacingMetrics = PanelSpacingMetrics::current();

@@ -2,8 +2,8 @@
 
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockSelectionState.h"
-#include "dock/cells/AppActionsPanel.h"
-#include "dock/cells/DockBulkActionsPanel.h"
+#include "dock/cells/AppActionsPanelSource.h"
+#include "dock/cells/DockBulkActionsPanelSource.h"
 #include "panels/host/PanelCoordinator.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
@@ -66,13 +66,16 @@ void AppIconActionsPanelModifier::openChildPanel(int depth) {
 
 QWidget* AppIconActionsPanelModifier::panelContent(std::function<void()> dismiss, int depth) {
     DockSelectionState* selection = m_inputs.selectionState;
-    if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.state.id, m_inputs.profileId,
-                                                           m_inputs.dockConfig, dismiss))
-        return bulk;
-    auto* panel = new AppActionsPanel(
-        AppActionsPanel::Inputs{PanelSpacingMetrics::current(), m_inputs.state, m_inputs.dockConfig,
-                                m_inputs.keyboardInputRouter, m_inputs.quaylineService, m_inputs.mediaService,
-                                m_inputs.profileId, m_inputs.extraActions, depth, std::move(dismiss)});
+    PanelCoordinator* host = coordinator();
+    if (const auto bulk = DockBulkActionsPanelSource::forSelectedItem(selection, m_inputs.state.id, m_inputs.profileId,
+                                                                      m_inputs.dockConfig, dismiss))
+        return bulk->makePanel(host);
+    if (!host) return nullptr;
+    QWidget* panel = host->makeContent(
+        QString::fromLatin1(AppActionsPanelSource::panelKind),
+        AppActionsPanelSource{PanelSpacingMetrics::current(), m_inputs.state, m_inputs.dockConfig,
+                              m_inputs.keyboardInputRouter, m_inputs.quaylineService, m_inputs.mediaService,
+                              m_inputs.profileId, m_inputs.extraActions, depth, std::move(dismiss)});
     // The single-app panel replaces a multi-selection that did not include this icon.
     if (selection) selection->clearSelection();
     return panel;

@@ -2,8 +2,9 @@
 
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockSelectionState.h"
-#include "dock/cells/DockBulkActionsPanel.h"
+#include "dock/cells/DockBulkActionsPanelSource.h"
 #include "dock/cells/FolderStatusBadge.h"
+#include "dock/cells/PinnedItemActionsPanelSource.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/DockItemIcon.h"
 #include "dock/icon/DockItemPanelRequest.h"
@@ -12,10 +13,12 @@
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -365,13 +368,27 @@ void PinnedItemIcon::showFolderPanel() {
 
 QWidget* PinnedItemIcon::actionsPanelContent(std::function<void()> dismiss) {
     DockSelectionState* selection = m_inputs.dockSelectionState;
+    PanelCoordinator* host = panels();
     if (m_inputs.dockConfig && !m_inputs.profileId.isEmpty())
-        if (auto* bulk = DockBulkActionsPanel::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
-                                                               *m_inputs.dockConfig, dismiss))
-            return bulk;
+        if (const auto bulk = DockBulkActionsPanelSource::forSelectedItem(
+                selection, m_inputs.item.id(), m_inputs.profileId, *m_inputs.dockConfig, dismiss))
+            return bulk->makePanel(host);
+    if (!host) return nullptr;
+    PinnedItemActionsPanelSource source;
+    source.spacingMetrics = PanelSpacingMetrics::current();
+    source.item = m_inputs.item;
+    source.folderContents = m_folder->folderContents();
+    source.folderAccessState = m_folder->folderAccessState();
+    if (SettingsStore::read(SettingsKeys::enableFolderFanOut()))
+        source.onShowFolderContents = [this, alive = QPointer<QObject>(&m_connections)] {
+            if (alive) showFolderPanel();
+        };
+    source.onRemove = m_inputs.onRemove;
+    source.onDismiss = std::move(dismiss);
+    QWidget* panel = host->makeContent(QString::fromLatin1(PinnedItemActionsPanelSource::panelKind), source);
     // The item's own actions panel comes on screen: the multi-selection goes.
     if (selection) selection->clearSelection();
-    return nullptr;
+    return panel;
 }
 
 void PinnedItemIcon::remove() const {

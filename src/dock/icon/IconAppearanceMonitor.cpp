@@ -1,6 +1,7 @@
 #include "dock/icon/IconAppearanceMonitor.h"
 
 #include "dock/icon/DockIconPixmapCache.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
 #include "platform/Platform.h"
 
@@ -52,6 +53,8 @@ void IconAppearanceMonitor::check() {
 }
 
 void IconAppearanceMonitor::iconAppearanceChanged() {
+    // The shared pictures were drawn from the old theme or scheme: rebuilt cells draw anew.
+    DockItemIconPresentation::clearImageCache();
     if (DockIconPixmapCache::count() > 0) DockIconPixmapCache::clear();
     if (DockProfileManager* profiles = DockProfileManager::shared())
         profiles->setCustomIconVersion(profiles->customIconVersion() + 1);

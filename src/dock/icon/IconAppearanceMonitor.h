@@ -15,8 +15,9 @@ class Platform;
 namespace quayline {
 
 // Notices when the desktop starts drawing application icons another way (another icon theme, another colour
-// scheme) and makes every dock icon resolve its picture again: the pixmap cache is emptied and the profile
-// manager's custom icon version goes up by one. The first reading after start only sets the reference.
+// scheme) and makes every dock icon resolve its picture again: the shared item pictures and the pixmap cache are
+// emptied and the profile manager's custom icon version goes up by one. The first reading after start only sets the
+// reference.
 class IconAppearanceMonitor : public QObject {
     Q_OBJECT
 public:

@@ -5,14 +5,12 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "dock/cells/AppActionsPanel.h"
 #include "dock/cells/AppGroupActionsPanel.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/AppGroupHoverTitle.h"
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppGroupMemberDockIconCell.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
-#include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuBarService.h"
 #include "dock/magnification/DockHoverStatusLabel.h"
@@ -20,6 +18,9 @@
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/action/DockBulkActionsPanel.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimBadgeSource.h"
@@ -110,6 +111,9 @@ protected:
     DockSettings settings;
     DockProfileManager profiles{desktop.platform()};
     PanelCoordinator panels{desktop.platform()};
+    // The action panels register with the host from above, as the application does.
+    const bool actionPanelsRegistered =
+        (AppActionsPanel::registerWith(panels), DockBulkActionsPanel::registerWith(panels), true);
     DockFrameRegistry registry{desktop.platform()};
     DockExpansionController expansion{desktop.platform().scheduler()};
     DockSelectionState selection;
@@ -366,6 +370,28 @@ TEST_F(AppGroupTest, a_click_toggles_the_fan_out_a_long_press_too_and_command_cl
     EXPECT_EQ(panels.currentlyDisplayedID(), id + "-actions");
     cell->handleClick(Qt::NoModifier);
     EXPECT_EQ(panels.currentlyDisplayedID(), id);
+}
+
+// The fan-out does not wait for a second click: once the pointer has been in it and left it and the group, it goes
+// after the dismissal delay; while the pointer is back in time, it stays.
+TEST_F(AppGroupTest, the_fan_out_closes_once_the_pointer_has_left_it_and_the_group) {
+    const auto cell = makeCell(DockItem::appGroup(QStringLiteral("g"), QStringLiteral("Tools"), {app("a")}));
+    cell->handleClick(Qt::NoModifier);
+    ASSERT_EQ(panels.currentlyDisplayedID(), cell->cellIdentifier());
+    DismissalContainer* container = panels.currentContainer();
+    ASSERT_TRUE(container);
+
+    container->setPointerInside(true);
+    container->setPointerInside(false);
+    container->setPointerInside(true); // back within the delay
+    desktop.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(panels.currentlyDisplayedID(), cell->cellIdentifier());
+
+    container->setPointerInside(false);
+    desktop.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(panels.currentlyDisplayedID());
 }
 
 TEST_F(AppGroupTest, without_a_screen_a_frame_or_an_expansion_controller_the_fan_out_does_not_open) {

@@ -6,16 +6,17 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockView.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "dock/cells/AppActionsPanel.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppGroupMemberDockIconCell.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/DockItemCellBuilder.h"
+#include "dock/cells/DrawerActionRow.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
+#include "panels/action/AppActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
@@ -28,10 +29,12 @@
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,7 @@ protected:
         m_profiles = std::make_unique<DockProfileManager>(platform);
         DockProfileManager::setShared(m_profiles.get());
         m_panels = std::make_unique<PanelCoordinator>(platform);
+        AppActionsPanel::registerWith(*m_panels);
         PanelCoordinator::setShared(m_panels.get());
         m_router = std::make_unique<KeyboardInputRouter>(platform);
         m_nav = std::make_unique<DockNavController>(platform, *m_router);
@@ -265,16 +269,25 @@ TEST_F(AppGroupX11Test, remove_from_group_is_stored_and_read_back_by_a_second_do
     const QString xterm = DockItem::app(xtermID, QString()).id();
     ASSERT_TRUE(clickMember(xterm, 3));
     ASSERT_TRUE(waitUntil([&] { return m_panels->isChildPanelVisible(0); }));
-    AppGroupMemberDockIconCell* cell = fanOut()->memberCell(xterm);
-    ASSERT_TRUE(cell && cell->actionsPanel());
-    std::unique_ptr<QWidget> content(cell->actionsPanel()->panelContent([] {}, 1));
-    const auto* actions = qobject_cast<AppActionsPanel*>(content.get());
-    ASSERT_TRUE(actions);
-    ASSERT_EQ(actions->inputs().extraActions.size(), 1u);
-    EXPECT_EQ(actions->inputs().extraActions[0].title, "Remove from Group");
-    // The panel's rows are not drawn yet: the action runs as its row would run it.
-    actions->inputs().extraActions[0].perform();
-    EXPECT_FALSE(m_panels->currentlyDisplayedID());
+    AppActionsPanel* actions = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<AppActionsPanel*>(shown); panel && panel->isVisible()) actions = panel;
+        return actions && isViewable(actions);
+    })) << "the member's actions panel maps";
+    ASSERT_EQ(actions->rows().size(), 1u);
+    DrawerActionRow* row = actions->rows()[0];
+    EXPECT_EQ(row->title(), "Remove from Group");
+    const QPointer<DrawerActionRow> rowAlive = row;
+    ASSERT_TRUE(click([&] { return rowAlive ? rowAlive->mapToGlobal(rowAlive->rect().center()) : QPoint(); },
+                      [&] { return rowAlive && rowAlive->underMouse(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); })) << "the removal closes the panel";
+    const auto stillGrouped = [&] {
+        const auto* profile = m_profiles->profile(m_profiles->activeProfileId());
+        return profile && !profile->configuration.pinnedItems.empty() &&
+               profile->configuration.pinnedItems[0].items.size() == 2;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !stillGrouped(); })) << "the row removed the member";
     ASSERT_TRUE(m_platform->applicationPreferences().flush());
     const QString profile = m_profiles->activeProfileId();
     stopServices();

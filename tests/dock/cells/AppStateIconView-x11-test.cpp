@@ -287,9 +287,8 @@ TEST_F(AppCellX11Test, a_click_while_a_minimize_runs_is_dropped) {
         const auto front = m_services->facade().frontmostApplication();
         return front && front->pid == m_terms.last();
     }));
-    // Two clicks in one turn of the loop: the second meets the first's minimize under way.
-    termCell()->handleTap(Qt::NoModifier);
-    termCell()->handleTap(Qt::NoModifier);
+    // Two real clicks straight after each other: the second meets the first's minimize under way.
+    ASSERT_TRUE(click({}, {"click", "1"}));
     EXPECT_TRUE(waitUntil([&] { return wmState(window) == "Iconic" && !termCell()->clickActionInFlight(); }));
     EXPECT_TRUE(waitUntil([&] { return !tapLog().filter("drop click").isEmpty(); }));
     const QStringList log = tapLog();

@@ -2,7 +2,6 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/bar/ProfileEditController.h"
-#include "dock/cells/AppActionsPanel.h"
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCellBuilder.h"
@@ -13,17 +12,22 @@
 
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/action/PinnedItemActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -531,6 +535,8 @@ protected:
     bool withPanels = false;
     DockFrameRegistry registry{desktop.platform()};
     PanelCoordinator panels{desktop.platform()};
+    // The action panels register with the host from above, as the application does.
+    const bool actionPanelsRegistered = (AppActionsPanel::registerWith(panels), true);
     DockExpansionController expansion{desktop.platform().scheduler()};
     platform::DisplayInfo screen = [] {
         platform::DisplayInfo display;
@@ -645,6 +651,41 @@ TEST_F(DockCellActionsTest, a_right_click_on_an_app_opens_its_actions_panel_anch
     EXPECT_EQ(panel->inputs().profileId, "work");
     EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty()); // the right click is no tap
     panels.hide(false, false);
+}
+
+// The folder's own panel comes from the host as well, with what the cell knows of the folder; "Show Contents" is
+// offered only while folder fan-outs are on.
+TEST_F(DockCellActionsTest, a_right_click_on_a_folder_opens_its_actions_panel_with_its_contents_and_access) {
+    PinnedItemActionsPanel::registerWith(panels);
+    withPanels = true;
+    QWidget window;
+    window.setGeometry(0, 0, 400, 100);
+    registry.setWindow(&window);
+    QTemporaryDir folderDir;
+    QFile(folderDir.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);
+    DockIconModel folder = modelOf(Kind::folder, "docs");
+    folder.item = DockItem::folder(folderDir.path(), QStringLiteral("docs"));
+    for (const bool fanOut : {true, false}) {
+        SettingsStore::write(SettingsKeys::enableFolderFanOut(), fanOut);
+        DockItemCell& cell = place(folder);
+        auto* pinned = dynamic_cast<PinnedItemIcon*>(&cell);
+        ASSERT_TRUE(pinned);
+        ASSERT_TRUE(test::waitUntil([&] {
+            desktop.settle();
+            return pinned->folderContents().has_value();
+        })) << "the first scan";
+        registry.setFrame(cell.icon()->inputs().id, {0, 0, 48, 48});
+        click(cell, Qt::RightButton);
+        auto* panel = qobject_cast<PinnedItemActionsPanel*>(panels.currentPanel());
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panels.currentlyDisplayedID(), cell.icon()->inputs().id + "-actions");
+        EXPECT_EQ(panel->inputs().item, folder.item);
+        EXPECT_EQ(panel->inputs().folderContents, pinned->folderContents());
+        EXPECT_EQ(panel->inputs().folderContents->size(), 1u);
+        EXPECT_EQ(panel->inputs().folderAccessState, FolderAccessState::accessible);
+        EXPECT_EQ(bool(panel->inputs().onShowFolderContents), fanOut);
+        panels.hide(false, false);
+    }
 }
 
 // --- reorder by dragging, stored in the profile ---

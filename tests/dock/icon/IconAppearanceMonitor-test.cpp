@@ -1,6 +1,7 @@
 #include "dock/icon/IconAppearanceMonitor.h"
 
 #include "dock/icon/DockIconPixmapCache.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
@@ -46,10 +47,19 @@ TEST_F(IconAppearanceMonitorTest, a_new_icon_theme_empties_the_cache_and_raises_
 
     cacheOnePicture();
     ASSERT_GT(DockIconPixmapCache::count(), 0);
+    // A pinned folder's picture, shared by the cells that show it until what it was drawn from changes.
+    const auto folderPicture = [&] {
+        return DockItemIconPresentation::forItem(desktop.platform(), DockItem::folder(QStringLiteral("/tmp"), "tmp"),
+                                                 {}, 4, 48)
+            .image;
+    };
+    const SharedIconImage before = folderPicture();
+    ASSERT_EQ(folderPicture(), before);
     appearance.setIconThemeName(QStringLiteral("Adwaita"));
     ASSERT_TRUE(desktop.settle());
     EXPECT_EQ(profiles.customIconVersion(), version + 1);
     EXPECT_EQ(DockIconPixmapCache::count(), 0);
+    EXPECT_NE(folderPicture(), before) << "the rebuilt cell draws from the new theme";
     EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
 
     // The colour scheme counts too; the same reading again does nothing.

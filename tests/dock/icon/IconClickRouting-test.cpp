@@ -2,14 +2,14 @@
 #include "dock/bar/DockNode.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/bar/DockSelectionState.h"
-#include "dock/cells/AppActionsPanel.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
-#include "dock/cells/DockBulkActionsPanel.h"
 #include "dock/icon/DockLongPressModifier.h"
 #include "dock/icon/MiddleClickView.h"
 #include "dock/icon/PressableButtonStyle.h"
 #include "dock/icon/RightClickNSView.h"
 #include "dock/icon/RightClickPanelModifier.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/action/DockBulkActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
@@ -192,6 +192,9 @@ protected:
     const QString anchorId = QStringLiteral("app.mail-0");
     platform::sim::SimDesktop m_desktop;
     PanelCoordinator m_coordinator{m_desktop.platform()};
+    // The action panels register with the host from above, as the application does.
+    const bool m_actionPanelsRegistered =
+        (AppActionsPanel::registerWith(m_coordinator), DockBulkActionsPanel::registerWith(m_coordinator), true);
     DockFrameRegistry m_registry{m_desktop.platform()};
     DockExpansionController m_expansion{m_desktop.platform().scheduler()};
     QWidget m_window;

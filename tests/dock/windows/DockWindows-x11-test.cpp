@@ -61,7 +61,7 @@ public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) ++count;
         return false;
     }
@@ -357,11 +357,27 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
     const int y = origin.y() + hit.center().y();
     for (int x = hit.left() + 8; x < hit.right(); x += 24)
         xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
-    for (int x : {hit.left() + hit.width() / 3, hit.center().x()}) {
-        xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        waitUntil([] { return false; }, 500ms);
-    }
+    // A click on the xterm where its cell is now, waited for until the dock has had its release.
+    struct ReleaseCounter : QObject {
+        int releases = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease) ++releases;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const auto xtermCentre = [&] {
+        for (const DockView* bar : window->findChildren<DockView*>())
+            for (const DockView::CellSnapshot& cell : bar->cellSnapshots())
+                if (cell.isRunning) return bar->mapToGlobal(cell.frame.center().toPoint());
+        return QPoint();
+    };
+    QPoint at;
+    ASSERT_TRUE(waitUntil([&] { return !(at = xtermCentre()).isNull(); }));
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(waitUntil([&] { return counter.releases > 0; })) << "the click reached the dock";
+    QCoreApplication::instance()->removeEventFilter(&counter);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
     // that repeats within ten seconds is still caught.
