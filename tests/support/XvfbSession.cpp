@@ -6,50 +6,11 @@
 #include "support/EndProcess.h"
 #include "support/ReportPipe.h"
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 
 #include <QProcessEnvironment>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace quayline::test {
-
-namespace {
-
-// Tells whether a manager selection (_NET_WM_CM_S0, _NET_SYSTEM_TRAY_S0) has an owner, over a
-// connection of its own: xprop cannot read selection owners, and the owner is the one sure sign
-// that a compositor or a tray is ready for clients.
-class SelectionProbe {
-public:
-    SelectionProbe(const QString& display, const char* selection)
-        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr)) {
-        if (xcb_connection_has_error(m_connection)) return;
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(selection)), selection), nullptr);
-        if (reply) m_selection = reply->atom;
-        free(reply);
-    }
-    ~SelectionProbe() { xcb_disconnect(m_connection); }
-    SelectionProbe(const SelectionProbe&) = delete;
-    SelectionProbe& operator=(const SelectionProbe&) = delete;
-
-    bool hasOwner() const {
-        if (m_selection == XCB_ATOM_NONE) return false;
-        xcb_get_selection_owner_reply_t* reply =
-            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
-        const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
-        free(reply);
-        return owned;
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_atom_t m_selection = XCB_ATOM_NONE;
-};
-
-} // namespace
 
 XvfbSession::XvfbSession(Options options) {
     if (!startXvfb(options) || !splitIntoMonitors(options.monitors)) return;
@@ -63,21 +24,17 @@ XvfbSession::XvfbSession(Options options) {
                                 return out && out->contains("=");
                             }))
         return;
-    if (options.compositor) {
-        const SelectionProbe compositing(m_display, "_NET_WM_CM_S0");
-        if (!startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr to own _NET_WM_CM_S0"),
-                                [&] { return compositing.hasOwner(); }))
-            return;
-    }
+    if (options.compositor && !startCompositor()) return;
     // trayer takes the tray selection only after it has created (and maybe mapped) its panel: clients
     // that dock before that find no tray, so wait for both.
     if (options.tray) {
-        const SelectionProbe tray(m_display, "_NET_SYSTEM_TRAY_S0");
+        // xprop cannot read selection owners; the owner is the one sure sign that the tray is ready.
+        const X11ServerProbe tray(m_display);
         if (!startHelperAndWait(
                 QStringLiteral("trayer"),
                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right")},
                 QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0 and map its panel"), [&] {
-                    return tray.hasOwner() &&
+                    return tray.hasSelectionOwner("_NET_SYSTEM_TRAY_S0") &&
                            run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                            QStringLiteral("--class"), QStringLiteral("^trayer$")})
                                .has_value();
@@ -85,6 +42,20 @@ XvfbSession::XvfbSession(Options options) {
             return;
     }
     m_ready = true;
+}
+
+bool XvfbSession::startCompositor() {
+    const X11ServerProbe probe(m_display);
+    return startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr to own _NET_WM_CM_S0"),
+                              [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); });
+}
+
+bool XvfbSession::stopCompositor() {
+    const X11ServerProbe probe(m_display);
+    for (const auto& process : m_processes)
+        if (process->program() == QLatin1String("xcompmgr") && process->state() != QProcess::NotRunning)
+            endProcess(*process);
+    return waitUntil([&] { return !probe.hasSelectionOwner("_NET_WM_CM_S0"); });
 }
 
 XvfbSession::~XvfbSession() {

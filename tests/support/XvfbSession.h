@@ -62,6 +62,10 @@ public:
     };
     StartedClient startClientWindow(const QString& program, const QStringList& arguments);
 
+    // xcompmgr, until it owns the compositing selection; and ended, until the selection has no owner.
+    bool startCompositor();
+    bool stopCompositor();
+
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.
     std::optional<QByteArray> run(const QString& program, const QStringList& arguments) const;
     // The visible top-level window of a client, by its _NET_WM_PID.

@@ -258,7 +258,16 @@ void MinimizeGenieAnimator::beginRestore(const MinimizeTransition& transition, c
 }
 
 std::shared_ptr<GenieLayer> MinimizeGenieAnimator::prepareCover(const Plan& plan, const QImage& image, Kind kind) {
+    // The compositing manager may have stopped or started since the cover was made: an idle cover is made
+    // anew to fit, a busy one is cut from now on.
+    const bool compositing = m_platform.overlayLayer().hasCompositingManager();
+    if (const auto kept = m_overlays.find(plan.screen.displayID);
+        kept != m_overlays.end() && kept->second->layers().empty() && kept->second->isTranslucent() != compositing) {
+        kept->second->close();
+        m_overlays.erase(kept);
+    }
     MinimizeGenieOverlayWindow& overlay = overlayFor(plan.screen);
+    overlay.setCompositing(compositing);
     auto layer = std::make_shared<GenieLayer>();
     layer->configureStrips(image, plan.effect, kind == Kind::restore);
     overlay.addLayer(layer);

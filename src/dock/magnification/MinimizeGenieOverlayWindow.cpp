@@ -29,8 +29,9 @@ MinimizeGenieOverlayWindow::MinimizeGenieOverlayWindow(platform::Platform& platf
     , m_dockWindow(std::move(dockWindow))
     , m_frames(frameClock, [this] { return tick(); }) {
     m_compositing = platform.overlayLayer().hasCompositingManager();
+    m_translucent = m_compositing;
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground, m_compositing);
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setWindowTitle(QStringLiteral("Quayline Pro genie cover"));
@@ -65,8 +66,9 @@ void MinimizeGenieOverlayWindow::orderFront() {
     // Cut before the first map: without a compositing manager an uncut cover would blank the display.
     beginFrame();
     applyCut();
+    // Beneath the dock before the map: a new window would map above it.
+    placeBelowDock();
     if (!isVisible()) show();
-    restack();
     repaint();
 }
 
@@ -79,8 +81,27 @@ void MinimizeGenieOverlayWindow::reset() {
     applyCut();
 }
 
+void MinimizeGenieOverlayWindow::setCompositing(bool running) {
+    if (m_compositing == running) return;
+    const bool wasCut = isCut();
+    m_compositing = running;
+    if (wasCut == isCut()) return;
+    // Made again from the current poses.
+    m_cutPoses.reset();
+    if (!isCut() && m_cut) {
+        m_cut.reset();
+        m_platform.overlayLayer().setBoundingRegion(platform::WindowId(winId()), std::nullopt);
+    }
+    applyCut();
+    update();
+}
+
 void MinimizeGenieOverlayWindow::restack() {
-    if (!isVisible() || !m_dockWindow) return;
+    if (isVisible()) placeBelowDock();
+}
+
+void MinimizeGenieOverlayWindow::placeBelowDock() {
+    if (!m_dockWindow) return;
     if (const std::optional<quintptr> dock = m_dockWindow())
         m_platform.overlayLayer().stackBelow(platform::WindowId(winId()), platform::WindowId(*dock));
 }
@@ -114,7 +135,7 @@ bool MinimizeGenieOverlayWindow::tick() {
 }
 
 void MinimizeGenieOverlayWindow::applyCut() {
-    if (m_compositing) return;
+    if (!isCut()) return;
     // The strips stand still between keyframes (1/120 s apart): a frame on the same ones changes nothing.
     std::optional<std::vector<GenieLayer::Pose>> poses;
     if (m_plate.isNull()) {
@@ -150,7 +171,7 @@ void MinimizeGenieOverlayWindow::paintEvent(QPaintEvent* event) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(event->rect(), m_compositing ? QColor(Qt::transparent) : QColor(Qt::black));
+        painter.fillRect(event->rect(), m_translucent ? QColor(Qt::transparent) : QColor(Qt::black));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     for (const auto& layer : m_layers)

@@ -47,6 +47,12 @@ public:
     // Back beneath the dock window after others restacked.
     void restack();
 
+    // Whether the window was made translucent, for a compositing manager; fixed once made.
+    bool isTranslucent() const { return m_translucent; }
+    // Whether a compositing manager runs now: read at each scene, as it may have stopped or started since.
+    // Without one, or on a window that was made opaque, the cover is cut.
+    void setCompositing(bool running);
+
     // Draws whatever moves until every layer has finished.
     void startFrames();
     bool isAnimating() const { return m_frames.isRunning(); }
@@ -66,6 +72,8 @@ private:
     QRect strips(double time) const;
     void beginFrame();
     void applyCut();
+    bool isCut() const { return !(m_translucent && m_compositing); }
+    void placeBelowDock();
 
     platform::Platform& m_platform;
     quint32 m_displayID;
@@ -78,6 +86,7 @@ private:
     std::optional<QRegion> m_cut;
     // What the cut was made from: each layer's pose, or nothing while a plate shows.
     std::optional<std::vector<GenieLayer::Pose>> m_cutPoses;
+    bool m_translucent = true;
     bool m_compositing = true;
 };
 

@@ -196,7 +196,8 @@ void X11OverlayLayer::stackBelow(WindowId window, WindowId sibling) {
     }
     const uint32_t values[] = {top, XCB_STACK_MODE_BELOW};
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-    m_connection->flush();
+    // Done before Qt maps the window on a connection of its own.
+    m_connection->sync();
 }
 
 bool X11OverlayLayer::isOurs(WindowId window) const {

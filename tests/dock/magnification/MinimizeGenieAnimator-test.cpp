@@ -238,6 +238,48 @@ TEST_F(MinimizeGenieAnimatorTest, without_a_compositing_manager_the_cover_is_cut
     EXPECT_FALSE(desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId())).has_value());
 }
 
+TEST_F(MinimizeGenieAnimatorTest, a_compositing_manager_that_stops_or_starts_between_scenes_is_followed_by_the_cover) {
+    const auto scene = [&](std::uint32_t id) {
+        animator->handleTransition(transition(Kind::minimize, window(id)));
+        MinimizeGenieOverlayWindow* cover = overlay();
+        const auto cut = cover ? desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId()))
+                               : std::optional<QList<QRect>>();
+        EXPECT_TRUE(desktop.advance(1s));
+        EXPECT_FALSE(animator->isAnimating(id));
+        return std::pair(cover ? std::optional<bool>(cover->isTranslucent()) : std::nullopt, cut);
+    };
+    EXPECT_EQ(scene(7), std::pair(std::optional<bool>(true), std::optional<QList<QRect>>()));
+
+    desktop.overlayLayer().setCompositingManager(false);
+    const auto [opaque, cut] = scene(8);
+    EXPECT_EQ(opaque, std::optional<bool>(false)) << "made anew without translucency";
+    ASSERT_TRUE(cut.has_value()) << "cut before its plate";
+    EXPECT_FALSE(cut->isEmpty());
+
+    desktop.overlayLayer().setCompositingManager(true);
+    EXPECT_EQ(scene(9), std::pair(std::optional<bool>(true), std::optional<QList<QRect>>()));
+}
+
+TEST_F(MinimizeGenieAnimatorTest, a_cover_in_a_scene_when_the_compositing_manager_stopped_cuts_the_next_window) {
+    animator->handleTransition(transition(Kind::minimize, window(7)));
+    MinimizeGenieOverlayWindow* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    desktop.overlayLayer().setCompositingManager(false);
+    // The first scene still plays on the translucent cover: the second window's cover is that one, cut.
+    animator->handleTransition(transition(Kind::minimize, window(8, {900, 100, 400, 300})));
+    ASSERT_EQ(overlay(), cover);
+    EXPECT_TRUE(cover->isTranslucent());
+    const auto cut = desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId()));
+    ASSERT_TRUE(cut.has_value());
+    QRect covered;
+    for (const QRect& rect : *cut)
+        covered |= rect;
+    EXPECT_EQ(covered, QRect(200, 100, 1100, 400));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId())).has_value())
+        << "the whole display once the plate shows";
+}
+
 TEST_F(MinimizeGenieAnimatorTest, an_own_minimize_that_cannot_be_animated_is_logged_once_and_its_report_plays_nothing) {
     // No Dock: the window server reports each minimize with its window.
     desktop.systemDock().setAvailable(false);

@@ -9,13 +9,17 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "support/X11ServerProbe.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QProcess>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quayline {
 namespace {
@@ -26,9 +30,23 @@ using paneforge::Paneforge;
 using test::waitUntil;
 
 // Minimizes real xterms under openbox through the window package with the genie on, and reads what the X server
-// shows: the cover's map state, its shape and its pixels, and the xterm's WM_STATE.
+// shows: the cover's map state, its shapes, its place in the stack and its pixels, and the xterm's WM_STATE.
 class GenieX11Test : public test::X11PlatformTest {
 protected:
+    using Event = test::X11ServerProbe::Event;
+    using ShapeKind = test::X11ServerProbe::ShapeKind;
+
+    // What the server showed of one cover, from the moment it was made, in the server's order.
+    struct CoverTrace {
+        bool whole = true; // a new window is unshaped
+        bool mapped = false;
+        bool plateShown = false; // in this showing
+        int mapsCut = 0;
+        int mapsBelowDock = 0;
+        int mapsWithoutInput = 0;
+        int maps = 0;
+    };
+
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
@@ -38,23 +56,29 @@ protected:
         m_dock->winId();
         m_platform->overlayLayer().prepareDockWindow(platform::WindowId(m_dock->winId()));
         m_dock->show();
+        m_probe = std::make_unique<test::X11ServerProbe>(session().display());
+        ASSERT_TRUE(m_probe->isValid());
+        m_probe->onEvent([this](const Event& event) { heard(event); });
+        qApp->installEventFilter(&m_coverMade);
         m_facade = std::make_unique<Paneforge>(*m_platform);
         m_facade->startTracking();
         m_animator = std::make_unique<MinimizeGenieAnimator>(
             *m_platform, *m_facade, [this](quint32) { return std::optional<quintptr>(m_dock->winId()); });
     }
     void TearDown() override {
+        qApp->removeEventFilter(&m_coverMade);
         m_animator.reset();
         if (m_facade) m_facade->stopTracking();
         m_facade.reset();
+        m_probe.reset();
         m_dock.reset();
         X11PlatformTest::TearDown();
     }
 
-    quint32 startXterm(const QString& title) {
-        QProcess* process = session().startClient(
-            QStringLiteral("xterm"), {QStringLiteral("-T"), title, QStringLiteral("-bg"), QStringLiteral("#20c020"),
-                                      QStringLiteral("-geometry"), QStringLiteral("60x20+100+80")});
+    quint32 startXterm(const QString& title, const QString& geometry = QStringLiteral("60x20+100+80")) {
+        QProcess* process = session().startClient(QStringLiteral("xterm"),
+                                                  {QStringLiteral("-T"), title, QStringLiteral("-bg"),
+                                                   QStringLiteral("#20c020"), QStringLiteral("-geometry"), geometry});
         if (!process) return 0;
         const quint32 window = session().visibleWindowOf(process->processId()).value_or(0);
         if (window) waitUntil([&] { return m_facade->storedWindow(window).has_value(); });
@@ -68,11 +92,95 @@ protected:
     MinimizeGenieOverlayWindow* cover() const {
         return m_animator->overlays().empty() ? nullptr : m_animator->overlays().begin()->second.get();
     }
+    // Minimizes through the package and waits until the window is iconic and its cover gone.
+    void minimizeAndSettle(quint32 window) {
+        std::optional<bool> failed;
+        m_facade->minimize(*m_facade->storedWindow(window), [&](auto error) { failed = bool(error); });
+        ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(window); }, 5000ms));
+        EXPECT_FALSE(*failed);
+        EXPECT_TRUE(
+            waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }, 3000ms));
+    }
+    bool isJustBelowDock(quint32 window) const {
+        const QList<quint32> order = m_probe->stackingOrder();
+        const qsizetype at = order.indexOf(window);
+        return at >= 0 && order.value(at + 1) == m_probe->topLevelOf(quint32(m_dock->winId()));
+    }
+    bool takesNoInput(quint32 window) const {
+        return m_probe->shapeRectangles(window, ShapeKind::input) == std::optional<QList<QRect>>(QList<QRect>{});
+    }
 
+    // From now on a cover that is mapped or exposed whole before its plate shows is a fault.
+    void expectCutUntilPlate() { m_checkCuts = true; }
+    std::map<quint32, CoverTrace> m_traces;
+    QStringList m_faults;
+
+private:
+    // Every cover is watched from the moment its window is made, before it can be shaped or mapped.
+    struct CoverMade : QObject {
+        explicit CoverMade(GenieX11Test& test)
+            : test(test) {}
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::WinIdChange)
+                if (auto* made = qobject_cast<MinimizeGenieOverlayWindow*>(object); made && made->internalWinId()) {
+                    test::X11ServerProbe::flushApplicationConnection();
+                    test.m_probe->watch(quint32(made->internalWinId()));
+                }
+            return false;
+        }
+        GenieX11Test& test;
+    };
+
+    const MinimizeGenieOverlayWindow* coverOf(quint32 window) const {
+        for (const auto& [id, overlay] : m_animator->overlays())
+            if (quint32(overlay->winId()) == window) return overlay.get();
+        return nullptr;
+    }
+    void heard(const Event& event) {
+        CoverTrace& trace = m_traces[event.window];
+        const auto fault = [&](const char* what) {
+            if (m_checkCuts) m_faults.append(QStringLiteral("%1 %2").arg(what).arg(event.window));
+        };
+        switch (event.type) {
+        case Event::Type::shape: {
+            if (event.kind != ShapeKind::bounding) break;
+            const MinimizeGenieOverlayWindow* shown = coverOf(event.window);
+            trace.whole = !event.shaped || (shown && event.extents.contains(QRect(QPoint(), shown->size())));
+            if (!trace.whole || !trace.mapped) break;
+            trace.plateShown = shown && !shown->plate().isNull();
+            if (!trace.plateShown) fault("lifted its cut without a plate");
+            break;
+        }
+        case Event::Type::map:
+            trace.mapped = true;
+            ++trace.maps;
+            trace.mapsCut += trace.whole ? 0 : 1;
+            trace.mapsBelowDock += isJustBelowDock(event.window) ? 1 : 0;
+            trace.mapsWithoutInput += takesNoInput(event.window) ? 1 : 0;
+            if (trace.whole && !trace.plateShown) fault("mapped whole before its plate");
+            break;
+        case Event::Type::unmap:
+            trace.mapped = false;
+            trace.plateShown = false;
+            break;
+        case Event::Type::expose:
+            if (trace.whole && !trace.plateShown) fault("exposed whole before its plate");
+            break;
+        case Event::Type::restack:
+            break;
+        }
+    }
+
+protected:
     test::TemporarySettingsStore m_store;
     std::unique_ptr<QWidget> m_dock;
+    std::unique_ptr<test::X11ServerProbe> m_probe;
     std::unique_ptr<Paneforge> m_facade;
     std::unique_ptr<MinimizeGenieAnimator> m_animator;
+
+private:
+    bool m_checkCuts = false;
+    CoverMade m_coverMade{*this};
 };
 
 class GenieComposited : public GenieX11Test {
@@ -100,7 +208,7 @@ TEST_F(GenieComposited, an_own_minimize_shows_the_window_on_a_click_through_cove
                              return;
                          sinceIconic.start();
                          MinimizeGenieOverlayWindow* shown = cover();
-                         coverMappedAtIconic = shown && shown->isVisible();
+                         coverMappedAtIconic = shown && m_probe->isViewable(quint32(shown->winId()));
                          if (shown)
                              coverPixels = m_platform->windowCapture().captureWindow(
                                  platform::WindowId(shown->winId()), platform::WindowCapture::Resolution::best);
@@ -124,17 +232,55 @@ TEST_F(GenieComposited, an_own_minimize_shows_the_window_on_a_click_through_cove
 
     MinimizeGenieOverlayWindow* shown = cover();
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 2000ms));
+    const CoverTrace& trace = m_traces[quint32(shown->winId())];
+    EXPECT_GE(trace.maps, 1);
+    EXPECT_EQ(trace.mapsWithoutInput, trace.maps) << "its input shape holds no rectangle";
+    EXPECT_EQ(trace.mapsBelowDock, trace.maps) << "just below the dock's frame";
+    EXPECT_TRUE(waitUntil([&] { return !m_probe->isViewable(quint32(shown->winId())); }, 2000ms));
     EXPECT_LT(sinceIconic.elapsed(), 1000) << "ms until the cover was gone";
     EXPECT_TRUE(isIconic(xterm));
 }
 
-TEST_F(GenieComposited, of_three_windows_of_one_title_each_one_the_window_manager_minimized_is_animated) {
+class PointerReceiver : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST_F(GenieComposited, a_click_on_the_cover_during_a_scene_reaches_the_window_below_it) {
+    const quint32 xterm = startXterm(QStringLiteral("genie"));
+    ASSERT_NE(xterm, 0u);
+    PointerReceiver below;
+    below.setGeometry(700, 300, 300, 200);
+    below.show();
+    const auto belowWindow = quint32(below.winId());
+    ASSERT_TRUE(waitUntil([&] { return m_probe->isViewable(belowWindow); }));
+
+    m_facade->minimize(*m_facade->storedWindow(xterm), [](auto) {});
+    ASSERT_TRUE(waitUntil([&] { return cover() && m_traces[quint32(cover()->winId())].mapped; }, 5000ms));
+    const auto coverWindow = quint32(cover()->winId());
+    EXPECT_TRUE(takesNoInput(coverWindow));
+    EXPECT_TRUE(isJustBelowDock(coverWindow));
+    const QList<quint32> order = m_probe->stackingOrder();
+    ASSERT_LT(order.indexOf(m_probe->topLevelOf(belowWindow)), order.indexOf(coverWindow)) << "the cover lies over it";
+
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("850"), QStringLiteral("400"),
+                               QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(m_probe->isViewable(coverWindow)) << "the scene ended before the click";
+    EXPECT_TRUE(waitUntil([&] { return below.presses == 1; }, 2000ms));
+}
+
+// A window-manager minimize carries no picture, and once the window is unmapped none can be taken: the genie flies
+// from the preview the dock keeps of it (its preview panel or hover prefetch filled it). Each of these was
+// previewed; a window that never was is logged "no image" and minimizes without one.
+TEST_F(GenieComposited, of_three_previewed_windows_of_one_title_the_one_the_window_manager_minimized_is_animated) {
     const quint32 first = startXterm(QStringLiteral("xterm"));
     const quint32 second = startXterm(QStringLiteral("xterm"));
     const quint32 third = startXterm(QStringLiteral("xterm"));
     ASSERT_TRUE(first && second && third);
-    // The dock keeps previews of the windows it shows; a minimized window has no pixels left to capture.
     for (quint32 id : {first, second, third}) {
         bool captured = false;
         m_facade->capturePreview(id, [&](std::optional<QImage>) { captured = true; });
@@ -152,25 +298,39 @@ TEST_F(GenieComposited, of_three_windows_of_one_title_each_one_the_window_manage
 
 class GenieUncomposited : public GenieX11Test {};
 
-TEST_F(GenieUncomposited, without_a_compositing_manager_the_cover_is_never_uncut_before_its_plate) {
+TEST_F(GenieUncomposited, without_a_compositing_manager_the_cover_is_never_shown_whole_before_its_plate) {
     const quint32 xterm = startXterm(QStringLiteral("genie"));
     ASSERT_NE(xterm, 0u);
-    bool uncutWithoutPlate = false;
-    bool sawCover = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        MinimizeGenieOverlayWindow* shown = cover();
-        if (!shown || !shown->isVisible()) return;
-        sawCover = true;
-        if (shown->plate().isNull() && !shown->cut()) uncutWithoutPlate = true;
-    });
-    watch.start(1);
-    std::optional<bool> failed;
-    m_facade->minimize(*m_facade->storedWindow(xterm), [&](auto error) { failed = bool(error); });
-    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(xterm); }, 5000ms));
-    EXPECT_TRUE(waitUntil([&] { return cover() && !cover()->isVisible(); }, 3000ms));
-    EXPECT_TRUE(sawCover);
-    EXPECT_FALSE(uncutWithoutPlate);
+    expectCutUntilPlate();
+    minimizeAndSettle(xterm);
+    ASSERT_NE(cover(), nullptr);
+    const CoverTrace& trace = m_traces[quint32(cover()->winId())];
+    EXPECT_GE(trace.maps, 1);
+    EXPECT_EQ(trace.mapsCut, trace.maps);
+    EXPECT_EQ(trace.mapsBelowDock, trace.maps);
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
+}
+
+// A session of its own, as the test ends the compositing manager.
+class GenieCompositorStops : public GenieComposited {};
+
+TEST_F(GenieCompositorStops, a_scene_after_the_compositing_manager_stopped_is_cut_until_its_plate) {
+    const quint32 first = startXterm(QStringLiteral("genie"));
+    const quint32 second = startXterm(QStringLiteral("genie"), QStringLiteral("60x20+600+80"));
+    ASSERT_TRUE(first && second);
+    minimizeAndSettle(first);
+    ASSERT_NE(cover(), nullptr);
+    EXPECT_TRUE(cover()->isTranslucent());
+
+    ASSERT_TRUE(session().stopCompositor());
+    expectCutUntilPlate();
+    minimizeAndSettle(second);
+    ASSERT_NE(cover(), nullptr);
+    EXPECT_FALSE(cover()->isTranslucent()) << "made anew, opaque";
+    const CoverTrace& trace = m_traces[quint32(cover()->winId())];
+    EXPECT_GE(trace.maps, 1);
+    EXPECT_EQ(trace.mapsCut, trace.maps);
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
 }
 
 } // namespace

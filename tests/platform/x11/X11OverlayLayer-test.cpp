@@ -3,6 +3,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
 #include "support/X11Test.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,48 @@ TEST_F(X11OverlayLayerTest, a_raised_layer_keeps_its_windows_above_and_on_every_
     ASSERT_TRUE(layers.setLevel(layer, 0));
     EXPECT_TRUE(waitUntil([&] { return !states().contains(above); }));
     EXPECT_FALSE(layers.setLevel(layer + 1, 100));
+}
+
+TEST_F(X11OverlayLayerTest,
+       an_unmanaged_window_is_placed_just_below_a_managed_ones_frame_before_and_after_it_is_mapped) {
+    auto connection = std::make_shared<X11Connection>();
+    X11OverlayLayer layers(connection);
+    quayline::test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(probe.isValid());
+    QWidget dock;
+    dock.setGeometry(0, 500, 600, 60);
+    dock.show();
+    const auto dockWindow = WindowId(dock.winId());
+    // The window manager gives it a frame, which is the sibling of unmanaged windows.
+    ASSERT_TRUE(waitUntil([&] { return probe.topLevelOf(dockWindow) != dockWindow; }));
+    const quint32 dockFrame = probe.topLevelOf(dockWindow);
+    const auto justBelowDock = [&](WindowId window) {
+        const QList<quint32> order = probe.stackingOrder();
+        return order.indexOf(window) >= 0 && order.value(order.indexOf(window) + 1) == dockFrame;
+    };
+
+    // Placed before it is first mapped, it never shows above the dock.
+    QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setGeometry(0, 0, 800, 600);
+    const auto coverWindow = WindowId(cover.winId());
+    layers.stackBelow(coverWindow, dockWindow);
+    EXPECT_TRUE(justBelowDock(coverWindow));
+    cover.show();
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(coverWindow); }));
+    EXPECT_TRUE(justBelowDock(coverWindow));
+
+    // Another window placed there pushes it down; placed again, it is back just below the dock.
+    QWidget other(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    other.setGeometry(100, 100, 100, 100);
+    other.show();
+    const auto otherWindow = WindowId(other.winId());
+    ASSERT_TRUE(waitUntil([&] { return probe.isViewable(otherWindow); }));
+    layers.stackBelow(otherWindow, dockWindow);
+    EXPECT_TRUE(justBelowDock(otherWindow));
+    layers.stackBelow(coverWindow, dockWindow);
+    EXPECT_TRUE(justBelowDock(coverWindow));
+    const QList<quint32> order = probe.stackingOrder();
+    EXPECT_LT(order.indexOf(otherWindow), order.indexOf(coverWindow));
 }
 
 } // namespace

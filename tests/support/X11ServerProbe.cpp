@@ -1,0 +1,137 @@
+#include "support/X11ServerProbe.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quayline::test {
+
+namespace {
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> Reply<T> reply(T* raw) {
+    return Reply<T>(raw, &std::free);
+}
+
+} // namespace
+
+X11ServerProbe::X11ServerProbe(const QString& display)
+    : m_connection(xcb_connect(display.toLatin1().constData(), nullptr)) {
+    if (xcb_connection_has_error(m_connection)) return;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    if (const xcb_query_extension_reply_t* shape = xcb_get_extension_data(m_connection, &xcb_shape_id);
+        shape && shape->present)
+        m_shapeEvent = shape->first_event;
+}
+
+X11ServerProbe::~X11ServerProbe() {
+    m_notifier.reset();
+    xcb_disconnect(m_connection);
+}
+
+bool X11ServerProbe::isValid() const {
+    return !xcb_connection_has_error(m_connection);
+}
+
+bool X11ServerProbe::hasSelectionOwner(const char* selection) const {
+    if (!isValid()) return false;
+    const auto atom = reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(selection)), selection), nullptr));
+    if (!atom) return false;
+    const auto owner =
+        reply(xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+std::optional<QList<QRect>> X11ServerProbe::shapeRectangles(quint32 window, ShapeKind kind) const {
+    const uint8_t shapeKind = kind == ShapeKind::input ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
+    const auto answer = reply(xcb_shape_get_rectangles_reply(
+        m_connection, xcb_shape_get_rectangles(m_connection, window, shapeKind), nullptr));
+    if (!answer) return std::nullopt;
+    QList<QRect> rects;
+    const xcb_rectangle_t* boxes = xcb_shape_get_rectangles_rectangles(answer.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(answer.get()); ++i)
+        rects.append(QRect(boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height));
+    return rects;
+}
+
+QList<quint32> X11ServerProbe::stackingOrder() const {
+    const auto tree = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return QList<quint32>(children, children + xcb_query_tree_children_length(tree.get()));
+}
+
+quint32 X11ServerProbe::topLevelOf(quint32 window) const {
+    quint32 current = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        const auto tree = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, current), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE || tree->parent == tree->root) break;
+        current = tree->parent;
+    }
+    return current;
+}
+
+bool X11ServerProbe::isViewable(quint32 window) const {
+    const auto attributes =
+        reply(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void X11ServerProbe::watch(quint32 window) {
+    if (!isValid()) return;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    if (m_shapeEvent) xcb_shape_select_input(m_connection, window, 1);
+    // A round trip: the selections are in force before anything this returns to.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (!m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
+    }
+}
+
+void X11ServerProbe::flushApplicationConnection() {
+    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+}
+
+void X11ServerProbe::drain() {
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        const auto event = reply(raw);
+        const uint8_t type = raw->response_type & 0x7f;
+        const auto eventOf = [](Event::Type type, quint32 window) {
+            Event made;
+            made.type = type;
+            made.window = window;
+            return made;
+        };
+        std::optional<Event> heard;
+        if (type == XCB_MAP_NOTIFY) {
+            heard = eventOf(Event::Type::map, reinterpret_cast<xcb_map_notify_event_t*>(raw)->window);
+        } else if (type == XCB_UNMAP_NOTIFY) {
+            heard = eventOf(Event::Type::unmap, reinterpret_cast<xcb_unmap_notify_event_t*>(raw)->window);
+        } else if (type == XCB_EXPOSE) {
+            const auto* expose = reinterpret_cast<xcb_expose_event_t*>(raw);
+            heard = eventOf(Event::Type::expose, expose->window);
+            heard->extents = QRect(expose->x, expose->y, expose->width, expose->height);
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            heard = eventOf(Event::Type::restack, reinterpret_cast<xcb_configure_notify_event_t*>(raw)->window);
+        } else if (m_shapeEvent && type == m_shapeEvent) {
+            const auto* shape = reinterpret_cast<xcb_shape_notify_event_t*>(raw);
+            if (shape->shape_kind == XCB_SHAPE_SK_CLIP) continue;
+            heard = eventOf(Event::Type::shape, shape->affected_window);
+            heard->kind = shape->shape_kind == XCB_SHAPE_SK_INPUT ? ShapeKind::input : ShapeKind::bounding;
+            heard->shaped = shape->shaped;
+            heard->extents = QRect(shape->extents_x, shape->extents_y, shape->extents_width, shape->extents_height);
+        }
+        if (heard && m_handler) m_handler(*heard);
+    }
+}
+
+} // namespace quayline::test

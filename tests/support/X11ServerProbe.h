@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+namespace quayline::test {
+
+// A connection of its own to a test's X server, apart from the connections under test: asks the server what it
+// holds (selection owners, shapes, stacking, map state) and hears its events on chosen windows, in the server's
+// order, on the main thread.
+class X11ServerProbe {
+public:
+    explicit X11ServerProbe(const QString& display);
+    ~X11ServerProbe();
+    X11ServerProbe(const X11ServerProbe&) = delete;
+    X11ServerProbe& operator=(const X11ServerProbe&) = delete;
+
+    bool isValid() const;
+
+    // Whether a manager selection (_NET_WM_CM_S0, _NET_SYSTEM_TRAY_S0) has an owner.
+    bool hasSelectionOwner(const char* selection) const;
+
+    enum class ShapeKind { bounding, input };
+    // The rectangles of a window's shape, relative to the window; an unshaped window's is the window itself.
+    // Nothing for an unknown window.
+    std::optional<QList<QRect>> shapeRectangles(quint32 window, ShapeKind kind) const;
+    // Children of the root, bottom to top.
+    QList<quint32> stackingOrder() const;
+    // The root's child that holds the window: its frame where a window manager reparented it.
+    quint32 topLevelOf(quint32 window) const;
+    bool isViewable(quint32 window) const;
+
+    struct Event {
+        enum class Type { map, unmap, expose, shape, restack };
+        Type type = Type::map;
+        quint32 window = 0;
+        // Shape events: which shape, whether it is set at all, and the extents relative to the window.
+        ShapeKind kind = ShapeKind::bounding;
+        bool shaped = false;
+        QRect extents;
+    };
+    // Hears the window's map, unmap, expose, restack and shape events from now on: once this returns the
+    // server has taken the selection, so no later change is missed.
+    void watch(quint32 window);
+    void onEvent(std::function<void(const Event&)> handler) { m_handler = std::move(handler); }
+    // Handles what has arrived so far.
+    void drain();
+
+    // Sends what the application's own connection holds, so that the server knows a window it has just made.
+    static void flushApplicationConnection();
+
+private:
+    xcb_connection_t* m_connection;
+    quint32 m_root = 0;
+    uint8_t m_shapeEvent = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void(const Event&)> m_handler;
+};
+
+} // namespace quayline::test
