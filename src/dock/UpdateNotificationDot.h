@@ -9,9 +9,9 @@
 
 namespace quayline {
 
-// The dot on the dock's settings button while an update waits for the user: an 8 × 8 accent-colour circle,
-// a node of the button's tree, shown only while updateStatus of UpdaterState::shared() is available and
-// hidden otherwise (then the button gives it no room).
+// The dot on the dock's profile button while an update waits for the user: an 8 × 8 accent-colour circle,
+// a node of the button's tree over its top trailing corner, shown only while updateStatus of
+// UpdaterState::shared() is available.
 class UpdateNotificationDot : public DockNode {
 public:
     static constexpr double diameter = 8;

@@ -87,6 +87,8 @@ QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
         {"globe", {QStringLiteral("globe"), QStringLiteral("applications-internet"), QStringLiteral("text-html")}},
         {"square.grid.2x2", {QStringLiteral("view-grid"), QStringLiteral("view-app-grid")}},
         {"square.dashed", {QStringLiteral("draw-rectangle"), QStringLiteral("view-grid")}},
+        {"gearshape.fill",
+         {QStringLiteral("preferences-system"), QStringLiteral("emblem-system"), QStringLiteral("configure")}},
     };
     for (const auto& [name, themeNames] : table)
         if (symbol == QLatin1String(name)) return themeNames;

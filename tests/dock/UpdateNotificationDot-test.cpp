@@ -21,7 +21,7 @@ protected:
     platform::sim::SimDesktop m_desktop;
     test::TemporarySettingsStore m_store;
     UpdaterState m_state{m_desktop.platform()};
-    DockNode m_button; // the dock's settings button
+    DockNode m_button; // the dock's profile button
 };
 
 TEST_F(UpdateNotificationDotTest, shows_only_while_an_update_is_available_and_repaints_its_button) {

@@ -40,6 +40,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/icon/DockTooltipHost.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MinimizeGenieTargets.h"
@@ -905,6 +906,7 @@ void DockView::buildCells() {
             button.screenIdentifier = m_screenIdentifier;
             button.profileManager = profileManager();
             button.keyboardNavController = m_services.keyboardNavController;
+            button.scrollRouter = m_services.scrollRouter;
             button.panelScreen = panelScreen();
             button.frameRegistry = m_services.frameRegistry;
             button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
@@ -1160,7 +1162,10 @@ TooltipOverlay::Inputs DockView::tooltipInputs() const {
 }
 
 void DockView::hookTooltipRequests(DockNode& node) {
-    if (auto* icon = dynamic_cast<DockIcon*>(&node)) icon->setOnTooltipRequestChanged([this] { refreshTooltip(); });
+    if (auto* icon = dynamic_cast<DockIcon*>(&node))
+        icon->setOnTooltipRequestChanged([this] { refreshTooltip(); });
+    else if (auto* source = dynamic_cast<DockTooltipSource*>(&node))
+        source->setOnTooltipRequestChanged([this] { refreshTooltip(); });
     for (const auto& child : node.children())
         hookTooltipRequests(*child);
 }

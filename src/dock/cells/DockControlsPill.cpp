@@ -65,6 +65,7 @@ SettingsPillContainer::Inputs DockControlsPill::pillInputs(platform::Platform& p
     SettingsPillContainer::Inputs in;
     in.dockPosition = c.position;
     in.pillLength = pillLength(c);
+    in.iconSize = c.iconSize;
     in.expansionController = c.expansionController;
     in.hoverState = c.settingsPillHoverState;
     in.showsBackground = pillShowsBackground(c);

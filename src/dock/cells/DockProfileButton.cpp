@@ -1,40 +1,57 @@
 #include "dock/cells/DockProfileButton.h"
 
 #include "core/HapticFeedback.h"
+#include "dock/UpdateNotificationDot.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
-#include "dock/icon/DockIconPixmapCache.h"
+#include "dock/cells/PagedDockControl.h"
 #include "dock/icon/DockItemPanelRequest.h"
-#include "model/CustomIconManager.h"
+#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "settings/store/DockControlKeys.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QGuiApplication>
-#include <QPaintDevice>
-#include <QPainter>
-#include <QPalette>
-
-#include <algorithm>
-
 namespace quayline {
+
+namespace {
+
+int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].id == id) return int(i);
+    return 0;
+}
+
+SharedIconImage symbolImage(const QString& symbol) {
+    DockItemIconPresentation presentation;
+    presentation.content = DockItemIconPresentation::Content::symbol;
+    presentation.symbolName = symbol;
+    return DockItemIconPresentation::makeImage(presentation);
+}
+
+} // namespace
 
 DockProfileButton::DockProfileButton(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.iconId)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    // Kept as a raster: a magnified frame copies it instead of filling its card and shaping its letter again.
+    // Kept as a raster: a magnified frame copies it instead of drawing its card and glyph again.
     setCachesLayer(true);
-    setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
+    // Built with its real inputs: the page strip starts on the shown page.
+    m_control = &emplaceChild<PagedDockControl>(platform, controlInputs());
+    m_dot = &emplaceChild<UpdateNotificationDot>();
     followCycling();
+    syncControl();
+}
+
+DockProfileButton::~DockProfileButton() {
+    // The control's hover gate writes the hover state as it goes.
+    clearChildren();
 }
 
 QSizeF DockProfileButton::sizeFor(const Inputs& inputs) {
-    const double along = inputs.compactProfileButton ? 0.55 * inputs.iconSize : inputs.iconSize;
-    return isHorizontal(inputs.dockPosition) ? QSizeF(along, inputs.iconSize) : QSizeF(inputs.iconSize, along);
+    return PagedDockControl::controlSize(inputs.iconSize, inputs.dockPosition, inputs.compactProfileButton);
 }
 
 void DockProfileButton::setInputs(Inputs inputs) {
@@ -42,47 +59,77 @@ void DockProfileButton::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     if (cyclingChanged) followCycling();
     setIdentifier(m_inputs.iconId);
+    syncControl();
+}
+
+void DockProfileButton::followCycling() {
+    QObject::disconnect(m_cycleConnection);
+    if (!m_inputs.keyboardNavController) return;
+    // A new generation reaches the control, whose dock under the pointer steps on.
+    m_cycleConnection =
+        QObject::connect(m_inputs.keyboardNavController, &DockNavController::profileCycleGenerationChanged,
+                         &m_connections, [this] { syncControl(); });
+}
+
+void DockProfileButton::syncControl() {
+    m_control->setInputs(controlInputs());
     setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
+    placeDot();
     update();
 }
 
-bool DockProfileButton::pointerEvent(const DockPointerEvent& event) {
-    using K = DockPointerEvent::Kind;
-    switch (event.kind) {
-    case K::enter:
-    case K::leave:
-        m_hovered = event.kind == K::enter;
-        update();
-        return true;
-    case K::press:
-        if (event.button != Qt::LeftButton) return false;
-        m_pressed = true;
-        update();
-        return true;
-    case K::release:
-        if (event.button != Qt::LeftButton || !m_pressed) return false;
-        m_pressed = false;
-        update();
-        if (bounds().contains(event.position)) {
-            if (m_inputs.onTap)
-                m_inputs.onTap();
-            else
-                togglePanel();
-        }
-        return true;
-    case K::wheel: {
-        if (m_inputs.profileButtonMode != ProfileButtonMode::inline_) return false;
-        const double delta =
-            isHorizontal(m_inputs.dockPosition) ? event.wheelDelta.x() + event.wheelDelta.y() : event.wheelDelta.y();
-        if (m_inputs.onScroll)
-            m_inputs.onScroll(delta);
+PagedDockControl::Inputs DockProfileButton::controlInputs() {
+    const std::vector<DockProfile> profiles = profileItems();
+    PagedDockControl::Inputs in;
+    in.iconId = m_inputs.iconId;
+    for (const DockProfile& profile : profiles)
+        in.items.push_back({profile.id, symbolImage(profile.icon), profile.name, profile.customIconPath});
+    in.activeIndex = activeIndex();
+    in.iconSize = m_inputs.iconSize;
+    in.dockPosition = m_inputs.dockPosition;
+    in.compact = m_inputs.compactProfileButton;
+    const bool inline_ = m_inputs.profileButtonMode == ProfileButtonMode::inline_;
+    in.showsIndicator = inline_ && m_inputs.showProfileButtonIndicator;
+    in.showsPanel = !inline_;
+    in.isActive = m_isPanelOpen;
+    in.cardBackgroundRadius = m_inputs.cardRadius;
+    in.dockBackgroundRadius = m_inputs.dockBackgroundRadius;
+    in.sizeBarsInsideDockContainer = m_inputs.sizeBarsInsideDockContainer;
+    in.dockFrameStore = m_inputs.dockFrameStore;
+    in.screenIdentifier = m_inputs.screenIdentifier;
+    in.scrollRouter = m_inputs.scrollRouter;
+    in.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    in.liveItemCount = int(profiles.size());
+    in.liveCurrentIndex = currentProfileIndex();
+    in.onCommit = [this](int index) {
+        commitProfile(index);
+        // The next gesture or cycle starts from the profile shown now.
+        syncControl();
+    };
+    in.onPrimaryAction = [this] {
+        if (m_inputs.onTap)
+            m_inputs.onTap();
         else
-            scroll(delta);
-        return true;
-    }
-    default:
-        return false;
-    }
+            togglePanel();
+    };
+    in.cycleGeneration = m_inputs.keyboardNavController ? m_inputs.keyboardNavController->profileCycleGeneration() : 0;
+    in.externalHoverState = &m_hoverState;
+    in.panels = m_inputs.panels;
+    in.pagerWrapsAround = true;
+    in.pagerOwner = QStringLiteral("profileButtonScroll");
+    in.pixelsPerItem = pixelsPerItem;
+    in.usesPagingAxisFallback = false;
+    return in;
+}
+
+void DockProfileButton::sizeChanged(const QSizeF&) {
+    placeDot();
+}
+
+void DockProfileButton::placeDot() {
+    const double d = UpdateNotificationDot::diameter;
+    m_control->setFrame(QRectF(QPointF(0, 0), m_control->frame().size()));
+    m_dot->setFrame(QRectF(bounds().width() - dotPadding - d, dotPadding, d, d));
 }
 
 DockProfileManager* DockProfileButton::manager() const {
@@ -97,16 +144,6 @@ std::vector<DockProfile> DockProfileButton::profileItems() const {
     const DockProfileManager* profiles = manager();
     return profiles ? profiles->enabledProfiles() : std::vector<DockProfile>{};
 }
-
-namespace {
-
-int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
-    for (std::size_t i = 0; i < profiles.size(); ++i)
-        if (profiles[i].id == id) return int(i);
-    return 0;
-}
-
-} // namespace
 
 int DockProfileButton::activeIndex() const {
     return m_inputs.activeProfile ? indexOf(profileItems(), m_inputs.activeProfile->id) : 0;
@@ -131,33 +168,6 @@ void DockProfileButton::commitProfile(int index) {
     HapticFeedback::performLevelChange();
 }
 
-void DockProfileButton::scroll(double delta) {
-    const int count = int(profileItems().size());
-    if (count < 2) return;
-    m_scrollAccumulated += delta;
-    int steps = 0;
-    while (m_scrollAccumulated >= scrollPerItem) {
-        m_scrollAccumulated -= scrollPerItem;
-        ++steps;
-    }
-    while (m_scrollAccumulated <= -scrollPerItem) {
-        m_scrollAccumulated += scrollPerItem;
-        --steps;
-    }
-    if (steps == 0) return;
-    commitProfile(((currentProfileIndex() + steps) % count + count) % count);
-}
-
-void DockProfileButton::followCycling() {
-    QObject::disconnect(m_cycleConnection);
-    if (!m_inputs.keyboardNavController) return;
-    m_cycleConnection = QObject::connect(m_inputs.keyboardNavController,
-                                         &DockNavController::profileCycleGenerationChanged, &m_connections, [this] {
-                                             const int count = int(profileItems().size());
-                                             if (count > 1) commitProfile((currentProfileIndex() + 1) % count);
-                                         });
-}
-
 void DockProfileButton::captureFrame() {
     if (!m_inputs.frameRegistry) return;
     const QRectF placed = toRootTransform().mapRect(bounds());
@@ -166,12 +176,17 @@ void DockProfileButton::captureFrame() {
         m_inputs.iconId, toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
 }
 
+void DockProfileButton::setPanelOpen(bool open) {
+    if (open == m_isPanelOpen) return;
+    m_isPanelOpen = open;
+    syncControl();
+}
+
 void DockProfileButton::togglePanel() {
     PanelCoordinator* host = panels();
     if (m_isPanelOpen) {
-        m_isPanelOpen = false;
+        setPanelOpen(false);
         if (host) host->hide(true, false);
-        update();
         return;
     }
     openDrawer();
@@ -181,16 +196,16 @@ void DockProfileButton::openDrawer() {
     PanelCoordinator* host = panels();
     if (!host) return;
     if (host->currentlyDisplayedID() == m_inputs.iconId) {
-        m_isPanelOpen = true;
+        setPanelOpen(true);
         return;
     }
-    m_isPanelOpen = true;
     const std::optional<QRectF> anchor =
         m_inputs.frameRegistry ? m_inputs.frameRegistry->screenFrame(m_inputs.iconId) : std::nullopt;
     if (!m_inputs.panelScreen || !anchor) {
-        m_isPanelOpen = false;
+        setPanelOpen(false);
         return;
     }
+    setPanelOpen(true);
     const std::weak_ptr<bool> alive = m_alive;
     PanelCoordinator::DismissalContainerRequest request =
         dockItemPanelRequest({.id = m_inputs.iconId,
@@ -200,13 +215,11 @@ void DockProfileButton::openDrawer() {
                               .expansionController = m_inputs.expansionController,
                               .magnificationCoordinator = m_inputs.magnificationCoordinator,
                               .keepsMagnificationLive = m_inputs.keepMagnificationWithPanels,
-                              .isAnchorHovered = [this, alive] { return !alive.expired() && m_hovered; }});
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && isHovered(); }});
     request.anchorFrameKey = m_inputs.iconId;
     request.retainOriginalFrame = true;
     request.onDismiss = [this, alive] {
-        if (alive.expired()) return;
-        m_isPanelOpen = false;
-        update();
+        if (!alive.expired()) setPanelOpen(false);
     };
     ControlPanelDrawerSource drawer;
     drawer.screen = m_inputs.panelScreen;
@@ -214,46 +227,8 @@ void DockProfileButton::openDrawer() {
     drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
     // The drawer's content registers with the host from above; until it does, nothing opens.
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
-    m_isPanelOpen = host->currentlyDisplayedID() == m_inputs.iconId;
-    update();
-}
-
-void DockProfileButton::paint(QPainter& painter) const {
-    const QRectF b = bounds();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QColor card(255, 255, 255);
-    card.setAlphaF(m_pressed ? 0.22f : (m_hovered ? 0.18f : 0.1f));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(card);
-    painter.drawRoundedRect(b, m_inputs.cardRadius, m_inputs.cardRadius);
-
-    const double side = std::min(b.width(), b.height()) * 0.6;
-    const QRectF glyph(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    const std::optional<QString> path = m_inputs.activeProfile ? m_inputs.activeProfile->customIconPath : std::nullopt;
-    if (path != m_customIconPath) {
-        // One picture per path, so the pixmap cache keeps finding it.
-        m_customIconPath = path;
-        m_customIcon.reset();
-        if (path)
-            if (std::optional<IconImage> image = CustomIconManager::image(*path))
-                m_customIcon = std::make_shared<const IconImage>(std::move(*image));
-    }
-    if (m_customIcon) {
-        const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QPixmap pixmap = DockIconPixmapCache::pixmap(m_customIcon, side, m_inputs.contentsScaleBoost, dpr);
-        if (!pixmap.isNull()) painter.drawPixmap(glyph, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
-    } else {
-        const QString name = m_inputs.activeProfile ? m_inputs.activeProfile->name.trimmed() : QString();
-        QFont font = painter.font();
-        font.setPixelSize(std::max(8, int(side * 0.8)));
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-        painter.drawText(glyph, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
-    }
-    painter.restore();
+    // Open only when the host shows it (nothing opens while no drawer view is registered).
+    setPanelOpen(host->currentlyDisplayedID() == m_inputs.iconId);
 }
 
 } // namespace quayline

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
+#include "dock/cells/PagedDockControl.h"
+#include "dock/icon/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "model/DockItemIconPresentation.h"
 #include "model/DockProfile.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,14 +25,17 @@ namespace quayline {
 
 class DockExpansionController;
 class DockFrameRegistry;
+class DockFrameStore;
 class DockNavController;
 class DockProfileManager;
+class DockScrollRouter;
 class PanelCoordinator;
+class UpdateNotificationDot;
 
-// The button first in a bar's leading section that shows the display's dock profile: a card with the
-// profile's custom icon when it has one, else its initial. Scrolling over it (inline mode) and the keyboard's
-// profile cycling switch this display's profile, with wrap-around; a click opens or closes the control panel
-// drawer (or runs the action the bar hands it instead).
+// The button first in a bar's leading section that shows the display's dock profile: the paged dock control
+// over the enabled profiles, with the update dot at its top trailing corner. Scrolling over it and the
+// keyboard's profile cycling (on the dock under the pointer) switch this display's profile, with
+// wrap-around; a click opens or closes the control panel drawer (or runs the action the bar hands it).
 class DockProfileButton : public DockNode {
 public:
     struct Inputs {
@@ -41,6 +46,7 @@ public:
         double cardRadius = 0;
         double dockBackgroundRadius = 14;
         bool sizeBarsInsideDockContainer = false;
+        const DockFrameStore* dockFrameStore = nullptr;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         bool keepMagnificationWithPanels = false;
         bool compactProfileButton = true;
@@ -48,12 +54,12 @@ public:
         bool showProfileButtonIndicator = false;
         double contentsScaleBoost = 1;
         QString iconId = QStringLiteral("profileButton");
-        std::function<void()> onTap;                // replaces the drawer toggle when set
-        std::function<void(double delta)> onScroll; // replaces the profile switching by the wheel when set
+        std::function<void()> onTap; // replaces the drawer toggle when set
         // The display's stable identifier and the manager of its profiles (the shared one when null).
         QString screenIdentifier;
         QPointer<DockProfileManager> profileManager;
         DockNavController* keyboardNavController = nullptr; // its profile cycling steps to the next profile
+        DockScrollRouter* scrollRouter = nullptr;           // scrolling over the button pages through it
         std::optional<platform::DisplayInfo> panelScreen;
         DockFrameRegistry* frameRegistry = nullptr;
         PanelCoordinator* panels = nullptr; // the shared host when null
@@ -61,16 +67,21 @@ public:
         std::function<QPointF(const QPointF&)> rootToWindow;
     };
 
-    // Scrolling this far along the dock steps one profile.
-    static constexpr double scrollPerItem = 35;
+    // Points of scrolling per profile.
+    static constexpr double pixelsPerItem = 35;
+    static constexpr double dotPadding = 2;
 
     DockProfileButton(platform::Platform& platform, Inputs inputs);
+    ~DockProfileButton() override;
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
     // Along the dock: 0.55 × the icon size when compact, the icon size otherwise; the icon size across.
     static QSizeF sizeFor(const Inputs& inputs);
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return m_hoverState.isHovered(); }
+    const DockIconHoverState& hoverState() const { return m_hoverState; }
+    PagedDockControl& control() const { return *m_control; }
+    UpdateNotificationDot& updateDot() const { return *m_dot; }
 
     // The enabled profiles in stored order, and where the profile the bar was built with stands among them (0
     // when it is not there).
@@ -83,32 +94,31 @@ public:
     // The click: closes the drawer when it is open, else opens it anchored at the button.
     void togglePanel();
     bool isPanelOpen() const { return m_isPanelOpen; }
-    // Wheel movement along the dock in points: each scrollPerItem steps one profile, wrapping around.
-    void scroll(double delta);
     // Registers the button's frame, which the drawer anchors to; the bar calls it after layout.
     void captureFrame();
 
-    bool acceptsPointer() const override { return true; }
-    bool pointerEvent(const DockPointerEvent& event) override;
-    void paint(QPainter& painter) const override;
+protected:
+    void sizeChanged(const QSizeF& oldSize) override;
 
 private:
     DockProfileManager* manager() const;
     PanelCoordinator* panels() const;
     void openDrawer();
+    void setPanelOpen(bool open);
     void followCycling();
+    void syncControl();
+    PagedDockControl::Inputs controlInputs();
+    void placeDot();
 
     platform::Platform& m_platform;
     Inputs m_inputs;
-    bool m_hovered = false;
+    DockIconHoverState m_hoverState;
     bool m_isPanelOpen = false;
-    double m_scrollAccumulated = 0;
+    PagedDockControl* m_control = nullptr;
+    UpdateNotificationDot* m_dot = nullptr;
     QObject m_connections;
     QMetaObject::Connection m_cycleConnection;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    bool m_pressed = false;
-    mutable std::optional<QString> m_customIconPath;
-    mutable SharedIconImage m_customIcon;
 };
 
 } // namespace quayline

@@ -1,19 +1,26 @@
 #include "dock/cells/DockSettingsButton.h"
 
-#include "dock/icon/DockIconHoverState.h"
+#include "dock/DockAccentColor.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "model/DockItemIconPresentation.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace quayline {
 
@@ -22,8 +29,20 @@ namespace {
 SharedIconImage gearImage() {
     DockItemIconPresentation presentation;
     presentation.content = DockItemIconPresentation::Content::symbol;
-    presentation.symbolName = QStringLiteral("preferences-system");
+    presentation.symbolName = QStringLiteral("gearshape.fill");
     return DockItemIconPresentation::makeImage(presentation);
+}
+
+// The symbol drawn as a glyph: its shape filled with one colour.
+QPixmap tinted(const QPixmap& shape, const QColor& color) {
+    QImage glyph(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    glyph.setDevicePixelRatio(shape.devicePixelRatio());
+    glyph.fill(color);
+    QPainter painter(&glyph);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawPixmap(0, 0, shape);
+    painter.end();
+    return QPixmap::fromImage(std::move(glyph));
 }
 
 } // namespace
@@ -31,22 +50,59 @@ SharedIconImage gearImage() {
 DockSettingsButton::DockSettingsButton(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.iconId)
     , m_platform(platform)
-    , m_inputs(std::move(inputs)) {
+    , m_inputs(std::move(inputs))
+    , m_press([this](const SimultaneousDrag::Value&) { setPressed(true); },
+              [this](const SimultaneousDrag::Value&) {
+                  // Wherever the pointer is let go, the window opens.
+                  setPressed(false);
+                  if (const auto open = m_inputs.openSettingsWindow) open();
+              })
+    , m_ticker(platform, [this] {
+        syncTransform();
+        update();
+        return m_pressSpring.isMoving(now());
+    }) {
     setInputs(m_inputs);
 }
 
-DockSettingsButton::~DockSettingsButton() = default;
+DockSettingsButton::~DockSettingsButton() {
+    // The gate goes first: its last deactivation touches nothing but the own hover state.
+    m_hover.reset();
+}
 
 void DockSettingsButton::setInputs(Inputs inputs) {
     QObject::disconnect(m_hoverConnection);
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.iconId);
-    if (m_inputs.externalHoverState)
-        m_hoverConnection = QObject::connect(m_inputs.externalHoverState, &DockIconHoverState::isHoveredChanged,
-                                             &m_connections, [this] { update(); });
+    syncHover();
+    m_hoverConnection = QObject::connect(&hoverState(), &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
+        update();
+        tooltipRequestMayHaveChanged();
+    });
     syncMagnification();
     syncTransform();
     update();
+}
+
+void DockSettingsButton::syncHover() {
+    if (m_inputs.externalHoverState) {
+        // Hosted: the host's gate drives the flag.
+        m_hover.reset();
+        m_ownHoverState.setHovered(false);
+        return;
+    }
+    DockHoverActivation::Inputs in;
+    in.hoverState = &m_ownHoverState;
+    in.suppressionScope = QString::fromLatin1(hoverScope);
+    in.suppressionKey = m_inputs.iconId;
+    if (m_hover)
+        m_hover->setInputs(std::move(in));
+    else
+        m_hover = std::make_unique<DockHoverActivation>(m_platform.scheduler(), std::move(in));
+}
+
+DockIconHoverState& DockSettingsButton::hoverState() const {
+    return m_inputs.externalHoverState ? *m_inputs.externalHoverState : m_ownHoverState;
 }
 
 QSizeF DockSettingsButton::symbolSize(double iconSize, DockPosition position, bool compact) {
@@ -63,12 +119,53 @@ double DockSettingsButton::cardCornerRadius(double iconSize, bool compact, doubl
     return std::min(0.5 * (compact ? 0.55 * iconSize : iconSize), cardRadius);
 }
 
+DockHoverIconStyle DockSettingsButton::gearStyle() {
+    DockHoverIconStyle style;
+    style.normalColor = QGuiApplication::palette().color(QPalette::WindowText);
+    style.normalColor.setAlphaF(float(normalOpacity));
+    style.hoverColor = dockAccentColor(QGuiApplication::palette());
+    style.rotationDegrees = litRotation;
+    return style;
+}
+
+DockHoverTooltipAnchor DockSettingsButton::settingsTooltip(double iconSize) {
+    DockHoverTooltipAnchor anchor;
+    //: Dock settings gear tooltip
+    anchor.name = QCoreApplication::translate("DockSettingsButton", "Settings");
+    anchor.iconSize = iconSize;
+    anchor.maxScale = 1.0;
+    anchor.isMagnified = [] { return false; };
+    return anchor;
+}
+
 bool DockSettingsButton::isLit() const {
-    return m_inputs.externalHoverState ? m_inputs.externalHoverState->isHovered() : m_ownHover;
+    return hoverState().isHovered();
 }
 
 bool DockSettingsButton::drawsCard() const {
     return m_inputs.showsCardBackground && SettingsStore::read(SettingsKeys::dockControlsCardBackground());
+}
+
+double DockSettingsButton::now() const {
+    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+}
+
+double DockSettingsButton::pressScale() const {
+    return m_pressSpring.value(now());
+}
+
+void DockSettingsButton::setPressed(bool pressed) {
+    if (pressed == m_pressed) return;
+    m_pressed = pressed;
+    const double target = pressed ? pressedScale : 1.0;
+    if (const auto response = DockAnimationSpeed::response(pressResponse, DockAnimationSpeed::current())) {
+        m_pressSpring.animateTo(target, *response, pressDamping, now());
+        m_ticker.start();
+    } else {
+        m_pressSpring.jumpTo(target);
+    }
+    syncTransform();
+    update();
 }
 
 void DockSettingsButton::syncMagnification() {
@@ -106,82 +203,78 @@ void DockSettingsButton::geometryChanged(const QRectF& rowFrame) {
 }
 
 void DockSettingsButton::syncTransform() {
-    if (!m_magnification) {
-        setTransform({});
-        return;
+    QTransform t;
+    if (m_magnification) {
+        const MagnificationTransforms& m = m_magnification->transforms();
+        const QPointF a = dockEdgeAnchor(bounds(), m_inputs.dockPosition);
+        t = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(m.renderScale(), m.renderScale()) *
+            QTransform::fromTranslate(a.x(), a.y());
+        const double nudge = m.renderNudge();
+        t = t * (isHorizontal(m_inputs.dockPosition) ? QTransform::fromTranslate(nudge, 0)
+                                                     : QTransform::fromTranslate(0, nudge));
     }
-    const MagnificationTransforms& m = m_magnification->transforms();
-    const QPointF a = dockEdgeAnchor(bounds(), m_inputs.dockPosition);
-    QTransform t = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(m.renderScale(), m.renderScale()) *
-                   QTransform::fromTranslate(a.x(), a.y());
-    const double nudge = m.renderNudge();
-    t = t * (isHorizontal(m_inputs.dockPosition) ? QTransform::fromTranslate(nudge, 0)
-                                                 : QTransform::fromTranslate(0, nudge));
+    // The press shrinks the control about its centre, under the magnification.
+    if (const double scale = pressScale(); scale != 1.0) {
+        const QPointF c = bounds().center();
+        t = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(scale, scale) *
+            QTransform::fromTranslate(c.x(), c.y()) * t;
+    }
     setTransform(t);
+}
+
+std::optional<TooltipData> DockSettingsButton::tooltipRequest() const {
+    // Hosted, the host shows the pill.
+    if (m_inputs.externalHoverState) return std::nullopt;
+    const QRectF anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    return settingsTooltip(m_inputs.iconSize).tooltip(m_ownHoverState.isHovered(), anchor);
 }
 
 bool DockSettingsButton::pointerEvent(const DockPointerEvent& event) {
     if (m_inputs.externalHoverState) return false;
-    if (event.kind == DockPointerEvent::Kind::enter || event.kind == DockPointerEvent::Kind::leave) {
-        const bool hovered = event.kind == DockPointerEvent::Kind::enter;
-        if (hovered != m_ownHover) {
-            m_ownHover = hovered;
-            update();
-        }
+    using K = DockPointerEvent::Kind;
+    if (event.kind == K::enter || event.kind == K::leave) {
+        if (m_hover) m_hover->hoverChanged(event.kind == K::enter);
         return true;
     }
-    if (event.button != Qt::LeftButton) return false;
-    if (event.kind == DockPointerEvent::Kind::press) {
-        m_pressed = true;
-        update();
-        return true;
-    }
-    if (event.kind == DockPointerEvent::Kind::release && m_pressed) {
-        // Wherever the pointer is let go, the window opens.
-        m_pressed = false;
-        update();
-        if (const auto open = m_inputs.openSettingsWindow) open();
-        return true;
-    }
-    return false;
+    m_press.pointerEvent(event);
+    // Taking the press keeps the pointer until the release, so the release counts wherever it lands.
+    return event.button == Qt::LeftButton || (event.buttons & Qt::LeftButton);
 }
 
 void DockSettingsButton::paint(QPainter& painter) const {
     const QRectF b = bounds();
     const double side = std::min(b.width(), b.height());
+    const bool compact = SettingsStore::read(SettingsKeys::compactProfileButton());
+    const bool lit = isLit();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool compact = SettingsStore::read(SettingsKeys::compactProfileButton());
-    if (m_pressed) {
-        const QPointF c = b.center();
-        painter.translate(c);
-        painter.scale(pressedScale, pressedScale);
-        painter.translate(-c);
-    }
     if (drawsCard()) {
-        QColor card(255, 255, 255);
-        const double opacity = std::clamp(SettingsStore::read(SettingsKeys::cardBackgroundOpacity()), 0.0, 1.0);
-        card.setAlphaF(float((isLit() ? 0.18 : 0.1) * opacity));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(card);
-        const double radius = cardCornerRadius(m_inputs.iconSize, compact, m_inputs.cardRadius);
-        painter.drawRoundedRect(b, radius, radius);
+        DockHoverCardBackground card;
+        card.state = DockCardState::auxiliary;
+        card.cornerRadius = cardCornerRadius(m_inputs.iconSize, compact, m_inputs.cardRadius);
+        card.opacityScale = SettingsStore::read(SettingsKeys::cardBackgroundOpacity());
+        DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
     }
-    // The gear fitted into its frame keeping its aspect, drawn for the largest magnification; a quarter turn
-    // while lit.
+    // The gear fitted into its frame keeping its aspect, drawn for the largest magnification.
     const QSizeF frame = symbolSize(m_inputs.iconSize, m_inputs.dockPosition, compact);
     const double gear = std::min({frame.width(), frame.height(), side});
     const QRectF gearRect(b.center() - QPointF(gear / 2, gear / 2), QSizeF(gear, gear));
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = DockIconPixmapCache::pixmap(gearImage(), gear, m_inputs.contentsScaleBoost, dpr);
-    painter.setOpacity(painter.opacity() * (isLit() ? 1.0 : 0.8));
-    if (isLit()) {
+    const QPixmap shape = DockIconPixmapCache::pixmap(gearImage(), gear, m_inputs.contentsScaleBoost, dpr);
+    if (!shape.isNull()) {
+        const DockHoverIconStyle style = gearStyle();
+        const QColor color = style.color(lit);
+        if (m_gear.isNull() || m_gearColor != color.rgba() || m_gearPixels != shape.size()) {
+            m_gear = tinted(shape, color);
+            m_gearColor = color.rgba();
+            m_gearPixels = shape.size();
+        }
         painter.translate(gearRect.center());
-        painter.rotate(litRotation);
+        painter.rotate(style.rotation(style.isOn(lit) ? 1 : 0));
         painter.translate(-gearRect.center());
+        painter.drawPixmap(gearRect, m_gear, QRectF(QPointF(0, 0), m_gear.size()));
     }
-    if (!pixmap.isNull()) painter.drawPixmap(gearRect, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
     painter.restore();
 }
 

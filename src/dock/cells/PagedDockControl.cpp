@@ -1,11 +1,19 @@
 #include "dock/cells/PagedDockControl.h"
 
+#include "core/HapticFeedback.h"
+#include "core/ScreenIdentity.h"
+#include "dock/cells/DockCardBackground.h"
 #include "dock/cells/PagedScrollOverlay.h"
+#include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "model/CustomIconManager.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Appearance.h"
+#include "platform/Displays.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QPaintDevice>
@@ -14,55 +22,91 @@
 #include <algorithm>
 
 namespace quayline {
-namespace {
-
-constexpr double stripGap = 2;
-
-} // namespace
 
 PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.iconId)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
-    , m_pager(platform) {
-    m_indicator =
-        &emplaceChild<MagnificationAwarePageIndicator>(MagnificationAwarePageIndicator::Inputs{}, &m_platform);
+    , m_pager(platform)
+    , m_press([](const SimultaneousDrag::Value&) {}, [this](const SimultaneousDrag::Value&) { released(); }) {
     setInputs(m_inputs);
 }
 
-PagedDockControl::~PagedDockControl() = default;
+PagedDockControl::~PagedDockControl() {
+    // The gate's last deactivation reaches the overlay: it goes first.
+    m_hover.reset();
+}
+
+QSizeF PagedDockControl::controlSize(double iconSize, DockPosition position, bool compact) {
+    const double along = compact ? 0.55 * iconSize : iconSize;
+    return isHorizontal(position) ? QSizeF(along, iconSize) : QSizeF(iconSize, along);
+}
+
+DockIconHoverState& PagedDockControl::hoverState() const {
+    return m_inputs.externalHoverState ? *m_inputs.externalHoverState : m_ownHoverState;
+}
 
 void PagedDockControl::setInputs(Inputs inputs) {
     const bool cycled = inputs.cycleGeneration != m_inputs.cycleGeneration;
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.iconId);
+    m_pager.setWrapsAround(m_inputs.pagerWrapsAround);
 
+    DockHoverActivation::Inputs hover;
+    hover.hoverState = &hoverState();
+    hover.suppressionScope = m_inputs.iconId + QStringLiteral("Hover");
+    hover.suppressionKey = m_inputs.iconId;
+    hover.onActivate = [this] {
+        m_engaged = true;
+        syncOverlay();
+        update();
+    };
+    hover.onDeactivate = [this] {
+        m_engaged = false;
+        syncOverlay();
+        update();
+    };
+    if (m_hover)
+        m_hover->setInputs(std::move(hover));
+    else
+        m_hover = std::make_unique<DockHoverActivation>(m_platform.scheduler(), std::move(hover));
+
+    syncOverlay();
+    layout();
+    if (cycled) advanceOnCycle();
+    update();
+}
+
+void PagedDockControl::syncOverlay() {
+    if (!m_inputs.scrollRouter) {
+        m_overlay.reset();
+        return;
+    }
     PagedScrollOverlay::Inputs overlay;
     overlay.state = &m_pager;
-    overlay.owner = m_inputs.iconId;
+    overlay.owner = m_inputs.pagerOwner.isEmpty() ? m_inputs.iconId : m_inputs.pagerOwner;
+    overlay.pixelsPerItem = m_inputs.pixelsPerItem;
+    overlay.usesPagingAxisFallback = m_inputs.usesPagingAxisFallback;
+    overlay.isEngaged = m_engaged;
     overlay.liveItemCount = m_inputs.liveItemCount;
     overlay.liveCurrentIndex = m_inputs.liveCurrentIndex;
     overlay.onPreview = [this](int index) {
         m_previewIndex = index;
+        layout();
         update();
-        if (m_inputs.onPreview) m_inputs.onPreview(index);
+        if (const auto preview = m_inputs.onPreview) preview(index);
     };
     overlay.onCommit = [this](int index) {
         m_previewIndex.reset();
+        layout();
         update();
-        if (m_inputs.onCommit) m_inputs.onCommit(index);
+        // A copy: the owner may hand the control new inputs from inside.
+        if (const auto commit = m_inputs.onCommit) commit(index);
     };
-    if (m_inputs.scrollRouter) {
-        if (!m_overlay)
-            m_overlay = std::make_unique<PagedScrollOverlay>(*m_inputs.scrollRouter, m_platform.scheduler(), overlay);
-        else
-            m_overlay->setInputs(overlay);
-    } else {
-        m_overlay.reset();
-    }
-    layout();
-    if (cycled) advanceOnCycle();
-    update();
+    if (!m_overlay)
+        m_overlay = std::make_unique<PagedScrollOverlay>(*m_inputs.scrollRouter, m_platform.scheduler(), overlay);
+    else
+        m_overlay->setInputs(overlay);
 }
 
 int PagedDockControl::shownIndex() const {
@@ -71,10 +115,10 @@ int PagedDockControl::shownIndex() const {
 }
 
 void PagedDockControl::layout() {
-    const double side = m_inputs.iconSize;
+    const QSizeF size = controlSize(m_inputs.iconSize, m_inputs.dockPosition, m_inputs.compact);
     const bool vertical = isVertical(m_inputs.dockPosition);
     const double thickness = PageIndicatorView::indicatorThickness;
-    setFrame(QRectF(frame().topLeft(), QSizeF(side, side)));
+    setFrame(QRectF(frame().topLeft(), size));
     MagnificationAwarePageIndicator::Inputs strip;
     strip.count = int(m_inputs.items.size());
     strip.activeIndex = shownIndex();
@@ -82,57 +126,108 @@ void PagedDockControl::layout() {
     strip.dockBackgroundRadius = m_inputs.dockBackgroundRadius;
     strip.sizeBarsInsideDockContainer = m_inputs.sizeBarsInsideDockContainer;
     strip.dockFrameStore = m_inputs.dockFrameStore;
-    strip.iconSize = side;
+    strip.iconSize = m_inputs.iconSize;
     strip.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    m_indicator->setInputs(strip);
-    // Across the dock beside the icon: a bar at the trailing side of a horizontal dock's tile, under a
-    // vertical dock's.
-    m_indicator->setFrame(vertical ? QRectF(0, side + stripGap, side, thickness)
-                                   : QRectF(side + stripGap, 0, thickness, side));
+    strip.colorScheme = m_platform.appearance().colorScheme();
+    // Made with its first inputs, so that the thumb starts on its page rather than springing there.
+    if (!m_indicator)
+        m_indicator = &emplaceChild<MagnificationAwarePageIndicator>(strip, &m_platform);
+    else
+        m_indicator->setInputs(strip);
+    // Across the dock at the control's trailing side in a horizontal dock, at its bottom in a vertical one,
+    // the icon size long.
+    m_indicator->setFrame(vertical ? QRectF(0, size.height() - thickness - stripInset, size.width(), thickness)
+                                   : QRectF(size.width() - thickness - stripInset, 0, thickness, size.height()));
     m_indicator->setHidden(!m_inputs.showsIndicator || m_inputs.items.size() < 2);
 }
 
+bool PagedDockControl::isOnPointerScreen() const {
+    if (m_inputs.screenIdentifier.isEmpty()) return true;
+    const platform::Displays& displays = m_platform.displays();
+    const std::optional<platform::DisplayInfo> under = displays.displayUnderPointer();
+    return under && ScreenIdentity::stableIdentifier(displays, *under) == m_inputs.screenIdentifier;
+}
+
 void PagedDockControl::advanceOnCycle() {
-    if (m_inputs.isOnPointerScreen && !m_inputs.isOnPointerScreen()) return;
-    if (m_inputs.liveItemCount < 2) return;
+    // Every dock hears the cycle; only the one under the pointer moves.
+    if (!isOnPointerScreen() || m_inputs.liveItemCount < 2) return;
     const int next = (m_inputs.liveCurrentIndex + 1) % m_inputs.liveItemCount;
     m_pager.setItemCount(m_inputs.liveItemCount);
     m_pager.setPosition(next);
     m_pager.setLastSnappedIndex(next);
-    if (m_inputs.onCommit) m_inputs.onCommit(next);
+    if (const auto commit = m_inputs.onCommit) commit(next);
+    HapticFeedback::performLevelChange();
+    PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
+    if (host && m_inputs.showsPanel && host->currentlyDisplayedID() == m_inputs.iconId + QStringLiteral("-pagedPicker"))
+        host->hide(true, false);
+}
+
+SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path) const {
+    if (!path) return nullptr;
+    const auto found = m_customImages.find(*path);
+    if (found != m_customImages.end()) return found->second;
+    SharedIconImage image;
+    if (std::optional<IconImage> loaded = CustomIconManager::image(*path))
+        image = std::make_shared<const IconImage>(std::move(*loaded));
+    m_customImages.emplace(*path, image);
+    return image;
+}
+
+bool PagedDockControl::showsStyledIcon() const {
+    if (m_inputs.items.empty() || !SettingsStore::read(SettingsKeys::profileButtonIconStyling())) return false;
+    return customImage(m_inputs.items[std::size_t(shownIndex())].customIconPath) != nullptr;
+}
+
+void PagedDockControl::released() {
+    if (showsStyledIcon()) return;
+    if (const auto action = m_inputs.onPrimaryAction) action();
 }
 
 bool PagedDockControl::pointerEvent(const DockPointerEvent& event) {
     using Kind = DockPointerEvent::Kind;
-    if (event.kind == Kind::press && event.button == Qt::LeftButton) {
-        m_pressed = true;
+    if (event.kind == Kind::enter || event.kind == Kind::leave) {
+        m_hover->hoverChanged(event.kind == Kind::enter);
         return true;
     }
-    if (event.kind == Kind::release && event.button == Qt::LeftButton) {
-        const bool clicked = m_pressed && contains(event.position);
-        m_pressed = false;
-        if (!clicked) return true;
-        // With icon styling on, a current item whose custom icon loads shows that icon and takes no action.
-        const int index = shownIndex();
-        const bool styledIcon = SettingsStore::read(SettingsKeys::profileButtonIconStyling()) &&
-                                index < int(m_inputs.items.size()) && m_inputs.items[index].customIconPath &&
-                                CustomIconManager::image(*m_inputs.items[index].customIconPath);
-        if (!styledIcon && m_inputs.onPrimaryAction) m_inputs.onPrimaryAction();
-        return true;
-    }
-    return false;
+    // Wheel input reaches the pager through the dock's scroll router.
+    if (event.kind == Kind::wheel) return false;
+    m_press.pointerEvent(event);
+    // Taking the press keeps the pointer until the release, so a release anywhere counts.
+    return event.button == Qt::LeftButton || (event.buttons & Qt::LeftButton);
 }
 
 void PagedDockControl::paint(QPainter& painter) const {
-    if (m_inputs.items.empty()) return;
-    const SharedIconImage& icon = m_inputs.items[shownIndex()].icon;
-    const double side = m_inputs.iconSize;
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = DockIconPixmapCache::pixmap(icon, side, 1, dpr);
-    if (pixmap.isNull()) return;
+    const QRectF b = bounds();
+    const double side = std::min(b.width(), b.height());
+    const bool lit = hoverState().isHovered() || m_inputs.isActive;
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(0, 0, side, side), pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    if (m_inputs.cardBackgroundRadius) {
+        DockHoverCardBackground card;
+        card.state = DockCardState::auxiliary;
+        card.cornerRadius = std::min(0.5 * side, *m_inputs.cardBackgroundRadius);
+        card.opacityScale = SettingsStore::read(SettingsKeys::cardBackgroundOpacity());
+        DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
+    }
+    if (!m_inputs.items.empty()) {
+        const PagedDockControlItem& item = m_inputs.items[std::size_t(shownIndex())];
+        const SharedIconImage custom = customImage(item.customIconPath);
+        const bool styled = custom && SettingsStore::read(SettingsKeys::profileButtonIconStyling());
+        // Styled: the custom picture as a full icon; otherwise a glyph, the custom picture when it loads.
+        const double glyph = styled ? side : side * glyphScale;
+        const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
+        const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);
+        if (!pixmap.isNull()) {
+            if (styled) {
+                painter.translate(target.topLeft());
+                clipIconShape(painter, true, glyph);
+                painter.translate(-target.topLeft());
+            }
+            painter.drawPixmap(target, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+        }
+    }
     painter.restore();
 }
 

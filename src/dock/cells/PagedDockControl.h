@@ -1,6 +1,9 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
+#include "dock/cells/DockHoverActivation.h"
+#include "dock/icon/DockIconHoverState.h"
+#include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
 #include "settings/store/DockPosition.h"
@@ -8,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +27,7 @@ class DockScrollRouter;
 class MagnificationAwarePageIndicator;
 class MagnificationCoordinator;
 class PagedScrollOverlay;
+class PanelCoordinator;
 
 struct PagedDockControlItem {
     QString id;
@@ -31,8 +36,11 @@ struct PagedDockControlItem {
     std::optional<QString> customIconPath;
 };
 
-// A dock control that pages through items (the profile button's profiles): it shows the current item's
-// icon with a page strip, moves between items when scrolled over, and runs its primary action on a click.
+// A dock control that pages through items (the profile button's profiles): the current item's glyph on the
+// controls' auxiliary card, with a page strip across the dock. Its hover goes through the controls' hover
+// gate; while it is hovered its pager takes the dock's scroll overlay and moves between items; a press
+// released anywhere runs its primary action; the keyboard's cycling advances the control of the dock under
+// the pointer.
 class PagedDockControl : public DockNode {
 public:
     struct Inputs {
@@ -41,10 +49,16 @@ public:
         int activeIndex = 0;
         double iconSize = 48;
         DockPosition dockPosition = DockPosition::bottom;
+        bool compact = false; // 0.55 × the icon size along the dock
         bool showsIndicator = true;
+        bool showsPanel = false;
+        bool isActive = false;                      // styled as hovered (the control's panel is open)
+        std::optional<double> cardBackgroundRadius; // none: no card
         double dockBackgroundRadius = 0;
         bool sizeBarsInsideDockContainer = false;
         const DockFrameStore* dockFrameStore = nullptr;
+        // The stable identifier of this dock's display; empty: the control advances on every cycle.
+        QString screenIdentifier;
         DockScrollRouter* scrollRouter = nullptr;
         const MagnificationCoordinator* magnificationCoordinator = nullptr;
         int liveItemCount = 0;
@@ -53,9 +67,20 @@ public:
         std::function<void(int)> onCommit;
         std::function<void()> onPrimaryAction;
         int cycleGeneration = 0;
-        // Whether the pointer is on this dock's screen; only that dock's control advances on a cycle.
-        std::function<bool()> isOnPointerScreen;
+        DockIconHoverState* externalHoverState = nullptr; // the owner's, outliving the control; none: its own
+        PanelCoordinator* panels = nullptr;               // the shared host when null
+        // The pager: wrap-around, the overlay's owner (the icon id when empty) and points of scrolling per item.
+        bool pagerWrapsAround = false;
+        QString pagerOwner;
+        double pixelsPerItem = 35;
+        bool usesPagingAxisFallback = false;
     };
+
+    static constexpr double glyphScale = 0.6; // of the control's shorter side
+    static constexpr double stripInset = 2;   // between the strip and the control's edge
+
+    // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.
+    static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
 
     PagedDockControl(platform::Platform& platform, Inputs inputs);
     ~PagedDockControl() override;
@@ -65,6 +90,10 @@ public:
     PagedScrollState& pager() { return m_pager; }
     PagedScrollOverlay* scrollOverlay() const { return m_overlay.get(); }
     MagnificationAwarePageIndicator* indicator() const { return m_indicator; }
+    DockIconHoverState& hoverState() const;
+    // Whether the current item shows its custom picture as a full icon (profileButtonIconStyling); such a
+    // control takes no primary action on a click.
+    bool showsStyledIcon() const;
 
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
@@ -72,16 +101,25 @@ public:
 
 private:
     void advanceOnCycle();
+    bool isOnPointerScreen() const;
+    void syncOverlay();
     void layout();
+    void released();
     int shownIndex() const;
+    SharedIconImage customImage(const std::optional<QString>& path) const;
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    mutable DockIconHoverState m_ownHoverState;
     PagedScrollState m_pager;
     std::unique_ptr<PagedScrollOverlay> m_overlay;
+    std::unique_ptr<DockHoverActivation> m_hover;
+    bool m_engaged = false; // hovered through the gate: the pager takes the dock's scrolling
+    SimultaneousDrag m_press;
     MagnificationAwarePageIndicator* m_indicator = nullptr;
     std::optional<int> m_previewIndex;
-    bool m_pressed = false;
+    // Custom pictures by path, loaded once (none: the file does not load).
+    mutable std::map<QString, SharedIconImage> m_customImages;
 };
 
 } // namespace quayline

@@ -8,7 +8,7 @@
 namespace quayline {
 
 PagedScrollOverlay::PagedScrollOverlay(DockScrollRouter& router, platform::Scheduler& scheduler, Inputs inputs)
-    : m_router(router)
+    : m_router(&router)
     , m_scheduler(scheduler)
     , m_inputs(std::move(inputs)) {
     registerOrClear();
@@ -16,7 +16,7 @@ PagedScrollOverlay::PagedScrollOverlay(DockScrollRouter& router, platform::Sched
 
 PagedScrollOverlay::~PagedScrollOverlay() {
     if (m_wheelEnd) m_scheduler.cancel(*m_wheelEnd);
-    m_router.clearOverlay(m_inputs.owner);
+    if (m_router) m_router->clearOverlay(m_inputs.owner);
 }
 
 void PagedScrollOverlay::setInputs(Inputs inputs) {
@@ -25,17 +25,18 @@ void PagedScrollOverlay::setInputs(Inputs inputs) {
 }
 
 bool PagedScrollOverlay::isRegistered() const {
-    return m_router.hasOverlay() && m_router.overlayOwnerIfAny() == m_inputs.owner;
+    return m_router && m_router->hasOverlay() && m_router->overlayOwnerIfAny() == m_inputs.owner;
 }
 
 void PagedScrollOverlay::registerOrClear() {
-    if (m_inputs.liveItemCount < 2) {
-        m_router.clearOverlay(m_inputs.owner);
+    if (!m_router) return;
+    if (m_inputs.liveItemCount < 2 || (!m_inputs.isEngaged && !m_inGesture)) {
+        m_router->clearOverlay(m_inputs.owner);
         return;
     }
     if (isRegistered()) return;
-    m_router.setOverlayOwner(m_inputs.owner);
-    m_router.setOverlayHandler([this](const ScrollInput& input) { handle(input); });
+    m_router->setOverlayOwner(m_inputs.owner);
+    m_router->setOverlayHandler([this](const ScrollInput& input) { handle(input); });
 }
 
 void PagedScrollOverlay::handle(const ScrollInput& input) {
@@ -55,7 +56,7 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
     state->addDelta(-delta / m_inputs.pixelsPerItem);
     if (const int index = state->currentIndex(); index != m_previewed) {
         m_previewed = index;
-        if (m_inputs.onPreview) m_inputs.onPreview(index);
+        if (const auto preview = m_inputs.onPreview) preview(index);
     }
 
     const bool ended = input.device == ScrollInput::Device::fluidGesture &&
@@ -81,7 +82,9 @@ void PagedScrollOverlay::end() {
     state->setPosition(index);
     state->setLastSnappedIndex(index);
     state->setActive(false);
-    if (m_inputs.onCommit) m_inputs.onCommit(index);
+    // A gesture that outlived the hover lets the dock's scrolling go now.
+    registerOrClear();
+    if (const auto commit = m_inputs.onCommit) commit(index);
 }
 
 } // namespace quayline

@@ -3,6 +3,7 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "platform/Scheduler.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -13,9 +14,9 @@ namespace quayline {
 class PagedScrollState;
 
 // Scrolling over a paged control moves through its items: it takes the dock's scroll overlay while the
-// control has more than one item, starts the paging state from the live count and index on the first
-// event of a gesture, feeds it `pixelsPerItem` points per item, previews each new index and commits the
-// settled one when the gesture ends (for a wheel, after a pause without events).
+// control has more than one item and is engaged (hovered) or a gesture it began still runs, starts the paging state
+// from the live count and index on the first event of a gesture, feeds it `pixelsPerItem` points per item, previews
+// each new index and commits the settled one when the gesture ends (for a wheel, after a pause without events).
 class PagedScrollOverlay {
 public:
     struct Inputs {
@@ -23,6 +24,7 @@ public:
         QString owner;
         double pixelsPerItem = 35;
         bool usesPagingAxisFallback = false; // a wheel's lateral turn counts when it has no cross delta
+        bool isEngaged = true;               // the control is hovered: scrolling over the dock is its own
         int liveItemCount = 0;
         int liveCurrentIndex = 0;
         std::function<void()> onActivate;
@@ -45,7 +47,7 @@ private:
     void registerOrClear();
     void end();
 
-    DockScrollRouter& m_router;
+    QPointer<DockScrollRouter> m_router; // the dock's; it may go first as its window closes
     platform::Scheduler& m_scheduler;
     Inputs m_inputs;
     bool m_inGesture = false;

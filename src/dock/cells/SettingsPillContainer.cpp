@@ -2,6 +2,8 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
+#include "dock/cells/DockCardBackground.h"
+#include "dock/cells/DockSettingsButton.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -31,11 +33,29 @@ SettingsPillContainer::SettingsPillContainer(platform::Platform& platform, Input
     setInputs(m_inputs);
 }
 
-SettingsPillContainer::~SettingsPillContainer() = default;
+SettingsPillContainer::~SettingsPillContainer() {
+    // Its last deactivation writes the shared hover state, which outlives the pill.
+    m_hover.reset();
+}
 
 void SettingsPillContainer::setInputs(Inputs inputs) {
     QObject::disconnect(m_expansionConnection);
+    QObject::disconnect(m_hoverConnection);
     m_inputs = std::move(inputs);
+    DockHoverActivation::Inputs hover;
+    hover.hoverState = m_inputs.hoverState;
+    hover.suppressionScope = QString::fromLatin1(DockSettingsButton::hoverScope);
+    hover.suppressionKey = QStringLiteral("settingsButton");
+    if (m_hover)
+        m_hover->setInputs(std::move(hover));
+    else
+        m_hover = std::make_unique<DockHoverActivation>(m_platform.scheduler(), std::move(hover));
+    if (m_inputs.hoverState)
+        m_hoverConnection =
+            QObject::connect(m_inputs.hoverState, &DockIconHoverState::isHoveredChanged, &m_connections, [this] {
+                update();
+                tooltipRequestMayHaveChanged();
+            });
     m_ticker.setClock(m_inputs.frameClock ? *m_inputs.frameClock : m_platform.frameClock(QString()));
     if (m_inputs.expansionController)
         m_expansionConnection = QObject::connect(m_inputs.expansionController, &DockExpansionController::stateChanged,
@@ -154,13 +174,18 @@ bool SettingsPillContainer::contains(const QPointF& point) const {
 bool SettingsPillContainer::pointerEvent(const DockPointerEvent& event) {
     using K = DockPointerEvent::Kind;
     if (event.kind == K::enter || event.kind == K::leave) {
-        if (m_inputs.hoverState) m_inputs.hoverState->setHovered(event.kind == K::enter);
-        update();
+        m_hover->hoverChanged(event.kind == K::enter);
         return true;
     }
     m_press.pointerEvent(event);
     // The pill keeps the pointer from its press to the release, so the release counts wherever it lands.
     return event.button == Qt::LeftButton || (event.buttons & Qt::LeftButton);
+}
+
+std::optional<TooltipData> SettingsPillContainer::tooltipRequest() const {
+    const bool hovered = m_inputs.hoverState && m_inputs.hoverState->isHovered();
+    const QRectF anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    return DockSettingsButton::settingsTooltip(m_inputs.iconSize).tooltip(hovered, anchor);
 }
 
 void SettingsPillContainer::paint(QPainter& painter) const {
@@ -169,12 +194,14 @@ void SettingsPillContainer::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (const double card = backgroundProgress(); card > 0) {
-        // The auxiliary card of the shelf.
+        // The controls' auxiliary card, faded in with the shelf.
+        DockHoverCardBackground background;
+        background.state = DockCardState::auxiliary;
+        background.cornerRadius = radius;
+        background.opacityScale = card;
         const bool hovered = m_inputs.hoverState && m_inputs.hoverState->isHovered();
-        QColor fill = QGuiApplication::palette().color(QPalette::Highlight);
-        fill.setAlphaF(float((hovered ? 0.28 : 0.2) * card));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(bounds(), radius, radius);
+        DockCardBackground::paintCached(painter, bounds(), background.card(hovered),
+                                        DockCardBackground::Colors::current());
     }
     if (const double highlight = pressedHighlight(); highlight > 0) {
         QColor primary = QGuiApplication::palette().color(QPalette::WindowText);

@@ -2,6 +2,8 @@
 
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
+#include "dock/cells/DockHoverActivation.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "settings/store/DockPosition.h"
@@ -22,15 +24,17 @@ class DockIconHoverState;
 
 // The settings pill at the leading end of a dock bar: its content (the gear) framed to the pill's length and
 // stretched across the dock, padded by the reflection chin towards the screen edge (not while the shelf is
-// open), an auxiliary card behind it while the shelf is open, a faint highlight while pressed. Hovering
-// anywhere on it sets the shared hover state; a press released anywhere opens the settings window.
-class SettingsPillContainer : public DockNode {
+// open), the controls' auxiliary card behind it while the shelf is open, a faint highlight while pressed.
+// Hovering anywhere on it drives the shared hover state through the controls' hover gate and shows the
+// "Settings" pill; a press released anywhere opens the settings window.
+class SettingsPillContainer : public DockNode, public DockTooltipSource {
 public:
     static constexpr double pressedHighlightOpacity = 0.08;
 
     struct Inputs {
         DockPosition dockPosition = DockPosition::bottom;
         double pillLength = 48;
+        double iconSize = 48; // the dock's, for the name pill
         DockExpansionController* expansionController = nullptr;
         DockIconHoverState* hoverState = nullptr; // the bar's, outliving the pill
         bool showsBackground = false;
@@ -60,6 +64,8 @@ public:
     double pressedHighlight() const;
     void layoutContent();
 
+    std::optional<TooltipData> tooltipRequest() const override;
+
     bool acceptsPointer() const override { return true; }
     bool contains(const QPointF& point) const override;
     bool pointerEvent(const DockPointerEvent& event) override;
@@ -73,6 +79,7 @@ private:
 
     platform::Platform& m_platform;
     Inputs m_inputs;
+    std::unique_ptr<DockHoverActivation> m_hover;
     DockNode* m_content = nullptr;
     bool m_builtForShelfOpen = false;
     SimultaneousDrag m_press;
@@ -82,6 +89,7 @@ private:
     DockFrameTicker m_ticker;
     QObject m_connections;
     QMetaObject::Connection m_expansionConnection;
+    QMetaObject::Connection m_hoverConnection;
 };
 
 } // namespace quayline

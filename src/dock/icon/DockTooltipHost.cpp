@@ -2,6 +2,7 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/TooltipAnchorKey.h"
 #include "dock/icon/TooltipOverlay.h"
 
@@ -13,6 +14,8 @@ void gather(const DockNode& node, std::optional<TooltipData>& combined) {
     if (combined || node.isHidden()) return;
     if (const auto* icon = dynamic_cast<const DockIcon*>(&node))
         TooltipAnchorPref::reduce(combined, icon->tooltipRequest());
+    else if (const auto* source = dynamic_cast<const DockTooltipSource*>(&node))
+        TooltipAnchorPref::reduce(combined, source->tooltipRequest());
     for (const std::unique_ptr<DockNode>& child : node.children())
         gather(*child, combined);
 }

@@ -10,8 +10,8 @@ namespace quayline {
 class DockNode;
 class TooltipOverlay;
 
-// The dock window's tooltip host: picks the request of the hovered or focused icon of a bar (the first icon of
-// the tree that publishes one) and hands it, through the gate, to the bar's name pill overlay. The overlay must
+// The dock window's tooltip host: picks the request of the hovered or focused icon or control of a bar (the first
+// of the tree that publishes one) and hands it, through the gate, to the bar's name pill overlay. The overlay must
 // share the root's coordinates (placed at the root's origin), since icons publish their anchors there.
 class DockTooltipHost {
 public:

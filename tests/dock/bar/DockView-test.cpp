@@ -537,6 +537,35 @@ TEST_F(DockViewTest, cells_resolved_again_while_a_button_is_held_keep_the_press)
 
 // The settings pill sits in a reserve before the row: its length plus the icon spacing when a leading section
 // follows (the profile button), plus the widget gap when none does; without the pill there is no reserve.
+// The settings pill's name pill goes through the same overlay as the icons', after the controls' entry delay.
+TEST_F(DockViewTest, hovering_the_settings_pill_shows_the_settings_name_pill_above_it) {
+    mixedBar();
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.enableTooltips = true;
+    settings.enableMagnification = false;
+    settings.showSettingsIcon = true;
+    DockView& bar = start(settings);
+    ASSERT_NE(bar.tooltipOverlay(), nullptr);
+    const QRectF pillFrame = bar.cellSnapshots().first().frame;
+    ASSERT_EQ(bar.cellSnapshots().first().kind, QStringLiteral("settingsButton"));
+    QMouseEvent move(QEvent::MouseMove, pillFrame.center(), pillFrame.center(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    ASSERT_TRUE(desktop.advance(1s));
+    const TooltipOverlay& overlay = *bar.tooltipOverlay();
+    ASSERT_TRUE(overlay.active());
+    EXPECT_EQ(overlay.active()->name, QStringLiteral("Settings"));
+    // Over the pill, kept inside the screen at the bar's leading end.
+    const QRectF namePill = bar.tooltipPillRect();
+    EXPECT_LE(namePill.left(), pillFrame.center().x());
+    EXPECT_GE(namePill.right(), pillFrame.center().x());
+    EXPECT_LT(namePill.bottom(), pillFrame.top());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    desktop.advance(3s);
+    EXPECT_FALSE(overlay.active());
+}
+
 TEST_F(DockViewTest, the_controls_pill_reserves_room_before_the_row) {
     mixedBar();
     DockSettings settings = settingsAt(DockPosition::bottom);

@@ -145,8 +145,11 @@ TEST_F(DockControlsPillTest, hover_lights_the_gear_and_a_release_anywhere_opens_
     ASSERT_TRUE(gear);
     DockNodePointerRouter router(root);
 
-    // The gear takes no pointer itself: the pill does, also at its ends outside the gear.
+    // The gear takes no pointer itself: the pill does, also at its ends outside the gear, through the controls'
+    // hover gate.
     router.move({20, 58});
+    EXPECT_FALSE(pillHover.isHovered());
+    desktop.advance(50ms);
     EXPECT_TRUE(pillHover.isHovered());
     EXPECT_TRUE(gear->isLit());
 
@@ -169,6 +172,7 @@ TEST_F(DockControlsPillTest, hover_lights_the_gear_and_a_release_anywhere_opens_
     router.release({150, 30}, Qt::LeftButton);
     EXPECT_EQ(settingsOpened, 1);
     EXPECT_FALSE(pill.isPressed());
+    desktop.advance(100ms);
     EXPECT_FALSE(pillHover.isHovered());
 }
 
@@ -180,16 +184,14 @@ TEST_F(DockControlsPillTest, the_profile_button_sizes_itself_and_reports_its_cli
     settings.compactProfileButton = true;
     auto c = context();
     c.position = DockPosition::left;
-    DockProfileButton button(desktop.platform(), DockControlsPill::profileButtonInputs(c, profile, [&] { ++taps; }));
+    DockNode root;
+    root.setFrame(QRectF(0, 0, 60, 300));
+    auto& button = static_cast<DockProfileButton&>(root.addChild(std::make_unique<DockProfileButton>(
+        desktop.platform(), DockControlsPill::profileButtonInputs(c, profile, [&] { ++taps; }))));
     EXPECT_EQ(button.frame().size(), QSizeF(40, 22));
-    DockPointerEvent press;
-    press.kind = DockPointerEvent::Kind::press;
-    press.button = Qt::LeftButton;
-    press.position = {20, 10};
-    EXPECT_TRUE(button.pointerEvent(press));
-    DockPointerEvent release = press;
-    release.kind = DockPointerEvent::Kind::release;
-    button.pointerEvent(release);
+    DockNodePointerRouter router(root);
+    EXPECT_TRUE(router.press({20, 10}, Qt::LeftButton));
+    router.release({20, 10}, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
 }
 

@@ -30,6 +30,19 @@ protected:
         in.onPrimaryAction = [this] { ++primary; };
         return in;
     }
+    static DockPointerEvent pointer(DockPointerEvent::Kind kind, QPointF at = {10, 10}) {
+        DockPointerEvent event;
+        event.kind = kind;
+        event.position = at;
+        const bool button = kind == DockPointerEvent::Kind::press || kind == DockPointerEvent::Kind::release;
+        event.button = button ? Qt::LeftButton : Qt::NoButton;
+        event.buttons = kind == DockPointerEvent::Kind::press ? Qt::LeftButton : Qt::NoButton;
+        return event;
+    }
+    void hover(PagedDockControl& control, bool on) {
+        control.pointerEvent(pointer(on ? DockPointerEvent::Kind::enter : DockPointerEvent::Kind::leave));
+        desktop.advance(100ms);
+    }
     static ScrollInput wheel(double delta) {
         ScrollInput input;
         input.device = ScrollInput::Device::wheel;
@@ -47,6 +60,8 @@ protected:
 
 TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_settled_one_after_a_wheel_pause) {
     PagedDockControl control(desktop.platform(), inputs(3, 0));
+    EXPECT_FALSE(router.hasOverlay()) << "the dock's scrolling is its own until the control is hovered";
+    hover(control, true);
     ASSERT_TRUE(control.scrollOverlay()->isRegistered());
     EXPECT_FALSE(control.indicator()->isHidden());
 
@@ -56,38 +71,34 @@ TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_se
     router.overlayHandler()(wheel(-35));
     EXPECT_EQ(previews, std::vector<int>({1, 2}));
     EXPECT_TRUE(commits.empty());
+    hover(control, false); // the gesture outlives the hover
+    EXPECT_TRUE(router.hasOverlay());
     desktop.advance(350ms);
     EXPECT_EQ(commits, std::vector<int>({2}));
     EXPECT_FALSE(control.pager().isActive());
+    EXPECT_FALSE(router.hasOverlay());
 }
 
 TEST_F(PagedDockControlTest, one_item_takes_no_scroll_overlay_and_shows_no_strip) {
     PagedDockControl control(desktop.platform(), inputs(1, 0));
+    hover(control, true);
     EXPECT_FALSE(router.hasOverlay());
     EXPECT_TRUE(control.indicator()->isHidden());
 }
 
-TEST_F(PagedDockControlTest, a_click_runs_the_primary_action_and_a_cycle_advances_with_wrap) {
+TEST_F(PagedDockControlTest, a_press_released_anywhere_runs_the_primary_action_and_a_cycle_advances_with_wrap) {
     PagedDockControl control(desktop.platform(), inputs(3, 2));
-    DockPointerEvent press;
-    press.kind = DockPointerEvent::Kind::press;
-    press.button = Qt::LeftButton;
-    press.position = QPointF(10, 10);
-    control.pointerEvent(press);
-    DockPointerEvent release = press;
-    release.kind = DockPointerEvent::Kind::release;
-    control.pointerEvent(release);
+    control.setFrame({0, 0, 26, 48});
+    EXPECT_TRUE(control.pointerEvent(pointer(DockPointerEvent::Kind::press)));
+    control.pointerEvent(pointer(DockPointerEvent::Kind::release, {300, -80}));
     EXPECT_EQ(primary, 1);
 
     PagedDockControl::Inputs next = inputs(3, 2);
     next.cycleGeneration = 1;
     control.setInputs(next);
     EXPECT_EQ(commits, std::vector<int>({0}));
-
-    // Only the dock on the pointer's screen advances.
-    next.cycleGeneration = 2;
-    next.isOnPointerScreen = [] { return false; };
-    control.setInputs(next);
+    EXPECT_EQ(control.pager().lastSnappedIndex(), 0);
+    control.setInputs(next); // the same generation again
     EXPECT_EQ(commits, std::vector<int>({0}));
 }
 

@@ -1,7 +1,10 @@
 #include "dock/icon/PageIndicatorStrip.h"
 
+#include "dock/cells/DockProfileButton.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockFrameStore.h"
+#include "model/DockProfileManager.h"
+#include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 
@@ -121,38 +124,68 @@ TEST(MagnificationAwarePageIndicator, springs_the_thumb_to_a_new_page_and_then_s
     EXPECT_NEAR(indicator.geometry().thumbOffset, 25.6667, 1e-3);
 }
 
-class StripPixels : public ::testing::TestWithParam<platform::ColorScheme> {};
+struct StripPixelCase {
+    const char* name;
+    platform::ColorScheme scheme;
+    ProfileButtonMode mode;
+    bool showsStrip;
+};
 
-// A vertical dock's strip is horizontal: 40 long, 3 thick; the second of three pages.
-TEST_P(StripPixels, draw_a_faint_track_and_a_strong_thumb_in_the_schemes_colours) {
-    const platform::ColorScheme scheme = GetParam();
-    PageIndicatorView::Inputs inputs;
-    inputs.count = 3;
-    inputs.activeIndex = 1;
-    inputs.isVerticalDock = true;
-    const PageIndicatorView::Geometry g = PageIndicatorView::geometry(inputs, 40, std::nullopt);
-    QImage canvas(40, 3, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    PageIndicatorView::paint(painter, QRectF(0, 0, 40, 3), g, true, scheme);
+class StripPixels : public ::testing::TestWithParam<StripPixelCase> {
+protected:
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    DockProfileManager manager{desktop.platform()};
+};
+
+// The profile button of a bottom dock, a full icon square, showing the second of three profiles: its strip runs
+// down its trailing side (x 43 … 46), the thumb over y 17 … 31 of the track's 3 … 45.
+TEST_P(StripPixels, the_profile_button_draws_a_faint_track_and_a_strong_thumb_in_the_schemes_colours) {
+    const StripPixelCase& row = GetParam();
+    static_cast<platform::sim::SimAppearance&>(desktop.platform().appearance()).setSystemColorScheme(row.scheme);
+    manager.createProfile(QStringLiteral("Work"), {});
+    manager.createProfile(QStringLiteral("Home"), {});
+    DockProfileButton::Inputs in;
+    in.profileManager = &manager;
+    in.activeProfile = manager.enabledProfiles().at(1);
+    in.compactProfileButton = false;
+    in.profileButtonMode = row.mode;
+    in.showProfileButtonIndicator = true;
+    in.cardRadius = 10;
+    DockProfileButton button(desktop.platform(), in);
+    ASSERT_EQ(button.frame().size(), QSizeF(48, 48));
+
+    QImage shot(48, 48, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(QColor(128, 128, 128));
+    QPainter painter(&shot);
+    button.paintTree(painter);
     painter.end();
+    shot.save(QStringLiteral("profile-button-strip-%1.png").arg(row.name));
 
-    const QColor thumb = canvas.pixelColor(20, 1); // thumb spans 14.33 … 25.67
-    const QColor track = canvas.pixelColor(8, 1);  // track spans 3 … 37
-    EXPECT_GT(thumb.alpha(), 150);
-    EXPECT_GT(track.alpha(), 0);
-    EXPECT_LT(track.alpha(), 60);
-    EXPECT_EQ(canvas.pixelColor(1, 1).alpha(), 0); // the inset before the track
-    EXPECT_EQ(canvas.pixelColor(39, 1).alpha(), 0);
-    EXPECT_EQ(thumb.lightness() > 128, scheme == platform::ColorScheme::dark);
+    // Each against the card beside the strip on the same row.
+    const auto contrast = [&](int y) {
+        return shot.pixelColor(44, y).lightness() - shot.pixelColor(40, y).lightness();
+    };
+    const int thumb = contrast(24), track = contrast(8);
+    if (!row.showsStrip) {
+        EXPECT_EQ(thumb, 0);
+        EXPECT_EQ(track, 0);
+        return;
+    }
+    const int sign = row.scheme == platform::ColorScheme::dark ? 1 : -1; // lighter in dark, darker in light
+    EXPECT_GT(sign * thumb, 60);
+    EXPECT_GT(sign * track, 0);
+    EXPECT_LT(sign * track, 25);
+    EXPECT_LT(sign * contrast(15), 25) << "the thumb begins at 17";
+    EXPECT_GT(sign * contrast(18), 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, StripPixels,
-                         ::testing::Values(platform::ColorScheme::light, platform::ColorScheme::dark),
-                         [](const auto& info) {
-                             return info.param == platform::ColorScheme::dark ? std::string("Dark")
-                                                                              : std::string("Light");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, StripPixels,
+    ::testing::Values(StripPixelCase{"Light", platform::ColorScheme::light, ProfileButtonMode::inline_, true},
+                      StripPixelCase{"Dark", platform::ColorScheme::dark, ProfileButtonMode::inline_, true},
+                      StripPixelCase{"PanelMode", platform::ColorScheme::light, ProfileButtonMode::panel, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline

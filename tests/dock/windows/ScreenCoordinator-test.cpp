@@ -1,10 +1,15 @@
 #include "dock/windows/ScreenCoordinator.h"
 
 #include "core/ScreenIdentity.h"
+#include "dock/bar/DockBarSection.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/DockView.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/DockProfileButton.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -335,6 +340,42 @@ TEST_F(ScreenCoordinatorTest, no_dock_window_exists_before_the_next_turn_of_the_
     EXPECT_EQ(m_coordinator->windowCount(), 0);
     m_desktop.settle();
     EXPECT_EQ(m_coordinator->windowCount(), 1);
+}
+
+// Every display's dock hears the one keyboard cycle of profiles; only the dock under the pointer switches.
+TEST_F(ScreenCoordinatorTest, the_profile_cycle_switches_only_the_display_under_the_pointer) {
+    m_desktop.addDisplay(external);
+    DockProfileManager profiles(platform());
+    DockProfileManager::setShared(&profiles);
+    const QString work = profiles.createProfile(QStringLiteral("Work"), {}).id;
+    ScreenCoordinator& coordinator = start();
+    ASSERT_EQ(coordinator.windowCount(), 2);
+    for (quint32 id : {1u, 2u}) {
+        ASSERT_TRUE(coordinator.containerView(id));
+        DockBarSection* leading = coordinator.containerView(id)->dockView().leadingSection();
+        ASSERT_TRUE(leading && dynamic_cast<DockProfileButton*>(leading->findChild(QStringLiteral("profileButton"))));
+    }
+    const QString first = profiles.activeProfile().id;
+    const auto shown = [&](const DisplayInfo& screen) {
+        return profiles
+            .profileForDisplay(identifier(current(screen.name)),
+                               SettingsStore::read(SettingsKeys::displayProfileMapping()))
+            .id;
+    };
+
+    m_desktop.displays().setPointerLocation({2000, 500});
+    coordinator.dockNavController().incrementProfileCycleGeneration();
+    m_desktop.settle();
+    EXPECT_EQ(shown(external), work);
+    EXPECT_EQ(shown(builtIn), first);
+
+    m_desktop.displays().setPointerLocation({300, 300});
+    coordinator.dockNavController().incrementProfileCycleGeneration();
+    m_desktop.settle();
+    EXPECT_EQ(shown(builtIn), work);
+    EXPECT_EQ(shown(external), work);
+    m_coordinator.reset();
+    DockProfileManager::setShared(nullptr);
 }
 
 TEST_F(ScreenCoordinatorTest, without_an_overlay_layer_the_docks_run_without_a_space) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dock/icon/TooltipData.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace quayline {
+
+// A node other than an icon that publishes a name pill (the dock's own controls): the bar's tooltip host
+// collects its request like an icon's and is told when it changes.
+class DockTooltipSource {
+public:
+    virtual ~DockTooltipSource() = default;
+
+    // In the root's coordinates; none while the node shows no pill.
+    virtual std::optional<TooltipData> tooltipRequest() const = 0;
+    void setOnTooltipRequestChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+
+protected:
+    // Tells the host when the request differs from the one last told.
+    void tooltipRequestMayHaveChanged() {
+        std::optional<TooltipData> now = tooltipRequest();
+        if (now == m_last) return;
+        m_last = std::move(now);
+        if (m_onChanged) m_onChanged();
+    }
+
+private:
+    std::function<void()> m_onChanged;
+    std::optional<TooltipData> m_last;
+};
+
+} // namespace quayline
