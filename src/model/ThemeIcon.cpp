@@ -85,10 +85,13 @@ QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
         {"macwindow.on.rectangle", {QStringLiteral("view-app-grid"), QStringLiteral("preferences-system-windows")}},
         {"rectangle.on.rectangle.angled", {QStringLiteral("send-to"), QStringLiteral("emblem-shared")}},
         {"globe", {QStringLiteral("globe"), QStringLiteral("applications-internet"), QStringLiteral("text-html")}},
-        {"square.grid.2x2", {QStringLiteral("view-grid"), QStringLiteral("view-app-grid")}},
+        {"square.grid.2x2",
+         {QStringLiteral("view-grid"), QStringLiteral("view-app-grid"), QStringLiteral("view-grid-symbolic")}},
         {"square.dashed", {QStringLiteral("draw-rectangle"), QStringLiteral("view-grid")}},
+        // Drawn as a one-colour glyph: the symbolic pictures first.
         {"gearshape.fill",
-         {QStringLiteral("preferences-system"), QStringLiteral("emblem-system"), QStringLiteral("configure")}},
+         {QStringLiteral("preferences-system-symbolic"), QStringLiteral("emblem-system-symbolic"),
+          QStringLiteral("preferences-system"), QStringLiteral("configure")}},
     };
     for (const auto& [name, themeNames] : table)
         if (symbol == QLatin1String(name)) return themeNames;

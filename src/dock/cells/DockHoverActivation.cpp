@@ -3,6 +3,9 @@
 #include "dock/bar/DockIconHoverSuppression.h"
 #include "dock/icon/DockIconHoverState.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace quayline {
 
 DockHoverActivation::DockHoverActivation(platform::Scheduler& scheduler, Inputs inputs)
@@ -76,6 +79,21 @@ DockCardBackground::Inputs DockHoverCardBackground::card(bool isHovered) const {
     in.strokeGapPosition = DockPosition::bottom;
     in.opacityScale = opacityScale;
     return in;
+}
+
+const QPixmap& DockTintedGlyph::draw(const QPixmap& shape, const QColor& color) {
+    if (!m_pixmap.isNull() && m_shapeKey == shape.cacheKey() && m_color == color.rgba()) return m_pixmap;
+    QImage glyph(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    glyph.setDevicePixelRatio(shape.devicePixelRatio());
+    glyph.fill(color);
+    QPainter painter(&glyph);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawPixmap(0, 0, shape);
+    painter.end();
+    m_pixmap = QPixmap::fromImage(std::move(glyph));
+    m_shapeKey = shape.cacheKey();
+    m_color = color.rgba();
+    return m_pixmap;
 }
 
 std::optional<TooltipData> DockHoverTooltipAnchor::tooltip(bool isHovered, const QRectF& anchor) const {

@@ -7,6 +7,7 @@
 #include "dock/icon/TooltipData.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -89,6 +90,17 @@ struct DockHoverIconStyle {
     QColor color(bool isHovered) const { return isOn(isHovered) ? hoverColor : normalColor; }
     // `progress` runs from 0 (off) to 1 (on) with the control's animation.
     double rotation(double progress) const { return rotationDegrees * progress; }
+};
+
+// A control's symbol drawn in one colour (the shape's coverage filled with it), kept while shape and colour stay.
+class DockTintedGlyph {
+public:
+    const QPixmap& draw(const QPixmap& shape, const QColor& color);
+
+private:
+    QPixmap m_pixmap;
+    qint64 m_shapeKey = 0;
+    QRgb m_color = 0;
 };
 
 // The name pill of a hovered control; keyboard focus and scroll visibility play no part.

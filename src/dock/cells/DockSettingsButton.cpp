@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
@@ -31,18 +30,6 @@ SharedIconImage gearImage() {
     presentation.content = DockItemIconPresentation::Content::symbol;
     presentation.symbolName = QStringLiteral("gearshape.fill");
     return DockItemIconPresentation::makeImage(presentation);
-}
-
-// The symbol drawn as a glyph: its shape filled with one colour.
-QPixmap tinted(const QPixmap& shape, const QColor& color) {
-    QImage glyph(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    glyph.setDevicePixelRatio(shape.devicePixelRatio());
-    glyph.fill(color);
-    QPainter painter(&glyph);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawPixmap(0, 0, shape);
-    painter.end();
-    return QPixmap::fromImage(std::move(glyph));
 }
 
 } // namespace
@@ -264,16 +251,11 @@ void DockSettingsButton::paint(QPainter& painter) const {
     const QPixmap shape = DockIconPixmapCache::pixmap(gearImage(), gear, m_inputs.contentsScaleBoost, dpr);
     if (!shape.isNull()) {
         const DockHoverIconStyle style = gearStyle();
-        const QColor color = style.color(lit);
-        if (m_gear.isNull() || m_gearColor != color.rgba() || m_gearPixels != shape.size()) {
-            m_gear = tinted(shape, color);
-            m_gearColor = color.rgba();
-            m_gearPixels = shape.size();
-        }
+        const QPixmap& glyph = m_gear.draw(shape, style.color(lit));
         painter.translate(gearRect.center());
         painter.rotate(style.rotation(style.isOn(lit) ? 1 : 0));
         painter.translate(-gearRect.center());
-        painter.drawPixmap(gearRect, m_gear, QRectF(QPointF(0, 0), m_gear.size()));
+        painter.drawPixmap(gearRect, glyph, QRectF(QPointF(0, 0), glyph.size()));
     }
     painter.restore();
 }

@@ -107,10 +107,7 @@ private:
     bool m_appeared = false;
     QObject m_connections;
     QMetaObject::Connection m_hoverConnection;
-    // The tinted gear as last drawn, kept while its colour and pixel size stay.
-    mutable QPixmap m_gear;
-    mutable QRgb m_gearColor = 0;
-    mutable QSize m_gearPixels;
+    mutable DockTintedGlyph m_gear;
 };
 
 } // namespace quayline

@@ -2,6 +2,7 @@
 
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
+#include "dock/DockAccentColor.h"
 #include "dock/cells/DockCardBackground.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/ClipIconShape.h"
@@ -16,8 +17,10 @@
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -60,11 +63,13 @@ void PagedDockControl::setInputs(Inputs inputs) {
         m_engaged = true;
         syncOverlay();
         update();
+        tooltipRequestMayHaveChanged();
     };
     hover.onDeactivate = [this] {
         m_engaged = false;
         syncOverlay();
         update();
+        tooltipRequestMayHaveChanged();
     };
     if (m_hover)
         m_hover->setInputs(std::move(hover));
@@ -139,6 +144,7 @@ void PagedDockControl::layout() {
     m_indicator->setFrame(vertical ? QRectF(0, size.height() - thickness - stripInset, size.width(), thickness)
                                    : QRectF(size.width() - thickness - stripInset, 0, thickness, size.height()));
     m_indicator->setHidden(!m_inputs.showsIndicator || m_inputs.items.size() < 2);
+    tooltipRequestMayHaveChanged();
 }
 
 bool PagedDockControl::isOnPointerScreen() const {
@@ -178,6 +184,25 @@ bool PagedDockControl::showsStyledIcon() const {
     return customImage(m_inputs.items[std::size_t(shownIndex())].customIconPath) != nullptr;
 }
 
+DockHoverIconStyle PagedDockControl::glyphStyle() const {
+    DockHoverIconStyle style;
+    style.isActive = m_inputs.isActive;
+    style.normalColor = QGuiApplication::palette().color(QPalette::WindowText);
+    style.normalColor.setAlphaF(0.8f);
+    style.hoverColor = dockAccentColor(QGuiApplication::palette());
+    return style;
+}
+
+std::optional<TooltipData> PagedDockControl::tooltipRequest() const {
+    if (m_inputs.items.empty()) return std::nullopt;
+    DockHoverTooltipAnchor anchor;
+    anchor.name = m_inputs.items[std::size_t(shownIndex())].name;
+    anchor.iconSize = m_inputs.iconSize;
+    anchor.anchorId = m_inputs.iconId;
+    anchor.isMagnified = [] { return false; };
+    return anchor.tooltip(hoverState().isHovered(), rootFrame());
+}
+
 void PagedDockControl::released() {
     if (showsStyledIcon()) return;
     if (const auto action = m_inputs.onPrimaryAction) action();
@@ -199,7 +224,8 @@ bool PagedDockControl::pointerEvent(const DockPointerEvent& event) {
 void PagedDockControl::paint(QPainter& painter) const {
     const QRectF b = bounds();
     const double side = std::min(b.width(), b.height());
-    const bool lit = hoverState().isHovered() || m_inputs.isActive;
+    const DockHoverIconStyle style = glyphStyle();
+    const bool lit = style.isOn(hoverState().isHovered());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -219,13 +245,15 @@ void PagedDockControl::paint(QPainter& painter) const {
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);
+        if (styled) {
+            painter.translate(target.topLeft());
+            clipIconShape(painter, true, glyph);
+            painter.translate(-target.topLeft());
+        }
+        // A picture keeps its own colours; a symbol is drawn in the glyph's colour.
         if (!pixmap.isNull()) {
-            if (styled) {
-                painter.translate(target.topLeft());
-                clipIconShape(painter, true, glyph);
-                painter.translate(-target.topLeft());
-            }
-            painter.drawPixmap(target, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+            const QPixmap& drawn = custom ? pixmap : m_glyph.draw(pixmap, style.color(hoverState().isHovered()));
+            painter.drawPixmap(target, drawn, QRectF(QPointF(0, 0), drawn.size()));
         }
     }
     painter.restore();

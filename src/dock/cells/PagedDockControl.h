@@ -3,6 +3,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
 #include "dock/icon/DockIconHoverState.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
@@ -37,11 +38,11 @@ struct PagedDockControlItem {
 };
 
 // A dock control that pages through items (the profile button's profiles): the current item's glyph on the
-// controls' auxiliary card, with a page strip across the dock. Its hover goes through the controls' hover
-// gate; while it is hovered its pager takes the dock's scroll overlay and moves between items; a press
-// released anywhere runs its primary action; the keyboard's cycling advances the control of the dock under
-// the pointer.
-class PagedDockControl : public DockNode {
+// controls' auxiliary card (lit in the accent colour while hovered or active), with a page strip across the
+// dock. Its hover goes through the controls' hover gate and shows the item's name pill; while it is hovered its
+// pager takes the dock's scroll overlay and moves between items; a press released anywhere runs its primary
+// action; the keyboard's cycling advances the control of the dock under the pointer.
+class PagedDockControl : public DockNode, public DockTooltipSource {
 public:
     struct Inputs {
         QString iconId;
@@ -94,6 +95,10 @@ public:
     // Whether the current item shows its custom picture as a full icon (profileButtonIconStyling); such a
     // control takes no primary action on a click.
     bool showsStyledIcon() const;
+    // The glyph's look: the primary colour at 0.8, the accent colour while hovered or active.
+    DockHoverIconStyle glyphStyle() const;
+
+    std::optional<TooltipData> tooltipRequest() const override;
 
     bool acceptsPointer() const override { return true; }
     bool pointerEvent(const DockPointerEvent& event) override;
@@ -120,6 +125,7 @@ private:
     std::optional<int> m_previewIndex;
     // Custom pictures by path, loaded once (none: the file does not load).
     mutable std::map<QString, SharedIconImage> m_customImages;
+    mutable DockTintedGlyph m_glyph;
 };
 
 } // namespace quayline

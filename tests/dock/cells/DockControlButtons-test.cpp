@@ -427,6 +427,18 @@ TEST_F(DockProfileButtonTest, scrolling_over_the_button_pages_this_displays_prof
     EXPECT_EQ(shown(), home);
 }
 
+TEST_F(DockProfileButtonTest, a_hovered_button_shows_the_name_pill_of_the_profile_it_shows) {
+    manager.setActiveProfileId(work);
+    auto& button = makeButton();
+    EXPECT_FALSE(button.control().tooltipRequest());
+    router.move({20, 20});
+    desktop.advance(50ms);
+    const std::optional<TooltipData> tip = button.control().tooltipRequest();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->name, QStringLiteral("Work"));
+    EXPECT_EQ(tip->anchor, button.rootFrame());
+}
+
 TEST_F(DockProfileButtonTest, the_keyboard_cycle_steps_to_the_next_enabled_profile_with_wrap_around) {
     makeButton();
     const QString first = shown();
