@@ -6,12 +6,14 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/cells/PagedDockControl.h"
 #include "dock/icon/DockItemPanelRequest.h"
-#include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
+#include "model/ThemeIcon.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
+
+#include <map>
 
 namespace quayline {
 
@@ -23,11 +25,17 @@ int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
     return 0;
 }
 
+// The profile's symbol from the icon theme, one picture per symbol; none when the theme has no picture for it
+// (the control then shows the profile's initial). Main thread.
 SharedIconImage symbolImage(const QString& symbol) {
-    DockItemIconPresentation presentation;
-    presentation.content = DockItemIconPresentation::Content::symbol;
-    presentation.symbolName = symbol;
-    return DockItemIconPresentation::makeImage(presentation);
+    static std::map<QString, SharedIconImage> pictures;
+    const auto found = pictures.find(symbol);
+    if (found != pictures.end()) return found->second;
+    SharedIconImage picture;
+    if (std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(symbol)))
+        picture = std::make_shared<const IconImage>(std::move(*themed));
+    pictures.emplace(symbol, picture);
+    return picture;
 }
 
 } // namespace

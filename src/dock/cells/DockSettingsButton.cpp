@@ -5,6 +5,7 @@
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "model/DockItemIconPresentation.h"
+#include "model/ThemeIcon.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
@@ -13,8 +14,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 
 #include <algorithm>
@@ -25,11 +28,34 @@ namespace quayline {
 
 namespace {
 
-SharedIconImage gearImage() {
-    DockItemIconPresentation presentation;
-    presentation.content = DockItemIconPresentation::Content::symbol;
-    presentation.symbolName = QStringLiteral("gearshape.fill");
-    return DockItemIconPresentation::makeImage(presentation);
+// A gear of our own, for a theme without one: eight teeth round a ring.
+IconImage drawnGear() {
+    const int side = ThemeIcon::side;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(side / 2.0, side / 2.0);
+    QPainterPath gear;
+    gear.addEllipse(QPointF(0, 0), 0.36 * side, 0.36 * side);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        QPainterPath t;
+        t.addRoundedRect(QRectF(-0.075 * side, -0.48 * side, 0.15 * side, 0.2 * side), 3, 3);
+        gear = gear.united(QTransform().rotate(tooth * 45).map(t));
+    }
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), 0.15 * side, 0.15 * side);
+    painter.fillPath(gear.subtracted(hole), Qt::black);
+    painter.end();
+    return {image, QSizeF(side, side)};
+}
+
+const SharedIconImage& gearImage() {
+    static const SharedIconImage gear = [] {
+        std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(QStringLiteral("gearshape.fill")));
+        return std::make_shared<const IconImage>(themed ? std::move(*themed) : drawnGear());
+    }();
+    return gear;
 }
 
 } // namespace

@@ -250,10 +250,19 @@ void PagedDockControl::paint(QPainter& painter) const {
             clipIconShape(painter, true, glyph);
             painter.translate(-target.topLeft());
         }
-        // A picture keeps its own colours; a symbol is drawn in the glyph's colour.
+        const QColor color = style.color(hoverState().isHovered());
+        // A picture keeps its own colours; a symbol is drawn in the glyph's colour; without either, the initial.
         if (!pixmap.isNull()) {
-            const QPixmap& drawn = custom ? pixmap : m_glyph.draw(pixmap, style.color(hoverState().isHovered()));
+            const QPixmap& drawn = custom ? pixmap : m_glyph.draw(pixmap, color);
             painter.drawPixmap(target, drawn, QRectF(QPointF(0, 0), drawn.size()));
+        } else {
+            const QString name = item.name.trimmed();
+            QFont font = painter.font();
+            font.setPixelSize(std::max(8, int(glyph * 0.8)));
+            font.setBold(true);
+            painter.setFont(font);
+            painter.setPen(color);
+            painter.drawText(target, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
         }
     }
     painter.restore();
