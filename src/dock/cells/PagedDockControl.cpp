@@ -161,11 +161,12 @@ void PagedDockControl::advanceOnCycle() {
     m_pager.setItemCount(m_inputs.liveItemCount);
     m_pager.setPosition(next);
     m_pager.setLastSnappedIndex(next);
-    if (const auto commit = m_inputs.onCommit) commit(next);
     HapticFeedback::performLevelChange();
     PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
     if (host && m_inputs.showsPanel && host->currentlyDisplayedID() == m_inputs.iconId + QStringLiteral("-pagedPicker"))
         host->hide(true, false);
+    // Last: the commit may hand the control new inputs.
+    if (const auto commit = m_inputs.onCommit) commit(next);
 }
 
 SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path) const {
