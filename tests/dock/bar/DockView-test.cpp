@@ -8,6 +8,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockLengthBudget.h"
 #include "dock/bar/DockNavController.h"
+#include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/bar/UpdateOverlayModifier.h"
@@ -21,6 +22,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
+#include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -32,6 +34,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -564,6 +567,49 @@ TEST_F(DockViewTest, hovering_the_settings_pill_shows_the_settings_name_pill_abo
     QCoreApplication::sendEvent(&bar, &leave);
     desktop.advance(3s);
     EXPECT_FALSE(overlay.active());
+}
+
+// The bar's wheel input reaches the profile button's pager through the dock's scroll router, and only while the
+// button is hovered; elsewhere the wheel stays the dock's own.
+TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_profile) {
+    mixedBar();
+    const QString work = profiles->createProfile(QStringLiteral("Work"), {}).id;
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.enableMagnification = false;
+    settings.showProfileButton = true;
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    DockScrollRouter scrollRouter(desktop.platform().clock());
+    view = std::make_unique<DockView>(settings, screenId, 1400, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .scrollRouter = &scrollRouter});
+    ASSERT_TRUE(desktop.advance(1s));
+    DockView& bar = *view;
+    QRectF button;
+    for (const auto& cell : bar.cellSnapshots())
+        if (cell.kind == QLatin1String("profileButton")) button = cell.frame;
+    ASSERT_FALSE(button.isEmpty());
+    const auto wheel = [&](QPointF at) {
+        QWheelEvent event(at, at, QPoint(0, -40), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&bar, &event);
+        desktop.advance(500ms);
+    };
+    const auto shown = [&] {
+        return profiles->profileForDisplay(screenId, SettingsStore::read(SettingsKeys::displayProfileMapping())).id;
+    };
+    const QString first = shown();
+    wheel(button.center());
+    EXPECT_EQ(shown(), first) << "not hovered yet";
+
+    QMouseEvent move(QEvent::MouseMove, button.center(), button.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    desktop.advance(100ms);
+    wheel(button.center());
+    EXPECT_EQ(shown(), work);
+    view.reset(); // before the router
 }
 
 TEST_F(DockViewTest, the_controls_pill_reserves_room_before_the_row) {
