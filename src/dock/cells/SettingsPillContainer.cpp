@@ -194,14 +194,16 @@ void SettingsPillContainer::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (const double card = backgroundProgress(); card > 0) {
-        // The controls' auxiliary card, faded in with the shelf.
+        // The controls' auxiliary card, faded in with the shelf (by the painter's opacity: one cached card).
         DockHoverCardBackground background;
         background.state = DockCardState::auxiliary;
         background.cornerRadius = radius;
-        background.opacityScale = card;
         const bool hovered = m_inputs.hoverState && m_inputs.hoverState->isHovered();
+        painter.save();
+        painter.setOpacity(painter.opacity() * card);
         DockCardBackground::paintCached(painter, bounds(), background.card(hovered),
                                         DockCardBackground::Colors::current());
+        painter.restore();
     }
     if (const double highlight = pressedHighlight(); highlight > 0) {
         QColor primary = QGuiApplication::palette().color(QPalette::WindowText);
