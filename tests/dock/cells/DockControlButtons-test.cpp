@@ -554,6 +554,8 @@ TEST_F(DockProfileButtonTest, with_icon_styling_a_profile_whose_custom_picture_l
 
     SettingsStore::write(SettingsKeys::profileButtonIconStyling(), false);
     EXPECT_FALSE(button.control().showsStyledIcon());
+    panels.registerContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind),
+                           [](const std::any&) { return new QWidget; });
     router.press({20, 20}, Qt::LeftButton);
     router.release({20, 20}, Qt::LeftButton);
     EXPECT_TRUE(button.isPanelOpen());

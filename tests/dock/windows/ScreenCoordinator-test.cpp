@@ -6,6 +6,7 @@
 #include "dock/bar/DockView.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/DockProfileButton.h"
+#include "dock/cells/NudgeWrapper.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/WindowMouseTracker.h"
@@ -353,7 +354,9 @@ TEST_F(ScreenCoordinatorTest, the_profile_cycle_switches_only_the_display_under_
     for (quint32 id : {1u, 2u}) {
         ASSERT_TRUE(coordinator.containerView(id));
         DockBarSection* leading = coordinator.containerView(id)->dockView().leadingSection();
-        ASSERT_TRUE(leading && dynamic_cast<DockProfileButton*>(leading->findChild(QStringLiteral("profileButton"))));
+        ASSERT_TRUE(leading);
+        const DockNode* button = leading->findChild(QStringLiteral("profileButton"));
+        ASSERT_TRUE(button && dynamic_cast<const DockProfileButton*>(&NudgeWrapper::unwrapped(*button)));
     }
     const QString first = profiles.activeProfile().id;
     const auto shown = [&](const DisplayInfo& screen) {
