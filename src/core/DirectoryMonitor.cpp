@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -140,6 +141,9 @@ public:
             errno = m_openError;
             return -1;
         }
+        // The kernel gives a node's existing descriptor again: what is already queued for it is older than
+        // this handle and goes to the handles that were there.
+        readPending();
         const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), watchMask);
         if (wd < 0) return -1;
         const int handle = m_nextHandle++;
@@ -164,6 +168,12 @@ public:
 
     int kernelWatchCount() const { return int(m_users.size()); }
 
+    // Hands the events the kernel has queued so far to the handles that exist now. Not while a read runs: its
+    // handlers add handles, and the rest of its queue is theirs to hear too.
+    void readPending() {
+        if (m_fd >= 0 && !m_reading) readEvents();
+    }
+
 private:
     struct Handle {
         int wd;
@@ -183,6 +193,8 @@ private:
     }
 
     void readEvents() {
+        m_reading = true;
+        const auto done = qScopeGuard([this] { m_reading = false; });
         // Room for many events at once; a full queue overflows in the kernel, which we hear of below.
         alignas(inotify_event) char buffer[64 * 1024];
         std::vector<BatchHandler> touched;
@@ -237,6 +249,7 @@ private:
     int m_openError = 0;
     QSocketNotifier* m_notifier = nullptr;
     int m_nextHandle = 1;
+    bool m_reading = false;
     std::unordered_map<int, Handle> m_handles;
     std::unordered_map<int, std::set<int>> m_users; // watch descriptor → handles
 };
@@ -464,6 +477,8 @@ std::unique_ptr<DirectoryChangeStream> subscribe(std::unique_ptr<DirectoryChange
                                                  std::shared_ptr<Continuation> continuation, const QString& key,
                                                  const QString& id, const StartOperation& start) {
     auto& r = registry();
+    // Changes made before this subscription are the earlier subscribers' alone.
+    runOnMainThreadAndWait([] { InotifyEngine::instance().readPending(); });
     std::shared_ptr<SharedWatcher> watcher;
     {
         std::lock_guard lock(r.lock);

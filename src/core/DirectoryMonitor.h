@@ -45,8 +45,9 @@ private:
 };
 
 // Turns file-system changes into streams of bare change events, sharing one kernel watch among all
-// consumers of the same path and kind. Events arrive on the main thread; subscribing and ending a
-// subscription may happen on any thread (off the main thread, starting a watch waits for it).
+// consumers of the same path and kind. A subscription hears only changes made after it began. Events arrive on
+// the main thread; subscribing and ending a subscription may happen on any thread (off the main thread, it
+// waits for the main thread).
 class DirectoryMonitor {
 public:
     DirectoryMonitor() = delete;

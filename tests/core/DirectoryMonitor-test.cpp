@@ -136,6 +136,25 @@ TEST_F(DirectoryMonitorTest, consumers_of_one_path_share_one_kernel_watch_until_
     EXPECT_EQ(DirectoryMonitor::kernelWatchCount(), watchesBefore);
 }
 
+// A consumer lists a folder and then watches it: a change made before its watch began, even one the kernel still
+// holds unread for a watch of the same folder that was already there, is not told to it again.
+class WatchBegunLate : public DirectoryMonitorTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(WatchBegunLate, hears_only_changes_made_after_it_began) {
+    const QString folder = path(QStringLiteral("late"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Consumer early(DirectoryMonitor::watch(folder));
+    ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/before"))); // unread: the event loop has not run since
+    Consumer late(GetParam() == Kind::node ? DirectoryMonitor::watch(folder)
+                                           : DirectoryMonitor::watchFileSystemEvents(folder, 0.05));
+    ASSERT_TRUE(waitUntil([&] { return early.elements == 1; }));
+    EXPECT_TRUE(late.sees([&] { QDir().mkdir(folder + QStringLiteral("/after")); }));
+    EXPECT_EQ(late.elements, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WatchBegunLate, ::testing::Values(Kind::node, Kind::tree),
+                         [](const auto& info) { return info.param == Kind::node ? "node" : "tree"; });
+
 TEST_F(DirectoryMonitorTest, kinds_and_latencies_of_one_path_are_independent_watches) {
     const QString folder = path(QStringLiteral("f"));
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -97,15 +97,25 @@ protected:
         DebugLogger::uninstall();
     }
 
-    // The pool's readings (process statistics) come back through the event loop.
+    // The pool's readings (process statistics) come back through the event loop, where one may start the next.
     void settleAll() {
-        for (int round = 0; round < 3; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        do {
+            pool.waitForDone();
             desktop.settle();
-        }
+        } while (pool.activeThreadCount() > 0);
     }
+    // A reading that comes back schedules the next step on virtual time: time moves on from one due instant to
+    // the next only once the pool is done, however slow its threads are.
     void advance(std::chrono::nanoseconds time) {
-        desktop.advance(time);
+        platform::sim::VirtualScheduler& timeline = desktop.scheduler();
+        const auto target = timeline.time().now() + time;
+        settleAll();
+        for (auto next = timeline.nextDueTime(); next && *next <= target; next = timeline.nextDueTime()) {
+            desktop.advance(*next - timeline.time().now());
+            settleAll();
+        }
+        desktop.advance(target - timeline.time().now());
         settleAll();
     }
 

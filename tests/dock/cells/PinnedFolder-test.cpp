@@ -232,9 +232,12 @@ protected:
         return std::make_unique<PinnedItemIcon>(desktop.platform(), std::move(in));
     }
 
-    // Waits for the first scan, or for the event that starts a rescan and then the rescan itself.
-    static bool settledScan(const PinnedFolderWatch& watch) {
-        return test::waitUntil([&] { return !watch.isScanning() && !watch.isRescanPending(); });
+    // Waits for the scan in flight and for a rescan that waits, moving virtual time on to it.
+    bool settledScan(const PinnedFolderWatch& watch) {
+        return test::waitUntil([&] {
+            if (watch.isRescanPending() && !watch.isScanning()) desktop.advance(PinnedFolderWatch::rescanDelay);
+            return !watch.isScanning() && !watch.isRescanPending();
+        });
     }
     bool rescanAfterEvent(const PinnedFolderWatch& watch) {
         if (!test::waitUntil([&] { return watch.isRescanPending(); })) return false;
