@@ -141,8 +141,10 @@ std::optional<MinimizeGenieAnimator::Plan> MinimizeGenieAnimator::makePlan(const
         return skip("restore from another Space");
 
     QRectF bounds = window.bounds;
+    // An iconified window's frame is wherever the window manager's own effect moved it: it was last seen where it
+    // was stored.
     if (const std::optional<platform::WindowInfo> described = m_platform.windowServer().window(window.id);
-        described && !described->frame.isEmpty())
+        described && !described->frame.isEmpty() && !described->isMinimized)
         bounds = described->frame;
 
     const platform::Displays& displays = m_platform.displays();

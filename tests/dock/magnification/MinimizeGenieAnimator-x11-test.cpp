@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSet>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -281,18 +282,35 @@ TEST_F(GenieComposited, of_three_previewed_windows_of_one_title_the_one_the_wind
     const quint32 second = startXterm(QStringLiteral("xterm"));
     const quint32 third = startXterm(QStringLiteral("xterm"));
     ASSERT_TRUE(first && second && third);
+    // A window that has only just mapped may give no preview yet: it is asked again until it does.
     for (quint32 id : {first, second, third}) {
-        bool captured = false;
-        m_facade->capturePreview(id, [&](std::optional<QImage>) { captured = true; });
-        ASSERT_TRUE(waitUntil([&] { return captured; }, 5000ms));
+        std::optional<bool> captured;
+        const auto capture = [&] {
+            m_facade->capturePreview(id, [&](std::optional<QImage> image) { captured = image.has_value(); });
+        };
+        capture();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (captured == false) captured.reset(), capture();
+                return captured == true;
+            },
+            10000ms));
     }
+    // Each scene as the package announces it, read once the animator has taken it: it may be over by the next poll.
+    QSet<quint32> animated;
+    QObject::connect(
+        m_facade.get(), &Paneforge::minimizeTransitions, m_dock.get(),
+        [&](const paneforge::MinimizeTransition& transition) {
+            if (m_animator->isAnimating(transition.window.id)) animated.insert(transition.window.id);
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(second)}));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(first)}));
-    EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(first); }, 5000ms));
-    EXPECT_FALSE(m_animator->isAnimating(second));
+    EXPECT_TRUE(waitUntil([&] { return animated.contains(first); }, 5000ms));
     // Another one of the same title moments later has its own genie.
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(third)}));
-    EXPECT_TRUE(waitUntil([&] { return m_animator->isAnimating(third); }, 5000ms));
+    EXPECT_TRUE(waitUntil([&] { return animated.contains(third); }, 5000ms));
+    EXPECT_FALSE(animated.contains(second));
     EXPECT_FALSE(m_animator->isAnimating(second));
 }
 
