@@ -55,7 +55,12 @@ void FrameClock::removeClient(Client client) {
         return;
     }
     std::erase_if(m_clients, [](const Entry& entry) { return entry.removed; });
-    if (m_clients.empty()) stopTimer();
+    if (m_clients.empty() && m_afterFrame.empty()) stopTimer();
+}
+
+void FrameClock::afterFrame(std::function<void()> work) {
+    m_afterFrame.push_back(std::move(work));
+    if (!isRunning()) startTimer();
 }
 
 int FrameClock::clientCount() const {
@@ -81,7 +86,12 @@ void FrameClock::tick() {
         std::move(m_added.begin(), m_added.end(), std::back_inserter(m_clients));
         m_added.clear();
     }
-    if (m_clients.empty()) stopTimer();
+    // Outside m_inFrame: what this work asks for waits for the next frame.
+    std::vector<std::function<void()>> work = std::move(m_afterFrame);
+    m_afterFrame.clear();
+    for (const std::function<void()>& step : work)
+        step();
+    if (m_clients.empty() && m_afterFrame.empty()) stopTimer();
 }
 
 void FrameClock::startTimer() {

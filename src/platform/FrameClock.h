@@ -34,6 +34,10 @@ public:
 
     Client addClient(std::function<void()> frame);
     void removeClient(Client client);
+    // Runs `work` once after the clients of this frame (of the next one when asked outside a frame or from such
+    // work), e.g. to hand a window everything that a frame changed in one repaint.
+    void afterFrame(std::function<void()> work);
+    bool isInFrame() const { return m_inFrame; }
     bool isRunning() const { return m_token != 0; }
     int clientCount() const;
 
@@ -54,6 +58,7 @@ private:
     Client m_nextClient = 1;
     std::vector<Entry> m_clients;
     std::vector<Entry> m_added; // during a frame
+    std::vector<std::function<void()>> m_afterFrame;
     bool m_inFrame = false;
     bool m_removedInFrame = false;
 };

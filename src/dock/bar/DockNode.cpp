@@ -466,4 +466,14 @@ void DockNode::update() {
     if (!m_hidden) requestRepaint(rootPaintedFrame());
 }
 
+void DockNode::recompose() {
+    invalidateLayers(false);
+    if (!m_hidden) requestRepaint(rootPaintedFrame());
+}
+
+void DockNode::update(const QRectF& area) {
+    invalidateLayers(true);
+    if (!m_hidden && !area.isEmpty()) requestRepaint(toRootTransform().mapRect(area));
+}
+
 } // namespace quayline

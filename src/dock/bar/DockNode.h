@@ -125,6 +125,11 @@ public:
 
     // Asks the host to repaint this node's area. The host sets the hook on the root.
     void update();
+    // The same for only an area of the node's own coordinates, e.g. where something moved from and to.
+    void update(const QRectF& area);
+    // Asks the host to compose the node again from what it has drawn, e.g. the next step of a layer's fade: its
+    // own raster stays, the layers above it draw again.
+    void recompose();
     void setUpdateHook(std::function<void(const QRectF&)> hook) { m_updateHook = std::move(hook); }
     // Told before a node of the subtree is removed, so that a router holding it lets go.
     void setRemovalHook(std::function<void(DockNode*)> hook) { m_removalHook = std::move(hook); }

@@ -1110,14 +1110,31 @@ void DockView::paintBar(QPainter& painter) const {
 }
 
 void DockView::repaintBar(const QRect& area) {
-    if (!m_barLayer) {
-        update(area);
-        return;
-    }
+    if (!m_magnification) return repaintBarNow(area);
+    // What moves on the bar's frame clock reaches the window after the frame in one rectangle, so a frame costs one
+    // repaint whatever moved in it; a change between frames waits for the next one.
     if (area.isNull())
-        m_barLayer->update();
+        m_barDamageAll = true;
     else
-        m_barLayer->update(area.translated(pos()));
+        m_barDamage = m_barDamage.united(area);
+    if (m_barDamageQueued) return;
+    m_barDamageQueued = true;
+    m_magnification->frameClock().afterFrame([view = QPointer<DockView>(this)] {
+        if (!view) return;
+        view->m_barDamageQueued = false;
+        const QRect damage = view->m_barDamageAll ? QRect() : view->m_barDamage;
+        view->m_barDamageAll = false;
+        view->m_barDamage = QRect();
+        view->repaintBarNow(damage);
+    });
+}
+
+void DockView::repaintBarNow(const QRect& area) {
+    QWidget* target = m_barLayer ? m_barLayer.data() : this;
+    if (area.isNull())
+        target->update();
+    else
+        target->update(m_barLayer ? area.translated(pos()) : area);
 }
 
 // The name pill.
@@ -1125,11 +1142,10 @@ void DockView::repaintBar(const QRect& area) {
 void DockView::setUpTooltips() {
     m_tooltipOverlay = std::make_unique<TooltipOverlay>(*m_services.platform, tooltipInputs());
     m_tooltipOverlay->setFrame(QRectF(QPointF(), m_barSize));
-    m_tooltipOverlay->setUpdateHook([this](const QRectF&) { repaintTooltip(); });
-    m_tooltipOverlay->setOnPillRectChanged([this](const QRectF&) {
-        repaintTooltip();
-        Q_EMIT tooltipPillRectChanged(tooltipPillRect());
-    });
+    m_tooltipOverlay->setUpdateHook(
+        [this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    // The overlay repaints where its pill moves itself.
+    m_tooltipOverlay->setOnPillRectChanged([this](const QRectF&) { Q_EMIT tooltipPillRectChanged(tooltipPillRect()); });
     m_tooltipHost = std::make_unique<DockTooltipHost>(*m_tooltipOverlay);
     if (!m_barLayer && parentWidget())
         m_barLayer = new BarLayer(*parentWidget(), *this, [this](QPainter& painter) { paintBar(painter); });
@@ -1152,6 +1168,7 @@ TooltipOverlay::Inputs DockView::tooltipInputs() const {
     inputs.backgroundConfiguration = DockBackgroundConfiguration::fromSettings(m_settings);
     if (MagnificationCoordinator* coordinator = m_magnification.get()) {
         inputs.magnificationState = &coordinator->state();
+        inputs.frameClock = &coordinator->frameClock();
         inputs.slotTransform = [coordinator](const QString& id) -> std::optional<TooltipOverlay::SlotTransform> {
             const std::optional<MagnificationCoordinator::SlotTransform> slot = coordinator->slotTransform(id);
             if (!slot) return std::nullopt;
@@ -1184,13 +1201,6 @@ void DockView::refreshTooltip() {
     if (const QWidget* top = window(); top != this) origin += QPointF(top->geometry().topLeft());
     m_tooltipOverlay->setContainerOrigin(origin);
     m_tooltipHost->refresh(*m_content);
-}
-
-void DockView::repaintTooltip() {
-    if (m_barLayer)
-        m_barLayer->update();
-    else
-        update();
 }
 
 QRectF DockView::tooltipPillRect() const {

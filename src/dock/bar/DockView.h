@@ -269,9 +269,10 @@ private:
     void hookCellResizes(DockNode& node);
     void cellResized(DockItemCell& cell);
     void layOutBarAgain();
-    void repaintTooltip();
     // An area of the bar (its coordinates; null: all of it) is painted again, wherever it is painted.
+    // A null area is the whole bar.
     void repaintBar(const QRect& area = {});
+    void repaintBarNow(const QRect& area);
 
     DockSettings m_settings;
     QString m_screenIdentifier;
@@ -337,6 +338,9 @@ private:
     // Paints the bar and the pill over the dock area (the bar widget is only as large as the bar, magnified
     // icons and the pill reach past it); without a parent widget the bar paints itself.
     QPointer<QWidget> m_barLayer;
+    QRect m_barDamage; // the bar's coordinates
+    bool m_barDamageAll = false;
+    bool m_barDamageQueued = false;
     QList<QMetaObject::Connection> m_connections;
 };
 

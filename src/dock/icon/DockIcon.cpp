@@ -700,8 +700,30 @@ bool DockIcon::onFrame() {
 
     layoutChildren();
     syncTransform();
-    update();
+    // Moving, magnifying, bouncing or fading renders nothing again; only a change of what the raster shows does.
+    if (const ContentPose pose = contentPose(t); pose != m_framePose) {
+        m_framePose = pose;
+        update();
+    } else if (isLayerFading()) {
+        recompose();
+    }
     return moving;
+}
+
+DockIcon::ContentPose DockIcon::contentPose(double t) const {
+    ContentPose pose;
+    if (m_inputs.indicatorLabel) pose.label = m_labelSpring.value(t);
+    pose.badge = m_badgeSpring.value(t);
+    if (m_derived.useCardStyle || m_inputs.indicatorLabel) pose.hover = m_hoverSpring.value(t);
+    if (m_derived.useCardStyle) pose.card = m_cardVisibleSpring.value(t);
+    pose.dim = displayedDim(t);
+    pose.press = std::round(-m_pressEffect.brightness(t) * 200) / 200;
+    return pose;
+}
+
+double DockIcon::displayedDim(double t) const {
+    const double progress = m_dimDuration > 0 ? std::clamp((t - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
+    return m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
 }
 
 // ---- lifecycle closures ----
@@ -1150,8 +1172,7 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
         // Drawn into the layer's raster, whose density already holds the magnification boost.
         QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
                                                      cachesLayer() ? 1.0 : m_derived.maxScale, dpr);
-        const double progress = m_dimDuration > 0 ? std::clamp((now() - m_dimStart) / m_dimDuration, 0.0, 1.0) : 1.0;
-        const double dim = m_dimFrom + (m_dimTo - m_dimFrom) * easeInOut(progress);
+        const double dim = displayedDim(now());
         // The press darkens in steps of a two-hundredth, so a press animates through a handful of pictures.
         const double press = std::round(-displayedPressBrightness() * 200) / 200;
         if ((dim > 0 || press > 0) && !pixmap.isNull()) {

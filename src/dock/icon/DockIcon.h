@@ -304,6 +304,18 @@ private:
     MagnificationCoordinator* hoverIntent() const;
     bool onFrame();
     void ensureClock() { m_ticker.start(); }
+    // What the raster shows of the running animations; the rest of them only move the layer.
+    struct ContentPose {
+        double label = 0;
+        double badge = 0;
+        double hover = 0;
+        double card = 0;
+        double dim = 0;
+        double press = 0;
+        bool operator==(const ContentPose&) const = default;
+    };
+    ContentPose contentPose(double time) const;
+    double displayedDim(double time) const;
     void paintCard(QPainter& painter, const Layout& layout) const;
     void paintImage(QPainter& painter, const Layout& layout) const;
     void paintBadge(QPainter& painter, const Layout& layout, double now) const;
@@ -350,6 +362,7 @@ private:
     double m_dimDuration = 0;
     double m_opacityFrom = 1;
     double m_opacityTo = 1;
+    ContentPose m_framePose;    // at the last frame
     IconEffectTracks m_effects; // the bounce and wiggle, as the icon's layer plays them
     struct DimmedPixmap {
         qint64 sourceKey = 0;

@@ -90,6 +90,7 @@ std::vector<NamePill::MediaLine> NamePill::mediaLines() const {
 
 bool NamePill::setMeasuredTooltipTextSize(const QSizeF& size) {
     if (!updateSizeBinding(m_measuredTooltipTextSize, size)) return false;
+    m_size.reset();
     if (measuredWidth()) m_hasMeasuredWidth = true;
     return true;
 }
@@ -145,8 +146,11 @@ QSizeF NamePill::contentSize() const {
 }
 
 QSizeF NamePill::size() const {
-    const QSizeF content = contentSize();
-    return {content.width() + 2 * horizontalPadding, content.height() + 2 * verticalPadding};
+    if (!m_size) {
+        const QSizeF content = contentSize();
+        m_size = QSizeF(content.width() + 2 * horizontalPadding, content.height() + 2 * verticalPadding);
+    }
+    return *m_size;
 }
 
 void NamePill::paint(QPainter& painter, platform::ColorScheme scheme, const QColor& accentColor,

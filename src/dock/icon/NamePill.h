@@ -83,6 +83,8 @@ private:
     Inputs m_inputs;
     QSizeF m_measuredTooltipTextSize;
     bool m_hasMeasuredWidth = false;
+    // The laid-out size, kept until the measurement changes: the pill's animations ask for it on every frame.
+    mutable std::optional<QSizeF> m_size;
 };
 
 } // namespace quayline

@@ -29,7 +29,6 @@ constexpr double focusSeconds = 0.15;
 // The explicit animations of the sequence, scaled by the animation speed.
 constexpr double crossfadeSeconds = 0.18;
 constexpr double clearSeconds = 0.12;
-constexpr double frameInterval = 1.0 / 60;
 
 bool runsHorizontally(DockPosition position) {
     return position == DockPosition::bottom || position == DockPosition::top;
@@ -58,7 +57,8 @@ TooltipOverlay::TooltipOverlay(platform::Platform& platform, Inputs inputs, std:
     , m_inputs(std::move(inputs))
     , m_tooltip(std::move(tooltip))
     , m_cleanupWork(platform.scheduler())
-    , m_frameTick(platform.scheduler()) {
+    , m_frameTicker(platform, [this] { return frame(); }) {
+    if (m_inputs.frameClock) m_frameTicker.setClock(*m_inputs.frameClock);
     observeMagnification();
     // Coming on screen with a request places its pill at once.
     if (m_tooltip) startPlacement();
@@ -102,11 +102,12 @@ void TooltipOverlay::setInputs(Inputs inputs) {
                              inputs.screen.visibleFrame != m_inputs.screen.visibleFrame;
     const bool stateChanges = inputs.magnificationState != m_inputs.magnificationState;
     m_inputs = std::move(inputs);
+    if (m_inputs.frameClock) m_frameTicker.setClock(*m_inputs.frameClock);
     if (stateChanges) observeMagnification();
     if (pillChanges && !m_layers.empty() && !m_layers.back()->removing) m_layers.back()->identity.clear();
     syncLayer(std::nullopt, false);
     refreshOffset();
-    update();
+    repaintPill();
 }
 
 void TooltipOverlay::setContainerOrigin(const QPointF& origin) {
@@ -123,7 +124,7 @@ void TooltipOverlay::setTooltip(std::optional<TooltipData> tooltip) {
     const std::optional<TooltipPresentation> newPresentation = TooltipPresentation::of(m_tooltip);
     if (oldPresentation != newPresentation) handlePresentationChange(oldPresentation, newPresentation);
     refreshOffset();
-    update();
+    repaintPill();
 }
 
 void TooltipOverlay::setDismissesWithoutGrace(bool dismisses) {
@@ -254,7 +255,7 @@ void TooltipOverlay::setVisible(bool visible, bool animated) {
         layer.scale.animateTo(scaleTarget, response, damping, t);
     }
     scheduleFrame();
-    update();
+    repaintPill();
 }
 
 void TooltipOverlay::removeLayer(PillLayer& layer, std::optional<double> transition, bool easeInOut) {
@@ -276,7 +277,7 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
     });
     if (!m_active) {
         scheduleFrame();
-        update();
+        repaintPill();
         return;
     }
     const QString identity = m_active->pillIdentity();
@@ -314,6 +315,7 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
         current->identity = identity;
         current->style = m_active->animationStyle;
         current->pill = std::make_unique<NamePill>(pillInputs);
+        current->raster = QImage();
         current->pill->measure();
         const double width = current->pill->measuredWidth().value_or(0);
         if (hadWidth && current->contentWidth.target() != width)
@@ -332,7 +334,7 @@ void TooltipOverlay::syncLayer(std::optional<double> transition, bool easeInOut)
     }
     refreshOffset();
     scheduleFrame();
-    update();
+    repaintPill();
 }
 
 QSizeF TooltipOverlay::placementSize() const {
@@ -435,7 +437,7 @@ void TooltipOverlay::refreshOffset() {
     // Without a pill nothing of the overlay shows: a moved origin repaints nothing.
     if (m_layers.empty()) return reportPillRect();
     scheduleFrame();
-    update();
+    repaintPill();
     reportPillRect();
 }
 
@@ -476,18 +478,24 @@ bool TooltipOverlay::isAnimating(double time) const {
 
 void TooltipOverlay::scheduleFrame() {
     // Nothing ticks while the pill is still.
-    if (m_frameTick.isPending() || !isAnimating(now())) return;
-    m_frameTick.schedule(frameInterval, [this] { frame(); });
+    if (isAnimating(now())) m_frameTicker.start();
 }
 
-void TooltipOverlay::frame() {
+bool TooltipOverlay::frame() {
     const double t = now();
     std::erase_if(m_layers, [this, t](const std::unique_ptr<PillLayer>& layer) {
         return layer->removing && transitionOpacity(*layer, t) <= 0;
     });
-    update();
+    repaintPill();
     reportPillRect();
-    scheduleFrame();
+    return isAnimating(now());
+}
+
+void TooltipOverlay::repaintPill() {
+    QRectF area = m_paintedPillRect;
+    if (const QRectF shown = pillRect(); !shown.isEmpty()) area = area.isEmpty() ? shown : area.united(shown);
+    // The border and the text's shadow reach a little past the pill.
+    if (!area.isEmpty()) update(area.adjusted(-2, -2, 2, 2));
 }
 
 QRectF TooltipOverlay::pillRect() const {
@@ -510,6 +518,7 @@ void TooltipOverlay::reportPillRect() {
 }
 
 void TooltipOverlay::paint(QPainter& painter) const {
+    m_paintedPillRect = pillRect();
     if (m_layers.empty()) return;
     const double t = now();
     const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
@@ -521,14 +530,33 @@ void TooltipOverlay::paint(QPainter& painter) const {
         const QSizeF size = drawnSize(*layer, t);
         const QPointF anchor = scaleAnchor(*layer, size);
         const double scale = layer->scale.value(t);
+        const double focus = focusAmount(*layer, t);
+        const double density = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const PillLayer::Picture picture{layer->pill.get(), size, focus, scheme, accent.rgba(), density};
+        if (!(picture == layer->picture) || layer->raster.isNull()) {
+            const QSize pixels = (size * density).toSize().expandedTo(QSize(1, 1));
+            if (layer->raster.size() != pixels) layer->raster = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer->raster.setDevicePixelRatio(density);
+            layer->raster.fill(Qt::transparent);
+            QPainter drawing(&layer->raster);
+            layer->pill->paint(drawing, scheme, accent, size.width() - 2 * NamePill::horizontalPadding, focus);
+            layer->picture = picture;
+        }
         painter.save();
         painter.setOpacity(painter.opacity() * opacity);
         painter.translate(layer->offsetX.value(t), layer->offsetY.value(t));
         painter.translate(anchor);
         painter.scale(scale, scale);
         painter.translate(-anchor);
-        layer->pill->paint(painter, scheme, accent, size.width() - 2 * NamePill::horizontalPadding,
-                           focusAmount(*layer, t));
+        if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+            // Unscaled, on whole pixels: the picture as it was drawn, not resampled.
+            const QPointF at = painter.deviceTransform().map(QPointF(0, 0));
+            painter.resetTransform();
+            painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), layer->raster);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(QPointF(0, 0), size), layer->raster);
+        }
         painter.restore();
     }
 }

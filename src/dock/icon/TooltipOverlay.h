@@ -5,11 +5,13 @@
 #include "dock/bar/DockNode.h"
 #include "dock/icon/NamePill.h"
 #include "dock/icon/TooltipData.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/DockStyle.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
@@ -48,6 +50,8 @@ public:
         DockMagnificationState* magnificationState = nullptr;
         // The magnification engine's last scale and nudge of a slot, none without that slot. May be empty.
         std::function<std::optional<SlotTransform>(const QString& slotId)> slotTransform;
+        // The bar's frame clock, which the pill's animations share; the main display's when null.
+        platform::FrameClock* frameClock = nullptr;
     };
 
     // What the pill shows of a request; animations follow changes of it apart from the rest of the request.
@@ -133,6 +137,18 @@ private:
         bool transitionEaseInOut = true;
         bool removing = false;
         TooltipAnimationStyle style = TooltipAnimationStyle::dockEdge;
+        // What the pill drew last, kept while its look stays: the pill follows its icon on every frame.
+        struct Picture {
+            const NamePill* pill = nullptr;
+            QSizeF size;
+            double focus = 0;
+            platform::ColorScheme scheme = platform::ColorScheme::dark;
+            QRgb accent = 0;
+            double density = 0;
+            bool operator==(const Picture&) const = default;
+        };
+        mutable Picture picture;
+        mutable QImage raster;
     };
 
     double now() const;
@@ -163,7 +179,9 @@ private:
     QSizeF drawnSize(const PillLayer& layer, double time) const;
     bool isAnimating(double time) const;
     void scheduleFrame();
-    void frame();
+    bool frame();
+    // Repaints where the pill was last drawn and where it is now, not the whole overlay.
+    void repaintPill();
     void reportPillRect();
     void observeMagnification();
 
@@ -183,8 +201,9 @@ private:
     bool m_offsetSettled = false;
 
     std::vector<std::unique_ptr<PillLayer>> m_layers; // the current one last, unless it was removed
-    DockWorkItem m_frameTick;
+    DockFrameTicker m_frameTicker;
     QRectF m_reportedPillRect;
+    mutable QRectF m_paintedPillRect;
     std::function<void(const QRectF&)> m_onPillRectChanged;
     std::unique_ptr<QObject> m_observer;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);

@@ -2,10 +2,12 @@
 
 #include "dock/windows/LiquidGlass.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <vector>
 
 namespace quayline {
 
@@ -123,6 +125,57 @@ QRegion DockBackgroundView::shapeRegion(const QRect& rect, double cornerRadius) 
 void DockBackgroundView::paint(QPainter& painter, const QRectF& rect) const {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     const Plan plan = this->plan();
+    // The raster holds the same pixels only where its grid is the device's and it blends as the shapes would.
+    const QTransform device = painter.deviceTransform();
+    const QRectF placed = device.mapRect(rect);
+    const QRect whole = placed.toRect();
+    if (device.type() > QTransform::TxTranslate || QRectF(whole) != placed || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        paintShapes(painter, rect, plan);
+        return;
+    }
+    const QImage& raster = cachedRaster(plan, whole.size());
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(whole.topLeft(), raster);
+    painter.restore();
+}
+
+const QImage& DockBackgroundView::cachedRaster(const Plan& plan, const QSize& size) const {
+    // The few looks drawn lately (a dock bar, its pills): a look is drawn again only when it or its size changes.
+    struct Entry {
+        Plan plan;
+        double cornerRadius = 0;
+        DockBackgroundDrawingMode mode = DockBackgroundDrawingMode::translucent;
+        platform::ColorScheme scheme = platform::ColorScheme::dark;
+        QImage raster;
+    };
+    static std::vector<Entry> entries;
+    constexpr size_t kept = 8;
+    const auto samePlan = [](const Plan& a, const Plan& b) {
+        return a.backing == b.backing && a.fill == b.fill && a.fillColor == b.fillColor && a.lightFilm == b.lightFilm &&
+               a.border == b.border && a.borderColor == b.borderColor && a.borderWidth == b.borderWidth;
+    };
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->raster.size() != size || it->cornerRadius != m_cornerRadius || it->mode != m_mode ||
+            it->scheme != m_environmentScheme || !samePlan(it->plan, plan))
+            continue;
+        // The latest first, so the dock's own look is found at once.
+        std::rotate(entries.begin(), it, it + 1);
+        return entries.front().raster;
+    }
+    QImage raster(size, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    {
+        QPainter drawing(&raster);
+        paintShapes(drawing, QRectF(QPointF(0, 0), QSizeF(size)), plan);
+    }
+    if (entries.size() == kept) entries.pop_back();
+    entries.insert(entries.begin(), Entry{plan, m_cornerRadius, m_mode, m_environmentScheme, std::move(raster)});
+    return entries.front().raster;
+}
+
+void DockBackgroundView::paintShapes(QPainter& painter, const QRectF& rect, const Plan& plan) const {
     const QPainterPath outline = shape(rect, m_cornerRadius);
     painter.save();
     const bool opaque = m_mode == DockBackgroundDrawingMode::opaque;

@@ -5,6 +5,7 @@
 
 #include <QBitmap>
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <QRegion>
@@ -51,6 +52,8 @@ public:
     platform::ColorScheme effectiveColorScheme() const { return m_colorScheme.value_or(m_environmentScheme); }
 
     Plan plan() const;
+    // Placed on whole pixels at full opacity it draws from a raster kept for its look and size (a dock window
+    // repaints the part under whatever moved, every frame); elsewhere it draws the shapes.
     void paint(QPainter& painter, const QRectF& rect) const;
 
     // The rounded rectangle of the background, its radius kept within half the shorter side.
@@ -67,6 +70,9 @@ public:
     static QColor materialColor(DockBackgroundMaterial material, platform::ColorScheme scheme);
 
 private:
+    void paintShapes(QPainter& painter, const QRectF& rect, const Plan& plan) const;
+    const QImage& cachedRaster(const Plan& plan, const QSize& size) const;
+
     double m_cornerRadius;
     DockBackgroundConfiguration m_configuration;
     DockBackgroundSurface m_surface;

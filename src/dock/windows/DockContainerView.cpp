@@ -333,7 +333,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     }
     // New cells change the bar's length: it is placed again.
     connect(m_dockView, &DockView::barSizeChanged, this, &DockContainerView::relayout);
-    connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::updateContentShape);
+    connect(m_dockView, &DockView::tooltipPillRectChanged, this, &DockContainerView::scheduleContentShape);
     if (MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator()) {
         magnification->setOnStructuralSlideEnded([this] { m_frameReporter->syncDockFrameStore(); });
         // Springs of the magnified icons, and the bounces and wiggles added on top of them.
@@ -343,12 +343,14 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                    effectsPlaying(content, std::chrono::duration<double>(m_platform.clock().monotonicNow()).count());
         };
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
+        // Only a window without a compositing manager has a shape to follow the icons with.
         m_magnifiedShapeTicker = std::make_unique<DockFrameTicker>(magnification->frameClock(), [this, moving] {
-            updateContentShape();
+            if (!drawsOpaque()) return false;
+            scheduleContentShape();
             return moving();
         });
         const auto follow = [this, moving] {
-            if (m_magnifiedShapeTicker->isRunning() || m_magnifiedShapeWork->isPending()) return;
+            if (!drawsOpaque() || m_magnifiedShapeTicker->isRunning() || m_magnifiedShapeWork->isPending()) return;
             m_magnifiedShapeWork->schedule(0, [this, moving] {
                 updateContentShape();
                 if (moving()) m_magnifiedShapeTicker->start();
@@ -596,6 +598,18 @@ QRectF DockContainerView::appearingBarRect(double now) const {
     // Opaque drawing and the window's bounding shape must cover the same whole pixels.
     if (drawsOpaque()) return QRectF(bar.toRect());
     return bar;
+}
+
+void DockContainerView::scheduleContentShape() {
+    MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
+    if (!magnification) return updateContentShape();
+    if (m_contentShapeQueued) return;
+    m_contentShapeQueued = true;
+    magnification->frameClock().afterFrame([view = QPointer<DockContainerView>(this)] {
+        if (!view) return;
+        view->m_contentShapeQueued = false;
+        view->updateContentShape();
+    });
 }
 
 void DockContainerView::updateContentShape() {

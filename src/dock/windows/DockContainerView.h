@@ -150,6 +150,8 @@ private:
     // The same, faded or not.
     QRectF appearingBarRect(double now) const;
     void updateContentShape();
+    // The same once after the bar's frame, with everything the frame moved: at most one shape per frame.
+    void scheduleContentShape();
     // The edge strips that are shown and take the pointer.
     QList<DockEdgeStrip*> hitStrips() const;
     void applyOverlays();
@@ -195,6 +197,7 @@ private:
     std::unique_ptr<DockWorkItem> m_magnifiedShapeWork;
     // Follows layers that spring back on their own, once a frame.
     std::unique_ptr<DockFrameTicker> m_magnifiedShapeTicker;
+    bool m_contentShapeQueued = false;
     std::vector<QRectF> m_displacedLayers;
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;

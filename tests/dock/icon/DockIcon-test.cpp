@@ -509,6 +509,41 @@ TEST_F(DockIconEffectsTest, a_launching_icon_paints_where_the_bounce_timeline_pu
     EXPECT_TRUE(icon.isAnimating());
 }
 
+TEST_F(DockIconEffectsTest, a_quitting_icon_dips_by_moving_its_raster_and_draws_it_again_only_for_a_new_look) {
+    auto in = inputs(Kind::running);
+    in.enableBounceAnimation = true;
+    DockIcon& icon = place(in);
+    desktop.advance(1s);
+    in.state = Kind::idle;
+    icon.setInputs(in);
+    render(root); // the idle look, once
+    const quint64 rendered = icon.layerRenderCount();
+    const QRectF cell = icon.rootPaintedFrame();
+    std::vector<QRectF> repaints;
+    root.setUpdateHook([&](const QRectF& area) { repaints.push_back(area); });
+    double lowest = 1;
+    for (int frame = 0; frame < 12; ++frame) {
+        desktop.advance(16ms);
+        render(root);
+        lowest = std::min(lowest, icon.transform().m11());
+    }
+    EXPECT_LT(lowest, 0.95) << "it dips";
+    EXPECT_EQ(icon.layerRenderCount(), rendered) << "the pulse scales the raster";
+    ASSERT_FALSE(repaints.empty());
+    for (const QRectF& area : repaints)
+        EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area)) << "only the icon's own place";
+
+    // A badge growing in is a new look on every frame until it has grown.
+    in.notificationCount = 3;
+    in.showNotificationBadge = true;
+    icon.setInputs(in);
+    render(root);
+    const quint64 withBadge = icon.layerRenderCount();
+    desktop.advance(50ms);
+    render(root);
+    EXPECT_GT(icon.layerRenderCount(), withBadge);
+}
+
 TEST_F(DockIconEffectsTest, a_magnified_launching_icon_bounces_by_points_of_the_bar_and_keeps_its_magnification) {
     auto in = inputs(Kind::launching);
     in.enableBounceAnimation = true;

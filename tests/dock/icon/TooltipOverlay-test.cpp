@@ -236,6 +236,42 @@ TEST_F(TooltipSequenceTest, moving_to_the_next_item_slides_the_shown_pill_there)
     EXPECT_NEAR(m_overlay.pillRect().left(), m_overlay.targetOffset().x(), 1e-6);
 }
 
+TEST_F(TooltipSequenceTest, a_sliding_pill_repaints_where_it_was_drawn_and_where_it_goes_not_the_whole_dock) {
+    const auto paint = [this] {
+        QImage image(1440, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_overlay.paintTree(painter);
+        return image;
+    };
+    m_overlay.setTooltip(item("Mail"));
+    advance(1);
+    paint();
+    std::vector<QRectF> repaints;
+    m_overlay.setUpdateHook([&](const QRectF& area) { repaints.push_back(area); });
+    m_overlay.setTooltip(item("Notes", {400, 50, 48, 48}));
+    QRectF drawn = m_overlay.pillRect();
+    int frames = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        repaints.clear();
+        advance(1.0 / 60);
+        const QRectF now = m_overlay.pillRect();
+        if (repaints.empty()) break; // settled
+        ++frames;
+        QRectF asked;
+        for (const QRectF& area : repaints)
+            asked = asked.united(area);
+        EXPECT_TRUE(asked.contains(drawn) && asked.contains(now)) << "frame " << frame;
+        EXPECT_LT(asked.width(), drawn.width() + std::abs(now.left() - drawn.left()) + 6) << "frame " << frame;
+        const QImage image = paint();
+        drawn = now;
+        if (!m_overlay.pillRect().isEmpty())
+            EXPECT_GT(qAlpha(image.pixel(m_overlay.pillRect().center().toPoint())), 0) << "frame " << frame;
+    }
+    EXPECT_GT(frames, 5) << "the slide takes frames";
+    EXPECT_NEAR(m_overlay.pillRect().left(), m_overlay.targetOffset().x(), 0.5);
+}
+
 TEST_F(TooltipSequenceTest, another_item_after_the_hover_ended_crossfades_and_after_the_fade_places_anew) {
     m_overlay.setTooltip(item("Mail"));
     advance(1);

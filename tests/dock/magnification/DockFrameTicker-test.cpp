@@ -81,6 +81,40 @@ TEST_F(DockFrameTickerTest, clients_added_or_removed_in_a_frame_take_effect_from
     EXPECT_FALSE(clock.isRunning());
 }
 
+TEST_F(DockFrameTickerTest, work_after_a_frame_runs_once_after_every_client_and_then_lets_the_clock_stop) {
+    FrameClock& clock = m_desktop.platform().frameClock(QString());
+    std::vector<QString> order;
+    int frames = 0;
+    DockFrameTicker ticker(clock, [&] {
+        order.push_back(QStringLiteral("client"));
+        // Asked twice in one frame: both run after it, in order.
+        clock.afterFrame([&] { order.push_back(QStringLiteral("first")); });
+        clock.afterFrame([&] {
+            order.push_back(QStringLiteral("second"));
+            // Asked from such work: waits for the next frame.
+            clock.afterFrame([&] { order.push_back(QStringLiteral("next")); });
+        });
+        return ++frames < 1;
+    });
+    ticker.start();
+    ASSERT_TRUE(m_desktop.advance(clock.period()));
+    EXPECT_EQ(order, (std::vector<QString>{"client", "first", "second"}));
+    EXPECT_TRUE(clock.isRunning()) << "work is still waiting";
+    ASSERT_TRUE(m_desktop.advance(clock.period()));
+    EXPECT_EQ(order.back(), QStringLiteral("next"));
+    EXPECT_FALSE(clock.isRunning());
+
+    // Outside a frame the work starts the clock and runs on its next frame, without any client.
+    bool ran = false;
+    clock.afterFrame([&] { ran = true; });
+    EXPECT_TRUE(clock.isRunning());
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(m_desktop.advance(clock.period()));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(clock.isRunning());
+    EXPECT_FALSE(m_desktop.scheduler().nextDueTime());
+}
+
 TEST_F(DockFrameTickerTest, a_running_ticker_moves_to_another_clock) {
     m_desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {0, 0, 800, 600}, .refreshRate = 120});
     FrameClock& main = m_desktop.platform().frameClock(QString());
