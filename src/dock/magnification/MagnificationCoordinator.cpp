@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -609,8 +610,17 @@ bool MagnificationCoordinator::advanceSprings() {
             }
         }
     }
+    const std::array<double, 4> elasticBefore{m_smoothedLeadingExpansion, m_smoothedTrailingExpansion,
+                                              m_smoothedLeadingInnerOcclusion, m_smoothedTrailingInnerOcclusion};
     if (!warmingUp) advanceElasticMetrics(true, dt);
     m_isAdvancingSprings = false;
+    // Icons held away from rest with nothing moving them leave the expansions steady but not zero: once a frame
+    // changes nothing and the speed has climbed to its top, the frames stop; the next target starts them again.
+    const std::array<double, 4> elasticAfter{m_smoothedLeadingExpansion, m_smoothedTrailingExpansion,
+                                             m_smoothedLeadingInnerOcclusion, m_smoothedTrailingInnerOcclusion};
+    if (!changed && m_activeSpringIndices.empty() && !m_hasBounceActivity && !m_periodicCursorCheck &&
+        m_currentSpeed >= MagnificationSpring::topSpeed && elasticAfter == elasticBefore)
+        m_displayLink.stop();
     if (m_pendingEaseToRest) {
         m_pendingEaseToRest = false;
         easeToRest();

@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 namespace quayline {
 namespace {
@@ -357,7 +359,8 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
     const int y = origin.y() + hit.center().y();
     for (int x = hit.left() + 8; x < hit.right(); x += 24)
         xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + x), QString::number(y)});
-    // A click on the xterm where its cell is now, waited for until the dock has had its release.
+    // A click on the folder, then one on the xterm, each where its cell is now and waited for until the dock has
+    // had its release.
     struct ReleaseCounter : QObject {
         int releases = 0;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -366,17 +369,24 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         }
     } counter;
     QCoreApplication::instance()->installEventFilter(&counter);
-    const auto xtermCentre = [&] {
+    const auto cellCentre = [&](const std::function<bool(const DockView::CellSnapshot&)>& wanted) {
         for (const DockView* bar : window->findChildren<DockView*>())
             for (const DockView::CellSnapshot& cell : bar->cellSnapshots())
-                if (cell.isRunning) return bar->mapToGlobal(cell.frame.center().toPoint());
+                if (wanted(cell)) return bar->mapToGlobal(cell.frame.center().toPoint());
         return QPoint();
     };
-    QPoint at;
-    ASSERT_TRUE(waitUntil([&] { return !(at = xtermCentre()).isNull(); }));
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    EXPECT_TRUE(waitUntil([&] { return counter.releases > 0; })) << "the click reached the dock";
+    const std::pair<const char*, std::function<bool(const DockView::CellSnapshot&)>> targets[] = {
+        {"the folder", [](const DockView::CellSnapshot& cell) { return cell.kind == QLatin1String("folder"); }},
+        {"the xterm", [](const DockView::CellSnapshot& cell) { return cell.isRunning; }},
+    };
+    for (const auto& [name, wanted] : targets) {
+        QPoint at;
+        ASSERT_TRUE(waitUntil([&] { return !(at = cellCentre(wanted)).isNull(); })) << name << "'s cell";
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        const int before = counter.releases;
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_TRUE(waitUntil([&] { return counter.releases > before; })) << "the click on " << name << " arrived";
+    }
     QCoreApplication::instance()->removeEventFilter(&counter);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
