@@ -2,25 +2,18 @@
 
 #include <QCoreApplication>
 
+#include <thread>
 #include <utility>
 
 namespace quayline {
 
-namespace {
-
-// One thread per folder being listed, stuck ones included: far more than a dock pins folders, a bound all the
-// same. Idle threads go after the pool's expiry time.
-constexpr int poolThreadLimit = 64;
-
-} // namespace
-
-FolderScanQueue::FolderScanQueue() {
-    m_pool.setMaxThreadCount(poolThreadLimit);
-    m_pool.setObjectName(QStringLiteral("FolderScanQueue"));
-}
+FolderScanQueue::FolderScanQueue()
+    : m_listings(std::make_shared<Listings>()) {}
 
 FolderScanQueue::~FolderScanQueue() {
-    m_pool.waitForDone();
+    std::lock_guard lock(m_listings->lock);
+    m_listings->closed = true;
+    m_listings->paths.clear();
 }
 
 FolderScanQueue& FolderScanQueue::shared() {
@@ -30,39 +23,41 @@ FolderScanQueue& FolderScanQueue::shared() {
 
 void FolderScanQueue::request(const QString& path, Scanner scanner, Completion done) {
     {
-        std::lock_guard lock(m_lock);
-        const auto found = m_paths.find(path);
-        if (found != m_paths.end()) {
+        std::lock_guard lock(m_listings->lock);
+        const auto found = m_listings->paths.find(path);
+        if (found != m_listings->paths.end()) {
             found->second.waiting.push_back(std::move(done));
             found->second.nextScanner = std::move(scanner);
             return;
         }
-        m_paths[path].running.push_back(std::move(done));
+        m_listings->paths[path].running.push_back(std::move(done));
     }
-    start(path, std::move(scanner));
+    start(m_listings, path, std::move(scanner));
 }
 
-void FolderScanQueue::start(const QString& path, Scanner scanner) {
-    m_pool.start([this, path, scanner = std::move(scanner)] { finished(path, scanner(path)); });
+void FolderScanQueue::start(const std::shared_ptr<Listings>& listings, const QString& path, Scanner scanner) {
+    std::thread([listings, path, scanner = std::move(scanner)] { finished(listings, path, scanner(path)); }).detach();
 }
 
-void FolderScanQueue::finished(const QString& path, const FolderScanResult& result) {
+void FolderScanQueue::finished(const std::shared_ptr<Listings>& listings, const QString& path,
+                               const FolderScanResult& result) {
     std::vector<Completion> served;
     Scanner next;
     {
-        std::lock_guard lock(m_lock);
-        const auto found = m_paths.find(path);
-        if (found == m_paths.end()) return;
+        std::lock_guard lock(listings->lock);
+        if (listings->closed) return;
+        const auto found = listings->paths.find(path);
+        if (found == listings->paths.end()) return;
         PathState& state = found->second;
         served = std::exchange(state.running, {});
         if (state.waiting.empty()) {
-            m_paths.erase(found);
+            listings->paths.erase(found);
         } else {
             state.running = std::exchange(state.waiting, {});
             next = std::exchange(state.nextScanner, {});
         }
     }
-    if (next) start(path, std::move(next));
+    if (next) start(listings, path, std::move(next));
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     for (Completion& done : served)

@@ -3,32 +3,33 @@
 #include "dock/cells/FolderScan.h"
 
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace quayline {
 
-// Runs folder listings on a pool of their own, so that listings stuck on a mount that stopped answering hold
-// only these threads and never the shared pool. Every folder's listing starts as soon as it is asked for: one
-// folder never waits for another's, so any number of stuck folders leave the others listed at once. A path has
-// at most one listing in flight: a request for a path that is being listed waits for it, and all requests that
-// came meanwhile share one more listing after it (a stuck path never piles up work). Requests may come from any
-// thread; results are delivered on the main thread.
+// Runs every folder listing on a detached thread of its own, so that listings stuck on a mount that stopped
+// answering hold only their own threads, never the shared pool, and one folder never waits for another's: any
+// number of stuck folders leave the others listed at once. A path has at most one listing in flight, so the
+// threads are bounded by the folders asked for: a request for a path that is being listed waits for it, and all
+// requests that came meanwhile share one more listing after it (a stuck path never piles up work). Requests may
+// come from any thread; results are delivered on the main thread.
 class FolderScanQueue {
 public:
     using Scanner = std::function<FolderScanResult(const QString& path)>;
     using Completion = std::function<void(FolderScanResult)>;
 
     FolderScanQueue();
+    // Never waits: a listing still in flight finishes on its own thread and its result goes nowhere.
     ~FolderScanQueue();
     FolderScanQueue(const FolderScanQueue&) = delete;
     FolderScanQueue& operator=(const FolderScanQueue&) = delete;
 
-    // The queue of the process; never destroyed, since a stuck listing cannot be waited for at exit.
+    // The queue of the process.
     static FolderScanQueue& shared();
 
     // Lists `path` with `scanner` and hands the result to `done` on the main thread. A request made while the
@@ -41,13 +42,18 @@ private:
         std::vector<Completion> waiting; // served by the next one
         Scanner nextScanner;
     };
+    // Outlives the queue while a listing holds it.
+    struct Listings {
+        std::mutex lock;
+        std::map<QString, PathState> paths; // paths with a listing in flight
+        bool closed = false;                // the queue is gone: results are dropped
+    };
 
-    void start(const QString& path, Scanner scanner);
-    void finished(const QString& path, const FolderScanResult& result);
+    static void start(const std::shared_ptr<Listings>& listings, const QString& path, Scanner scanner);
+    static void finished(const std::shared_ptr<Listings>& listings, const QString& path,
+                         const FolderScanResult& result);
 
-    QThreadPool m_pool;
-    std::mutex m_lock;
-    std::map<QString, PathState> m_paths; // paths with a listing in flight
+    std::shared_ptr<Listings> m_listings;
 };
 
 } // namespace quayline

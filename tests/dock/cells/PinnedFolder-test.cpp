@@ -170,7 +170,7 @@ TEST(FolderScanQueueTest, hung_folders_never_hold_up_the_listing_of_another) {
         return result;
     };
     FolderScanQueue queue;
-    constexpr int stuckFolders = 8;
+    constexpr int stuckFolders = 65; // more than any fixed number of threads would hold
     int stuckDone = 0;
     for (int folder = 0; folder < stuckFolders; ++folder)
         for (int cell = 0; cell < 2; ++cell)
@@ -188,6 +188,35 @@ TEST(FolderScanQueueTest, hung_folders_never_hold_up_the_listing_of_another) {
     release.set_value();
     EXPECT_TRUE(test::waitUntil([&] { return stuckDone == 2 * stuckFolders; }));
     EXPECT_EQ(stuckCalls, 2 * stuckFolders);
+}
+
+// A queue can go while a listing hangs: it does not wait for it, and the listing's late result reaches no one.
+TEST(FolderScanQueueTest, goes_at_once_while_a_listing_hangs_and_drops_its_result) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto listed = std::make_shared<std::promise<void>>();
+    // Held by the listing's thread until it has handed its result on.
+    auto token = std::make_shared<int>();
+    const std::weak_ptr<int> listingAlive = token;
+    auto queue = std::make_unique<FolderScanQueue>();
+    bool delivered = false;
+    queue->request(
+        "/stuck",
+        [released, listed, token = std::move(token)](const QString&) {
+            listed->set_value();
+            released.wait();
+            return FolderScanResult{};
+        },
+        [&](FolderScanResult) { delivered = true; });
+    ASSERT_EQ(listed->get_future().wait_for(30s), std::future_status::ready);
+
+    auto destroyed = std::async(std::launch::async, [&] { queue.reset(); });
+    EXPECT_EQ(destroyed.wait_for(30s), std::future_status::ready);
+    release.set_value();
+    destroyed.wait();
+    ASSERT_TRUE(test::waitUntil([&] { return listingAlive.expired(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delivered);
 }
 
 // --- the status badge ---
