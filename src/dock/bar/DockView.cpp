@@ -965,7 +965,9 @@ void DockView::buildCells() {
     mask.pushesLeadingExtras =
         m_settings.enableMagnification && m_settings.hasLeadingFixedContent &&
         ((m_settings.showProfileButton || m_settings.showSettingsIcon) ? !m_settings.magnifyDockControls : true);
-    mask.pushesTrailingExtras = false;
+    // The trailing section moves aside only when all it holds is the Trash, nudged outwards.
+    mask.pushesTrailingExtras = hasTrailingSection() && zones.trailing.empty() && dockEndTrashStack() &&
+                                DockItemCellBuilder::dockEndTrashNudged(m_settings, m_magnification.get());
     m_row->setOverflowMask(std::make_unique<FloatingOverflowMaskView>(
         platform, mask, m_magnification ? &m_magnification->state() : nullptr, m_scrollEdgeStore.get()));
     addAll(m_row->content(), cells.pinnedMiddleContent());
@@ -979,7 +981,7 @@ void DockView::buildCells() {
         for (const PinnedIconEntry& entry : zones.trailing)
             addAll(*m_trailing, cells.pinnedEntryCell(entry));
         if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
-            if (auto tile = cells.widgetStackCell(*trash, Region::trailingAccessory))
+            if (auto tile = cells.dockEndTrashCell(*trash, Region::trailingAccessory))
                 m_trailing->addChild(std::move(tile));
     }
     m_buildingCells = false;
@@ -989,6 +991,8 @@ void DockView::buildCells() {
 void DockView::cellResized(DockItemCell& cell) {
     // The keyboard wrapper around a cell takes the cell's size, as it did when it was built.
     if (auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(cell.parent()))
+        wrapper->setFrame(QRectF(wrapper->frame().topLeft(), cell.frame().size()));
+    if (auto* wrapper = dynamic_cast<NudgeWrapper*>(cell.parent()))
         wrapper->setFrame(QRectF(wrapper->frame().topLeft(), cell.frame().size()));
     if (m_buildingCells) return;
     layOutBarAgain();

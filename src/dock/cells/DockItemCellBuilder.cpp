@@ -8,6 +8,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
+#include "dock/cells/NudgeWrapper.h"
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
@@ -56,6 +57,7 @@ void DockItemCellBuilder::recycle(std::vector<std::unique_ptr<DockNode>> nodes) 
 
 DockItemCell* DockItemCellBuilder::cellOf(DockNode* node) {
     if (auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(node)) node = wrapper->content();
+    if (auto* wrapper = dynamic_cast<NudgeWrapper*>(node)) node = &wrapper->content();
     return dynamic_cast<DockItemCell*>(node);
 }
 
@@ -88,6 +90,8 @@ template <class Cell> std::unique_ptr<Cell> DockItemCellBuilder::reuse(const QSt
         DockNode* content = wrapper->content();
         if (!content) return nullptr;
         node = wrapper->takeChild(content);
+    } else if (auto* nudged = dynamic_cast<NudgeWrapper*>(node.get())) {
+        node = nudged->takeChild(&nudged->content());
     }
     auto* cell = dynamic_cast<Cell*>(node.get());
     if (!cell) return nullptr;
@@ -298,7 +302,7 @@ DockItemCellBuilder::Cells DockItemCellBuilder::pinnedMiddleContent() {
     }
     const DockSettings& settings = *m_context.settings;
     if (settings.dockStyle == DockStyle::floating && !settings.forceIdealIconSize && m_context.dockEndTrashStack)
-        if (auto trash = widgetStackCell(*m_context.dockEndTrashStack, Region::content))
+        if (auto trash = dockEndTrashCell(*m_context.dockEndTrashStack, Region::content))
             cells.push_back(std::move(trash));
     return cells;
 }
@@ -647,6 +651,18 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     cell->setCellKey(key);
     cell->setMagnificationSlotID(QStringLiteral("widgetStack-") + stack.id);
     return cell;
+}
+
+bool DockItemCellBuilder::dockEndTrashNudged(const DockSettings& settings,
+                                             const MagnificationCoordinator* coordinator) {
+    return settings.enableMagnification && coordinator;
+}
+
+std::unique_ptr<DockNode> DockItemCellBuilder::dockEndTrashCell(const WidgetStackConfig& stack, Region region) {
+    std::unique_ptr<DockNode> cell = widgetStackCell(stack, region);
+    if (!cell || !dockEndTrashNudged(*m_context.settings, m_context.magnificationCoordinator)) return cell;
+    return std::make_unique<NudgeWrapper>(m_context.magnificationCoordinator, effectivePosition(), NudgeEdge::trailing,
+                                          std::move(cell));
 }
 
 std::unique_ptr<DockItemCell> DockItemCellBuilder::handoffCell() {

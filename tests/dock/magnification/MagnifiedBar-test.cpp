@@ -1,6 +1,7 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSettingsButton.h"
+#include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationCoordinator.h"
@@ -149,6 +150,22 @@ protected:
             pinned.push_back(DockItem::app(id, QStringLiteral("Solid %1").arg(i)));
         }
         m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+    }
+
+    // A bar on the display, settled; its coordinator, none without magnification.
+    MagnificationCoordinator* showBar(const DockSettings& settings) {
+        m_view = std::make_unique<DockView>(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
+        m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
+        EXPECT_TRUE(m_desktop.advance(1s));
+        return m_view->magnificationCoordinator();
+    }
+
+    // The pointer rests on `icon` until it is fully magnified.
+    bool magnify(MagnificationCoordinator& coordinator, const DockIcon& icon) {
+        const auto index = coordinator.indexOfSlot(icon.identifier());
+        if (!index) return false;
+        coordinator.updatePointerPosition(coordinator.slots()[size_t(*index)].centerAxis);
+        return m_desktop.advance(2s) && coordinator.slots()[size_t(*index)].lastScale > 1.5;
     }
 
     test::TemporarySettingsStore m_store;
@@ -323,10 +340,7 @@ TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_ico
     settings.showSettingsIcon = true;
     settings.showProfileButton = true;
     settings.showDockEndTrash = false;
-    m_view = std::make_unique<DockView>(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
-    m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
-    ASSERT_TRUE(m_desktop.advance(1s));
-    MagnificationCoordinator* coordinator = m_view->magnificationCoordinator();
+    MagnificationCoordinator* coordinator = showBar(settings);
     ASSERT_TRUE(coordinator);
     DockNode& content = m_view->contentNode();
     const DockProfileButton* button = findNode<DockProfileButton>(content);
@@ -345,11 +359,7 @@ TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_ico
     ASSERT_LT(restGear.right(), restButton.left());
     ASSERT_LT(restButton.right(), restCell.left());
 
-    const auto index = coordinator->indexOfSlot(first->identifier());
-    ASSERT_TRUE(index);
-    coordinator->updatePointerPosition(coordinator->slots()[size_t(*index)].centerAxis);
-    ASSERT_TRUE(m_desktop.advance(2s));
-    ASSERT_GT(coordinator->slots()[size_t(*index)].lastScale, 1.5);
+    ASSERT_TRUE(magnify(*coordinator, *first));
 
     // The first icon's picture reaches well past where the button stood; the button and the gear keep their gaps
     // to its cell, as grown and nudged.
@@ -366,6 +376,53 @@ TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_ico
     EXPECT_EQ(button->rootFrame(), restButton);
     EXPECT_EQ(gear->rootFrame(), restGear);
 }
+
+// The Trash at the end of the row makes way for the last icon as it grows, on a floating dock at the row's end
+// and on a taskbar in its trailing section; it is pushed, never magnified.
+class TrailingNudge : public MagnifiedBar, public ::testing::WithParamInterface<DockStyle> {};
+
+TEST_P(TrailingNudge, the_trash_moves_aside_for_the_magnified_last_icon) {
+    DockSettings settings = DockSettings::load();
+    ASSERT_TRUE(settings.enableMagnification);
+    settings.dockStyle = GetParam();
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = true;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    DockNode& content = m_view->contentNode();
+    const WidgetStackView* trash = findNode<WidgetStackView>(content);
+    ASSERT_TRUE(trash);
+    ASSERT_EQ(trash->inputs().resolvedStack.id, QStringLiteral("default-trash"));
+    std::vector<DockIcon*> icons;
+    collectIcons(content, icons);
+    ASSERT_FALSE(icons.empty());
+    const DockIcon* last = *std::max_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
+        return a->rootFrame().right() < b->rootFrame().right();
+    });
+    const QRectF restTrash = trash->rootFrame();
+    const QRectF restCell = last->rootFrame();
+    ASSERT_LT(restCell.right(), restTrash.left());
+
+    ASSERT_TRUE(magnify(*coordinator, *last));
+
+    // The last icon's cell grows and the Trash keeps its gap to it, its size and its height.
+    const double growth = last->rootFrame().right() - restCell.right();
+    ASSERT_GT(growth, 5);
+    EXPECT_NEAR(trash->rootFrame().left() - last->rootFrame().right(), restTrash.left() - restCell.right(), 0.5);
+    EXPECT_EQ(trash->rootFrame().size(), restTrash.size()) << "nudged, not magnified";
+    EXPECT_EQ(trash->rootFrame().top(), restTrash.top());
+
+    coordinator->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_EQ(trash->rootFrame(), restTrash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TrailingNudge, ::testing::Values(DockStyle::floating, DockStyle::taskbar),
+                         [](const auto& info) {
+                             return info.param == DockStyle::floating ? std::string("floating")
+                                                                      : std::string("taskbar");
+                         });
 
 } // namespace
 } // namespace quayline
