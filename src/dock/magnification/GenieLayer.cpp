@@ -1,5 +1,6 @@
 #include "dock/magnification/GenieLayer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,6 +54,27 @@ void transposeInto(const QImage& from, const QSize& size, QImage& to) {
                     line[y] = reinterpret_cast<const quint32*>(source + y * sourceLine)[x];
             }
         }
+}
+
+// Makes `buffer` hold at least `size`: it grows for a larger frame, and one far larger than needed is let go
+// so that a single outsized frame does not stay allocated. False where no image of that size can be made.
+bool fitBuffer(QImage& buffer, const QSize& size) {
+    const qint64 needed = qint64(size.width()) * size.height();
+    const qint64 held = qint64(buffer.width()) * buffer.height();
+    const bool outsized = held > 4 * needed;
+    if (outsized || buffer.width() < size.width() || buffer.height() < size.height())
+        buffer = QImage(outsized ? size : size.expandedTo(buffer.size()), QImage::Format_ARGB32_Premultiplied);
+    return !buffer.isNull();
+}
+
+// The pixels the painter can reach, in its device's pixels: the device, cut to the clip where one is set.
+QRectF reachOf(const QPainter& painter) {
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    if (!device) return {};
+    // The engine paints into pixels: a widget's backing store or an image, both sized in device pixels.
+    QRectF reach(0, 0, device->width(), device->height());
+    if (painter.hasClipping()) reach &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+    return reach;
 }
 
 // The image turned to match the rows it is drawn in.
@@ -200,9 +222,13 @@ void GenieLayer::paint(QPainter& painter, double now) const {
         return;
     }
     // Drawn along the rows first, then turned back onto the display in one copy.
-    const QRect area = toRows.mapRect(shape.bounds).toAlignedRect();
-    if (m_canvas.width() < area.width() || m_canvas.height() < area.height())
-        m_canvas = QImage(area.size().expandedTo(m_canvas.size()), QImage::Format_ARGB32_Premultiplied);
+    // Only as far as the painter reaches: a frame from another process can be any size.
+    const QRectF reach = (device.inverted() * toRows).mapRect(reachOf(painter));
+    const QRect area = (toRows.mapRect(shape.bounds) & reach).toAlignedRect();
+    if (area.isEmpty() || !fitBuffer(m_canvas, area.size())) {
+        painter.restore();
+        return;
+    }
     {
         QPainter canvas(&m_canvas);
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
@@ -218,8 +244,10 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     if (!along) {
         // Qt blends a turned image pixel by pixel, slowly; a plain copy after turning it here is far cheaper.
         const QSize turned = area.size().transposed();
-        if (m_turned.width() < turned.width() || m_turned.height() < turned.height())
-            m_turned = QImage(turned.expandedTo(m_turned.size()), QImage::Format_ARGB32_Premultiplied);
+        if (!fitBuffer(m_turned, turned)) {
+            painter.restore();
+            return;
+        }
         transposeInto(m_canvas, area.size(), m_turned);
         shown = &m_turned;
         placed = QRect(area.y(), area.x(), turned.width(), turned.height());

@@ -104,7 +104,7 @@ private:
     };
     mutable CoverScratch m_coverScratch;
     // Reused by every frame: the strips in row space, their rows, and for rows that run down the display the
-    // picture that is turned back onto it. They grow only.
+    // picture that is turned back onto it, never larger than the painter reaches.
     mutable std::vector<GenieStripRows::Strip> m_rowStrips;
     mutable GenieStripRows m_rows;
     mutable QImage m_canvas;

@@ -332,9 +332,13 @@ TEST_P(GenieDrawnTest, the_shadow_falls_beside_and_below_the_window_never_over_i
     EXPECT_EQ(shade(frame.center().x(), frame.top() - 6), 0);
 }
 
-std::string nameOf(const ::testing::TestParamInfo<DrawnCase>& info) {
+std::string edgeName(Edge edge) {
     static const char* const edges[] = {"bottom", "top", "left", "right"};
-    return std::string(edges[int(info.param.edge)]) + "_at_" + std::to_string(int(info.param.dpr * 10)) + "_tenths_" +
+    return edges[int(edge)];
+}
+
+std::string nameOf(const ::testing::TestParamInfo<DrawnCase>& info) {
+    return edgeName(info.param.edge) + "_at_" + std::to_string(int(info.param.dpr * 10)) + "_tenths_" +
            (info.param.time < 0.2 ? "bending" : "sliding");
 }
 
@@ -345,26 +349,66 @@ INSTANTIATE_TEST_SUITE_P(Rows, GenieDrawnTest,
                                            DrawnCase{Edge::right, 1.5, 0.15}),
                          nameOf);
 
-TEST(GenieLayerTest, a_window_reaching_far_off_the_display_is_drawn_and_cut_only_as_far_as_qt_and_x_can_reach) {
-    // Window frames come from other processes; one a billion points tall is drawn where it meets the display.
+// A dock edge and a window frame from another process that reaches a billion points off the 600 × 600 display
+// across that edge, with a point it covers on the display and one beside it.
+struct FarCase {
+    Edge edge;
+    QRectF icon;
+    QRectF frame;
+    QPoint inside;
+    QPoint beside;
+};
+
+class GenieFarTest : public ::testing::TestWithParam<FarCase> {};
+
+TEST_P(GenieFarTest, a_window_reaching_far_off_the_display_is_drawn_and_cut_only_as_far_as_qt_and_x_can_reach) {
+    const FarCase& row = GetParam();
     QImage window(200, 400, QImage::Format_ARGB32_Premultiplied);
     window.fill(Qt::red);
-    const GenieEffect effect{QRectF(100, -5e8, 200, 1e9), QRectF(180, 560, 40, 40), Edge::bottom, 0.4};
+    const GenieEffect effect{row.frame, row.icon, row.edge, 0.4};
     GenieLayer layer;
     layer.configureStrips(window, effect, false);
-    QImage screen(400, 600, QImage::Format_ARGB32_Premultiplied);
+    QImage screen(600, 600, QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     {
         QPainter painter(&screen);
         layer.paint(painter, 0);
     }
-    EXPECT_EQ(screen.pixelColor(200, 300), QColor(Qt::red));
-    EXPECT_EQ(screen.pixelColor(50, 300), QColor(Qt::white));
+    EXPECT_EQ(screen.pixelColor(row.inside), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(row.beside), QColor(Qt::white));
     // So is the cut without a compositing manager.
     const QRegion cover = layer.coverAt(0);
-    EXPECT_TRUE(cover.contains(QPoint(200, 300)));
-    EXPECT_FALSE(cover.contains(QPoint(50, 300)));
+    EXPECT_TRUE(cover.contains(row.inside));
+    EXPECT_FALSE(cover.contains(row.beside));
 }
+
+TEST(GenieLayerTest, a_turned_painter_draws_a_far_reaching_window_only_where_it_reaches) {
+    QImage window(200, 400, QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::red);
+    const GenieEffect effect{QRectF(100, -5e8, 200, 1e9), QRectF(180, 560, 40, 40), Edge::bottom, 0.4};
+    GenieLayer layer;
+    layer.configureStrips(window, effect, false);
+    QImage screen(600, 600, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        // A quarter turn about the display's centre: the window's column becomes a row.
+        painter.translate(300, 300);
+        painter.rotate(90);
+        painter.translate(-300, -300);
+        layer.paint(painter, 0);
+    }
+    EXPECT_EQ(screen.pixelColor(300, 200), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(300, 50), QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, GenieFarTest,
+    ::testing::Values(FarCase{Edge::bottom, {180, 560, 40, 40}, {100, -5e8, 200, 1e9}, {200, 300}, {50, 300}},
+                      FarCase{Edge::top, {180, 0, 40, 40}, {100, -5e8, 200, 1e9}, {200, 300}, {50, 300}},
+                      FarCase{Edge::left, {0, 280, 40, 40}, {-5e8, 100, 1e9, 200}, {300, 200}, {300, 50}},
+                      FarCase{Edge::right, {560, 280, 40, 40}, {-5e8, 100, 1e9, 200}, {300, 200}, {300, 50}}),
+    [](const ::testing::TestParamInfo<FarCase>& info) { return edgeName(info.param.edge); });
 
 TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
     GenieLayer layer;
