@@ -3,9 +3,11 @@
 #include "core/UpdaterState.h"
 #include "dock/DockAccentColor.h"
 #include "dock/magnification/DockFrameTicker.h"
+#include "model/ProfileKeys.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -25,6 +27,10 @@ DockProgressFill::DockProgressFill(Qt::Orientation orientation, platform::Platfo
         QObject::connect(state, &UpdaterState::updateStatusChanged, &m_connections, [this] { followStatus(); });
     m_targetFraction = m_displayedFraction =
         UpdaterState::shared() ? progressFraction(UpdaterState::shared()->updateStatus()) : 0.0;
+    // Drawn into a cached layer: a new corner radius or accent draws it again.
+    m_lookChanges =
+        SettingsStore::changes({&SettingsKeys::dockBackgroundRadius(), &SettingsKeys::customAccentColor()}, false);
+    QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, &m_connections, [this] { update(); });
 }
 
 DockProgressFill::~DockProgressFill() = default;
@@ -75,6 +81,10 @@ void DockProgressFill::setFrameClock(platform::FrameClock& clock) {
 void DockProgressFill::setPalette(const QPalette& palette) {
     m_palette = palette;
     update();
+}
+
+void DockProgressFill::applicationPaletteChanged() {
+    if (!m_palette) update();
 }
 
 double DockProgressFill::now() const {

@@ -17,6 +17,7 @@ class Platform;
 namespace quayline {
 
 class DockFrameTicker;
+class SettingsChanges;
 
 // The update's progress as a translucent accent-colour fill over the dock background: the download
 // fills the first half, the extraction the second. Horizontal docks fill from the left edge, vertical
@@ -43,6 +44,8 @@ public:
     void setFrameClock(platform::FrameClock& clock);
     // The palette whose highlight is the accent when no custom accent is set (the application's by default).
     void setPalette(const QPalette& palette);
+    // Draws again with the application's palette, which has changed (its holder sees the change event).
+    void applicationPaletteChanged();
 
     Qt::Orientation orientation() const { return m_orientation; }
     // What is drawn now; moves linearly to targetFraction() over animationDuration divided by the
@@ -67,7 +70,8 @@ private:
     double m_fromFraction = 0;
     double m_start = 0;
     double m_duration = 0;
-    QObject m_connections; // receives the updater's signal
+    std::unique_ptr<SettingsChanges> m_lookChanges;
+    QObject m_connections; // receives the updater's and the settings' signals
 };
 
 } // namespace quayline

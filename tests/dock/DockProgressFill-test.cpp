@@ -1,15 +1,21 @@
 #include "dock/DockProgressFill.h"
 
 #include "core/UpdaterState.h"
+#include "dock/bar/UpdateOverlayModifier.h"
+#include "dock/magnification/ElasticStretchLayerHost.h"
+#include "model/ProfileKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <chrono>
 
@@ -67,6 +73,19 @@ protected:
         return pixel.alpha() > 60 && pixel.alpha() < 95 && pixel.red() > 200 && pixel.green() < 30;
     }
     static bool empty(const QImage& image, int x, int y) { return image.pixelColor(x, y).alpha() == 0; }
+    static bool filledIn(const QImage& image, int x, int y, QColor colour) {
+        const QColor pixel = image.pixelColor(x, y);
+        const auto near = [](int a, int b) { return std::abs(a - b) < 30; };
+        return pixel.alpha() > 60 && pixel.alpha() < 95 && near(pixel.red(), colour.red()) &&
+               near(pixel.green(), colour.green()) && near(pixel.blue(), colour.blue());
+    }
+    template <class Draw> static QImage drawn(QSize size, Draw draw) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    }
 
     const QColor accent = QColor(255, 0, 0);
     platform::sim::SimDesktop m_desktop;
@@ -117,6 +136,57 @@ TEST_F(DockProgressFillTest, with_animations_off_the_fill_moves_at_once) {
     DockProgressFill fill(Qt::Vertical, &m_desktop.platform());
     m_state.setUpdateStatus(UpdateStatus::downloading(1.0));
     EXPECT_EQ(fill.displayedFraction(), 0.5);
+}
+
+// The fill is drawn into the cached layer of the stretching background: what it reads while painting must draw
+// that layer again when it changes.
+TEST_F(DockProgressFillTest, in_its_cached_layer_a_new_accent_or_corner_radius_draws_it_again) {
+    m_state.setUpdateStatus(UpdateStatus::readyToInstall());
+    auto fill = std::make_unique<DockProgressFill>(Qt::Horizontal);
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, accent);
+    fill->setPalette(palette);
+    ElasticStretchLayerHost::Inputs inputs;
+    inputs.fillsBothAxes = true;
+    ElasticStretchLayerHost host(m_desktop.platform(), inputs, std::move(fill));
+    host.setFrame(QRectF(0, 0, 200, 40));
+    const auto draw = [&] { return drawn(QSize(200, 40), [&](QPainter& painter) { host.paintTree(painter); }); };
+    QImage image = draw();
+    ASSERT_TRUE(filled(image, 100, 20));
+    ASSERT_TRUE(empty(image, 0, 0));
+
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{0, 0, 1});
+    m_desktop.settle();
+    image = draw();
+    EXPECT_TRUE(filledIn(image, 100, 20, Qt::blue));
+    EXPECT_TRUE(empty(image, 0, 0));
+
+    SettingsStore::write(SettingsKeys::dockBackgroundRadius(), 0.0);
+    m_desktop.settle();
+    image = draw();
+    EXPECT_TRUE(filledIn(image, 0, 0, Qt::blue)) << "square corners";
+}
+
+TEST_F(DockProgressFillTest, over_a_bar_it_follows_a_change_of_the_applications_palette) {
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Highlight, accent);
+    QApplication::setPalette(palette);
+    QWidget content;
+    content.resize(200, 40);
+    DockNode contentNode;
+    UpdateOverlayModifier modifier(&m_desktop.platform(), content, contentNode, DockPosition::bottom, false);
+    m_state.setUpdateStatus(UpdateStatus::readyToInstall());
+    ASSERT_TRUE(m_desktop.advance(std::chrono::seconds(1)));
+    const auto draw = [&] { return drawn(QSize(200, 40), [&](QPainter& painter) { modifier.paint(painter); }); };
+    ASSERT_TRUE(filled(draw(), 100, 20));
+
+    palette.setColor(QPalette::Highlight, Qt::blue);
+    QApplication::setPalette(palette);
+    m_desktop.settle();
+    const QImage image = draw();
+    QApplication::setPalette(original);
+    EXPECT_TRUE(filledIn(image, 100, 20, Qt::blue));
 }
 
 } // namespace

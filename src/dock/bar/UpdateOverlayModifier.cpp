@@ -174,6 +174,9 @@ bool UpdateOverlayModifier::eventFilter(QObject* watched, QEvent* event) {
         m_overlayRoot->setFrame(m_content->rect());
         overlayLayer().setFrame(m_content->rect());
     }
+    if (watched == m_content &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+        m_overlay->applicationPaletteChanged();
     return false;
 }
 
