@@ -463,7 +463,11 @@ QRectF DockContainerView::restingBarRect() const {
 }
 
 QRectF DockContainerView::dockBarGeometry() const {
-    return restingBarRect().translated(m_controller->slideOffset(now()));
+    return barGeometryAt(now());
+}
+
+QRectF DockContainerView::barGeometryAt(double now) const {
+    return restingBarRect().translated(m_controller->slideOffset(now));
 }
 
 std::optional<QRectF> DockContainerView::hoverStripRect() const {
@@ -488,7 +492,8 @@ void DockContainerView::relayout() {
 }
 
 void DockContainerView::placeBar() {
-    const QRectF bar = dockBarGeometry();
+    m_frameTime = now();
+    const QRectF bar = barGeometryAt(m_frameTime);
     m_dockView->setGeometry(bar.toAlignedRect());
     m_dockView->setAttribute(Qt::WA_TransparentForMouseEvents, !m_controller->slideTakesHits());
     updateCrestBackground();
@@ -552,7 +557,7 @@ void DockContainerView::updateCrestBackground() {
     }
     m_crest->setColorScheme(m_platform.appearance().colorScheme());
     // Also while faded out: the crest follows the pointer before the bar shows.
-    if (const QRectF bar = appearingBarRect(now()); !bar.isEmpty())
+    if (const QRectF bar = appearingBarRect(m_frameTime); !bar.isEmpty())
         m_crest->setOfferedRect(bar, QPointF(mapTo(window(), QPoint(0, 0))));
 }
 
@@ -572,7 +577,7 @@ void DockContainerView::updateElasticBackground() {
     inputs.backgroundImageOpacity = m_crestImage.opacity;
     inputs.backgroundImageScale = m_crestImage.scale;
     m_background->setInputs(inputs);
-    const QRectF bar = appearingBarRect(now());
+    const QRectF bar = appearingBarRect(m_frameTime);
     m_backgroundOrigin = bar.topLeft();
     m_background->setSize(bar.size());
 }
@@ -583,7 +588,7 @@ QRectF DockContainerView::paintedBarRect(double now) const {
 }
 
 QRectF DockContainerView::appearingBarRect(double now) const {
-    QRectF bar = dockBarGeometry();
+    QRectF bar = barGeometryAt(now);
     const double scale = m_appear.scale(now);
     if (scale != 1) {
         // Grows out of the dock edge.
@@ -618,7 +623,7 @@ void DockContainerView::updateContentShape() {
     // Without a compositing manager only the rounded background is drawn: the window is cut to it, and it
     // follows the slides so that they show.
     const QPoint origin = mapTo(floating, QPoint(0, 0));
-    QRect bar = paintedBarRect(now()).toRect().translated(origin);
+    QRect bar = paintedBarRect(m_frameTime).toRect().translated(origin);
     // The background stretched with the magnified row is drawn past the bar's ends: the shape takes it in.
     if (!m_crest && !bar.isEmpty() && m_background->isStretched())
         bar = m_background->displayedRect().translated(m_backgroundOrigin + QPointF(origin)).toRect();
@@ -704,13 +709,13 @@ void DockContainerView::startTicking() {
 }
 
 bool DockContainerView::tick() {
-    const double t = now();
     placeBar();
-    return m_controller->isSliding(t) || m_appear.isMoving(t);
+    return m_controller->isSliding(m_frameTime) || m_appear.isMoving(m_frameTime);
 }
 
 void DockContainerView::paintEvent(QPaintEvent*) {
-    const double t = now();
+    // The frame as it was placed: the background, the crest and the window's shape all stand there.
+    const double t = m_frameTime;
     const bool opaque = drawsOpaque();
     QPainter painter(this);
     if (opaque) {
@@ -734,8 +739,6 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         m_crest->paint(painter);
         return;
     }
-    // Where the bar stands now (a slide or the appear transition may have moved on since it was placed).
-    if (bar.topLeft() != m_backgroundOrigin || bar.size() != m_background->size()) updateElasticBackground();
     m_background->paint(painter, m_backgroundOrigin);
 }
 

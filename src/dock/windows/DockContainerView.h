@@ -137,7 +137,9 @@ private:
     // Another profile shows on this display: the magnification starts over from rest.
     void profileChanged();
     void relayout();
+    // Places the bar and what is drawn with it at the time of this frame (frameTime).
     void placeBar();
+    QRectF barGeometryAt(double now) const;
     bool drawsOpaque() const;
     // The crest needs glass, magnification that does not bounce, and a window that blends.
     bool crestApplies() const;
@@ -181,6 +183,8 @@ private:
     std::unique_ptr<FullscreenPresenceReader> m_fullscreenReader;
     std::unique_ptr<MissionControlPresenceReader> m_missionControlReader;
     DockAppearTransitionModifier m_appear;
+    // When the bar was last placed: painting and the window's shape show that moment, read once per frame.
+    double m_frameTime = 0;
     std::unique_ptr<LiquidCrestDockBackground> m_crest;
     std::unique_ptr<ElasticDockBackground> m_background;
     QPointF m_backgroundOrigin; // where the background's resting rectangle is drawn, in the view

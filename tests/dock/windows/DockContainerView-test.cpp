@@ -216,6 +216,28 @@ TEST_F(DockContainerViewTest, TheBackgroundStretchesWithTheMagnifiedRowFromOneCa
     DockProfileManager::setShared(nullptr);
 }
 
+// The appear transition grows the bar on the display's frames; a paint between two frames draws the frame that
+// was placed and changes nothing, so it queues no further paint.
+TEST_F(DockContainerViewTest, APaintDuringTheAppearTransitionDrawsThePlacedFrameAndChangesNothing) {
+    DockContainerView::Inputs inputs;
+    inputs.screen = m_desktop.platform().displays().displays().value(0);
+    inputs.screenIdentifier = QStringLiteral("screen-1");
+    m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
+    m_view->resize(1440, 200);
+    m_view->show();
+    const std::chrono::nanoseconds period = m_desktop.platform().frameClock(QStringLiteral("Built-in")).period();
+    ASSERT_TRUE(m_desktop.advance(period + period / 2));
+    ASSERT_TRUE(m_view->isSlideTicking()) << "still appearing";
+    const ElasticDockBackground& background = m_view->elasticBackground();
+    const QSizeF placed = background.size();
+    const quint64 renders = background.host().layerRenderCount();
+    QImage image(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    m_view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(background.size(), placed);
+    EXPECT_EQ(background.host().layerRenderCount(), renders);
+}
+
 // A drag out of the file tray holds an auto-hiding dock open; once it ends, the idle dock hides again.
 TEST_F(DockContainerViewTest, TheEndOfADragOutOfTheFileTrayLetsTheIdleDockHide) {
     DockContainerView& view = make();
