@@ -12,6 +12,7 @@
 #include "dock/cells/FileTrayDragEndObserver.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/IconEffectTracks.h"
 #include "dock/magnification/LiquidCrestDockBackground.h"
@@ -592,12 +593,7 @@ QRectF DockContainerView::appearingBarRect(double now) const {
     const double scale = m_appear.scale(now);
     if (scale != 1) {
         // Grows out of the dock edge.
-        const DockPosition position = dockSettings().effectiveDockPosition(m_inputs.screenIdentifier);
-        QPointF anchor(bar.right(), bar.center().y());
-        if (isHorizontal(position))
-            anchor = QPointF(bar.center().x(), bar.bottom());
-        else if (position == DockPosition::left)
-            anchor = QPointF(bar.left(), bar.center().y());
+        const QPointF anchor = dockEdgeAnchor(bar, dockSettings().effectiveDockPosition(m_inputs.screenIdentifier));
         bar = QRectF(anchor + (bar.topLeft() - anchor) * scale, bar.size() * scale);
     }
     // Opaque drawing and the window's bounding shape must cover the same whole pixels.

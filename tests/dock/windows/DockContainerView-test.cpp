@@ -28,6 +28,7 @@
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/AutoHideKeys.h"
+#include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
@@ -66,6 +67,23 @@ protected:
         m_view->show();
         EXPECT_TRUE(m_desktop.settle());
         return *m_view;
+    }
+    // Shown a frame and a half ago: between two frames of the appear transition.
+    bool makeAppearing() {
+        DockContainerView::Inputs inputs;
+        inputs.screen = m_desktop.platform().displays().displays().value(0);
+        inputs.screenIdentifier = QStringLiteral("screen-1");
+        m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
+        m_view->resize(1440, 200);
+        m_view->show();
+        const std::chrono::nanoseconds period = m_desktop.platform().frameClock(QStringLiteral("Built-in")).period();
+        return m_desktop.advance(period + period / 2) && m_view->isSlideTicking();
+    }
+    QImage rendered() const {
+        QImage image(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        m_view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // the background alone
+        return image;
     }
     // The slides tick on the display's frames, on virtual time: past the motion nothing ticks any more.
     bool idleAfter(std::chrono::nanoseconds duration) {
@@ -219,24 +237,48 @@ TEST_F(DockContainerViewTest, TheBackgroundStretchesWithTheMagnifiedRowFromOneCa
 // The appear transition grows the bar on the display's frames; a paint between two frames draws the frame that
 // was placed and changes nothing, so it queues no further paint.
 TEST_F(DockContainerViewTest, APaintDuringTheAppearTransitionDrawsThePlacedFrameAndChangesNothing) {
-    DockContainerView::Inputs inputs;
-    inputs.screen = m_desktop.platform().displays().displays().value(0);
-    inputs.screenIdentifier = QStringLiteral("screen-1");
-    m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
-    m_view->resize(1440, 200);
-    m_view->show();
-    const std::chrono::nanoseconds period = m_desktop.platform().frameClock(QStringLiteral("Built-in")).period();
-    ASSERT_TRUE(m_desktop.advance(period + period / 2));
-    ASSERT_TRUE(m_view->isSlideTicking()) << "still appearing";
+    ASSERT_TRUE(makeAppearing());
     const ElasticDockBackground& background = m_view->elasticBackground();
     const QSizeF placed = background.size();
     const quint64 renders = background.host().layerRenderCount();
-    QImage image(m_view->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    m_view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    rendered();
     EXPECT_EQ(background.size(), placed);
     EXPECT_EQ(background.host().layerRenderCount(), renders);
 }
+
+// The bar grows out of the screen edge it stands on (a top dock is shown at the bottom).
+class DockContainerAppearEdgeTest : public DockContainerViewTest, public testing::WithParamInterface<DockPosition> {};
+
+TEST_P(DockContainerAppearEdgeTest, TheBarGrowsOutOfItsScreenEdgeAsItAppears) {
+    SettingsStore::write(SettingsKeys::dockPosition(), GetParam());
+    ASSERT_TRUE(makeAppearing());
+    const QRectF bar = m_view->restingBarRect();
+    const QImage image = rendered();
+    // The painted extent across the dock, through the bar's centre.
+    const bool across = isHorizontal(GetParam());
+    const int length = across ? image.height() : image.width();
+    int first = -1, last = -1;
+    for (int k = 0; k < length; ++k) {
+        const QPoint at = across ? QPoint(int(bar.center().x()), k) : QPoint(k, int(bar.center().y()));
+        if (qAlpha(image.pixel(at)) == 0) continue;
+        if (first < 0) first = k;
+        last = k;
+    }
+    ASSERT_GE(first, 0) << "the bar shows";
+    const double low = across ? bar.top() : bar.left();
+    const double high = across ? bar.bottom() : bar.right();
+    if (GetParam() == DockPosition::left) {
+        EXPECT_NEAR(first, low, 1) << "on the edge";
+        EXPECT_LT(last, high - 2) << "short of its resting extent";
+    } else {
+        EXPECT_NEAR(last + 1, high, 1) << "on the edge";
+        EXPECT_GT(first, low + 2) << "short of its resting extent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DockContainerAppearEdgeTest,
+                         testing::Values(DockPosition::bottom, DockPosition::left, DockPosition::right,
+                                         DockPosition::top));
 
 // A drag out of the file tray holds an auto-hiding dock open; once it ends, the idle dock hides again.
 TEST_F(DockContainerViewTest, TheEndOfADragOutOfTheFileTrayLetsTheIdleDockHide) {
