@@ -241,6 +241,7 @@ public:
     // Background hosts that stretch with the expansion; the returned action removes the host again and does
     // nothing once the coordinator is gone. A host registered twice is kept once.
     std::function<void()> registerStretchHost(ElasticHost& host, DockPosition dockPosition);
+    std::size_t stretchHostCount() const { return m_stretchHosts.size(); }
     void applyStretch(bool animated, double leading, double trailing);
     // The nudge hosts (nudgeHosts()) follow the growth at their end of the row.
     void applyNudge(double leading, double trailing) { m_nudgeHosts.apply(leading, trailing); }

@@ -133,6 +133,8 @@ TEST_F(ElasticStretchLayerHostTest, stretches_its_cached_layer_with_the_row_and_
 
 TEST_F(ElasticStretchLayerHostTest, registers_once_and_leaves_the_coordinator_when_dismantled) {
     m_host->refresh(m_host->inputs());
+    m_coordinator.registerStretchHost(*m_host, DockPosition::bottom);
+    EXPECT_EQ(m_coordinator.stretchHostCount(), 1u) << "refreshed and registered again, it is kept once";
     m_coordinator.updatePointerPosition(24 + 52 * 5);
     frames(20);
     const QTransform stretched = m_host->transform();
@@ -142,9 +144,13 @@ TEST_F(ElasticStretchLayerHostTest, registers_once_and_leaves_the_coordinator_wh
     m_coordinator.easeToRest();
     m_desktop.advance(std::chrono::seconds(1));
     EXPECT_EQ(m_host->transform(), stretched) << "nothing reaches a dismantled host";
+    EXPECT_EQ(m_coordinator.stretchHostCount(), 0u);
 
-    // A host that goes before the coordinator takes itself off its list.
+    // A host that goes before the coordinator takes itself off its list: the frames after it reach nothing.
+    m_host->refresh(m_host->inputs());
+    ASSERT_EQ(m_coordinator.stretchHostCount(), 1u);
     m_root.clearChildren();
+    EXPECT_EQ(m_coordinator.stretchHostCount(), 0u);
     m_coordinator.updatePointerPosition(24 + 52 * 5);
     frames(20);
 }
