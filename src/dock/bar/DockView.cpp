@@ -486,8 +486,14 @@ bool DockView::widgetsMagnify() const {
     return true;
 }
 
+bool DockView::magnifiesDockControls() const {
+    return m_settings.enableMagnification && m_settings.magnifyDockControls &&
+           (m_settings.showProfileButton || m_settings.showSettingsIcon);
+}
+
 bool DockView::magnifiesLeadingAccessory() const {
-    return zonesApply() && m_settings.enableMagnification && !pinnedIconZones().leading.empty();
+    return magnifiesDockControls() ||
+           (zonesApply() && m_settings.enableMagnification && !pinnedIconZones().leading.empty());
 }
 
 bool DockView::magnifiesTrailingAccessory() const {
@@ -910,8 +916,8 @@ void DockView::buildCells() {
             button.panelScreen = panelScreen();
             button.frameRegistry = m_services.frameRegistry;
             button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
-            m_leading->addChild(
-                DockControlsPill::nudged(controls, std::make_unique<DockProfileButton>(platform, std::move(button))));
+            m_leading->addChild(DockControlsPill::hosted(
+                platform, controls, std::make_unique<DockProfileButton>(platform, std::move(button))));
         }
         for (const PinnedIconEntry& entry : zones.leading)
             addAll(*m_leading, cells.pinnedEntryCell(entry));

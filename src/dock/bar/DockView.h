@@ -159,6 +159,8 @@ public:
     bool hasTrailingWidgets() const;
     bool hasLeadingSection() const;
     bool widgetsMagnify() const;
+    // The gear and the profile button take magnification slots of the leading accessories.
+    bool magnifiesDockControls() const;
     bool magnifiesLeadingAccessory() const;
     bool magnifiesTrailingAccessory() const;
     bool isPlainTaskbarRow() const;

@@ -155,8 +155,9 @@ void DockView::captureLayout() {
         m_magnification->setViewportFrame(viewport, 0.0);
     }
     QRectF controls;
-    // Where the button is laid out, not where a nudge has moved it.
-    if (m_leading)
+    // Where the button is laid out, not where a nudge has moved it; controls that magnify are slots of their own
+    // and no dead zone.
+    if (m_leading && !magnifiesDockControls())
         for (const auto& child : m_leading->children())
             if (dynamic_cast<const DockProfileButton*>(&NudgeWrapper::unwrapped(*child)))
                 controls = toWindow(m_leading->toRootTransform().mapRect(child->frame()));

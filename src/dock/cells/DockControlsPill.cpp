@@ -1,6 +1,7 @@
 #include "dock/cells/DockControlsPill.h"
 
 #include "dock/DockSettings.h"
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NudgeWrapper.h"
 
 namespace quayline {
@@ -38,6 +39,25 @@ std::unique_ptr<DockNode> DockControlsPill::nudged(const Context& c, std::unique
                                           std::move(control));
 }
 
+std::unique_ptr<DockNode> DockControlsPill::hosted(platform::Platform& platform, const Context& c,
+                                                   std::unique_ptr<DockNode> control, std::optional<double> centerAxis,
+                                                   std::shared_ptr<QRectF> placement) {
+    MagnificationCoordinator* coordinator = controlsCoordinator(c);
+    if (!control || !coordinator) return nudged(c, std::move(control));
+    MagnificationContainer::Inputs slot;
+    slot.id = control->identifier();
+    slot.iconSize = c.iconSize;
+    slot.dockPosition = c.position;
+    slot.coordinator = coordinator;
+    slot.slotSpan = 1;
+    slot.flexibleContent = false;
+    slot.region = MagnificationCoordinator::SlotRegion::leadingAccessory;
+    slot.magnifies = true;
+    slot.centerAxisOverride = centerAxis;
+    return std::make_unique<MagnifiedControlHost>(platform, std::move(slot), contentsScaleBoost(c), std::move(control),
+                                                  std::move(placement));
+}
+
 double DockControlsPill::gearCenterAxis(const Context& c) {
     return 0.5 * pillLength(c) - leadingReserve(c);
 }
@@ -73,8 +93,12 @@ SettingsPillContainer::Inputs DockControlsPill::pillInputs(platform::Platform& p
     in.dockBackgroundRadius = c.settings ? c.settings->dockBackgroundRadius : 14.0;
     in.openSettingsWindow = c.openSettingsWindow;
     if (c.magnificationCoordinator) in.frameClock = &c.magnificationCoordinator->frameClock();
-    in.content = [&platform, c](bool shelfOpen) -> std::unique_ptr<DockNode> {
-        return nudged(c, std::make_unique<DockSettingsButton>(platform, gearInputs(c, shelfOpen)));
+    // The gear is rebuilt as the shelf opens and closes; the new one keeps the old one's slot.
+    in.content = [&platform, c, placement = std::make_shared<QRectF>()](bool shelfOpen) -> std::unique_ptr<DockNode> {
+        DockSettingsButton::Inputs gear = gearInputs(c, shelfOpen);
+        const std::optional<double> centerAxis = gear.magnificationCenterAxis;
+        return hosted(platform, c, std::make_unique<DockSettingsButton>(platform, std::move(gear)), centerAxis,
+                      placement);
     };
     return in;
 }

@@ -45,6 +45,13 @@ struct DockControlsPill {
     static bool controlsNudged(const Context& context);
     // The control in a leading nudge host of the bar's coordinator while the controls are nudged, else as it is.
     static std::unique_ptr<DockNode> nudged(const Context& context, std::unique_ptr<DockNode> control);
+    // The control as the bar places it: in its own magnification slot of the leading accessories while the
+    // controls magnify (its centre at `centerAxis` when given; `placement` carries the slot over to a control
+    // rebuilt in its place), nudged while they are kept still, else as it is.
+    static std::unique_ptr<DockNode> hosted(platform::Platform& platform, const Context& context,
+                                            std::unique_ptr<DockNode> control,
+                                            std::optional<double> centerAxis = std::nullopt,
+                                            std::shared_ptr<QRectF> placement = nullptr);
     // The gear's centre along the axis in the icon row's coordinates (negative: before the row).
     static double gearCenterAxis(const Context& context);
     static bool pillShowsBackground(const Context& context);

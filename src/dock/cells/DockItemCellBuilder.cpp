@@ -8,6 +8,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NudgeWrapper.h"
 #include "dock/cells/OrphanedWindowIconView.h"
 #include "dock/cells/PinnedItemIcon.h"
@@ -69,6 +70,7 @@ void DockItemCellBuilder::captureFrames(DockNode& root, const std::function<QRec
     if (auto* separator = dynamic_cast<DockSeparator*>(&root)) separator->captureFrame(toRow);
     if (auto* pinned = dynamic_cast<PinnedItemIcon*>(&root)) pinned->captureFrame();
     if (auto* profile = dynamic_cast<DockProfileButton*>(&root)) profile->captureFrame();
+    if (auto* control = dynamic_cast<MagnifiedControlHost*>(&root)) control->captureFrame(toRow);
     for (const auto& child : root.children())
         captureFrames(*child, toRow);
 }

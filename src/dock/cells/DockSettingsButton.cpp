@@ -3,7 +3,6 @@
 #include "dock/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
-#include "dock/magnification/DockEdgeAnchor.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/ThemeIcon.h"
 #include "platform/Clock.h"
@@ -92,7 +91,6 @@ void DockSettingsButton::setInputs(Inputs inputs) {
         update();
         tooltipRequestMayHaveChanged();
     });
-    syncMagnification();
     syncTransform();
     update();
 }
@@ -181,56 +179,13 @@ void DockSettingsButton::setPressed(bool pressed) {
     update();
 }
 
-void DockSettingsButton::syncMagnification() {
-    if (!m_inputs.magnificationCoordinator) {
-        m_magnification.reset();
-        m_appeared = false;
-        return;
-    }
-    MagnificationContainer::Inputs in;
-    in.id = m_inputs.iconId;
-    in.iconSize = m_inputs.iconSize;
-    in.dockPosition = m_inputs.dockPosition;
-    in.coordinator = m_inputs.magnificationCoordinator;
-    in.region = m_inputs.magnificationRegion;
-    in.centerAxisOverride = m_inputs.magnificationCenterAxis;
-    if (!m_magnification) {
-        m_magnification = std::make_unique<MagnificationContainer>(in);
-        QObject::connect(&m_magnification->transforms(), &MagnificationTransforms::renderChanged, &m_connections,
-                         [this] {
-                             syncTransform();
-                             update();
-                         });
-    } else {
-        m_magnification->setInputs(in);
-    }
-}
-
-void DockSettingsButton::geometryChanged(const QRectF& rowFrame) {
-    if (!m_magnification) return;
-    if (!m_appeared)
-        m_magnification->appear(rowFrame);
-    else
-        m_magnification->geometryChanged(rowFrame);
-    m_appeared = true;
-}
-
 void DockSettingsButton::syncTransform() {
+    // The press shrinks the control about its centre; magnification moves the host's layer around it.
     QTransform t;
-    if (m_magnification) {
-        const MagnificationTransforms& m = m_magnification->transforms();
-        const QPointF a = dockEdgeAnchor(bounds(), m_inputs.dockPosition);
-        t = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(m.renderScale(), m.renderScale()) *
-            QTransform::fromTranslate(a.x(), a.y());
-        const double nudge = m.renderNudge();
-        t = t * (isHorizontal(m_inputs.dockPosition) ? QTransform::fromTranslate(nudge, 0)
-                                                     : QTransform::fromTranslate(0, nudge));
-    }
-    // The press shrinks the control about its centre, under the magnification.
     if (const double scale = pressScale(); scale != 1.0) {
         const QPointF c = bounds().center();
         t = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(scale, scale) *
-            QTransform::fromTranslate(c.x(), c.y()) * t;
+            QTransform::fromTranslate(c.x(), c.y());
     }
     setTransform(t);
 }

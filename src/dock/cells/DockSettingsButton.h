@@ -7,7 +7,6 @@
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/DockFrameTicker.h"
-#include "dock/magnification/MagnificationContainer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "settings/store/DockPosition.h"
 
@@ -37,10 +36,11 @@ public:
         double iconSize = 48;
         DockPosition dockPosition = DockPosition::bottom;
         double cardRadius = 0;
+        // The slot the bar's MagnifiedControlHost gives the button while the controls magnify.
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion =
             MagnificationCoordinator::SlotRegion::leadingAccessory;
-        double contentsScaleBoost = 1;
+        double contentsScaleBoost = 1;                    // the gear is drawn for the largest magnification
         DockIconHoverState* externalHoverState = nullptr; // held weakly: the bar's, outliving the button
         std::optional<double> magnificationCenterAxis;
         bool showsCardBackground = true;
@@ -77,9 +77,6 @@ public:
     double pressScale() const;
     // Whether the card shows: asked for, and the dockControlsCardBackground setting on.
     bool drawsCard() const;
-    MagnificationContainer* magnification() const { return m_magnification.get(); }
-    // Moves the magnification slot; `rowFrame` is the button's frame in the icon row's coordinates.
-    void geometryChanged(const QRectF& rowFrame);
 
     std::optional<TooltipData> tooltipRequest() const override;
 
@@ -90,7 +87,6 @@ public:
 private:
     DockIconHoverState& hoverState() const;
     void syncHover();
-    void syncMagnification();
     void syncTransform();
     void setPressed(bool pressed);
     double now() const;
@@ -103,8 +99,6 @@ private:
     bool m_pressed = false;
     DockSlideSpring m_pressSpring{1};
     DockFrameTicker m_ticker;
-    std::unique_ptr<MagnificationContainer> m_magnification;
-    bool m_appeared = false;
     QObject m_connections;
     QMetaObject::Connection m_hoverConnection;
     mutable DockTintedGlyph m_gear;

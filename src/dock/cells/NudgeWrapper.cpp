@@ -1,5 +1,6 @@
 #include "dock/cells/NudgeWrapper.h"
 
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 
 namespace quayline {
@@ -16,8 +17,10 @@ NudgeWrapper::NudgeWrapper(MagnificationCoordinator* coordinator, DockPosition p
 }
 
 const DockNode& NudgeWrapper::unwrapped(const DockNode& node) {
-    const auto* wrapper = dynamic_cast<const NudgeWrapper*>(&node);
-    return wrapper && wrapper->m_content ? *wrapper->m_content : node;
+    if (const auto* wrapper = dynamic_cast<const NudgeWrapper*>(&node); wrapper && wrapper->m_content)
+        return *wrapper->m_content;
+    if (const auto* host = dynamic_cast<const MagnifiedControlHost*>(&node)) return host->content();
+    return node;
 }
 
 NudgeWrapper::~NudgeWrapper() {

@@ -22,7 +22,7 @@ public:
     ~NudgeWrapper() override;
 
     DockNode& content() const { return *m_content; }
-    // The control a node stands for: a wrapper's content, any other node itself.
+    // The control a node stands for: a wrapper's (or a magnified control host's) content, any other node itself.
     static const DockNode& unwrapped(const DockNode& node);
     // The wrapper at `frame` of its parent, the content filling it.
     void place(const QRectF& frame);

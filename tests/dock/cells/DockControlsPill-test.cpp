@@ -2,6 +2,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/cells/DockControlsPill.h"
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NudgeWrapper.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
@@ -93,9 +94,11 @@ TEST_P(DockControlsPillMagnification, the_controls_magnify_only_when_both_settin
     EXPECT_EQ(DockControlsPill::controlsNudged(c), GetParam().nudged);
     EXPECT_DOUBLE_EQ(DockControlsPill::contentsScaleBoost(c), GetParam().boost);
     EXPECT_EQ(DockControlsPill::gearInputs(c, false).magnificationCoordinator != nullptr, GetParam().hasCoordinator);
-    // Kept still, the gear stands in a nudge host that its magnified neighbours push aside.
+    // Kept still, the gear stands in a nudge host that its magnified neighbours push aside; magnified, in a slot
+    // of its own.
     const auto pill = DockControlsPill::makePill(desktop.platform(), c);
     EXPECT_EQ(dynamic_cast<const NudgeWrapper*>(pill->content()) != nullptr, GetParam().nudged);
+    EXPECT_EQ(dynamic_cast<const MagnifiedControlHost*>(pill->content()) != nullptr, GetParam().hasCoordinator);
     EXPECT_TRUE(gearOf(*pill));
 }
 
@@ -103,6 +106,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, DockControlsPillMagnification,
                          ::testing::Values(MagnifyCase{true, true, true, false, 1.8},
                                            MagnifyCase{true, false, false, true, 1.8},
                                            MagnifyCase{false, true, false, false, 1.0}));
+
+// The pill builds its gear again as the shelf opens; a magnified gear keeps its slot without a new layout.
+TEST_F(DockControlsPillTest, a_magnified_gear_rebuilt_as_the_shelf_opens_keeps_its_slot) {
+    settings.enableMagnification = true;
+    settings.magnifyDockControls = true;
+    auto pill = DockControlsPill::makePill(desktop.platform(), context());
+    pill->setFrame(QRectF(0, 0, 40, 60));
+    pill->layoutContent();
+    auto* host = dynamic_cast<MagnifiedControlHost*>(pill->content());
+    ASSERT_TRUE(host);
+    host->captureFrame({});
+    const QString id = QStringLiteral("settingsButton");
+    ASSERT_TRUE(coordinator.isSlotRegistered(id, host->magnification().ownerID()));
+    const double center = coordinator.slots().front().centerAxis;
+
+    expansion.setState(DockExpansionController::ExpansionState::superExpanded);
+    ASSERT_FALSE(gearOf(*pill)->inputs().showsCardBackground) << "rebuilt";
+    host = dynamic_cast<MagnifiedControlHost*>(pill->content());
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(coordinator.isSlotRegistered(id, host->magnification().ownerID()));
+    ASSERT_EQ(coordinator.slots().size(), 1u);
+    EXPECT_DOUBLE_EQ(coordinator.slots().front().centerAxis, center);
+}
 
 TEST_F(DockControlsPillTest, opening_the_shelf_drops_the_gear_card_shows_the_pill_card_and_the_chin) {
     settings.showDockControlsCardBackground = true;

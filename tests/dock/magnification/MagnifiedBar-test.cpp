@@ -1,6 +1,7 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSettingsButton.h"
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
@@ -158,6 +159,27 @@ protected:
         m_view->setServices({.platform = &m_desktop.platform(), .profileManager = m_profiles.get()});
         EXPECT_TRUE(m_desktop.advance(1s));
         return m_view->magnificationCoordinator();
+    }
+
+    // A magnifying bar with the gear and the profile button before its icons, and no Trash.
+    MagnificationCoordinator* showBarWithControls(bool magnifyDockControls) {
+        DockSettings settings = DockSettings::load();
+        EXPECT_TRUE(settings.enableMagnification);
+        settings.magnifyDockControls = magnifyDockControls;
+        settings.showSettingsIcon = true;
+        settings.showProfileButton = true;
+        settings.showDockEndTrash = false;
+        return showBar(settings);
+    }
+
+    // The icon at the leading end of the bar's row.
+    const DockIcon* firstIcon() const {
+        std::vector<DockIcon*> icons;
+        collectIcons(m_view->contentNode(), icons);
+        if (icons.empty()) return nullptr;
+        return *std::min_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
+            return a->rootFrame().left() < b->rootFrame().left();
+        });
     }
 
     // The pointer rests on `icon` until it is fully magnified.
@@ -334,24 +356,13 @@ INSTANTIATE_TEST_SUITE_P(Bars, MagnifiedBarTest,
 
 // With the controls kept still, the gear and the profile button make way for the first icon as it grows.
 TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_icon) {
-    DockSettings settings = DockSettings::load();
-    ASSERT_TRUE(settings.enableMagnification);
-    settings.magnifyDockControls = false;
-    settings.showSettingsIcon = true;
-    settings.showProfileButton = true;
-    settings.showDockEndTrash = false;
-    MagnificationCoordinator* coordinator = showBar(settings);
+    MagnificationCoordinator* coordinator = showBarWithControls(false);
     ASSERT_TRUE(coordinator);
     DockNode& content = m_view->contentNode();
     const DockProfileButton* button = findNode<DockProfileButton>(content);
     const DockSettingsButton* gear = findNode<DockSettingsButton>(content);
-    ASSERT_TRUE(button && gear);
-    std::vector<DockIcon*> icons;
-    collectIcons(content, icons);
-    ASSERT_FALSE(icons.empty());
-    const DockIcon* first = *std::min_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
-        return a->rootFrame().left() < b->rootFrame().left();
-    });
+    const DockIcon* first = firstIcon();
+    ASSERT_TRUE(button && gear && first);
     const auto picture = [&] { return first->toRootTransform().mapRect(first->currentLayout().image); };
     const QRectF restButton = button->rootFrame();
     const QRectF restGear = gear->rootFrame();
@@ -375,6 +386,60 @@ TEST_F(MagnifiedBar, the_leading_controls_move_aside_for_the_magnified_first_ico
     ASSERT_TRUE(m_desktop.advance(2s));
     EXPECT_EQ(button->rootFrame(), restButton);
     EXPECT_EQ(gear->rootFrame(), restGear);
+}
+
+// Magnifying the controls, the profile button and the gear take slots of the leading accessories: the pointer
+// over the button draws it at the magnification scale, and the first icon grows less, pushed along the fall-off.
+TEST_F(MagnifiedBar, the_pointer_over_the_magnified_profile_button_grows_it_and_the_first_icon_follows) {
+    SettingsStore::write(SettingsKeys::magnificationScale(), 1.8);
+    MagnificationCoordinator* coordinator = showBarWithControls(true);
+    ASSERT_TRUE(coordinator);
+    DockNode& content = m_view->contentNode();
+    const DockProfileButton* button = findNode<DockProfileButton>(content);
+    const DockSettingsButton* gear = findNode<DockSettingsButton>(content);
+    const DockIcon* first = firstIcon();
+    ASSERT_TRUE(button && gear && first);
+    const auto* host = dynamic_cast<const MagnifiedControlHost*>(button->parent());
+    ASSERT_TRUE(host) << "the button stands in its own slot, not in a nudge host";
+    ASSERT_TRUE(dynamic_cast<const MagnifiedControlHost*>(gear->parent()));
+
+    const auto slotOf = [&](const QString& id) -> const MagnificationCoordinator::IconSlot* {
+        const auto index = coordinator->indexOfSlot(id);
+        return index ? &coordinator->slots()[size_t(*index)] : nullptr;
+    };
+    const auto* buttonSlot = slotOf(QStringLiteral("profileButton"));
+    const auto* gearSlot = slotOf(QStringLiteral("settingsButton"));
+    const auto* firstSlot = slotOf(first->identifier());
+    ASSERT_TRUE(buttonSlot && gearSlot && firstSlot);
+    EXPECT_EQ(buttonSlot->region, MagnificationCoordinator::SlotRegion::leadingAccessory);
+    EXPECT_EQ(gearSlot->region, MagnificationCoordinator::SlotRegion::leadingAccessory);
+    // The slots lie in the row's order: gear, button, first icon.
+    EXPECT_LT(gearSlot->centerAxis, buttonSlot->centerAxis);
+    EXPECT_LT(buttonSlot->centerAxis, firstSlot->centerAxis);
+    const QRectF restButton = button->rootFrame();
+    const QRectF laidOut = host->frame();
+
+    coordinator->updatePointerPosition(buttonSlot->centerAxis);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    buttonSlot = slotOf(QStringLiteral("profileButton"));
+    firstSlot = slotOf(first->identifier());
+    ASSERT_TRUE(buttonSlot && firstSlot);
+    EXPECT_NEAR(buttonSlot->lastScale, 1.8, 0.01);
+    EXPECT_GT(firstSlot->lastScale, 1.05);
+    EXPECT_LT(firstSlot->lastScale, buttonSlot->lastScale - 0.05);
+    EXPECT_GT(firstSlot->lastNudge, 0) << "pushed away from the grown button";
+
+    // Drawn at that scale and nudge from its screen-edge side; its laid-out frame stays.
+    const QRectF drawn = button->rootFrame();
+    EXPECT_NEAR(drawn.width(), buttonSlot->lastScale * restButton.width(), 0.5);
+    EXPECT_NEAR(drawn.height(), buttonSlot->lastScale * restButton.height(), 0.5);
+    EXPECT_NEAR(drawn.center().x(), restButton.center().x() + buttonSlot->lastNudge, 0.5);
+    EXPECT_NEAR(drawn.bottom(), restButton.bottom(), 0.5);
+    EXPECT_EQ(host->frame(), laidOut);
+
+    coordinator->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_EQ(button->rootFrame(), restButton);
 }
 
 // The Trash at the end of the row makes way for the last icon as it grows, on a floating dock at the row's end
