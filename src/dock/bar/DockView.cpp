@@ -31,6 +31,7 @@
 #include "dock/cells/DockControlsPill.h"
 #include "dock/cells/DockHandoffIcon.h"
 #include "dock/cells/DockItemCellBuilder.h"
+#include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSpacer.h"
 #include "dock/cells/NudgeWrapper.h"
@@ -118,6 +119,19 @@ private:
     QWidget& m_bar;
     std::function<void(QPainter&)> m_paintBar;
 };
+
+// The last build's profile button out of its magnification or nudge host, which goes; none when it had none.
+std::unique_ptr<DockProfileButton> takeProfileButton(std::vector<std::unique_ptr<DockNode>>& nodes) {
+    for (std::unique_ptr<DockNode>& node : nodes) {
+        if (!node) continue;
+        auto* button = dynamic_cast<DockProfileButton*>(const_cast<DockNode*>(&NudgeWrapper::unwrapped(*node)));
+        if (!button) continue;
+        std::unique_ptr<DockNode> taken = button == node.get() ? std::move(node) : button->parent()->takeChild(button);
+        node.reset();
+        return std::unique_ptr<DockProfileButton>(static_cast<DockProfileButton*>(taken.release()));
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -869,6 +883,8 @@ void DockView::buildCells() {
         m_builder = std::make_unique<DockItemCellBuilder>(std::move(context));
     else
         m_builder->setContext(std::move(context));
+    // The profile button keeps its hover, pager and drawer flag across builds: it is given new inputs instead.
+    std::unique_ptr<DockProfileButton> keptProfileButton = takeProfileButton(previous);
     m_builder->recycle(std::move(previous));
     DockItemCellBuilder& cells = *m_builder;
     const DockItemCellBuilder::Zones zones = cells.pinnedIconZones();
@@ -916,8 +932,13 @@ void DockView::buildCells() {
             button.panelScreen = panelScreen();
             button.frameRegistry = m_services.frameRegistry;
             button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
-            m_leading->addChild(DockControlsPill::hosted(
-                platform, controls, std::make_unique<DockProfileButton>(platform, std::move(button))));
+            button.dockFrameStore = m_services.dockFrameStore;
+            std::unique_ptr<DockProfileButton> profileButton = std::move(keptProfileButton);
+            if (profileButton && profileButton->identifier() == button.iconId)
+                profileButton->setInputs(std::move(button));
+            else
+                profileButton = std::make_unique<DockProfileButton>(platform, std::move(button));
+            m_leading->addChild(DockControlsPill::hosted(platform, controls, std::move(profileButton)));
         }
         for (const PinnedIconEntry& entry : zones.leading)
             addAll(*m_leading, cells.pinnedEntryCell(entry));

@@ -53,6 +53,7 @@ class ProfileEditController;
 class ProfileEditDropReceiver;
 class ScrollableDockIconsRow;
 class DockFrameRegistry;
+class DockFrameStore;
 class DockNavController;
 class DockNode;
 class DockNodePointerRouter;
@@ -90,6 +91,7 @@ public:
         DockSelectionState* dockSelectionState = nullptr;
         QuaylineService* quaylineService = nullptr;
         DockFrameRegistry* frameRegistry = nullptr;
+        const DockFrameStore* dockFrameStore = nullptr; // the bar's resting frame, for the controls' page strips
         // Where the genie finds this bar's icons; none without the animation.
         MinimizeGenieTargets* genieTargets = nullptr;
         DockAppHooks appHooks;

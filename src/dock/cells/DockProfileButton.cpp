@@ -110,7 +110,9 @@ PagedDockControl::Inputs DockProfileButton::controlInputs() {
     in.liveItemCount = int(profiles.size());
     in.liveCurrentIndex = currentProfileIndex();
     in.onCommit = [this](int index) {
-        commitProfile(index);
+        // A cycle step plays its own haptic: one per step.
+        if (writeProfile(index) && !(m_control && m_control->isAdvancingOnCycle()))
+            HapticFeedback::performLevelChange();
         // The next gesture or cycle starts from the profile shown now.
         syncControl();
     };
@@ -165,15 +167,20 @@ int DockProfileButton::currentProfileIndex() const {
 }
 
 void DockProfileButton::commitProfile(int index) {
+    if (writeProfile(index)) HapticFeedback::performLevelChange();
+}
+
+bool DockProfileButton::writeProfile(int index) {
     const DockProfileManager* profiles = manager();
     const std::vector<DockProfile> items = profileItems();
-    if (!profiles || index < 0 || index >= int(items.size())) return;
+    if (!profiles || index < 0 || index >= int(items.size())) return false;
     auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
-    if (profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id == items[std::size_t(index)].id) return;
+    if (profiles->profileForDisplay(m_inputs.screenIdentifier, mapping).id == items[std::size_t(index)].id)
+        return false;
     // Only this display changes; the active profile and the other displays keep theirs.
     mapping[m_inputs.screenIdentifier] = items[std::size_t(index)].id;
     SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
-    HapticFeedback::performLevelChange();
+    return true;
 }
 
 void DockProfileButton::captureFrame() {

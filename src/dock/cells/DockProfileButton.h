@@ -103,6 +103,8 @@ protected:
 private:
     DockProfileManager* manager() const;
     PanelCoordinator* panels() const;
+    // Maps the display to the profile at `index`; true when that changed the mapping.
+    bool writeProfile(int index);
     void openDrawer();
     void setPanelOpen(bool open);
     void followCycling();

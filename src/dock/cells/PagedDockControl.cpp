@@ -21,6 +21,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_pager(platform)
-    , m_press([](const SimultaneousDrag::Value&) {}, [this](const SimultaneousDrag::Value&) { released(); }) {
+    , m_press([](const SimultaneousDrag::Value&) {}, [this](const SimultaneousDrag::Value&) { released(); })
+    , m_cycleDismissTask(platform.scheduler()) {
     setInputs(m_inputs);
 }
 
@@ -95,6 +97,8 @@ void PagedDockControl::syncOverlay() {
     overlay.isEngaged = m_engaged;
     overlay.liveItemCount = m_inputs.liveItemCount;
     overlay.liveCurrentIndex = m_inputs.liveCurrentIndex;
+    // A gesture takes the pager over from a cycle step and ends it itself.
+    overlay.onActivate = [this] { m_cycleDismissTask.cancel(); };
     overlay.onPreview = [this](int index) {
         m_previewIndex = index;
         layout();
@@ -158,15 +162,26 @@ void PagedDockControl::advanceOnCycle() {
     // Every dock hears the cycle; only the one under the pointer moves.
     if (!isOnPointerScreen() || m_inputs.liveItemCount < 2) return;
     const int next = (m_inputs.liveCurrentIndex + 1) % m_inputs.liveItemCount;
-    m_pager.setItemCount(m_inputs.liveItemCount);
-    m_pager.setPosition(next);
-    m_pager.setLastSnappedIndex(next);
+    m_pager.activate(next, m_inputs.liveItemCount);
     HapticFeedback::performLevelChange();
-    PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
-    if (host && m_inputs.showsPanel && host->currentlyDisplayedID() == m_inputs.iconId + QStringLiteral("-pagedPicker"))
-        host->hide(true, false);
+    hidePicker();
+    // Quick steps keep the pager on until the delay has passed after the last one.
+    m_cycleDismissTask.schedule(cycleDismissDelay, [this] { endCycleStep(); });
     // Last: the commit may hand the control new inputs.
+    const QScopedValueRollback advancing(m_advancingOnCycle, true);
     if (const auto commit = m_inputs.onCommit) commit(next);
+}
+
+void PagedDockControl::endCycleStep() {
+    m_pager.deactivate();
+    hidePicker();
+}
+
+void PagedDockControl::hidePicker() {
+    if (!m_inputs.showsPanel) return;
+    PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
+    if (host && host->currentlyDisplayedID() == m_inputs.iconId + QStringLiteral("-pagedPicker"))
+        host->hide(true, false);
 }
 
 SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path) const {

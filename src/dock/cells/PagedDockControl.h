@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/DockWorkItem.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
 #include "dock/icon/DockIconHoverState.h"
@@ -79,6 +80,8 @@ public:
 
     static constexpr double glyphScale = 0.6; // of the control's shorter side
     static constexpr double stripInset = 2;   // between the strip and the control's edge
+    // How long the pager stays on (and the picker up) after a cycle step, seconds.
+    static constexpr double cycleDismissDelay = 1.5;
 
     // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.
     static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
@@ -97,6 +100,9 @@ public:
     bool showsStyledIcon() const;
     // The glyph's look: the primary colour at 0.8, the accent colour while hovered or active.
     DockHoverIconStyle glyphStyle() const;
+    // True while a cycle step hands its index to `onCommit`: the step has played its haptic already.
+    bool isAdvancingOnCycle() const { return m_advancingOnCycle; }
+    bool isCycleDismissPending() const { return m_cycleDismissTask.isPending(); }
 
     std::optional<TooltipData> tooltipRequest() const override;
 
@@ -106,6 +112,8 @@ public:
 
 private:
     void advanceOnCycle();
+    void endCycleStep();
+    void hidePicker();
     bool isOnPointerScreen() const;
     void syncOverlay();
     void layout();
@@ -126,6 +134,9 @@ private:
     // Custom pictures by path, loaded once (none: the file does not load).
     mutable std::map<QString, SharedIconImage> m_customImages;
     mutable DockTintedGlyph m_glyph;
+    bool m_advancingOnCycle = false;
+    // The pending end of the last cycle step; last, so it is cancelled before anything it touches goes.
+    DockWorkItem m_cycleDismissTask;
 };
 
 } // namespace quayline

@@ -250,6 +250,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .dockSelectionState = m_dockSelectionState.get(),
                                                .quaylineService = m_inputs.quaylineService,
                                                .frameRegistry = &m_frameReporter->frameRegistry(),
+                                               .dockFrameStore = &m_frameReporter->dockFrameStore(),
                                                .genieTargets = m_inputs.genieTargets,
                                                .appHooks = m_inputs.appHooks,
                                                .panelScreen = m_inputs.screen,

@@ -13,9 +13,12 @@
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/bar/UpdateOverlayModifier.h"
 #include "dock/cells/DockItemCellBuilder.h"
+#include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
 #include "dock/cells/PinnedFolderInlineRow.h"
+#include "dock/icon/PageIndicatorStrip.h"
 #include "dock/icon/TooltipOverlay.h"
+#include "dock/windows/DockFrameStore.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -571,20 +574,31 @@ TEST_F(DockViewTest, hovering_the_settings_pill_shows_the_settings_name_pill_abo
 
 // The bar's wheel input reaches the profile button's pager through the dock's scroll router, and only while the
 // button is hovered; elsewhere the wheel stays the dock's own.
+DockProfileButton* profileButtonIn(const DockNode& node) {
+    if (auto* button = dynamic_cast<const DockProfileButton*>(&node)) return const_cast<DockProfileButton*>(button);
+    for (const auto& child : node.children())
+        if (DockProfileButton* button = profileButtonIn(*child)) return button;
+    return nullptr;
+}
+
 TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_profile) {
     mixedBar();
     const QString work = profiles->createProfile(QStringLiteral("Work"), {}).id;
     DockSettings settings = settingsAt(DockPosition::bottom);
     settings.enableMagnification = false;
     settings.showProfileButton = true;
+    settings.profileButtonMode = ProfileButtonMode::inline_;
+    settings.showProfileButtonIndicator = true;
     facade->startTracking();
     ASSERT_TRUE(desktop.advance(1s));
     DockScrollRouter scrollRouter(desktop.platform().clock());
+    DockFrameStore frames;
     view = std::make_unique<DockView>(settings, screenId, 1400, DockView::Callbacks{});
     view->setServices({.platform = &desktop.platform(),
                        .profileManager = profiles.get(),
                        .paneforge = facade.get(),
-                       .scrollRouter = &scrollRouter});
+                       .scrollRouter = &scrollRouter,
+                       .dockFrameStore = &frames});
     ASSERT_TRUE(desktop.advance(1s));
     DockView& bar = *view;
     QRectF button;
@@ -607,8 +621,23 @@ TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_pr
     QMouseEvent move(QEvent::MouseMove, button.center(), button.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &move);
     desktop.advance(100ms);
+    DockProfileButton* hovered = profileButtonIn(bar.contentNode());
+    ASSERT_TRUE(hovered);
+    ASSERT_TRUE(hovered->isHovered());
+    EXPECT_EQ(hovered->control().indicator()->inputs().dockFrameStore, &frames) << "the strip sizes to the bar";
     wheel(button.center());
     EXPECT_EQ(shown(), work);
+
+    // The bar built again for the new profile keeps the hovered button and hands it the profile.
+    settings.displayProfileMapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
+    QSignalSpy hover(&hovered->hoverState(), &DockIconHoverState::isHoveredChanged);
+    bar.setSettings(settings, 1400);
+    desktop.advance(500ms);
+    ASSERT_EQ(profileButtonIn(bar.contentNode()), hovered);
+    ASSERT_TRUE(hovered->inputs().activeProfile);
+    EXPECT_EQ(hovered->inputs().activeProfile->id, work);
+    EXPECT_TRUE(hovered->isHovered());
+    EXPECT_EQ(hover.count(), 0) << "its hover did not start again";
     view.reset(); // before the router
 }
 

@@ -442,12 +442,16 @@ TEST_F(DockProfileButtonTest, a_hovered_button_shows_the_name_pill_of_the_profil
 TEST_F(DockProfileButtonTest, the_keyboard_cycle_steps_to_the_next_enabled_profile_with_wrap_around) {
     makeButton();
     const QString first = shown();
+    haptics.clear();
     navigation.incrementProfileCycleGeneration();
     EXPECT_EQ(shown(), work);
+    EXPECT_EQ(haptics.performed(), QList<platform::HapticPattern>({platform::HapticPattern::levelChange}))
+        << "one haptic per step";
     navigation.incrementProfileCycleGeneration();
     EXPECT_EQ(shown(), home);
     navigation.incrementProfileCycleGeneration();
     EXPECT_EQ(shown(), first);
+    EXPECT_EQ(haptics.performed().size(), 3);
 }
 
 // All docks hear the one keyboard cycle; only the dock on the pointer's display switches its profile.

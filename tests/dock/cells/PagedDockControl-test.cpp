@@ -3,6 +3,7 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/PageIndicatorStrip.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockControlKeys.h"
 #include "support/TemporarySettingsStore.h"
@@ -100,6 +101,60 @@ TEST_F(PagedDockControlTest, a_press_released_anywhere_runs_the_primary_action_a
     EXPECT_EQ(control.pager().lastSnappedIndex(), 0);
     control.setInputs(next); // the same generation again
     EXPECT_EQ(commits, std::vector<int>({0}));
+}
+
+TEST_F(PagedDockControlTest, quick_cycle_steps_keep_paging_on_until_a_moment_after_the_last_then_close_the_picker) {
+    PanelCoordinator panels(desktop.platform());
+    PagedDockControl::Inputs in = inputs(3, 0);
+    in.showsPanel = true;
+    in.panels = &panels;
+    PagedDockControl control(desktop.platform(), in);
+    const auto cycle = [&](int generation) {
+        in.cycleGeneration = generation;
+        control.setInputs(in);
+        in.liveCurrentIndex = commits.back();
+    };
+    cycle(1);
+    EXPECT_TRUE(control.pager().isActive());
+    EXPECT_EQ(control.pager().currentIndex(), 1);
+    desktop.advance(1000ms);
+    cycle(2);
+    EXPECT_EQ(control.pager().currentIndex(), 2);
+    // The picker as it would stand after the step.
+    PanelCoordinator::DismissalContainerRequest picker;
+    picker.id = QStringLiteral("profileButton-pagedPicker");
+    panels.showInDismissalContainer(picker);
+
+    desktop.advance(1400ms); // 2.4 s after the first step
+    EXPECT_TRUE(control.pager().isActive());
+    EXPECT_EQ(panels.currentlyDisplayedID(), picker.id);
+    desktop.advance(150ms);
+    EXPECT_FALSE(control.pager().isActive());
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_EQ(commits, std::vector<int>({1, 2}));
+
+    // Another control's panel stays.
+    picker.id = QStringLiteral("profileButton");
+    panels.showInDismissalContainer(picker);
+    cycle(3);
+    desktop.advance(2s);
+    EXPECT_EQ(panels.currentlyDisplayedID(), picker.id);
+}
+
+TEST_F(PagedDockControlTest, a_scroll_gesture_begun_after_a_cycle_step_pages_on_past_the_steps_end) {
+    PagedDockControl::Inputs in = inputs(3, 0);
+    PagedDockControl control(desktop.platform(), in);
+    in.cycleGeneration = 1;
+    control.setInputs(in);
+    in.liveCurrentIndex = 1;
+    control.setInputs(in);
+    hover(control, true);
+    desktop.advance(1300ms);
+    router.overlayHandler()(wheel(-20)); // from the second item towards the third
+    desktop.advance(200ms);              // the step's end has passed
+    EXPECT_TRUE(control.pager().isActive());
+    desktop.advance(300ms);
+    EXPECT_EQ(commits, std::vector<int>({1, 2}));
 }
 
 } // namespace
