@@ -640,7 +640,10 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.iconSize = m_context.iconSize;
     inputs.layoutSlotSpan = WidgetStackView::slotSpan(stack.slotSize);
     inputs.dockPosition = effectivePosition();
-    inputs.magnificationCoordinator = settings.enableMagnification ? m_context.magnificationCoordinator : nullptr;
+    inputs.platform = m_context.platform;
+    // The Trash at the dock's end takes no slot: its nudge wrapper moves it, and a slot would move it again.
+    inputs.magnificationCoordinator =
+        settings.enableMagnification && stack.id != trashStackID() ? m_context.magnificationCoordinator : nullptr;
     inputs.magnificationRegion = region;
     inputs.magnifies = magnifyWidgets();
     inputs.keepMagnificationWithPanels = settings.keepMagnificationWithPanels;

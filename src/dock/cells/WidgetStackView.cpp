@@ -1,5 +1,7 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "dock/cells/MagnifiedControlHost.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,11 +9,43 @@
 
 namespace quayline {
 
+namespace {
+
+// The tile's rounded card.
+class WidgetStackCard final : public DockNode {
+public:
+    explicit WidgetStackCard(QString identifier)
+        : DockNode(std::move(identifier)) {}
+
+    void setRadius(double radius) {
+        if (radius == m_radius) return;
+        m_radius = radius;
+        update();
+    }
+
+    void paint(QPainter& painter) const override {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath card;
+        card.addRoundedRect(bounds(), m_radius, m_radius);
+        painter.fillPath(card, QColor(255, 255, 255, 40));
+        painter.restore();
+    }
+
+private:
+    double m_radius = 0;
+};
+
+} // namespace
+
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id) {
-    // Kept as a raster: a magnified frame copies it instead of filling its rounded card again.
-    setCachesLayer(true);
     setInputs(std::move(inputs));
+}
+
+WidgetStackView::~WidgetStackView() {
+    // The slot's host goes before the cell's keys and drag it may be told about.
+    clearChildren();
 }
 
 void WidgetStackView::setInputs(Inputs inputs) {
@@ -20,8 +54,52 @@ void WidgetStackView::setInputs(Inputs inputs) {
     const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
     const double along = span * m_inputs.iconSize + (span - 1) * m_inputs.spacing;
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
+    placeCard();
     m_mountLifecycle.changed(stack().widgetInstances);
     update();
+}
+
+void WidgetStackView::placeCard() {
+    MagnificationCoordinator* coordinator = m_inputs.platform ? m_inputs.magnificationCoordinator : nullptr;
+    MagnificationContainer::Inputs slot;
+    slot.id = identifier();
+    slot.iconSize = m_inputs.iconSize;
+    slot.dockPosition = m_inputs.dockPosition;
+    slot.coordinator = coordinator;
+    slot.slotSpan = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
+    slot.flexibleContent = false;
+    slot.region = m_inputs.magnificationRegion;
+    slot.magnifies = m_inputs.magnifies;
+
+    std::unique_ptr<DockNode> card;
+    if (m_host && m_host->magnification().inputs().coordinator == coordinator) {
+        m_host->magnification().setInputs(std::move(slot));
+    } else {
+        // A new coordinator, or none: the card moves into a new host, or out of the old one.
+        if (m_card) card = m_card->parent()->takeChild(m_card);
+        if (m_host) takeChild(m_host);
+        m_host = nullptr;
+        if (!card) card = std::make_unique<WidgetStackCard>(identifier() + QStringLiteral("-card"));
+        card->setFrame(bounds());
+        m_card = card.get();
+        if (coordinator) {
+            m_host = &static_cast<MagnifiedControlHost&>(addChild(
+                std::make_unique<MagnifiedControlHost>(*m_inputs.platform, std::move(slot), 1.0, std::move(card))));
+        } else {
+            addChild(std::move(card));
+        }
+    }
+    // Kept as a raster: a magnified frame copies it instead of filling its rounded card again. A hosted card is
+    // its host's raster, which moves without drawing the tile again.
+    setCachesLayer(!m_host);
+    static_cast<WidgetStackCard*>(m_card)->setRadius(m_inputs.cardRadius);
+    sizeChanged(frame().size());
+}
+
+void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
+    DockItemCell::sizeChanged(oldSize);
+    DockNode* top = m_host ? static_cast<DockNode*>(m_host) : m_card;
+    if (top) top->setFrame(bounds());
 }
 
 WidgetStackConfig WidgetStackView::stack() const {
@@ -38,15 +116,6 @@ int WidgetStackView::slotSpan(WidgetStackConfig::SlotSize size) {
         return 3;
     }
     return 1;
-}
-
-void WidgetStackView::paint(QPainter& painter) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(bounds(), m_inputs.cardRadius, m_inputs.cardRadius);
-    painter.fillPath(card, QColor(255, 255, 255, 40));
-    painter.restore();
 }
 
 } // namespace quayline

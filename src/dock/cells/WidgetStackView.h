@@ -7,16 +7,24 @@
 
 #include <functional>
 
+namespace platform {
+class Platform;
+}
+
 namespace quayline {
 
 class DockKeyboardNavCoordinator;
 class DropReceiverExclusionStore;
+class MagnifiedControlHost;
 
 // The tile of a widget stack: one to three icon slots along the dock. For now it shows the stack's card; its
-// widgets come with the widget framework.
+// widgets come with the widget framework. Given a coordinator, the card is a layer in the tile's own
+// magnification slot (as wide as the slots it spans): it grows under the pointer when the stack magnifies, and
+// magnified neighbours push it aside either way.
 class WidgetStackView final : public DockItemCell {
 public:
     struct Inputs {
+        platform::Platform* platform = nullptr; // none: no magnification slot
         // Reads the stack's current definition; the stack as resolved when unset.
         std::function<WidgetStackConfig()> stack;
         WidgetStackConfig resolvedStack;
@@ -36,6 +44,7 @@ public:
     static constexpr double pixelsPerItem = 35;
 
     explicit WidgetStackView(Inputs inputs);
+    ~WidgetStackView() override;
 
     const Inputs& inputs() const { return m_inputs; }
     void setInputs(Inputs inputs);
@@ -43,10 +52,19 @@ public:
 
     static int slotSpan(WidgetStackConfig::SlotSize size);
 
-    void paint(QPainter& painter) const override;
+    // The host of the card's layer while the tile has a slot, else none.
+    MagnifiedControlHost* magnificationHost() const { return m_host; }
+    DockNode& card() const { return *m_card; }
+
+protected:
+    void sizeChanged(const QSizeF& oldSize) override;
 
 private:
+    void placeCard();
+
     Inputs m_inputs;
+    DockNode* m_card = nullptr;
+    MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;
 };

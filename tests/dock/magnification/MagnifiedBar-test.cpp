@@ -489,5 +489,61 @@ INSTANTIATE_TEST_SUITE_P(Styles, TrailingNudge, ::testing::Values(DockStyle::flo
                                                                       : std::string("taskbar");
                          });
 
+// A widget stack among the icons takes a slot of its own: magnified neighbours push it aside, and the pointer on it
+// grows it when the dock's widgets magnify, or calms the whole row when they do not.
+struct StackCase {
+    const char* name;
+    DockWidgetMagnificationScope scope;
+    bool magnifies; // on the floating dock
+};
+
+class WidgetStackSlot : public MagnifiedBar, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(WidgetStackSlot, a_stack_between_icons_moves_aside_and_grows_only_when_widgets_magnify) {
+    std::vector<DockItem> pinned = m_profiles->activeProfile().configuration.pinnedItems;
+    pinned.insert(pinned.begin() + 2, DockItem::widgetStackReference(QStringLiteral("clocks")));
+    m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+    DockSettings settings = DockSettings::load();
+    settings.dockStyle = DockStyle::floating;
+    settings.showWidgets = true;
+    settings.dockWidgetMagnificationScope = GetParam().scope;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    const WidgetStackView* stack = findNode<WidgetStackView>(m_view->contentNode());
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(stack->magnificationHost());
+    const auto slot = coordinator->indexOfSlot(QStringLiteral("widgetStack-clocks"));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(coordinator->slots()[size_t(*slot)].magnifies, GetParam().magnifies);
+    const QRectF rest = stack->card().rootFrame();
+
+    // The icon before it grows: the stack keeps its place in the row by moving away from the pointer.
+    ASSERT_TRUE(magnify(*coordinator, *firstIcon()));
+    EXPECT_GT(stack->card().rootFrame().center().x(), rest.center().x() + 5);
+    EXPECT_EQ(stack->cellKey(), QStringLiteral("pinned:clocks"));
+
+    coordinator->updatePointerPosition(coordinator->slots()[size_t(*slot)].centerAxis);
+    ASSERT_TRUE(m_desktop.advance(2s));
+    const QRectF pointed = stack->card().rootFrame();
+    if (GetParam().magnifies) {
+        EXPECT_GT(pointed.width(), 1.4 * rest.width());
+    } else {
+        EXPECT_EQ(pointed, rest) << "a still stack under the pointer rests the row";
+        EXPECT_TRUE(firstIcon()->transform().isIdentity());
+    }
+    coordinator->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_EQ(stack->card().rootFrame(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scopes, WidgetStackSlot,
+    ::testing::Values(StackCase{"magnifyingWidgets", DockWidgetMagnificationScope::allStyles, true},
+                      StackCase{"stillWidgets", DockWidgetMagnificationScope::taskbarOnly, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quayline
