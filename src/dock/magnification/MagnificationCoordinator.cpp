@@ -538,7 +538,7 @@ void MagnificationCoordinator::stepFrame() {
             advanceBounce();
     }
     m_isSteppingFrame = false;
-    if (m_periodicCursorCheck) m_periodicCursorCheck(now());
+    m_pointerInput->reconcileCursorIfDue();
     if (moved || m_easedInFrame) Q_EMIT displayedIconsChanged();
 }
 
@@ -614,13 +614,16 @@ bool MagnificationCoordinator::advanceSprings() {
                                               m_smoothedLeadingInnerOcclusion, m_smoothedTrailingInnerOcclusion};
     if (!warmingUp) advanceElasticMetrics(true, dt);
     m_isAdvancingSprings = false;
-    // Icons held away from rest with nothing moving them leave the expansions steady but not zero: once a frame
-    // changes nothing and the speed has climbed to its top, the frames stop; the next target starts them again.
+    // Icons held magnified under a pointer that rests leave the expansions steady but not zero: once a frame
+    // changes nothing and the speed has climbed to its top, the frames stop (the next target starts them again)
+    // and only the cursor check goes on, at its own pace.
     const std::array<double, 4> elasticAfter{m_smoothedLeadingExpansion, m_smoothedTrailingExpansion,
                                              m_smoothedLeadingInnerOcclusion, m_smoothedTrailingInnerOcclusion};
-    if (!changed && m_activeSpringIndices.empty() && !m_hasBounceActivity && !m_periodicCursorCheck &&
-        m_currentSpeed >= MagnificationSpring::topSpeed && elasticAfter == elasticBefore)
+    if (!changed && m_activeSpringIndices.empty() && !m_hasBounceActivity &&
+        m_currentSpeed >= MagnificationSpring::topSpeed && elasticAfter == elasticBefore) {
         m_displayLink.stop();
+        m_pointerInput->keepCheckingCursorWhileStill();
+    }
     if (m_pendingEaseToRest) {
         m_pendingEaseToRest = false;
         easeToRest();

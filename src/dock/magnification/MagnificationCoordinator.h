@@ -205,7 +205,8 @@ public:
     double currentSpeed() const { return m_currentSpeed; }
     void setCurrentSpeed(double speed) { m_currentSpeed = speed; }
     void forgetRecalcPosition();
-    // Every slot off rest is sent back towards it (the springs take it from there).
+    // Every running spring and every slot off rest heads back to rest, and the frames take it from there; a
+    // running hop ends on its own.
     void springBackToRest();
     double lastEaseToRestTime() const { return m_lastEaseToRestTime; }
     bool hasBounceActivity() const { return m_hasBounceActivity; }
@@ -235,8 +236,6 @@ public:
     }
     // Re-reads the cursor (the mouse tracker's resync), asked after slots moved under a magnified dock.
     void setCursorResync(std::function<void()> resync) { m_cursorResync = std::move(resync); }
-    // Runs at the end of every frame (the periodic cursor check), with the frame's time.
-    void setPeriodicCursorCheck(std::function<void(double now)> check) { m_periodicCursorCheck = std::move(check); }
 
     // Background hosts that stretch with the expansion; the returned action removes the host again and does
     // nothing once the coordinator is gone. A host registered twice is kept once.
@@ -409,7 +408,6 @@ private:
     std::function<void()> m_onTransformsAdvanced;
     std::function<void(bool)> m_onMagnificationActiveChanged;
     std::function<void()> m_cursorResync;
-    std::function<void(double)> m_periodicCursorCheck;
     quint64 m_nextGeneration = 0;
     // Counts re-sorts and removals, so a delivery can tell that its callback changed the slots.
     quint64 m_slotsVersion = 0;

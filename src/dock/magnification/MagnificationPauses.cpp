@@ -168,7 +168,7 @@ void MagnificationPauses::resetToRest() {
 
 bool MagnificationPauses::hasVisualActivity() const {
     const MagnificationCoordinator& c = m_coordinator;
-    if (c.m_hasBounceActivity) return true;
+    if (!c.m_activeSpringIndices.empty() || c.m_hasBounceActivity) return true;
     if (c.m_lastEaseToRestTime >= 0 && c.now() - c.m_lastEaseToRestTime < easeActivityTime) return true;
     return std::any_of(c.m_slots.begin(), c.m_slots.end(), isOffRest);
 }
@@ -362,17 +362,27 @@ QRectF MagnificationCoordinator::magnifiedAnchorFrame(const QString& slotID, con
 }
 
 void MagnificationCoordinator::springBackToRest() {
-    // Without a running spring the rest values are delivered as the springs' end would deliver them.
-    if (m_style != MagnificationStyle::bounce || m_bounceMotion != BounceMotion::hop) {
+    // A running hop goes on to its end; every other style motion stops here.
+    if (m_style == MagnificationStyle::bounce && m_bounceMotion == BounceMotion::hop) {
+        for (IconSlot& slot : m_slots)
+            slot.hopSustained = false;
+        if (m_hasBounceActivity) startDisplayLink();
+    } else {
+        for (IconSlot& slot : m_slots) {
+            slot.hopStartTime = 0;
+            slot.hopEnvelope = 0;
+            slot.hopSustained = false;
+        }
         for (const IconSlot& slot : std::vector<IconSlot>(m_slots))
             if (std::abs(slot.lastBounceOffset) > 0.01) deliverBounce(slot.id, 0, 0);
         m_hasBounceActivity = false;
     }
-    std::vector<QString> offRest;
-    for (const IconSlot& slot : m_slots)
-        if (isOffRest(slot)) offRest.push_back(slot.id);
-    for (const QString& id : offRest)
-        deliverSlotUpdate(id, 1, 0, 0, false);
+    // A spring still on its way keeps running, towards rest now: left with its old target it would carry the
+    // icon on to where the pointer was and hold it there.
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        const IconSlot& slot = m_slots[size_t(i)];
+        if (slot.hasSpring || isOffRest(slot)) setSpringTarget(i, 1, 0, 0);
+    }
 }
 
 } // namespace quayline

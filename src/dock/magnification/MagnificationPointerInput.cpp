@@ -73,7 +73,8 @@ double beyondScreenSide(QPointF p, const QRectF& r, DockPosition position) {
 MagnificationPointerInput::MagnificationPointerInput(MagnificationCoordinator& coordinator)
     : m_coordinator(coordinator)
     , m_lastInputPosition(-infinity)
-    , m_mouseExitWork(coordinator.platform().scheduler()) {}
+    , m_mouseExitWork(coordinator.platform().scheduler())
+    , m_stillCursorCheckWork(coordinator.platform().scheduler()) {}
 
 WindowMouseTracker* MagnificationPointerInput::mouseTracker() const {
     return m_mouseTracker;
@@ -355,12 +356,30 @@ std::vector<QRectF> MagnificationPointerInput::displayedIconRects() const {
     return rects;
 }
 
+bool MagnificationPointerInput::isFollowing() const {
+    const MagnificationCoordinator& c = m_coordinator;
+    return c.state().contentPosition() && !c.state().isPaused();
+}
+
 void MagnificationPointerInput::reconcileCursorIfDue() {
-    MagnificationCoordinator& c = m_coordinator;
-    const double now = c.now();
+    const double now = m_coordinator.now();
     if (now - m_lastCursorReconcileTime < cursorCheckInterval) return;
-    const bool following = c.state().contentPosition() && !c.state().isPaused();
-    if (!following && !c.hasBounceActivity()) return;
+    if (!isFollowing() && !m_coordinator.hasBounceActivity()) return;
+    reconcileCursor(now);
+}
+
+void MagnificationPointerInput::keepCheckingCursorWhileStill() {
+    if (!isFollowing()) return;
+    const double wait = m_lastCursorReconcileTime + cursorCheckInterval - m_coordinator.now();
+    m_stillCursorCheckWork.schedule(std::max(0.0, wait), [this] {
+        // Running frames check on their own; a pointer that is gone leaves nothing to check.
+        if (m_coordinator.isDisplayLinkRunning() || !isFollowing()) return;
+        reconcileCursor(m_coordinator.now());
+        keepCheckingCursorWhileStill();
+    });
+}
+
+void MagnificationPointerInput::reconcileCursor(double now) {
     m_lastCursorReconcileTime = now;
     WindowMouseTracker* tracker = m_mouseTracker;
     if (!tracker) return;

@@ -40,6 +40,10 @@ public:
     // A step of every frame: at most every 0.25 s while magnified or bouncing, the cursor is read, and a pointer
     // outside the tracker's hit rectangle counts as gone (exits the window system did not report).
     void reconcileCursorIfDue();
+    // While the frames have stopped under a pointer that holds icons magnified, the same check runs every 0.25 s
+    // on its own, until the frames start again or the pointer is gone.
+    void keepCheckingCursorWhileStill();
+    bool isCheckingCursorWhileStill() const { return m_stillCursorCheckWork.isPending(); }
     // The cursor in the tracker's coordinates, read from the desktop; none without a tracker in a window.
     std::optional<QPointF> cursorInTracker() const;
 
@@ -74,6 +78,8 @@ public:
 
 private:
     void exitCheck();
+    void reconcileCursor(double now);
+    bool isFollowing() const;
     bool isInHoverSpan(double position, double tolerance) const;
     bool isOverAccessorySpan(double position) const;
     bool isOverHiddenContent(double position) const;
@@ -89,6 +95,7 @@ private:
     double m_deadZoneSuppressedUntil = 0;
     double m_lastCursorReconcileTime = 0;
     DockWorkItem m_mouseExitWork;
+    DockWorkItem m_stillCursorCheckWork;
 };
 
 } // namespace quayline

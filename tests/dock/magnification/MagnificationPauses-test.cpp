@@ -200,10 +200,13 @@ TEST_F(MagnificationPausesTest, a_reset_to_rest_drops_every_pause_and_keeps_only
     EXPECT_DOUBLE_EQ(state.trailingInnerOcclusion(), -0.3);
     EXPECT_DOUBLE_EQ(pauses().scrollPauseUntil(), 0);
     EXPECT_EQ(coordinator->nearestSlotIndex(), -1);
-    EXPECT_DOUBLE_EQ(lastScales[1], 1);
+    // The icon springs back rather than snapping.
+    EXPECT_DOUBLE_EQ(lastScales[1], 1.3);
+    EXPECT_TRUE(coordinator->isDisplayLinkRunning());
     // The scroll's end was cancelled with it.
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(coordinator->isPaused());
+    EXPECT_DOUBLE_EQ(lastScales[1], 1);
 }
 
 TEST_F(MagnificationPausesTest, icons_count_as_moving_for_a_moment_after_an_ease_to_rest_and_while_off_rest) {

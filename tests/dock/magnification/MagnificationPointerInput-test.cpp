@@ -1,5 +1,6 @@
 #include "MagnificationBarFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -119,6 +120,7 @@ TEST_F(MagnificationPointerInputTest, leaving_and_coming_back_within_the_exit_de
     ASSERT_TRUE(desktop.advance(1ms));
     EXPECT_FALSE(contentPosition());
     EXPECT_FALSE(pointer().hoverEnteredFromContent());
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_DOUBLE_EQ(lastScales[2], 1);
 }
 
@@ -132,30 +134,99 @@ TEST_F(MagnificationPointerInputTest, the_exit_check_finds_the_cursor_back_over_
     EXPECT_EQ(contentPosition(), 140);
 }
 
-TEST_F(MagnificationPointerInputTest, the_periodic_check_catches_an_exit_the_window_system_did_not_report) {
+// What a user sees once the pointer has gone: every icon at rest, and nothing left running or checking.
+void expectRestingAndIdle(const MagnificationCoordinator& coordinator, const double (&lastScales)[5]) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(lastScales[i], 1) << "icon " << i;
+        EXPECT_DOUBLE_EQ(coordinator.slotTransform(QStringLiteral("icon-%1").arg(i))->scale, 1) << "icon " << i;
+    }
+    EXPECT_FALSE(coordinator.isDisplayLinkRunning());
+    EXPECT_FALSE(coordinator.hasVisualActivity());
+    EXPECT_FALSE(coordinator.pointerInput().isCheckingCursorWhileStill());
+}
+
+// An exit the window system did not report is caught by the cursor check: every 0.25 s in the frames while the
+// icons move, and on its own once a resting pointer has let the frames stop.
+struct UnreportedExitCase {
+    const char* name;
+    std::chrono::milliseconds restFirst;
+    bool framesStopped;
+};
+
+void PrintTo(const UnreportedExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreportedExits : public test::MagnificationBarFixture,
+                        public ::testing::WithParamInterface<UnreportedExitCase> {};
+
+TEST_P(UnreportedExits, are_caught_by_the_cursor_check_and_the_icons_go_back_to_rest) {
+    const UnreportedExitCase& c = GetParam();
+    ASSERT_TRUE(desktop.advance(1s));
     move({224, 160});
-    ASSERT_TRUE(desktop.advance(1s));
-    pointer().reconcileCursorIfDue();
-    const double checked = pointer().lastCursorReconcileTime();
-    // The cursor left without an event.
-    cursorAt({224, 20});
-    ASSERT_TRUE(desktop.advance(240ms));
-    pointer().reconcileCursorIfDue();
-    EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), checked);
-    EXPECT_FALSE(pointer().isMouseExitPending());
-    ASSERT_TRUE(desktop.advance(10ms));
-    pointer().reconcileCursorIfDue();
-    EXPECT_GT(pointer().lastCursorReconcileTime(), checked);
-    EXPECT_TRUE(pointer().isMouseExitPending());
-    EXPECT_FALSE(tracker->hoverLatched());
-    ASSERT_TRUE(desktop.advance(90ms));
+    ASSERT_TRUE(desktop.advance(c.restFirst));
+    ASSERT_GT(lastScales[2], 1.01);
+    EXPECT_EQ(coordinator->isDisplayLinkRunning(), !c.framesStopped);
+    EXPECT_EQ(pointer().isCheckingCursorWhileStill(), c.framesStopped);
+    cursorAt({224, 20}); // gone, without an event
+    ASSERT_TRUE(desktop.advance(400ms));
     EXPECT_FALSE(contentPosition());
+    EXPECT_FALSE(tracker->hoverLatched());
+    ASSERT_TRUE(desktop.advance(2s));
+    expectRestingAndIdle(*coordinator, lastScales);
     // At rest nothing is checked.
-    ASSERT_TRUE(desktop.advance(1s));
     const double rested = pointer().lastCursorReconcileTime();
-    pointer().reconcileCursorIfDue();
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), rested);
 }
+
+INSTANTIATE_TEST_SUITE_P(Checks, UnreportedExits,
+                         ::testing::Values(UnreportedExitCase{"while_the_icons_move", 100ms, false},
+                                           UnreportedExitCase{"once_the_frames_have_stopped", 2s, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pass that enters afresh starts the springs gently, so icons are still growing when the exit check comes:
+// they spring back to rest all the same. A slide of the row (a click that rebuilds it) forgets the pointer, so
+// the sweep that goes on after it enters afresh.
+struct QuickPassCase {
+    const char* name;
+    bool slideFirst;
+};
+
+void PrintTo(const QuickPassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickPasses : public test::MagnificationBarFixture, public ::testing::WithParamInterface<QuickPassCase> {};
+
+TEST_P(QuickPasses, icons_still_growing_when_the_pointer_leaves_spring_back_to_rest_and_the_frames_stop) {
+    ASSERT_TRUE(desktop.advance(1s));
+    if (GetParam().slideFirst) {
+        move({204, 160});
+        ASSERT_TRUE(desktop.advance(1s));
+        coordinator->beginStructuralSlide(0.45);
+        ASSERT_TRUE(desktop.advance(450ms));
+        ASSERT_FALSE(coordinator->isPaused());
+    }
+    move({224, 160});
+    ASSERT_TRUE(desktop.advance(32ms));
+    move({244, 160});
+    ASSERT_TRUE(desktop.advance(16ms));
+    move({244, 20});
+    ASSERT_TRUE(desktop.advance(89ms));
+    const auto& slots = coordinator->slots();
+    ASSERT_TRUE(std::any_of(slots.begin(), slots.end(), [](const auto& slot) { return slot.hasSpring; }))
+        << "still on their way when the exit check comes";
+    ASSERT_TRUE(desktop.advance(1ms));
+    EXPECT_FALSE(contentPosition());
+    ASSERT_TRUE(desktop.advance(2s));
+    expectRestingAndIdle(*coordinator, lastScales);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, QuickPasses,
+                         ::testing::Values(QuickPassCase{"entering", false},
+                                           QuickPassCase{"after_a_slide_of_the_row", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagnificationPointerInputTest, magnified_and_bounced_icons_are_where_the_window_must_draw_beyond_its_bar) {
     EXPECT_TRUE(pointer().displayedIconRects().empty());

@@ -5,6 +5,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/ScreenCoordinator.h"
@@ -408,6 +409,11 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         visit(bar->contentNode());
     }
     EXPECT_GE(icons, 2) << "the folder and the xterm";
+    // Idle with every icon back at its resting size, not held magnified where the pointer last was.
+    for (const DockView* bar : window->findChildren<DockView*>())
+        if (const MagnificationCoordinator* magnification = bar->magnificationCoordinator())
+            for (const MagnificationCoordinator::IconSlot& slot : magnification->slots())
+                EXPECT_NEAR(slot.lastScale, 1, 0.001) << slot.id.toStdString();
 
     m_coordinator.reset();
     facade.stopTracking();
