@@ -13,6 +13,8 @@
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -82,18 +84,28 @@ TEST_F(WindowMouseTrackerX11Test,
     const int atEntry = m_input->pointerQueryCount();
     EXPECT_EQ(atEntry - before, 1);
 
-    // Across the icons: twenty moves, every one followed, none of them asks the server.
+    // Across the icons: twenty moves, every one followed, none of them asks the server; only the frames' cursor
+    // check does, at most every 0.25 s.
+    QElapsedTimer sweep;
+    sweep.start();
     for (int step = 1; step <= 20; ++step) {
         pointerTo({124.0 + 12 * step, 160});
         const double expected = 24 + 12 * step;
         ASSERT_TRUE(waitUntil([&] { return m_coordinator->state().contentPosition() == expected; })) << step;
     }
-    EXPECT_EQ(m_input->pointerQueryCount(), atEntry);
+    const int checks = m_input->pointerQueryCount() - atEntry;
+    EXPECT_LE(checks, sweep.elapsed() / 250 + 1);
+    EXPECT_LT(checks, 20);
 
-    // Out: the leave reads the cursor once, the exit check once more, and the icons go back to rest.
+    // Out: the leave reads the cursor once, the exit check once more (the cursor check perhaps as well), and the
+    // icons go back to rest.
+    const int atExit = m_input->pointerQueryCount();
+    QElapsedTimer out;
+    out.start();
     pointerTo({364, 20});
     ASSERT_TRUE(waitUntil([&] { return !m_coordinator->state().contentPosition(); }));
-    EXPECT_EQ(m_input->pointerQueryCount() - atEntry, 2);
+    EXPECT_GE(m_input->pointerQueryCount() - atExit, 2);
+    EXPECT_LE(m_input->pointerQueryCount() - atExit, 2 + out.elapsed() / 250 + 1);
     EXPECT_FALSE(m_coordinator->pointerInput().hoverEnteredFromContent());
     EXPECT_FALSE(m_window->contentView() && qobject_cast<WindowMouseTracker*>(m_window->contentView())->hoverLatched());
     // Entry, twenty moves, exit.
