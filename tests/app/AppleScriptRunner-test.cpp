@@ -40,6 +40,10 @@ Answer unstartable(const QString& reason) {
 
 class AppleScriptRunnerTest : public ::testing::Test {
 protected:
+    // A run waits on the shared pool for its script, which may end only at a time-out that virtual time brings:
+    // moving time on must not wait for the pool.
+    AppleScriptRunnerTest() { m_desktop.setSettlesThreadPool(false); }
+
     platform::sim::SimScriptRunner& scripts() {
         return static_cast<platform::sim::SimScriptRunner&>(m_desktop.platform().scriptRunner());
     }

@@ -26,12 +26,6 @@ struct SampleCase {
 
 class ProcessStatsSampleTest : public ::testing::TestWithParam<SampleCase> {
 protected:
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
-            desktop.settle();
-        }
-    }
     platform::sim::SimDesktop desktop;
 };
 
@@ -48,16 +42,16 @@ TEST_P(ProcessStatsSampleTest, samples_the_load_between_two_readings_two_tenths_
         ++calls;
         result = stats;
     });
-    settle();
+    desktop.settle();
     desktop.processTable().setTaskUsage(77, c.second);
     if (c.cancelAfterFirstReading && c.first) {
         // The wait is cut short: the result comes at once, without time passing.
         sampling->cancel();
-        settle();
+        desktop.settle();
         EXPECT_EQ(calls, 1);
     }
     desktop.advance(ProcessStats::samplingInterval);
-    settle();
+    desktop.settle();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(sampling->isFinished());
     EXPECT_EQ(result, c.expected);

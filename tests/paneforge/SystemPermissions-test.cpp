@@ -7,7 +7,6 @@
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,6 @@ protected:
     // Runs a refresh to its end: the system was asked and the answer reached the main thread.
     void refreshAndWait(SystemPermissions& permissions) {
         permissions.refresh();
-        QThreadPool::globalInstance()->waitForDone();
         desktop.settle();
     }
 

@@ -24,6 +24,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QThreadPool>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -34,6 +37,7 @@ using namespace std::chrono_literals;
 
 constexpr auto queueTimeout = 10s;
 constexpr int maxRounds = 10000;
+constexpr auto poolSlice = 10ms;
 
 FileLocations locationsUnder(const QString& root) {
     FileLocations::Roots roots;
@@ -156,11 +160,28 @@ SimDesktop& SimDesktop::addApp(RunningApp app) {
 bool SimDesktop::settle() {
     // Quiet only after a whole round in which no queue, event or due work ran: a queue found idle
     // may have been handed work by one waited for after it.
+    std::optional<std::chrono::steady_clock::time_point> poolBusySince;
     for (int round = 0; round < maxRounds; ++round) {
         bool active = false;
         if (!SerialQueue::waitAllIdle(queueTimeout, &active)) {
             qWarning("SimDesktop::settle: a serial queue stayed busy for %lld s", qlonglong(queueTimeout.count()));
             return false;
+        }
+        // A pool task's result comes back through the event loop, where it may start the next one, and a task may
+        // wait for the main thread: the pool is waited for a slice at a time, the event loop drained between.
+        if (QThreadPool& pool = *QThreadPool::globalInstance(); m_settlesThreadPool && pool.activeThreadCount() > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (pool.waitForDone(int(poolSlice.count())))
+                poolBusySince.reset();
+            else if (!poolBusySince)
+                poolBusySince = now;
+            else if (now - *poolBusySince > queueTimeout) {
+                qWarning("SimDesktop::settle: a task of the shared thread pool ran for %lld s (a test that holds one "
+                         "on purpose turns setSettlesThreadPool off)",
+                         qlonglong(queueTimeout.count()));
+                return false;
+            }
+            active = true;
         }
         active = drainEventLoop() || active;
         active = scheduler().runDue() > 0 || active;

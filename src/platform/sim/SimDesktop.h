@@ -75,16 +75,21 @@ public:
     // Adds a space to a display (see SimSpaces); the display's first space is its current one.
     SimDesktop& addSpace(const QString& displayIdentifier, SpaceInfo space);
 
-    // Drains every SerialQueue and the event loop and runs work that is due, until nothing is left.
-    // False (with a warning) when something never went quiet.
+    // Drains every SerialQueue, the shared thread pool (QThreadPool::globalInstance) and the event loop and runs
+    // work that is due, until nothing is left. False (with a warning) when something never went quiet.
     bool settle();
     // Moves virtual time forward, settling at each instant where work falls due, then settles.
     bool advance(std::chrono::nanoseconds duration);
+    // A test that holds a task of the shared thread pool on purpose (to show what must not wait for it) turns
+    // this off while it holds it: settling then leaves the pool alone. On by default.
+    void setSettlesThreadPool(bool settles) { m_settlesThreadPool = settles; }
+    bool settlesThreadPool() const { return m_settlesThreadPool; }
 
 private:
     QTemporaryDir m_root;
     std::unique_ptr<Platform> m_platform;
     pid_t m_nextPid = 1000;
+    bool m_settlesThreadPool = true;
 };
 
 } // namespace platform::sim

@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -135,6 +139,45 @@ TEST(SimDesktop, advance_runs_delayed_work_that_queued_work_schedules_at_its_own
     ASSERT_TRUE(desktop.advance(3s));
     std::lock_guard lock(mutex);
     EXPECT_EQ(ranAt, (std::vector<std::chrono::milliseconds>{1000ms, 2000ms, 3000ms}));
+}
+
+// Work on the shared thread pool hands each result to the main thread, which starts the next task; one task waits
+// for the main thread meanwhile. All of it is done after one settle, however slow the tasks are. A task that a
+// test holds on purpose is left alone while the test has the pool's settling turned off.
+TEST(SimDesktop, settle_drains_the_shared_thread_pool_unless_a_test_holds_a_task_there) {
+    SimDesktop desktop;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    QObject mainThreadContext;
+    std::atomic<int> hops = 0;
+    constexpr int totalHops = 6;
+    std::function<void()> hop = [&] {
+        QThread::msleep(2); // slower than a turn of the event loop
+        const int done = ++hops;
+        if (done >= totalHops) return;
+        if (done == 3)
+            QMetaObject::invokeMethod(
+                &mainThreadContext, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &mainThreadContext, [&] { pool.start(hop); }, Qt::QueuedConnection);
+    };
+    pool.start(hop);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(hops, totalHops);
+
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> ran = false;
+    desktop.setSettlesThreadPool(false);
+    pool.start([released, &ran] {
+        released.wait();
+        ran = true;
+    });
+    EXPECT_TRUE(desktop.settle());
+    EXPECT_FALSE(ran);
+    release.set_value();
+    desktop.setSettlesThreadPool(true);
+    EXPECT_TRUE(desktop.settle());
+    EXPECT_TRUE(ran);
 }
 
 TEST(SimDesktop, files_live_under_a_private_folder) {
