@@ -38,7 +38,8 @@ public:
     // The part of the window that is drawn at all, for desktops without a compositing manager, where
     // translucent pixels come out black. Nothing: the whole window (the default).
     virtual void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) = 0;
-    // Whether translucent windows blend with what lies beneath (a compositing manager runs).
+    // Whether translucent windows blend with what lies beneath (a compositing manager runs). A round trip;
+    // compositingManagerChanged tells of every change without one.
     virtual bool hasCompositingManager() const = 0;
     // On: the window stays above full-screen windows too and comes back to the top whenever another window
     // is restacked over it. Off: it is an ordinary dock window again.
@@ -46,6 +47,10 @@ public:
     // Places a window of this process that the window manager does not manage just beneath another of our
     // windows (its frame, where the window manager gave it one). Once: call again after others restacked.
     virtual void stackBelow(WindowId window, WindowId sibling) = 0;
+
+Q_SIGNALS:
+    // A compositing manager started or stopped: translucent windows blend from now on, or come out black.
+    void compositingManagerChanged(bool running);
 
 protected:
     OverlayLayer() = default;

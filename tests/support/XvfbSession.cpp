@@ -8,7 +8,9 @@
 #include "support/WaitUntil.h"
 #include "support/X11ServerProbe.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QThread>
 
 namespace quayline::test {
 
@@ -50,12 +52,16 @@ bool XvfbSession::startCompositor() {
                               [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); });
 }
 
-bool XvfbSession::stopCompositor() {
+bool XvfbSession::stopCompositor(EventLoop loop) {
     const X11ServerProbe probe(m_display);
     for (const auto& process : m_processes)
         if (process->program() == QLatin1String("xcompmgr") && process->state() != QProcess::NotRunning)
             endProcess(*process);
-    return waitUntil([&] { return !probe.hasSelectionOwner("_NET_WM_CM_S0"); });
+    const auto gone = [&] { return !probe.hasSelectionOwner("_NET_WM_CM_S0"); };
+    if (loop == EventLoop::runs) return waitUntil(gone);
+    for (const QDeadlineTimer deadline(5000); !gone(); QThread::msleep(2))
+        if (deadline.hasExpired()) return false;
+    return true;
 }
 
 XvfbSession::~XvfbSession() {

@@ -37,6 +37,9 @@ MinimizeGenieOverlayWindow::MinimizeGenieOverlayWindow(platform::Platform& platf
     setWindowTitle(QStringLiteral("Quayline Pro genie cover"));
     updateFrame(topLeftFrame);
     platform.overlayLayer().setInputRegion(platform::WindowId(winId()), QList<QRect>{});
+    // A manager that stops during a scene leaves a translucent cover black where it is clear: cut it at once.
+    connect(&platform.overlayLayer(), &platform::OverlayLayer::compositingManagerChanged, this,
+            &MinimizeGenieOverlayWindow::setCompositing);
 }
 
 MinimizeGenieOverlayWindow::~MinimizeGenieOverlayWindow() = default;

@@ -49,8 +49,8 @@ public:
 
     // Whether the window was made translucent, for a compositing manager; fixed once made.
     bool isTranslucent() const { return m_translucent; }
-    // Whether a compositing manager runs now: read at each scene, as it may have stopped or started since.
-    // Without one, or on a window that was made opaque, the cover is cut.
+    // Whether a compositing manager runs now: read at each scene and followed during it. Without one, or on a
+    // window that was made opaque, the cover is cut.
     void setCompositing(bool running);
 
     // Draws whatever moves until every layer has finished.

@@ -27,6 +27,12 @@ bool SimOverlayLayer::addWindows(SpaceId layer, const QList<WindowId>& windowIDs
     return true;
 }
 
+void SimOverlayLayer::setCompositingManager(bool running) {
+    if (m_compositing == running) return;
+    m_compositing = running;
+    Q_EMIT compositingManagerChanged(running);
+}
+
 void SimOverlayLayer::setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) {
     m_inputRegions.insert(window, rects);
     ++m_inputRegionChanges[window];

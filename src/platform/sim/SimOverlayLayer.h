@@ -37,7 +37,8 @@ public:
     std::optional<SpaceId> layerOf(WindowId window) const;
     // Every level applied, in order, as (layer, level).
     const QList<std::pair<SpaceId, int>>& levelChanges() const { return m_levelChanges; }
-    void setCompositingManager(bool running) { m_compositing = running; }
+    // Tells of the change as a desktop would.
+    void setCompositingManager(bool running);
     bool isDockWindow(WindowId window) const { return m_dockWindows.contains(window); }
     bool coversFullScreen(WindowId window) const { return m_covering.contains(window); }
     // Nothing: the whole window.

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 #include <cstdlib>
 #include <memory>
@@ -36,10 +37,43 @@ qreal devicePixelRatioOf(WindowId window) {
 } // namespace
 
 X11OverlayLayer::X11OverlayLayer(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)) {}
+    : m_connection(std::move(connection)) {
+    followCompositingManager();
+}
 
 X11OverlayLayer::~X11OverlayLayer() {
-    if (m_restackToken) m_connection->unsubscribe(m_restackToken);
+    for (int token : {m_restackToken, m_compositingToken})
+        if (token) m_connection->unsubscribe(token);
+}
+
+void X11OverlayLayer::followCompositingManager() {
+    X11Connection& x = *m_connection;
+    if (!x.isValid()) return;
+    xcb_connection_t* c = x.connection();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!extension || !extension->present) return;
+    // The server answers XFixes requests only after the client said which version it speaks.
+    std::unique_ptr<xcb_xfixes_query_version_reply_t, decltype(&std::free)> version(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr), &std::free);
+    if (!version) return;
+    // A manager owns the selection while it runs: a new owner, or the owner's window or client gone.
+    const xcb_atom_t selection = x.atom(("_NET_WM_CM_S" + QByteArray::number(x.screenNumber())).constData());
+    m_compositingToken = x.subscribe(
+        uint8_t(extension->first_event + XCB_XFIXES_SELECTION_NOTIFY), [this, selection](const auto& event) {
+            const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+            if (notify.selection != selection) return;
+            const bool running =
+                notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify.owner != XCB_WINDOW_NONE;
+            if (running == m_compositing) return;
+            m_compositing = running;
+            Q_EMIT compositingManagerChanged(running);
+        });
+    xcb_xfixes_select_selection_input(c, x.rootWindow(), selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    // After the selection, so that no change between the two goes unheard.
+    m_compositing = hasCompositingManager();
 }
 
 bool X11OverlayLayer::isAvailable() const {

@@ -46,6 +46,7 @@ private:
     void raiseCovering();
     bool isOurs(WindowId window) const;
     void setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects);
+    void followCompositingManager();
 
     std::shared_ptr<X11Connection> m_connection;
     SpaceId m_nextLayer = 0;
@@ -53,6 +54,8 @@ private:
     QSet<WindowId> m_dockWindows;
     QSet<WindowId> m_coveringWindows;
     int m_restackToken = 0;
+    int m_compositingToken = 0;
+    bool m_compositing = false; // as last heard
 };
 
 } // namespace platform::x11

@@ -260,24 +260,39 @@ TEST_F(MinimizeGenieAnimatorTest, a_compositing_manager_that_stops_or_starts_bet
     EXPECT_EQ(scene(9), std::pair(std::optional<bool>(true), std::optional<QList<QRect>>()));
 }
 
-TEST_F(MinimizeGenieAnimatorTest, a_cover_in_a_scene_when_the_compositing_manager_stopped_cuts_the_next_window) {
+TEST_F(MinimizeGenieAnimatorTest,
+       a_compositing_manager_that_stops_during_a_scene_has_its_translucent_cover_cut_at_once) {
     animator->handleTransition(transition(Kind::minimize, window(7)));
     MinimizeGenieOverlayWindow* cover = overlay();
     ASSERT_NE(cover, nullptr);
+    const platform::WindowId coverWindow(cover->winId());
+    const auto covered = [&]() -> std::optional<QRect> {
+        const auto cut = desktop.overlayLayer().boundingRegion(coverWindow);
+        if (!cut) return std::nullopt;
+        QRect bounds;
+        for (const QRect& rect : *cut)
+            bounds |= rect;
+        return bounds;
+    };
+    ASSERT_EQ(covered(), std::nullopt) << "translucent, it blends";
     desktop.overlayLayer().setCompositingManager(false);
-    // The first scene still plays on the translucent cover: the second window's cover is that one, cut.
+    EXPECT_EQ(covered(), QRect(200, 100, 600, 400)) << "cut to the strips before anything else runs";
+    // The same translucent cover takes the second window's scene, cut to both.
     animator->handleTransition(transition(Kind::minimize, window(8, {900, 100, 400, 300})));
     ASSERT_EQ(overlay(), cover);
     EXPECT_TRUE(cover->isTranslucent());
-    const auto cut = desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId()));
-    ASSERT_TRUE(cut.has_value());
-    QRect covered;
-    for (const QRect& rect : *cut)
-        covered |= rect;
-    EXPECT_EQ(covered, QRect(200, 100, 1100, 400));
+    EXPECT_EQ(covered(), QRect(200, 100, 1100, 400));
+    // Blending again, it needs no cut; without, it needs one again.
+    desktop.overlayLayer().setCompositingManager(true);
+    EXPECT_EQ(covered(), std::nullopt);
+    desktop.overlayLayer().setCompositingManager(false);
+    EXPECT_EQ(covered(), QRect(200, 100, 1100, 400));
     ASSERT_TRUE(desktop.settle());
-    EXPECT_FALSE(desktop.overlayLayer().boundingRegion(platform::WindowId(cover->winId())).has_value())
-        << "the whole display once the plate shows";
+    EXPECT_EQ(covered(), std::nullopt) << "the whole display once the plate shows";
+    // The plate is opaque: a manager that stops over it changes nothing.
+    desktop.overlayLayer().setCompositingManager(true);
+    desktop.overlayLayer().setCompositingManager(false);
+    EXPECT_EQ(covered(), std::nullopt);
 }
 
 TEST_F(MinimizeGenieAnimatorTest, an_own_minimize_that_cannot_be_animated_is_logged_once_and_its_report_plays_nothing) {

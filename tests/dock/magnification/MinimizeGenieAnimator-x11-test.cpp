@@ -1,6 +1,7 @@
 #include "dock/magnification/MinimizeGenieAnimator.h"
 
 #include "paneforge/Paneforge.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 #include "platform/WindowCapture.h"
 #include "platform/WindowServer.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegion>
 #include <QSet>
 #include <QWidget>
 
@@ -348,6 +350,51 @@ TEST_F(GenieCompositorStops, a_scene_after_the_compositing_manager_stopped_is_cu
     const CoverTrace& trace = m_traces[quint32(cover()->winId())];
     EXPECT_GE(trace.maps, 1);
     EXPECT_EQ(trace.mapsCut, trace.maps);
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
+}
+
+class GenieCompositorStopsInAScene : public GenieComposited {};
+
+TEST_F(GenieCompositorStopsInAScene, the_translucent_cover_is_cut_at_once_before_its_plate) {
+    const quint32 xterm = startXterm(QStringLiteral("genie"));
+    ASSERT_NE(xterm, 0u);
+    // What the server held of the cover when the platform told of the stop, right after the cover heard it.
+    struct Heard {
+        bool plateShown = true;
+        std::optional<QRegion> cut;
+        std::optional<QList<QRect>> shape;
+    };
+    std::optional<Heard> heard;
+    std::optional<bool> stopped;
+    QObject::connect(m_facade.get(), &Paneforge::minimizeTransitions, m_dock.get(), [&](const auto&) {
+        MinimizeGenieOverlayWindow* shown = cover();
+        if (stopped || !shown || !shown->isVisible() || !shown->plate().isNull()) return;
+        // Heard after the cover, which listens from the moment it was made.
+        QObject::connect(&m_platform->overlayLayer(), &platform::OverlayLayer::compositingManagerChanged, m_dock.get(),
+                         [&, shown](bool running) {
+                             if (running || heard) return;
+                             // A round trip on the connection that cut it: the server holds the cut now.
+                             m_platform->overlayLayer().hasCompositingManager();
+                             heard = Heard{!shown->plate().isNull(), shown->cut(),
+                                           m_probe->shapeRectangles(quint32(shown->winId()), ShapeKind::bounding)};
+                             // From here on: what the server did before (the cover's map while it blended) is fine.
+                             m_probe->drain();
+                             expectCutUntilPlate();
+                         });
+        // Up and translucent, its plate not yet taken: the manager goes before anything queued runs.
+        stopped = shown->isTranslucent() && session().stopCompositor(test::XvfbSession::EventLoop::waits);
+    });
+    minimizeAndSettle(xterm);
+    ASSERT_EQ(stopped, std::optional<bool>(true));
+    ASSERT_TRUE(heard.has_value()) << "the platform told of the stop";
+    ASSERT_FALSE(heard->plateShown) << "the plate came first: nothing was left to cut";
+    ASSERT_TRUE(heard->cut.has_value());
+    ASSERT_TRUE(heard->shape.has_value());
+    QRegion shape;
+    for (const QRect& rect : *heard->shape)
+        shape += rect;
+    EXPECT_EQ(shape, *heard->cut) << "cut to the strips, as the server shows it";
+    EXPECT_FALSE(shape.isEmpty());
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
 }
 
