@@ -77,10 +77,14 @@ QRectF reachOf(const QPainter& painter) {
     return reach;
 }
 
-// The image turned to match the rows it is drawn in.
+// The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied or opaque.
 QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
-    if (runsAlong(edge) || image.isNull()) return image;
-    const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const QImage pixels =
+        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (runsAlong(edge)) return pixels;
     QImage turned(pixels.height(), pixels.width(), pixels.format());
     transposeInto(pixels, pixels.size(), turned);
     return turned;
@@ -213,11 +217,11 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     const QPointF offset = toRows.map(shadowOffset) - toRows.map(QPointF(0, 0));
 
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (along && upright) {
-        painter.setTransform(device.inverted() * painter.transform());
-        m_rows.paintShadow(painter, scale, offset);
-        m_rows.paintStrips(painter, m_rowImage, m_rowStrips);
+    if (upright && drawInPlace(painter, along, scale, offset)) {
+        if (m_rows.hasProjective()) {
+            painter.setTransform(toRows.inverted() * painter.transform());
+            m_rows.paintProjective(painter, m_rowImage, m_rowStrips);
+        }
         painter.restore();
         return;
     }
@@ -229,15 +233,15 @@ void GenieLayer::paint(QPainter& painter, double now) const {
         painter.restore();
         return;
     }
-    {
+    for (int y = 0; y < area.height(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(m_canvas.scanLine(y)), area.width(), 0u);
+    m_rows.render(
+        {reinterpret_cast<quint32*>(m_canvas.bits()), 1, m_canvas.bytesPerLine() / 4, area.topLeft(), &area, 1},
+        m_rowImage, m_rowStrips, scale, offset);
+    if (m_rows.hasProjective()) {
         QPainter canvas(&m_canvas);
-        canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.fillRect(QRect(QPoint(0, 0), area.size()), Qt::transparent);
-        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        canvas.setRenderHint(QPainter::Antialiasing, true);
         canvas.translate(-area.topLeft());
-        m_rows.paintShadow(canvas, scale, offset);
-        m_rows.paintStrips(canvas, m_rowImage, m_rowStrips);
+        m_rows.paintProjective(canvas, m_rowImage, m_rowStrips);
     }
     const QImage* shown = &m_canvas;
     QRect placed = area;
@@ -258,6 +262,40 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !upright);
     painter.drawImage(QPointF(0, 0), *shown, QRectF(QPoint(0, 0), placed.size()));
     painter.restore();
+}
+
+bool GenieLayer::drawInPlace(QPainter& painter, bool along, double scale, QPointF offset) const {
+    // Straight into the pixels where nothing Qt would do on the way changes them: an image of 32-bit pixels,
+    // blended onto at full opacity, inside the clip that Qt itself would keep to.
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
+        !image->isDetached() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0)
+        return false;
+    const QRect pixels = image->rect();
+    QRegion clip = engine->systemClip();
+    if (painter.hasClipping()) {
+        const QRegion own = painter.deviceTransform().map(painter.clipRegion());
+        clip = clip.isEmpty() ? own : clip & own;
+    }
+    m_clip.clear();
+    const auto keep = [&](const QRect& rect) {
+        if (const QRect shown = rect & pixels; !shown.isEmpty()) m_clip.push_back(along ? shown : shown.transposed());
+    };
+    if (!painter.hasClipping() && clip.isEmpty())
+        keep(pixels);
+    else
+        for (const QRect& rect : clip)
+            keep(rect);
+    const qsizetype line = image->bytesPerLine() / 4;
+    m_rows.render({reinterpret_cast<quint32*>(image->bits()), along ? 1 : line, along ? line : 1, QPoint(0, 0),
+                   m_clip.data(), int(m_clip.size())},
+                  m_rowImage, m_rowStrips, scale, offset);
+    return true;
 }
 
 QPolygonF GenieLayer::outlineAt(double now) const {

@@ -87,6 +87,8 @@ private:
     static std::uint64_t nextRevision();
     const QTransform& transformAt(const Strip& strip, double now) const;
     void computeOutline(double now, QPolygonF& outline) const;
+    // Whether the rows were drawn straight into the painter's pixels; false where Qt has to do it.
+    bool drawInPlace(QPainter& painter, bool along, double scale, QPointF offset) const;
     QRectF computeBounds(double now) const;
 
     std::optional<GenieEffect> m_effect;
@@ -109,6 +111,7 @@ private:
     mutable GenieStripRows m_rows;
     mutable QImage m_canvas;
     mutable QImage m_turned;
+    mutable std::vector<QRect> m_clip; // row space
 };
 
 } // namespace quayline

@@ -59,9 +59,9 @@ double sampleDistance(int index) {
 // Row j, column i: the opacity at (column distance, row distance) from the corner of a quarter plane, each
 // negative inside it. Its first row is the profile across a straight side.
 struct ShadowProfile {
-    QImage outward; // the distance grows with the column
-    QImage inward;  // mirrored: the distance falls with the column
-    QColor interior;
+    QImage outward;                      // the distance grows with the column
+    QImage inward;                       // mirrored: the distance falls with the column
+    std::array<quint32, samples> flat{}; // the opacity inside the outline, by row of the profile
 
     ShadowProfile()
         : outward(samples, samples, QImage::Format_ARGB32_Premultiplied) {
@@ -84,7 +84,8 @@ struct ShadowProfile {
             }
         }
         inward = outward.mirrored(true, false);
-        interior = QColor(0, 0, 0, qAlpha(outward.pixel(0, 0)));
+        for (int j = 0; j < samples; ++j)
+            flat[std::size_t(j)] = quint32(qAlpha(outward.pixel(0, j)));
     }
 };
 
@@ -103,8 +104,32 @@ double rowOf(const QTransform& map, double y) {
     return (map.m22() * y + map.dy()) / (map.m23() * y + map.m33());
 }
 
-bool isWhole(double value) {
-    return std::abs(value - std::round(value)) < 1e-6;
+// Premultiplied pixels: x * a / 255 in every channel, rounded.
+quint32 byteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// A pixel's four channels 16 bits apart, so that one multiplication weighs them all.
+quint64 spread(quint32 pixel) {
+    return (pixel & 0x00ff00ffu) | (quint64(pixel & 0xff00ff00u) << 24);
+}
+quint32 gather(quint64 channels) {
+    return quint32(channels & 0x00ff00ffu) | (quint32(channels >> 24) & 0xff00ff00u);
+}
+quint64 mix(quint64 a, quint64 b, quint32 weight) {
+    return ((a * (256 - weight) + b * weight) >> 8) & 0x00ff00ff00ff00ffull;
+}
+
+// a + (b - a) * weight / 256 in every channel, weight 0 to 256.
+quint32 interpolate(quint32 a, quint32 b, quint32 weight) {
+    const quint32 rest = 256 - weight;
+    const quint32 redBlue = (((a & 0xff00ff) * rest + (b & 0xff00ff) * weight) >> 8) & 0xff00ff;
+    const quint32 alphaGreen = (((a >> 8) & 0xff00ff) * rest + ((b >> 8) & 0xff00ff) * weight) & 0xff00ff00;
+    return redBlue | alphaGreen;
 }
 
 } // namespace
@@ -187,38 +212,178 @@ void GenieStripRows::layOut(const std::vector<Strip>& strips) {
     if (m_lastRow < m_firstRow) m_firstRow = 0, m_lastRow = -1;
 }
 
-void GenieStripRows::paintStrips(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const {
-    bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    const auto draw = [&](const QRectF& target, const QRectF& source) {
-        // A copy pixel for pixel needs no filtering, and is far cheaper without.
-        const bool exact = std::abs(target.width() - source.width()) < 1e-6 &&
-                           std::abs(target.height() - source.height()) < 1e-6 && isWhole(target.x()) &&
-                           isWhole(target.y()) && isWhole(source.x()) && isWhole(source.y());
-        if (smooth == exact) painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth = !exact);
-        painter.drawImage(target, picture, source);
-    };
-    for (int y = m_firstRow; y <= m_lastRow; ++y) {
-        const Row& row = m_rows[std::size_t(y - m_top)];
-        if (row.strip < 0) continue;
-        const Strip& strip = strips[std::size_t(row.strip)];
-        const QTransform& map = strip.toRows;
-        if (map.m23() == 0 && map.m21() == 0) {
-            // Only scaled and moved: its rows in one go.
-            int last = y;
-            while (last < m_lastRow && m_rows[std::size_t(last + 1 - m_top)].strip == row.strip)
-                ++last;
-            const double scale = strip.imageRect.height() / strip.size.height();
-            const double from = (y - map.dy()) / map.m22() * scale;
-            const double to = (last + 1 - map.dy()) / map.m22() * scale;
-            draw(QRectF(row.left, y, row.right - row.left, last + 1 - y),
-                 QRectF(strip.imageRect.x(), strip.imageRect.y() + from, strip.imageRect.width(), to - from));
-            y = last;
-            continue;
+void GenieStripRows::render(const Target& target, const QImage& picture, const std::vector<Strip>& strips, double scale,
+                            QPointF shadowOffset) const {
+    if (m_firstRow > m_lastRow) return;
+    const double reachRows = reach * scale;
+    const int first = std::min(m_firstRow, int(std::floor(m_funnelTop + shadowOffset.y() - reachRows)));
+    const int last = std::max(m_lastRow, int(std::ceil(m_funnelBottom + shadowOffset.y() + reachRows)));
+    for (int i = 0; i < target.clipCount; ++i) {
+        const QRect& clip = target.clip[i];
+        const int from = clip.left();
+        const int to = clip.right() + 1;
+        for (int y = std::max(first, clip.top()); y <= std::min(last, clip.bottom()); ++y) {
+            // The shadow first, the strips over it: each pixel is written while it is at hand.
+            renderShadowRow(target, y, from, to, scale, shadowOffset);
+            renderStripRow(target, y, from, to, picture, strips);
         }
-        // The sample at the row's centre line is the picture row's, as the projective map would take it.
-        draw(QRectF(row.left, y, row.right - row.left, 1),
-             QRectF(strip.imageRect.x(), row.sourceY - 0.5, strip.imageRect.width(), 1));
     }
+}
+
+void GenieStripRows::renderShadowRow(const Target& target, int y, int from, int to, double scale,
+                                     QPointF offset) const {
+    const ShadowProfile& profile = shadowProfile();
+    const auto& interior = profile.flat;
+    const double reachRows = reach * scale;
+    const double top = m_funnelTop + offset.y();
+    const double bottom = m_funnelBottom + offset.y();
+    const double centre = y + 0.5;
+    const double across = std::max(top - centre, centre - bottom) / scale;
+    if (across >= reach) return;
+    const int sampleRow = std::clamp(int((across + reach) * perPoint), 0, samples - 1);
+    // The outline the shadow follows on this row: the strips' one offset rows away, or their end rows.
+    const int source = std::clamp(int(std::floor(centre - offset.y())), m_firstRow, m_lastRow);
+    const Row* core = rowAt(source);
+    if (!core || core->strip < 0) return;
+    const double left = core->left + offset.x();
+    const double right = core->right + offset.x();
+    const Row* own = rowAt(y);
+    const bool covered = own && own->strip >= 0;
+    quint32* line = target.pixels + (y - target.origin.y()) * target.yStep;
+    // Fills [from, to) of the row, less the pixels that the strips cover whole; `column` maps a position to the
+    // profile. In whole pixels, so that the pieces meet without seams and the strips' soft ends lie on it.
+    const auto piece = [&](double a, double b, const QImage* image, auto column) {
+        const auto fill = [&](double begin, double end) {
+            const int x0 = std::max(int(std::round(begin)), from);
+            const int x1 = std::min(int(std::round(end)), to);
+            if (x0 >= x1) return;
+            const auto darken = [&](int x, quint32 alpha) {
+                quint32& pixel = line[(x - target.origin.x()) * target.xStep];
+                pixel = byteMul(pixel, 255 - alpha) + (alpha << 24);
+            };
+            if (!image) {
+                const quint32 flat = interior[sampleRow];
+                if (flat)
+                    for (int x = x0; x < x1; ++x)
+                        darken(x, flat);
+                return;
+            }
+            // Each pixel's centre mapped onto the profile, which is tabled at whole samples.
+            const auto* profileRow = reinterpret_cast<const QRgb*>(image->constScanLine(sampleRow));
+            const double at = column(x0 + 0.5);
+            const double step = column(x0 + 1.5) - at;
+            for (int x = x0; x < x1; ++x) {
+                const double sample = at + (x - x0) * step;
+                const quint32 alpha = qAlpha(profileRow[std::clamp(int(std::floor(sample)), 0, samples - 1)]);
+                if (alpha) darken(x, alpha);
+            }
+        };
+        if (!covered) return fill(a, b);
+        fill(a, std::min(b, std::ceil(own->left)));
+        fill(std::max(a, std::floor(own->right)), b);
+    };
+    const double leftReach = reachRows * core->leftStretch;
+    const double rightReach = reachRows * core->rightStretch;
+    const double middle = (left + right) / 2;
+    const double leftInner = std::min(left + leftReach, middle);
+    const double rightInner = std::max(right - rightReach, middle);
+    piece(left - leftReach, leftInner, &profile.inward,
+          [&](double x) { return (x - (left - leftReach)) / core->leftStretch / scale * perPoint; });
+    piece(leftInner, rightInner, nullptr, [](double) { return 0.0; });
+    piece(rightInner, right + rightReach, &profile.outward,
+          [&](double x) { return (x - (right - rightReach)) / core->rightStretch / scale * perPoint; });
+}
+
+void GenieStripRows::renderStripRow(const Target& target, int y, int from, int to, const QImage& picture,
+                                    const std::vector<Strip>& strips) const {
+    if (y < m_firstRow || y > m_lastRow) return;
+    const Row& row = m_rows[std::size_t(y - m_top)];
+    if (row.strip < 0 || !(row.right - row.left > 1e-9)) return;
+    const QRectF& band = strips[std::size_t(row.strip)].imageRect;
+    const int x0 = std::max(int(std::floor(row.left)), from);
+    const int x1 = std::min(int(std::ceil(row.right)), to);
+    if (x0 >= x1 || picture.isNull()) return;
+    // The sample at the row's centre line is the picture row's, as the projective map would take it: between the
+    // two picture rows about it, and along the row between the two columns about each pixel's centre.
+    const double fy = row.sourceY - 0.5;
+    int y0 = int(std::floor(fy));
+    quint32 wy = quint32(std::lround((fy - y0) * 256));
+    if (wy == 256) ++y0, wy = 0;
+    const int r0 = std::clamp(y0, 0, picture.height() - 1);
+    const int r1 = std::clamp(y0 + 1, 0, picture.height() - 1);
+    if (r0 == r1) wy = 0;
+    const auto* upper = reinterpret_cast<const quint32*>(picture.constScanLine(r0));
+    const int lo = std::clamp(int(std::floor(band.left())), 0, picture.width() - 1);
+    const int hi = std::clamp(int(std::ceil(band.right())) - 1, lo, picture.width() - 1);
+    // Columns in 16.16 fixed point.
+    const double step = band.width() / (row.right - row.left);
+    constexpr double one = 65536;
+    const qint64 du = qint64(std::llround(std::min(step, 1e9) * one));
+    const qint64 u0 = qint64(std::llround((band.left() + (x0 + 0.5 - row.left) * step - 0.5) * one));
+    const int first = int(std::clamp<qint64>(u0 >> 16, lo, hi));
+    const int last = int(std::clamp<qint64>(((u0 + du * (x1 - 1 - x0)) >> 16) + 1, lo, hi));
+    // The two picture rows weighed once for the columns the row reads, then sampled along the row; a row that
+    // squeezes many columns into few pixels weighs only the columns it samples.
+    const quint32* source = upper;
+    const quint32* lower = nullptr;
+    if (wy) {
+        lower = reinterpret_cast<const quint32*>(picture.constScanLine(r1));
+        if (last - first < 2 * (x1 - x0)) {
+            if (m_blended.size() < std::size_t(picture.width())) m_blended.resize(std::size_t(picture.width()));
+            quint32* blended = m_blended.data();
+            for (int c = first; c <= last; ++c)
+                blended[c] = interpolate(upper[c], lower[c], wy);
+            source = blended;
+            lower = nullptr;
+        }
+    }
+    const bool whole = du == qint64(one) && (u0 & 0xffff) == 0;
+    quint32* line = target.pixels + (y - target.origin.y()) * target.yStep;
+    const qsizetype xStep = target.xStep;
+    const int inner0 = std::max(x0, int(std::ceil(row.left)));
+    const int inner1 = std::min(x1, int(std::floor(row.right)));
+    const auto at = [&](qint64 column) {
+        return lower ? gather(mix(spread(source[column]), spread(lower[column]), wy)) : source[column];
+    };
+    const auto sampleAt = [&](qint64 u) {
+        const qint64 column = u >> 16;
+        if (column < lo) return at(lo);
+        if (column >= hi) return at(hi);
+        const quint32 wx = quint32(u >> 8) & 0xff;
+        if (!lower) return wx ? interpolate(source[column], source[column + 1], wx) : source[column];
+        const quint64 left = mix(spread(source[column]), spread(lower[column]), wy);
+        const quint64 right = mix(spread(source[column + 1]), spread(lower[column + 1]), wy);
+        return gather(mix(left, right, wx));
+    };
+    const auto put = [](quint32& pixel, quint32 sample) {
+        const quint32 alpha = sample >> 24;
+        pixel = alpha == 255 ? sample : sample + byteMul(pixel, 255 - alpha);
+    };
+    // Its soft ends: as much of the pixel as the row covers.
+    const auto end = [&](int x) {
+        const double cover = std::min(x + 1.0, row.right) - std::max(double(x), row.left);
+        const int coverage = int(std::lround(std::clamp(cover, 0.0, 1.0) * 255));
+        if (coverage)
+            put(line[(x - target.origin.x()) * xStep], byteMul(sampleAt(u0 + du * (x - x0)), quint32(coverage)));
+    };
+    for (int x = x0; x < std::min(inner0, x1); ++x)
+        end(x);
+    quint32* pixel = line + (inner0 - target.origin.x()) * xStep;
+    if (whole) {
+        // Pixel for pixel.
+        const qint64 shift = (u0 >> 16) - x0;
+        for (int x = inner0; x < inner1; ++x, pixel += xStep)
+            put(*pixel, at(std::clamp<qint64>(x + shift, lo, hi)));
+    } else {
+        qint64 u = u0 + du * (inner0 - x0);
+        for (int x = inner0; x < inner1; ++x, u += du, pixel += xStep)
+            put(*pixel, sampleAt(u));
+    }
+    for (int x = std::max(inner1, inner0); x < x1; ++x)
+        end(x);
+}
+
+void GenieStripRows::paintProjective(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const {
     for (const int index : m_projective) {
         const Strip& strip = strips[std::size_t(index)];
         painter.save();
@@ -227,61 +392,6 @@ void GenieStripRows::paintStrips(QPainter& painter, const QImage& picture, const
         painter.drawImage(QRectF(QPointF(0, 0), strip.size), picture, strip.imageRect);
         painter.restore();
     }
-}
-
-void GenieStripRows::paintShadow(QPainter& painter, double scale, QPointF offset) const {
-    if (m_firstRow > m_lastRow) return;
-    const ShadowProfile& profile = shadowProfile();
-    const double reachRows = reach * scale;
-    const double top = m_funnelTop + offset.y();
-    const double bottom = m_funnelBottom + offset.y();
-    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const int firstRow = int(std::floor(top - reachRows));
-    const int lastRow = int(std::ceil(bottom + reachRows));
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const double centre = y + 0.5;
-        const double across = std::max(top - centre, centre - bottom) / scale;
-        if (across >= reach) continue;
-        const int sampleRow = std::clamp(int((across + reach) * perPoint), 0, samples - 1);
-        // The outline the shadow follows on this row: the strips' one offset rows away, or their end rows.
-        const int source = std::clamp(int(std::floor(centre - offset.y())), m_firstRow, m_lastRow);
-        const Row* core = rowAt(source);
-        if (!core || core->strip < 0) continue;
-        const double left = core->left + offset.x();
-        const double right = core->right + offset.x();
-        const Row* own = rowAt(y);
-        const bool covered = own && own->strip >= 0;
-        // Draws [from, to) of the row, less the pixels that the strips cover whole; `column` maps a position to
-        // the profile. In whole pixels, so that the pieces meet without seams and the strips' soft ends lie on it.
-        const auto piece = [&](double from, double to, const QImage* image, auto column) {
-            const auto draw = [&](double a, double b) {
-                a = std::round(a);
-                b = std::round(b);
-                if (!(b > a)) return;
-                if (image)
-                    painter.drawImage(QRectF(a, y, b - a, 1), *image,
-                                      QRectF(column(a), sampleRow, column(b) - column(a), 1));
-                else
-                    painter.fillRect(QRectF(a, y, b - a, 1),
-                                     QColor(0, 0, 0, qAlpha(profile.outward.pixel(0, sampleRow))));
-            };
-            if (!covered) return draw(from, to);
-            draw(from, std::min(to, std::ceil(own->left)));
-            draw(std::max(from, std::floor(own->right)), to);
-        };
-        const double leftReach = reachRows * core->leftStretch;
-        const double rightReach = reachRows * core->rightStretch;
-        const double middle = (left + right) / 2;
-        const double leftInner = std::min(left + leftReach, middle);
-        const double rightInner = std::max(right - rightReach, middle);
-        piece(left - leftReach, leftInner, &profile.inward,
-              [&](double x) { return (x - (left - leftReach)) / core->leftStretch / scale * perPoint; });
-        piece(leftInner, rightInner, nullptr, [](double) { return 0.0; });
-        piece(rightInner, right + rightReach, &profile.outward,
-              [&](double x) { return (x - (right - rightReach)) / core->rightStretch / scale * perPoint; });
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 } // namespace quayline

@@ -40,13 +40,31 @@ public:
     // Whether nothing shows.
     bool isEmpty() const { return m_firstRow > m_lastRow && m_projective.empty(); }
 
-    // Draws on a painter whose coordinates are row space. `scale` is row pixels per point; `shadowOffset` is in
-    // row pixels.
-    void paintShadow(QPainter& painter, double scale, QPointF shadowOffset) const;
-    void paintStrips(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const;
+    // Pixels to draw in: 32 bits each, premultiplied (or opaque, which they stay). Row space pixel (x, y) is
+    // `pixels[(x - origin.x()) * xStep + (y - origin.y()) * yStep]`, so rows may run down the pixels' columns.
+    // Only pixels inside the clip (row space) are touched.
+    struct Target {
+        quint32* pixels = nullptr;
+        qsizetype xStep = 1;
+        qsizetype yStep = 0;
+        QPoint origin;
+        const QRect* clip = nullptr;
+        int clipCount = 0;
+    };
+    // Draws the shadow and over it the strips, blending with what the target holds. `picture` has 32-bit pixels,
+    // premultiplied or opaque; `scale` is row pixels per point; `shadowOffset` is in row pixels. Strips that keep
+    // no rows are left to paintProjective.
+    void render(const Target& target, const QImage& picture, const std::vector<Strip>& strips, double scale,
+                QPointF shadowOffset) const;
+    // The strips drawn whole, on a painter whose coordinates are row space.
+    void paintProjective(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const;
+    bool hasProjective() const { return !m_projective.empty(); }
 
 private:
     const Row* rowAt(int y) const;
+    void renderShadowRow(const Target& target, int y, int from, int to, double scale, QPointF offset) const;
+    void renderStripRow(const Target& target, int y, int from, int to, const QImage& picture,
+                        const std::vector<Strip>& strips) const;
 
     std::vector<Row> m_rows; // from m_top on; grows only
     int m_top = 0;
@@ -54,7 +72,8 @@ private:
     int m_lastRow = -1;
     double m_funnelTop = 0; // where the strips begin and end across the rows, in row pixels
     double m_funnelBottom = 0;
-    std::vector<int> m_projective; // strips drawn whole
+    std::vector<int> m_projective;          // strips drawn whole
+    mutable std::vector<quint32> m_blended; // a row between two picture rows
 };
 
 } // namespace quayline
