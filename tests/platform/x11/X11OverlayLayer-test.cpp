@@ -91,5 +91,22 @@ TEST_F(X11OverlayLayerTest,
     EXPECT_LT(order.indexOf(otherWindow), order.indexOf(coverWindow));
 }
 
+// A session of its own, as the test starts and ends a compositing manager.
+using X11CompositingManagerTest = quayline::test::X11Test;
+
+TEST_F(X11CompositingManagerTest, a_compositing_manager_that_starts_or_stops_is_told_of_once_each_time) {
+    auto connection = std::make_shared<X11Connection>();
+    X11OverlayLayer layers(connection);
+    QList<bool> told;
+    QObject::connect(&layers, &OverlayLayer::compositingManagerChanged, [&](bool running) { told.append(running); });
+    ASSERT_FALSE(layers.hasCompositingManager());
+    ASSERT_TRUE(session().startCompositor());
+    EXPECT_TRUE(waitUntil([&] { return told == QList<bool>{true}; }));
+    EXPECT_TRUE(layers.hasCompositingManager());
+    ASSERT_TRUE(session().stopCompositor());
+    EXPECT_TRUE(waitUntil([&] { return told == QList<bool>{true, false}; }));
+    EXPECT_FALSE(layers.hasCompositingManager());
+}
+
 } // namespace
 } // namespace platform::x11
