@@ -105,8 +105,9 @@ private:
         std::vector<QRect> rects;
     };
     mutable CoverScratch m_coverScratch;
-    // Reused by every frame: the strips in row space, their rows, and for rows that run down the display the
-    // picture that is turned back onto it, never larger than the painter reaches.
+    // Reused by every frame: the strips in row space, their rows, the painter's clip, and where the rows cannot
+    // be drawn in place the canvas they are drawn on (turned back for rows that run down the display), never
+    // larger than the painter reaches.
     mutable std::vector<GenieStripRows::Strip> m_rowStrips;
     mutable GenieStripRows m_rows;
     mutable QImage m_canvas;
