@@ -91,7 +91,8 @@ public:
         DockSelectionState* dockSelectionState = nullptr;
         QuaylineService* quaylineService = nullptr;
         DockFrameRegistry* frameRegistry = nullptr;
-        const DockFrameStore* dockFrameStore = nullptr; // the bar's resting frame, for the controls' page strips
+        // The bar's resting frame, for the controls' page strips; its window's, which may go before the bar.
+        QPointer<const DockFrameStore> dockFrameStore;
         // Where the genie finds this bar's icons; none without the animation.
         MinimizeGenieTargets* genieTargets = nullptr;
         DockAppHooks appHooks;

@@ -646,11 +646,11 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
         settings.enableMagnification && stack.id != trashStackID() ? m_context.magnificationCoordinator : nullptr;
     inputs.magnificationRegion = region;
     inputs.magnifies = magnifyWidgets();
+    inputs.contentsScaleBoost = inputs.magnifies && settings.enableMagnification ? settings.magnificationScale : 1.0;
     inputs.keepMagnificationWithPanels = settings.keepMagnificationWithPanels;
     inputs.reorderCoordinator = m_context.pinnedReorderCoordinator;
     inputs.dropExclusionStore = region == Region::content ? m_context.rowDropExclusionStore : nullptr;
     inputs.cardRadius = cardRadius();
-    inputs.spacing = settings.iconSpacing;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);

@@ -46,7 +46,7 @@ public:
         double cardRadius = 0;
         double dockBackgroundRadius = 14;
         bool sizeBarsInsideDockContainer = false;
-        const DockFrameStore* dockFrameStore = nullptr;
+        QPointer<const DockFrameStore> dockFrameStore; // the bar's, which may go before the bar
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         bool keepMagnificationWithPanels = false;
         bool compactProfileButton = true;

@@ -34,6 +34,11 @@ void MagnifiedControlHost::sizeChanged(const QSizeF& oldSize) {
     if (m_content) m_content->setFrame(QRectF(QPointF(0, 0), frame().size()));
 }
 
+bool MagnifiedControlHost::drawnContains(const QPointF& inParent) const {
+    if (isHidden() || !parent()) return false;
+    return contains(mapFromRoot(parent()->mapToRoot(inParent)));
+}
+
 void MagnifiedControlHost::captureFrame(const std::function<QRectF(const QRectF&)>& toRow) {
     const QRectF placed = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
     const QRectF inRow = toRow ? toRow(placed) : placed;

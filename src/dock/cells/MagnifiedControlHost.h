@@ -25,6 +25,9 @@ public:
 
     DockNode& content() const { return *m_content; }
     MagnificationContainer& magnification() const { return *m_magnification; }
+    // Whether a point of the parent's coordinates lands on the content where it is drawn now, grown or pushed
+    // aside: the hit area of a holder whose content is this host's (a tile, the settings pill).
+    bool drawnContains(const QPointF& inParent) const;
     // Places or moves the slot after layout; `toRow` maps the root's coordinates to the icon row's.
     void captureFrame(const std::function<QRectF(const QRectF&)>& toRow);
 

@@ -111,6 +111,7 @@ void PagedDockControl::syncOverlay() {
         update();
         // A copy: the owner may hand the control new inputs from inside.
         if (const auto commit = m_inputs.onCommit) commit(index);
+        hidePicker();
     };
     if (!m_overlay)
         m_overlay = std::make_unique<PagedScrollOverlay>(*m_inputs.scrollRouter, m_platform.scheduler(), overlay);
@@ -152,7 +153,7 @@ void PagedDockControl::layout() {
 }
 
 bool PagedDockControl::isOnPointerScreen() const {
-    if (m_inputs.screenIdentifier.isEmpty()) return true;
+    if (m_inputs.screenIdentifier.isEmpty()) return false;
     const platform::Displays& displays = m_platform.displays();
     const std::optional<platform::DisplayInfo> under = displays.displayUnderPointer();
     return under && ScreenIdentity::stableIdentifier(displays, *under) == m_inputs.screenIdentifier;
@@ -165,8 +166,12 @@ void PagedDockControl::advanceOnCycle() {
     m_pager.activate(next, m_inputs.liveItemCount);
     HapticFeedback::performLevelChange();
     hidePicker();
-    // Quick steps keep the pager on until the delay has passed after the last one.
-    m_cycleDismissTask.schedule(cycleDismissDelay, [this] { endCycleStep(); });
+    // A running gesture owns the pager and ends it with its own commit: the step only moves it. Otherwise quick
+    // steps keep the pager on until the delay has passed after the last one.
+    if (m_overlay && m_overlay->isInGesture())
+        m_cycleDismissTask.cancel();
+    else
+        m_cycleDismissTask.schedule(cycleDismissDelay, [this] { endCycleStep(); });
     // Last: the commit may hand the control new inputs.
     const QScopedValueRollback advancing(m_advancingOnCycle, true);
     if (const auto commit = m_inputs.onCommit) commit(next);

@@ -10,6 +10,7 @@
 #include "model/DockItemIconPresentation.h"
 #include "settings/store/DockPosition.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -58,8 +59,8 @@ public:
         std::optional<double> cardBackgroundRadius; // none: no card
         double dockBackgroundRadius = 0;
         bool sizeBarsInsideDockContainer = false;
-        const DockFrameStore* dockFrameStore = nullptr;
-        // The stable identifier of this dock's display; empty: the control advances on every cycle.
+        QPointer<const DockFrameStore> dockFrameStore;
+        // The stable identifier of this dock's display; empty: the control never advances on a cycle.
         QString screenIdentifier;
         DockScrollRouter* scrollRouter = nullptr;
         const MagnificationCoordinator* magnificationCoordinator = nullptr;
@@ -80,7 +81,7 @@ public:
 
     static constexpr double glyphScale = 0.6; // of the control's shorter side
     static constexpr double stripInset = 2;   // between the strip and the control's edge
-    // How long the pager stays on (and the picker up) after a cycle step, seconds.
+    // How long the pager stays on after a cycle step, seconds; its end also closes a picker that is up.
     static constexpr double cycleDismissDelay = 1.5;
 
     // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.

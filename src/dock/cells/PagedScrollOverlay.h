@@ -40,6 +40,8 @@ public:
 
     void setInputs(Inputs inputs);
     bool isRegistered() const;
+    // From a gesture's first event to its end (for a wheel, the pause that ends it).
+    bool isInGesture() const { return m_inGesture; }
     // One routed event; what the router's overlay handler calls.
     void handle(const ScrollInput& input);
 

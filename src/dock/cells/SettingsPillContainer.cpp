@@ -4,6 +4,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/cells/DockCardBackground.h"
 #include "dock/cells/DockSettingsButton.h"
+#include "dock/cells/MagnifiedControlHost.h"
 #include "dock/icon/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -166,6 +167,9 @@ void SettingsPillContainer::setPressed(bool pressed) {
 }
 
 bool SettingsPillContainer::contains(const QPointF& point) const {
+    // A magnified gear takes the pointer where it is drawn, also beyond the pill.
+    if (const auto* host = dynamic_cast<const MagnifiedControlHost*>(m_content); host && host->drawnContains(point))
+        return true;
     QPainterPath shape;
     shape.addRoundedRect(bounds(), m_inputs.dockBackgroundRadius, m_inputs.dockBackgroundRadius);
     return shape.contains(point);

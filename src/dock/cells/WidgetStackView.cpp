@@ -52,7 +52,7 @@ void WidgetStackView::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
     setIdentifier(QStringLiteral("widgetStack-") + m_inputs.resolvedStack.id);
     const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
-    const double along = span * m_inputs.iconSize + (span - 1) * m_inputs.spacing;
+    const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
     placeCard();
     m_mountLifecycle.changed(stack().widgetInstances);
@@ -74,6 +74,7 @@ void WidgetStackView::placeCard() {
     std::unique_ptr<DockNode> card;
     if (m_host && m_host->magnification().inputs().coordinator == coordinator) {
         m_host->magnification().setInputs(std::move(slot));
+        m_host->setContentsScaleBoost(m_inputs.contentsScaleBoost);
     } else {
         // A new coordinator, or none: the card moves into a new host, or out of the old one.
         if (m_card) card = m_card->parent()->takeChild(m_card);
@@ -83,8 +84,8 @@ void WidgetStackView::placeCard() {
         card->setFrame(bounds());
         m_card = card.get();
         if (coordinator) {
-            m_host = &static_cast<MagnifiedControlHost&>(addChild(
-                std::make_unique<MagnifiedControlHost>(*m_inputs.platform, std::move(slot), 1.0, std::move(card))));
+            m_host = &static_cast<MagnifiedControlHost&>(addChild(std::make_unique<MagnifiedControlHost>(
+                *m_inputs.platform, std::move(slot), m_inputs.contentsScaleBoost, std::move(card))));
         } else {
             addChild(std::move(card));
         }
@@ -100,6 +101,10 @@ void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
     DockItemCell::sizeChanged(oldSize);
     DockNode* top = m_host ? static_cast<DockNode*>(m_host) : m_card;
     if (top) top->setFrame(bounds());
+}
+
+bool WidgetStackView::contains(const QPointF& point) const {
+    return m_host ? m_host->drawnContains(point) : DockItemCell::contains(point);
 }
 
 WidgetStackConfig WidgetStackView::stack() const {

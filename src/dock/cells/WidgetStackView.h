@@ -17,9 +17,9 @@ class DockKeyboardNavCoordinator;
 class DropReceiverExclusionStore;
 class MagnifiedControlHost;
 
-// The tile of a widget stack: one to three icon slots along the dock. For now it shows the stack's card; its
-// widgets come with the widget framework. Given a coordinator, the card is a layer in the tile's own
-// magnification slot (as wide as the slots it spans): it grows under the pointer when the stack magnifies, and
+// The tile of a widget stack: one to three icon slots along the dock, with the slot gap between them. For now it shows
+// the stack's card; its widgets come with the widget framework. Given a coordinator, the card is a layer in the tile's
+// own magnification slot (as wide as the slots it spans): it grows under the pointer when the stack magnifies, and
 // magnified neighbours push it aside either way.
 class WidgetStackView final : public DockItemCell {
 public:
@@ -38,7 +38,8 @@ public:
         DockKeyboardNavCoordinator* reorderCoordinator = nullptr;
         DropReceiverExclusionStore* dropExclusionStore = nullptr;
         double cardRadius = 0;
-        double spacing = 0; // between the slots it spans
+        // How much denser the card is drawn while magnified (the magnification scale when it magnifies), else 1.
+        double contentsScaleBoost = 1;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -55,6 +56,9 @@ public:
     // The host of the card's layer while the tile has a slot, else none.
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
+
+    // Hits follow the card where its slot draws it.
+    bool contains(const QPointF& point) const override;
 
 protected:
     void sizeChanged(const QSizeF& oldSize) override;

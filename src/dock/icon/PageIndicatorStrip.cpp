@@ -157,7 +157,7 @@ void MagnificationAwarePageIndicator::observe() {
             QObject::connect(state, &DockMagnificationState::isMagnifyingChanged, state, [this](bool) { update(); });
         m_paused = QObject::connect(state, &DockMagnificationState::isPausedChanged, state, [this](bool) { update(); });
     }
-    if (const DockFrameStore* store = m_inputs.dockFrameStore)
+    if (const DockFrameStore* store = m_inputs.dockFrameStore.data())
         m_frame = QObject::connect(store, &DockFrameStore::frameChanged, store, [this] { update(); });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Appearance.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QRectF>
 
 #include <chrono>
@@ -69,7 +70,7 @@ public:
         bool isVerticalDock = false;
         double dockBackgroundRadius = 0;
         bool sizeBarsInsideDockContainer = false;
-        const DockFrameStore* dockFrameStore = nullptr;
+        QPointer<const DockFrameStore> dockFrameStore; // none once it has gone
         double iconSize = 48;
         const MagnificationCoordinator* magnificationCoordinator = nullptr;
         platform::ColorScheme colorScheme = platform::ColorScheme::light;

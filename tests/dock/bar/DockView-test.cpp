@@ -27,6 +27,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -574,16 +575,10 @@ TEST_F(DockViewTest, hovering_the_settings_pill_shows_the_settings_name_pill_abo
 
 // The bar's wheel input reaches the profile button's pager through the dock's scroll router, and only while the
 // button is hovered; elsewhere the wheel stays the dock's own.
-DockProfileButton* profileButtonIn(const DockNode& node) {
-    if (auto* button = dynamic_cast<const DockProfileButton*>(&node)) return const_cast<DockProfileButton*>(button);
-    for (const auto& child : node.children())
-        if (DockProfileButton* button = profileButtonIn(*child)) return button;
-    return nullptr;
-}
-
 TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_profile) {
     mixedBar();
     const QString work = profiles->createProfile(QStringLiteral("Work"), {}).id;
+    const QString home = profiles->createProfile(QStringLiteral("Home"), {}).id;
     DockSettings settings = settingsAt(DockPosition::bottom);
     settings.enableMagnification = false;
     settings.showProfileButton = true;
@@ -605,10 +600,14 @@ TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_pr
     for (const auto& cell : bar.cellSnapshots())
         if (cell.kind == QLatin1String("profileButton")) button = cell.frame;
     ASSERT_FALSE(button.isEmpty());
-    const auto wheel = [&](QPointF at) {
+    // One notch; the gesture ends at a pause of the wheel.
+    const auto turn = [&](QPointF at) {
         QWheelEvent event(at, at, QPoint(0, -40), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
         QCoreApplication::sendEvent(&bar, &event);
+    };
+    const auto wheel = [&](QPointF at) {
+        turn(at);
         desktop.advance(500ms);
     };
     const auto shown = [&] {
@@ -621,21 +620,25 @@ TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_pr
     QMouseEvent move(QEvent::MouseMove, button.center(), button.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &move);
     desktop.advance(100ms);
-    DockProfileButton* hovered = profileButtonIn(bar.contentNode());
+    DockProfileButton* hovered = test::findNode<DockProfileButton>(bar.contentNode());
     ASSERT_TRUE(hovered);
     ASSERT_TRUE(hovered->isHovered());
-    EXPECT_EQ(hovered->control().indicator()->inputs().dockFrameStore, &frames) << "the strip sizes to the bar";
+    EXPECT_EQ(hovered->control().indicator()->inputs().dockFrameStore.data(), &frames) << "the strip sizes to the bar";
     wheel(button.center());
     EXPECT_EQ(shown(), work);
 
-    // The bar built again for the new profile keeps the hovered button and hands it the profile.
+    // The bar built again for the new profile keeps the hovered button and hands it the profile: a gesture begun
+    // before the build runs on and commits through it.
     settings.displayProfileMapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
     QSignalSpy hover(&hovered->hoverState(), &DockIconHoverState::isHoveredChanged);
+    turn(button.center());
     bar.setSettings(settings, 1400);
-    desktop.advance(500ms);
-    ASSERT_EQ(profileButtonIn(bar.contentNode()), hovered);
+    ASSERT_EQ(test::findNode<DockProfileButton>(bar.contentNode()), hovered);
+    EXPECT_TRUE(hovered->control().pager().isActive()) << "the running gesture survived the build";
     ASSERT_TRUE(hovered->inputs().activeProfile);
     EXPECT_EQ(hovered->inputs().activeProfile->id, work);
+    desktop.advance(500ms);
+    EXPECT_EQ(shown(), home);
     EXPECT_TRUE(hovered->isHovered());
     EXPECT_EQ(hover.count(), 0) << "its hover did not start again";
     view.reset(); // before the router

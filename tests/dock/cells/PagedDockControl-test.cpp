@@ -1,12 +1,18 @@
 #include "dock/cells/PagedDockControl.h"
 
+#include "core/ScreenIdentity.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/PageIndicatorStrip.h"
+#include "dock/windows/DockFrameStore.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisplays.h"
 #include "settings/store/DockControlKeys.h"
 #include "support/TemporarySettingsStore.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +23,17 @@ using namespace std::chrono_literals;
 
 class PagedDockControlTest : public ::testing::Test {
 protected:
+    PagedDockControlTest() {
+        desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
+        desktop.displays().setPointerLocation({300, 300});
+    }
     PagedDockControl::Inputs inputs(int count, int index) {
         PagedDockControl::Inputs in;
         in.iconId = QStringLiteral("profileButton");
         for (int i = 0; i < count; ++i)
             in.items.push_back({QStringLiteral("p%1").arg(i), nullptr, QStringLiteral("P%1").arg(i), std::nullopt});
         in.activeIndex = index;
+        in.screenIdentifier = mainScreen();
         in.liveItemCount = count;
         in.liveCurrentIndex = index;
         in.scrollRouter = &router;
@@ -30,6 +41,16 @@ protected:
         in.onCommit = [this](int i) { commits.push_back(i); };
         in.onPrimaryAction = [this] { ++primary; };
         return in;
+    }
+    // The main display's identifier, under the pointer.
+    QString mainScreen() const {
+        const platform::Displays& displays = desktop.platform().displays();
+        return ScreenIdentity::stableIdentifier(displays, *displays.mainDisplay());
+    }
+    // One step of the keyboard's cycle, heard by the control.
+    static void cycle(PagedDockControl& control, PagedDockControl::Inputs& in) {
+        ++in.cycleGeneration;
+        control.setInputs(in);
     }
     static DockPointerEvent pointer(DockPointerEvent::Kind kind, QPointF at = {10, 10}) {
         DockPointerEvent event;
@@ -95,57 +116,59 @@ TEST_F(PagedDockControlTest, a_press_released_anywhere_runs_the_primary_action_a
     EXPECT_EQ(primary, 1);
 
     PagedDockControl::Inputs next = inputs(3, 2);
-    next.cycleGeneration = 1;
-    control.setInputs(next);
+    next.screenIdentifier.clear();
+    cycle(control, next);
+    EXPECT_TRUE(commits.empty()) << "a control that knows no display does not step";
+    EXPECT_FALSE(control.pager().isActive());
+    next.screenIdentifier = mainScreen();
+    cycle(control, next);
     EXPECT_EQ(commits, std::vector<int>({0}));
     EXPECT_EQ(control.pager().lastSnappedIndex(), 0);
     control.setInputs(next); // the same generation again
     EXPECT_EQ(commits, std::vector<int>({0}));
 }
 
-TEST_F(PagedDockControlTest, quick_cycle_steps_keep_paging_on_until_a_moment_after_the_last_then_close_the_picker) {
+// Each step closes this control's picker where one is up; the step's end closes it again. Another control's panel
+// stays.
+TEST_F(PagedDockControlTest, quick_cycle_steps_keep_paging_on_until_a_moment_after_the_last_and_close_the_picker) {
     PanelCoordinator panels(desktop.platform());
     PagedDockControl::Inputs in = inputs(3, 0);
     in.showsPanel = true;
     in.panels = &panels;
     PagedDockControl control(desktop.platform(), in);
-    const auto cycle = [&](int generation) {
-        in.cycleGeneration = generation;
-        control.setInputs(in);
+    const auto step = [&] {
+        cycle(control, in);
         in.liveCurrentIndex = commits.back();
     };
-    cycle(1);
-    EXPECT_TRUE(control.pager().isActive());
-    EXPECT_EQ(control.pager().currentIndex(), 1);
-    desktop.advance(1000ms);
-    cycle(2);
-    EXPECT_EQ(control.pager().currentIndex(), 2);
-    // The picker as it would stand after the step.
     PanelCoordinator::DismissalContainerRequest picker;
     picker.id = QStringLiteral("profileButton-pagedPicker");
     panels.showInDismissalContainer(picker);
+    step();
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_TRUE(control.pager().isActive());
+    EXPECT_EQ(control.pager().currentIndex(), 1);
+    desktop.advance(1000ms);
+    step();
+    EXPECT_EQ(control.pager().currentIndex(), 2);
 
     desktop.advance(1400ms); // 2.4 s after the first step
     EXPECT_TRUE(control.pager().isActive());
-    EXPECT_EQ(panels.currentlyDisplayedID(), picker.id);
     desktop.advance(150ms);
     EXPECT_FALSE(control.pager().isActive());
-    EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_EQ(commits, std::vector<int>({1, 2}));
 
-    // Another control's panel stays.
-    picker.id = QStringLiteral("profileButton");
-    panels.showInDismissalContainer(picker);
-    cycle(3);
+    PanelCoordinator::DismissalContainerRequest other;
+    other.id = QStringLiteral("profileButton");
+    panels.showInDismissalContainer(other);
+    step();
     desktop.advance(2s);
-    EXPECT_EQ(panels.currentlyDisplayedID(), picker.id);
+    EXPECT_EQ(panels.currentlyDisplayedID(), other.id);
 }
 
 TEST_F(PagedDockControlTest, a_scroll_gesture_begun_after_a_cycle_step_pages_on_past_the_steps_end) {
     PagedDockControl::Inputs in = inputs(3, 0);
     PagedDockControl control(desktop.platform(), in);
-    in.cycleGeneration = 1;
-    control.setInputs(in);
+    cycle(control, in);
     in.liveCurrentIndex = 1;
     control.setInputs(in);
     hover(control, true);
@@ -155,6 +178,44 @@ TEST_F(PagedDockControlTest, a_scroll_gesture_begun_after_a_cycle_step_pages_on_
     EXPECT_TRUE(control.pager().isActive());
     desktop.advance(300ms);
     EXPECT_EQ(commits, std::vector<int>({1, 2}));
+}
+
+// A step that lands while the wheel turns moves the running gesture on; the gesture, still going when the step's
+// time is up, ends with its own commit.
+TEST_F(PagedDockControlTest, a_cycle_step_inside_a_running_gesture_leaves_the_gesture_to_end_it) {
+    PagedDockControl::Inputs in = inputs(3, 0);
+    PagedDockControl control(desktop.platform(), in);
+    hover(control, true);
+    router.overlayHandler()(wheel(-10)); // the gesture begins on the first item
+    cycle(control, in);
+    EXPECT_EQ(commits, std::vector<int>({1}));
+    in.liveCurrentIndex = 1;
+    control.setInputs(in);
+    EXPECT_FALSE(control.isCycleDismissPending());
+    for (int i = 0; i < 9; ++i) { // 1.8 s of small turns either way
+        desktop.advance(200ms);
+        router.overlayHandler()(wheel(i % 2 ? -5 : 5));
+        ASSERT_TRUE(control.pager().isActive());
+    }
+    desktop.advance(400ms);
+    EXPECT_EQ(commits, std::vector<int>({1, 1})) << "the gesture ends where the step put it, not on the first item";
+    EXPECT_FALSE(control.pager().isActive());
+}
+
+// The strip reads the bar's frame store; a store that has gone is seen as none.
+TEST_F(PagedDockControlTest, a_strip_whose_frame_store_went_first_draws_without_it) {
+    auto store = std::make_unique<DockFrameStore>();
+    store->update(QRectF(0, 0, 600, 60));
+    PagedDockControl::Inputs in = inputs(3, 0);
+    in.dockFrameStore = store.get();
+    PagedDockControl control(desktop.platform(), in);
+    control.setFrame({0, 0, 48, 48});
+    store.reset();
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    control.paintTree(painter);
+    EXPECT_FALSE(control.indicator()->inputs().dockFrameStore);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSettingsButton.h"
 #include "dock/cells/MagnifiedControlHost.h"
+#include "dock/cells/SettingsPillContainer.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
@@ -10,6 +11,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QDir>
@@ -122,12 +124,7 @@ double coverageAt(const QImage& image, const QColor& colour, QPointF point) {
     return coverage(image.pixel(pixel), colour).value_or(0);
 }
 
-template <class T> T* findNode(DockNode& node) {
-    if (auto* found = dynamic_cast<T*>(&node)) return found;
-    for (const auto& child : node.children())
-        if (T* found = findNode<T>(*child)) return found;
-    return nullptr;
-}
+using test::findNode;
 
 // A bar of five pinned solid-colour icons on a simulated display.
 class MagnifiedBar : public ::testing::Test {
@@ -189,6 +186,9 @@ protected:
         coordinator.updatePointerPosition(coordinator.slots()[size_t(*index)].centerAxis);
         return m_desktop.advance(2s) && coordinator.slots()[size_t(*index)].lastScale > 1.5;
     }
+
+    // The node a press at a point of the bar would reach.
+    const DockNode* hitAt(QPointF rootPoint) const { return m_view->contentNode().root().nodeAt(rootPoint); }
 
     test::TemporarySettingsStore m_store;
     platform::sim::SimDesktop m_desktop;
@@ -489,17 +489,24 @@ INSTANTIATE_TEST_SUITE_P(Styles, TrailingNudge, ::testing::Values(DockStyle::flo
                                                                       : std::string("taskbar");
                          });
 
-// A widget stack among the icons takes a slot of its own: magnified neighbours push it aside, and the pointer on it
-// grows it when the dock's widgets magnify, or calms the whole row when they do not.
+// A widget stack among the icons takes a slot of its own, its slots and the 4-point gaps between them long:
+// magnified neighbours push it aside, and the pointer on it grows it (drawn denser) when the dock's widgets
+// magnify, or calms the whole row when they do not. Presses land where the card is drawn.
 struct StackCase {
     const char* name;
     DockWidgetMagnificationScope scope;
     bool magnifies; // on the floating dock
+    WidgetStackConfig::SlotSize size = WidgetStackConfig::SlotSize::single;
 };
 
 class WidgetStackSlot : public MagnifiedBar, public ::testing::WithParamInterface<StackCase> {};
 
 TEST_P(WidgetStackSlot, a_stack_between_icons_moves_aside_and_grows_only_when_widgets_magnify) {
+    WidgetStackConfig clocks;
+    clocks.id = QStringLiteral("clocks");
+    clocks.slotSize = GetParam().size;
+    m_profiles->saveWidgetStack(clocks);
+    DockProfileManager::setShared(m_profiles.get()); // where the bar finds the stack; the manager's end clears it
     std::vector<DockItem> pinned = m_profiles->activeProfile().configuration.pinnedItems;
     pinned.insert(pinned.begin() + 2, DockItem::widgetStackReference(QStringLiteral("clocks")));
     m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
@@ -510,40 +517,88 @@ TEST_P(WidgetStackSlot, a_stack_between_icons_moves_aside_and_grows_only_when_wi
     settings.showSettingsIcon = false;
     settings.showProfileButton = false;
     settings.showDockEndTrash = false;
+    settings.iconSpacing = 10;
     MagnificationCoordinator* coordinator = showBar(settings);
     ASSERT_TRUE(coordinator);
     const WidgetStackView* stack = findNode<WidgetStackView>(m_view->contentNode());
     ASSERT_TRUE(stack);
-    ASSERT_TRUE(stack->magnificationHost());
+    const MagnifiedControlHost* host = stack->magnificationHost();
+    ASSERT_TRUE(host);
     const auto slot = coordinator->indexOfSlot(QStringLiteral("widgetStack-clocks"));
     ASSERT_TRUE(slot);
-    EXPECT_EQ(coordinator->slots()[size_t(*slot)].magnifies, GetParam().magnifies);
+    const auto slotNow = [&] { return coordinator->slots()[size_t(*slot)]; };
+    EXPECT_EQ(slotNow().magnifies, GetParam().magnifies);
+    const int span = WidgetStackView::slotSpan(GetParam().size);
+    const double iconSize = stack->inputs().iconSize;
     const QRectF rest = stack->card().rootFrame();
+    EXPECT_DOUBLE_EQ(rest.width(), span * iconSize + (span - 1) * 4);
+    EXPECT_DOUBLE_EQ(iconSize + 2 * slotNow().halfWidth, rest.width()) << "the tile is as long as its slot";
+    EXPECT_DOUBLE_EQ(host->contentsScaleBoost(), GetParam().magnifies ? settings.magnificationScale : 1.0);
+    ASSERT_EQ(hitAt(rest.center()), stack) << "the tile takes presses";
 
-    // The icon before it grows: the stack keeps its place in the row by moving away from the pointer.
+    // The icon before it grows: the stack keeps its place in the row by moving away from the pointer, and presses
+    // follow it.
     ASSERT_TRUE(magnify(*coordinator, *firstIcon()));
-    EXPECT_GT(stack->card().rootFrame().center().x(), rest.center().x() + 5);
+    const QRectF pushed = stack->card().rootFrame();
+    EXPECT_GT(pushed.center().x(), rest.center().x() + 5);
     EXPECT_EQ(stack->cellKey(), QStringLiteral("pinned:clocks"));
+    EXPECT_NE(hitAt({rest.left() + 2, rest.center().y()}), stack) << "where it stood before it was pushed";
+    EXPECT_EQ(hitAt({pushed.right() - 2, pushed.center().y()}), stack);
 
-    coordinator->updatePointerPosition(coordinator->slots()[size_t(*slot)].centerAxis);
+    coordinator->updatePointerPosition(slotNow().centerAxis);
     ASSERT_TRUE(m_desktop.advance(2s));
     const QRectF pointed = stack->card().rootFrame();
     if (GetParam().magnifies) {
         EXPECT_GT(pointed.width(), 1.4 * rest.width());
+        EXPECT_EQ(hitAt({pointed.center().x(), pointed.top() + 2}), stack) << "on the grown part";
+        EXPECT_DOUBLE_EQ(host->layerBoost(), settings.magnificationScale) << "the grown card is drawn dense";
     } else {
         EXPECT_EQ(pointed, rest) << "a still stack under the pointer rests the row";
         EXPECT_TRUE(firstIcon()->transform().isIdentity());
+        EXPECT_DOUBLE_EQ(host->layerBoost(), 1);
     }
     coordinator->easeToRest();
     ASSERT_TRUE(m_desktop.advance(2s));
     EXPECT_EQ(stack->card().rootFrame(), rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scopes, WidgetStackSlot,
-    ::testing::Values(StackCase{"magnifyingWidgets", DockWidgetMagnificationScope::allStyles, true},
-                      StackCase{"stillWidgets", DockWidgetMagnificationScope::taskbarOnly, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scopes, WidgetStackSlot,
+                         ::testing::Values(StackCase{"magnifyingWidgets", DockWidgetMagnificationScope::allStyles,
+                                                     true},
+                                           StackCase{"stillWidgets", DockWidgetMagnificationScope::taskbarOnly, false},
+                                           StackCase{"magnifyingDoubleStack", DockWidgetMagnificationScope::allStyles,
+                                                     true, WidgetStackConfig::SlotSize::double_}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Presses reach a magnified gear and profile button on the parts they grew into, beyond their resting frames.
+TEST_F(MagnifiedBar, presses_reach_the_magnified_controls_where_they_are_drawn) {
+    MagnificationCoordinator* coordinator = showBarWithControls(true);
+    ASSERT_TRUE(coordinator);
+    DockNode& content = m_view->contentNode();
+    const DockProfileButton* button = findNode<DockProfileButton>(content);
+    const DockSettingsButton* gear = findNode<DockSettingsButton>(content);
+    const SettingsPillContainer* pill = findNode<SettingsPillContainer>(content);
+    ASSERT_TRUE(button && gear && pill);
+    struct Control {
+        const char* id;
+        const DockNode* drawn;  // what the slot grows
+        const DockNode* target; // what takes its presses
+    };
+    for (const Control& control :
+         {Control{"settingsButton", gear, pill}, Control{"profileButton", button, &button->control()}}) {
+        SCOPED_TRACE(control.id);
+        const auto index = coordinator->indexOfSlot(QString::fromLatin1(control.id));
+        ASSERT_TRUE(index);
+        const QRectF rest = control.drawn->rootFrame();
+        coordinator->updatePointerPosition(coordinator->slots()[size_t(*index)].centerAxis);
+        ASSERT_TRUE(m_desktop.advance(2s));
+        const QRectF grown = control.drawn->rootFrame();
+        ASSERT_LT(grown.top(), rest.top() - 5);
+        EXPECT_EQ(hitAt({grown.center().x(), grown.top() + 2}), control.target);
+        coordinator->easeToRest();
+        ASSERT_TRUE(m_desktop.advance(2s));
+    }
+}
 
 } // namespace
 } // namespace quayline
