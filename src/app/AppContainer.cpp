@@ -14,6 +14,7 @@
 #include "panels/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/action/AppActionsPanel.h"
+#include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"
 #include "panels/action/PinnedItemActionsPanel.h"
 #include "panels/control/ControlPanelDrawer.h"
@@ -148,6 +149,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         AppActionsPanel::registerWith(*m_panelCoordinator);
         DockBulkActionsPanel::registerWith(*m_panelCoordinator);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
+        AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
     }
     return *m_panelCoordinator;
 }

@@ -6,7 +6,7 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"
-#include "dock/cells/AppGroupActionsPanel.h"
+#include "dock/cells/AppGroupActionsPanelSource.h"
 #include "dock/cells/AppGroupBadgeReader.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
@@ -415,19 +415,22 @@ QWidget* AppGroupIcon::actionsPanelContent(std::function<void()> dismiss) {
     if (const auto bulk = DockBulkActionsPanelSource::forSelectedItem(selection, m_inputs.item.id(), m_inputs.profileId,
                                                                       m_inputs.dockConfig, dismiss))
         return bulk->makePanel(panels());
+    PanelCoordinator* host = panels();
+    if (!host) return nullptr;
     const std::weak_ptr<int> alive = m_alive;
-    AppGroupActionsPanel::Inputs in;
-    in.spacingMetrics = PanelSpacingMetrics::current();
-    in.item = m_inputs.item;
-    in.groupItems = m_inputs.items;
-    in.profileId = m_inputs.profileId;
-    in.onRemove = m_inputs.onRemove;
-    in.onDismiss = std::move(dismiss);
-    in.onShowContents = [this, alive] {
+    AppGroupActionsPanelSource source;
+    source.spacingMetrics = PanelSpacingMetrics::current();
+    source.item = m_inputs.item;
+    source.groupItems = m_inputs.items;
+    source.profileId = m_inputs.profileId;
+    source.onRemove = m_inputs.onRemove;
+    source.onDismiss = std::move(dismiss);
+    source.onShowContents = [this, alive] {
         if (!alive.expired()) showFanOut();
     };
-    in.openItem = m_inputs.openItem;
-    auto* panel = new AppGroupActionsPanel(m_platform, std::move(in));
+    source.openItem = m_inputs.openItem;
+    QWidget* panel = host->makeContent(QString::fromLatin1(AppGroupActionsPanelSource::panelKind), source);
+    // The group's own actions panel comes on screen: the multi-selection goes.
     if (selection) selection->clearSelection();
     return panel;
 }

@@ -2,15 +2,12 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
-#include "platform/Clock.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
-
-#include <chrono>
 
 namespace quayline {
 
@@ -21,10 +18,6 @@ SharedIconImage symbolImage(const QString& symbol) {
     presentation.content = DockItemIconPresentation::Content::symbol;
     presentation.symbolName = symbol;
     return DockItemIconPresentation::makeImage(presentation);
-}
-
-double seconds(const platform::Platform& platform) {
-    return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
 }
 
 // From the pixmap cache at the painter's density: the icon's layer raster already holds the magnification boost.

@@ -5,7 +5,6 @@
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "dock/cells/AppGroupActionsPanel.h"
 #include "dock/cells/AppGroupFanOutView.h"
 #include "dock/cells/AppGroupHoverTitle.h"
 #include "dock/cells/AppGroupIcon.h"
@@ -19,6 +18,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppActionsPanel.h"
+#include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -113,7 +113,8 @@ protected:
     PanelCoordinator panels{desktop.platform()};
     // The action panels register with the host from above, as the application does.
     const bool actionPanelsRegistered =
-        (AppActionsPanel::registerWith(panels), DockBulkActionsPanel::registerWith(panels), true);
+        (AppActionsPanel::registerWith(panels), DockBulkActionsPanel::registerWith(panels),
+         AppGroupActionsPanel::registerWith(panels, desktop.platform()), true);
     DockFrameRegistry registry{desktop.platform()};
     DockExpansionController expansion{desktop.platform().scheduler()};
     DockSelectionState selection;

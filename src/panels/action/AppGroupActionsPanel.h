@@ -1,15 +1,11 @@
 #pragma once
 
-#include "dock/PanelSpacingMetrics.h"
-#include "model/DockItem.h"
+#include "dock/cells/AppGroupActionsPanelSource.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
-
-class QMessageBox;
 
 namespace platform {
 class Platform;
@@ -18,6 +14,7 @@ class Platform;
 namespace quayline {
 
 class DrawerActionRow;
+class PanelCoordinator;
 
 // What an app group offers on a right click: show its contents, open every member, ungroup it back into the
 // dock, or remove it. Ungrouping and removal ask first while confirmDockItemRemoval is on; opening two or more
@@ -25,26 +22,15 @@ class DrawerActionRow;
 class AppGroupActionsPanel : public QWidget {
     Q_OBJECT
 public:
-    using AlertRunner = std::function<int(QMessageBox&)>;
+    using Inputs = AppGroupActionsPanelSource;
+    using AlertRunner = AppGroupActionsPanelSource::AlertRunner;
     static constexpr double showContentsDelay = 0.2; // seconds after the panel closed
     static constexpr int firstButtonResponse = 1000;
 
-    struct Inputs {
-        PanelSpacingMetrics spacingMetrics;
-        DockItem item;
-        std::vector<DockItem> groupItems; // stored order
-        QString profileId;
-        std::function<void()> onRemove; // empty: no removal row
-        std::function<void()> onDismiss;
-        std::function<void()> onShowContents;
-        // Opens a folder, file or link member (and an app member, when set); apps are launched by the
-        // workspace otherwise.
-        std::function<void(const DockItem&)> openItem;
-        // Runs a confirmation modally (its answer is the button pressed); alertRunner() when empty.
-        AlertRunner runAlert;
-    };
-
     AppGroupActionsPanel(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
+
+    // Registers the panel's content with the host under AppGroupActionsPanelSource::panelKind.
+    static void registerWith(PanelCoordinator& host, platform::Platform& platform);
 
     // How alerts are shown where a panel is given no runner: the application installs its modal helper;
     // without one the alert runs its own loop.

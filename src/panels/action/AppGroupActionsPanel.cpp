@@ -1,19 +1,18 @@
-#include "dock/cells/AppGroupActionsPanel.h"
+#include "panels/action/AppGroupActionsPanel.h"
 
 #include "core/AppRuntimeIdentity.h"
 #include "core/DebugLogger.h"
 #include "core/SafeLocalizedFormat.h"
-#include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/PanelLayout.h"
 #include "dock/cells/PanelSection.h"
 #include "model/DockProfileManager.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,10 +30,6 @@ AppGroupActionsPanel::AlertRunner& sharedAlertRunner() {
     return runner;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("AppGroupActionsPanel", text);
-}
-
 } // namespace
 
 void AppGroupActionsPanel::setAlertRunner(AlertRunner runner) {
@@ -43,6 +38,12 @@ void AppGroupActionsPanel::setAlertRunner(AlertRunner runner) {
 
 AppGroupActionsPanel::AlertRunner AppGroupActionsPanel::alertRunner() {
     return sharedAlertRunner();
+}
+
+void AppGroupActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform) {
+    host.registerContentFor<AppGroupActionsPanelSource>(
+        QString::fromLatin1(AppGroupActionsPanelSource::panelKind),
+        [&platform](const AppGroupActionsPanelSource& source) { return new AppGroupActionsPanel(platform, source); });
 }
 
 std::optional<QString> AppGroupActionsPanel::launchURL(const platform::Platform& platform, const DockItem& member) {
