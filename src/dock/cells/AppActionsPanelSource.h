@@ -14,12 +14,9 @@ class KeyboardInputRouter;
 class MediaServiceProtocol;
 class QuaylineService;
 
-// What the action panel of one app is made from. The app icon cell fills it; the panel, above the dock,
-// registers with the panel host under `panelKind` and builds its view from it.
-struct AppActionsPanelSource {
-    static constexpr const char* panelKind = "appActions";
-
-    PanelSpacingMetrics spacingMetrics;
+// The app an actions panel is for and what its rows reach. The cell fills it once for its right-click modifier,
+// which hands it on as is to every panel it opens.
+struct AppActionsPanelSubject {
     DockAppState state;
     DockConfiguration dockConfig;
     KeyboardInputRouter* keyboardInputRouter = nullptr;
@@ -27,6 +24,14 @@ struct AppActionsPanelSource {
     MediaServiceProtocol* mediaService = nullptr;
     QString profileId;
     std::vector<AppIconContextAction> extraActions;
+};
+
+// What the action panel of one app is made from: its subject and where the panel opens. The panel, above the dock,
+// registers with the panel host under `panelKind` and builds its view from it.
+struct AppActionsPanelSource : AppActionsPanelSubject {
+    static constexpr const char* panelKind = "appActions";
+
+    PanelSpacingMetrics spacingMetrics;
     int browserChildPanelDepth = 0;
     std::function<void()> onDismiss;
 };

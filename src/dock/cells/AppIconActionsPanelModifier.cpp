@@ -2,7 +2,6 @@
 
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockSelectionState.h"
-#include "dock/cells/AppActionsPanelSource.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
 #include "panels/host/PanelCoordinator.h"
 #include "services/window/NativeDockMenuReader.h"
@@ -71,11 +70,10 @@ QWidget* AppIconActionsPanelModifier::panelContent(std::function<void()> dismiss
                                                                       m_inputs.dockConfig, dismiss))
         return bulk->makePanel(host);
     if (!host) return nullptr;
-    QWidget* panel = host->makeContent(
-        QString::fromLatin1(AppActionsPanelSource::panelKind),
-        AppActionsPanelSource{PanelSpacingMetrics::current(), m_inputs.state, m_inputs.dockConfig,
-                              m_inputs.keyboardInputRouter, m_inputs.quaylineService, m_inputs.mediaService,
-                              m_inputs.profileId, m_inputs.extraActions, depth, std::move(dismiss)});
+    const AppActionsPanelSubject& subject = m_inputs;
+    QWidget* panel =
+        host->makeContent(QString::fromLatin1(AppActionsPanelSource::panelKind),
+                          AppActionsPanelSource{subject, PanelSpacingMetrics::current(), depth, std::move(dismiss)});
     // The single-app panel replaces a multi-selection that did not include this icon.
     if (selection) selection->clearSelection();
     return panel;

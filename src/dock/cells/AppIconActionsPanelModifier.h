@@ -1,12 +1,10 @@
 #pragma once
 
 #include "dock/bar/DockPointerModifier.h"
+#include "dock/cells/AppActionsPanelSource.h"
 #include "dock/cells/AppIconActionsPanelPresentation.h"
-#include "dock/cells/AppIconContextAction.h"
 #include "dock/icon/RightClickNSView.h"
 #include "dock/icon/RightClickPanelModifier.h"
-#include "model/DockAppState.h"
-#include "model/DockConfiguration.h"
 #include "platform/Displays.h"
 
 #include <QPointer>
@@ -14,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -22,24 +19,14 @@ namespace quayline {
 
 class DockFrameRegistry;
 class DockSelectionState;
-class KeyboardInputRouter;
-class MediaServiceProtocol;
 class PanelCoordinator;
-class QuaylineService;
 
 // The app icon's action panel on right click: anchored to the icon on the dock bar, or as a child panel when
 // the icon sits inside a panel. With several apps selected, this one among them, the bulk panel shows instead.
 class AppIconActionsPanelModifier final : public DockPointerModifier {
 public:
-    struct Inputs {
-        DockAppState state;
-        DockConfiguration dockConfig;
-        KeyboardInputRouter* keyboardInputRouter = nullptr;
-        QuaylineService* quaylineService = nullptr;
-        MediaServiceProtocol* mediaService = nullptr;
-        QString profileId;
+    struct Inputs : AppActionsPanelSubject {
         DockSelectionState* selectionState = nullptr;
-        std::vector<AppIconContextAction> extraActions;
         AppIconActionsPanelPresentation presentation;
     };
 
