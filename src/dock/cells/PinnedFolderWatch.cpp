@@ -74,33 +74,44 @@ void PinnedFolderWatch::apply(quint64 generation, FolderScanResult result) {
     if (contentsChanged) m_folderContents = result.items;
     const bool stateChanged = result.state != m_folderAccessState;
     m_folderAccessState = result.state;
-    followFolder(result);
+    const bool watchBegan = followFolder(result);
     const std::weak_ptr<bool> alive = m_alive;
     if (contentsChanged) Q_EMIT folderContentsChanged();
     if (alive.expired()) return;
     if (stateChanged) Q_EMIT folderAccessStateChanged();
     if (alive.expired()) return;
     Q_EMIT scanApplied();
+    if (alive.expired() || !watchBegan || m_rescanPending || m_path.isEmpty()) return;
+    // A watch hears only what changes after it began, and this listing was taken before: listing once more at once
+    // sees what changed in between.
+    m_rescanPending = true;
+    refresh();
 }
 
-void PinnedFolderWatch::followFolder(const FolderScanResult& result) {
+bool PinnedFolderWatch::followFolder(const FolderScanResult& result) {
     const bool accessible = result.state == FolderAccessState::accessible;
+    bool watchBegan = false;
     if (accessible && (!watchesFolder() || m_watchedNode != result.node)) {
         m_folderStream = DirectoryMonitor::watch(m_path);
         m_watchedNode = result.node;
         connect(m_folderStream.get(), &DirectoryChangeStream::changed, this, &PinnedFolderWatch::folderChanged);
+        watchBegan = !m_folderStream->isFinished();
     } else if (!accessible && m_watchedNode != result.node) {
         // Gone, or another node now: the old watch hears nothing more.
         m_folderStream.reset();
         m_watchedNode.reset();
     }
     const QString anchor = accessible ? QString() : result.watchAnchor;
-    if (anchor == m_anchorPath) return;
-    m_anchorPath = anchor;
-    m_anchorStream.reset();
-    if (anchor.isEmpty()) return;
-    m_anchorStream = DirectoryMonitor::watch(anchor);
-    connect(m_anchorStream.get(), &DirectoryChangeStream::changed, this, &PinnedFolderWatch::folderChanged);
+    if (anchor != m_anchorPath) {
+        m_anchorPath = anchor;
+        m_anchorStream.reset();
+        if (!anchor.isEmpty()) {
+            m_anchorStream = DirectoryMonitor::watch(anchor);
+            connect(m_anchorStream.get(), &DirectoryChangeStream::changed, this, &PinnedFolderWatch::folderChanged);
+            watchBegan = watchBegan || !m_anchorStream->isFinished();
+        }
+    }
+    return watchBegan;
 }
 
 void PinnedFolderWatch::folderChanged() {

@@ -26,8 +26,9 @@ class DirectoryChangeStream;
 // scan could list it, kept current by scans on the folder scan queue and a watch of the folder. Events start one
 // rescan 0.3 s after the first of a burst; events while a rescan waits or runs are dropped. While the folder
 // cannot be listed the nearest readable folder above it is watched too, so that a folder that comes back or
-// becomes readable is scanned again; a folder made anew at its path gets a fresh watch. Results of a scan that
-// was started for an earlier path are dropped. Main thread.
+// becomes readable is scanned again; a folder made anew at its path gets a fresh watch. Each watch begins after the
+// listing that found what to watch, so the folder is listed once more at once, which sees what changed in between.
+// Results of a scan that was started for an earlier path are dropped. Main thread.
 class PinnedFolderWatch : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
     ~PinnedFolderWatch() override;
 
     // Scans the folder at `path` and watches it; a path already watched changes nothing, another one starts
-    // afresh (a first scan, then the watch). An empty path stops.
+    // afresh (a first scan, then the watch and a rescan). An empty path stops.
     void watch(const QString& path);
     void stop();
     const QString& path() const { return m_path; }
@@ -66,7 +67,8 @@ Q_SIGNALS:
 private:
     void refresh();
     void apply(quint64 generation, FolderScanResult result);
-    void followFolder(const FolderScanResult& result);
+    // Whether a watch began that can hear changes.
+    bool followFolder(const FolderScanResult& result);
     void folderChanged();
     void cancelRescan();
 

@@ -31,6 +31,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -439,6 +440,45 @@ TEST_F(PinnedFolderCellTest, a_folder_missing_or_locked_when_the_watch_starts_is
     EXPECT_EQ(lockedCell->itemCount(), 1);
     EXPECT_TRUE(lockedCell->folderWatch().watchesFolder());
 }
+
+struct ChangeBeforeWatchCase {
+    const char* name;
+    bool folderExists; // when the first listing runs
+    int count;         // entries once settled
+};
+
+class PinnedFolderChangeBeforeWatchTest : public PinnedFolderCellTest,
+                                          public ::testing::WithParamInterface<ChangeBeforeWatchCase> {};
+
+// The folder changes after the first listing and before its result is in, so before the watch that the listing
+// leads to (of the folder, or of the folder above while it is missing) begins: the change still shows.
+TEST_P(PinnedFolderChangeBeforeWatchTest, a_change_between_the_first_listing_and_the_watch_still_shows) {
+    const QString dir = root.path() + "/Reports";
+    if (GetParam().folderExists) {
+        ASSERT_TRUE(QDir(root.path()).mkdir("Reports"));
+        touch(dir + "/old", 1);
+    }
+    std::atomic<int> listings{0};
+    auto cell = makeCell(dir, [&, dir](const QString& path) {
+        const FolderScanResult result = scanObeyingPermissions(path);
+        if (listings++ == 0) {
+            QDir().mkpath(dir);
+            touch(dir + "/new", 2);
+        }
+        return result;
+    });
+    ASSERT_TRUE(settledScan(cell->folderWatch()));
+    EXPECT_EQ(cell->folderAccessState(), FolderAccessState::accessible);
+    EXPECT_EQ(cell->itemCount(), GetParam().count);
+    ASSERT_TRUE(cell->folderContents());
+    EXPECT_EQ(names(*cell->folderContents()).value(0), "new");
+    EXPECT_TRUE(cell->folderWatch().watchesFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PinnedFolderChangeBeforeWatchTest,
+                         ::testing::Values(ChangeBeforeWatchCase{"FileAdded", true, 2},
+                                           ChangeBeforeWatchCase{"FolderMade", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinnedFolderCellTest, a_scan_that_hangs_leaves_the_dock_answering_and_a_moved_on_cell_drops_its_result) {
     std::promise<void> release;
