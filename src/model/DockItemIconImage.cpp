@@ -2,14 +2,12 @@
 
 #include "core/AppRuntimeIdentity.h"
 #include "model/CustomIconManager.h"
-#include "model/PinnedEntryIcons.h"
+#include "model/DesktopEntryIcons.h"
 #include "model/ThemeIcon.h"
-#include "platform/DesktopEntries.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 
 namespace quayline {
@@ -23,22 +21,6 @@ IconImage emptyImage() {
     return {pixels, QSizeF(0, 0)};
 }
 
-std::optional<IconImage> imageFile(const QString& path) {
-    QImageReader reader(path);
-    const QImage pixels = reader.read();
-    if (pixels.isNull()) return std::nullopt;
-    return IconImage{pixels, pixels.deviceIndependentSize()};
-}
-
-// An application entry's own icon: a picture file or a theme name; nothing when it names none that
-// can be drawn.
-std::optional<IconImage> entryIcon(const platform::Platform& platform, const QString& path) {
-    const auto entry = platform.desktopEntries().read(path);
-    if (!entry || entry->icon.isEmpty()) return std::nullopt;
-    if (QFileInfo(entry->icon).isAbsolute()) return imageFile(entry->icon);
-    return ThemeIcon::find({entry->icon});
-}
-
 IconImage contentTypeIcon(const QStringList& names) {
     return ThemeIcon::find(names).value_or(ThemeIcon::generic(GenericIcon::application));
 }
@@ -49,7 +31,7 @@ IconImage contentTypeIcon(const QStringList& names) {
 // folder scan's to find out, off this thread.
 IconImage fileIcon(const platform::Platform& platform, const QString& path) {
     if (path.endsWith(QLatin1String(".desktop")))
-        if (auto image = PinnedEntryIcons::image(platform, path)) return *image;
+        if (auto image = DesktopEntryIcons::image(platform, path)) return *image;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return contentTypeIcon({type.iconName(), type.genericIconName()});
 }
@@ -65,24 +47,26 @@ IconImage atNominalSize(IconImage image) {
 
 // The entry file of a pinned app, for its icon: its remembered one while that is still the app's,
 // else the installed entry with its identifier, else whatever file it remembers while that exists.
+// The remembered file is read on the thread pool like any entry the dock draws (its id is known once that
+// read is in); the installed entry comes from the index.
 std::optional<QString> applicationFile(const platform::Platform& platform, const DockItem& item) {
-    if (item.applicationPath &&
-        AppRuntimeIdentity::bundleMatches(platform, *item.applicationPath, item.bundleIdentifier))
-        return item.applicationPath;
+    const std::optional<QString>& stored = item.applicationPath;
+    if (stored && !item.bundleIdentifier.isEmpty() && DesktopEntryIcons::id(platform, *stored) == item.bundleIdentifier)
+        return stored;
     if (!item.bundleIdentifier.isEmpty())
-        if (auto url = AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, item.applicationPath))
-            return url;
-    if (item.applicationPath && QFileInfo::exists(*item.applicationPath)) return item.applicationPath;
+        if (auto url = AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, std::nullopt)) return url;
+    if (stored && QFileInfo::exists(*stored)) return stored;
     return std::nullopt;
 }
 
-// An app without an icon of its own draws the theme's generic one; the file viewer's item (whose
-// entry is the folder handler's where none carries its identifier) the generic file manager.
+// An app without an icon of its own draws the theme's generic one, as it does until its entry's read is in;
+// the file viewer's item (whose entry is the folder handler's where none carries its identifier) the generic
+// file manager.
 IconImage appImage(const platform::Platform& platform, const DockItem& item) {
     if (!item.bundleIdentifier.isEmpty())
         if (auto custom = CustomIconManager::imageForApp(item.bundleIdentifier, std::nullopt)) return *custom;
     if (const std::optional<QString> file = applicationFile(platform, item)) {
-        if (auto image = entryIcon(platform, *file)) return *image;
+        if (auto image = DesktopEntryIcons::image(platform, *file)) return *image;
         if (!file->endsWith(QLatin1String(".desktop"))) return fileIcon(platform, *file);
     }
     return ThemeIcon::generic(item.bundleIdentifier == platform::FileViewer::fileViewerBundleIdentifier()

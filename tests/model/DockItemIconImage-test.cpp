@@ -1,9 +1,9 @@
 #include "model/DockItemIconImage.h"
 
+#include "model/DesktopEntryIcons.h"
 #include "model/DockAppState.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/DockProfileManager.h"
-#include "model/PinnedEntryIcons.h"
 #include "model/ThemeIcon.h"
 #include "platform/FileViewer.h"
 #include "platform/sim/SimDesktop.h"
@@ -15,9 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,8 +41,15 @@ int visiblePixels(const QImage& image) {
 
 class DockItemIconImageTest : public ::testing::Test {
 protected:
-    DockItemIconImageTest() { DockItemIconPresentation::clearImageCache(); }
-    ~DockItemIconImageTest() override { DockItemIconPresentation::clearImageCache(); }
+    DockItemIconImageTest() {
+        DockItemIconPresentation::clearImageCache();
+        DesktopEntryIcons::clear();
+    }
+    ~DockItemIconImageTest() override {
+        QThreadPool::globalInstance()->waitForDone();
+        DesktopEntryIcons::clear();
+        DockItemIconPresentation::clearImageCache();
+    }
 
     QString applications() const {
         return desktop.platform().fileLocations().roots().dataHome + QStringLiteral("/applications");
@@ -59,6 +70,16 @@ protected:
         const QString path = desktop.platform().fileLocations().roots().dataHome + u'/' + name;
         EXPECT_TRUE(pixels.save(path, "PNG"));
         return path;
+    }
+    // The item's icon once the entry reads it starts are in and the icons have resolved again.
+    IconImage resolvedImage(const DockItem& item) {
+        for (int round = 0; round < 3; ++round) {
+            iconImage(desktop.platform(), item);
+            if (!DesktopEntryIcons::isReading()) break;
+            EXPECT_TRUE(test::waitUntil([] { return !DesktopEntryIcons::isReading(); }));
+            QCoreApplication::processEvents(); // the refresh that drops the shared pictures
+        }
+        return iconImage(desktop.platform(), item);
     }
     platform::sim::SimFileViewer& fileViewer() {
         return static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer());
@@ -90,7 +111,7 @@ TEST_P(PinnedAppIcon, without_an_icon_of_its_own_draws_the_generic_application_i
     if (GetParam().entry) path = addEntry(id, QString::fromUtf8(GetParam().entry));
     const DockItem item = DockItem::app(id, QStringLiteral("Plain"), std::nullopt, path);
 
-    expectGeneric(iconImage(desktop.platform(), item), GenericIcon::application);
+    expectGeneric(resolvedImage(item), GenericIcon::application);
     // The dock's own cells draw the same picture.
     const DockAppState cell = DockAppState::fromPinnedItem(desktop.platform(), item, std::nullopt, {}, {}, 0, 0);
     ASSERT_TRUE(cell.icon);
@@ -105,12 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PinnedAppCase{"IconFileMissing", "Name=Plain\nIcon=/nonexistent/plain.png\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DockItemIconImageTest, an_entrys_own_picture_is_drawn_as_it_is) {
+// The entry is read off the main thread: the generic application icon stands in until the read is in.
+TEST_F(DockItemIconImageTest, an_entrys_own_picture_is_drawn_as_it_is_once_read) {
     const QString picture = addPicture(QStringLiteral("red.png"), Qt::red);
-    addEntry(QStringLiteral("org.example.Red"), QStringLiteral("Name=Red\nIcon=") + picture);
-    const IconImage image =
-        iconImage(desktop.platform(), DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red")));
-    EXPECT_EQ(image.pixels.pixelColor(32, 32), QColor(Qt::red));
+    const QString path = addEntry(QStringLiteral("org.example.Red"), QStringLiteral("Name=Red\nIcon=") + picture);
+    for (const DockItem& item :
+         {DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red")),
+          DockItem::app(QStringLiteral("org.example.Red"), QStringLiteral("Red"), std::nullopt, path)}) {
+        DesktopEntryIcons::clear();
+        expectGeneric(iconImage(desktop.platform(), item), GenericIcon::application);
+        EXPECT_EQ(resolvedImage(item).pixels.pixelColor(32, 32), QColor(Qt::red));
+    }
 }
 
 TEST_F(DockItemIconImageTest, the_file_viewer_item_draws_the_folder_handler_else_the_generic_file_manager) {
@@ -122,14 +148,14 @@ TEST_F(DockItemIconImageTest, the_file_viewer_item_draws_the_folder_handler_else
     const QString plain = addEntry(QStringLiteral("org.example.Plain"), QStringLiteral("Name=Plain\n"));
     fileViewer().installApplication({QStringLiteral("org.example.Plain"), plain, QStringLiteral("Plain")});
     fileViewer().setFolderHandler(QStringLiteral("org.example.Plain"));
-    expectGeneric(iconImage(desktop.platform(), viewer), GenericIcon::fileManager);
+    expectGeneric(resolvedImage(viewer), GenericIcon::fileManager);
 
     const QString picture = addPicture(QStringLiteral("blue.png"), Qt::blue);
     const QString files =
         addEntry(QStringLiteral("org.example.Files"), QStringLiteral("Name=Files\nIcon=") + picture + u'\n');
     fileViewer().installApplication({QStringLiteral("org.example.Files"), files, QStringLiteral("Files")});
     fileViewer().setFolderHandler(QStringLiteral("org.example.Files"));
-    EXPECT_EQ(iconImage(desktop.platform(), viewer).pixels.pixelColor(32, 32), QColor(Qt::blue));
+    EXPECT_EQ(resolvedImage(viewer).pixels.pixelColor(32, 32), QColor(Qt::blue));
     const DockAppState cell = DockAppState::fromPinnedItem(desktop.platform(), viewer, std::nullopt, {}, {}, 0, 0);
     ASSERT_TRUE(cell.icon);
     EXPECT_EQ(cell.icon->pixels.pixelColor(32, 32), QColor(Qt::blue));
@@ -149,22 +175,49 @@ TEST_F(DockItemIconImageTest, pinned_files_and_folders_draw_from_their_names_wit
               iconImage(desktop.platform(), DockItem::folder(QStringLiteral("/nowhere"), QStringLiteral("N"))).pixels);
 }
 
+struct StalledEntryCase {
+    const char* name;
+    bool asApp; // the entry file as a pinned app's remembered entry, else as a pinned file
+};
+
+class StalledEntryTest : public DockItemIconImageTest, public ::testing::WithParamInterface<StalledEntryCase> {};
+
 // An entry file is read on the thread pool, so a file on a mount that stalls (here a pipe nobody writes yet) leaves
-// the dock answering with the entry type's icon. Once the read is in, and again after the file was saved with another
-// icon (by renaming a new file over it, as editors do), every icon resolves again and the entry's own picture shows.
-TEST_F(DockItemIconImageTest, a_pinned_entry_is_read_off_the_main_thread_and_drawn_anew_when_its_icon_changes) {
+// the dock answering with a placeholder: the entry type's icon for a pinned file, the generic application icon for an
+// app. Once the read is in, and again after the file was saved with another icon (by renaming a new file over it, as
+// editors do), every icon resolves again and the entry's own picture shows.
+TEST_P(StalledEntryTest, an_entry_is_read_off_the_main_thread_and_drawn_anew_when_its_icon_changes) {
     test::TemporarySettingsStore store;
     DockProfileManager profiles(desktop.platform());
     DockProfileManager::setShared(&profiles);
-    PinnedEntryIcons::clear();
     const QString home = desktop.platform().fileLocations().roots().dataHome;
     const QString path = home + QStringLiteral("/Tools.desktop");
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    const DockItem item = DockItem::file(path, QStringLiteral("Tools"));
-    const QImage typeIcon =
-        iconImage(desktop.platform(), DockItem::file(QStringLiteral("/nowhere/Other.desktop"), "Other")).pixels;
-    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, typeIcon) << "drawn at once while the read waits";
-    EXPECT_FALSE(PinnedEntryIcons::isRead(path));
+    // Should a read stall the main thread after all, the pipe is given writers that write nothing until the test
+    // ends (and fails).
+    std::promise<void> finished;
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
+        rescued = true;
+        do
+            ::close(::open(QFile::encodeName(path).constData(), O_RDWR));
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+    });
+    const auto endWatchdog = qScopeGuard([&] {
+        finished.set_value();
+        watchdog.join();
+    });
+    const DockItem item = GetParam().asApp
+                              ? DockItem::app(QStringLiteral("Tools"), QStringLiteral("Tools"), std::nullopt, path)
+                              : DockItem::file(path, QStringLiteral("Tools"));
+    const QImage placeholder =
+        GetParam().asApp
+            ? ThemeIcon::generic(GenericIcon::application).pixels
+            : iconImage(desktop.platform(), DockItem::file(QStringLiteral("/nowhere/Other.desktop"), "Other")).pixels;
+    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, placeholder) << "drawn at once while the read waits";
+    EXPECT_FALSE(rescued);
+    EXPECT_FALSE(DesktopEntryIcons::isRead(path));
 
     const auto entry = [](const QString& picture) {
         return "[Desktop Entry]\nType=Application\nExec=true\nIcon=" + picture.toUtf8() + "\n";
@@ -172,10 +225,10 @@ TEST_F(DockItemIconImageTest, a_pinned_entry_is_read_off_the_main_thread_and_dra
     // The mount answers, with nothing in the file: the pipe gets a writer that writes nothing.
     const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR);
     ASSERT_GE(writer, 0);
-    const bool read = test::waitUntil([&] { return PinnedEntryIcons::isRead(path); });
+    const bool read = test::waitUntil([&] { return DesktopEntryIcons::isRead(path); });
     ::close(writer);
     ASSERT_TRUE(read);
-    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, typeIcon);
+    EXPECT_EQ(iconImage(desktop.platform(), item).pixels, placeholder);
 
     // Saved as an entry naming a picture, then another, each time by renaming a new file over it.
     for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
@@ -191,9 +244,12 @@ TEST_F(DockItemIconImageTest, a_pinned_entry_is_read_off_the_main_thread_and_dra
         EXPECT_EQ(iconImage(desktop.platform(), item).pixels.pixelColor(32, 32), colour);
     }
 
-    PinnedEntryIcons::clear();
     DockProfileManager::setShared(nullptr);
-    QThreadPool::globalInstance()->waitForDone();
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, StalledEntryTest,
+                         ::testing::Values(StalledEntryCase{"PinnedFile", false}, StalledEntryCase{"PinnedApp", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quayline

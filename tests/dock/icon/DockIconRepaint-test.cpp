@@ -1,20 +1,33 @@
 // A hover on a bar of sixty icons, as the bar widget sees it: every area it is asked to repaint lies inside the
-// hovered cell.
+// hovered cell; an app icon whose entry is still being read.
 
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
+#include "model/DesktopEntryIcons.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -88,6 +101,74 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
     for (const QRect& rect : recorder.rects)
         EXPECT_TRUE(cell.contains(rect)) << "repainted " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
                                          << rect.height() << " outside the cell";
+}
+
+// An app's entry is read off the main thread: the bar paints at once with the generic application icon in its place
+// (here the entry is a pipe that nobody writes yet, as on a mount that stalls), and once a read finds the entry, the
+// icons resolve again, one time, and the entry's own picture shows.
+TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_read_then_its_own_picture) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    platform::DisplayInfo display;
+    display.name = QStringLiteral("Built-in");
+    display.frame = {0, 0, 1440, 900};
+    display.isMain = true;
+    desktop.addDisplay(display);
+    DesktopEntryIcons::clear();
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] { DockProfileManager::setShared(nullptr); });
+    const QString home = desktop.fileLocations().roots().dataHome;
+    QImage red(128, 128, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(home + QStringLiteral("/red.png")));
+    const QString path = home + QStringLiteral("/Red.desktop");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    profiles.replacePinnedItems(profiles.activeProfileId(),
+                                {DockItem::app(QStringLiteral("Red"), QStringLiteral("Red"), std::nullopt, path)});
+    DockSettings settings = DockSettings::load();
+    settings.enableMagnification = false;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+
+    const int version = profiles.customIconVersion();
+    DockView bar(settings, QStringLiteral("screen-1"), 1400, DockView::Callbacks{});
+    bar.setServices({.platform = &desktop.platform(), .profileManager = &profiles});
+    ASSERT_TRUE(desktop.advance(1s));
+    bar.resize(bar.barSize().toSize());
+    std::vector<DockIcon*> icons;
+    collectIcons(bar.contentNode(), icons);
+    ASSERT_EQ(icons.size(), 1u);
+    const QPoint centre = icons[0]->rootFrame().center().toPoint();
+    const auto shownColour = [&] { return bar.grab().toImage().pixelColor(centre); };
+    const QColor placeholder = shownColour();
+    EXPECT_GT(placeholder.alpha(), 0) << "something shows in the icon's place";
+    EXPECT_NE(placeholder, QColor(Qt::red));
+
+    // The mount answers with nothing in the file (the pipe gets a writer that writes nothing): still no entry, and
+    // nothing to draw anew.
+    ::close(::open(QFile::encodeName(path).constData(), O_RDWR));
+    ASSERT_TRUE(test::waitUntil([&] { return DesktopEntryIcons::isRead(path); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(profiles.customIconVersion(), version);
+    EXPECT_EQ(shownColour(), placeholder);
+
+    // Saved as an entry naming the picture, by renaming a new file over it.
+    {
+        QFile saved(path + QStringLiteral(".new"));
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+        saved.write("[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + home.toUtf8() + "/red.png\n");
+    }
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()),
+        0);
+    ASSERT_TRUE(test::waitUntil([&] { return profiles.customIconVersion() > version; }));
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(shownColour().rgb() & RGB_MASK, QColor(Qt::red).rgb() & RGB_MASK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(profiles.customIconVersion(), version + 1) << "the icons resolve again once";
+    DesktopEntryIcons::clear();
 }
 
 } // namespace

@@ -7,13 +7,17 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "model/DesktopEntryIcons.h"
+#include "model/DockItemIconImage.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -148,6 +152,11 @@ protected:
             pinned.push_back(DockItem::app(id, QStringLiteral("Solid %1").arg(i)));
         }
         m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+        // The entries are read off the main thread; the bars here are painted with their reads in.
+        for (const DockItem& item : pinned)
+            iconImage(m_desktop.platform(), item);
+        EXPECT_TRUE(test::waitUntil([] { return !DesktopEntryIcons::isReading(); }));
+        QCoreApplication::processEvents();
     }
 
     // A bar on the display, settled; its coordinator, none without magnification.

@@ -1,4 +1,4 @@
-#include "model/PinnedEntryIcons.h"
+#include "model/DesktopEntryIcons.h"
 
 #include "core/DirectoryMonitor.h"
 #include "model/DockItemIconPresentation.h"
@@ -20,12 +20,13 @@
 namespace quayline {
 namespace {
 
-// What a read found: the icon the file names and, for a picture file, its pixels read beside it.
+// What a read found: the entry's id, the icon it names and, for a picture file, its pixels read beside it.
 struct Named {
+    QString id;
     QString icon;
     QImage picture;
     bool operator==(const Named& other) const {
-        return icon == other.icon && picture.cacheKey() == other.picture.cacheKey();
+        return id == other.id && icon == other.icon && picture.cacheKey() == other.picture.cacheKey();
     }
 };
 
@@ -77,7 +78,8 @@ void apply(const Entries& entries, const QString& path, quint64 generation, std:
     File& file = state().files[path];
     if (file.generation != generation) return; // a later read is under way
     file.reading = false;
-    const bool changed = !file.read || file.named != named;
+    // A first read that finds no entry leaves every icon as it was drawn meanwhile.
+    const bool changed = file.read ? file.named != named : named.has_value();
     file.read = true;
     file.named = std::move(named);
     if (!file.watch) {
@@ -98,9 +100,10 @@ void startRead(Entries entries, const QString& path) {
     const quint64 generation = ++file.generation;
     QThreadPool::globalInstance()->start([entries = std::move(entries), path, generation] {
         std::optional<Named> named;
-        if (const auto entry = entries->read(path); entry && !entry->icon.isEmpty()) {
-            named = Named{entry->icon, {}};
-            if (QFileInfo(entry->icon).isAbsolute()) named->picture = QImageReader(entry->icon).read();
+        if (const auto entry = entries->read(path)) {
+            named = Named{entry->id, entry->icon, {}};
+            if (!entry->icon.isEmpty() && QFileInfo(entry->icon).isAbsolute())
+                named->picture = QImageReader(entry->icon).read();
         }
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
@@ -109,29 +112,46 @@ void startRead(Entries entries, const QString& path) {
     });
 }
 
-} // namespace
-
-std::optional<IconImage> PinnedEntryIcons::image(const platform::Platform& platform, const QString& path) {
-    if (!onMainThread()) return std::nullopt;
+// The file's read once it is in; the first ask starts it.
+const std::optional<Named>* readEntry(const platform::Platform& platform, const QString& path) {
+    if (!onMainThread()) return nullptr;
     File& file = state().files[path];
-    if (!file.read) {
-        if (!file.reading) startRead(platform.sharedDesktopEntries(), path);
-        return std::nullopt;
-    }
-    if (!file.named) return std::nullopt;
-    if (QFileInfo(file.named->icon).isAbsolute()) {
-        if (file.named->picture.isNull()) return std::nullopt;
-        return IconImage{file.named->picture, file.named->picture.deviceIndependentSize()};
-    }
-    return ThemeIcon::find({file.named->icon});
+    if (file.read) return &file.named;
+    if (!file.reading) startRead(platform.sharedDesktopEntries(), path);
+    return nullptr;
 }
 
-bool PinnedEntryIcons::isRead(const QString& path) {
+} // namespace
+
+std::optional<QString> DesktopEntryIcons::id(const platform::Platform& platform, const QString& path) {
+    const std::optional<Named>* named = readEntry(platform, path);
+    if (!named || !*named || (*named)->id.isEmpty()) return std::nullopt;
+    return (*named)->id;
+}
+
+std::optional<IconImage> DesktopEntryIcons::image(const platform::Platform& platform, const QString& path) {
+    const std::optional<Named>* read = readEntry(platform, path);
+    if (!read || !*read || (*read)->icon.isEmpty()) return std::nullopt;
+    const Named& named = **read;
+    if (QFileInfo(named.icon).isAbsolute()) {
+        if (named.picture.isNull()) return std::nullopt;
+        return IconImage{named.picture, named.picture.deviceIndependentSize()};
+    }
+    return ThemeIcon::find({named.icon});
+}
+
+bool DesktopEntryIcons::isRead(const QString& path) {
     const auto found = state().files.find(path);
     return found != state().files.end() && found->second.read;
 }
 
-void PinnedEntryIcons::clear() {
+bool DesktopEntryIcons::isReading() {
+    for (const auto& [path, file] : state().files)
+        if (file.reading) return true;
+    return false;
+}
+
+void DesktopEntryIcons::clear() {
     state().files.clear();
 }
 

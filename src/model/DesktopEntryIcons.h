@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/IconImage.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+// What desktop entry files say for the dock's icons (a pinned entry file, the entry of an app item): the id and the
+// icon each names, read on the thread pool, since a file on a mount that stalls must not stop the dock. Until the
+// first read of a file is in, its item draws a placeholder (the entry type's icon, the generic application icon).
+// Each file read is watched; when a read finds that a file says something else (a first read, that it is an entry),
+// every dock icon resolves again: the shared item pictures are dropped and the custom icon version goes up, once for
+// all reads of one turn. Main thread.
+class DesktopEntryIcons {
+public:
+    DesktopEntryIcons() = delete;
+
+    // The icon the entry file at `path` names: a picture file or a theme name drawn from the icon theme. None while
+    // its first read runs, when it names none that can be drawn, and off the main thread.
+    static std::optional<IconImage> image(const platform::Platform& platform, const QString& path);
+    // The desktop-file id of the entry at `path` (from the application folder that holds it, else its file name).
+    // None while its first read runs, when the file is no entry, and off the main thread.
+    static std::optional<QString> id(const platform::Platform& platform, const QString& path);
+    // Whether the file's read is in, and whether any read is under way (tests).
+    static bool isRead(const QString& path);
+    static bool isReading();
+    // Forgets every file and its watch (tests).
+    static void clear();
+};
+
+} // namespace quayline
