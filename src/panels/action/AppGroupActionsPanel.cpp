@@ -153,6 +153,14 @@ bool AppGroupActionsPanel::confirmBulkLaunch(int count) {
                     cancel) == firstButtonResponse;
 }
 
+bool AppGroupActionsPanel::confirmRemoval(const char* message, const QString& informative, const QString& confirm) {
+    if (!SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) return true;
+    //: Default cancel alert button
+    const QString cancel = tr("Cancel");
+    return runAlert(SafeLocalizedFormat::format(message, m_inputs.item.displayName()), informative, confirm, cancel) ==
+           firstButtonResponse;
+}
+
 void AppGroupActionsPanel::showContents() {
     std::function<void()> show = m_inputs.onShowContents;
     if (m_inputs.onDismiss) m_inputs.onDismiss();
@@ -189,17 +197,10 @@ void AppGroupActionsPanel::openAll() {
 }
 
 void AppGroupActionsPanel::ungroup() {
-    if (SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) {
-        //: Confirm ungroup dialog message
-        const QString informative = tr("The apps in this group will return to the dock as individual items.");
-        //: Confirm ungroup button
-        const QString confirm = tr("Ungroup");
-        //: Default cancel alert button
-        const QString cancel = tr("Cancel");
-        if (runAlert(SafeLocalizedFormat::format("Ungroup %@?", m_inputs.item.displayName()), informative, confirm,
-                     cancel) != firstButtonResponse)
-            return;
-    }
+    //: Confirm ungroup dialog message
+    const QString informative = tr("The apps in this group will return to the dock as individual items.");
+    //: Confirm ungroup button
+    if (!confirmRemoval("Ungroup %@?", informative, tr("Ungroup"))) return;
     const QString groupID = m_inputs.item.id();
     const std::vector<DockItem> members = m_inputs.groupItems;
     if (DockProfileManager* manager = DockProfileManager::shared())
@@ -215,17 +216,10 @@ void AppGroupActionsPanel::ungroup() {
 }
 
 void AppGroupActionsPanel::removeGroup() {
-    if (SettingsStore::read(SettingsKeys::confirmDockItemRemoval())) {
-        //: Confirm app group removal dialog message
-        const QString informative = tr("This group and its apps will be removed from the dock.");
-        //: Confirm dock item removal button
-        const QString confirm = tr("Remove");
-        //: Default cancel alert button
-        const QString cancel = tr("Cancel");
-        if (runAlert(SafeLocalizedFormat::format("Remove %@ from Dock?", m_inputs.item.displayName()), informative,
-                     confirm, cancel) != firstButtonResponse)
-            return;
-    }
+    //: Confirm app group removal dialog message
+    const QString informative = tr("This group and its apps will be removed from the dock.");
+    //: Confirm dock item removal button
+    if (!confirmRemoval("Remove %@ from Dock?", informative, tr("Remove"))) return;
     if (m_inputs.onRemove) m_inputs.onRemove();
     if (m_inputs.onDismiss) m_inputs.onDismiss();
 }

@@ -54,6 +54,8 @@ private:
     // Answers with the first button (firstButtonResponse) or anything else.
     int runAlert(const QString& message, const QString& informative, const QString& confirm, const QString& cancel);
     bool confirmBulkLaunch(int count);
+    // Asks first while confirmDockItemRemoval is on (`message` formatted with the group's name); true to go on.
+    bool confirmRemoval(const char* message, const QString& informative, const QString& confirm);
     void open(const DockItem& member);
 
     platform::Platform& m_platform;

@@ -52,14 +52,18 @@ void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
         collectIcons(*child, icons);
 }
 
+void addBuiltInDisplay(platform::sim::SimDesktop& desktop, double width) {
+    platform::DisplayInfo display;
+    display.name = QStringLiteral("Built-in");
+    display.frame = {0, 0, width, 900};
+    display.isMain = true;
+    desktop.addDisplay(display);
+}
+
 TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell) {
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
-    platform::DisplayInfo display;
-    display.name = QStringLiteral("Built-in");
-    display.frame = {0, 0, 5000, 900};
-    display.isMain = true;
-    desktop.addDisplay(display);
+    addBuiltInDisplay(desktop, 5000);
     DockProfileManager profiles(desktop.platform());
     std::vector<DockItem> pinned;
     for (int i = 0; i < 60; ++i)
@@ -109,11 +113,7 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
 TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_read_then_its_own_picture) {
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
-    platform::DisplayInfo display;
-    display.name = QStringLiteral("Built-in");
-    display.frame = {0, 0, 1440, 900};
-    display.isMain = true;
-    desktop.addDisplay(display);
+    addBuiltInDisplay(desktop, 1440);
     DesktopEntryIcons::clear();
     DockProfileManager profiles(desktop.platform());
     DockProfileManager::setShared(&profiles);
