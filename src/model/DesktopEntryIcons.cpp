@@ -64,8 +64,11 @@ void scheduleRefresh() {
         [] {
             state().refreshPending = false;
             DockItemIconPresentation::clearImageCache();
-            if (DockProfileManager* profiles = DockProfileManager::shared())
+            if (DockProfileManager* profiles = DockProfileManager::shared()) {
+                // Card tints taken from a stand-in picture are taken again from the entry's own.
+                profiles->syncAllCardTints(true);
                 profiles->setCustomIconVersion(profiles->customIconVersion() + 1);
+            }
         },
         Qt::QueuedConnection);
 }

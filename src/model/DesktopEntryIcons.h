@@ -16,8 +16,8 @@ namespace quayline {
 // icon each names, read on the thread pool, since a file on a mount that stalls must not stop the dock. Until the
 // first read of a file is in, its item draws a placeholder (the entry type's icon, the generic application icon).
 // Each file read is watched; when a read finds that a file says something else (a first read, that it is an entry),
-// every dock icon resolves again: the shared item pictures are dropped and the custom icon version goes up, once for
-// all reads of one turn. Main thread.
+// every dock icon resolves again: the shared item pictures are dropped, the app card tints are taken again and the
+// custom icon version goes up, once for all reads of one turn. Main thread.
 class DesktopEntryIcons {
 public:
     DesktopEntryIcons() = delete;

@@ -396,10 +396,10 @@ bool DockProfileManager::syncCardTints(std::size_t profileIndex, bool force) {
     return changed;
 }
 
-void DockProfileManager::syncAllCardTints() {
+void DockProfileManager::syncAllCardTints(bool force) {
     bool changed = false;
     for (std::size_t i = 0; i < m_profiles.size(); ++i)
-        changed = syncCardTints(i, false) || changed;
+        changed = syncCardTints(i, force) || changed;
     if (changed) storeProfiles();
 }
 

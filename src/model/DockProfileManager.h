@@ -126,7 +126,8 @@ public:
 
     // Maintenance.
     bool syncCardTints(std::size_t profileIndex, bool force);
-    void syncAllCardTints();
+    // Forced: every tint is taken again, from pictures that were drawn anew.
+    void syncAllCardTints(bool force = false);
     void syncCustomIcons();
     // A stack name not in `usedNames` ("Name", "Name 2", …), which is added to it.
     static QString uniqueStackName(const QString& name, QSet<QString>& usedNames);

@@ -109,8 +109,8 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
 
 // An app's entry is read off the main thread: the bar paints at once with the generic application icon in its place
 // (here the entry is a pipe that nobody writes yet, as on a mount that stalls), and once a read finds the entry, the
-// icons resolve again, one time, and the entry's own picture shows.
-TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_read_then_its_own_picture) {
+// icons resolve again, one time, and the entry's own picture shows, its card tint taken again from it.
+TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_read_then_its_own_picture_and_tint) {
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
     addBuiltInDisplay(desktop, 1440);
@@ -145,6 +145,8 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     const QColor placeholder = shownColour();
     EXPECT_GT(placeholder.alpha(), 0) << "something shows in the icon's place";
     EXPECT_NE(placeholder, QColor(Qt::red));
+    ASSERT_FALSE(profiles.cardTintColors(QStringLiteral("Red"), profiles.activeProfileId()).isEmpty());
+    EXPECT_LT(profiles.cardTintColors(QStringLiteral("Red"), profiles.activeProfileId()).first().red(), 200);
 
     // The mount answers with nothing in the file (the pipe gets a writer that writes nothing): still no entry, and
     // nothing to draw anew.
@@ -166,6 +168,12 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     ASSERT_TRUE(test::waitUntil([&] { return profiles.customIconVersion() > version; }));
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(shownColour().rgb() & RGB_MASK, QColor(Qt::red).rgb() & RGB_MASK);
+    // The card tint, first taken from the stand-in, is taken again from the entry's picture.
+    const QList<QColor> tint = profiles.cardTintColors(QStringLiteral("Red"), profiles.activeProfileId());
+    ASSERT_FALSE(tint.isEmpty());
+    EXPECT_GT(tint.first().red(), 200);
+    EXPECT_LT(tint.first().green(), 80);
+    EXPECT_LT(tint.first().blue(), 80);
     QCoreApplication::processEvents();
     EXPECT_EQ(profiles.customIconVersion(), version + 1) << "the icons resolve again once";
     DesktopEntryIcons::clear();
