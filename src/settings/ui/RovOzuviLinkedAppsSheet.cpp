@@ -1,5 +1,6 @@
 #include "settings/ui/RovOzuviLinkedAppsSheet.h"
 
+#include "model/DockProfileManager.h"
 #include "settings/ui/LinkedAppRow.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsSecondaryButton.h"
@@ -80,6 +81,9 @@ RovOzuviLinkedAppsSheet::RovOzuviLinkedAppsSheet(const platform::Platform& platf
     layout->addWidget(box);
     layout->addLayout(buttons);
     rebuild();
+    // App pictures come in from entries read in the background: the rows are drawn again with them.
+    if (DockProfileManager* profiles = DockProfileManager::shared())
+        connect(profiles, &DockProfileManager::customIconVersionChanged, this, &RovOzuviLinkedAppsSheet::rebuild);
 }
 
 std::vector<LinkedAppInfo> RovOzuviLinkedAppsSheet::linkedAppInfos() const {

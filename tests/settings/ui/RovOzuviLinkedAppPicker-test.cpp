@@ -1,16 +1,24 @@
 #include "settings/ui/RovOzuviLinkedAppPicker.h"
 
+#include "model/DesktopEntryIcons.h"
+#include "model/DockItemIconPresentation.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/ui/LinkedAppRow.h"
 #include "settings/ui/RovOzuviLinkedAppsSheet.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsRow.h"
 #include "tunewell/SettingsSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace quayline {
@@ -109,6 +117,37 @@ TEST_F(RovOzuviLinkedAppPickerTest, clear_all_empties_the_list_without_asking) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(profile.linkedAppBundleIds.isEmpty());
     EXPECT_TRUE(picker->sheetContent()->showsEmptyState());
+}
+
+// App pictures come from entries read in the background: a row first shows the stand-in, then the app's own picture.
+TEST(RovOzuviLinkedAppsSheetTest, a_row_shows_the_apps_own_picture_once_its_entry_is_read) {
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    DesktopEntryIcons::clear();
+    DockItemIconPresentation::clearImageCache();
+    DockProfileManager profiles(desktop.platform());
+    DockProfileManager::setShared(&profiles);
+    const auto unshare = qScopeGuard([] {
+        DockProfileManager::setShared(nullptr);
+        DesktopEntryIcons::clear();
+    });
+    const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + QStringLiteral("/red.png")));
+    QFile entry(folder + QStringLiteral("/org.example.Red.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + folder.toUtf8() + "/red.png\n");
+    entry.close();
+
+    RovOzuviLinkedAppsSheet sheet(desktop.platform(), {QStringLiteral("org.example.Red")}, {}, {}, {});
+    const auto shown = [&] {
+        const QList<LinkedAppRow*> rows = sheet.rows();
+        return rows.size() == 1 ? rows[0]->info().icon.pixelColor(32, 32) : QColor();
+    };
+    EXPECT_NE(shown(), QColor(Qt::red)) << "the stand-in while the entry is read";
+    EXPECT_TRUE(test::waitUntil([&] { return shown() == QColor(Qt::red); }));
 }
 
 } // namespace
