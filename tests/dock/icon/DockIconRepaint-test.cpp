@@ -114,6 +114,7 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
     addBuiltInDisplay(desktop, 1440);
+    desktop.setSettlesThreadPool(false); // the entry's read waits on the pipe on purpose
     DesktopEntryIcons::clear();
     DockProfileManager profiles(desktop.platform());
     DockProfileManager::setShared(&profiles);
