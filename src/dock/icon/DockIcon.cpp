@@ -1224,6 +1224,7 @@ void DockIcon::drawPicture(QPainter& painter, const Layout& l, const QPixmap& pi
         picture->clipRadius = clipped ? l.clipRadius : 0;
         if (picture->tile.size() != pixels.size())
             picture->tile = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        picture->tile.setDevicePixelRatio(1); // the last copy's: the tile is painted in its own pixels
         picture->tile.fill(Qt::transparent);
         QPainter tile(&picture->tile);
         tile.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

@@ -286,8 +286,9 @@ TEST_F(DockIconTest, a_clipped_picture_lands_as_if_drawn_through_its_outline_whe
     const DockIcon::Derived d = DockIcon::derive(in, 0, false, false);
     const DockIcon::Layout l = DockIcon::layout(in, d, icon.frame().size());
     ASSERT_GT(l.clipRadius, 0);
-    const auto painted = [&](QPointF origin, bool throughOutline) {
-        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+    const auto painted = [&](QPointF origin, bool throughOutline, double dpr) {
+        QImage image(int(96 * dpr), int(96 * dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -296,13 +297,14 @@ TEST_F(DockIconTest, a_clipped_picture_lands_as_if_drawn_through_its_outline_whe
             const double side = d.visualIconSize;
             painter.setClipPath(iconClipPath(side).translated(l.iconFrame.center() - QPointF(side / 2, side / 2)));
             const QPixmap pixmap = DockIconPixmapCache::pixmap(icon.inputs().icon.image,
-                                                               std::max(l.image.width(), l.image.height()), 1, 1);
+                                                               std::max(l.image.width(), l.image.height()), 1, dpr);
             painter.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
         } else {
             icon.paint(painter);
         }
         painter.end();
-        return image.copy(l.image.translated(origin).toAlignedRect());
+        const QRectF pixels = l.image.translated(origin);
+        return image.copy(QRectF(pixels.topLeft() * dpr, pixels.size() * dpr).toAlignedRect());
     };
     const auto largestDifference = [](const QImage& a, const QImage& b) {
         int largest = a.size() == b.size() ? 0 : 255;
@@ -315,12 +317,14 @@ TEST_F(DockIconTest, a_clipped_picture_lands_as_if_drawn_through_its_outline_whe
             }
         return largest;
     };
-    // The kept picture follows the sub-pixel place and a new picture, never showing a stale one.
-    for (const QPointF origin : {QPointF(10.3, 7.6), QPointF(10.8, 7.1), QPointF(10.3, 7.6)})
-        EXPECT_LE(largestDifference(painted(origin, false), painted(origin, true)), 2) << origin.x() << origin.y();
+    // The kept picture follows the sub-pixel place, the density and a new picture, never showing a stale one.
+    for (const double dpr : {1.0, 2.0, 1.0})
+        for (const QPointF origin : {QPointF(10.3, 7.6), QPointF(10.8, 7.1), QPointF(10.55, 7.35), QPointF(10.3, 7.6)})
+            EXPECT_LE(largestDifference(painted(origin, false, dpr), painted(origin, true, dpr)), 2)
+                << origin.x() << "," << origin.y() << " at " << dpr;
     in.icon.image = gradient(90);
     icon.setInputs(in);
-    EXPECT_LE(largestDifference(painted(QPointF(10.3, 7.6), false), painted(QPointF(10.3, 7.6), true)), 2);
+    EXPECT_LE(largestDifference(painted(QPointF(10.3, 7.6), false, 2), painted(QPointF(10.3, 7.6), true, 2)), 2);
 }
 
 TEST(DockIconPixmapCacheTest, forgets_pictures_that_nobody_holds_any_more) {
