@@ -173,25 +173,36 @@ void DockCardBackground::paintCached(QPainter& painter, const QRectF& rect, cons
     // Scaled painters (magnification) draw the card at their scale, so it stays sharp.
     const double scale = dpr * std::max(1.0, std::sqrt(std::abs(painter.transform().determinant())));
     const QSize pixels = (rect.size() * scale).toSize() + QSize(1, 1);
-    QString key = QStringLiteral("dockCard:%1:%2:%3:%4:%5:%6:%7:%8:%9")
-                      .arg(int(in.state))
-                      .arg(in.isHovered)
-                      .arg(in.cornerRadius, 0, 'g', 6)
-                      .arg(in.strokeGapWidth, 0, 'g', 6)
-                      .arg(int(in.strokeGapPosition))
-                      .arg(in.opacityScale, 0, 'g', 6)
-                      .arg(int(in.showGlimmer) * 2 + int(in.showStroke))
-                      .arg(pixels.width())
-                      .arg(pixels.height());
-    key += QStringLiteral(":%1:%2:%3:%4:%5:%6")
-               .arg(rect.width(), 0, 'g', 6)
-               .arg(rect.height(), 0, 'g', 6)
-               .arg(colors.primary.rgba())
-               .arg(colors.gray.rgba())
-               .arg(colors.accent.rgba())
-               .arg(scale, 0, 'g', 6);
-    for (const QColor& tint : in.tintColors.mid(0, 2))
-        key += QLatin1Char(':') + QString::number(tint.rgba());
+    // The key is the inputs' bytes (sizes to float precision), not formatted text: a card is looked up on every
+    // paint of its icon.
+    struct Key {
+        qint32 state, hovered, gapPosition, layers, width, height;
+        float cornerRadius, gapWidth, opacityScale, rectWidth, rectHeight, scale;
+        QRgb primary, gray, accent;
+        qint32 tints;
+        QRgb tint[2];
+    } k{};
+    static_assert(sizeof(Key) == 18 * sizeof(qint32), "no padding: every byte of the key is set");
+    k.state = qint32(in.state);
+    k.hovered = in.isHovered;
+    k.gapPosition = qint32(in.strokeGapPosition);
+    k.layers = int(in.showGlimmer) * 2 + int(in.showStroke);
+    k.width = pixels.width();
+    k.height = pixels.height();
+    k.cornerRadius = float(in.cornerRadius);
+    k.gapWidth = float(in.strokeGapWidth);
+    k.opacityScale = float(in.opacityScale);
+    k.rectWidth = float(rect.width());
+    k.rectHeight = float(rect.height());
+    k.scale = float(scale);
+    k.primary = colors.primary.rgba();
+    k.gray = colors.gray.rgba();
+    k.accent = colors.accent.rgba();
+    k.tints = qint32(std::min<qsizetype>(2, in.tintColors.size()));
+    for (qint32 i = 0; i < k.tints; ++i)
+        k.tint[i] = in.tintColors[i].rgba();
+    QString key = QStringLiteral("dockCard:");
+    key.append(reinterpret_cast<const QChar*>(&k), qsizetype(sizeof(k) / sizeof(QChar)));
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap(pixels);

@@ -17,13 +17,16 @@
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -278,15 +281,37 @@ void PagedDockControl::paint(QPainter& painter) const {
             painter.drawPixmap(target, drawn, QRectF(QPointF(0, 0), drawn.size()));
         } else {
             const QString name = item.name.trimmed();
-            QFont font = painter.font();
-            font.setPixelSize(std::max(8, int(glyph * 0.8)));
-            font.setBold(true);
-            painter.setFont(font);
-            painter.setPen(color);
-            painter.drawText(target, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
+            const QImage& initial = m_initial.draw(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(),
+                                                   painter.font(), glyph, color, dpr);
+            painter.drawImage(target, initial);
         }
     }
     painter.restore();
+}
+
+const QImage& PagedDockControl::InitialGlyph::draw(const QString& text, const QFont& base, double side,
+                                                   const QColor& color, double dpr) {
+    QFont font = base;
+    font.setPixelSize(std::max(8, int(side * 0.8)));
+    font.setBold(true);
+    if (!m_raster.isNull() && text == m_text && font == m_font && side == m_side && color.rgba() == m_color &&
+        dpr == m_dpr)
+        return m_raster;
+    m_text = text;
+    m_font = font;
+    m_side = side;
+    m_color = color.rgba();
+    m_dpr = dpr;
+    const int pixels = std::max(1, int(std::ceil(side * dpr)));
+    m_raster = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    m_raster.setDevicePixelRatio(pixels / side);
+    m_raster.fill(Qt::transparent);
+    QPainter painter(&m_raster);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, text);
+    return m_raster;
 }
 
 } // namespace quayline

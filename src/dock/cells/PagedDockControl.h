@@ -10,6 +10,9 @@
 #include "model/DockItemIconPresentation.h"
 #include "settings/store/DockPosition.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -135,6 +138,20 @@ private:
     // Custom pictures by path, loaded once (none: the file does not load).
     mutable std::map<QString, SharedIconImage> m_customImages;
     mutable DockTintedGlyph m_glyph;
+    // The initial shown without a picture, laid out once per letter, size, colour and density.
+    class InitialGlyph {
+    public:
+        const QImage& draw(const QString& text, const QFont& base, double side, const QColor& color, double dpr);
+
+    private:
+        QString m_text;
+        QFont m_font;
+        double m_side = 0;
+        QRgb m_color = 0;
+        double m_dpr = 0;
+        QImage m_raster;
+    };
+    mutable InitialGlyph m_initial;
     bool m_advancingOnCycle = false;
     // The pending end of the last cycle step; last, so it is cancelled before anything it touches goes.
     DockWorkItem m_cycleDismissTask;

@@ -1146,26 +1146,30 @@ void DockIcon::paintCard(QPainter& painter, const Layout& l) const {
     painter.restore();
 }
 
+namespace {
+
+// The picture's rounded clip: the icon frame's corners along an open axis, else the icon outline.
+QPainterPath pictureClip(const DockIcon::Layout& l, bool flexAxis, double side) {
+    if (flexAxis) {
+        QPainterPath clip;
+        clip.addRoundedRect(l.iconFrame, l.clipRadius, l.clipRadius);
+        return clip;
+    }
+    return iconClipPath(side).translated(l.iconFrame.center() - QPointF(side / 2, side / 2));
+}
+
+} // namespace
+
 void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
     if (l.image.isEmpty()) return;
     painter.save();
     painter.setOpacity(painter.opacity() * DockIconHoverOpacity::opacity(m_derived.useCardStyle, hoverProgress()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_inputs.clipIcon && l.clipRadius > 0) {
-        const double side = m_derived.visualIconSize;
-        if (m_inputs.flexAxis) {
-            QPainterPath clip;
-            clip.addRoundedRect(l.iconFrame, l.clipRadius, l.clipRadius);
-            painter.setClipPath(clip, Qt::IntersectClip);
-        } else {
-            const QPointF origin = l.iconFrame.center() - QPointF(side / 2, side / 2);
-            painter.translate(origin);
-            clipIconShape(painter, true, side);
-            painter.translate(-origin);
-        }
-    }
+    const bool clipped = m_inputs.clipIcon && l.clipRadius > 0;
     if (m_inputs.icon.paint) {
+        if (clipped)
+            painter.setClipPath(pictureClip(l, m_inputs.flexAxis, m_derived.visualIconSize), Qt::IntersectClip);
         m_inputs.icon.paint(painter, l.image);
     } else if (m_inputs.icon.image) {
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -1183,9 +1187,57 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
             }
             pixmap = m_dimmed.pixmap;
         }
-        if (!pixmap.isNull()) painter.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+        if (!pixmap.isNull()) drawPicture(painter, l, pixmap, clipped);
     }
     painter.restore();
+}
+
+void DockIcon::drawPicture(QPainter& painter, const Layout& l, const QPixmap& pixmap, bool clipped) const {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform device = painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+    const QPainterPath clip = clipped ? pictureClip(l, m_inputs.flexAxis, m_derived.visualIconSize) : QPainterPath();
+    const QRectF clipFrame = clipped ? clip.boundingRect() : l.image;
+    const QRect pixels = device.mapRect(l.image & clipFrame).toAlignedRect();
+    // Scaled, turned or in perspective (an icon painted straight onto a magnified bar), every frame would need
+    // a tile of its own: then it is drawn as it is.
+    if (painter.worldTransform().type() > QTransform::TxTranslate || pixels.isEmpty()) {
+        if (clipped) painter.setClipPath(clip, Qt::IntersectClip);
+        painter.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+        return;
+    }
+    const QTransform toTile = device * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    const auto same = [&](const PictureTile& kept) {
+        return !kept.tile.isNull() && kept.sourceKey == pixmap.cacheKey() && kept.toTile == toTile &&
+               kept.image == l.image && kept.clipFrame == clipFrame &&
+               kept.clipRadius == (clipped ? l.clipRadius : 0) && kept.tile.size() == pixels.size();
+    };
+    PictureTile* picture = nullptr;
+    for (PictureTile& kept : m_pictureTiles)
+        if (same(kept)) picture = &kept;
+    if (!picture) {
+        picture = &*std::min_element(m_pictureTiles.begin(), m_pictureTiles.end(),
+                                     [](const PictureTile& a, const PictureTile& b) { return a.used < b.used; });
+        picture->sourceKey = pixmap.cacheKey();
+        picture->toTile = toTile;
+        picture->image = l.image;
+        picture->clipFrame = clipFrame;
+        picture->clipRadius = clipped ? l.clipRadius : 0;
+        if (picture->tile.size() != pixels.size())
+            picture->tile = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        picture->tile.setDevicePixelRatio(1); // the last copy's: the tile is painted in its own pixels
+        picture->tile.fill(Qt::transparent);
+        QPainter tile(&picture->tile);
+        tile.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        tile.setTransform(toTile);
+        if (clipped) tile.setClipPath(clip);
+        tile.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    }
+    picture->used = ++m_pictureTileUses;
+    // Whole device pixels, one for one and unfiltered: Qt blends it row by row.
+    picture->tile.setDevicePixelRatio(ratio);
+    painter.setWorldTransform(QTransform::fromTranslate(pixels.x() / ratio, pixels.y() / ratio));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPointF(0, 0), picture->tile);
 }
 
 void DockIcon::paintBadge(QPainter& painter, const Layout& l, double t) const {

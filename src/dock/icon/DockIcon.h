@@ -27,11 +27,14 @@
 #include "settings/store/RunningAppIndicatorStyle.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QTransform>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -370,6 +373,22 @@ private:
         QPixmap pixmap;
     };
     mutable DimmedPixmap m_dimmed;
+    // The picture (through its rounded clip) as drawn at the device pixels where it lands, for the rest and the
+    // boosted raster: a filtered draw costs a pass per span, which Qt hands to its thread pool once the picture
+    // is some rows tall; a copy of the kept tile is blended row by row on this thread.
+    struct PictureTile {
+        qint64 sourceKey = 0;
+        QTransform toTile; // points to the tile's pixels
+        QRectF image;
+        QRectF clipFrame;
+        double clipRadius = 0;
+        QPoint origin; // the tile's top left in device pixels, less the phase kept in toTile
+        QImage tile;
+        quint64 used = 0;
+    };
+    mutable std::array<PictureTile, 2> m_pictureTiles;
+    mutable quint64 m_pictureTileUses = 0;
+    void drawPicture(QPainter& painter, const Layout& l, const QPixmap& pixmap, bool clipped) const;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

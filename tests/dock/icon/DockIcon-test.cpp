@@ -1,3 +1,4 @@
+#include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/UtilityDockIcon.h"
@@ -267,6 +268,63 @@ TEST_F(DockIconTest, the_picture_comes_from_the_cache_at_the_density_of_the_laye
     EXPECT_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).width(), 192);
     EXPECT_DOUBLE_EQ(DockIconPixmapCache::pixmap(in.icon.image, 48, 2, 2).devicePixelRatio(), 2.0);
     EXPECT_TRUE(DockIconPixmapCache::pixmap(nullptr, 48, 2, 1).isNull());
+}
+
+TEST_F(DockIconTest, a_clipped_picture_lands_as_if_drawn_through_its_outline_wherever_it_is_placed) {
+    const auto gradient = [](int shift) {
+        QImage pixels(128, 128, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                pixels.setPixel(x, y, qRgb((x * 2 + shift) % 256, y * 2, (x + y + shift) % 256));
+        return std::make_shared<const IconImage>(IconImage{pixels, QSizeF(128, 128)});
+    };
+    auto in = inputs(Kind::idle);
+    in.indicatorStyle = RunningAppIndicatorStyle::none;
+    in.clipIcon = true;
+    in.icon.image = gradient(0);
+    DockIcon icon(desktop.platform(), in, environment());
+    const DockIcon::Derived d = DockIcon::derive(in, 0, false, false);
+    const DockIcon::Layout l = DockIcon::layout(in, d, icon.frame().size());
+    ASSERT_GT(l.clipRadius, 0);
+    const auto painted = [&](QPointF origin, bool throughOutline, double dpr) {
+        QImage image(int(96 * dpr), int(96 * dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(origin);
+        if (throughOutline) {
+            const double side = d.visualIconSize;
+            painter.setClipPath(iconClipPath(side).translated(l.iconFrame.center() - QPointF(side / 2, side / 2)));
+            const QPixmap pixmap = DockIconPixmapCache::pixmap(icon.inputs().icon.image,
+                                                               std::max(l.image.width(), l.image.height()), 1, dpr);
+            painter.drawPixmap(l.image, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+        } else {
+            icon.paint(painter);
+        }
+        painter.end();
+        const QRectF pixels = l.image.translated(origin);
+        return image.copy(QRectF(pixels.topLeft() * dpr, pixels.size() * dpr).toAlignedRect());
+    };
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        int largest = a.size() == b.size() ? 0 : 255;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        return largest;
+    };
+    // The kept picture follows the sub-pixel place, the density and a new picture, never showing a stale one.
+    for (const double dpr : {1.0, 2.0, 1.0})
+        for (const QPointF origin : {QPointF(10.3, 7.6), QPointF(10.8, 7.1), QPointF(10.55, 7.35), QPointF(10.3, 7.6)})
+            EXPECT_LE(largestDifference(painted(origin, false, dpr), painted(origin, true, dpr)), 2)
+                << origin.x() << "," << origin.y() << " at " << dpr;
+    in.icon.image = gradient(90);
+    icon.setInputs(in);
+    EXPECT_LE(largestDifference(painted(QPointF(10.3, 7.6), false, 2), painted(QPointF(10.3, 7.6), true, 2)), 2);
 }
 
 TEST(DockIconPixmapCacheTest, forgets_pictures_that_nobody_holds_any_more) {
