@@ -3,11 +3,15 @@
 // frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted. Reports the
 // time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new: all of them,
 // and those of the bar alone (without opening the painter on the image, which a widget's paint event does too).
+// Beside the plain bar: a row that overflows a bar a third of its length (it scrolls, and its ends fade through
+// the overflow mask), and a bar whose icons are drawn grey (keyboard navigation over icons without previews).
 
 #include "CountedAllocations.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
+#include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
@@ -26,8 +30,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+enum class Variant { plain, overflowing, grey };
+
+// Every keyboard-focusable icon under `node` drawn grey, as navigation does to those without previews.
+void greyIcons(quayline::DockNode& node) {
+    if (auto* icon = dynamic_cast<quayline::KeyboardFocusableIcon*>(&node)) {
+        quayline::KeyboardFocusableIcon::Inputs inputs = icon->inputs();
+        inputs.isPreviewable = false;
+        icon->setInputs(inputs);
+        icon->navigationChanged({true, std::nullopt, true}, false);
+    }
+    for (const auto& child : node.children())
+        greyIcons(*child);
+}
+
 struct Bar {
-    Bar(int items, double ratio) {
+    Bar(int items, double ratio, Variant variant) {
         desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 8192, 1440}, .isMain = true, .displayID = 1});
         profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
         std::vector<quayline::DockItem> pinned;
@@ -35,10 +53,15 @@ struct Bar {
             pinned.push_back(
                 quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
         profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
-        view = std::make_unique<quayline::DockView>(quayline::DockSettings::load(), QStringLiteral("screen-1"), 100000,
+        quayline::DockSettings settings = quayline::DockSettings::load();
+        // A row that scrolls rather than shrinking its icons.
+        if (variant == Variant::overflowing) settings.forceIdealIconSize = true;
+        const double rowLength = variant == Variant::overflowing ? items * 56.0 / 3 : 100000;
+        view = std::make_unique<quayline::DockView>(settings, QStringLiteral("screen-1"), rowLength,
                                                     quayline::DockView::Callbacks{});
         view->setServices({.platform = &desktop.platform(), .profileManager = profiles.get()});
         desktop.advance(1s);
+        if (variant == Variant::grey) greyIcons(view->contentNode());
         coordinator = view->magnificationCoordinator();
         const QSize pixels = (view->barSize() * ratio).toSize();
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -68,10 +91,23 @@ struct Bar {
     long long painterAllocations = 0;
 };
 
+bool overflows(const quayline::DockNode& node) {
+    if (const auto* row = dynamic_cast<const quayline::ScrollableDockIconsRow*>(&node))
+        return row->isScrollEnabled() && row->overflowMask();
+    for (const auto& child : node.children())
+        if (overflows(*child)) return true;
+    return false;
+}
+
 void magnifiedFrame(benchmark::State& state) {
-    Bar bar(int(state.range(0)), double(state.range(1)));
+    const auto variant = Variant(state.range(2));
+    Bar bar(int(state.range(0)), double(state.range(1)), variant);
     if (!bar.coordinator || bar.coordinator->slots().empty()) {
         state.SkipWithError("no magnification on the bar");
+        return;
+    }
+    if (variant == Variant::overflowing && !overflows(bar.view->contentNode())) {
+        state.SkipWithError("the row does not overflow");
         return;
     }
     const auto& slots = bar.coordinator->slots();
@@ -106,10 +142,10 @@ void magnifiedFrame(benchmark::State& state) {
 
 } // namespace
 
-// icons, device pixel ratio
+// icons, device pixel ratio, variant (plain, overflowing row, grey icons)
 BENCHMARK(magnifiedFrame)
-    ->ArgsProduct({{20, 60, 120}, {1, 2}})
-    ->ArgNames({"icons", "dpr"})
+    ->ArgsProduct({{20, 60, 120}, {1, 2}, {int(Variant::plain), int(Variant::overflowing), int(Variant::grey)}})
+    ->ArgNames({"icons", "dpr", "variant"})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -25,6 +25,7 @@ public:
     QRectF contentFrame() const;
     bool isEmpty() const { return children().empty(); }
     bool paintChangesPainter() const override { return false; } // draws nothing of its own
+    bool drawsNothingOfItsOwn() const override { return true; }
 
 private:
     Role m_role;

@@ -25,6 +25,7 @@ void DockNode::setFrame(const QRectF& frame) {
     const QRectF before = rootPaintedFrame();
     const QSizeF oldSize = m_frame.size();
     m_frame = frame;
+    invalidateExtent();
     if (!m_hidden) {
         invalidateLayers(false);
         requestRepaint(before.united(rootPaintedFrame()));
@@ -37,6 +38,7 @@ void DockNode::sizeChanged(const QSizeF&) {}
 void DockNode::setHidden(bool hidden) {
     if (hidden == m_hidden) return;
     m_hidden = hidden;
+    invalidateExtent();
     invalidateLayers(false);
     requestRepaint(rootPaintedFrame());
 }
@@ -54,6 +56,7 @@ void DockNode::setTransform(const QTransform& transform) {
     if (transform == m_transform) return;
     const QRectF before = rootPaintedFrame();
     m_transform = transform;
+    invalidateExtent();
     invalidateLayers(false);
     requestRepaint(before.united(rootPaintedFrame()));
 }
@@ -70,12 +73,14 @@ void DockNode::setZValue(double value) {
 void DockNode::setClipsChildren(bool clips) {
     if (clips == m_clipsChildren) return;
     m_clipsChildren = clips;
+    invalidateExtent();
     update();
 }
 
 void DockNode::setCachesLayer(bool caches) {
     if (caches == m_cachesLayer) return;
     m_cachesLayer = caches;
+    invalidateExtent();
     m_restRaster = {};
     m_denseRaster = {};
     m_fadingRaster.reset();
@@ -87,6 +92,7 @@ void DockNode::setLayerMargins(const QMarginsF& margins) {
     if (margins == m_layerMargins) return;
     const QRectF before = rootPaintedFrame();
     m_layerMargins = margins;
+    invalidateExtent();
     ++m_layerGeneration;
     requestRepaint(before.united(rootPaintedFrame()));
 }
@@ -95,10 +101,13 @@ void DockNode::setLayerCopyMargins(const QMarginsF& margins) {
     if (margins == m_copyMargins) return;
     const QRectF before = rootPaintedFrame();
     m_copyMargins = margins;
+    invalidateExtent();
     if (!m_hidden) requestRepaint(before.united(rootPaintedFrame()));
 }
 
 void DockNode::paintLayerCopies(QPainter&, const QImage&, const QRectF&) const {}
+
+void DockNode::finishLayer(QImage&) const {}
 
 void DockNode::setLayerBoost(double boost) {
     boost = std::isfinite(boost) ? std::max(1.0, boost) : 1.0;
@@ -148,6 +157,7 @@ DockNode& DockNode::addChild(std::unique_ptr<DockNode> child) {
     child->m_parent = this;
     m_children.push_back(std::move(child));
     invalidatePaintOrder();
+    invalidateExtent();
     DockNode& added = *m_children.back();
     added.update();
     return added;
@@ -162,6 +172,7 @@ std::unique_ptr<DockNode> DockNode::takeChild(DockNode* child) {
     std::unique_ptr<DockNode> taken = std::move(*found);
     m_children.erase(found);
     invalidatePaintOrder();
+    invalidateExtent();
     taken->m_parent = nullptr;
     return taken;
 }
@@ -175,6 +186,7 @@ void DockNode::clearChildren() {
     std::vector<std::unique_ptr<DockNode>> taken = std::move(m_children);
     m_children.clear();
     invalidatePaintOrder();
+    invalidateExtent();
     for (const std::unique_ptr<DockNode>& child : taken)
         child->m_parent = nullptr;
 }
@@ -229,6 +241,32 @@ QRectF DockNode::coveredBounds() const {
     return QRectF(raster.extent.topLeft() + covered.topLeft() / raster.density, covered.size() / raster.density);
 }
 
+void DockNode::invalidateExtent() {
+    // A node whose extent is stale has stale ones above it: the walk ends at the first.
+    for (DockNode* node = this; node && node->m_extentValid; node = node->m_parent)
+        node->m_extentValid = false;
+}
+
+const QRectF& DockNode::paintedExtent() const {
+    if (m_extentValid) return m_paintedExtent;
+    QRectF extent = m_cachesLayer || !drawsNothingOfItsOwn() ? paintedBounds() : QRectF();
+    if (!m_cachesLayer) {
+        QRectF children;
+        for (const std::unique_ptr<DockNode>& child : m_children) {
+            if (child->m_hidden) continue;
+            const QRectF& drawn = child->paintedExtent();
+            if (drawn.isEmpty()) continue;
+            const QRectF placed = child->placement().mapRect(drawn);
+            children = children.isEmpty() ? placed : children.united(placed);
+        }
+        if (m_clipsChildren) children &= bounds();
+        if (!children.isEmpty()) extent = extent.isEmpty() ? children : extent.united(children);
+    }
+    m_paintedExtent = extent;
+    m_extentValid = true;
+    return m_paintedExtent;
+}
+
 void DockNode::paint(QPainter&) const {}
 
 void DockNode::skipChildPass() {
@@ -243,6 +281,10 @@ bool DockNode::paintOwn(QPainter& painter) const {
 
 bool DockNode::paintChangesPainter() const {
     return typeid(*this) != typeid(DockNode);
+}
+
+bool DockNode::drawsNothingOfItsOwn() const {
+    return typeid(*this) == typeid(DockNode);
 }
 
 const std::vector<const DockNode*>& DockNode::paintOrder() const {
@@ -280,9 +322,11 @@ void DockNode::paintChildren(QPainter& painter) const {
 
 void DockNode::paintTree(QPainter& painter) const {
     if (m_hidden || m_opacity <= 0) return;
+    // A repaint elsewhere passes the node and its subtree by. A plain root is placed by its host, which may draw
+    // more of its own about it.
+    if ((m_parent || m_cachesLayer) && painter.hasClipping() && !painter.clipBoundingRect().intersects(paintedExtent()))
+        return;
     if (m_cachesLayer) {
-        // A repaint elsewhere passes the layer by.
-        if (painter.hasClipping() && !painter.clipBoundingRect().intersects(paintedBounds())) return;
         paintLayer(painter);
         return;
     }
@@ -333,6 +377,7 @@ void DockNode::paintLayer(QPainter& painter) const {
             layer.translate(-extent.topLeft());
             if (paintOwn(layer)) paintChildren(layer);
             layer.end();
+            finishLayer(raster.image);
             ++m_layerRenders;
         }
         // Most of a raster is clear room for what may reach past the bounds: only the rest is drawn per frame.

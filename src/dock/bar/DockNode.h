@@ -79,6 +79,9 @@ public:
     // node inside a saved painter state, which allocates. A node that draws nothing of its own, or restores what
     // it changes, answers no and is painted without one. A plain node draws nothing.
     virtual bool paintChangesPainter() const;
+    // Whether paint() draws nothing itself (a node that only holds and places others): a masked pass looks through
+    // it to its children. A plain node draws nothing.
+    virtual bool drawsNothingOfItsOwn() const;
     // Paints this node and its visible children; the node must be placed by the caller (the root paints
     // at the painter's current origin).
     void paintTree(QPainter& painter) const;
@@ -113,6 +116,10 @@ public:
     }
     // Of those, what a layer's raster covers as last drawn (the painted bounds until it is drawn for its content).
     QRectF coveredBounds() const;
+    // Where the node and its visible subtree may draw, in its own coordinates: its painted bounds (none for a plain
+    // node) with those of its children as they are placed, cut to the bounds where it clips them; a layer's painted
+    // bounds alone. A node of a parent that a repaint's clip misses by this extent is passed by with all it holds.
+    const QRectF& paintedExtent() const;
 
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
@@ -149,6 +156,9 @@ protected:
     // drawing that part alone shows what drawing the whole does.
     static QRect coveredPixels(const QImage& image);
     void setLayerCopyMargins(const QMarginsF& margins);
+    // Called on a layer's raster right after its content is drawn into it, e.g. to take its colour away: what it
+    // leaves is what the layer composes until the content changes.
+    virtual void finishLayer(QImage& raster) const;
     // How far a held fade has come: the new content's share, 1 when it is over (the held picture then goes).
     virtual double layerFadeProgress() const { return 1; }
 
@@ -163,6 +173,8 @@ private:
 
     QTransform placement() const; // own coordinates to the parent's
     void invalidatePaintOrder() { m_paintOrderValid = false; }
+    // A change of where this node or its subtree draws: its extent and those of the nodes above it.
+    void invalidateExtent();
     void notifyRemoval(DockNode* node);
     // A change of what this node (with `self`) or the layers above it draw.
     void invalidateLayers(bool self);
@@ -187,6 +199,8 @@ private:
     std::function<void(DockNode*)> m_removalHook;
     mutable std::vector<const DockNode*> m_paintOrder;
     mutable bool m_paintOrderValid = false;
+    mutable QRectF m_paintedExtent;
+    mutable bool m_extentValid = false;
     bool m_cachesLayer = false;
     QMarginsF m_layerMargins;
     QMarginsF m_copyMargins;

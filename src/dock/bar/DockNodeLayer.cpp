@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -103,17 +105,92 @@ void DockNodeLayer::renderChildrenInto(QImage& layer, const DockNode& node, cons
     paintChildrenOnto(node, painter);
 }
 
+namespace {
+
+// Where a visible node and its subtree draw, in its own coordinates: a layer what its raster covers, a node that
+// draws nothing of its own (or restores what it changes) its bounds with what its children draw; none for a node
+// that may draw anywhere.
+std::optional<QRectF> drawnRect(const DockNode& node) {
+    if (node.cachesLayer()) return node.coveredBounds();
+    if (node.paintChangesPainter()) return std::nullopt;
+    QRectF drawn = node.drawsNothingOfItsOwn() ? QRectF() : node.bounds();
+    for (const std::unique_ptr<DockNode>& child : node.children()) {
+        if (child->isHidden()) continue;
+        const std::optional<QRectF> inner = drawnRect(*child);
+        if (!inner) return std::nullopt;
+        if (inner->isEmpty()) continue;
+        QRectF placed = DockNodeLayer::placement(*child).mapRect(*inner);
+        if (node.clipsChildren()) placed &= node.bounds();
+        drawn = drawn.isEmpty() ? placed : drawn.united(placed);
+    }
+    return drawn;
+}
+
+// Keeps `image` at `pixels` and `density` with a painter open on it; clear.
+QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density) {
+    if (image.size() != pixels || image.devicePixelRatio() != density || !painter) {
+        painter.reset();
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
+        painter = std::make_unique<QPainter>(&image);
+    }
+    image.fill(Qt::transparent);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setOpacity(1);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    return *painter;
+}
+
+QSize pixelsOf(const QRect& rect, double scale) {
+    return {int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))};
+}
+
+} // namespace
+
+DockNodeLayer::MaskedPaint::MaskedPaint() = default;
+
+DockNodeLayer::MaskedPaint::~MaskedPaint() = default;
+
+bool DockNodeLayer::collectUnits(const DockNode& node, const QTransform& toMasked, const QRectF& whole,
+                                 std::vector<MaskedPaint::Unit>& units) {
+    for (const DockNode* child : node.paintOrder()) {
+        if (child->isHidden() || child->opacity() <= 0) continue;
+        const QTransform placed = placement(*child) * toMasked;
+        // A node that only holds others is looked through, so that its children are sorted one by one.
+        if (!child->cachesLayer() && child->drawsNothingOfItsOwn() && !child->paintChangesPainter() &&
+            child->opacity() == 1 && !child->clipsChildren()) {
+            if (!collectUnits(*child, placed, whole, units)) return false;
+            continue;
+        }
+        const std::optional<QRectF> drawn = drawnRect(*child);
+        if (!drawn) return false;
+        if (drawn->isEmpty()) continue;
+        const QRectF inMasked = placed.mapRect(*drawn);
+        if (!inMasked.intersects(whole)) continue;
+        units.push_back({child, placed, inMasked, -1});
+    }
+    return true;
+}
+
 void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
-                                        const std::vector<QRectF>& fadedBands,
-                                        const std::function<void(QPainter&)>& paintMask) {
+                                        std::span<const QRectF> fadedBands, bool maskChanged,
+                                        const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept) {
     // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
     const QRect cut = area.toAlignedRect();
     QRect whole = cut;
     // A repaint of one cell renders only that part of the faded ends.
     if (painter.hasClipping()) whole &= painter.clipBoundingRect().toAlignedRect();
-    const bool faded = std::any_of(fadedBands.begin(), fadedBands.end(),
-                                   [&whole](const QRectF& band) { return !(band.toAlignedRect() & whole).isEmpty(); });
-    if (!faded) {
+    // The bands where they are drawn now, and the whole of each for its mask.
+    QRect bands[2];
+    QRect maskBands[2];
+    std::size_t count = 0;
+    for (const QRectF& band : fadedBands) {
+        const QRect aligned = band.toAlignedRect() & cut;
+        if (count == 2 || (aligned & whole).isEmpty()) continue;
+        maskBands[count] = aligned;
+        bands[count++] = aligned & whole;
+    }
+    if (count == 0) {
         // Nothing fades: the children are drawn directly, cut only where they reach past the rectangle.
         if (drawsInside(node, QTransform(), cut)) {
             paintChildrenOnto(node, painter);
@@ -126,14 +203,82 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         skipChildren(painter);
         return;
     }
-    QRegion direct(whole);
-    std::vector<QRect> bands;
-    for (const QRectF& band : fadedBands) {
-        const QRect aligned = band.toAlignedRect() & whole;
-        if (aligned.isEmpty()) continue;
-        bands.push_back(aligned);
-        direct -= QRegion(aligned);
+    // What reaches a faded end (or what meets that) goes through the end's image; the rest lies inside the
+    // rectangle and is drawn directly, without a clip.
+    std::vector<MaskedPaint::Unit>& units = kept.m_units;
+    units.clear();
+    QRect reach[2] = {bands[0], count > 1 ? bands[1] : QRect()};
+    bool sorted = collectUnits(node, QTransform(), QRectF(whole), units);
+    for (bool grown = sorted; grown;) {
+        grown = false;
+        for (MaskedPaint::Unit& unit : units) {
+            if (unit.end >= 0) continue;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (!unit.drawn.intersects(QRectF(reach[k]))) continue;
+                unit.end = int(k);
+                reach[k] |= unit.drawn.toAlignedRect() & whole;
+                grown = true;
+                break;
+            }
+        }
     }
+    if (sorted) {
+        for (const MaskedPaint::Unit& unit : units)
+            if (unit.end < 0 && !QRectF(cut).contains(unit.drawn)) sorted = false;
+        sorted = sorted && !reach[0].intersects(reach[1]);
+    }
+    if (!sorted) {
+        paintChildrenMaskedClipped(node, painter, whole, std::span<const QRect>(bands, count), paintMask, kept);
+        skipChildren(painter);
+        return;
+    }
+    const QTransform parent = painter.worldTransform();
+    for (const MaskedPaint::Unit& unit : units) {
+        if (unit.end >= 0) continue;
+        painter.setWorldTransform(unit.toMasked * parent);
+        unit.node->paintTree(painter);
+    }
+    painter.setWorldTransform(parent);
+    const double scale = pixelScale(painter);
+    for (std::size_t k = 0; k < count; ++k) {
+        MaskedPaint::End& end = kept.m_ends[k];
+        const QPointF origin = reach[k].topLeft();
+        QPainter& drawing = openOn(end.image, end.painter, pixelsOf(reach[k], scale), scale);
+        const QTransform base = QTransform::fromTranslate(-origin.x(), -origin.y());
+        bool drawn = false;
+        for (const MaskedPaint::Unit& unit : units) {
+            if (unit.end != int(k)) continue;
+            drawing.setWorldTransform(unit.toMasked * base);
+            unit.node->paintTree(drawing);
+            drawn = true;
+        }
+        if (!drawn) continue;
+        if (maskChanged || end.maskBand != maskBands[k] || end.maskScale != scale || end.mask.isNull()) {
+            end.maskBand = maskBands[k];
+            end.maskScale = scale;
+            end.mask = QImage(pixelsOf(maskBands[k], scale), QImage::Format_ARGB32_Premultiplied);
+            end.mask.setDevicePixelRatio(scale);
+            end.mask.fill(Qt::transparent);
+            QPainter masking(&end.mask);
+            masking.translate(-QPointF(maskBands[k].topLeft()));
+            paintMask(masking);
+        }
+        drawing.setWorldTransform(QTransform());
+        drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawing.drawImage(QPointF(maskBands[k].topLeft()) - origin, end.mask);
+        drawing.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QRectF(origin, QSizeF(end.image.width() / scale, end.image.height() / scale)), end.image);
+    }
+    skipChildren(painter);
+}
+
+void DockNodeLayer::paintChildrenMaskedClipped(const DockNode& node, QPainter& painter, const QRect& whole,
+                                               std::span<const QRect> bands,
+                                               const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept) {
+    // The rest is drawn through a clip, each faded end through its image.
+    QRegion direct(whole);
+    for (const QRect& band : bands)
+        direct -= QRegion(band);
     if (!direct.isEmpty()) {
         painter.save();
         painter.setClipRegion(direct, Qt::IntersectClip);
@@ -141,13 +286,13 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         painter.restore();
     }
     const double scale = pixelScale(painter);
-    // One image per faded end, kept from paint to paint (main thread only, like all painting); taken out while in
-    // use, so that a masked row within the children draws into images of its own.
-    static std::vector<QImage> scratch;
-    if (scratch.size() < bands.size()) scratch.resize(bands.size());
-    for (std::size_t i = 0; i < bands.size(); ++i) {
+    for (std::size_t i = 0; i < bands.size() && i < 2; ++i) {
         const QRect& band = bands[i];
-        QImage layer = std::move(scratch[i]);
+        MaskedPaint::End& end = kept.m_ends[i];
+        // Drawn through a painter of its own at one pixel per pixel: the kept one goes.
+        end.painter.reset();
+        end.image.setDevicePixelRatio(1);
+        QImage& layer = end.image;
         renderChildrenInto(layer, node, band, scale);
         if (layer.isNull()) continue;
         {
@@ -158,16 +303,14 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
             paintMask(masking);
         }
         painter.drawImage(QRectF(band.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
-        scratch[i] = std::move(layer);
     }
-    skipChildren(painter);
 }
 
 void DockNodeLayer::skipChildren(QPainter&) {
     DockNode::skipChildPass();
 }
 
-QImage DockNodeLayer::desaturated(QImage image) {
+void DockNodeLayer::desaturate(QImage& image) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
@@ -179,7 +322,6 @@ QImage DockNodeLayer::desaturated(QImage image) {
             line[x] = qRgba(grey, grey, grey, qAlpha(pixel));
         }
     }
-    return image;
 }
 
 QImage DockNodeLayer::shadow(const QImage& image, double radius, double scale, const QColor& color) {

@@ -5,6 +5,8 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -27,16 +29,56 @@ struct DockNodeLayer {
     // The same into `layer`, whose pixels are reused when it has the size already.
     static void renderChildrenInto(QImage& layer, const DockNode& node, const QRectF& area, double scale);
     static void skipChildren(QPainter& painter);
-    // The node's visible children, cut to `area` and faded where `fadedBands` lie (node coordinates) by
-    // `paintMask` (white, its alpha the children's visibility, opaque outside the bands): only the bands go
-    // through images, the rest is drawn directly. Then skips the normal pass.
+    // What a masked node keeps from paint to paint: per faded end an image with a painter held open on it and the
+    // mask's part over that end, and the lists the children are sorted into. After the first paints at a size a
+    // masked paint takes nothing from the heap.
+    class MaskedPaint {
+    public:
+        MaskedPaint();
+        ~MaskedPaint();
+        MaskedPaint(const MaskedPaint&) = delete;
+        MaskedPaint& operator=(const MaskedPaint&) = delete;
+
+    private:
+        friend struct DockNodeLayer;
+        struct End {
+            QImage image; // what the children draw over the end, then masked
+            std::unique_ptr<QPainter> painter;
+            QImage mask; // the mask over the faded band, drawn again when it changes
+            QRect maskBand;
+            double maskScale = 0;
+        };
+        // A node drawn whole, either directly or through one end's image (-1: directly).
+        struct Unit {
+            const DockNode* node = nullptr;
+            QTransform toMasked;
+            QRectF drawn; // in the masked node's coordinates
+            int end = -1;
+        };
+        End m_ends[2];
+        std::vector<Unit> m_units;
+    };
+    // The node's visible children, cut to `area` and faded where `fadedBands` lie (node coordinates, at most two,
+    // at the ends of `area`) by `paintMask` (white, its alpha the children's visibility, opaque outside the bands;
+    // drawn again only when `maskChanged` or the bands moved): the children that reach a faded band go through that
+    // end's image, the rest are drawn directly. Then skips the normal pass.
     static void paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
-                                    const std::vector<QRectF>& fadedBands,
-                                    const std::function<void(QPainter&)>& paintMask);
-    // The image with its colour removed, keeping its alpha.
-    static QImage desaturated(QImage image);
+                                    std::span<const QRectF> fadedBands, bool maskChanged,
+                                    const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept);
+    // Takes the image's colour away in place, keeping its alpha (premultiplied: its pixels stay where they are).
+    static void desaturate(QImage& image);
     // The image's alpha blurred by about `radius` points, filled with `color`.
     static QImage shadow(const QImage& image, double radius, double scale, const QColor& color);
+
+private:
+    // The visible nodes under `node` that draw, in paint order, looking through those that only hold others; false
+    // where one may draw anywhere.
+    static bool collectUnits(const DockNode& node, const QTransform& toMasked, const QRectF& whole,
+                             std::vector<MaskedPaint::Unit>& units);
+    // The general form of the masked pass: the rest of `whole` through a clip, each band through its image.
+    static void paintChildrenMaskedClipped(const DockNode& node, QPainter& painter, const QRect& whole,
+                                           std::span<const QRect> bands,
+                                           const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept);
 };
 
 } // namespace quayline

@@ -27,6 +27,8 @@ struct FeatheredEdgeMask {
     // The smooth-step curve's exponent, at least 0.01; above 1 the ends stay faint over a longer stretch.
     double edgeResponse = 1;
 
+    bool operator==(const FeatheredEdgeMask&) const = default;
+
     double resolvedLeadingDistance() const { return leadingFadeDistance.value_or(fadeDistance); }
     double resolvedTrailingDistance() const { return trailingFadeDistance.value_or(fadeDistance); }
 

@@ -18,8 +18,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <span>
 
 namespace quayline {
 
@@ -321,16 +323,20 @@ void ScrollableDockIconsRow::paint(QPainter& painter) const {
     // The icons are cut to the live rectangle; only the mask's faded ends go through images.
     const QRectF& rest = drawn->rest;
     const QRectF& live = drawn->live;
-    std::vector<QRectF> bands;
+    std::array<QRectF, 2> bands;
+    std::size_t count = 0;
     if (rest.width() > 0 && rest.height() > 0) {
         const QTransform restToLive = QTransform::fromTranslate(live.left(), live.top())
                                           .scale(live.width() / rest.width(), live.height() / rest.height());
         const auto [leading, trailing] = drawn->mask.fadedBands(QRectF(QPointF(0, 0), rest.size()));
         for (const QRectF& band : {leading, trailing})
-            if (!band.isEmpty()) bands.push_back(restToLive.mapRect(band));
+            if (!band.isEmpty()) bands[count++] = restToLive.mapRect(band);
     }
-    DockNodeLayer::paintChildrenMasked(*this, painter, live, bands,
-                                       [&drawn](QPainter& masking) { OverflowFeatherMask::paint(masking, *drawn); });
+    const bool maskChanged = drawn != m_paintedMask;
+    m_paintedMask = drawn;
+    DockNodeLayer::paintChildrenMasked(
+        *this, painter, live, std::span<const QRectF>(bands.data(), count), maskChanged,
+        [&drawn](QPainter& masking) { OverflowFeatherMask::paint(masking, *drawn); }, m_maskedPaint);
 }
 
 } // namespace quayline

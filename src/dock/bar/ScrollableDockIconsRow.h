@@ -2,7 +2,9 @@
 
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
+#include "dock/bar/DockNodeLayer.h"
 #include "dock/bar/DockScrollEdges.h"
+#include "dock/bar/FloatingOverflowMaskView.h"
 #include "dock/bar/KeyboardNavScrollProxy.h"
 #include "settings/store/DockPosition.h"
 
@@ -108,6 +110,9 @@ private:
     Inputs m_inputs;
     DockNode* m_stack = nullptr;
     std::unique_ptr<FloatingOverflowMaskView> m_mask;
+    // What the masked paint keeps from frame to frame, and the mask it drew last.
+    mutable DockNodeLayer::MaskedPaint m_maskedPaint;
+    mutable std::optional<OverflowFeatherMask::Drawn> m_paintedMask;
     double m_viewportExtent = 0;
     double m_contentExtent = 0;
     double m_offset = 0;

@@ -93,6 +93,7 @@ public:
     bool isRunning() const { return m_inputs.state.runningApp.has_value(); }
     DockIcon* icon() const override { return m_icon; }
     bool paintChangesPainter() const override { return false; } // draws nothing of its own
+    bool drawsNothingOfItsOwn() const override { return true; }
     AppIconPreviewRequest& previewRequest() const { return *m_previewRequest; }
     AppIconHoverGestures& hoverGestures() const { return *m_hoverGestures; }
     IconGestureActions& gestureActions() const { return *m_gestureActions; }

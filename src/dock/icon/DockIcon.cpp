@@ -495,7 +495,10 @@ void DockIcon::syncMagnification() {
     if (!m_magnification) {
         m_magnification = std::make_unique<MagnificationContainer>(in);
         // The icon is its own layer host: magnification moves its raster and renders nothing again.
-        setOnTransformChanged([this] { tooltipMayHaveChanged(); });
+        // A move can change only a tooltip that is shown or waits for the pointer that rests here.
+        setOnTransformChanged([this] {
+            if (m_lastTooltip || m_state.hoverState->isHovered()) tooltipMayHaveChanged();
+        });
     } else {
         m_magnification->setInputs(in);
     }

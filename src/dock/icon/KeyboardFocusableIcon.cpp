@@ -5,7 +5,7 @@
 #include "dock/bar/DockNodeLayer.h"
 #include "dock/bar/KeyboardNavScrollProxy.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace quayline {
 
@@ -67,6 +67,7 @@ void KeyboardFocusableIcon::navigationChanged(const NavigationState& state, bool
     setZValue(look.zIndex);
     if (look != m_look) {
         m_look = look;
+        applyGrey();
         update();
     }
     // Scrolls on this dock's screen only, whether or not navigation is on.
@@ -79,18 +80,24 @@ void KeyboardFocusableIcon::navigationChanged(const NavigationState& state, bool
 
 void KeyboardFocusableIcon::layoutContent() {
     if (DockNode* inner = content()) inner->setFrame(bounds());
+    applyGrey();
 }
 
-void KeyboardFocusableIcon::paint(QPainter& painter) const {
-    if (m_look.saturation >= 1 || children().empty()) return;
-    // Grey: the content is drawn once, without its colour.
-    const double scale = DockNodeLayer::pixelScale(painter);
+void KeyboardFocusableIcon::applyGrey() {
+    // Grey: the content is kept as a layer without its colour, drawn again only when it changes.
+    const bool grey = m_look.saturation < 1;
+    setCachesLayer(grey);
+    if (!grey) return;
     const double margin = bounds().width() / 2; // room for a magnified or bouncing icon
-    const QRectF area = bounds().adjusted(-margin, -margin, margin, margin);
-    const QImage grey = DockNodeLayer::desaturated(DockNodeLayer::renderChildren(*this, area, scale));
-    if (!grey.isNull())
-        painter.drawImage(QRectF(area.topLeft(), QSizeF(grey.width() / scale, grey.height() / scale)), grey);
-    DockNodeLayer::skipChildren(painter);
+    setLayerMargins(QMarginsF(margin, margin, margin, margin));
+}
+
+void KeyboardFocusableIcon::sizeChanged(const QSizeF&) {
+    applyGrey();
+}
+
+void KeyboardFocusableIcon::finishLayer(QImage& raster) const {
+    if (m_look.saturation < 1) DockNodeLayer::desaturate(raster);
 }
 
 } // namespace quayline

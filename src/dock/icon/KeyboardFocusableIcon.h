@@ -61,11 +61,15 @@ public:
     // The controller's state changed; `focusIndexChanged` when its focus index did (which may scroll).
     void navigationChanged(const NavigationState& state, bool focusIndexChanged);
 
-    void paint(QPainter& painter) const override;
-    // Only the grey look draws (and then skips the normal pass over the content).
-    bool paintChangesPainter() const override { return m_look.saturation < 1 && !children().empty(); }
+    bool paintChangesPainter() const override { return false; } // draws nothing of its own
+    bool drawsNothingOfItsOwn() const override { return true; }
+
+protected:
+    void sizeChanged(const QSizeF& oldSize) override;
+    void finishLayer(QImage& raster) const override;
 
 private:
+    void applyGrey();
     void connectController();
     NavigationState readController() const;
 

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -16,6 +17,10 @@ namespace quayline {
 namespace {
 
 constexpr double raisedScale = 1.15;
+constexpr double shadowRadius = 12;
+constexpr double shadowDrop = 8;
+// The spring overshoots a little on the way up; the shadow grows no further.
+constexpr double maximumProgress = 1.2;
 
 RaisedIconModifier::Spring fromPhysics(double mass, double stiffness, double damping) {
     const double omega = std::sqrt(stiffness / mass);
@@ -81,29 +86,41 @@ void RaisedIconModifier::layoutContent() {
 }
 
 void RaisedIconModifier::apply() {
-    const double scale = 1 + (raisedScale - 1) * raiseProgress();
+    const double progress = raiseProgress();
+    const double scale = 1 + (raisedScale - 1) * progress;
     const QPointF middle = bounds().center();
     QTransform transform;
     transform.translate(middle.x(), middle.y());
     transform.scale(scale, scale);
     transform.translate(-middle.x(), -middle.y());
     setTransform(transform);
+    // Lifted, the content and its shadow are one layer, drawn again only while the lift moves or the content
+    // changes; the lift's scale moves the raster, drawn from a denser one.
+    const bool lifted = std::max(0.0, progress) > 0.001 && !children().empty();
+    setCachesLayer(lifted);
+    setLayerBoost(raisedScale);
+    const double margin = shadowMargin(maximumProgress);
+    setLayerMargins(QMarginsF(margin, margin, margin, margin + shadowDrop * maximumProgress));
     update();
 }
 
+double RaisedIconModifier::shadowMargin(double progress) {
+    return shadowRadius * progress * 2 + 1;
+}
+
 void RaisedIconModifier::paint(QPainter& painter) const {
-    const double progress = std::max(0.0, raiseProgress());
+    const double progress = std::clamp(raiseProgress(), 0.0, maximumProgress);
     if (progress <= 0.001 || children().empty()) return;
-    const double radius = 12 * progress;
-    const double margin = radius * 2 + 1;
+    const double radius = shadowRadius * progress;
+    const double margin = shadowMargin(progress);
     const QRectF area = bounds().adjusted(-margin, -margin, margin, margin);
     const double scale = DockNodeLayer::pixelScale(painter);
-    const QImage shape = DockNodeLayer::renderChildren(*this, area, scale);
+    DockNodeLayer::renderChildrenInto(m_shape, *this, area, scale);
     QColor black(Qt::black);
     black.setAlphaF(float(std::min(1.0, 0.3 * progress)));
-    const QImage shadow = DockNodeLayer::shadow(shape, radius, scale, black);
+    const QImage shadow = DockNodeLayer::shadow(m_shape, radius, scale, black);
     if (shadow.isNull()) return;
-    painter.drawImage(QRectF(area.topLeft() + QPointF(0, 8 * progress), area.size()), shadow);
+    painter.drawImage(QRectF(area.topLeft() + QPointF(0, shadowDrop * progress), area.size()), shadow);
 }
 
 } // namespace quayline

@@ -3,6 +3,8 @@
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
 
+#include <QImage>
+
 #include <memory>
 #include <optional>
 
@@ -47,11 +49,14 @@ public:
 private:
     void apply();
     double now() const;
+    // How far the shadow reaches past the content at a lift of `progress`.
+    static double shadowMargin(double progress);
 
     platform::Platform& m_platform;
     bool m_isRaised;
     DockSlideSpring m_spring;
     std::unique_ptr<DockFrameTicker> m_ticker;
+    mutable QImage m_shape; // the content drawn for its shadow, kept from render to render
 };
 
 } // namespace quayline

@@ -266,7 +266,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     }
     readCrestProfile();
     m_background = std::make_unique<ElasticDockBackground>(m_platform, [this](const QRectF& area) {
-        update(area.translated(m_backgroundOrigin).toAlignedRect().adjusted(-1, -1, 1, 1));
+        update(m_backgroundPlacement.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
     });
     connect(&m_platform.appearance(), &platform::Appearance::colorSchemeChanged, this,
             [this] { updateElasticBackground(); });
@@ -579,9 +579,14 @@ void DockContainerView::updateElasticBackground() {
     inputs.backgroundImageOpacity = m_crestImage.opacity;
     inputs.backgroundImageScale = m_crestImage.scale;
     m_background->setInputs(inputs);
+    // The appear transition scales the background's layer, drawn once at the resting size, onto the growing bar.
+    const QRectF resting = wholePixels(barGeometryAt(m_frameTime));
     const QRectF bar = appearingBarRect(m_frameTime);
-    m_backgroundOrigin = bar.topLeft();
-    m_background->setSize(bar.size());
+    m_backgroundPlacement = QTransform::fromTranslate(bar.left(), bar.top());
+    if (bar.size() != resting.size() && !resting.isEmpty())
+        m_backgroundPlacement = QTransform::fromScale(bar.width() / resting.width(), bar.height() / resting.height()) *
+                                m_backgroundPlacement;
+    m_background->setSize(resting.size());
 }
 
 QRectF DockContainerView::paintedBarRect(double now) const {
@@ -597,6 +602,10 @@ QRectF DockContainerView::appearingBarRect(double now) const {
         const QPointF anchor = dockEdgeAnchor(bar, dockSettings().effectiveDockPosition(m_inputs.screenIdentifier));
         bar = QRectF(anchor + (bar.topLeft() - anchor) * scale, bar.size() * scale);
     }
+    return wholePixels(bar);
+}
+
+QRectF DockContainerView::wholePixels(const QRectF& bar) const {
     // Opaque drawing and the window's bounding shape must cover the same whole pixels.
     if (drawsOpaque()) return QRectF(bar.toRect());
     return bar;
@@ -623,7 +632,7 @@ void DockContainerView::updateContentShape() {
     QRect bar = paintedBarRect(m_frameTime).toRect().translated(origin);
     // The background stretched with the magnified row is drawn past the bar's ends: the shape takes it in.
     if (!m_crest && !bar.isEmpty() && m_background->isStretched())
-        bar = m_background->displayedRect().translated(m_backgroundOrigin + QPointF(origin)).toRect();
+        bar = m_backgroundPlacement.mapRect(m_background->displayedRect()).translated(QPointF(origin)).toRect();
     // Slides move the bar without changing its size: the rounded region is drawn once per size and radius.
     const double radius = dockSettings().dockBackgroundRadius;
     if (bar.size() != m_shapeSize || radius != m_shapeRadius) {
@@ -736,7 +745,14 @@ void DockContainerView::paintEvent(QPaintEvent*) {
         m_crest->paint(painter);
         return;
     }
-    m_background->paint(painter, m_backgroundOrigin);
+    if (m_backgroundPlacement.isScaling()) {
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(m_backgroundPlacement * world);
+        m_background->paint(painter, QPointF());
+        painter.setWorldTransform(world);
+        return;
+    }
+    m_background->paint(painter, QPointF(m_backgroundPlacement.dx(), m_backgroundPlacement.dy()));
 }
 
 void DockContainerView::resizeEvent(QResizeEvent*) {

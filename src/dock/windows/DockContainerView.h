@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSize>
+#include <QTransform>
 #include <QWidget>
 
 #include <memory>
@@ -151,6 +152,7 @@ private:
     QRectF paintedBarRect(double now) const;
     // The same, faded or not.
     QRectF appearingBarRect(double now) const;
+    QRectF wholePixels(const QRectF& bar) const;
     void updateContentShape();
     // The same once after the bar's frame, with everything the frame moved: at most one shape per frame.
     void scheduleContentShape();
@@ -187,7 +189,9 @@ private:
     double m_frameTime = 0;
     std::unique_ptr<LiquidCrestDockBackground> m_crest;
     std::unique_ptr<ElasticDockBackground> m_background;
-    QPointF m_backgroundOrigin; // where the background's resting rectangle is drawn, in the view
+    // The background's own coordinates (its resting rectangle at 0, 0) to the view's: where the bar stands, and
+    // while it appears the scale onto the growing bar.
+    QTransform m_backgroundPlacement;
     // The background image of the profile shown on this display.
     struct CrestImage {
         std::optional<QString> path;

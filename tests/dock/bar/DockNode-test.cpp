@@ -240,5 +240,103 @@ TEST_F(DockNodeTest, a_node_that_draws_its_children_itself_skips_their_pass_and_
     EXPECT_EQ(image.pixelColor(70, 20), QColor(Qt::blue)) << "nothing of the skip is left on the painter";
 }
 
+// Fills its bounds and counts its paints.
+class CountingNode final : public DockNode {
+public:
+    void paint(QPainter& painter) const override {
+        ++paints;
+        painter.fillRect(bounds(), Qt::red);
+    }
+    mutable int paints = 0;
+};
+
+// A leaf in two plain containers; a repaint's clip passes by the subtrees that draw nowhere in it, and reaches
+// those whose leaves are placed, scaled or reflected into it from outside their parents' bounds.
+struct ExtentCase {
+    const char* name;
+    QRectF leaf;            // in its container, which lies at 100, 0 (40 × 50) in a group at 0, 0 (200 × 50)
+    QTransform transform;   // the leaf's own
+    QMarginsF layerMargins; // none: the leaf is no layer
+    QRect clip;
+    bool painted;
+};
+
+class PaintedExtent : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(PaintedExtent, a_repaint_walks_only_the_subtrees_that_draw_where_it_lies) {
+    const ExtentCase& c = GetParam();
+    DockNode root;
+    root.setFrame({0, 0, 200, 50});
+    auto& group = root.emplaceChild<DockNode>();
+    group.setFrame({0, 0, 200, 50});
+    auto& container = group.emplaceChild<DockNode>();
+    container.setFrame({100, 0, 40, 50});
+    auto& leaf = container.emplaceChild<CountingNode>();
+    leaf.setFrame(c.leaf);
+    leaf.setTransform(c.transform);
+    if (!c.layerMargins.isNull()) {
+        leaf.setCachesLayer(true);
+        leaf.setLayerMargins(c.layerMargins);
+    }
+    QImage image(200, 50, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRect(c.clip);
+    root.paintTree(painter);
+    EXPECT_EQ(leaf.paints > 0, c.painted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subtrees, PaintedExtent,
+    ::testing::Values(
+        ExtentCase{"Inside", {10, 10, 20, 20}, {}, {}, {110, 10, 5, 5}, true},
+        ExtentCase{"Elsewhere", {10, 10, 20, 20}, {}, {}, {0, 0, 60, 50}, false},
+        ExtentCase{"InTheContainerButNotOnTheLeaf", {10, 10, 20, 20}, {}, {}, {100, 40, 40, 10}, false},
+        // Magnified about its bottom edge, past the container's top and sides.
+        ExtentCase{"MagnifiedPastItsParent",
+                   {10, 30, 20, 20},
+                   QTransform::fromTranslate(-10, -20) * QTransform::fromScale(3, 3) *
+                       QTransform::fromTranslate(10, 20),
+                   {},
+                   {85, 0, 10, 10},
+                   true},
+        ExtentCase{
+            "BouncedPastItsParent", {10, 10, 20, 20}, QTransform::fromTranslate(50, 0), {}, {165, 15, 5, 5}, true},
+        // A layer draws into its margins, e.g. a reflection below it.
+        ExtentCase{"InALayersMargins", {10, 10, 20, 20}, {}, {0, 0, 0, 18}, {115, 45, 5, 5}, true},
+        ExtentCase{"PastALayersMargins", {10, 10, 20, 20}, {}, {0, 0, 0, 5}, {115, 40, 5, 5}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockNodeTest, the_extent_a_repaint_tests_follows_moves_hides_and_new_children) {
+    DockNode& container = m_root.emplaceChild<DockNode>();
+    container.setFrame({0, 0, 50, 50});
+    auto& leaf = container.emplaceChild<CountingNode>();
+    leaf.setFrame({0, 0, 10, 10});
+    const auto paintsIn = [this](const QRect& clip) {
+        QImage image(200, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        m_root.paintTree(painter);
+    };
+    const QRect right(150, 0, 50, 50);
+    paintsIn(right);
+    EXPECT_EQ(leaf.paints, 0);
+    leaf.setTransform(QTransform::fromTranslate(160, 0));
+    paintsIn(right);
+    EXPECT_EQ(leaf.paints, 1) << "moved in";
+    leaf.setHidden(true);
+    paintsIn(right);
+    EXPECT_EQ(leaf.paints, 1);
+    leaf.setHidden(false);
+    auto& late = container.emplaceChild<CountingNode>();
+    late.setFrame({20, 20, 10, 10});
+    paintsIn(QRect(0, 0, 40, 40));
+    EXPECT_EQ(late.paints, 1);
+    EXPECT_EQ(leaf.paints, 1) << "moved away from there";
+    container.takeChild(&leaf);
+    EXPECT_FALSE(container.paintedExtent().intersects(QRectF(right)));
+}
+
 } // namespace
 } // namespace quayline

@@ -178,6 +178,24 @@ TEST_F(IconFocusTest, an_icon_without_previews_is_drawn_grey_while_navigation_ru
     EXPECT_NEAR(grey.red(), 0.3 * (0.299 * 220 + 0.587 * 30 + 0.114 * 30), 2);
     EXPECT_NEAR(dimmed.red(), 0.7 * 220, 2);
     EXPECT_GT(dimmed.red(), dimmed.green());
+
+    // The grey picture is kept: a repaint composes it, a change of the content draws it again.
+    const auto paint = [&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        root.paintTree(painter);
+    };
+    const quint64 renders = icons[1]->layerRenderCount();
+    paint();
+    EXPECT_EQ(icons[1]->layerRenderCount(), renders);
+    icons[1]->content()->update();
+    paint();
+    EXPECT_EQ(icons[1]->layerRenderCount(), renders + 1);
+    EXPECT_EQ(image.pixelColor(50 + 60 + 24, 64), grey);
+    // Once navigation ends the icon is drawn in colour again.
+    navigate(std::nullopt, false);
+    paint();
+    EXPECT_EQ(image.pixelColor(50 + 60 + 24, 64), QColor(220, 30, 30));
 }
 
 TEST(RaisedIconModifierTest, rises_on_the_stiffer_spring_and_settles_on_the_softer_one) {
@@ -222,6 +240,20 @@ TEST(RaisedIconModifierTest, scales_the_icon_about_its_middle_and_casts_a_shadow
     EXPECT_GT(near, 0);
     EXPECT_GT(near, far);
     EXPECT_EQ(qRed(image.pixel(60, 90)), 0);
+    // Settled, the lifted icon and its shadow are kept as one picture: a repaint composes it, a change of the
+    // content draws it again.
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        root.paintTree(painter);
+    };
+    const quint64 renders = raised.layerRenderCount();
+    paint();
+    EXPECT_EQ(raised.layerRenderCount(), renders);
+    raised.content()->update();
+    paint();
+    EXPECT_EQ(raised.layerRenderCount(), renders + 1);
+    EXPECT_EQ(qAlpha(image.pixel(60, 90)), near);
 
     // Nothing animates at the highest speed.
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);

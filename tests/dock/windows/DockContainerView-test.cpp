@@ -246,6 +246,31 @@ TEST_F(DockContainerViewTest, APaintDuringTheAppearTransitionDrawsThePlacedFrame
     EXPECT_EQ(background.host().layerRenderCount(), renders);
 }
 
+// The background is drawn once at its resting size; the appear transition scales that picture onto the growing bar.
+TEST_F(DockContainerViewTest, TheAppearTransitionGrowsTheBackgroundWithoutDrawingItAgain) {
+    ASSERT_TRUE(makeAppearing());
+    const ElasticDockBackground& background = m_view->elasticBackground();
+    EXPECT_EQ(background.size(), m_view->restingBarRect().size());
+    rendered();
+    const quint64 renders = background.host().layerRenderCount();
+    const std::chrono::nanoseconds period = m_desktop.platform().frameClock(QStringLiteral("Built-in")).period();
+    int widths = 0;
+    int last = 0;
+    for (int frame = 0; frame < 6 && m_view->isSlideTicking(); ++frame) {
+        ASSERT_TRUE(m_desktop.advance(period));
+        const QImage image = rendered();
+        const int y = int(m_view->restingBarRect().center().y());
+        int width = 0;
+        for (int x = 0; x < image.width(); ++x)
+            width += qAlpha(image.pixel(x, y)) > 0;
+        widths += width > last;
+        last = width;
+    }
+    EXPECT_GE(widths, 3) << "the painted bar grows from frame to frame";
+    EXPECT_EQ(background.host().layerRenderCount(), renders);
+    EXPECT_EQ(background.size(), m_view->restingBarRect().size());
+}
+
 // The bar grows out of the screen edge it stands on (a top dock is shown at the bottom).
 class DockContainerAppearEdgeTest : public DockContainerViewTest, public testing::WithParamInterface<DockPosition> {};
 
