@@ -1,5 +1,7 @@
 #include "dock/bar/DockNode.h"
 
+#include "dock/bar/DockNodeLayer.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -13,6 +15,8 @@ namespace quayline {
 namespace {
 // Set by skipChildPass within the paint() that runs now; main thread only, like all painting.
 bool childPassSkipped = false;
+// How many of the nodes being painted draw their children grey.
+int desaturating = 0;
 } // namespace
 
 DockNode::DockNode(QString identifier)
@@ -334,14 +338,23 @@ void DockNode::paintTree(QPainter& painter) const {
     if (paintChangesPainter()) {
         painter.save();
         painter.setOpacity(painter.opacity() * m_opacity);
-        if (paintOwn(painter)) paintChildren(painter);
+        paintOwnAndChildren(painter);
         painter.restore();
         return;
     }
     const double opacity = painter.opacity();
     if (m_opacity != 1) painter.setOpacity(opacity * m_opacity);
-    if (paintOwn(painter)) paintChildren(painter);
+    paintOwnAndChildren(painter);
     if (m_opacity != 1) painter.setOpacity(opacity);
+}
+
+bool DockNode::paintOwnAndChildren(QPainter& painter) const {
+    const bool grey = desaturatesChildren();
+    desaturating += grey;
+    const bool children = paintOwn(painter);
+    if (children) paintChildren(painter);
+    desaturating -= grey;
+    return children;
 }
 
 void DockNode::paintLayer(QPainter& painter) const {
@@ -365,6 +378,7 @@ void DockNode::paintLayer(QPainter& painter) const {
         raster.generation = m_layerGeneration;
         raster.density = density;
         raster.extent = extent;
+        raster.greyDrawn = false;
         if (pixels.isEmpty()) {
             raster.image = QImage();
         } else {
@@ -375,7 +389,10 @@ void DockNode::paintLayer(QPainter& painter) const {
             QPainter layer(&raster.image);
             layer.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             layer.translate(-extent.topLeft());
-            if (paintOwn(layer)) paintChildren(layer);
+            // The raster keeps the colours; a grey above applies when it is composed.
+            const int outerGrey = std::exchange(desaturating, 0);
+            paintOwnAndChildren(layer);
+            desaturating = outerGrey;
             layer.end();
             finishLayer(raster.image);
             ++m_layerRenders;
@@ -397,6 +414,19 @@ void DockNode::paintLayer(QPainter& painter) const {
             shown = &m_fadeScratch;
             part = m_fadeScratch.rect();
         }
+    }
+    if (desaturating > 0 && shown == &raster.image && !raster.image.isNull()) {
+        if (!raster.greyDrawn) {
+            raster.grey = raster.image;
+            DockNodeLayer::desaturate(raster.grey);
+            raster.greyDrawn = true;
+        }
+        shown = &raster.grey;
+    } else if (desaturating > 0 && shown == &m_fadeScratch) {
+        DockNodeLayer::desaturate(m_fadeScratch);
+    } else if (desaturating == 0 && !raster.grey.isNull()) {
+        raster.grey = QImage();
+        raster.greyDrawn = false;
     }
     if (shown->isNull() || part.isEmpty()) return;
     const double opacity = painter.opacity();

@@ -161,6 +161,10 @@ protected:
     virtual void finishLayer(QImage& raster) const;
     // How far a held fade has come: the new content's share, 1 when it is over (the held picture then goes).
     virtual double layerFadeProgress() const { return 1; }
+    // Whether the children are drawn without their colour: the layers among them compose a grey copy of their
+    // raster, made once beside it, so that moving them draws nothing again. Only for children that draw through
+    // layers alone.
+    virtual bool desaturatesChildren() const { return false; }
 
 private:
     struct Raster {
@@ -169,6 +173,8 @@ private:
         quint64 generation = 0;
         QRectF extent;
         QRect covered; // coveredPixels of the image
+        QImage grey;   // the image without its colour, while a node above asks for it
+        bool greyDrawn = false;
     };
 
     QTransform placement() const; // own coordinates to the parent's
@@ -181,6 +187,8 @@ private:
     void paintChildren(QPainter& painter) const;
     // paint(), and whether the children are to be painted after it.
     bool paintOwn(QPainter& painter) const;
+    // paintOwn() and the children, inside the grey of desaturatesChildren().
+    bool paintOwnAndChildren(QPainter& painter) const;
     void paintLayer(QPainter& painter) const;
     // The held picture and the raster mixed `progress` of the way into the scratch image, over `area`.
     void dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const;

@@ -126,19 +126,36 @@ std::optional<QRectF> drawnRect(const DockNode& node) {
     return drawn;
 }
 
-// Keeps `image` at `pixels` and `density` with a painter open on it; clear.
+// Keeps `image` at least `pixels` large at `density` with a painter open on it, clear. It grows in steps and never
+// shrinks, so that the ends' reach changing from frame to frame takes nothing from the heap.
 QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density) {
-    if (image.size() != pixels || image.devicePixelRatio() != density || !painter) {
+    if (image.width() < pixels.width() || image.height() < pixels.height() || image.devicePixelRatio() != density ||
+        !painter) {
         painter.reset();
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
+        image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
+                       QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(density);
         painter = std::make_unique<QPainter>(&image);
     }
     image.fill(Qt::transparent);
+    painter->setWorldTransform(QTransform());
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1);
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     return *painter;
+}
+
+// Draws the top left `pixels` of `image` (at its density) at `topLeft`, in strips of at most 64 rows: Qt hands a
+// taller blend to its thread pool, which takes from the heap and costs more than it saves at these sizes.
+void drawInStrips(QPainter& painter, const QPointF& topLeft, const QImage& image, const QSize& pixels) {
+    constexpr int strip = 64;
+    const double density = image.devicePixelRatio();
+    for (int y = 0; y < pixels.height(); y += strip) {
+        const int rows = std::min(strip, pixels.height() - y);
+        painter.drawImage(QRectF(topLeft + QPointF(0, y / density), QSizeF(pixels.width(), rows) / density), image,
+                          QRectF(0, y, pixels.width(), rows));
+    }
 }
 
 QSize pixelsOf(const QRect& rect, double scale) {
@@ -243,7 +260,8 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
     for (std::size_t k = 0; k < count; ++k) {
         MaskedPaint::End& end = kept.m_ends[k];
         const QPointF origin = reach[k].topLeft();
-        QPainter& drawing = openOn(end.image, end.painter, pixelsOf(reach[k], scale), scale);
+        const QSize pixels = pixelsOf(reach[k], scale);
+        QPainter& drawing = openOn(end.image, end.painter, pixels, scale);
         const QTransform base = QTransform::fromTranslate(-origin.x(), -origin.y());
         bool drawn = false;
         for (const MaskedPaint::Unit& unit : units) {
@@ -253,21 +271,19 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
             drawn = true;
         }
         if (!drawn) continue;
-        if (maskChanged || end.maskBand != maskBands[k] || end.maskScale != scale || end.mask.isNull()) {
+        const QSize maskPixels = pixelsOf(maskBands[k], scale);
+        if (maskChanged || end.maskBand != maskBands[k] || end.maskScale != scale || !end.maskPainter) {
             end.maskBand = maskBands[k];
             end.maskScale = scale;
-            end.mask = QImage(pixelsOf(maskBands[k], scale), QImage::Format_ARGB32_Premultiplied);
-            end.mask.setDevicePixelRatio(scale);
-            end.mask.fill(Qt::transparent);
-            QPainter masking(&end.mask);
+            QPainter& masking = openOn(end.mask, end.maskPainter, maskPixels, scale);
             masking.translate(-QPointF(maskBands[k].topLeft()));
             paintMask(masking);
         }
         drawing.setWorldTransform(QTransform());
         drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        drawing.drawImage(QPointF(maskBands[k].topLeft()) - origin, end.mask);
+        drawInStrips(drawing, QPointF(maskBands[k].topLeft()) - origin, end.mask, maskPixels);
         drawing.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(QRectF(origin, QSizeF(end.image.width() / scale, end.image.height() / scale)), end.image);
+        drawInStrips(painter, origin, end.image, pixels);
     }
     skipChildren(painter);
 }
@@ -289,9 +305,9 @@ void DockNodeLayer::paintChildrenMaskedClipped(const DockNode& node, QPainter& p
     for (std::size_t i = 0; i < bands.size() && i < 2; ++i) {
         const QRect& band = bands[i];
         MaskedPaint::End& end = kept.m_ends[i];
-        // Drawn through a painter of its own at one pixel per pixel: the kept one goes.
+        // Drawn through a painter of its own at one pixel per pixel: the kept image goes.
         end.painter.reset();
-        end.image.setDevicePixelRatio(1);
+        end.image = QImage();
         QImage& layer = end.image;
         renderChildrenInto(layer, node, band, scale);
         if (layer.isNull()) continue;

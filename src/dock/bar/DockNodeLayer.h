@@ -45,6 +45,7 @@ struct DockNodeLayer {
             QImage image; // what the children draw over the end, then masked
             std::unique_ptr<QPainter> painter;
             QImage mask; // the mask over the faded band, drawn again when it changes
+            std::unique_ptr<QPainter> maskPainter;
             QRect maskBand;
             double maskScale = 0;
         };

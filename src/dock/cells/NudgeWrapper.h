@@ -29,6 +29,9 @@ public:
     // Registers again (a new coordinator, edge or dock position), or unregisters without a coordinator.
     void setNudge(MagnificationCoordinator* coordinator, DockPosition position, NudgeEdge edge);
 
+    bool paintChangesPainter() const override { return false; } // draws nothing of its own
+    bool drawsNothingOfItsOwn() const override { return true; }
+
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
 

@@ -84,12 +84,25 @@ void KeyboardFocusableIcon::layoutContent() {
 }
 
 void KeyboardFocusableIcon::applyGrey() {
-    // Grey: the content is kept as a layer without its colour, drawn again only when it changes.
+    // Grey: content that draws through layers alone is composed from grey copies of their rasters, which moving or
+    // magnifying it leaves as they are; other content is kept as a layer of its own without its colour, drawn again
+    // when it changes.
     const bool grey = m_look.saturation < 1;
-    setCachesLayer(grey);
-    if (!grey) return;
+    m_greyThroughLayers = grey && content() && drawsThroughLayersAlone(*this);
+    setCachesLayer(grey && !m_greyThroughLayers);
+    if (!cachesLayer()) return;
     const double margin = bounds().width() / 2; // room for a magnified or bouncing icon
     setLayerMargins(QMarginsF(margin, margin, margin, margin));
+}
+
+bool KeyboardFocusableIcon::drawsThroughLayersAlone(const DockNode& node) {
+    for (const std::unique_ptr<DockNode>& child : node.children())
+        if (!child->cachesLayer() && !(child->drawsNothingOfItsOwn() && drawsThroughLayersAlone(*child))) return false;
+    return true;
+}
+
+bool KeyboardFocusableIcon::desaturatesChildren() const {
+    return m_greyThroughLayers && m_look.saturation < 1;
 }
 
 void KeyboardFocusableIcon::sizeChanged(const QSizeF&) {

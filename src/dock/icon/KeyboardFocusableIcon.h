@@ -67,9 +67,11 @@ public:
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
     void finishLayer(QImage& raster) const override;
+    bool desaturatesChildren() const override;
 
 private:
     void applyGrey();
+    static bool drawsThroughLayersAlone(const DockNode& node);
     void connectController();
     NavigationState readController() const;
 
@@ -77,6 +79,7 @@ private:
     // The controller may go first; the icon then counts as not navigated.
     QPointer<DockNavController> m_controller;
     Look m_look;
+    bool m_greyThroughLayers = false;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -198,6 +198,48 @@ TEST_F(IconFocusTest, an_icon_without_previews_is_drawn_grey_while_navigation_ru
     EXPECT_EQ(image.pixelColor(50 + 60 + 24, 64), QColor(220, 30, 30));
 }
 
+// An icon whose content is a layer (as every dock icon is) greys the layer's kept raster: magnifying the icon while it
+// is grey composes the same grey copy and draws nothing again.
+TEST(KeyboardFocusGreyLayer, a_grey_layer_moves_and_magnifies_without_being_drawn_again) {
+    platform::sim::SimDesktop desktop;
+    test::TemporarySettingsStore store;
+    DockNode root;
+    root.setFrame(QRectF(0, 0, 200, 120));
+    auto square = std::make_unique<Square>(QColor(220, 30, 30));
+    square->setCachesLayer(true);
+    Square& content = *square;
+    KeyboardFocusableIcon::Inputs focus;
+    focus.iconId = QStringLiteral("app");
+    focus.index = 0;
+    focus.isPreviewable = false;
+    auto& icon = root.emplaceChild<KeyboardFocusableIcon>(focus, std::move(square));
+    icon.setFrame(QRectF(40, 40, 48, 48));
+    icon.layoutContent();
+    icon.navigationChanged({true, std::nullopt, true}, false);
+    QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        root.paintTree(painter);
+    };
+    paint();
+    const QColor grey = image.pixelColor(64, 64);
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_EQ(grey.green(), grey.blue());
+    EXPECT_NEAR(grey.red(), 0.3 * (0.299 * 220 + 0.587 * 30 + 0.114 * 30), 2);
+    EXPECT_FALSE(icon.cachesLayer()) << "the grey is the content's";
+    const quint64 renders = content.layerRenderCount();
+    content.setTransform(QTransform::fromTranslate(-24, -48) * QTransform::fromScale(1.5, 1.5) *
+                         QTransform::fromTranslate(24, 48));
+    paint();
+    EXPECT_EQ(content.layerRenderCount(), renders);
+    EXPECT_EQ(image.pixelColor(64 + 30, 64), grey) << "magnified past its slot, still grey";
+    icon.navigationChanged({false, std::nullopt, true}, false);
+    paint();
+    EXPECT_EQ(image.pixelColor(64, 64), QColor(220, 30, 30));
+    EXPECT_EQ(content.layerRenderCount(), renders);
+}
+
 TEST(RaisedIconModifierTest, rises_on_the_stiffer_spring_and_settles_on_the_softer_one) {
     const auto up = RaisedIconModifier::springFor(true, 1);
     const auto down = RaisedIconModifier::springFor(false, 1);
