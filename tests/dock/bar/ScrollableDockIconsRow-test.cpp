@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -157,6 +159,53 @@ TEST_F(ScrollableDockIconsRowTest, an_overflowing_row_fades_where_icons_continue
     EXPECT_EQ(alphaAt(image, 299), 255);
     EXPECT_EQ(alphaAt(image, 302), 0);
     EXPECT_EQ(cells[19]->reports, (std::vector<bool>{false, true}));
+}
+
+// Paints nothing, but answers that it may draw anywhere: the masked row then draws its icons through a clip.
+class MayDrawAnywhere final : public DockNode {
+public:
+    void paint(QPainter&) const override {}
+};
+
+// Icons kept as layers go through the faded ends' kept images, and only the icons that reach an end; the picture is
+// the one the row draws through a clip, also where a repaint covers only part of an end.
+TEST_F(ScrollableDockIconsRowTest, icons_kept_as_layers_fade_as_those_drawn_through_a_clip) {
+    for (SquareCell* cell : cells)
+        cell->setCachesLayer(true);
+    wheel(QPoint(0, -200));
+    ASSERT_TRUE(desktop.advance(1s));
+    const QImage kept = render("overflow-kept-ends");
+    EXPECT_EQ(alphaAt(kept, 150), 255);
+    EXPECT_GT(alphaAt(kept, -5), 100);
+    EXPECT_LT(alphaAt(kept, -9), 60);
+    EXPECT_LT(alphaAt(kept, 308), 60);
+    // Again, once for a repaint of part of the leading end and the icons beside it.
+    const QRect part(30, 50, 60, 70);
+    QImage partly(kept.size(), QImage::Format_ARGB32_Premultiplied);
+    partly.fill(Qt::transparent);
+    {
+        QPainter painter(&partly);
+        painter.setClipRect(part);
+        root.paintTree(painter);
+    }
+    row->content().emplaceChild<MayDrawAnywhere>();
+    const QImage clipped = render("overflow-clipped-ends");
+    int worst = 0;
+    int worstInPart = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = clipped.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            worst = std::max(worst, difference);
+            if (part.contains(x, y)) {
+                const QRgb c = partly.pixel(x, y);
+                worstInPart = std::max(worstInPart, std::abs(qAlpha(a) - qAlpha(c)) + std::abs(qRed(a) - qRed(c)));
+            }
+        }
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(worstInPart, 0);
 }
 
 TEST_F(ScrollableDockIconsRowTest, a_row_that_fits_or_is_blocked_leaves_the_wheel_alone) {
