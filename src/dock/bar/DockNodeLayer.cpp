@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -126,8 +127,10 @@ std::optional<QRectF> drawnRect(const DockNode& node) {
     return drawn;
 }
 
-// Keeps `image` at least `pixels` large at `density` with a painter open on it, clear. It grows in steps and never
-// shrinks, so that the ends' reach changing from frame to frame takes nothing from the heap.
+constexpr int stripRows = 64;
+
+// Keeps `image` at least `pixels` large at `density` with a painter open on it, its top left `pixels` clear. It grows
+// in steps and never shrinks, so that the ends' reach changing from frame to frame takes nothing from the heap.
 QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density) {
     if (image.width() < pixels.width() || image.height() < pixels.height() || image.devicePixelRatio() != density ||
         !painter) {
@@ -138,7 +141,9 @@ QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize&
         image.setDevicePixelRatio(density);
         painter = std::make_unique<QPainter>(&image);
     }
-    image.fill(Qt::transparent);
+    // Only what is used now: the rest of a grown image is never drawn.
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memset(image.scanLine(y), 0, std::size_t(pixels.width()) * sizeof(QRgb));
     painter->setWorldTransform(QTransform());
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1);
@@ -149,10 +154,9 @@ QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize&
 // Draws the top left `pixels` of `image` (at its density) at `topLeft`, in strips of at most 64 rows: Qt hands a
 // taller blend to its thread pool, which takes from the heap and costs more than it saves at these sizes.
 void drawInStrips(QPainter& painter, const QPointF& topLeft, const QImage& image, const QSize& pixels) {
-    constexpr int strip = 64;
     const double density = image.devicePixelRatio();
-    for (int y = 0; y < pixels.height(); y += strip) {
-        const int rows = std::min(strip, pixels.height() - y);
+    for (int y = 0; y < pixels.height(); y += stripRows) {
+        const int rows = std::min(stripRows, pixels.height() - y);
         painter.drawImage(QRectF(topLeft + QPointF(0, y / density), QSizeF(pixels.width(), rows) / density), image,
                           QRectF(0, y, pixels.width(), rows));
     }
