@@ -17,6 +17,21 @@ namespace {
 bool childPassSkipped = false;
 // How many of the nodes being painted draw their children grey.
 int desaturating = 0;
+
+bool nearlyEqual(const QTransform& a, const QTransform& b) {
+    const auto near = [](double x, double y, double by) { return std::abs(x - y) < by; };
+    return near(a.m11(), b.m11(), 1e-9) && near(a.m12(), b.m12(), 1e-9) && near(a.m13(), b.m13(), 1e-9) &&
+           near(a.m21(), b.m21(), 1e-9) && near(a.m22(), b.m22(), 1e-9) && near(a.m23(), b.m23(), 1e-9) &&
+           near(a.m31(), b.m31(), 1e-6) && near(a.m32(), b.m32(), 1e-6) && near(a.m33(), b.m33(), 1e-9);
+}
+
+// Whether a raster of `pixels` drawn through `world` moves none of them by more than `slack` times a quarter of a
+// device pixel: then it counts as copied one for one.
+bool copiesOneForOne(const QTransform& world, double ratio, double density, const QSize& pixels, double slack) {
+    const double most = slack * 0.25 / std::max({1, pixels.width(), pixels.height()});
+    return density == ratio && world.isAffine() && std::abs(world.m11() - 1) < most &&
+           std::abs(world.m22() - 1) < most && std::abs(world.m12()) < most && std::abs(world.m21()) < most;
+}
 } // namespace
 
 DockNode::DockNode(QString identifier)
@@ -62,7 +77,24 @@ void DockNode::setTransform(const QTransform& transform) {
     m_transform = transform;
     invalidateExtent();
     invalidateLayers(false);
+    // A layer copied onto whole device pixels that still rounds to the same ones shows nothing new: the far ends of a
+    // magnified row follow the group's growth by fractions of a pixel.
+    if (landsWhereComposed()) return;
     requestRepaint(before.united(rootPaintedFrame()));
+}
+
+bool DockNode::landsWhereComposed() const {
+    if (!m_cachesLayer || !m_composed || !m_composed->sameContext || !m_composed->devicePixel || m_fadingRaster ||
+        !m_copyMargins.isNull() || m_hidden || drawsDense() != m_composed->dense)
+        return false;
+    const Composed& last = *m_composed;
+    const QTransform world = toRootTransform() * last.rootToWorld;
+    // Clear of the edges of the two tests, where the paint's own arithmetic might fall the other way.
+    if (!copiesOneForOne(world, last.ratio, last.density, last.pixels, 0.5)) return false;
+    const QPointF device = world.map(last.topLeft) * last.ratio;
+    const auto clearOfHalf = [](double v) { return std::abs(std::abs(v - std::floor(v)) - 0.5) > 1e-6; };
+    return clearOfHalf(device.x()) && clearOfHalf(device.y()) &&
+           QPoint(int(std::round(device.x())), int(std::round(device.y()))) == *last.devicePixel;
 }
 
 void DockNode::setZValue(double value) {
@@ -112,6 +144,13 @@ void DockNode::setLayerCopyMargins(const QMarginsF& margins) {
 void DockNode::paintLayerCopies(QPainter&, const QImage&, const QRectF&) const {}
 
 void DockNode::finishLayer(QImage&) const {}
+void DockNode::setDrawsLayerUnderlay(bool draws) {
+    if (draws == m_drawsUnderlay) return;
+    m_drawsUnderlay = draws;
+    update();
+}
+
+void DockNode::paintLayerUnderlay(QPainter&, double, bool) const {}
 
 void DockNode::setLayerBoost(double boost) {
     boost = std::isfinite(boost) ? std::max(1.0, boost) : 1.0;
@@ -238,7 +277,7 @@ QRectF DockNode::rootPaintedFrame() const {
 QRectF DockNode::coveredBounds() const {
     const Raster& raster = m_drawnDense ? m_denseRaster : m_restRaster;
     if (!m_cachesLayer || raster.image.isNull() || raster.generation != m_layerGeneration || m_fadingRaster ||
-        !m_copyMargins.isNull())
+        !m_copyMargins.isNull() || m_drawsUnderlay)
         return paintedBounds();
     if (raster.covered.isEmpty()) return {};
     const QRectF covered(raster.covered);
@@ -366,9 +405,7 @@ void DockNode::paintLayer(QPainter& painter) const {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // Steps of a quarter, so that a scale that wobbles a little keeps its raster.
     const double placed = std::max(0.25, std::round(placedScale * ratio * 4) / 4);
-    const double ownScale =
-        std::max(std::hypot(m_transform.m11(), m_transform.m12()), std::hypot(m_transform.m21(), m_transform.m22()));
-    const bool dense = m_layerBoost > 1 && ownScale > 1.001;
+    const bool dense = drawsDense();
     const double density = dense ? boostedDensity(placed, m_layerBoost) : placed;
     Raster& raster = dense ? m_denseRaster : m_restRaster;
     m_drawnDense = dense;
@@ -428,31 +465,71 @@ void DockNode::paintLayer(QPainter& painter) const {
         raster.grey = QImage();
         raster.greyDrawn = false;
     }
-    if (shown->isNull() || part.isEmpty()) return;
+    const bool drawn = !shown->isNull() && !part.isEmpty();
+    if (!drawn && !m_drawsUnderlay) return;
     const double opacity = painter.opacity();
     if (m_opacity != 1) painter.setOpacity(opacity * m_opacity);
-    paintLayerCopies(painter, *shown, shownExtent);
-    drawRaster(painter, shownExtent.topLeft(), *shown, part);
+    if (drawn) paintLayerCopies(painter, *shown, shownExtent);
+    if (m_drawsUnderlay) paintLayerUnderlay(painter, density, desaturating > 0);
+    if (drawn) {
+        drawRaster(painter, shownExtent.topLeft(), *shown, part);
+        const RasterPlacement placement = placeRaster(world, ratio, shownExtent.topLeft(), *shown, part);
+        bool invertible = false;
+        const QTransform rootToWorld = toRootTransform().inverted(&invertible) * world;
+        const bool sameContext = m_composed && invertible && nearlyEqual(m_composed->rootToWorld, rootToWorld);
+        m_composed = Composed{rootToWorld,
+                              sameContext,
+                              ratio,
+                              shown->devicePixelRatio(),
+                              dense,
+                              placement.target.topLeft(),
+                              placement.pixels.size(),
+                              placement.devicePixel};
+    } else {
+        m_composed.reset();
+    }
     if (m_opacity != 1) painter.setOpacity(opacity);
+}
+
+DockNode::RasterPlacement DockNode::placeRaster(const QTransform& world, double ratio, const QPointF& topLeft,
+                                                const QImage& image, const QRect& part) {
+    // Turned or in perspective, a part is sampled a hair differently from the whole: then the whole is drawn.
+    const bool axisAligned = world.type() <= QTransform::TxScale;
+    RasterPlacement placement;
+    placement.pixels = part.isNull() || !axisAligned ? image.rect() : part & image.rect();
+    if (placement.pixels.isEmpty()) return placement;
+    const double density = image.devicePixelRatio();
+    placement.target =
+        QRectF(topLeft + QPointF(placement.pixels.topLeft()) / density, QSizeF(placement.pixels.size()) / density);
+    placement.devicePixel =
+        copiedDevicePixel(world, ratio, density, placement.target.topLeft(), placement.pixels.size());
+    return placement;
+}
+
+std::optional<QPoint> DockNode::copiedDevicePixel(const QTransform& world, double ratio, double density,
+                                                  const QPointF& topLeft, const QSize& pixels) {
+    // A scale or turn that moves no pixel of the raster by more than a quarter of one (the tail of a
+    // magnification's fall-off) counts as none.
+    if (!copiesOneForOne(world, ratio, density, pixels, 1)) return std::nullopt;
+    const QPointF device = world.map(topLeft) * ratio;
+    return QPoint(int(std::round(device.x())), int(std::round(device.y())));
+}
+
+bool DockNode::drawsDense() const {
+    const double ownScale =
+        std::max(std::hypot(m_transform.m11(), m_transform.m12()), std::hypot(m_transform.m21(), m_transform.m22()));
+    return m_layerBoost > 1 && ownScale > 1.001;
 }
 
 void DockNode::drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part) {
     const QTransform world = painter.worldTransform();
-    // Turned or in perspective, a part is sampled a hair differently from the whole: then the whole is drawn.
-    const bool axisAligned = world.type() <= QTransform::TxScale;
-    const QRect pixels = part.isNull() || !axisAligned ? image.rect() : part & image.rect();
-    if (pixels.isEmpty()) return;
-    const double density = image.devicePixelRatio();
-    const QRectF target(topLeft + QPointF(pixels.topLeft()) / density, QSizeF(pixels.size()) / density);
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // A scale or turn that moves no pixel of the raster by more than a quarter of one (the tail of a
-    // magnification's fall-off) counts as none.
-    const double slack = 0.25 / std::max({1, pixels.width(), pixels.height()});
-    const bool oneForOne = density == ratio && world.isAffine() && std::abs(world.m11() - 1) < slack &&
-                           std::abs(world.m22() - 1) < slack && std::abs(world.m12()) < slack &&
-                           std::abs(world.m21()) < slack;
+    const RasterPlacement placement = placeRaster(world, ratio, topLeft, image, part);
+    const QRect& pixels = placement.pixels;
+    if (pixels.isEmpty()) return;
+    const QRectF& target = placement.target;
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    if (!oneForOne) {
+    if (!placement.devicePixel) {
         // Scaled or turned: resampled, which costs a filtered fill of every pixel drawn.
         if (!smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image, QRectF(pixels));
@@ -461,9 +538,8 @@ void DockNode::drawRaster(QPainter& painter, const QPointF& topLeft, const QImag
     }
     // A plain copy: Qt blends such a raster row by row without the filter (and without handing large ones to
     // its thread pool, which costs more than the copy at these sizes).
-    const QPointF device = world.map(target.topLeft()) * ratio;
-    painter.setWorldTransform(
-        QTransform::fromTranslate(std::round(device.x()) / ratio, std::round(device.y()) / ratio));
+    const QPoint device = *placement.devicePixel;
+    painter.setWorldTransform(QTransform::fromTranslate(device.x() / ratio, device.y() / ratio));
     if (smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRectF(QPointF(0, 0), target.size()), image, QRectF(pixels));
     if (smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMarginsF>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -107,6 +108,8 @@ public:
     // content is drawn dissolving from it. Nothing drawn yet: nothing to fade from.
     void holdLayerForFade();
     bool isLayerFading() const { return m_fadingRaster.has_value(); }
+    // Whether part of the layer's look is drawn beneath its raster now (see setDrawsLayerUnderlay).
+    bool drawsLayerUnderlay() const { return m_drawsUnderlay; }
     // How often the layer was rendered (for tests and benchmarks).
     quint64 layerRenderCount() const { return m_layerRenders; }
     // The extent a layer node draws in its own coordinates: its bounds, grown by the margins of a layer and those
@@ -159,6 +162,13 @@ protected:
     // Called on a layer's raster right after its content is drawn into it, e.g. to take its colour away: what it
     // leaves is what the layer composes until the content changes.
     virtual void finishLayer(QImage& raster) const;
+    // While on, a layer node draws paintLayerUnderlay() beneath its raster each time it is composed: for a part of
+    // its look that changes every frame for a while (a fading card), which then stays out of the raster. Switching
+    // it renders the raster again.
+    void setDrawsLayerUnderlay(bool draws);
+    // In the node's coordinates with its transform and opacity applied, inside its bounds; `density` is the
+    // raster's, `grey` whether the raster is drawn without its colour. Whatever it changes on the painter it restores.
+    virtual void paintLayerUnderlay(QPainter& painter, double density, bool grey) const;
     // How far a held fade has come: the new content's share, 1 when it is over (the held picture then goes).
     virtual double layerFadeProgress() const { return 1; }
     // Whether the children are drawn without their colour: the layers among them compose a grey copy of their
@@ -190,9 +200,24 @@ private:
     // paintOwn() and the children, inside the grey of desaturatesChildren().
     bool paintOwnAndChildren(QPainter& painter) const;
     void paintLayer(QPainter& painter) const;
+    // Whether the layer is drawn from its dense raster at its transform of now.
+    bool drawsDense() const;
     // The held picture and the raster mixed `progress` of the way into the scratch image, over `area`.
     void dissolve(const Raster& from, const Raster& to, const QRectF& area, double progress) const;
     void requestRepaint(const QRectF& rootArea);
+    // What drawRaster draws of a raster and where: with the device pixel of its top left when it is copied one for
+    // one, none when it is resampled.
+    struct RasterPlacement {
+        QRect pixels;
+        QRectF target;
+        std::optional<QPoint> devicePixel;
+    };
+    static RasterPlacement placeRaster(const QTransform& world, double ratio, const QPointF& topLeft,
+                                       const QImage& image, const QRect& part);
+    static std::optional<QPoint> copiedDevicePixel(const QTransform& world, double ratio, double density,
+                                                   const QPointF& topLeft, const QSize& pixels);
+    // Whether the layer, moved to its transform of now, would land on the very pixels it was last composed on.
+    bool landsWhereComposed() const;
 
     QString m_identifier;
     QRectF m_frame;
@@ -212,6 +237,7 @@ private:
     bool m_cachesLayer = false;
     QMarginsF m_layerMargins;
     QMarginsF m_copyMargins;
+    bool m_drawsUnderlay = false;
     double m_layerBoost = 1;
     quint64 m_layerGeneration = 1;
     mutable quint64 m_layerRenders = 0;
@@ -220,6 +246,18 @@ private:
     mutable bool m_drawnDense = false;
     mutable std::optional<Raster> m_fadingRaster;
     mutable QImage m_fadeScratch;
+    // The layer's last composition, as far as a move that leaves its pixels where they are needs it.
+    struct Composed {
+        QTransform rootToWorld;   // the root's coordinates to the painter's, constant while the bar stands
+        bool sameContext = false; // the one before was composed through the same rootToWorld
+        double ratio = 1;
+        double density = 1;
+        bool dense = false;
+        QPointF topLeft; // of the raster part, in the node's coordinates
+        QSize pixels;
+        std::optional<QPoint> devicePixel;
+    };
+    mutable std::optional<Composed> m_composed;
 };
 
 } // namespace quayline

@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 namespace {
@@ -1141,28 +1142,44 @@ void DockView::paintBar(QPainter& painter) const {
 }
 
 void DockView::repaintBar(const QRect& area) {
-    if (!m_magnification) return repaintBarNow(area);
-    // What moves on the bar's frame clock reaches the window after the frame in one rectangle, so a frame costs one
-    // repaint whatever moved in it; a change between frames waits for the next one.
-    if (area.isNull())
+    if (!m_magnification) return repaintBarNow(area.isNull() ? QRegion() : QRegion(area));
+    // What moves on the bar's frame clock reaches the window after the frame in one repaint, whatever moved in it;
+    // a change between frames waits for the next one. The repaint covers the places of what changed, not the
+    // rectangle around them all: the far ends of the row move by less and stand lower than the magnified icons.
+    if (area.isNull()) {
         m_barDamageAll = true;
-    else
-        m_barDamage = m_barDamage.united(area);
+    } else if (!m_barDamageAll) {
+        // Into the rectangle that grows least for it, unless that grows by more than the area itself while another
+        // one is free.
+        const auto size = [](const QRect& rect) { return qint64(rect.width()) * rect.height(); };
+        QRect* best = nullptr;
+        QRect* free = nullptr;
+        for (QRect& box : m_barDamage) {
+            if (box.isNull()) {
+                if (!free) free = &box;
+            } else if (!best || size(box.united(area)) - size(box) < size(best->united(area)) - size(*best)) {
+                best = &box;
+            }
+        }
+        if (!best || (free && size(best->united(area)) - size(*best) > size(area))) best = free;
+        *best = best->isNull() ? area : best->united(area);
+    }
     if (m_barDamageQueued) return;
     m_barDamageQueued = true;
     m_magnification->frameClock().afterFrame([view = QPointer<DockView>(this)] {
         if (!view) return;
         view->m_barDamageQueued = false;
-        const QRect damage = view->m_barDamageAll ? QRect() : view->m_barDamage;
-        view->m_barDamageAll = false;
-        view->m_barDamage = QRect();
-        view->repaintBarNow(damage);
+        const bool all = std::exchange(view->m_barDamageAll, false);
+        QRegion damage;
+        for (QRect& box : view->m_barDamage)
+            damage += std::exchange(box, QRect());
+        if (all || !damage.isEmpty()) view->repaintBarNow(all ? QRegion() : damage);
     });
 }
 
-void DockView::repaintBarNow(const QRect& area) {
+void DockView::repaintBarNow(const QRegion& area) {
     QWidget* target = m_barLayer ? m_barLayer.data() : this;
-    if (area.isNull())
+    if (area.isEmpty())
         target->update();
     else
         target->update(m_barLayer ? area.translated(pos()) : area);

@@ -17,9 +17,11 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -277,7 +279,7 @@ private:
     // An area of the bar (its coordinates; null: all of it) is painted again, wherever it is painted.
     // A null area is the whole bar.
     void repaintBar(const QRect& area = {});
-    void repaintBarNow(const QRect& area);
+    void repaintBarNow(const QRegion& area); // empty: all
 
     DockSettings m_settings;
     QString m_screenIdentifier;
@@ -343,7 +345,9 @@ private:
     // Paints the bar and the pill over the dock area (the bar widget is only as large as the bar, magnified
     // icons and the pill reach past it); without a parent widget the bar paints itself.
     QPointer<QWidget> m_barLayer;
-    QRect m_barDamage; // the bar's coordinates
+    // What a frame changed, in the bar's coordinates: a few rectangles, each around changes that lie together (the
+    // magnified icons stand taller than the far ends of the row, which follow them by a little).
+    std::array<QRect, 3> m_barDamage;
     bool m_barDamageAll = false;
     bool m_barDamageQueued = false;
     QList<QMetaObject::Connection> m_connections;

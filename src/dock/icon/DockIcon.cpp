@@ -6,6 +6,7 @@
 #include "dock/DockSettings.h"
 #include "dock/bar/DockIconHoverSuppression.h"
 #include "dock/bar/DockNavController.h"
+#include "dock/bar/DockNodeLayer.h"
 #include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockAdornmentText.h"
 #include "dock/icon/DockIconIndicatorLayout.h"
@@ -401,6 +402,7 @@ void DockIcon::applyInputs(const Inputs& old, bool initial) {
     syncMagnification();
     setReflection(m_environment.reflection, m_inputs.dockPosition);
     setReflectionInset(reflectionInset());
+    syncCardComposition(t);
     syncTransform();
     tooltipMayHaveChanged();
     update();
@@ -573,6 +575,7 @@ void DockIcon::syncDimming(bool animate) {
     m_dimStart = t;
     m_dimDuration = duration;
     setOpacity(duration > 0 ? currentOpacity : targetOpacity);
+    syncCardComposition(t);
     if (duration > 0) ensureClock();
 }
 
@@ -594,6 +597,7 @@ void DockIcon::syncHoverDecorations(bool animate) {
         }
     }
     if (moving) ensureClock();
+    syncCardComposition(t);
 }
 
 DockIconHoverCardBackground DockIcon::hoverCard() const {
@@ -671,6 +675,7 @@ void DockIcon::syncEffects() {
     m_effects.crossfadeContent(contentKey, IconEffectTimelines::contentCrossfadeDuration(speed), t);
     // The raster still holds the old content: it fades out while the new one fades in.
     if (lastKey && *lastKey != contentKey && m_effects.hasCrossfade(t)) holdLayerForFade();
+    syncCardComposition(t);
     if (m_effects.isMoving(t)) ensureClock();
     syncTransform();
 }
@@ -703,6 +708,7 @@ bool DockIcon::onFrame() {
 
     layoutChildren();
     syncTransform();
+    syncCardComposition(t);
     // Moving, magnifying, bouncing or fading renders nothing again; only a change of what the raster shows does.
     if (const ContentPose pose = contentPose(t); pose != m_framePose) {
         m_framePose = pose;
@@ -717,11 +723,31 @@ DockIcon::ContentPose DockIcon::contentPose(double t) const {
     ContentPose pose;
     if (m_inputs.indicatorLabel) pose.label = m_labelSpring.value(t);
     pose.badge = m_badgeSpring.value(t);
-    if (m_derived.useCardStyle || m_inputs.indicatorLabel) pose.hover = m_hoverSpring.value(t);
-    if (m_derived.useCardStyle) pose.card = m_cardVisibleSpring.value(t);
+    // A card drawn beneath the raster fades there; the picture's shade still lies in the raster.
+    const bool cardInRaster = m_derived.useCardStyle && !drawsLayerUnderlay();
+    if (cardInRaster || m_inputs.indicatorLabel) pose.hover = m_hoverSpring.value(t);
+    if (cardInRaster) pose.card = m_cardVisibleSpring.value(t);
+    pose.picture = pictureOpacity(m_hoverSpring.value(t));
     pose.dim = displayedDim(t);
     pose.press = std::round(-m_pressEffect.brightness(t) * 200) / 200;
     return pose;
+}
+
+double DockIcon::pictureOpacity(double hover) const {
+    return std::round(DockIconHoverOpacity::opacity(m_derived.useCardStyle, hover) * 256) / 256;
+}
+
+void DockIcon::syncCardComposition(double t) {
+    // Only where drawing the card apart shows what drawing it in the raster does: no opacity over the two (which
+    // would apply to them together), no reflection or crossfade made from the raster.
+    double opacity = 1;
+    for (const DockNode* node = this; node; node = node->parent())
+        opacity *= node->opacity();
+    const bool composed = m_derived.useCardStyle && opacity == 1 && !reflection() && !isLayerFading() &&
+                          (m_hoverSpring.isMoving(t) || m_cardVisibleSpring.isMoving(t));
+    // The card's pictures stay for the next hover of the icon; without a card they go.
+    if (!m_derived.useCardStyle) m_cardPlanes = {};
+    setDrawsLayerUnderlay(composed);
 }
 
 double DockIcon::displayedDim(double t) const {
@@ -1108,14 +1134,8 @@ bool DockIcon::pointerEvent(const DockPointerEvent& event) {
 void DockIcon::paint(QPainter& painter) const {
     // A repaint of another cell passes this one by (the window dots may reach 2 points past the bounds).
     if (painter.hasClipping() && !painter.clipBoundingRect().intersects(bounds().adjusted(-4, -4, 4, 4))) return;
-    Derived shown = m_derived;
-    if (m_inputs.indicatorLabel) {
-        shown.labelHeight = std::max(0.0, m_labelSpring.value(now()));
-        shown.iconFrameSize = m_inputs.iconSize - shown.labelHeight;
-        shown.visualIconSize = m_inputs.insetIcon ? shown.iconFrameSize * 0.85 : shown.iconFrameSize;
-    }
-    const Layout l = layout(m_inputs, shown, frame().size());
-    paintCard(painter, l);
+    const Layout l = shownLayout();
+    if (!drawsLayerUnderlay()) paintCard(painter, l, 0);
     paintImage(painter, l);
     paintBadge(painter, l, now());
     if (m_inputs.overlay) m_inputs.overlay(painter, l.content);
@@ -1123,7 +1143,21 @@ void DockIcon::paint(QPainter& painter) const {
     paintLabel(painter, l);
 }
 
-void DockIcon::paintCard(QPainter& painter, const Layout& l) const {
+DockIcon::Layout DockIcon::shownLayout() const {
+    Derived shown = m_derived;
+    if (m_inputs.indicatorLabel) {
+        shown.labelHeight = std::max(0.0, m_labelSpring.value(now()));
+        shown.iconFrameSize = m_inputs.iconSize - shown.labelHeight;
+        shown.visualIconSize = m_inputs.insetIcon ? shown.iconFrameSize * 0.85 : shown.iconFrameSize;
+    }
+    return layout(m_inputs, shown, frame().size());
+}
+
+void DockIcon::paintLayerUnderlay(QPainter& painter, double density, bool grey) const {
+    paintCard(painter, shownLayout(), density, grey);
+}
+
+void DockIcon::paintCard(QPainter& painter, const Layout& l, double density, bool grey) const {
     if (!m_derived.useCardStyle) return;
     const double visible = cardVisibility();
     const double pulse = m_cardPulse.opacity(); // 1 unless launching, or easing back after it
@@ -1134,19 +1168,54 @@ void DockIcon::paintCard(QPainter& painter, const Layout& l) const {
     const DockCardBackground::Colors colors{QGuiApplication::palette().color(QPalette::WindowText),
                                             QColor(0x8e, 0x8e, 0x93), accentColor()};
     const double hover = hoverProgress();
-    painter.save();
-    painter.setOpacity(painter.opacity() * visible * pulse);
+    const double opacity = painter.opacity();
     // Between the two looks the hover spring crossfades the two cached cards.
-    const double base = painter.opacity();
-    if (hover < 1) {
-        painter.setOpacity(base * (1 - hover));
-        DockCardBackground::paintCached(painter, l.content, rule.card(false), colors);
+    const double base = opacity * visible * pulse;
+    for (const bool hovered : {false, true}) {
+        const double share = hovered ? hover : 1 - hover;
+        if (!(share > 0)) continue;
+        painter.setOpacity(base * share);
+        if (density > 0)
+            drawCardPlane(painter, l.content, rule.card(hovered), colors, density, hovered, grey);
+        else
+            DockCardBackground::paintCached(painter, l.content, rule.card(hovered), colors);
     }
-    if (hover > 0) {
-        painter.setOpacity(base * hover);
-        DockCardBackground::paintCached(painter, l.content, rule.card(true), colors);
+    painter.setOpacity(opacity);
+}
+
+void DockIcon::drawCardPlane(QPainter& painter, const QRectF& content, const DockCardBackground::Inputs& card,
+                             const DockCardBackground::Colors& colors, double density, bool hovered, bool grey) const {
+    CardPlane& plane = m_cardPlanes[hovered ? 1 : 0];
+    const QRectF extent = bounds().marginsAdded(layerMargins());
+    if (plane.image.isNull() || plane.density != density || plane.content != content || plane.extent != extent ||
+        !(plane.card == card) || !(plane.colors == colors)) {
+        // On the raster's pixel grid, drawn as the raster would draw it, so that it lands where it would in there.
+        const QPointF offset = (content.topLeft() - extent.topLeft()) * density;
+        const QPointF topLeft = extent.topLeft() + QPointF(std::floor(offset.x()), std::floor(offset.y())) / density;
+        const QSize pixels(int(std::ceil((content.right() - topLeft.x()) * density)) + 2,
+                           int(std::ceil((content.bottom() - topLeft.y()) * density)) + 2);
+        plane = {QImage(pixels, QImage::Format_ARGB32_Premultiplied),
+                 topLeft,
+                 density,
+                 content,
+                 extent,
+                 card,
+                 colors,
+                 QImage()};
+        plane.image.setDevicePixelRatio(density);
+        plane.image.fill(Qt::transparent);
+        QPainter drawing(&plane.image);
+        drawing.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        drawing.translate(-topLeft);
+        DockCardBackground::paintCached(drawing, content, card, colors);
     }
-    painter.restore();
+    if (grey && plane.grey.isNull()) {
+        // As the raster above it loses its colour: a weighted sum, which composes like the colours it comes from.
+        plane.grey = plane.image;
+        DockNodeLayer::desaturate(plane.grey);
+        plane.grey.setDevicePixelRatio(density);
+    }
+    drawRaster(painter, plane.topLeft, grey ? plane.grey : plane.image);
 }
 
 namespace {
@@ -1166,7 +1235,7 @@ QPainterPath pictureClip(const DockIcon::Layout& l, bool flexAxis, double side) 
 void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
     if (l.image.isEmpty()) return;
     painter.save();
-    painter.setOpacity(painter.opacity() * DockIconHoverOpacity::opacity(m_derived.useCardStyle, hoverProgress()));
+    painter.setOpacity(painter.opacity() * pictureOpacity(hoverProgress()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool clipped = m_inputs.clipIcon && l.clipRadius > 0;

@@ -271,6 +271,7 @@ protected:
     QTransform composedTransform(const QTransform& layer) const override;
     double contentLift() const override;
     double layerFadeProgress() const override;
+    void paintLayerUnderlay(QPainter& painter, double density, bool grey) const override;
 
 private:
     double reflectionInset() const;
@@ -313,13 +314,24 @@ private:
         double badge = 0;
         double hover = 0;
         double card = 0;
+        double picture = 1;
         double dim = 0;
         double press = 0;
         bool operator==(const ContentPose&) const = default;
     };
     ContentPose contentPose(double time) const;
     double displayedDim(double time) const;
-    void paintCard(QPainter& painter, const Layout& layout) const;
+    // The picture's opacity for a hover progress, in the painter's own steps of a 256th: the raster shows a new
+    // shade only when one of them is crossed.
+    double pictureOpacity(double hover) const;
+    // While the hover fade of the card runs, the card is drawn beneath the raster at its fading opacities instead
+    // of in it, so the fade renders nothing again; at rest it goes back into the raster.
+    void syncCardComposition(double time);
+    Layout shownLayout() const;
+    // `density` above 0: drawn from card rasters of that density on the layer's pixel grid, as they land in it.
+    void paintCard(QPainter& painter, const Layout& layout, double density, bool grey = false) const;
+    void drawCardPlane(QPainter& painter, const QRectF& content, const DockCardBackground::Inputs& card,
+                       const DockCardBackground::Colors& colors, double density, bool hovered, bool grey) const;
     void paintImage(QPainter& painter, const Layout& layout) const;
     void paintBadge(QPainter& painter, const Layout& layout, double now) const;
     void paintLabel(QPainter& painter, const Layout& layout) const;
@@ -389,6 +401,17 @@ private:
     mutable std::array<PictureTile, 2> m_pictureTiles;
     mutable quint64 m_pictureTileUses = 0;
     void drawPicture(QPainter& painter, const Layout& l, const QPixmap& pixmap, bool clipped) const;
+    struct CardPlane {
+        QImage image;
+        QPointF topLeft;
+        double density = 0;
+        QRectF content;
+        QRectF extent;
+        DockCardBackground::Inputs card;
+        DockCardBackground::Colors colors;
+        QImage grey; // made from the image when the card is drawn without colour
+    };
+    mutable std::array<CardPlane, 2> m_cardPlanes; // the resting and the hovered look, while composed
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

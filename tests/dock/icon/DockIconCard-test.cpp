@@ -133,6 +133,48 @@ TEST_F(DockIconCardTest, the_picture_rests_a_shade_lighter_than_full_until_hover
     EXPECT_EQ(render(icon).pixelColor(48, 48).alpha(), 255);
 }
 
+TEST_F(DockIconCardTest, the_hover_fade_draws_the_card_beneath_the_raster_and_looks_as_drawn_in_it) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25); // a fade of many frames
+    DockIcon icon(desktop.platform(), inputs(Kind::running), environment());
+    // A twin on the reflective shelf keeps the card in its raster: the copy is made from it.
+    DockIcon::Environment shelf = environment();
+    shelf.reflection = MagnificationLayerReflection{};
+    DockIcon twin(desktop.platform(), inputs(Kind::running), shelf);
+    desktop.advance(1s);
+    render(icon);
+    const quint64 renders = icon.layerRenderCount();
+
+    icon.handleHover(true);
+    twin.handleHover(true);
+    int frames = 0;
+    bool sawMiddle = false;
+    for (; frames < 240 && (icon.hoverProgress() < 1 - 1e-6 || icon.isAnimating()); ++frames) {
+        desktop.advance(16ms);
+        const QImage composed = render(icon);
+        const double hover = icon.hoverProgress();
+        if (hover > 0.2 && hover < 0.8) {
+            sawMiddle = true;
+            EXPECT_TRUE(icon.drawsLayerUnderlay());
+            EXPECT_FALSE(twin.drawsLayerUnderlay());
+            // The resting look fading out under the hovered one fading in, at the card's centre.
+            const double over = hover * 0.25;
+            EXPECT_NEAR(composed.pixelColor(48, 48).alphaF(), over + (1 - hover) * 0.17 * (1 - over), 0.012) << hover;
+            // Above the screen edge, where the twin's copy does not reach, the two show the same pixels.
+            const QImage inRaster = render(twin);
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 96; ++x)
+                    ASSERT_LE(std::abs(qAlpha(composed.pixel(x, y)) - qAlpha(inRaster.pixel(x, y))), 1)
+                        << x << "," << y << " at hover " << hover;
+        }
+    }
+    ASSERT_TRUE(sawMiddle);
+    ASSERT_GT(frames, 40);
+    // Switching the card out and back, and the picture's eight shades of a 256th on the way; not a render per frame.
+    EXPECT_LE(icon.layerRenderCount() - renders, 12u) << "over " << frames << " frames";
+    EXPECT_FALSE(icon.drawsLayerUnderlay()) << "at rest the card is back in the raster";
+    EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), 0.25, 0.012);
+}
+
 // Keyboard navigation running on the first of two displays.
 class DockIconKeyboardFocusTest : public DockIconCardTest {
 protected:

@@ -312,6 +312,50 @@ TEST_F(MagnificationLayerHostTest, the_raster_renders_again_on_content_changes_n
     EXPECT_EQ(m_host.layerRenderCount(), before + 1);
 }
 
+struct PixelMoveCase {
+    const char* name;
+    double nudge;
+    double scale;
+    bool repaints;
+};
+
+class MagnificationLayerHostPixelMoves : public MagnificationLayerHostTest,
+                                         public ::testing::WithParamInterface<PixelMoveCase> {};
+
+// A layer on a bar at a fraction of a pixel, composed twice onto the bar's pixels, then moved: only a move that
+// lands it on other pixels asks the bar for a repaint, and one that does not leaves the picture as it was.
+TEST_P(MagnificationLayerHostPixelMoves, a_move_asks_for_a_repaint_only_when_the_copied_pixels_change) {
+    const PixelMoveCase& c = GetParam();
+    DockNode bar;
+    bar.setFrame(QRectF(0, 0, 400, 120));
+    auto& host = bar.emplaceChild<SquareHost>(m_desktop.platform());
+    host.setFrame(QRectF(100.3, 10, 48, 48));
+    std::vector<QRectF> asked;
+    bar.setUpdateHook([&asked](const QRectF& area) { asked.push_back(area); });
+    const auto paint = [&bar] {
+        QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        bar.paintTree(painter);
+        return image;
+    };
+    paint();
+    const QImage before = paint();
+    asked.clear();
+
+    host.applyTransform(Host::Icon{.scale = c.scale, .nudge = c.nudge}, false);
+    EXPECT_EQ(!asked.empty(), c.repaints);
+    EXPECT_EQ(paint() != before, c.repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MagnificationLayerHostPixelMoves,
+                         ::testing::Values(PixelMoveCase{"TenthOfAPointKeepsItsPixels", 0.1, 1, false},
+                                           PixelMoveCase{"BackByAFifthKeepsThem", -0.2, 1, false},
+                                           PixelMoveCase{"PastHalfAPixelMovesOne", 0.3, 1, true},
+                                           PixelMoveCase{"AWholePointMovesOne", -1, 1, true},
+                                           PixelMoveCase{"MagnifiedIsResampled", 0, 1.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MagnificationLayerHostTest, a_repaint_elsewhere_neither_renders_nor_composes_the_layer) {
     const QImage missed = paintOnce(QRectF(300, 0, 50, 50));
     EXPECT_EQ(m_host.layerRenderCount(), 0u);
