@@ -23,10 +23,11 @@ struct Scene {
     explicit Scene(GenieEffect::Edge edge = GenieEffect::Edge::bottom, double dpr = 1) {
         QImage window((QSizeF(700, 900) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         window.fill(Qt::darkCyan);
-        const GenieEffect effect =
-            edge == GenieEffect::Edge::left
-                ? GenieEffect{QRectF(400, 100, 700, 900), QRectF(0, 700, 48, 48), edge, 0.4}
-                : GenieEffect{QRectF(300, 0, 700, 900), QRectF(700, 1040, 48, 48), GenieEffect::Edge::bottom, 0.4};
+        const GenieEffect effect = edge == GenieEffect::Edge::left
+                                       ? GenieEffect{QRectF(400, 100, 700, 900), QRectF(0, 700, 48, 48), edge, 0.4}
+                                   : edge == GenieEffect::Edge::right
+                                       ? GenieEffect{QRectF(800, 100, 700, 900), QRectF(1872, 700, 48, 48), edge, 0.4}
+                                       : GenieEffect{QRectF(300, 0, 700, 900), QRectF(700, 1040, 48, 48), edge, 0.4};
         layer.configureStrips(window, effect, false);
         layer.playGenie(false, 0);
     }
@@ -72,10 +73,12 @@ void BM_GenieCoverCutFromEveryStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_GenieCoverCutFromEveryStrip);
 
-// Arguments: the dock edge (0 bottom, 1 left) and the device pixel ratio.
+// Arguments: the dock edge (0 bottom, 1 left, 2 right) and the device pixel ratio.
 void BM_GenieCoverPaint(benchmark::State& state) {
     const double dpr = double(state.range(1));
-    Scene scene(state.range(0) == 1 ? GenieEffect::Edge::left : GenieEffect::Edge::bottom, dpr);
+    constexpr GenieEffect::Edge edges[] = {GenieEffect::Edge::bottom, GenieEffect::Edge::left,
+                                           GenieEffect::Edge::right};
+    Scene scene(edges[state.range(0)], dpr);
     QImage display((QSizeF(1920, 1080) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     display.setDevicePixelRatio(dpr);
     display.fill(Qt::black);
@@ -102,11 +105,13 @@ void BM_GenieCoverPaint(benchmark::State& state) {
     state.counters["allocsInPaint"] = double(inPaint) / double(state.iterations());
 }
 BENCHMARK(BM_GenieCoverPaint)
-    ->ArgNames({"left", "dpr"})
+    ->ArgNames({"edge", "dpr"})
     ->Args({0, 1})
     ->Args({0, 2})
     ->Args({1, 1})
     ->Args({1, 2})
+    ->Args({2, 1})
+    ->Args({2, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -77,7 +77,8 @@ QRectF reachOf(const QPainter& painter) {
     return reach;
 }
 
-// The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied or opaque.
+// The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied, or opaque
+// (Format_RGB32, whose fourth byte the rows never read, so it is kept without a copy).
 QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
     if (image.isNull()) return image;
     const QImage pixels =
@@ -236,7 +237,7 @@ void GenieLayer::paint(QPainter& painter, double now) const {
     for (int y = 0; y < area.height(); ++y)
         std::fill_n(reinterpret_cast<quint32*>(m_canvas.scanLine(y)), area.width(), 0u);
     m_rows.render(
-        {reinterpret_cast<quint32*>(m_canvas.bits()), 1, m_canvas.bytesPerLine() / 4, area.topLeft(), &area, 1},
+        {reinterpret_cast<quint32*>(m_canvas.bits()), 1, m_canvas.bytesPerLine() / 4, area.topLeft(), &area, 1, area},
         m_rowImage, m_rowStrips, scale, offset);
     if (m_rows.hasProjective()) {
         QPainter canvas(&m_canvas);
@@ -282,9 +283,13 @@ bool GenieLayer::drawInPlace(QPainter& painter, bool along, double scale, QPoint
         const QRegion own = painter.deviceTransform().map(painter.clipRegion());
         clip = clip.isEmpty() ? own : clip & own;
     }
+    // Row space exchanges x and y for rows that run down the display: a rectangle's corner too, not only its size.
+    const auto toRows = [along](const QRect& rect) {
+        return along ? rect : QRect(rect.top(), rect.left(), rect.height(), rect.width());
+    };
     m_clip.clear();
     const auto keep = [&](const QRect& rect) {
-        if (const QRect shown = rect & pixels; !shown.isEmpty()) m_clip.push_back(along ? shown : shown.transposed());
+        if (const QRect shown = rect & pixels; !shown.isEmpty()) m_clip.push_back(toRows(shown));
     };
     if (!painter.hasClipping() && clip.isEmpty())
         keep(pixels);
@@ -293,7 +298,7 @@ bool GenieLayer::drawInPlace(QPainter& painter, bool along, double scale, QPoint
             keep(rect);
     const qsizetype line = image->bytesPerLine() / 4;
     m_rows.render({reinterpret_cast<quint32*>(image->bits()), along ? 1 : line, along ? line : 1, QPoint(0, 0),
-                   m_clip.data(), int(m_clip.size())},
+                   m_clip.data(), int(m_clip.size()), toRows(pixels)},
                   m_rowImage, m_rowStrips, scale, offset);
     return true;
 }

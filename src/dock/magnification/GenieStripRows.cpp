@@ -202,6 +202,7 @@ void GenieStripRows::layOut(const std::vector<Strip>& strips) {
             const double centre = y + 0.5;
             const double local = (centre * map.m33() - map.dy()) / (map.m22() - centre * map.m23());
             const auto [left, right] = ends(local);
+            if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(local)) continue;
             Row& row = m_rows[std::size_t(y - m_top)];
             row = Row{int(i),      left,        right, strip.imageRect.y() + local * strip.imageRect.height() / height,
                       leftStretch, rightStretch};
@@ -219,7 +220,8 @@ void GenieStripRows::render(const Target& target, const QImage& picture, const s
     const int first = std::min(m_firstRow, int(std::floor(m_funnelTop + shadowOffset.y() - reachRows)));
     const int last = std::max(m_lastRow, int(std::ceil(m_funnelBottom + shadowOffset.y() + reachRows)));
     for (int i = 0; i < target.clipCount; ++i) {
-        const QRect& clip = target.clip[i];
+        const QRect clip = target.clip[i] & target.bounds;
+        if (clip.isEmpty()) continue;
         const int from = clip.left();
         const int to = clip.right() + 1;
         for (int y = std::max(first, clip.top()); y <= std::min(last, clip.bottom()); ++y) {
@@ -244,7 +246,7 @@ void GenieStripRows::renderShadowRow(const Target& target, int y, int from, int 
     // The outline the shadow follows on this row: the strips' one offset rows away, or their end rows.
     const int source = std::clamp(int(std::floor(centre - offset.y())), m_firstRow, m_lastRow);
     const Row* core = rowAt(source);
-    if (!core || core->strip < 0) return;
+    if (!core || core->strip < 0 || !std::isfinite(core->left) || !std::isfinite(core->right)) return;
     const double left = core->left + offset.x();
     const double right = core->right + offset.x();
     const Row* own = rowAt(y);
@@ -254,8 +256,8 @@ void GenieStripRows::renderShadowRow(const Target& target, int y, int from, int 
     // profile. In whole pixels, so that the pieces meet without seams and the strips' soft ends lie on it.
     const auto piece = [&](double a, double b, const QImage* image, auto column) {
         const auto fill = [&](double begin, double end) {
-            const int x0 = std::max(int(std::round(begin)), from);
-            const int x1 = std::min(int(std::round(end)), to);
+            const int x0 = int(std::round(std::clamp(begin, double(from), double(to))));
+            const int x1 = int(std::round(std::clamp(end, double(from), double(to))));
             if (x0 >= x1) return;
             const auto darken = [&](int x, quint32 alpha) {
                 quint32& pixel = line[(x - target.origin.x()) * target.xStep];
@@ -298,14 +300,17 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
                                     const std::vector<Strip>& strips) const {
     if (y < m_firstRow || y > m_lastRow) return;
     const Row& row = m_rows[std::size_t(y - m_top)];
-    if (row.strip < 0 || !(row.right - row.left > 1e-9)) return;
+    if (row.strip < 0 || !std::isfinite(row.left) || !std::isfinite(row.right) || !(row.right - row.left > 1e-9))
+        return;
     const QRectF& band = strips[std::size_t(row.strip)].imageRect;
-    const int x0 = std::max(int(std::floor(row.left)), from);
-    const int x1 = std::min(int(std::ceil(row.right)), to);
+    // Cut to the pixels drawn before turning into whole pixels: a row may reach any distance off them.
+    const auto within = [&](double x) { return std::clamp(x, double(from), double(to)); };
+    const int x0 = int(std::floor(within(row.left)));
+    const int x1 = int(std::ceil(within(row.right)));
     if (x0 >= x1 || picture.isNull()) return;
     // The sample at the row's centre line is the picture row's, as the projective map would take it: between the
     // two picture rows about it, and along the row between the two columns about each pixel's centre.
-    const double fy = row.sourceY - 0.5;
+    const double fy = std::clamp(row.sourceY - 0.5, -1.0, double(picture.height()));
     int y0 = int(std::floor(fy));
     quint32 wy = quint32(std::lround((fy - y0) * 256));
     if (wy == 256) ++y0, wy = 0;
@@ -319,7 +324,12 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
     const double step = band.width() / (row.right - row.left);
     constexpr double one = 65536;
     const qint64 du = qint64(std::llround(std::min(step, 1e9) * one));
-    const qint64 u0 = qint64(std::llround((band.left() + (x0 + 0.5 - row.left) * step - 0.5) * one));
+    // Stepped from where the row enters the pixels, not from where the cut begins: a cut paint draws exactly
+    // what an uncut one does.
+    const QRect& pixels = target.bounds;
+    const int entry = int(std::floor(std::clamp(row.left, double(pixels.left()), double(pixels.right() + 1))));
+    const qint64 u0 =
+        qint64(std::llround((band.left() + (entry + 0.5 - row.left) * step - 0.5) * one)) + du * (x0 - entry);
     const int first = int(std::clamp<qint64>(u0 >> 16, lo, hi));
     const int last = int(std::clamp<qint64>(((u0 + du * (x1 - 1 - x0)) >> 16) + 1, lo, hi));
     // The two picture rows weighed once for the columns the row reads, then sampled along the row; a row that
@@ -340,20 +350,22 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
     const bool whole = du == qint64(one) && (u0 & 0xffff) == 0;
     quint32* line = target.pixels + (y - target.origin.y()) * target.yStep;
     const qsizetype xStep = target.xStep;
-    const int inner0 = std::max(x0, int(std::ceil(row.left)));
-    const int inner1 = std::min(x1, int(std::floor(row.right)));
+    const int inner0 = std::max(x0, int(std::ceil(within(row.left))));
+    const int inner1 = std::min(x1, int(std::floor(within(row.right))));
+    // An opaque picture's fourth byte is whatever its maker left there (0 from the X server): never read.
+    const quint32 opaque = picture.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     const auto at = [&](qint64 column) {
-        return lower ? gather(mix(spread(source[column]), spread(lower[column]), wy)) : source[column];
+        return (lower ? gather(mix(spread(source[column]), spread(lower[column]), wy)) : source[column]) | opaque;
     };
     const auto sampleAt = [&](qint64 u) {
         const qint64 column = u >> 16;
         if (column < lo) return at(lo);
         if (column >= hi) return at(hi);
         const quint32 wx = quint32(u >> 8) & 0xff;
-        if (!lower) return wx ? interpolate(source[column], source[column + 1], wx) : source[column];
+        if (!lower) return (wx ? interpolate(source[column], source[column + 1], wx) : source[column]) | opaque;
         const quint64 left = mix(spread(source[column]), spread(lower[column]), wy);
         const quint64 right = mix(spread(source[column + 1]), spread(lower[column + 1]), wy);
-        return gather(mix(left, right, wx));
+        return gather(mix(left, right, wx)) | opaque;
     };
     const auto put = [](quint32& pixel, quint32 sample) {
         const quint32 alpha = sample >> 24;

@@ -42,7 +42,7 @@ public:
 
     // Pixels to draw in: 32 bits each, premultiplied (or opaque, which they stay). Row space pixel (x, y) is
     // `pixels[(x - origin.x()) * xStep + (y - origin.y()) * yStep]`, so rows may run down the pixels' columns.
-    // Only pixels inside the clip (row space) are touched.
+    // Only pixels inside both the clip and `bounds` (row space, the pixels that exist) are touched.
     struct Target {
         quint32* pixels = nullptr;
         qsizetype xStep = 1;
@@ -50,10 +50,11 @@ public:
         QPoint origin;
         const QRect* clip = nullptr;
         int clipCount = 0;
+        QRect bounds;
     };
     // Draws the shadow and over it the strips, blending with what the target holds. `picture` has 32-bit pixels,
-    // premultiplied or opaque; `scale` is row pixels per point; `shadowOffset` is in row pixels. Strips that keep
-    // no rows are left to paintProjective.
+    // premultiplied, or opaque as Format_RGB32, whose fourth byte is not read; `scale` is row pixels per point;
+    // `shadowOffset` is in row pixels. Strips that keep no rows are left to paintProjective.
     void render(const Target& target, const QImage& picture, const std::vector<Strip>& strips, double scale,
                 QPointF shadowOffset) const;
     // The strips drawn whole, on a painter whose coordinates are row space.

@@ -38,6 +38,20 @@ xcb_window_t clientOf(X11Connection& x, xcb_window_t frame, int depth = 2) {
     return XCB_WINDOW_NONE;
 }
 
+// The server's 32-bit pixels of a depth-24 drawable as an opaque image: their fourth byte is undefined (0 on
+// most servers), and Qt's opaque format wants 0xff there, so it is set while copying.
+QImage opaqueImageOf(const uint8_t* data, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    const auto* source = reinterpret_cast<const quint32*>(data);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = source[qsizetype(y) * width + x] | 0xff000000u;
+    }
+    return image;
+}
+
 } // namespace
 
 X11WindowCapture::X11WindowCapture(std::shared_ptr<X11Connection> connection, const WindowServer& windows,
@@ -116,8 +130,9 @@ std::optional<QImage> X11WindowCapture::captureDrawable(xcb_window_t window) {
     const int height = geometry->height;
     const int length = xcb_get_image_data_length(image.get());
     if (length < width * height * 4) return std::nullopt; // not 32 bits per pixel
-    const QImage::Format format = geometry->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return QImage(xcb_get_image_data(image.get()), width, height, width * 4, format).copy();
+    if (geometry->depth == 24) return opaqueImageOf(xcb_get_image_data(image.get()), width, height);
+    return QImage(xcb_get_image_data(image.get()), width, height, width * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }
 
 std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const QRect& area) {
@@ -139,8 +154,7 @@ std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const
     picture.fill(Qt::black);
     QPainter painter(&picture);
     painter.drawImage(inside.topLeft() - area.topLeft(),
-                      QImage(xcb_get_image_data(image.get()), inside.width(), inside.height(), inside.width() * 4,
-                             QImage::Format_RGB32));
+                      opaqueImageOf(xcb_get_image_data(image.get()), inside.width(), inside.height()));
     return picture;
 }
 

@@ -218,7 +218,8 @@ struct DrawnCase {
     double time;
 };
 
-class GenieDrawnTest : public ::testing::TestWithParam<DrawnCase> {
+// A display and a window with a picture that shows where each row of it went, for a dock at any edge.
+class GenieScene {
 protected:
     // Smooth waves across and down, and a slope in blue: a row drawn a third of a pixel off its place, turned
     // or mirrored shows, while two ways of filtering the same place agree.
@@ -251,6 +252,8 @@ protected:
         return image;
     }
 };
+
+class GenieDrawnTest : public ::testing::TestWithParam<DrawnCase>, protected GenieScene {};
 
 TEST_P(GenieDrawnTest, drawn_row_by_row_the_strips_show_what_their_projective_maps_show) {
     const DrawnCase drawn = GetParam();
@@ -349,6 +352,92 @@ INSTANTIATE_TEST_SUITE_P(Rows, GenieDrawnTest,
                                            DrawnCase{Edge::right, 1.5, 0.15}),
                          nameOf);
 
+// A painter cut to a rectangle away from the display's corner draws there exactly what an uncut one draws, and
+// nothing elsewhere: rows that run down the display are cut in row space at the rectangle's own place. The
+// window reaches to the display's bottom so that its shadow would run off the pixels.
+struct ClippedCase {
+    Edge edge;
+    double dpr;
+    QRect clip; // points
+};
+
+class GenieClippedTest : public ::testing::TestWithParam<ClippedCase>, protected GenieScene {};
+
+TEST_P(GenieClippedTest, a_cut_painter_draws_exactly_the_uncut_pixels_inside_its_cut_and_none_outside) {
+    const ClippedCase& row = GetParam();
+    GenieEffect effect = effectFor(row.edge);
+    effect.source = QRectF(200, 330, 400, 270);
+    GenieLayer layer;
+    layer.configureStrips(picture(row.dpr), effect, false);
+    layer.playGenie(false, 0);
+    for (const double time : {0.0, 0.15, 0.35}) {
+        QImage whole = display(row.dpr);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            layer.paint(painter, time);
+        }
+        QImage cut = display(row.dpr);
+        cut.fill(Qt::white);
+        {
+            QPainter painter(&cut);
+            painter.setClipRect(row.clip);
+            layer.paint(painter, time);
+        }
+        const QRect inside = QTransform::fromScale(row.dpr, row.dpr).mapRect(QRectF(row.clip)).toAlignedRect();
+        int differing = 0;
+        int drawn = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x) {
+                const QRgb expected = inside.contains(x, y) ? whole.pixel(x, y) : qRgb(255, 255, 255);
+                if (cut.pixel(x, y) != expected) ++differing;
+                if (inside.contains(x, y) && expected != qRgb(255, 255, 255)) ++drawn;
+            }
+        EXPECT_EQ(differing, 0) << "at " << time << " s";
+        EXPECT_GT(drawn, 1000) << "at " << time << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, GenieClippedTest,
+                         ::testing::Values(ClippedCase{Edge::left, 1, QRect(150, 320, 500, 280)},
+                                           ClippedCase{Edge::right, 1, QRect(450, 350, 350, 250)},
+                                           ClippedCase{Edge::right, 2, QRect(300, 420, 500, 180)}),
+                         [](const ::testing::TestParamInfo<ClippedCase>& info) {
+                             return edgeName(info.param.edge) + "_at_" + std::to_string(int(info.param.dpr)) + "x";
+                         });
+
+// Opaque pictures straight from the X server carry 0 in their fourth byte: it is not taken as transparency,
+// neither in place nor on the way through the canvas of a painter at part opacity.
+class GenieOpaquePictureTest : public ::testing::TestWithParam<Edge> {};
+
+TEST_P(GenieOpaquePictureTest, an_opaque_picture_with_a_zero_fourth_byte_covers_what_is_below) {
+    QImage window(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < window.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(window.scanLine(y));
+        std::fill_n(line, window.width(), 0x00204080u);
+    }
+    const GenieEffect effect = GenieEffect{QRectF(200, 150, 200, 100), iconFor(GetParam()), GetParam(), 0.4};
+    GenieLayer layer;
+    layer.configureStrips(window, effect, false);
+    for (const double opacity : {1.0, 0.5}) {
+        QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        {
+            QPainter painter(&screen);
+            painter.setOpacity(opacity);
+            layer.paint(painter, 0);
+        }
+        const QColor shown = screen.pixelColor(300, 200);
+        const QColor expected = opacity == 1.0 ? QColor(0x20, 0x40, 0x80) : QColor(0x8f, 0x9f, 0xbf);
+        EXPECT_NEAR(shown.red(), expected.red(), 1) << "at opacity " << opacity;
+        EXPECT_NEAR(shown.green(), expected.green(), 1) << "at opacity " << opacity;
+        EXPECT_NEAR(shown.blue(), expected.blue(), 1) << "at opacity " << opacity;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, GenieOpaquePictureTest, ::testing::Values(Edge::bottom, Edge::left),
+                         [](const ::testing::TestParamInfo<Edge>& info) { return edgeName(info.param); });
+
 // A dock edge and a window frame from another process that reaches a billion points off the 600 × 600 display
 // across that edge, with a point it covers on the display and one beside it.
 struct FarCase {
@@ -407,8 +496,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FarCase{Edge::bottom, {180, 560, 40, 40}, {100, -5e8, 200, 1e9}, {200, 300}, {50, 300}},
                       FarCase{Edge::top, {180, 0, 40, 40}, {100, -5e8, 200, 1e9}, {200, 300}, {50, 300}},
                       FarCase{Edge::left, {0, 280, 40, 40}, {-5e8, 100, 1e9, 200}, {300, 200}, {300, 50}},
-                      FarCase{Edge::right, {560, 280, 40, 40}, {-5e8, 100, 1e9, 200}, {300, 200}, {300, 50}}),
-    [](const ::testing::TestParamInfo<FarCase>& info) { return edgeName(info.param.edge); });
+                      FarCase{Edge::right, {560, 280, 40, 40}, {-5e8, 100, 1e9, 200}, {300, 200}, {300, 50}},
+                      FarCase{Edge::bottom, {180, 560, 40, 40}, {-1e300, 100, 2e300, 200}, {200, 200}, {200, 50}}),
+    [](const ::testing::TestParamInfo<FarCase>& info) {
+        return edgeName(info.param.edge) + (info.param.frame.width() > 1e10 ? "_beyond_any_pixel_count" : "");
+    });
 
 TEST(GenieLayerTest, a_frame_computes_its_shape_once_for_the_cut_the_repaint_and_the_paint) {
     GenieLayer layer;

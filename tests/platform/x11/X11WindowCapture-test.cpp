@@ -68,6 +68,13 @@ TEST_F(X11WindowCaptureTest, an_xterm_comes_back_with_its_own_pixels_at_its_size
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), clientSize(window));
     EXPECT_GT(shareOf(*image, qRgb(255, 0, 0)), 0.9);
+    // Opaque in every byte: readers of raw pixels see what Qt's own drawing sees.
+    EXPECT_EQ(image->format(), QImage::Format_RGB32);
+    int transparent = 0;
+    for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x)
+            transparent += qAlpha(reinterpret_cast<const QRgb*>(image->constScanLine(y))[x]) != 255;
+    EXPECT_EQ(transparent, 0);
 
     // A blue xterm on top of it: the red one's own pixels are still what its capture shows.
     const auto [coverPid, cover] = startXterm(QStringLiteral("blue"), QStringLiteral("60x20+60+60"));
