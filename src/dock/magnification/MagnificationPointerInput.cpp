@@ -372,21 +372,19 @@ void MagnificationPointerInput::keepCheckingCursorWhileStill() {
     if (!isFollowing()) return;
     const double wait = m_lastCursorReconcileTime + cursorCheckInterval - m_coordinator.now();
     m_stillCursorCheckWork.schedule(std::max(0.0, wait), [this] {
-        // Running frames check on their own; a pointer that is gone leaves nothing to check.
+        // Running frames check on their own; a pointer that is gone leaves nothing to check, and one that cannot
+        // be read (no tracker, no window, no pointer) would be read in vain four times a second.
         if (m_coordinator.isDisplayLinkRunning() || !isFollowing()) return;
-        reconcileCursor(m_coordinator.now());
-        keepCheckingCursorWhileStill();
+        if (reconcileCursor(m_coordinator.now())) keepCheckingCursorWhileStill();
     });
 }
 
-void MagnificationPointerInput::reconcileCursor(double now) {
+bool MagnificationPointerInput::reconcileCursor(double now) {
     m_lastCursorReconcileTime = now;
     WindowMouseTracker* tracker = m_mouseTracker;
-    if (!tracker) return;
-    const std::optional<QPointF> cursor = cursorInTracker();
-    if (!cursor) return;
-    const QRectF hit = tracker->hitRect().isEmpty() ? QRectF(tracker->rect()) : tracker->hitRect();
-    if (!hit.contains(*cursor)) tracker->handlePointerLeft();
+    if (!tracker || !tracker->window()) return false;
+    ++m_cursorCheckReads;
+    return tracker->reconcileWithCursor(false);
 }
 
 std::optional<QPointF> MagnificationPointerInput::cursorInTracker() const {

@@ -63,6 +63,8 @@ public:
     double deadZoneSuppressedUntil() const { return m_deadZoneSuppressedUntil; }
     void setDeadZoneSuppressedUntil(double until) { m_deadZoneSuppressedUntil = until; }
     double lastCursorReconcileTime() const { return m_lastCursorReconcileTime; }
+    // How often the check has read the cursor, against the pointer reads it has to answer for.
+    int cursorCheckReads() const { return m_cursorCheckReads; }
 
     // Where icons magnified or bounced now show, in the dock window's coordinates: what a window without
     // translucency must draw beyond its bar. Icons at rest are left out.
@@ -78,7 +80,8 @@ public:
 
 private:
     void exitCheck();
-    void reconcileCursor(double now);
+    // Whether the cursor could be read.
+    bool reconcileCursor(double now);
     bool isFollowing() const;
     bool isInHoverSpan(double position, double tolerance) const;
     bool isOverAccessorySpan(double position) const;
@@ -94,6 +97,7 @@ private:
     bool m_edgeZoneDisabled = false;
     double m_deadZoneSuppressedUntil = 0;
     double m_lastCursorReconcileTime = 0;
+    int m_cursorCheckReads = 0;
     DockWorkItem m_mouseExitWork;
     DockWorkItem m_stillCursorCheckWork;
 };

@@ -164,14 +164,14 @@ void WindowMouseTracker::handlePointerLeft() {
     }
 }
 
-void WindowMouseTracker::reconcileWithCursor() {
-    if (!window()) return;
+bool WindowMouseTracker::reconcileWithCursor(bool resync) {
     const std::optional<QPointF> p = cursor();
-    if (!p) return;
-    if (effectiveHitRect().contains(*p))
-        resyncWithCursor(true);
-    else
+    if (!p) return false;
+    if (!effectiveHitRect().contains(*p))
         handlePointerLeft();
+    else if (resync && m_coordinator)
+        m_coordinator->handlePointer(true, *p);
+    return true;
 }
 
 void WindowMouseTracker::resyncWithCursor(bool probeOnly) {

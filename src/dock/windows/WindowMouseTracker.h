@@ -75,8 +75,9 @@ public:
 
     // The pointer is no longer over the dock (also from the coordinator's periodic check).
     void handlePointerLeft();
-    // Re-reads the cursor: inside the hit rectangle the coordinator takes it (bookkeeping only), else it is gone.
-    void reconcileWithCursor();
+    // Reads the cursor once: outside the hit rectangle the pointer is gone; inside, with `resync`, the coordinator
+    // takes it (bookkeeping only). False where the cursor cannot be read.
+    bool reconcileWithCursor(bool resync = true);
     // Re-reads the cursor and hands it to the coordinator; probeOnly only updates its bookkeeping.
     void resyncWithCursor(bool probeOnly);
 

@@ -47,6 +47,8 @@ public:
 
     // Device pixels, as the window server has it.
     void setPointerPosition(QPointF devicePoint) { m_position = devicePoint; }
+    // The pointer cannot be read (on another screen of the server, or none at all).
+    void clearPointerPosition() { m_position.reset(); }
     std::optional<QPointF> devicePointerPosition() const { return m_position; }
     void setButtonsPressed(bool pressed) { m_buttonsPressed = pressed; }
     int warpCount() const { return m_warpCount; }

@@ -180,6 +180,35 @@ TEST_P(UnreportedExits, are_caught_by_the_cursor_check_and_the_icons_go_back_to_
     EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), rested);
 }
 
+// Once the cursor cannot be read under a still, magnified bar, the check stops rather than waking for nothing.
+enum class CursorLoss { noPointer, noTracker };
+
+class UnreadableCursors : public test::MagnificationBarFixture, public ::testing::WithParamInterface<CursorLoss> {};
+
+TEST_P(UnreadableCursors, stop_the_still_pointer_check) {
+    ASSERT_TRUE(desktop.advance(1s));
+    move({224, 160});
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_FALSE(coordinator->isDisplayLinkRunning());
+    ASSERT_TRUE(pointer().isCheckingCursorWhileStill());
+    if (GetParam() == CursorLoss::noPointer)
+        desktop.input().clearPointerPosition();
+    else
+        tracker.reset();
+    ASSERT_TRUE(desktop.advance(300ms));
+    EXPECT_FALSE(pointer().isCheckingCursorWhileStill());
+    const double last = pointer().lastCursorReconcileTime();
+    ASSERT_TRUE(desktop.advance(2s));
+    EXPECT_DOUBLE_EQ(pointer().lastCursorReconcileTime(), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, UnreadableCursors, ::testing::Values(CursorLoss::noPointer, CursorLoss::noTracker),
+                         [](const auto& info) {
+                             return std::string(info.param == CursorLoss::noPointer
+                                                    ? "when_the_server_reports_no_pointer"
+                                                    : "when_the_tracker_is_gone");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Checks, UnreportedExits,
                          ::testing::Values(UnreportedExitCase{"while_the_icons_move", 100ms, false},
                                            UnreportedExitCase{"once_the_frames_have_stopped", 2s, true}),

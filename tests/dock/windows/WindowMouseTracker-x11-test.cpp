@@ -86,6 +86,7 @@ TEST_F(WindowMouseTrackerX11Test,
 
     // Across the icons: twenty moves, every one followed, none of them asks the server; only the frames' cursor
     // check does, at most every 0.25 s.
+    const int checksAtEntry = m_coordinator->pointerInput().cursorCheckReads();
     QElapsedTimer sweep;
     sweep.start();
     for (int step = 1; step <= 20; ++step) {
@@ -93,9 +94,9 @@ TEST_F(WindowMouseTrackerX11Test,
         const double expected = 24 + 12 * step;
         ASSERT_TRUE(waitUntil([&] { return m_coordinator->state().contentPosition() == expected; })) << step;
     }
-    const int checks = m_input->pointerQueryCount() - atEntry;
+    const int checks = m_coordinator->pointerInput().cursorCheckReads() - checksAtEntry;
+    EXPECT_EQ(m_input->pointerQueryCount() - atEntry - checks, 0) << "reads of the pointer by the moves";
     EXPECT_LE(checks, sweep.elapsed() / 250 + 1);
-    EXPECT_LT(checks, 20);
 
     // Out: the leave reads the cursor once, the exit check once more (the cursor check perhaps as well), and the
     // icons go back to rest.
