@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <xcb/res.h>
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
 #include <chrono>
@@ -176,6 +177,21 @@ uint8_t X11Connection::xinputOpcode() {
         std::free(version);
     });
     return m_xinputOpcode;
+}
+
+uint8_t X11Connection::xfixesFirstEvent() {
+    if (!m_connection) return 0;
+    std::call_once(m_xfixesLookup, [this] {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        if (!extension || !extension->present) return;
+        // The server answers XFixes requests only after the client said which version it speaks.
+        auto* version = xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr);
+        if (version) m_xfixesFirstEvent = extension->first_event;
+        std::free(version);
+    });
+    return m_xfixesFirstEvent;
 }
 
 xcb_timestamp_t X11Connection::serverTime() const {

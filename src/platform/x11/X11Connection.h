@@ -81,6 +81,9 @@ public:
 
     // The major opcode of XInput 2.1 or later, looked up once; 0 when the server lacks it. Any thread.
     uint8_t xinputOpcode();
+    // The first event code of XFixes, its version agreed once at the highest this code speaks (a connection
+    // keeps the version last asked for, so every user asks here); 0 when the server lacks it. Any thread.
+    uint8_t xfixesFirstEvent();
 
     // A client message to the root window, as EWMH asks of pagers and taskbars.
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
@@ -125,6 +128,8 @@ private:
     std::unique_ptr<xcb_ewmh_connection_t> m_ewmh;
     std::once_flag m_xinputLookup;
     uint8_t m_xinputOpcode = 0;
+    std::once_flag m_xfixesLookup;
+    uint8_t m_xfixesFirstEvent = 0;
 
     // The reader: its own unmapped window takes the messages that stop it or mark a barrier.
     xcb_window_t m_readerWindow = XCB_WINDOW_NONE;

@@ -44,22 +44,25 @@ X11OverlayLayer::X11OverlayLayer(std::shared_ptr<X11Connection> connection)
 X11OverlayLayer::~X11OverlayLayer() {
     for (int token : {m_restackToken, m_compositingToken})
         if (token) m_connection->unsubscribe(token);
+    // The connection outlives the layer: its server would go on sending the selection's events to nobody.
+    if (m_compositingSelection && m_connection->isValid()) {
+        xcb_xfixes_select_selection_input(m_connection->connection(), m_connection->rootWindow(),
+                                          m_compositingSelection, 0);
+        m_connection->flush();
+    }
 }
 
 void X11OverlayLayer::followCompositingManager() {
     X11Connection& x = *m_connection;
     if (!x.isValid()) return;
     xcb_connection_t* c = x.connection();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_xfixes_id);
-    if (!extension || !extension->present) return;
-    // The server answers XFixes requests only after the client said which version it speaks.
-    std::unique_ptr<xcb_xfixes_query_version_reply_t, decltype(&std::free)> version(
-        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr), &std::free);
-    if (!version) return;
+    const uint8_t firstEvent = x.xfixesFirstEvent();
+    if (!firstEvent) return;
     // A manager owns the selection while it runs: a new owner, or the owner's window or client gone.
     const xcb_atom_t selection = x.atom(("_NET_WM_CM_S" + QByteArray::number(x.screenNumber())).constData());
-    m_compositingToken = x.subscribe(
-        uint8_t(extension->first_event + XCB_XFIXES_SELECTION_NOTIFY), [this, selection](const auto& event) {
+    m_compositingSelection = selection;
+    m_compositingToken =
+        x.subscribe(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY), [this, selection](const auto& event) {
             const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
             if (notify.selection != selection) return;
             const bool running =

@@ -55,7 +55,8 @@ private:
     QSet<WindowId> m_coveringWindows;
     int m_restackToken = 0;
     int m_compositingToken = 0;
-    bool m_compositing = false; // as last heard
+    uint32_t m_compositingSelection = 0; // the atom whose owner changes we asked to hear
+    bool m_compositing = false;          // as last heard
 };
 
 } // namespace platform::x11

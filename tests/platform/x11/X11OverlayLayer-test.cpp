@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <xcb/xfixes.h>
+
 namespace platform::x11 {
 namespace {
 
@@ -106,6 +108,21 @@ TEST_F(X11CompositingManagerTest, a_compositing_manager_that_starts_or_stops_is_
     ASSERT_TRUE(session().stopCompositor());
     EXPECT_TRUE(waitUntil([&] { return told == QList<bool>{true, false}; }));
     EXPECT_FALSE(layers.hasCompositingManager());
+}
+
+TEST_F(X11CompositingManagerTest, a_layer_that_is_gone_leaves_the_shared_connection_hearing_no_selection_changes) {
+    auto connection = std::make_shared<X11Connection>();
+    std::make_unique<X11OverlayLayer>(connection).reset();
+    const uint8_t firstEvent = connection->xfixesFirstEvent();
+    ASSERT_NE(firstEvent, 0);
+    int heard = 0;
+    const int token =
+        connection->subscribe(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY), [&](const auto&) { ++heard; });
+    ASSERT_TRUE(session().startCompositor());
+    connection->sync();
+    connection->dispatchPendingEvents();
+    EXPECT_EQ(heard, 0);
+    connection->unsubscribe(token);
 }
 
 } // namespace
