@@ -42,16 +42,16 @@ TEST_P(ProcessStatsSampleTest, samples_the_load_between_two_readings_two_tenths_
         ++calls;
         result = stats;
     });
-    desktop.settle();
+    ASSERT_TRUE(desktop.settle());
     desktop.processTable().setTaskUsage(77, c.second);
     if (c.cancelAfterFirstReading && c.first) {
         // The wait is cut short: the result comes at once, without time passing.
         sampling->cancel();
-        desktop.settle();
+        ASSERT_TRUE(desktop.settle());
         EXPECT_EQ(calls, 1);
     }
-    desktop.advance(ProcessStats::samplingInterval);
-    desktop.settle();
+    ASSERT_TRUE(desktop.advance(ProcessStats::samplingInterval));
+    ASSERT_TRUE(desktop.settle());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(sampling->isFinished());
     EXPECT_EQ(result, c.expected);

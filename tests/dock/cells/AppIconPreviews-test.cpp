@@ -89,7 +89,7 @@ protected:
         cell.reset();
         service.reset();
         facade->stopTracking();
-        desktop.settle();
+        EXPECT_TRUE(desktop.settle());
         paneforge::Paneforge::setShared(nullptr);
         facade.reset();
         HapticFeedback::install(nullptr);
@@ -110,7 +110,7 @@ protected:
                                                 .title = QStringLiteral("term %1").arg(i),
                                                 .frame = {80.0 + 10 * i, 80, 600, 400},
                                                 .isOnScreen = true}));
-        desktop.advance(1s);
+        EXPECT_TRUE(desktop.advance(1s));
         return *desktop.workspace().runningApplication(termPid);
     }
 
@@ -232,7 +232,7 @@ TEST_P(PreviewGuardTest, a_long_press_opens_the_panel_only_when_every_guard_pass
     }
     ASSERT_TRUE(view.icon()->inputs().onLongPress);
     view.icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
 
     if (c.expectedCards < 0) {
         EXPECT_NE(panels.currentlyDisplayedID(), iconID());
@@ -332,10 +332,10 @@ TEST_F(AppIconPreviewWorld, a_second_long_press_while_the_panel_shows_fetches_no
     AppStateIconView& view = makeCell(launch(2));
     registerFrame();
     view.icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
     view.icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(log(QStringLiteral("[DockPreview]")).filter(QStringLiteral("fetched")).size(), 1);
 
     settings.enableWindowPreviews = false;
@@ -353,7 +353,7 @@ TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_
     AppStateIconView& view = makeCell(launch(2));
     registerFrame();
     view.icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
     // Paused while the panel shows, or kept live but frozen under it; and the dock counts it as open, which
     // holds back its name pills and lets its window cover the screen.
@@ -373,11 +373,11 @@ TEST_F(AppIconPreviewWorld, the_panel_gets_the_load_sampled_over_the_fetch) {
     AppStateIconView& view = makeCell(launch(2));
     registerFrame();
     view.icon()->inputs().onLongPress();
-    desktop.settle(); // the first reading is taken; the second waits 0.2 s
+    ASSERT_TRUE(desktop.settle()); // the first reading is taken; the second waits 0.2 s
     EXPECT_FALSE(panels.currentlyDisplayedID());
     // Half a second of processor time more, then 0.2 s later: 2.5 cores.
     desktop.processTable().setTaskUsage(termPid, platform::ProcessTable::TaskUsage{1'500'000'000, 64 * 1048576});
-    desktop.advance(200ms);
+    ASSERT_TRUE(desktop.advance(200ms));
     ASSERT_TRUE(previewPanel());
     const std::optional<ProcessStats> stats = previewPanel()->source().prefetchedProcessStats;
     ASSERT_TRUE(stats);
@@ -394,12 +394,12 @@ TEST_F(AppIconPreviewWorld, statistics_that_arrive_after_the_actions_panel_opene
     AppStateIconView& view = makeCell(launch(2));
     registerFrame();
     view.icon()->inputs().onLongPress();
-    desktop.settle(); // fetched; the sample still runs
+    ASSERT_TRUE(desktop.settle()); // fetched; the sample still runs
     PanelCoordinator::DismissalContainerRequest actions;
     actions.id = iconID() + QStringLiteral("-actions");
     actions.content = new QWidget;
     panels.showInDismissalContainer(std::move(actions));
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID() + QStringLiteral("-actions"));
     EXPECT_FALSE(view.previewRequest().windowPreviewProcessStats());
     EXPECT_EQ(log(QStringLiteral("[DockPreview]")), QStringList{QStringLiteral("fetched - count=2 ms=0.0")});
@@ -413,7 +413,7 @@ TEST_F(AppIconPreviewWorld, a_keyboard_request_for_the_icon_opens_its_panel_and_
     registerFrame();
 
     nav.startPreviewNavigator(true);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(nav.popoverRequestIndex(), 0);
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
     EXPECT_EQ(nav.popoverWindowCount(), 3) << "navigation was handed the previews";
@@ -421,7 +421,7 @@ TEST_F(AppIconPreviewWorld, a_keyboard_request_for_the_icon_opens_its_panel_and_
     EXPECT_TRUE(log(QStringLiteral("[DockPreview]")).isEmpty());
 
     nav.resetPreviewState();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(panels.currentlyDisplayedID());
     cell.reset();
 }
@@ -430,14 +430,14 @@ TEST_F(AppIconPreviewWorld, choosing_a_card_focuses_its_window_and_closes_the_pa
     AppStateIconView& view = makeCell(launch(3));
     registerFrame();
     view.icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_TRUE(previewPanel());
     const QList<WindowPreviewCard*> cards = previewPanel()->cards();
     ASSERT_EQ(cards.size(), 3);
     WindowPreviewCard* chosen = cards[1];
     const qint64 id = chosen->preview().windowId;
     chosen->select();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_GT(expansion.lastActivationTime, 0);
     ASSERT_TRUE(facade->storedWindow(quint32(id)));
@@ -447,7 +447,7 @@ TEST_F(AppIconPreviewWorld, choosing_a_card_focuses_its_window_and_closes_the_pa
 TEST_F(AppIconPreviewWorld, the_placeholder_of_a_windowless_app_unhides_and_activates_it) {
     makeCell(launch(0, true));
     cell->previewRequest().previewWindowSelected(-qint64(termPid));
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     const auto& requests = desktop.workspace().requests();
     EXPECT_TRUE(requests.contains({SimWorkspace::Request::unhide, termPid}));
     EXPECT_TRUE(requests.contains({SimWorkspace::Request::activate, termPid}));
@@ -460,10 +460,10 @@ TEST_P(LastWindowTest, closing_the_last_window_hides_the_panel_unless_it_should_
     makeCell(launch(1));
     registerFrame();
     cell->icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
     desktop.windowServer().removeWindow(windowIDs.value(0));
-    desktop.advance(2s);
+    ASSERT_TRUE(desktop.advance(2s));
     EXPECT_EQ(panels.currentlyDisplayedID().has_value(), GetParam());
     EXPECT_TRUE(cell->previewRequest().noWindowsTooltip());
 }
@@ -475,23 +475,23 @@ TEST_F(AppIconPreviewWorld, the_panel_stays_while_the_icon_or_the_panel_is_hover
     registerFrame();
     AppIconHoverGestures& hover = cell->hoverGestures();
     hover.hoverChanged(true);
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     cell->icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     DismissalContainer* container = panels.currentContainer();
     ASSERT_TRUE(container);
     // Over to the panel: the icon is left, the panel entered within the delay.
     hover.hoverChanged(false);
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     container->setPointerInside(true);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
     EXPECT_TRUE(cell->previewRequest().windowPreviewProcessStats()) << "kept while its own panel shows";
     // Out of the panel, into nothing.
     container->setPointerInside(false);
-    desktop.advance(200ms);
+    ASSERT_TRUE(desktop.advance(200ms));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
-    desktop.advance(200ms);
+    ASSERT_TRUE(desktop.advance(200ms));
     EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_FALSE(cell->previewRequest().windowPreviewProcessStats());
 }
@@ -515,7 +515,7 @@ TEST_F(AppIconPreviewWorld, pictures_and_titles_that_come_after_the_panel_opened
     for (const WindowPreviewCard* card : cards)
         ASSERT_TRUE(card->thumbnail().isNull());
 
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(previewPanel()->cards(), cards) << "the same cards, updated in place";
     for (const WindowPreviewCard* card : cards) {
         ASSERT_FALSE(card->thumbnail().isNull()) << "no picture on " << card->preview().windowId;
@@ -525,7 +525,7 @@ TEST_F(AppIconPreviewWorld, pictures_and_titles_that_come_after_the_panel_opened
     EXPECT_TRUE(cell->previewRequest().windowPreviews()->first().image) << "the cell heard of the pictures";
 
     desktop.windowServer().setTitle(windowIDs.value(0), QStringLiteral("renamed"));
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     const auto renamed = std::find_if(cards.begin(), cards.end(),
                                       [&](auto* card) { return card->preview().windowId == windowIDs.value(0); });
     ASSERT_NE(renamed, cards.end());
@@ -536,7 +536,7 @@ TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_
     makeCell(launch(2));
     registry.setFrame(iconID(), {600, 10, 48, 48});
     cell->icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_TRUE(previewPanel());
     const QRect before = panels.currentContainer()->geometry();
     const double iconCentre = 624;
@@ -544,7 +544,7 @@ TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_
 
     windowIDs.append(desktop.addWindow(
         {.ownerPid = termPid, .title = QStringLiteral("third"), .frame = {80, 80, 600, 400}, .isOnScreen = true}));
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(previewPanel()->cards().size(), 3);
     const QRect after = panels.currentContainer()->geometry();
     EXPECT_GT(after.width(), before.width());
@@ -569,7 +569,7 @@ TEST_F(AppIconPreviewWorld, the_capture_prefetch_asks_for_the_first_eight_cards_
         capture.setCaptureFails(platform::WindowId(listed[index]), false);
         bool done = false;
         facade->capturePreview(std::uint32_t(listed[index]), [&done](std::optional<QImage>) { done = true; });
-        desktop.settle();
+        ASSERT_TRUE(desktop.settle());
         ASSERT_TRUE(done);
     }
     // The first capture stays under way while the queue is read.
@@ -592,7 +592,7 @@ TEST_F(AppIconPreviewWorld, opening_another_icons_panel_keeps_the_captures_it_as
     registerFrame();
     std::unique_ptr<AppStateIconView> first = std::move(cell);
     first->icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), first->icon()->inputs().id);
 
     // A second app with two windows whose pictures are missing until its own panel's prefetch asks for them.
@@ -610,15 +610,15 @@ TEST_F(AppIconPreviewWorld, opening_another_icons_panel_keeps_the_captures_it_as
                                          .isOnScreen = true}));
         desktop.windowCapture().setCaptureFails(others.back(), true);
     }
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     AppStateIconView& other = makeCell(*desktop.workspace().runningApplication(otherPid));
     registry.setFrame(iconID(), {200, 10, 48, 48});
     other.icon()->inputs().onLongPress();
-    desktop.settle(); // fetched, the refresh's own captures failed; the sample takes 0.2 s
+    ASSERT_TRUE(desktop.settle()); // fetched, the refresh's own captures failed; the sample takes 0.2 s
     ASSERT_NE(panels.currentlyDisplayedID(), iconID());
     for (const platform::WindowId id : std::as_const(others))
         desktop.windowCapture().setCaptureFails(id, false);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID());
     ASSERT_TRUE(previewPanel());
     ASSERT_EQ(previewPanel()->cards().size(), 2);
@@ -645,11 +645,11 @@ TEST_F(AppIconPreviewWorld, a_keyboard_request_is_answered_by_the_dock_on_the_ac
     registerFrame();
 
     nav.startPreviewNavigator(true);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(nav.popoverRequestIndex(), 0);
     EXPECT_FALSE(panels.currentlyDisplayedID()) << "the other screen's dock opened a panel";
     nav.resetPreviewState();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     cell.reset();
 }
 
@@ -666,7 +666,7 @@ TEST_P(PlaceholderTest, clicking_the_placeholder_card_brings_the_hidden_app_forw
     makeCell(app);
     registerFrame();
     cell->icon()->inputs().onLongPress();
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_TRUE(previewPanel());
     // The app hides, keeping a minimized window or none.
     desktop.windowServer().removeWindow(windowIDs.value(0));
@@ -675,14 +675,14 @@ TEST_P(PlaceholderTest, clicking_the_placeholder_card_brings_the_hidden_app_forw
     else
         desktop.windowServer().removeWindow(windowIDs.value(1));
     desktop.workspace().hide(termPid);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(panels.currentlyDisplayedID(), iconID()) << "kept on the app's end";
 
     WindowPreviewCard placeholder(service->windowlessPlaceholderPreview(app),
                                   previewPanel()->source().onWindowSelected);
     placeholder.resize(placeholder.sizeHint());
     QTest::mouseClick(&placeholder, Qt::LeftButton);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(panels.currentlyDisplayedID());
     const auto& requests = desktop.workspace().requests();
     EXPECT_TRUE(requests.contains({SimWorkspace::Request::unhide, termPid}));
@@ -723,7 +723,7 @@ TEST_P(TitleChipTest, a_window_bound_icon_draws_its_windows_title_on_the_edge_to
     in.adornmentTextSize = 9;
     in.dockPosition = c.side;
     view.setInputs(std::move(in));
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
 
     const DockIcon::Painter& overlay = view.icon()->inputs().overlay;
     if (c.expected == 0) {
@@ -769,9 +769,9 @@ TEST_F(AppIconPreviewWorld, a_slow_approach_registers_the_gestures_after_35_ms_a
     const QString owner = QStringLiteral("appIconScroll-") + iconID();
 
     hover.hoverChanged(true);
-    desktop.advance(30ms);
+    ASSERT_TRUE(desktop.advance(30ms));
     EXPECT_FALSE(hover.appHoverSideEffectsActive());
-    desktop.advance(10ms);
+    ASSERT_TRUE(desktop.advance(10ms));
     EXPECT_TRUE(hover.appHoverSideEffectsActive());
     EXPECT_TRUE(PinchGestureMonitor::shared().isListening());
     EXPECT_EQ(router.overlayOwner(), owner);
@@ -783,13 +783,13 @@ TEST_F(AppIconPreviewWorld, a_slow_approach_registers_the_gestures_after_35_ms_a
     // A sweep: left within 0.16 s, nothing registers.
     magnification.setSmoothedCursorSpeed(1500);
     hover.hoverChanged(true);
-    desktop.advance(150ms);
+    ASSERT_TRUE(desktop.advance(150ms));
     EXPECT_FALSE(hover.appHoverSideEffectsActive());
     hover.hoverChanged(false);
-    desktop.advance(500ms);
+    ASSERT_TRUE(desktop.advance(500ms));
     EXPECT_FALSE(hover.appHoverSideEffectsActive());
     hover.hoverChanged(true);
-    desktop.advance(170ms);
+    ASSERT_TRUE(desktop.advance(170ms));
     EXPECT_TRUE(hover.appHoverSideEffectsActive());
     hover.hoverChanged(false);
 }
@@ -803,18 +803,18 @@ TEST_F(AppIconPreviewWorld, entering_while_the_row_scrolls_waits_for_the_end_and
     DockIconHoverSuppression::setSuppressUntil(DockIconHoverSuppression::mediaNow() + 0.5);
     hover.hoverChanged(true);
     DockIconHoverSuppression::scheduleResumeFlush();
-    desktop.advance(300ms);
+    ASSERT_TRUE(desktop.advance(300ms));
     EXPECT_FALSE(hover.appHoverSideEffectsActive());
-    desktop.advance(300ms);
+    ASSERT_TRUE(desktop.advance(300ms));
     EXPECT_TRUE(hover.appHoverSideEffectsActive());
     hover.hoverChanged(false);
 
     DockIconHoverSuppression::setSuppressUntil(DockIconHoverSuppression::mediaNow() + 0.5);
     hover.hoverChanged(true);
     DockIconHoverSuppression::scheduleResumeFlush();
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     hover.hoverChanged(false);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_FALSE(hover.appHoverSideEffectsActive());
     EXPECT_FALSE(PinchGestureMonitor::shared().isListening());
 }
@@ -826,7 +826,7 @@ TEST_F(AppIconPreviewWorld, with_icon_gestures_off_hovering_registers_nothing) {
     settings.enableIconGestures = false;
     makeCell(launch(1));
     cell->hoverGestures().hoverChanged(true);
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     EXPECT_FALSE(PinchGestureMonitor::shared().isListening());
     EXPECT_FALSE(router.hasOverlay());
     cell->hoverGestures().hoverChanged(false);
@@ -840,7 +840,7 @@ TEST_F(AppIconPreviewWorld, a_pinch_over_a_dock_window_runs_the_bound_action_and
     FloatingNSWindow dock(desktop.platform(), QRectF(0, 0, 600, 80));
     dock.show();
     cell->hoverGestures().hoverChanged(true);
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     const auto pinch = [] {
         PinchGestureMonitor& monitor = PinchGestureMonitor::shared();
         monitor.handleGesture(PinchGestureMonitor::phaseBegan, 0);
@@ -850,12 +850,12 @@ TEST_F(AppIconPreviewWorld, a_pinch_over_a_dock_window_runs_the_bound_action_and
     };
     desktop.input().setPointerPosition(QPointF(dock.frameGeometry().topLeft()) + QPointF(5, 5) + QPointF(3000, 0));
     pinch();
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     EXPECT_FALSE(desktop.workspace().requests().contains({SimWorkspace::Request::hide, termPid}));
 
     desktop.input().setPointerPosition(QRectF(dock.frameGeometry()).center());
     pinch();
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     EXPECT_TRUE(desktop.workspace().requests().contains({SimWorkspace::Request::hide, termPid}));
     cell->hoverGestures().hoverChanged(false);
 }
@@ -867,7 +867,7 @@ TEST_F(AppIconPreviewWorld, a_swipe_toward_the_icon_fires_once_per_gesture_and_a
     makeCell(launch(2));
     registerFrame();
     cell->hoverGestures().hoverChanged(true);
-    desktop.advance(100ms);
+    ASSERT_TRUE(desktop.advance(100ms));
     ASSERT_TRUE(router.selectiveOverlayHandler());
     const auto ticks = [this] { return haptics.performed().count(platform::HapticPattern::levelChange); };
     const auto swipe = [this](double delta, ScrollPhase phase = ScrollPhase::changed,
@@ -887,7 +887,7 @@ TEST_F(AppIconPreviewWorld, a_swipe_toward_the_icon_fires_once_per_gesture_and_a
     EXPECT_FALSE(swipe(5));
     EXPECT_FALSE(swipe(0, ScrollPhase::ended));
     EXPECT_EQ(ticks(), 1);
-    desktop.advance(1s);
+    ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID()) << "the bound action showed the previews";
     panels.hide(false, false);
 
@@ -905,7 +905,7 @@ TEST_F(AppIconPreviewWorld, a_middle_click_on_a_window_bound_icon_closes_that_wi
     makeCell(app, windowIDs.value(1));
     ASSERT_TRUE(cell->icon()->inputs().onMiddleClick);
     cell->icon()->inputs().onMiddleClick();
-    desktop.advance(2s);
+    ASSERT_TRUE(desktop.advance(2s));
     EXPECT_TRUE(desktop.workspace().runningApplication(termPid));
     EXPECT_FALSE(facade->storedWindow(windowIDs.value(1)));
     EXPECT_TRUE(facade->storedWindow(windowIDs.value(0)));
@@ -919,10 +919,10 @@ TEST_F(AppIconPreviewWorld, hover_activation_reads_the_menu_bar_ahead_once_withi
     cell->icon()->inputs().onHoverActivated();
     EXPECT_TRUE(menus.isReading(termPid));
     cell->icon()->inputs().onHoverActivated(); // under way
-    desktop.settle();
+    ASSERT_TRUE(desktop.settle());
     cell->icon()->inputs().onHoverActivated(); // fresh
     EXPECT_EQ(menus.readsStarted(), 1);
-    desktop.advance(11s);
+    ASSERT_TRUE(desktop.advance(11s));
     cell->icon()->inputs().onHoverActivated();
     EXPECT_EQ(menus.readsStarted(), 2);
     MenuBarService::setShared(nullptr);
