@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -101,7 +102,10 @@ void PagedDockControl::syncOverlay() {
     overlay.liveItemCount = m_inputs.liveItemCount;
     overlay.liveCurrentIndex = m_inputs.liveCurrentIndex;
     // A gesture takes the pager over from a cycle step and ends it itself.
-    overlay.onActivate = [this] { m_cycleDismissTask.cancel(); };
+    overlay.onActivate = [this] {
+        if (m_cycleDismissTask.isPending()) m_gestureEndsCycleStep = true;
+        m_cycleDismissTask.cancel();
+    };
     overlay.onPreview = [this](int index) {
         m_previewIndex = index;
         layout();
@@ -112,9 +116,11 @@ void PagedDockControl::syncOverlay() {
         m_previewIndex.reset();
         layout();
         update();
+        // The step's end would have closed the picker; a gesture that took the step over closes it instead.
+        const bool endsCycleStep = std::exchange(m_gestureEndsCycleStep, false);
+        if (endsCycleStep) hidePicker();
         // A copy: the owner may hand the control new inputs from inside.
         if (const auto commit = m_inputs.onCommit) commit(index);
-        hidePicker();
     };
     if (!m_overlay)
         m_overlay = std::make_unique<PagedScrollOverlay>(*m_inputs.scrollRouter, m_platform.scheduler(), overlay);
@@ -171,10 +177,17 @@ void PagedDockControl::advanceOnCycle() {
     hidePicker();
     // A running gesture owns the pager and ends it with its own commit: the step only moves it. Otherwise quick
     // steps keep the pager on until the delay has passed after the last one.
-    if (m_overlay && m_overlay->isInGesture())
+    if (m_overlay && m_overlay->isInGesture()) {
         m_cycleDismissTask.cancel();
-    else
+        m_gestureEndsCycleStep = true;
+        // The gesture previews from where the step put it.
+        m_overlay->followPager();
+        m_previewIndex = next;
+        layout();
+        update();
+    } else {
         m_cycleDismissTask.schedule(cycleDismissDelay, [this] { endCycleStep(); });
+    }
     // Last: the commit may hand the control new inputs.
     const QScopedValueRollback advancing(m_advancingOnCycle, true);
     if (const auto commit = m_inputs.onCommit) commit(next);

@@ -153,6 +153,7 @@ private:
     };
     mutable InitialGlyph m_initial;
     bool m_advancingOnCycle = false;
+    bool m_gestureEndsCycleStep = false; // the running gesture took over a cycle step: its commit closes the picker
     // The pending end of the last cycle step; last, so it is cancelled before anything it touches goes.
     DockWorkItem m_cycleDismissTask;
 };

@@ -74,6 +74,10 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
     }
 }
 
+void PagedScrollOverlay::followPager() {
+    if (m_inGesture && m_inputs.state) m_previewed = m_inputs.state->currentIndex();
+}
+
 void PagedScrollOverlay::end() {
     PagedScrollState* state = m_inputs.state;
     m_inGesture = false;

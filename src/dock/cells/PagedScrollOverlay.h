@@ -42,6 +42,8 @@ public:
     bool isRegistered() const;
     // From a gesture's first event to its end (for a wheel, the pause that ends it).
     bool isInGesture() const { return m_inGesture; }
+    // The pager was moved from outside a running gesture: the gesture previews on from its new item.
+    void followPager();
     // One routed event; what the router's overlay handler calls.
     void handle(const ScrollInput& input);
 

@@ -81,7 +81,14 @@ protected:
 };
 
 TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_settled_one_after_a_wheel_pause) {
-    PagedDockControl control(desktop.platform(), inputs(3, 0));
+    PanelCoordinator panels(desktop.platform());
+    PagedDockControl::Inputs in = inputs(3, 0);
+    in.showsPanel = true;
+    in.panels = &panels;
+    PagedDockControl control(desktop.platform(), in);
+    PanelCoordinator::DismissalContainerRequest picker;
+    picker.id = QStringLiteral("profileButton-pagedPicker");
+    panels.showInDismissalContainer(picker);
     EXPECT_FALSE(router.hasOverlay()) << "the dock's scrolling is its own until the control is hovered";
     hover(control, true);
     ASSERT_TRUE(control.scrollOverlay()->isRegistered());
@@ -92,6 +99,7 @@ TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_se
     EXPECT_EQ(previews, std::vector<int>({1}));
     router.overlayHandler()(wheel(-35));
     EXPECT_EQ(previews, std::vector<int>({1, 2}));
+    EXPECT_EQ(control.indicator()->inputs().activeIndex, 2);
     EXPECT_TRUE(commits.empty());
     hover(control, false); // the gesture outlives the hover
     EXPECT_TRUE(router.hasOverlay());
@@ -99,6 +107,7 @@ TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_se
     EXPECT_EQ(commits, std::vector<int>({2}));
     EXPECT_FALSE(control.pager().isActive());
     EXPECT_FALSE(router.hasOverlay());
+    EXPECT_EQ(panels.currentlyDisplayedID(), picker.id) << "a plain scroll leaves the picker up";
 }
 
 TEST_F(PagedDockControlTest, one_item_takes_no_scroll_overlay_and_shows_no_strip) {
@@ -180,26 +189,38 @@ TEST_F(PagedDockControlTest, a_scroll_gesture_begun_after_a_cycle_step_pages_on_
     EXPECT_EQ(commits, std::vector<int>({1, 2}));
 }
 
-// A step that lands while the wheel turns moves the running gesture on; the gesture, still going when the step's
-// time is up, ends with its own commit.
+// A step that lands while the wheel turns moves the running gesture on, and the strip shows the step's item at
+// once; the gesture, still going when the step's time is up, ends with its own commit and closes the picker as the
+// step's end would have.
 TEST_F(PagedDockControlTest, a_cycle_step_inside_a_running_gesture_leaves_the_gesture_to_end_it) {
-    PagedDockControl::Inputs in = inputs(3, 0);
+    PanelCoordinator panels(desktop.platform());
+    PagedDockControl::Inputs in = inputs(4, 0);
+    in.showsPanel = true;
+    in.panels = &panels;
     PagedDockControl control(desktop.platform(), in);
     hover(control, true);
-    router.overlayHandler()(wheel(-10)); // the gesture begins on the first item
-    cycle(control, in);
+    router.overlayHandler()(wheel(-75)); // the gesture begins on the first item and previews the third
+    ASSERT_EQ(previews, std::vector<int>({2}));
+    cycle(control, in); // the owner has not moved: the step goes from the first item to the second
     EXPECT_EQ(commits, std::vector<int>({1}));
+    EXPECT_EQ(control.indicator()->inputs().activeIndex, 1) << "the strip shows the step's item, not the preview";
     in.liveCurrentIndex = 1;
     control.setInputs(in);
     EXPECT_FALSE(control.isCycleDismissPending());
+    PanelCoordinator::DismissalContainerRequest picker;
+    picker.id = QStringLiteral("profileButton-pagedPicker");
+    panels.showInDismissalContainer(picker);
     for (int i = 0; i < 9; ++i) { // 1.8 s of small turns either way
         desktop.advance(200ms);
         router.overlayHandler()(wheel(i % 2 ? -5 : 5));
         ASSERT_TRUE(control.pager().isActive());
+        ASSERT_EQ(control.indicator()->inputs().activeIndex, 1);
     }
+    EXPECT_EQ(previews, std::vector<int>({2})) << "turning about the step's item previews nothing new";
     desktop.advance(400ms);
     EXPECT_EQ(commits, std::vector<int>({1, 1})) << "the gesture ends where the step put it, not on the first item";
     EXPECT_FALSE(control.pager().isActive());
+    EXPECT_FALSE(panels.currentlyDisplayedID());
 }
 
 // The strip reads the bar's frame store; a store that has gone is seen as none.
