@@ -5,6 +5,8 @@
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
 
+#include <utility>
+
 namespace quayline {
 
 PinnedFolderWatch::PinnedFolderWatch(platform::Platform& platform, Scanner scanner)
@@ -44,6 +46,7 @@ void PinnedFolderWatch::stop() {
     cancelRescan();
     m_scanning = false;
     m_rescanPending = false;
+    m_changedDuringScan = false;
     m_folderStream.reset();
     m_watchedNode.reset();
     m_anchorStream.reset();
@@ -70,6 +73,7 @@ void PinnedFolderWatch::apply(quint64 generation, FolderScanResult result) {
     if (generation != m_generation) return; // the cell has moved on
     m_scanning = false;
     m_rescanPending = false;
+    const bool changedDuringScan = std::exchange(m_changedDuringScan, false);
     const bool contentsChanged = result.state == FolderAccessState::accessible && m_folderContents != result.items;
     if (contentsChanged) m_folderContents = result.items;
     const bool stateChanged = result.state != m_folderAccessState;
@@ -81,11 +85,16 @@ void PinnedFolderWatch::apply(quint64 generation, FolderScanResult result) {
     if (stateChanged) Q_EMIT folderAccessStateChanged();
     if (alive.expired()) return;
     Q_EMIT scanApplied();
-    if (alive.expired() || !watchBegan || m_rescanPending || m_path.isEmpty()) return;
-    // A watch hears only what changes after it began, and this listing was taken before: listing once more at once
-    // sees what changed in between.
-    m_rescanPending = true;
-    refresh();
+    if (alive.expired() || m_rescanPending || m_path.isEmpty()) return;
+    if (watchBegan) {
+        // A watch hears only what changes after it began, and this listing was taken before: listing once more at
+        // once sees what changed in between.
+        m_rescanPending = true;
+        refresh();
+    } else if (changedDuringScan) {
+        // The listing may have read the folder before that change.
+        scheduleRescan();
+    }
 }
 
 bool PinnedFolderWatch::followFolder(const FolderScanResult& result) {
@@ -115,7 +124,16 @@ bool PinnedFolderWatch::followFolder(const FolderScanResult& result) {
 }
 
 void PinnedFolderWatch::folderChanged() {
-    if (m_rescanPending || m_path.isEmpty()) return;
+    if (m_path.isEmpty()) return;
+    if (m_scanning) {
+        m_changedDuringScan = true;
+        return;
+    }
+    if (m_rescanPending) return; // the waiting rescan lists after this change
+    scheduleRescan();
+}
+
+void PinnedFolderWatch::scheduleRescan() {
     m_rescanPending = true;
     const std::weak_ptr<bool> alive = m_alive;
     m_rescanWork = m_platform.scheduler().scheduleAfter(rescanDelay, [this, alive] {

@@ -24,7 +24,8 @@ class DirectoryChangeStream;
 
 // What a pinned folder cell knows of its folder: the entries of the last successful scan and whether the last
 // scan could list it, kept current by scans on the folder scan queue and a watch of the folder. Events start one
-// rescan 0.3 s after the first of a burst; events while a rescan waits or runs are dropped. While the folder
+// rescan 0.3 s after the first of a burst; events while a rescan waits are dropped, as it lists after them, and
+// events while a scan runs start one more rescan once its result is applied. While the folder
 // cannot be listed the nearest readable folder above it is watched too, so that a folder that comes back or
 // becomes readable is scanned again; a folder made anew at its path gets a fresh watch. Each watch begins after the
 // listing that found what to watch, so the folder is listed once more at once, which sees what changed in between.
@@ -70,6 +71,7 @@ private:
     // Whether a watch began that can hear changes.
     bool followFolder(const FolderScanResult& result);
     void folderChanged();
+    void scheduleRescan();
     void cancelRescan();
 
     platform::Platform& m_platform;
@@ -80,6 +82,7 @@ private:
     FolderAccessState m_folderAccessState = FolderAccessState::accessible;
     bool m_scanning = false;
     bool m_rescanPending = false;
+    bool m_changedDuringScan = false; // an event came while a listing ran, which may have missed it
     std::optional<platform::Scheduler::Token> m_rescanWork;
     int m_scanCount = 0;
     std::unique_ptr<DirectoryChangeStream> m_folderStream;

@@ -1,3 +1,4 @@
+#include "core/DirectoryMonitor.h"
 #include "dock/cells/FolderScan.h"
 #include "dock/cells/FolderScanQueue.h"
 #include "dock/cells/FolderStatusBadge.h"
@@ -479,6 +480,47 @@ INSTANTIATE_TEST_SUITE_P(Folders, PinnedFolderChangeBeforeWatchTest,
                          ::testing::Values(ChangeBeforeWatchCase{"FileAdded", true, 2},
                                            ChangeBeforeWatchCase{"FolderMade", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file arrives after a rescan has listed the folder and before its result is in: one more rescan shows it.
+TEST_F(PinnedFolderCellTest, a_change_while_a_rescan_runs_is_listed_by_one_more_rescan) {
+    const QString dir = root.path() + "/Reports";
+    ASSERT_TRUE(QDir(root.path()).mkdir("Reports"));
+    touch(dir + "/old", 1);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holdNext{false}, listed{false};
+    auto cell = makeCell(dir, [&, released](const QString& path) {
+        const FolderScanResult result = scanObeyingPermissions(path);
+        if (holdNext.exchange(false)) {
+            listed = true;
+            released.wait();
+        }
+        return result;
+    });
+    const PinnedFolderWatch& watch = cell->folderWatch();
+    ASSERT_TRUE(settledScan(watch));
+    ASSERT_TRUE(watch.watchesFolder());
+
+    holdNext = true;
+    touch(dir + "/a", 2);
+    ASSERT_TRUE(test::waitUntil([&] { return watch.isRescanPending(); }));
+    desktop.advance(PinnedFolderWatch::rescanDelay);
+    ASSERT_TRUE(test::waitUntil([&] { return listed.load(); }));
+    // The cell's watch and this one share the kernel's: once this one has heard the change, so has the cell's.
+    const std::unique_ptr<DirectoryChangeStream> heard = DirectoryMonitor::watch(dir);
+    bool changed = false;
+    QObject::connect(heard.get(), &DirectoryChangeStream::changed, [&] { changed = true; });
+    touch(dir + "/b", 3);
+    ASSERT_TRUE(test::waitUntil([&] { return changed; }));
+    QCoreApplication::processEvents();
+    const int scansBefore = watch.scanCount();
+    release.set_value();
+    ASSERT_TRUE(settledScan(watch));
+    EXPECT_EQ(watch.scanCount(), scansBefore + 1) << "one more rescan, and no further";
+    EXPECT_EQ(cell->itemCount(), 3);
+    ASSERT_TRUE(cell->folderContents());
+    EXPECT_EQ(names(*cell->folderContents()).value(0), "b");
+}
 
 TEST_F(PinnedFolderCellTest, a_scan_that_hangs_leaves_the_dock_answering_and_a_moved_on_cell_drops_its_result) {
     std::promise<void> release;
