@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quayline {
@@ -602,6 +603,18 @@ QStringList DirectoryMonitor::registrationKeys() {
         keys << key;
     keys.sort();
     return keys;
+}
+
+QString DirectoryMonitor::nearestReadableAncestor(const QString& path) {
+    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (current != QStringLiteral("/") && !current.isEmpty()) {
+        current = QFileInfo(current).absolutePath();
+        const QByteArray native = QFile::encodeName(current);
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(native.constData(), R_OK) == 0)
+            return current;
+    }
+    return {};
 }
 
 int DirectoryMonitor::kernelWatchCount() {

@@ -63,6 +63,10 @@ public:
     // `latencySeconds` are gathered into the next element.
     static std::unique_ptr<DirectoryChangeStream> watchFileSystemEvents(const QString& path, double latencySeconds);
 
+    // The nearest folder above `path` that exists and may be read: watched while `path` is missing or unreadable,
+    // its events tell that `path` may be back. It looks at the file system, so it belongs off the main thread.
+    static QString nearestReadableAncestor(const QString& path);
+
     // Diagnostics: the registration keys in use, and the kernel watches they hold.
     static QStringList registrationKeys();
     static int kernelWatchCount();

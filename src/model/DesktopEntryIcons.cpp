@@ -8,14 +8,19 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace quayline {
 namespace {
@@ -30,12 +35,32 @@ struct Named {
     }
 };
 
+// Which file a path names: a file saved by renaming another over it is a new node, and a watch follows a node.
+struct Node {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const Node&) const = default;
+};
+
+// What one read of a path found, besides the entry: whether a file is there (and which), else the folder above to
+// watch until one is.
+struct Read {
+    std::optional<Named> named;
+    std::optional<Node> node; // none: nothing at the path
+    QString anchor;
+};
+
 struct File {
     bool read = false;
     bool reading = false;
+    bool changedDuringRead = false; // a change was heard while a read ran, which may have missed it
     quint64 generation = 0;
     std::optional<Named> named;
-    std::unique_ptr<DirectoryChangeStream> watch;
+    bool exists = false;
+    std::optional<Node> watchedNode;
+    std::unique_ptr<DirectoryChangeStream> watch; // the file, while there is one
+    QString anchorPath;
+    std::unique_ptr<DirectoryChangeStream> anchorWatch; // the folder above, while there is none
 };
 
 struct State {
@@ -77,24 +102,63 @@ using Entries = std::shared_ptr<const platform::DesktopEntries>;
 
 void startRead(Entries entries, const QString& path);
 
-void apply(const Entries& entries, const QString& path, quint64 generation, std::optional<Named> named) {
+// The watches stay through reads: a change heard while one runs reads the file once more when it is in.
+void heard(const Entries& entries, const QString& path) {
+    File& file = state().files[path];
+    if (file.reading)
+        file.changedDuringRead = true;
+    else
+        startRead(entries, path);
+}
+
+std::unique_ptr<DirectoryChangeStream> watchFor(const Entries& entries, const QString& watched, const QString& path) {
+    std::unique_ptr<DirectoryChangeStream> stream = DirectoryMonitor::watch(watched);
+    QObject::connect(stream.get(), &DirectoryChangeStream::changed, stream.get(),
+                     [entries, path] { heard(entries, path); });
+    return stream;
+}
+
+// Whether a watch began that can hear changes: it hears only what changes after it began.
+bool follow(const Entries& entries, const QString& path, File& file, const Read& read) {
+    bool began = false;
+    if (read.node && (!file.watch || file.watch->isFinished() || file.watchedNode != read.node)) {
+        file.watch.reset(); // first: a watch of the path joins one still held on the old node
+        file.watch = watchFor(entries, path, path);
+        file.watchedNode = read.node;
+        began = !file.watch->isFinished();
+    } else if (!read.node) {
+        file.watch.reset();
+        file.watchedNode.reset();
+    }
+    const QString anchor = read.node ? QString() : read.anchor;
+    if (anchor != file.anchorPath) {
+        file.anchorPath = anchor;
+        file.anchorWatch.reset();
+        if (!anchor.isEmpty()) {
+            file.anchorWatch = watchFor(entries, anchor, path);
+            began = began || !file.anchorWatch->isFinished();
+        }
+    }
+    return began;
+}
+
+void apply(const Entries& entries, const QString& path, quint64 generation, Read read) {
     File& file = state().files[path];
     if (file.generation != generation) return; // a later read is under way
     file.reading = false;
-    // A first read that finds no entry leaves every icon as it was drawn meanwhile.
-    const bool changed = file.read ? file.named != named : named.has_value();
+    const bool changedMeanwhile = std::exchange(file.changedDuringRead, false);
+    const bool exists = read.node.has_value();
+    // A first read that finds no file leaves every icon as it was drawn meanwhile.
+    const bool changed = file.read ? file.named != read.named || file.exists != exists : exists;
+    const bool reread = file.read;
     file.read = true;
-    file.named = std::move(named);
-    if (!file.watch) {
-        file.watch = DirectoryMonitor::watch(path);
-        QObject::connect(file.watch.get(), &DirectoryChangeStream::changed, file.watch.get(), [entries, path] {
-            // A file saved by renaming another over it is a new node: the next read watches that one.
-            File& watched = state().files[path];
-            if (watched.watch) watched.watch.release()->deleteLater();
-            startRead(entries, path);
-        });
-    }
+    file.named = read.named;
+    file.exists = exists;
+    const bool watchBegan = follow(entries, path, file, read);
     if (changed) scheduleRefresh();
+    // What changed while the read ran, or after a re-read and before the watch of the node it found, is read once
+    // more (a first read is not repeated: a file on a mount that stalls would hold a second read too).
+    if ((watchBegan && reread) || changedMeanwhile) startRead(entries, path);
 }
 
 void startRead(Entries entries, const QString& path) {
@@ -102,26 +166,36 @@ void startRead(Entries entries, const QString& path) {
     file.reading = true;
     const quint64 generation = ++file.generation;
     QThreadPool::globalInstance()->start([entries = std::move(entries), path, generation] {
-        std::optional<Named> named;
-        if (const auto entry = entries->read(path)) {
-            named = Named{entry->id, entry->icon, {}};
+        Read read;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            read.node = Node{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+        else
+            read.anchor = DirectoryMonitor::nearestReadableAncestor(path);
+        if (const auto entry = read.node ? entries->read(path) : std::nullopt) {
+            read.named = Named{entry->id, entry->icon, {}};
             if (!entry->icon.isEmpty() && QFileInfo(entry->icon).isAbsolute())
-                named->picture = QImageReader(entry->icon).read();
+                read.named->picture = QImageReader(entry->icon).read();
         }
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                application, [entries, path, generation, named] { apply(entries, path, generation, named); },
+                application, [entries, path, generation, read] { apply(entries, path, generation, read); },
                 Qt::QueuedConnection);
     });
 }
 
 // The file's read once it is in; the first ask starts it.
-const std::optional<Named>* readEntry(const platform::Platform& platform, const QString& path) {
+const File* readFile(const platform::Platform& platform, const QString& path) {
     if (!onMainThread()) return nullptr;
     File& file = state().files[path];
-    if (file.read) return &file.named;
+    if (file.read) return &file;
     if (!file.reading) startRead(platform.sharedDesktopEntries(), path);
     return nullptr;
+}
+
+const std::optional<Named>* readEntry(const platform::Platform& platform, const QString& path) {
+    const File* file = readFile(platform, path);
+    return file ? &file->named : nullptr;
 }
 
 } // namespace
@@ -141,6 +215,11 @@ std::optional<IconImage> DesktopEntryIcons::image(const platform::Platform& plat
         return IconImage{named.picture, named.picture.deviceIndependentSize()};
     }
     return ThemeIcon::find({named.icon});
+}
+
+bool DesktopEntryIcons::exists(const platform::Platform& platform, const QString& path) {
+    const File* file = readFile(platform, path);
+    return file && file->exists;
 }
 
 bool DesktopEntryIcons::isRead(const QString& path) {

@@ -7,7 +7,6 @@
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 
-#include <QFileInfo>
 #include <QMimeDatabase>
 
 namespace quayline {
@@ -47,15 +46,15 @@ IconImage atNominalSize(IconImage image) {
 
 // The entry file of a pinned app, for its icon: its remembered one while that is still the app's,
 // else the installed entry with its identifier, else whatever file it remembers while that exists.
-// The remembered file is read on the thread pool like any entry the dock draws (its id is known once that
-// read is in); the installed entry comes from the index.
+// The remembered file is read on the thread pool like any entry the dock draws (its id, and whether it is there,
+// are known once that read is in); the installed entry comes from the index.
 std::optional<QString> applicationFile(const platform::Platform& platform, const DockItem& item) {
     const std::optional<QString>& stored = item.applicationPath;
     if (stored && !item.bundleIdentifier.isEmpty() && DesktopEntryIcons::id(platform, *stored) == item.bundleIdentifier)
         return stored;
     if (!item.bundleIdentifier.isEmpty())
         if (auto url = AppRuntimeIdentity::applicationURL(platform, item.bundleIdentifier, std::nullopt)) return url;
-    if (stored && QFileInfo::exists(*stored)) return stored;
+    if (stored && DesktopEntryIcons::exists(platform, *stored)) return stored;
     return std::nullopt;
 }
 

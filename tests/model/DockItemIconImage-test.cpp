@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 
@@ -24,7 +25,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quayline {
@@ -250,6 +254,103 @@ TEST_P(StalledEntryTest, an_entry_is_read_off_the_main_thread_and_drawn_anew_whe
 INSTANTIATE_TEST_SUITE_P(Entries, StalledEntryTest,
                          ::testing::Values(StalledEntryCase{"PinnedFile", false}, StalledEntryCase{"PinnedApp", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Saves an entry naming `picture` at `path` by renaming a new file over it, as editors do.
+void saveEntry(const QString& path, const QString& picture) {
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=true\nIcon=" + picture.toUtf8() + "\n");
+    file.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+class EntryWatchTest : public DockItemIconImageTest {
+protected:
+    EntryWatchTest() { DockProfileManager::setShared(&profiles); }
+    ~EntryWatchTest() override { DockProfileManager::setShared(nullptr); }
+    // Whether the item comes to draw `colour` (or, with `is` false, anything else) as reads land.
+    bool draws(const DockItem& item, QColor colour, bool is = true) {
+        return test::waitUntil(
+            [&] { return (iconImage(desktop.platform(), item).pixels.pixelColor(32, 32) == colour) == is; });
+    }
+    test::TemporarySettingsStore store;
+    DockProfileManager profiles{desktop.platform()};
+};
+
+// A second save lands after the first save's re-read has read the file and before its result is in: it still shows.
+TEST_F(EntryWatchTest, a_save_while_the_entry_is_read_again_still_shows) {
+    const QString path = addEntry(QStringLiteral("Tools"), QStringLiteral("Icon=") + addPicture("red.png", Qt::red));
+    const DockItem item = DockItem::file(path, QStringLiteral("Tools"));
+    ASSERT_EQ(resolvedImage(item).pixels.pixelColor(32, 32), QColor(Qt::red));
+
+    // The pool is held while the first save is heard, so that its re-read waits; then it reads, and its result
+    // waits for this thread, while the second save lands.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([released] { released.wait(); });
+    saveEntry(path, addPicture("green.png", Qt::green));
+    ASSERT_TRUE(test::waitUntil([] { return DesktopEntryIcons::isReading(); }));
+    release.set_value();
+    pool->waitForDone();
+    saveEntry(path, addPicture("blue.png", Qt::blue));
+    EXPECT_TRUE(draws(item, Qt::blue));
+}
+
+// A deleted entry is read again once it is made anew, also when its folder went with it.
+TEST_F(EntryWatchTest, an_entry_deleted_and_made_anew_is_read_again) {
+    const QString folder = applications() + QStringLiteral("/sub");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Tools.desktop");
+    saveEntry(path, addPicture("red.png", Qt::red));
+    const DockItem item = DockItem::file(path, QStringLiteral("Tools"));
+    ASSERT_EQ(resolvedImage(item).pixels.pixelColor(32, 32), QColor(Qt::red));
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(draws(item, Qt::red, false)) << "a deleted entry draws its placeholder";
+    QDir().mkpath(folder);
+    saveEntry(path, addPicture("blue.png", Qt::blue));
+    EXPECT_TRUE(draws(item, Qt::blue));
+}
+
+// Whether a pinned app's remembered file is there is the background read's answer: once it is in, this thread draws
+// from it even where it could not reach the file itself (its folder closed to it), and it never looks at the path.
+TEST_F(EntryWatchTest, a_remembered_entry_is_taken_as_there_from_its_read_not_from_this_thread) {
+    const QString folder = applications() + QStringLiteral("/kept");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/org.example.Old.desktop");
+    saveEntry(path, addPicture("red.png", Qt::red));
+    // Another identifier than the entry's and no installed entry with it: only the file's being there counts.
+    const DockItem item =
+        DockItem::app(QStringLiteral("org.example.Renamed"), QStringLiteral("Old"), std::nullopt, path);
+    expectGeneric(iconImage(desktop.platform(), item), GenericIcon::application);
+    ASSERT_EQ(resolvedImage(item).pixels.pixelColor(32, 32), QColor(Qt::red));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
+    // A copy of this process that may not pass the closed folder at all (root loses its overrides for good there,
+    // since a root caller's existence check takes them back from the permitted set) draws the item.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        syscall(SYS_capget, &header, caps);
+        const unsigned overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        caps[0].effective &= ~overrides;
+        caps[0].permitted &= ~overrides;
+        syscall(SYS_capset, &header, caps);
+        if (QFileInfo::exists(path)) ::_exit(2);
+        ::_exit(iconImage(desktop.platform(), item).pixels.pixelColor(32, 32) == QColor(Qt::red) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the copy could still reach the file";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "drawn from the read's answer";
+}
 
 } // namespace
 } // namespace quayline

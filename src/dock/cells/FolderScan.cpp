@@ -1,8 +1,8 @@
 #include "dock/cells/FolderScan.h"
 
+#include "core/DirectoryMonitor.h"
 #include "model/DockItemFromURL.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,19 +21,6 @@ namespace {
 
 constexpr std::int64_t distantPast = std::numeric_limits<std::int64_t>::min();
 
-// The nearest folder above `path` that exists and may be read, so that a watch can be put on it.
-QString nearestReadableAncestor(const QString& path) {
-    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    while (current != QStringLiteral("/") && !current.isEmpty()) {
-        current = QFileInfo(current).absolutePath();
-        const QByteArray native = QFile::encodeName(current);
-        struct stat st {};
-        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(native.constData(), R_OK) == 0)
-            return current;
-    }
-    return {};
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -50,7 +37,7 @@ FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QStri
     const QByteArray native = QFile::encodeName(path);
     struct stat folder {};
     if (path.isEmpty() || ::stat(native.constData(), &folder) != 0) {
-        result.watchAnchor = nearestReadableAncestor(path);
+        result.watchAnchor = DirectoryMonitor::nearestReadableAncestor(path);
         return result; // missing
     }
     result.node = FolderNode{std::uint64_t(folder.st_dev), std::uint64_t(folder.st_ino)};
@@ -59,7 +46,7 @@ FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QStri
         const int error = errno;
         result.state =
             error == EACCES || error == EPERM ? FolderAccessState::permissionDenied : FolderAccessState::missing;
-        result.watchAnchor = nearestReadableAncestor(path);
+        result.watchAnchor = DirectoryMonitor::nearestReadableAncestor(path);
         return result;
     }
     const int fd = ::dirfd(dir.get());
@@ -85,7 +72,7 @@ FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QStri
         const int error = errno;
         result.state =
             error == EACCES || error == EPERM ? FolderAccessState::permissionDenied : FolderAccessState::missing;
-        result.watchAnchor = nearestReadableAncestor(path);
+        result.watchAnchor = DirectoryMonitor::nearestReadableAncestor(path);
         return result;
     }
     std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -18,6 +18,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "support/ScopedFilePermissionsObeyed.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -48,23 +49,6 @@ using platform::sim::SimDesktop;
 namespace quayline {
 namespace {
 
-// Takes the file-permission overrides out of this thread's effective capabilities, so that a test run as root
-// meets a mode-000 folder as any user does. Capabilities are per thread: the scans take it on their pool thread.
-class ScopedFilePermissionsObeyed {
-public:
-    ScopedFilePermissionsObeyed() {
-        syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        syscall(SYS_capset, &m_header, reduced);
-    }
-    ~ScopedFilePermissionsObeyed() { syscall(SYS_capset, &m_header, m_saved); }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-};
-
 // Sets a pool's thread count for a test and gives the old one back however the test ends.
 class ScopedPoolThreads {
 public:
@@ -83,7 +67,7 @@ private:
 };
 
 FolderScanResult scanObeyingPermissions(const QString& path) {
-    ScopedFilePermissionsObeyed obeyed;
+    test::ScopedFilePermissionsObeyed obeyed;
     const platform::DesktopEntries entries(QStringList{});
     return scanFolder(entries, path);
 }
@@ -429,7 +413,7 @@ TEST_F(PinnedFolderCellTest, a_folder_missing_or_locked_when_the_watch_starts_is
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
     std::unique_ptr<PinnedItemIcon> lockedCell;
     {
-        ScopedFilePermissionsObeyed obeyed; // the watch is set up on this thread
+        test::ScopedFilePermissionsObeyed obeyed; // the watch is set up on this thread
         lockedCell = makeCell(locked);
         ASSERT_TRUE(settledScan(lockedCell->folderWatch()));
     }
