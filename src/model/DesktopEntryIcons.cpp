@@ -31,7 +31,8 @@ struct Named {
     QString icon;
     QImage picture;
     bool operator==(const Named& other) const {
-        return id == other.id && icon == other.icon && picture.cacheKey() == other.picture.cacheKey();
+        // By pixels: a re-read of an unchanged file reads the same picture anew.
+        return id == other.id && icon == other.icon && picture == other.picture;
     }
 };
 
@@ -148,8 +149,8 @@ void apply(const Entries& entries, const QString& path, quint64 generation, Read
     file.reading = false;
     const bool changedMeanwhile = std::exchange(file.changedDuringRead, false);
     const bool exists = read.node.has_value();
-    // A first read that finds no file leaves every icon as it was drawn meanwhile.
-    const bool changed = file.read ? file.named != read.named || file.exists != exists : exists;
+    // A first read that finds no entry leaves every icon as it was drawn meanwhile.
+    const bool changed = file.read ? file.named != read.named || file.exists != exists : read.named.has_value();
     const bool reread = file.read;
     file.read = true;
     file.named = read.named;
