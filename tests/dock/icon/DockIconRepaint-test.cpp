@@ -6,6 +6,7 @@
 #include "model/DesktopEntryIcons.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -46,12 +47,6 @@ public:
     std::vector<QRect> rects;
 };
 
-void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
-    if (auto* icon = dynamic_cast<DockIcon*>(&node)) icons.push_back(icon);
-    for (const auto& child : node.children())
-        collectIcons(*child, icons);
-}
-
 void addBuiltInDisplay(platform::sim::SimDesktop& desktop, double width) {
     platform::DisplayInfo display;
     display.name = QStringLiteral("Built-in");
@@ -85,7 +80,7 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
     area.show();
     ASSERT_TRUE(desktop.advance(1s));
     std::vector<DockIcon*> icons;
-    collectIcons(bar.contentNode(), icons);
+    test::collectNodes<DockIcon>(bar.contentNode(), icons);
     ASSERT_EQ(icons.size(), 60u);
     DockIcon& hovered = *icons[30];
     // The icon's layer: its cell and the margin its dots and badge may reach into.
@@ -139,7 +134,7 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     ASSERT_TRUE(desktop.advance(1s));
     bar.resize(bar.barSize().toSize());
     std::vector<DockIcon*> icons;
-    collectIcons(bar.contentNode(), icons);
+    test::collectNodes<DockIcon>(bar.contentNode(), icons);
     ASSERT_EQ(icons.size(), 1u);
     const QPoint centre = icons[0]->rootFrame().center().toPoint();
     const auto shownColour = [&] { return bar.grab().toImage().pixelColor(centre); };

@@ -52,12 +52,6 @@ struct BarCase {
     RunningAppIndicatorStyle indicator = RunningAppIndicatorStyle::dot;
 };
 
-void collectIcons(DockNode& node, std::vector<DockIcon*>& icons) {
-    if (auto* icon = dynamic_cast<DockIcon*>(&node)) icons.push_back(icon);
-    for (const auto& child : node.children())
-        collectIcons(*child, icons);
-}
-
 using Host = MagnificationLayerHostView;
 
 bool horizontal(DockPosition position) {
@@ -181,7 +175,7 @@ protected:
     // The icon at the leading end of the bar's row.
     const DockIcon* firstIcon() const {
         std::vector<DockIcon*> icons;
-        collectIcons(m_view->contentNode(), icons);
+        test::collectNodes<DockIcon>(m_view->contentNode(), icons);
         if (icons.empty()) return nullptr;
         return *std::min_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
             return a->rootFrame().left() < b->rootFrame().left();
@@ -227,7 +221,7 @@ TEST_P(MagnifiedBarTest, icons_are_painted_at_the_scale_and_nudge_the_coordinato
 
     // The pinned icons along the row.
     std::vector<DockIcon*> icons;
-    collectIcons(m_view->contentNode(), icons);
+    test::collectNodes<DockIcon>(m_view->contentNode(), icons);
     std::erase_if(icons, [&](const DockIcon* icon) {
         const auto index = coordinator->indexOfSlot(icon->identifier());
         return !index || coordinator->slots()[size_t(*index)].region != SlotRegion::content;
@@ -469,7 +463,7 @@ TEST_P(TrailingNudge, the_trash_moves_aside_for_the_magnified_last_icon) {
     ASSERT_TRUE(trash);
     ASSERT_EQ(trash->inputs().resolvedStack.id, QStringLiteral("default-trash"));
     std::vector<DockIcon*> icons;
-    collectIcons(content, icons);
+    test::collectNodes<DockIcon>(content, icons);
     ASSERT_FALSE(icons.empty());
     const DockIcon* last = *std::max_element(icons.begin(), icons.end(), [](const DockIcon* a, const DockIcon* b) {
         return a->rootFrame().right() < b->rootFrame().right();
