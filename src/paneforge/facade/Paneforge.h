@@ -307,6 +307,8 @@ private:
     void scheduleBadgePollTick();
     void scheduleBadgeReset(int generation);
     void handleSystemWoke();
+    // The tracked processes, then those with window state that are not among them.
+    QList<std::int32_t> badgePIDs() const;
     QList<QUrl> badgeBundleURLs() const;
     QList<QString> badgeBundleIdentifiers() const;
     void applyBadgeChanges(const DockBadgeRefreshChanges& changes);

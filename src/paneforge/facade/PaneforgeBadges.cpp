@@ -175,6 +175,13 @@ void Paneforge::flushBookkeeping() {
 
 // Badge work
 
+QList<std::int32_t> Paneforge::badgePIDs() const {
+    QList<std::int32_t> pids = m_trackedApplicationPIDs;
+    for (auto it = m_appStates.cbegin(); it != m_appStates.cend(); ++it)
+        if (!pids.contains(it.key())) pids.append(it.key());
+    return pids;
+}
+
 QList<QString> Paneforge::badgeBundleIdentifiers() const {
     QList<QString> identifiers;
     for (auto it = m_badgeStates.cbegin(); it != m_badgeStates.cend(); ++it)
@@ -202,9 +209,7 @@ void Paneforge::refreshBadges() {
         return;
     }
     m_badgeRefreshInFlight = true;
-    QList<int32_t> pids = m_trackedApplicationPIDs;
-    for (auto it = m_appStates.cbegin(); it != m_appStates.cend(); ++it)
-        if (!pids.contains(it.key())) pids.append(it.key());
+    const QList<std::int32_t> pids = badgePIDs();
     const QList<QString> identifiers = badgeBundleIdentifiers();
     const QList<QUrl> urls = badgeBundleURLs();
     m_badgeQueue->async([this, pids, identifiers, urls] {
@@ -232,9 +237,7 @@ void Paneforge::refreshPushedBadges() {
     m_pushedBadgeRefreshInFlight = true;
     const QSet<QString> applications = std::exchange(m_pushedBadgeApplications, {});
     // The processes as they are now: a copy that started since the last refresh has its badge too.
-    QList<int32_t> pids = m_trackedApplicationPIDs;
-    for (auto it = m_appStates.cbegin(); it != m_appStates.cend(); ++it)
-        if (!pids.contains(it.key())) pids.append(it.key());
+    const QList<std::int32_t> pids = badgePIDs();
     const QList<QString> identifiers = badgeBundleIdentifiers();
     const QList<QUrl> urls = badgeBundleURLs();
     m_badgeQueue->async([this, applications, pids, identifiers, urls] {
