@@ -37,7 +37,6 @@ public:
     // Runs `work` once after the clients of this frame (of the next one when asked outside a frame or from such
     // work), e.g. to hand a window everything that a frame changed in one repaint.
     void afterFrame(std::function<void()> work);
-    bool isInFrame() const { return m_inFrame; }
     bool isRunning() const { return m_token != 0; }
     int clientCount() const;
 
