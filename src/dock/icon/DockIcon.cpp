@@ -36,6 +36,12 @@ namespace quayline {
 
 namespace {
 
+// The press darkens in steps of a two-hundredth, so a press animates through a handful of pictures: the frame's
+// pose and the painted picture take the same step.
+double pressDarkening(double brightness) {
+    return std::round(-brightness * 200) / 200;
+}
+
 using Kind = DockIconState;
 
 constexpr double raisedScale = 1.15; // the keyboard lift, as RaisedIconModifier draws it
@@ -729,7 +735,7 @@ DockIcon::ContentPose DockIcon::contentPose(double t) const {
     if (cardInRaster) pose.card = m_cardVisibleSpring.value(t);
     pose.picture = pictureOpacity(m_hoverSpring.value(t));
     pose.dim = displayedDim(t);
-    pose.press = std::round(-m_pressEffect.brightness(t) * 200) / 200;
+    pose.press = pressDarkening(m_pressEffect.brightness(t));
     return pose;
 }
 
@@ -1249,8 +1255,7 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
         QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
                                                      cachesLayer() ? 1.0 : m_derived.maxScale, dpr);
         const double dim = displayedDim(now());
-        // The press darkens in steps of a two-hundredth, so a press animates through a handful of pictures.
-        const double press = std::round(-displayedPressBrightness() * 200) / 200;
+        const double press = pressDarkening(displayedPressBrightness());
         if ((dim > 0 || press > 0) && !pixmap.isNull()) {
             // Kept while the picture and the amount stay, so a dimmed icon is darkened once, not per repaint.
             const double amount = std::clamp(-dimBrightness * dim + press, 0.0, 1.0);
