@@ -1017,10 +1017,9 @@ void DockView::buildCells() {
 }
 
 void DockView::cellResized(DockItemCell& cell) {
-    // The keyboard wrapper around a cell takes the cell's size, as it did when it was built.
-    if (auto* wrapper = dynamic_cast<KeyboardFocusableIcon*>(cell.parent()))
-        wrapper->setFrame(QRectF(wrapper->frame().topLeft(), cell.frame().size()));
-    if (auto* wrapper = dynamic_cast<NudgeWrapper*>(cell.parent()))
+    // The keyboard or nudge wrapper around a cell takes the cell's size, as it did when it was built.
+    if (auto* wrapper = cell.parent();
+        dynamic_cast<KeyboardFocusableIcon*>(wrapper) || dynamic_cast<NudgeWrapper*>(wrapper))
         wrapper->setFrame(QRectF(wrapper->frame().topLeft(), cell.frame().size()));
     if (m_buildingCells) return;
     layOutBarAgain();

@@ -152,13 +152,9 @@ const QImage& DockBackgroundView::cachedRaster(const Plan& plan, const QSize& si
     };
     static std::vector<Entry> entries;
     constexpr size_t kept = 8;
-    const auto samePlan = [](const Plan& a, const Plan& b) {
-        return a.backing == b.backing && a.fill == b.fill && a.fillColor == b.fillColor && a.lightFilm == b.lightFilm &&
-               a.border == b.border && a.borderColor == b.borderColor && a.borderWidth == b.borderWidth;
-    };
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->raster.size() != size || it->cornerRadius != m_cornerRadius || it->mode != m_mode ||
-            it->scheme != m_environmentScheme || !samePlan(it->plan, plan))
+            it->scheme != m_environmentScheme || !(it->plan == plan))
             continue;
         // The latest first, so the dock's own look is found at once.
         std::rotate(entries.begin(), it, it + 1);

@@ -39,6 +39,7 @@ public:
         Border border = Border::none;
         QColor borderColor;
         double borderWidth = 0;
+        bool operator==(const Plan&) const = default;
     };
 
     DockBackgroundView(double cornerRadius, DockBackgroundConfiguration configuration, DockBackgroundSurface surface,

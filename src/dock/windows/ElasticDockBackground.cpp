@@ -39,8 +39,7 @@ private:
 };
 
 ElasticDockBackground::ElasticDockBackground(platform::Platform& platform, std::function<void(const QRectF&)> repaint)
-    : m_platform(platform)
-    , m_root(std::make_unique<DockNode>(QStringLiteral("dockBackground"))) {
+    : m_root(std::make_unique<DockNode>(QStringLiteral("dockBackground"))) {
     m_root->setUpdateHook(std::move(repaint));
     auto content = std::make_unique<Content>();
     m_content = content.get();

@@ -71,7 +71,6 @@ public:
 private:
     class Content;
 
-    platform::Platform& m_platform;
     std::unique_ptr<DockNode> m_root;
     ElasticStretchLayerHost* m_host = nullptr;
     Content* m_content = nullptr;
