@@ -52,7 +52,6 @@ void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
     m_currentAnchorFrameKey.reset();
     m_panelMaxContentHeight.reset();
     m_currentPlacement = {};
-    m_currentAnchorRect.reset();
     m_currentBaseAnchorRect.reset();
     m_followsMagnifiedAnchor = false;
     stopFollowingMagnification();
@@ -180,7 +179,6 @@ void PanelCoordinator::show(ShowRequest request) {
         ShowRequest placement = m_currentPlacement;
         m_currentBaseAnchorRect = request.anchorRect;
         placement.anchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
-        m_currentAnchorRect = placement.anchorRect;
         placement.anchorPosition = request.anchorPosition;
         placement.screen = request.screen;
         takePlacement(placement);
@@ -208,7 +206,6 @@ void PanelCoordinator::show(ShowRequest request) {
     m_currentBaseAnchorRect = request.anchorRect;
     m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnification;
     if (const std::optional<QRectF> magnified = magnifiedAnchorRect()) request.anchorRect = *magnified;
-    m_currentAnchorRect = request.anchorRect;
     if (m_followsMagnifiedAnchor) {
         QPointer<PanelCoordinator> weak(this);
         m_magnification->setOnTransformsAdvanced([weak] {
@@ -251,8 +248,7 @@ void PanelCoordinator::followMagnifiedAnchor() {
 }
 
 void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
-    if (!m_currentlyDisplayedID || m_currentAnchorRect == rect) return;
-    m_currentAnchorRect = rect;
+    if (!m_currentlyDisplayedID || m_currentPlacement.anchorRect == rect) return;
     m_currentPlacement.anchorRect = rect;
     DismissalContainer* panel = m_currentContainer;
     if (!panel || m_placing) return;

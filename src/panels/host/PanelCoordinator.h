@@ -96,7 +96,9 @@ public:
     const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
     // The anchor the shown panel is placed at now (a magnified icon's frame while it follows one), and the
     // icon's unmagnified frame it was shown with; none without a panel.
-    const std::optional<QRectF>& currentAnchorRect() const { return m_currentAnchorRect; }
+    std::optional<QRectF> currentAnchorRect() const {
+        return m_currentlyDisplayedID ? std::optional(m_currentPlacement.anchorRect) : std::nullopt;
+    }
     const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
     // Whether the shown panel moves with its magnified icon (it keeps the magnification live over a dock).
     bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
@@ -191,7 +193,6 @@ private:
     QPointer<QObject> m_magnificationGuard;
     QUuid m_magnificationRegistration;
     bool m_followsMagnifiedAnchor = false;
-    std::optional<QRectF> m_currentAnchorRect;
     std::optional<QRectF> m_currentBaseAnchorRect;
     // The same with the dock's open panels.
     OpenPanelRegistry* m_openPanels = nullptr;
