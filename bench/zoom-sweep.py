@@ -9,7 +9,9 @@ rests for 10 s. The CPU time of the dock (all its threads, /proc/PID/stat utime 
 server is read over each phase. Three runs each, medians; quayline also without xcompmgr. Then the
 resident memory of both docks at 20 and 120 items. Not a test: it takes about five minutes.
 
-    bench/zoom-sweep.py [--quayline build/release/src/app/quayline] [--runs 3] [--items 20]
+    bench/zoom-sweep.py [--quayline build/release/src/app/quayline] [--runs 3] [--items 20] [--only-quayline]
+
+--only-quayline leaves out Plank and the memory table, for comparing two builds of ours quickly.
 """
 import argparse
 import importlib.util
@@ -210,15 +212,20 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--items", type=int, default=startup.PINNED_COUNT, help="pinned launchers in both docks")
     parser.add_argument("--memory-items", default="20,120", help="item counts of the resident-memory table")
+    parser.add_argument("--only-quayline", action="store_true", help="no Plank rows and no memory table")
     args = parser.parse_args()
     if not os.access(args.quayline, os.X_OK):
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
     for tool in ("plank", "xcompmgr", "xdotool", "Xvfb", "openbox"):
+        if args.only_quayline and tool == "plank":
+            continue
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: scripts/setup installs it")
 
     rows = [("plank, xcompmgr", ["plank"], True), ("quayline, xcompmgr", [args.quayline], True),
             ("quayline, no compositor", [args.quayline], False)]
+    if args.only_quayline:
+        rows = rows[1:]
     table = []
     for name, command, compositor in rows:
         result = measure(name, command, args.runs, args.items, compositor)
@@ -232,6 +239,8 @@ def main():
         print(f"{name:26}{result['sweep'][0]:10.1f}{result['sweep'][1]:10.1f}"
               f"{result['rest'][0]:10.2f}{result['rest'][1]:11.2f}")
 
+    if args.only_quayline:
+        return
     counts = [int(n) for n in args.memory_items.split(",") if n]
     print(f"\nresident MiB 5 s after start{''.join(f'{n:>10} items' for n in counts)}")
     for name, command in (("plank", ["plank"]), ("quayline", [args.quayline])):
