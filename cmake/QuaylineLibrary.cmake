@@ -13,10 +13,18 @@ function(quayline_precompiled_header_owner name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
-# quayline_library(<name> SOURCES ... LINKS ...): one static library per folder.
+# The sanitizer build links its libraries shared: each of its ~90 test executables would otherwise
+# carry its own copy of them (about 300 MB each, 30 GB in all).
+set(QUAYLINE_LIBRARY_TYPE STATIC CACHE STRING "How the folder libraries are built: STATIC or SHARED")
+set_property(CACHE QUAYLINE_LIBRARY_TYPE PROPERTY STRINGS STATIC SHARED)
+
+# quayline_library(<name> SOURCES ... LINKS ...): one library per folder.
 function(quayline_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${QUAYLINE_LIBRARY_TYPE} ${ARG_SOURCES})
+  if(QUAYLINE_LIBRARY_TYPE STREQUAL "SHARED")
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quayline)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(NOT TARGET quayline_library_pch)
