@@ -156,6 +156,11 @@ DockSettings DockSettings::load() {
     return s;
 }
 
+const DockSettings& DockSettings::orFallback(const DockSettings* snapshot) {
+    static const DockSettings fallback;
+    return snapshot ? *snapshot : fallback;
+}
+
 const std::vector<const AnySettingsKey*>& DockSettings::observedKeys() {
     namespace K = SettingsKeys;
     static const std::vector<const AnySettingsKey*> keys{

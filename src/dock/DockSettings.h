@@ -160,6 +160,9 @@ struct DockSettings {
 
     // Cannot fail: every key falls back to its default.
     static DockSettings load();
+    // The snapshot, or for a cell built without one (a test, a tile shown on its own) the one shared snapshot
+    // with every field at its zero value.
+    static const DockSettings& orFallback(const DockSettings* snapshot);
     // The keys load() reads, built once per process; their order carries no meaning.
     static const std::vector<const AnySettingsKey*>& observedKeys();
 

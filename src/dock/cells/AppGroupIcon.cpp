@@ -113,8 +113,7 @@ AppGroupIcon::~AppGroupIcon() {
 }
 
 const DockSettings& AppGroupIcon::settings() const {
-    static const DockSettings fallback;
-    return m_inputs.settings ? *m_inputs.settings : fallback;
+    return DockSettings::orFallback(m_inputs.settings.get());
 }
 
 paneforge::Paneforge* AppGroupIcon::facade() const {

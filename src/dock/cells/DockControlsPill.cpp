@@ -44,15 +44,9 @@ std::unique_ptr<DockNode> DockControlsPill::hosted(platform::Platform& platform,
                                                    std::shared_ptr<QRectF> placement) {
     MagnificationCoordinator* coordinator = controlsCoordinator(c);
     if (!control || !coordinator) return nudged(c, std::move(control));
-    MagnificationContainer::Inputs slot;
-    slot.id = control->identifier();
-    slot.iconSize = c.iconSize;
-    slot.dockPosition = c.position;
-    slot.coordinator = coordinator;
-    slot.slotSpan = 1;
-    slot.flexibleContent = false;
-    slot.region = MagnificationCoordinator::SlotRegion::leadingAccessory;
-    slot.magnifies = true;
+    MagnificationContainer::Inputs slot =
+        MagnificationContainer::Inputs::hosted(control->identifier(), c.iconSize, c.position, coordinator,
+                                               MagnificationCoordinator::SlotRegion::leadingAccessory, true);
     slot.centerAxisOverride = centerAxis;
     return std::make_unique<MagnifiedControlHost>(platform, std::move(slot), contentsScaleBoost(c), std::move(control),
                                                   std::move(placement));

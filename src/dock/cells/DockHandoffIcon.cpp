@@ -73,8 +73,7 @@ DockIcon::Inputs DockHandoffIcon::iconInputs() const {
     in.iconSize = m_inputs.iconSize;
     in.adornmentTextSize = m_inputs.adornmentTextSize;
     in.dockPosition = m_inputs.dockPosition;
-    static const DockSettings defaults;
-    DockIcon::applySettings(in, m_inputs.settings ? *m_inputs.settings : defaults);
+    DockIcon::applySettings(in, DockSettings::orFallback(m_inputs.settings.get()));
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
     in.magnificationRegion = m_inputs.magnificationRegion;
     // The tile's own look, whatever the settings: no app runs behind it.

@@ -28,7 +28,7 @@ public:
         double iconSize = 48;
         double adornmentTextSize = 0;
         DockPosition dockPosition = DockPosition::bottom;
-        // The icon inputs that take the setting of the same name; the settings' defaults when empty.
+        // The icon inputs that take the setting of the same name; DockSettings::orFallback's when empty.
         std::shared_ptr<const DockSettings> settings;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MagnificationCoordinator::SlotRegion magnificationRegion = MagnificationCoordinator::SlotRegion::content;

@@ -36,8 +36,7 @@ PinnedFolderInlineRow::~PinnedFolderInlineRow() {
 }
 
 const DockSettings& PinnedFolderInlineRow::settings() const {
-    static const DockSettings defaults;
-    return m_inputs.settings ? *m_inputs.settings : defaults;
+    return DockSettings::orFallback(m_inputs.settings.get());
 }
 
 MagnificationAwareCardBackground::Inputs PinnedFolderInlineRow::cardInputs() const {

@@ -143,8 +143,7 @@ bool PinnedItemIcon::clipsIcon(const DockItemIconPresentation& icon) {
 }
 
 const DockSettings& PinnedItemIcon::settings() const {
-    static const DockSettings fallback;
-    return m_inputs.settings ? *m_inputs.settings : fallback;
+    return DockSettings::orFallback(m_inputs.settings.get());
 }
 
 PanelCoordinator* PinnedItemIcon::panels() const {

@@ -61,15 +61,9 @@ void WidgetStackView::setInputs(Inputs inputs) {
 
 void WidgetStackView::placeCard() {
     MagnificationCoordinator* coordinator = m_inputs.platform ? m_inputs.magnificationCoordinator : nullptr;
-    MagnificationContainer::Inputs slot;
-    slot.id = identifier();
-    slot.iconSize = m_inputs.iconSize;
-    slot.dockPosition = m_inputs.dockPosition;
-    slot.coordinator = coordinator;
-    slot.slotSpan = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
-    slot.flexibleContent = false;
-    slot.region = m_inputs.magnificationRegion;
-    slot.magnifies = m_inputs.magnifies;
+    MagnificationContainer::Inputs slot = MagnificationContainer::Inputs::hosted(
+        identifier(), m_inputs.iconSize, m_inputs.dockPosition, coordinator, m_inputs.magnificationRegion,
+        m_inputs.magnifies, std::clamp(m_inputs.layoutSlotSpan, 1, 3));
 
     std::unique_ptr<DockNode> card;
     if (m_host && m_host->magnification().inputs().coordinator == coordinator) {

@@ -11,6 +11,22 @@ MagnificationContainer::MagnificationContainer(Inputs inputs)
     m_layerProxy->dockPosition = m_inputs.dockPosition;
 }
 
+MagnificationContainer::Inputs MagnificationContainer::Inputs::hosted(QString id, double iconSize,
+                                                                      DockPosition dockPosition,
+                                                                      MagnificationCoordinator* coordinator,
+                                                                      MagnificationCoordinator::SlotRegion region,
+                                                                      bool magnifies, int slotSpan) {
+    Inputs inputs;
+    inputs.id = std::move(id);
+    inputs.iconSize = iconSize;
+    inputs.dockPosition = dockPosition;
+    inputs.coordinator = coordinator;
+    inputs.slotSpan = slotSpan;
+    inputs.region = region;
+    inputs.magnifies = magnifies;
+    return inputs;
+}
+
 MagnificationContainer::~MagnificationContainer() {
     if (m_intendedSlotId) disappear();
 }

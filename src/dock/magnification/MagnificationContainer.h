@@ -34,6 +34,11 @@ public:
         std::optional<double> centerAxisOverride;
         // Told whether the slot is the nearest one, on a change.
         std::function<void(bool)> nearestSink;
+
+        // A fixed element hosted in a layer (a dock control, a widget stack) that takes `slotSpan` icons.
+        static Inputs hosted(QString id, double iconSize, DockPosition dockPosition,
+                             MagnificationCoordinator* coordinator, MagnificationCoordinator::SlotRegion region,
+                             bool magnifies, int slotSpan = 1);
     };
 
     // Between spanned slots.
