@@ -16,6 +16,20 @@ constexpr double wideShareInSteadyRow = 0.35;
 // Up to this many ideal icons the sum is walked; beyond, it is taken in closed form.
 constexpr double walkedIdealIcons = 1024;
 
+// The gap between x and a slot, from the lengths of the wide extents before each of them. A slot's own extra
+// width is no gap, unless the slot is hidden and so none of the extents.
+double gapFrom(const IconSlot& own, bool hidden, double x, double wideBeforeX, double wideBeforeCentre) {
+    const double lo = std::min(own.centerAxis, x);
+    const double hi = std::max(own.centerAxis, x);
+    double sum = own.centerAxis <= x ? wideBeforeX - wideBeforeCentre : wideBeforeCentre - wideBeforeX;
+    if (own.halfWidth > 0 && !hidden) {
+        const double overlap =
+            std::min(hi, own.centerAxis + own.halfWidth) - std::max(lo, own.centerAxis - own.halfWidth);
+        if (overlap > 0) sum -= overlap;
+    }
+    return HoverSpans::wideSlotShare * std::max(0.0, sum);
+}
+
 } // namespace
 
 HoverSpans::HoverSpans(const MagnificationCoordinator& coordinator)
@@ -27,11 +41,15 @@ void HoverSpans::invalidate() {
     m_wideKnown = false;
 }
 
+AccessoryCover HoverSpans::accessoryCover() const {
+    AccessoryCover cover;
+    if (const auto& leading = m_coordinator.leadingAccessorySlotSpan()) cover.leadingEnd = leading->max;
+    if (const auto& trailing = m_coordinator.trailingAccessorySlotSpan()) cover.trailingStart = trailing->min;
+    return cover;
+}
+
 bool HoverSpans::isHiddenUnderAccessory(const IconSlot& slot) const {
-    if (slot.region != SlotRegion::content) return false;
-    const auto& trailing = m_coordinator.trailingAccessorySlotSpan();
-    const auto& leading = m_coordinator.leadingAccessorySlotSpan();
-    return (trailing && slot.centerAxis >= trailing->min) || (leading && slot.centerAxis <= leading->max);
+    return accessoryCover().hides(slot);
 }
 
 bool HoverSpans::isConsidered(const IconSlot& slot) const {
@@ -68,19 +86,22 @@ void HoverSpans::rebuildWideExtents() const {
 }
 
 double HoverSpans::wideLengthBefore(double t) const {
-    const auto covered = [t](const WideExtent& extent) { return std::clamp(t - extent.start, 0.0, extent.length); };
     if (m_wideOverlap) {
         double sum = 0;
         for (const WideExtent& extent : m_wideExtents)
-            sum += covered(extent);
+            sum += std::clamp(t - extent.start, 0.0, extent.length);
         return sum;
     }
-    // Apart from each other, only the last extent that starts before t can be cut by it.
     const auto after = std::upper_bound(m_wideExtents.begin(), m_wideExtents.end(), t,
                                         [](double value, const WideExtent& extent) { return value < extent.start; });
-    if (after == m_wideExtents.begin()) return 0;
-    const size_t last = size_t(after - m_wideExtents.begin()) - 1;
-    return m_wideLengthsBefore[last] + covered(m_wideExtents[last]);
+    return wideLengthBefore(t, size_t(after - m_wideExtents.begin()));
+}
+
+inline double HoverSpans::wideLengthBefore(double t, size_t starting) const {
+    // Apart from each other, only the last extent that starts before t can be cut by it.
+    if (starting == 0) return 0;
+    const WideExtent& last = m_wideExtents[starting - 1];
+    return m_wideLengthsBefore[starting - 1] + std::clamp(t - last.start, 0.0, last.length);
 }
 
 double HoverSpans::wideSlotGap(int index, double x) const {
@@ -88,33 +109,75 @@ double HoverSpans::wideSlotGap(int index, double x) const {
     if (!m_wideKnown) rebuildWideExtents();
     if (m_wideExtents.empty()) return 0;
     const IconSlot& own = m_coordinator.slots()[size_t(index)];
-    const double lo = std::min(own.centerAxis, x);
-    const double hi = std::max(own.centerAxis, x);
-    double sum = wideLengthBefore(hi) - wideLengthBefore(lo);
-    // The slot's own extra width is no gap.
-    if (own.halfWidth > 0 && !isHiddenUnderAccessory(own)) {
-        const double overlap =
-            std::min(hi, own.centerAxis + own.halfWidth) - std::max(lo, own.centerAxis - own.halfWidth);
-        if (overlap > 0) sum -= overlap;
-    }
-    return wideSlotShare * std::max(0.0, sum);
+    return gapFrom(own, isHiddenUnderAccessory(own), x, wideLengthBefore(x), wideLengthBefore(own.centerAxis));
 }
 
-double HoverSpans::totalGrowth(double x) const {
+const std::vector<double>& HoverSpans::wideSlotGaps(double x) const {
+    const std::vector<IconSlot>& slots = m_coordinator.slots();
+    if (!m_wideKnown && !m_coordinator.wideSlotIndices().empty()) rebuildWideExtents();
+    if (m_coordinator.wideSlotIndices().empty() || m_wideExtents.empty()) {
+        m_gaps.assign(slots.size(), 0.0);
+        return m_gaps;
+    }
+    // Every entry is written below.
+    m_gaps.resize(slots.size());
+    const AccessoryCover cover = accessoryCover();
+    const double beforeX = wideLengthBefore(x);
+    if (m_wideOverlap) {
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const IconSlot& slot = slots[i];
+            m_gaps[i] = gapFrom(slot, cover.hides(slot), x, beforeX, wideLengthBefore(slot.centerAxis));
+        }
+        return m_gaps;
+    }
+    // The slots are in axis order: the extents that start before each centre are counted on from the last
+    // centre's, not searched for again.
+    const size_t extents = m_wideExtents.size();
+    size_t starting = 0;
+    double previous = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const IconSlot& slot = slots[i];
+        const double centre = slot.centerAxis;
+        if (!(centre >= previous)) starting = 0; // out of order: counted from the first extent
+        previous = centre;
+        while (starting < extents && !(centre < m_wideExtents[starting].start))
+            ++starting;
+        const double beforeCentre = wideLengthBefore(centre, starting);
+        if (slot.halfWidth > 0) {
+            m_gaps[i] = gapFrom(slot, cover.hides(slot), x, beforeX, beforeCentre);
+        } else {
+            // A plain slot: the extents between it and x, all of them.
+            const double sum = centre <= x ? beforeX - beforeCentre : beforeCentre - beforeX;
+            m_gaps[i] = wideSlotShare * std::max(0.0, sum);
+        }
+    }
+    return m_gaps;
+}
+
+template <typename Gap> double HoverSpans::sumGrowth(double x, Gap gap) const {
     const std::vector<IconSlot>& slots = m_coordinator.slots();
     const double reach = m_coordinator.effectDistance();
     const double iconSize = m_coordinator.iconSize();
     const double growth = m_coordinator.maxScale() - 1;
+    const AccessoryCover cover = accessoryCover();
     double sum = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         const IconSlot& slot = slots[i];
-        if (!isConsidered(slot)) continue;
-        double d = std::abs(x - slot.centerAxis) - slot.halfWidth - wideSlotGap(int(i), x);
+        if (!slot.magnifies || cover.hides(slot)) continue;
+        double d = std::abs(x - slot.centerAxis) - slot.halfWidth - gap(i);
         if (d < 0 && reach > 0) d = 0;
         if (!(d < reach)) continue;
         sum += growth * falloff(d) * std::max(0.0, iconSize + 2 * slot.halfWidth) / 2;
     }
     return sum;
+}
+
+double HoverSpans::totalGrowth(double x) const {
+    return sumGrowth(x, [this, x](size_t i) { return wideSlotGap(int(i), x); });
+}
+
+double HoverSpans::totalGrowth(double x, const std::vector<double>& gaps) const {
+    return sumGrowth(x, [&gaps](size_t i) { return gaps[i]; });
 }
 
 double HoverSpans::rowPitch() {
@@ -154,7 +217,7 @@ double HoverSpans::idealRowSum(double pitch) const {
     return count + cosines;
 }
 
-double HoverSpans::steadyGrowth(double x) {
+double HoverSpans::steadyGrowth(double x, const std::vector<double>* gaps) {
     const std::vector<IconSlot>& slots = m_coordinator.slots();
     if (!m_steadyKnown) {
         m_pitch = rowPitch();
@@ -178,18 +241,20 @@ double HoverSpans::steadyGrowth(double x) {
     for (const int m : m_coordinator.wideSlotIndices()) {
         const IconSlot& slot = slots[size_t(m)];
         if (!isConsidered(slot)) continue;
-        const double w = std::max(0.0, std::abs(x - slot.centerAxis) - slot.halfWidth - wideSlotGap(m, x));
+        const double gap = gaps ? (*gaps)[size_t(m)] : wideSlotGap(m, x);
+        const double w = std::max(0.0, std::abs(x - slot.centerAxis) - slot.halfWidth - gap);
         const double s = x <= slot.centerAxis ? w : -w;
         const double extent = wideShareInSteadyRow * slot.halfWidth + iconSize / 2;
         const double upper = std::clamp(s + extent, -reach, reach);
         const double lower = std::clamp(s - extent, -reach, reach);
-        sum -= std::max(0.0, integral(upper) - integral(lower)) * c / p;
+        // Beyond the reach on one side both ends are cut to it: the slot covers no ideal icon.
+        if (upper != lower) sum -= std::max(0.0, integral(upper) - integral(lower)) * c / p;
         if (w < reach) sum += falloff(w) * std::max(0.0, 2 * slot.halfWidth + iconSize) * growth / 2;
     }
     return std::max(0.0, sum);
 }
 
-double HoverSpans::blendedGrowth(double total, double x) {
+double HoverSpans::blendedGrowth(double total, double x, const std::vector<double>* gaps) {
     rebuildMergedHoverSpans();
     const double iconSize = m_coordinator.iconSize();
     std::optional<AxisSpan> span;
@@ -215,7 +280,7 @@ double HoverSpans::blendedGrowth(double total, double x) {
     if (g <= 0) return total;
     const double reach = m_coordinator.effectDistance();
     const double t = reach <= 1 ? std::min(1.0, g) : std::clamp(g / reach, 0.0, 1.0);
-    return total + (steadyGrowth(x) - total) * t;
+    return total + (steadyGrowth(x, gaps) - total) * t;
 }
 
 void HoverSpans::rebuildMergedHoverSpans() {

@@ -10,6 +10,16 @@ namespace quayline {
 
 class MagnificationCoordinator;
 
+// Where the accessories cover the row: a content slot whose centre lies under them is hidden.
+struct AccessoryCover {
+    std::optional<double> leadingEnd;
+    std::optional<double> trailingStart;
+    bool hides(const IconSlot& slot) const {
+        return slot.region == SlotRegion::content &&
+               ((trailingStart && slot.centerAxis >= *trailingStart) || (leadingEnd && slot.centerAxis <= *leadingEnd));
+    }
+};
+
 // An axis span in which the pointer magnifies; a dead boundary faces a still element or another span.
 struct MergedHoverSpan {
     double min = 0;
@@ -38,19 +48,25 @@ public:
 
     // A content slot whose centre lies under the leading or trailing accessories.
     bool isHiddenUnderAccessory(const IconSlot& slot) const;
+    // The same for a walk over the slots: read once before it.
+    AccessoryCover accessoryCover() const;
     // A magnifying slot that is not hidden under the accessories.
     bool isConsidered(const IconSlot& slot) const;
     // The raised cosine: 1 at the slot, 0 from the effect distance on.
     double falloff(double distance) const;
     double wideSlotGap(int index, double x) const;
-    // The total half growth of the slots at x.
+    // wideSlotGap of every slot at x, by slot index: one walk over the row. Good until the next call.
+    const std::vector<double>& wideSlotGaps(double x) const;
+    // The total half growth of the slots at x, with their gaps at x when at hand.
     double totalGrowth(double x) const;
+    double totalGrowth(double x, const std::vector<double>& gaps) const;
     // The upper median of the gaps between considered slots more than 0.75 icon apart; the icon size without.
     double rowPitch();
-    // The growth of an ideal row of plain icons at the pitch under x, corrected for the wide slots.
-    double steadyGrowth(double x);
+    // The growth of an ideal row of plain icons at the pitch under x, corrected for the wide slots (with their
+    // gaps at x when at hand).
+    double steadyGrowth(double x, const std::vector<double>* gaps = nullptr);
     // Near the ends of the pointer's span the real growth L, deeper inside the steady growth.
-    double blendedGrowth(double total, double x);
+    double blendedGrowth(double total, double x, const std::vector<double>* gaps = nullptr);
 
     void rebuildMergedHoverSpans();
     const std::vector<MergedHoverSpan>& mergedHoverSpans();
@@ -61,10 +77,13 @@ public:
 
 private:
     double idealRowSum(double pitch) const;
+    template <typename Gap> double sumGrowth(double x, Gap gap) const;
     // The wide slots' extra extents, by start, with the running sum of their lengths: the length of them that
     // lies before t is found by a binary search instead of a walk over every wide slot.
     void rebuildWideExtents() const;
     double wideLengthBefore(double t) const;
+    // The length of the extents before t, of which `starting` start at or before it (apart from each other).
+    double wideLengthBefore(double t, size_t starting) const;
 
     struct WideExtent {
         double start = 0;
@@ -81,6 +100,7 @@ private:
     mutable bool m_wideOverlap = false; // extents that overlap: walked one by one
     mutable std::vector<WideExtent> m_wideExtents;
     mutable std::vector<double> m_wideLengthsBefore; // of the extents before each one
+    mutable std::vector<double> m_gaps;
     std::vector<double> m_scratchPitchDistances;
     std::vector<AxisSpan> m_hoverSpanScratch;
     std::vector<MergedHoverSpan> m_mergedHoverSpans;

@@ -672,14 +672,18 @@ void MagnificationCoordinator::advanceElasticMetrics(bool publish, double dt) {
         }
     };
     Extremes all, leading, trailing, content;
+    const AccessoryCover cover = m_hoverSpans.accessoryCover();
+    const bool wave = m_style == MagnificationStyle::wave;
     for (const IconSlot& slot : m_slots) {
         const double rest = m_iconSize / 2 + slot.halfWidth;
-        const double shown = displayedHalfExtent(slot);
+        // Most slots stand untilted and, on the wave, unmagnified: their extent is only scaled.
+        const bool plain = !(std::abs(slot.lastTilt) > 0.01 && rest > 0) && !(wave && slot.lastScale > 1);
+        const double shown = plain ? rest * slot.lastScale : displayedHalfExtent(slot);
         const double shownCentre = slot.centerAxis + slot.lastNudge;
         all.add(slot.centerAxis, rest, shownCentre, shown);
         if (slot.region == SlotRegion::leadingAccessory) leading.add(slot.centerAxis, rest, shownCentre, shown);
         if (slot.region == SlotRegion::trailingAccessory) trailing.add(slot.centerAxis, rest, shownCentre, shown);
-        if (pointerOver && slot.region == SlotRegion::content && !m_hoverSpans.isHiddenUnderAccessory(slot))
+        if (pointerOver && slot.region == SlotRegion::content && !cover.hides(slot))
             content.add(slot.centerAxis, rest, shownCentre, shown);
     }
     const double rawLeadingOcclusion = leading.any ? leading.shownEnd - leading.restEnd : 0;

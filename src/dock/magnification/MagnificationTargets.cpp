@@ -66,18 +66,23 @@ void MagnificationCoordinator::recalculateTargets() {
         }
     }
 
-    m_scratchScales.assign(count, 1.0);
-    m_scratchTilts.assign(count, 0.0);
+    // Every entry is written in the walk below.
+    m_scratchScales.resize(count);
+    m_scratchTilts.resize(count);
     m_scratchGrowers.clear();
     const double time = now();
     const double growth = m_maxScale - 1;
     double best = std::numeric_limits<double>::infinity();
     int nearest = -1;
+    const std::vector<double>& gaps = m_hoverSpans.wideSlotGaps(x);
+    const AccessoryCover cover = m_hoverSpans.accessoryCover();
     for (size_t i = 0; i < count; ++i) {
         IconSlot& slot = m_slots[i];
-        if (m_hoverSpans.isHiddenUnderAccessory(slot)) continue;
+        m_scratchScales[i] = 1;
+        m_scratchTilts[i] = 0;
+        if (cover.hides(slot)) continue;
         const double delta = x - slot.centerAxis;
-        double d = std::abs(delta) - slot.halfWidth - m_hoverSpans.wideSlotGap(int(i), x);
+        double d = std::abs(delta) - slot.halfWidth - gaps[i];
         // A slot that holds the pointer beats every one that does not; the first of those wins.
         if (d >= 0) {
             if (d < best) {
@@ -110,10 +115,10 @@ void MagnificationCoordinator::recalculateTargets() {
     }
 
     // The nudges follow a steady growth deep inside the row, so icons do not jitter sideways.
-    const double total = m_hoverSpans.totalGrowth(x);
+    const double total = m_hoverSpans.totalGrowth(x, gaps);
     double k = 1;
     if (total > 0.001) {
-        const double blended = m_hoverSpans.blendedGrowth(total, x);
+        const double blended = m_hoverSpans.blendedGrowth(total, x, &gaps);
         k = blended > 0.001 ? blended / total : 1;
     }
     for (size_t i = 0; i < count; ++i) {

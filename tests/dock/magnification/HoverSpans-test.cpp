@@ -32,6 +32,27 @@ TEST_F(HoverSpansTest, wide_slots_between_pointer_and_slot_count_a_third_towards
     EXPECT_DOUBLE_EQ(spans().wideSlotGap(1, 0), 0) << "a slot's own width is not a gap";
 }
 
+TEST_F(HoverSpansTest, the_gaps_of_the_whole_row_are_each_slots_own) {
+    const auto expectEachSlotsOwn = [this](const char* row) {
+        for (double x = -30; x < 900; x += 13) {
+            const std::vector<double> gaps = spans().wideSlotGaps(x);
+            ASSERT_EQ(gaps.size(), m_coordinator.slots().size());
+            for (int i = 0; i < int(gaps.size()); ++i)
+                ASSERT_EQ(gaps[size_t(i)], spans().wideSlotGap(i, x)) << row << ", slot " << i << " at " << x;
+        }
+    };
+    addRow(4);
+    addSlot(QStringLiteral("stack"), 282, 52);
+    addSlot(QStringLiteral("stack2"), 442, 28);
+    for (int i = 0; i < 4; ++i)
+        addSlot(QStringLiteral("j%1").arg(i), 522 + 52 * i);
+    addSlot(QStringLiteral("hiddenStack"), 800, 52);
+    addSlot(QStringLiteral("trash"), 780, 0, Region::trailingAccessory);
+    expectEachSlotsOwn("apart");
+    addSlot(QStringLiteral("overlapping"), 330, 40);
+    expectEachSlotsOwn("overlapping");
+}
+
 TEST_F(HoverSpansTest, a_scale_of_one_grows_nothing) {
     configure({.maxScale = 1});
     addRow(8);
