@@ -154,30 +154,24 @@ const std::vector<double>& HoverSpans::wideSlotGaps(double x) const {
     return m_gaps;
 }
 
-template <typename Gap> double HoverSpans::sumGrowth(double x, Gap gap) const {
-    const std::vector<IconSlot>& slots = m_coordinator.slots();
-    const double reach = m_coordinator.effectDistance();
-    const double iconSize = m_coordinator.iconSize();
+double HoverSpans::growthOf(const IconSlot& slot, double falloff) const {
     const double growth = m_coordinator.maxScale() - 1;
-    const AccessoryCover cover = accessoryCover();
-    double sum = 0;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const IconSlot& slot = slots[i];
-        if (!slot.magnifies || cover.hides(slot)) continue;
-        double d = std::abs(x - slot.centerAxis) - slot.halfWidth - gap(i);
-        if (d < 0 && reach > 0) d = 0;
-        if (!(d < reach)) continue;
-        sum += growth * falloff(d) * std::max(0.0, iconSize + 2 * slot.halfWidth) / 2;
-    }
-    return sum;
+    return growth * falloff * std::max(0.0, m_coordinator.iconSize() + 2 * slot.halfWidth) / 2;
 }
 
 double HoverSpans::totalGrowth(double x) const {
-    return sumGrowth(x, [this, x](size_t i) { return wideSlotGap(int(i), x); });
-}
-
-double HoverSpans::totalGrowth(double x, const std::vector<double>& gaps) const {
-    return sumGrowth(x, [&gaps](size_t i) { return gaps[i]; });
+    const std::vector<IconSlot>& slots = m_coordinator.slots();
+    const double reach = m_coordinator.effectDistance();
+    double sum = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const IconSlot& slot = slots[i];
+        if (!isConsidered(slot)) continue;
+        double d = std::abs(x - slot.centerAxis) - slot.halfWidth - wideSlotGap(int(i), x);
+        if (d < 0 && reach > 0) d = 0;
+        if (!(d < reach)) continue;
+        sum += growthOf(slot, falloff(d));
+    }
+    return sum;
 }
 
 double HoverSpans::rowPitch() {

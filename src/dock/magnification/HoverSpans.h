@@ -57,9 +57,9 @@ public:
     double wideSlotGap(int index, double x) const;
     // wideSlotGap of every slot at x, by slot index: one walk over the row. Good until the next call.
     const std::vector<double>& wideSlotGaps(double x) const;
-    // The total half growth of the slots at x, with their gaps at x when at hand.
+    // The half growth of a considered slot at the fall-off f, and the total of them at x.
+    double growthOf(const IconSlot& slot, double falloff) const;
     double totalGrowth(double x) const;
-    double totalGrowth(double x, const std::vector<double>& gaps) const;
     // The upper median of the gaps between considered slots more than 0.75 icon apart; the icon size without.
     double rowPitch();
     // The growth of an ideal row of plain icons at the pitch under x, corrected for the wide slots (with their
@@ -77,7 +77,6 @@ public:
 
 private:
     double idealRowSum(double pitch) const;
-    template <typename Gap> double sumGrowth(double x, Gap gap) const;
     // The wide slots' extra extents, by start, with the running sum of their lengths: the length of them that
     // lies before t is found by a binary search instead of a walk over every wide slot.
     void rebuildWideExtents() const;

@@ -74,6 +74,7 @@ void MagnificationCoordinator::recalculateTargets() {
     const double growth = m_maxScale - 1;
     double best = std::numeric_limits<double>::infinity();
     int nearest = -1;
+    double total = 0;
     const std::vector<double>& gaps = m_hoverSpans.wideSlotGaps(x);
     const AccessoryCover cover = m_hoverSpans.accessoryCover();
     for (size_t i = 0; i < count; ++i) {
@@ -97,6 +98,10 @@ void MagnificationCoordinator::recalculateTargets() {
             }
         }
         if (!slot.magnifies) continue;
+        // The total growth at x takes the same slots and fall-off.
+        const bool reached = d < m_effectDistance;
+        const double f = reached ? m_hoverSpans.falloff(d) : 0;
+        if (reached) total += m_hoverSpans.growthOf(slot, f);
         if (m_style == MagnificationStyle::bounce) {
             if (m_bounceMotion == BounceMotion::breathe && slot.hopStartTime > 0 && slot.hopEnvelope > 0) {
                 const double pulse = (1 - std::cos(2 * std::numbers::pi * (time - slot.hopStartTime) / breathePeriod)) *
@@ -105,8 +110,8 @@ void MagnificationCoordinator::recalculateTargets() {
             }
             continue;
         }
-        if (!(d < m_effectDistance)) continue;
-        m_scratchScales[i] = 1 + m_hoverSpans.falloff(d) * growth;
+        if (!reached) continue;
+        m_scratchScales[i] = 1 + f * growth;
         if (slot.halfWidth > 1) {
             const double v = std::clamp(delta / (0.7 * slot.halfWidth), -1.0, 1.0);
             m_scratchTilts[i] = v * wideTilt * std::max(0.0, 1 - d / std::max(1.0, m_iconSize / 2));
@@ -115,7 +120,6 @@ void MagnificationCoordinator::recalculateTargets() {
     }
 
     // The nudges follow a steady growth deep inside the row, so icons do not jitter sideways.
-    const double total = m_hoverSpans.totalGrowth(x, gaps);
     double k = 1;
     if (total > 0.001) {
         const double blended = m_hoverSpans.blendedGrowth(total, x, &gaps);
