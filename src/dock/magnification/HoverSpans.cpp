@@ -39,6 +39,7 @@ void HoverSpans::invalidate() {
     m_dirty = true;
     m_steadyKnown = false;
     m_wideKnown = false;
+    m_gapsAt.reset();
 }
 
 AccessoryCover HoverSpans::accessoryCover() const {
@@ -114,6 +115,9 @@ double HoverSpans::wideSlotGap(int index, double x) const {
 
 const std::vector<double>& HoverSpans::wideSlotGaps(double x) const {
     const std::vector<IconSlot>& slots = m_coordinator.slots();
+    // A breathing icon takes the targets again every frame, at the same x.
+    if (m_gapsAt == x && m_gaps.size() == slots.size()) return m_gaps;
+    m_gapsAt = x;
     if (!m_wideKnown && !m_coordinator.wideSlotIndices().empty()) rebuildWideExtents();
     if (m_coordinator.wideSlotIndices().empty() || m_wideExtents.empty()) {
         m_gaps.assign(slots.size(), 0.0);

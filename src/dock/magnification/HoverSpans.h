@@ -44,6 +44,8 @@ public:
 
     // The slots, their spans or the configuration changed: the merged spans and the kept sums go.
     void invalidate();
+    // A slot's centre moved: the gaps taken at the last x go (the rest waits for invalidate).
+    void slotMoved() { m_gapsAt.reset(); }
     bool isDirty() const { return m_dirty; }
 
     // A content slot whose centre lies under the leading or trailing accessories.
@@ -55,7 +57,8 @@ public:
     // The raised cosine: 1 at the slot, 0 from the effect distance on.
     double falloff(double distance) const;
     double wideSlotGap(int index, double x) const;
-    // wideSlotGap of every slot at x, by slot index: one walk over the row. Good until the next call.
+    // wideSlotGap of every slot at x, by slot index: one walk over the row, kept for the next call at the same
+    // x. Good until the next call.
     const std::vector<double>& wideSlotGaps(double x) const;
     // The half growth of a considered slot at the fall-off f, and the total of them at x.
     double growthOf(const IconSlot& slot, double falloff) const;
@@ -100,6 +103,7 @@ private:
     mutable std::vector<WideExtent> m_wideExtents;
     mutable std::vector<double> m_wideLengthsBefore; // of the extents before each one
     mutable std::vector<double> m_gaps;
+    mutable std::optional<double> m_gapsAt; // the x of m_gaps while the slots stay as they were
     std::vector<double> m_scratchPitchDistances;
     std::vector<AxisSpan> m_hoverSpanScratch;
     std::vector<MergedHoverSpan> m_mergedHoverSpans;

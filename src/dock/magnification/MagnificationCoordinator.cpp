@@ -168,6 +168,7 @@ void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& 
     IconSlot& active = m_slots[*index];
     if (active.ownerID != ownerID || !(std::abs(centerAxis - active.centerAxis) >= positionStep)) return;
     active.centerAxis = centerAxis;
+    m_hoverSpans.slotMoved();
     const int i = *index;
     const bool needsSort = (i > 0 && m_slots[i - 1].centerAxis > centerAxis) ||
                            (i + 1 < int(m_slots.size()) && centerAxis > m_slots[i + 1].centerAxis);

@@ -49,6 +49,13 @@ TEST_F(HoverSpansTest, the_gaps_of_the_whole_row_are_each_slots_own) {
     addSlot(QStringLiteral("hiddenStack"), 800, 52);
     addSlot(QStringLiteral("trash"), 780, 0, Region::trailingAccessory);
     expectEachSlotsOwn("apart");
+    // Kept for the next call at the same x only while no slot moves.
+    spans().wideSlotGaps(300);
+    const QUuid owner = slot(3).ownerID;
+    m_coordinator.updateSlotCenter(QStringLiteral("i3"), owner, 240); // from 180 into the stack's extra width
+    const std::vector<double> moved = spans().wideSlotGaps(300);
+    for (int i = 0; i < int(moved.size()); ++i)
+        EXPECT_EQ(moved[size_t(i)], spans().wideSlotGap(i, 300)) << "after a move, slot " << i;
     addSlot(QStringLiteral("overlapping"), 330, 40);
     expectEachSlotsOwn("overlapping");
 }
