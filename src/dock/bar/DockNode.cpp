@@ -73,14 +73,19 @@ void DockNode::setOpacity(double opacity) {
 
 void DockNode::setTransform(const QTransform& transform) {
     if (transform == m_transform) return;
-    const QRectF before = rootPaintedFrame();
-    m_transform = transform;
+    const QTransform before = std::exchange(m_transform, transform);
     invalidateExtent();
     invalidateLayers(false);
     // A layer copied onto whole device pixels that still rounds to the same ones shows nothing new: the far ends of a
     // magnified row follow the group's growth by fractions of a pixel.
     if (landsWhereComposed()) return;
-    requestRepaint(before.united(rootPaintedFrame()));
+    for (const QRectF& area : transformRepaint(before))
+        if (!area.isEmpty()) requestRepaint(area);
+}
+
+DockNode::TransformRepaint DockNode::transformRepaint(const QTransform& before) const {
+    const QRectF drawn = paintedBounds();
+    return {toRootTransform(before).mapRect(drawn).united(rootPaintedFrame()), QRectF()};
 }
 
 bool DockNode::landsWhereComposed() const {
@@ -256,6 +261,11 @@ QTransform DockNode::toRootTransform() const {
     for (const DockNode* node = this; node->m_parent; node = node->m_parent)
         result = result * node->placement();
     return result;
+}
+
+QTransform DockNode::toRootTransform(const QTransform& own) const {
+    if (!m_parent) return {};
+    return own * QTransform::fromTranslate(m_frame.x(), m_frame.y()) * m_parent->toRootTransform();
 }
 
 QPointF DockNode::mapToRoot(const QPointF& point) const {

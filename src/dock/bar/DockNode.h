@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QMarginsF>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,12 +143,21 @@ public:
     // own raster stays, the layers above it draw again.
     void recompose();
     void setUpdateHook(std::function<void(const QRectF&)> hook) { m_updateHook = std::move(hook); }
+    // The whole points a host repaints for an area of a repaint request: rounded outwards, and one more around for
+    // what antialiasing and the device's pixel grid spill past it.
+    static QRect repaintRect(const QRectF& area) { return area.toAlignedRect().adjusted(-1, -1, 1, 1); }
     // Told before a node of the subtree is removed, so that a router holding it lets go.
     void setRemovalHook(std::function<void(DockNode*)> hook) { m_removalHook = std::move(hook); }
 
 protected:
     // After the frame's size changed.
     virtual void sizeChanged(const QSizeF& oldSize);
+    // Where a change of the transform from `before` to the one of now shows, in the root's coordinates: at most two
+    // areas, empty ones unused. By default all that the node drew before and draws now.
+    using TransformRepaint = std::array<QRectF, 2>;
+    virtual TransformRepaint transformRepaint(const QTransform& before) const;
+    // The node's own coordinates to the root's through the given transform of its own in place of its transform.
+    QTransform toRootTransform(const QTransform& own) const;
     // A layer node may draw copies of its raster (a reflection) beneath the raster, in its own coordinates with
     // its transform applied; `extent` is where the raster lies. They draw nothing outside the bounds grown by the
     // layer's margins and these.

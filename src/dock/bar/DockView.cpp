@@ -152,7 +152,7 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    m_content->setUpdateHook([this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    m_content->setUpdateHook([this](const QRectF& area) { repaintBar(DockNode::repaintRect(area)); });
     m_router = std::make_unique<DockNodePointerRouter>(*m_content);
     m_runningAppsVisible = runningAppsVisibleBySettings();
     // A reorder drag holds magnification still; its end resolves the cells again (the cells stay put while it
@@ -169,8 +169,7 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     rebuildCells();
     m_updateOverlay = std::make_unique<UpdateOverlayModifier>(
         m_services.platform, *this, *m_content, effectivePosition(), m_settings.dockStyle == DockStyle::taskbar);
-    m_updateOverlay->setRepaint(
-        [this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    m_updateOverlay->setRepaint([this](const QRectF& area) { repaintBar(DockNode::repaintRect(area)); });
 }
 
 DockView::~DockView() {
@@ -1163,17 +1162,15 @@ void DockView::repaintBar(const QRect& area) {
         if (!best || (free && size(best->united(area)) - size(*best) > size(area))) best = free;
         *best = best->isNull() ? area : best->united(area);
     }
-    if (m_barDamageQueued) return;
-    m_barDamageQueued = true;
-    m_magnification->frameClock().afterFrame([view = QPointer<DockView>(this)] {
-        if (!view) return;
-        view->m_barDamageQueued = false;
-        const bool all = std::exchange(view->m_barDamageAll, false);
-        QRegion damage;
-        for (QRect& box : view->m_barDamage)
-            damage += std::exchange(box, QRect());
-        if (all || !damage.isEmpty()) view->repaintBarNow(all ? QRegion() : damage);
-    });
+    m_barRepaint.request(m_magnification->frameClock());
+}
+
+void DockView::repaintBarDamage() {
+    const bool all = std::exchange(m_barDamageAll, false);
+    QRegion damage;
+    for (QRect& box : m_barDamage)
+        damage += std::exchange(box, QRect());
+    if (all || !damage.isEmpty()) repaintBarNow(all ? QRegion() : damage);
 }
 
 void DockView::repaintBarNow(const QRegion& area) {
@@ -1189,8 +1186,7 @@ void DockView::repaintBarNow(const QRegion& area) {
 void DockView::setUpTooltips() {
     m_tooltipOverlay = std::make_unique<TooltipOverlay>(*m_services.platform, tooltipInputs());
     m_tooltipOverlay->setFrame(QRectF(QPointF(), m_barSize));
-    m_tooltipOverlay->setUpdateHook(
-        [this](const QRectF& area) { repaintBar(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    m_tooltipOverlay->setUpdateHook([this](const QRectF& area) { repaintBar(DockNode::repaintRect(area)); });
     // The overlay repaints where its pill moves itself.
     m_tooltipOverlay->setOnPillRectChanged([this](const QRectF&) { Q_EMIT tooltipPillRectChanged(tooltipPillRect()); });
     m_tooltipHost = std::make_unique<DockTooltipHost>(*m_tooltipOverlay);

@@ -7,6 +7,7 @@
 #include "dock/bar/DockResolvedIcons.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/icon/TooltipOverlay.h"
+#include "dock/magnification/DockAfterFrame.h"
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockIconModel.h"
@@ -280,6 +281,7 @@ private:
     // A null area is the whole bar.
     void repaintBar(const QRect& area = {});
     void repaintBarNow(const QRegion& area); // empty: all
+    void repaintBarDamage();                 // what the frame gathered
 
     DockSettings m_settings;
     QString m_screenIdentifier;
@@ -349,7 +351,7 @@ private:
     // magnified icons stand taller than the far ends of the row, which follow them by a little).
     std::array<QRect, 3> m_barDamage;
     bool m_barDamageAll = false;
-    bool m_barDamageQueued = false;
+    DockAfterFrame m_barRepaint{[this] { repaintBarDamage(); }};
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -27,7 +27,7 @@ UpdateOverlayModifier::UpdateOverlayModifier(platform::Platform* platform, QWidg
         if (m_repaint)
             m_repaint(area);
         else if (m_content)
-            m_content->update(area.toAlignedRect().adjusted(-1, -1, 1, 1));
+            m_content->update(DockNode::repaintRect(area));
     });
     m_overlay =
         &m_overlayRoot->emplaceChild<DockProgressFill>(isHorizontal(dockPosition) ? Qt::Horizontal : Qt::Vertical);

@@ -2,6 +2,9 @@
 
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quayline {
 
 ElasticStretchLayerHost::ElasticStretchLayerHost(platform::Platform& platform, Inputs inputs,
@@ -61,6 +64,33 @@ QSizeF ElasticStretchLayerHost::sizeThatFits(const Inputs& inputs, Proposal prop
 void ElasticStretchLayerHost::applyElasticStretch(double leading, double trailing, DockPosition dockPosition,
                                                   bool animated) {
     applyTransform(Stretch{leading, trailing, dockPosition}, animated);
+}
+
+DockNode::TransformRepaint ElasticStretchLayerHost::transformRepaint(const QTransform& before) const {
+    const bool alongX = isHorizontal(m_inputs.dockPosition);
+    const double length = alongX ? frame().width() : frame().height();
+    // Only a stretch along the axis from one to another keeps the middle's pixels, and only while the layer is
+    // resampled: stretched by less than a point it may be copied onto whole pixels, which can place the middle
+    // differently across the axis.
+    const auto resampledAlong = [alongX, length](const QTransform& t) {
+        const double k = alongX ? t.m11() : t.m22();
+        return t.type() <= QTransform::TxScale &&
+               (alongX ? t.m22() == 1 && t.dy() == 0 : t.m11() == 1 && t.dx() == 0) && k > 0 &&
+               std::abs(k - 1) * length >= 1;
+    };
+    // Each end as drawn, and one point more for the smoothing of the resampled raster, which reads the
+    // neighbouring pixel.
+    const double end = m_inputs.uniformBetweenEnds ? std::max(0.0, *m_inputs.uniformBetweenEnds) + 1 : length;
+    if (2 * end >= length || !resampledAlong(before) || !resampledAlong(transform()))
+        return MagnificationLayerHostView::transformRepaint(before);
+    const QRectF drawn = paintedBounds();
+    const QRectF leading = alongX ? QRectF(drawn.left(), drawn.top(), end - drawn.left(), drawn.height())
+                                  : QRectF(drawn.left(), drawn.top(), drawn.width(), end - drawn.top());
+    const QRectF trailing = alongX ? QRectF(length - end, drawn.top(), drawn.right() - (length - end), drawn.height())
+                                   : QRectF(drawn.left(), length - end, drawn.width(), drawn.bottom() - (length - end));
+    const QTransform was = toRootTransform(before);
+    const QTransform is = toRootTransform();
+    return {was.mapRect(leading).united(is.mapRect(leading)), was.mapRect(trailing).united(is.mapRect(trailing))};
 }
 
 void ElasticStretchLayerHost::sizeChanged(const QSizeF& oldSize) {

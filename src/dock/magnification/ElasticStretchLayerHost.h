@@ -26,6 +26,9 @@ public:
         bool fillsBothAxes = false;
         // A fixed size across the dock axis.
         std::optional<double> fixedCrossExtent;
+        // The content draws the same all along the dock axis but for this many points at each end (a rounded
+        // background of one colour): a change of the stretch then shows only at the ends. None: anywhere.
+        std::optional<double> uniformBetweenEnds;
     };
     // A size offered or asked for; an absent component is left open.
     struct Proposal {
@@ -61,6 +64,7 @@ public:
 
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
+    TransformRepaint transformRepaint(const QTransform& before) const override;
 
 private:
     void registerWithCoordinator();

@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace quayline {
@@ -119,7 +120,27 @@ QBitmap DockBackgroundView::shapeMask(const QSize& size, double cornerRadius) {
 
 QRegion DockBackgroundView::shapeRegion(const QRect& rect, double cornerRadius) {
     if (rect.isEmpty()) return {};
-    return QRegion(shapeMask(rect.size(), cornerRadius)).translated(rect.topLeft());
+    const QSize size = rect.size();
+    const double radius = std::clamp(cornerRadius, 0.0, std::min(size.width(), size.height()) / 2.0);
+    // A long bar is its rounded ends with whole columns (rows) between them: only the ends are drawn, so that a bar
+    // stretched anew on every frame costs no mask of its whole length.
+    const int ends = 2 * int(std::ceil(radius)) + 4;
+    const bool alongX = size.width() >= size.height();
+    const int length = alongX ? size.width() : size.height();
+    if (length <= ends) return QRegion(shapeMask(size, radius)).translated(rect.topLeft());
+    const QSize shortSize = alongX ? QSize(ends, size.height()) : QSize(size.width(), ends);
+    const QRegion cut(shapeMask(shortSize, radius));
+    const int half = ends / 2;
+    const int grown = length - ends;
+    QRegion region;
+    if (alongX) {
+        region = (cut & QRect(0, 0, half, size.height())) | QRect(half, 0, grown, size.height()) |
+                 (cut & QRect(half, 0, ends - half, size.height())).translated(grown, 0);
+    } else {
+        region = (cut & QRect(0, 0, size.width(), half)) | QRect(0, half, size.width(), grown) |
+                 (cut & QRect(0, half, size.width(), ends - half)).translated(0, grown);
+    }
+    return region.translated(rect.topLeft());
 }
 
 void DockBackgroundView::paint(QPainter& painter, const QRectF& rect) const {

@@ -6,6 +6,7 @@
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
+#include "dock/bar/DockNode.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DockView.h"
@@ -265,9 +266,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         connect(profiles, &DockProfileManager::activeProfileIdChanged, this, profileChanged);
     }
     readCrestProfile();
-    m_background = std::make_unique<ElasticDockBackground>(m_platform, [this](const QRectF& area) {
-        update(m_backgroundPlacement.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
-    });
+    m_background = std::make_unique<ElasticDockBackground>(
+        m_platform, [this](const QRectF& area) { update(DockNode::repaintRect(m_backgroundPlacement.mapRect(area))); });
     connect(&m_platform.appearance(), &platform::Appearance::colorSchemeChanged, this,
             [this] { updateElasticBackground(); });
 
@@ -375,6 +375,7 @@ DockContainerView::~DockContainerView() {
         disconnect(&magnification->state(), nullptr, this, nullptr);
         disconnect(magnification, nullptr, this, nullptr);
     }
+    disconnect(m_dockView, nullptr, this, nullptr);
     disappeared();
     m_slideTicker->stop();
     // The controller's hooks read the reporter: the controller goes first.
@@ -553,7 +554,7 @@ void DockContainerView::updateCrestBackground() {
     if (!m_crest || !m_crest->follows(magnification)) {
         m_crest = std::make_unique<LiquidCrestDockBackground>(std::move(inputs));
         connect(m_crest.get(), &LiquidCrestDockBackground::redrawNeeded, this,
-                [this](const QRectF& rect) { update(rect.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+                [this](const QRectF& rect) { update(DockNode::repaintRect(rect)); });
     } else {
         m_crest->setInputs(std::move(inputs));
     }
@@ -614,13 +615,7 @@ QRectF DockContainerView::wholePixels(const QRectF& bar) const {
 void DockContainerView::scheduleContentShape() {
     MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator();
     if (!magnification) return updateContentShape();
-    if (m_contentShapeQueued) return;
-    m_contentShapeQueued = true;
-    magnification->frameClock().afterFrame([view = QPointer<DockContainerView>(this)] {
-        if (!view) return;
-        view->m_contentShapeQueued = false;
-        view->updateContentShape();
-    });
+    m_contentShapeWork.request(magnification->frameClock());
 }
 
 void DockContainerView::updateContentShape() {
@@ -641,17 +636,23 @@ void DockContainerView::updateContentShape() {
         m_shapeAtOrigin = DockBackgroundView::shapeRegion(QRect(QPoint(0, 0), bar.size()), radius);
     }
     QRegion shape = m_shapeAtOrigin.translated(bar.topLeft());
+    // Between its rounded ends the bar's shape is whole across it: what lies there adds nothing to the shape.
+    const int ends = int(std::ceil(std::max(0.0, radius)));
+    const QRect whole = bar.width() >= bar.height() ? bar.adjusted(ends, 0, -ends, 0) : bar.adjusted(0, ends, 0, -ends);
+    const auto add = [&shape, &whole](const QRect& rect) {
+        if (!whole.contains(rect)) shape |= rect;
+    };
     // The name pill stands beside the bar: it must not be cut off.
     if (const QRectF pill = m_dockView->tooltipPillRect(); !pill.isEmpty())
-        shape |= pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
+        add(pill.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect());
     // Nor the icons magnified or bounced past it, nor those that still spring back.
     if (const MagnificationCoordinator* magnification = m_dockView->magnificationCoordinator())
         for (const QRectF& icon : magnification->pointerInput().displayedIconRects())
-            shape |= icon.translated(QPointF(origin)).toAlignedRect();
+            add(icon.translated(QPointF(origin)).toAlignedRect());
     m_displacedLayers.clear();
     MagnificationLayerHostView::collectDisplaced(m_dockView->contentNode(), m_displacedLayers);
     for (const QRectF& layer : m_displacedLayers)
-        shape |= layer.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect();
+        add(layer.translated(QPointF(m_dockView->pos() + origin)).toAlignedRect());
     floating->setContentShape(shape & floating->rect());
 }
 

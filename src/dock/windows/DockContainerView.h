@@ -2,6 +2,7 @@
 
 #include "dock/DockAppHooks.h"
 #include "dock/DockSettings.h"
+#include "dock/magnification/DockAfterFrame.h"
 #include "dock/windows/AutoHideController.h"
 #include "dock/windows/DockAppearTransitionModifier.h"
 #include "platform/Displays.h"
@@ -205,7 +206,8 @@ private:
     std::unique_ptr<DockWorkItem> m_magnifiedShapeWork;
     // Follows layers that spring back on their own, once a frame.
     std::unique_ptr<DockFrameTicker> m_magnifiedShapeTicker;
-    bool m_contentShapeQueued = false;
+    // The shape's update for what a frame changed, after the frame.
+    DockAfterFrame m_contentShapeWork{[this] { updateContentShape(); }};
     std::vector<QRectF> m_displacedLayers;
     double m_shapeRadius = -1;
     QRegion m_shapeAtOrigin;

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quayline {
 
 // The surface and the image over it, clipped to the shape.
@@ -21,6 +23,13 @@ public:
             changed = true;
         }
         if (changed) update();
+    }
+    // The surface is of one colour along the dock between its rounded ends; an image over it is not.
+    std::optional<double> uniformBetweenEnds() const {
+        if (m_image.hasImage()) return std::nullopt;
+        const DockBackgroundView background(m_surface.cornerRadius, m_surface.configuration,
+                                            DockBackgroundSurface::dock, std::nullopt);
+        return std::max({0.0, m_surface.cornerRadius, background.plan().borderWidth});
     }
     void paint(QPainter& painter) const override {
         const QRectF rect = bounds();
@@ -52,11 +61,12 @@ ElasticDockBackground::ElasticDockBackground(platform::Platform& platform, std::
 ElasticDockBackground::~ElasticDockBackground() = default;
 
 void ElasticDockBackground::setInputs(const Inputs& inputs) {
+    m_content->set(inputs);
     ElasticStretchLayerHost::Inputs host = m_host->inputs();
     host.coordinator = inputs.magnificationCoordinator;
     host.dockPosition = inputs.position;
+    host.uniformBetweenEnds = m_content->uniformBetweenEnds();
     m_host->refresh(host);
-    m_content->set(inputs);
 }
 
 void ElasticDockBackground::setSize(const QSizeF& size) {

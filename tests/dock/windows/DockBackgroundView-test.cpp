@@ -325,6 +325,34 @@ TEST_P(DockBackgroundOpaque, opaque_mode_paints_exactly_the_shape_mask_with_no_t
     }
 }
 
+struct ShapeRegionCase {
+    const char* name;
+    double cornerRadius;
+    int cross;
+    bool alongX;
+};
+class DockBackgroundShapeRegion : public DockBackgroundViewTest,
+                                  public ::testing::WithParamInterface<ShapeRegionCase> {};
+
+// The window's shape is the opaque mask's pixels at every length a stretched bar takes, at any offset.
+TEST_P(DockBackgroundShapeRegion, the_region_of_a_bar_of_any_length_is_its_masks_pixels) {
+    const ShapeRegionCase& c = GetParam();
+    for (int length = 1; length < 420; length += length < 80 ? 1 : 37) {
+        const QSize size = c.alongX ? QSize(length, c.cross) : QSize(c.cross, length);
+        const QRegion expected = QRegion(DockBackgroundView::shapeMask(size, c.cornerRadius)).translated(7, 11);
+        ASSERT_EQ(DockBackgroundView::shapeRegion(QRect(QPoint(7, 11), size), c.cornerRadius), expected)
+            << "length " << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, DockBackgroundShapeRegion,
+                         ::testing::Values(ShapeRegionCase{"rounded_bottom_bar", 14, 64, true},
+                                           ShapeRegionCase{"fractional_radius_side_bar", 7.5, 70, false},
+                                           ShapeRegionCase{"square_corners", 0, 40, true},
+                                           ShapeRegionCase{"radius_past_half_the_depth", 40, 50, true},
+                                           ShapeRegionCase{"odd_depth_side_bar", 11.3, 33, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Styles, DockBackgroundOpaque,
                          ::testing::Values(Style::liquidGlass, Style::frostedMaterial, Style::solidColor, Style::clear),
                          [](const auto& info) { return OptionEnumeration<Style>::rawValue(info.param).toStdString(); });

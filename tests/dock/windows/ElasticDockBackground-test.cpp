@@ -1,0 +1,143 @@
+#include "dock/windows/ElasticDockBackground.h"
+
+#include "dock/bar/DockNode.h"
+#include "dock/magnification/ElasticStretchLayerHost.h"
+#include "platform/sim/SimDesktop.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace quayline {
+namespace {
+
+struct StretchRepaintCase {
+    const char* name;
+    DockPosition position;
+    double cornerRadius;
+    double devicePixelRatio;
+    bool withImage;
+};
+
+// A window keeps its pixels between paints and draws again only what the background asks for: after every change
+// of the stretch that must look like drawing it all.
+class ElasticDockBackgroundRepaintTest : public testing::TestWithParam<StretchRepaintCase> {
+protected:
+    static constexpr QPoint origin{120, 90};
+
+    ElasticDockBackgroundRepaintTest()
+        : m_background(m_desktop.platform(), [this](const QRectF& area) {
+            m_asked += QRegion(DockNode::repaintRect(area)).translated(origin);
+        }) {
+        const StretchRepaintCase& c = GetParam();
+        ElasticDockBackground::Inputs inputs;
+        inputs.position = c.position;
+        inputs.surface.cornerRadius = c.cornerRadius;
+        if (c.withImage) {
+            QImage picture(40, 30, QImage::Format_ARGB32);
+            for (int x = 0; x < picture.width(); ++x)
+                for (int y = 0; y < picture.height(); ++y)
+                    picture.setPixelColor(x, y, QColor(6 * x, 8 * y, 90));
+            const QString path = m_folder.filePath(QStringLiteral("background.png"));
+            EXPECT_TRUE(picture.save(path));
+            inputs.backgroundImagePath = path;
+            inputs.backgroundImageOpacity = 0.8;
+        }
+        m_background.setInputs(inputs);
+        m_background.setSize(isHorizontal(c.position) ? QSizeF(520, 64) : QSizeF(64, 520));
+        m_window = drawnWhole();
+        m_asked = {};
+    }
+    QImage blank() const {
+        const double ratio = GetParam().devicePixelRatio;
+        QImage image(QSize(800, 800) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    QImage drawnWhole() const {
+        QImage image = blank();
+        QPainter painter(&image);
+        m_background.paint(painter, origin);
+        return image;
+    }
+    // What the window does with a repaint: the area cleared, then drawn with the paint clipped to it.
+    void repaintAsked() {
+        QPainter painter(&m_window);
+        painter.setClipRegion(m_asked);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(m_asked.boundingRect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_background.paint(painter, origin);
+        m_asked = {};
+    }
+    void stretch(double leading, double trailing) {
+        m_background.host().applyElasticStretch(leading, trailing, GetParam().position, false);
+    }
+    // The largest difference of a colour channel between two pictures: a stale pixel differs by far more than the
+    // rounding of a resampled raster, which depends on where the repaint's clip starts a row.
+    static int largestDifference(const QImage& a, const QImage& b) {
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return largest;
+    }
+    static qint64 area(const QRegion& region) {
+        qint64 sum = 0;
+        for (const QRect& rect : region)
+            sum += qint64(rect.width()) * rect.height();
+        return sum;
+    }
+
+    platform::sim::SimDesktop m_desktop;
+    QTemporaryDir m_folder;
+    QRegion m_asked;
+    ElasticDockBackground m_background;
+    QImage m_window;
+};
+
+TEST_P(ElasticDockBackgroundRepaintTest, a_change_of_the_stretch_repaints_what_it_changes_and_nothing_else_shows) {
+    const StretchRepaintCase& c = GetParam();
+    // Growing at both ends by fractions, leaning to one, easing back, and to rest.
+    const std::vector<std::pair<double, double>> steps = {{3.25, 0.5}, {9.7, 4.1}, {17.33, 12.9}, {24, 30.45},
+                                                          {6.5, 41.2}, {0.75, 12}, {0.2, 0.1},    {0, 0}};
+    const qint64 whole = area(QRegion(m_background.displayedRect().toAlignedRect().adjusted(-60, -60, 60, 60)));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto [leading, trailing] = steps[i];
+        SCOPED_TRACE(testing::Message() << "stretch " << leading << ", " << trailing);
+        stretch(leading, trailing);
+        ASSERT_FALSE(m_asked.isEmpty());
+        // Between two stretches only the ends change; to and from rest (a point or less) all of it may.
+        const auto stretched = [&](size_t step) { return steps[step].first + steps[step].second > 1; };
+        if (i > 0 && stretched(i - 1) && stretched(i) && !c.withImage)
+            EXPECT_LT(area(m_asked), whole / 3) << "only the ends are repainted";
+        repaintAsked();
+        ASSERT_LE(largestDifference(m_window, drawnWhole()), 2) << "the window shows what a whole repaint draws";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, ElasticDockBackgroundRepaintTest,
+    testing::Values(StretchRepaintCase{"bottom", DockPosition::bottom, 16, 1, false},
+                    StretchRepaintCase{"bottom_at_twice_the_density", DockPosition::bottom, 16, 2, false},
+                    StretchRepaintCase{"left", DockPosition::left, 16, 1, false},
+                    StretchRepaintCase{"square_corners_on_the_right", DockPosition::right, 0, 1, false},
+                    StretchRepaintCase{"radius_past_the_cross_extent", DockPosition::top, 50, 1, false},
+                    StretchRepaintCase{"with_an_image_over_it", DockPosition::bottom, 16, 1, true}),
+    [](const testing::TestParamInfo<StretchRepaintCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quayline
