@@ -336,7 +336,10 @@ void ScrollableDockIconsRow::paint(QPainter& painter) const {
     m_paintedMask = drawn;
     DockNodeLayer::paintChildrenMasked(
         *this, painter, live, std::span<const QRectF>(bands.data(), count), maskChanged,
-        [&drawn](QPainter& masking) { OverflowFeatherMask::paint(masking, *drawn); }, m_maskedPaint);
+        [&drawn](QImage& image, const QSize& pixels, const QTransform& toPixels) {
+            OverflowFeatherMask::fill(image, pixels, toPixels, *drawn);
+        },
+        m_maskedPaint);
 }
 
 } // namespace quayline
