@@ -129,16 +129,28 @@ std::optional<QRectF> drawnRect(const DockNode& node) {
 
 constexpr int stripRows = 64;
 
-// Keeps `image` at least `pixels` large at `density` with a painter open on it, its top left `pixels` clear. It grows
-// in steps and never shrinks, so that the ends' reach changing from frame to frame takes nothing from the heap.
-QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density) {
-    if (image.width() < pixels.width() || image.height() < pixels.height() || image.devicePixelRatio() != density ||
-        !painter) {
+bool fits(const QImage& image, const QSize& pixels, double density) {
+    return !image.isNull() && image.width() >= pixels.width() && image.height() >= pixels.height() &&
+           image.devicePixelRatio() == density;
+}
+
+// Keeps `image` at least `pixels` large at `density`. It grows in steps and never shrinks, so that the ends' reach
+// changing from frame to frame takes nothing from the heap.
+void sizeFor(QImage& image, const QSize& pixels, double density) {
+    if (fits(image, pixels, density)) return;
+    const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
+    image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+}
+
+// The same with a painter held open on it, its top left `pixels` clear, drawing with `hints` (those of the painter
+// the image goes to, so that what crosses into a faded end is drawn as beside it).
+QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density,
+                 QPainter::RenderHints hints) {
+    if (!fits(image, pixels, density) || !painter) {
         painter.reset();
-        const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
-        image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
-                       QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(density);
+        sizeFor(image, pixels, density);
         painter = std::make_unique<QPainter>(&image);
     }
     // Only what is used now: the rest of a grown image is never drawn.
@@ -147,19 +159,9 @@ QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize&
     painter->setWorldTransform(QTransform());
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1);
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter->setRenderHints(~hints, false);
+    painter->setRenderHints(hints);
     return *painter;
-}
-
-// Keeps `image` at least `pixels` large at `density`, growing as openOn does, for pixels written directly.
-void sizeFor(QImage& image, const QSize& pixels, double density) {
-    if (image.width() >= pixels.width() && image.height() >= pixels.height() && image.devicePixelRatio() == density &&
-        !image.isNull())
-        return;
-    const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
-    image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
-                   QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(density);
 }
 
 // The node's coordinates to the pixels of an image whose top left lies at `origin`, at `scale` pixels per point.
@@ -281,7 +283,7 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         MaskedPaint::End& end = kept.m_ends[k];
         const QPointF origin = reach[k].topLeft();
         const QSize pixels = pixelsOf(reach[k], scale);
-        QPainter& drawing = openOn(end.image, end.painter, pixels, scale);
+        QPainter& drawing = openOn(end.image, end.painter, pixels, scale, painter.renderHints());
         const QTransform base = QTransform::fromTranslate(-origin.x(), -origin.y());
         bool drawn = false;
         for (const MaskedPaint::Unit& unit : units) {
