@@ -1,6 +1,7 @@
 // Cost of one magnified frame of a dock bar composed in full, for 20, 60 and 120 pinned icons at device pixel
 // ratios 1 and 2 on the offscreen platform: the pointer moves 7 points along the settled, magnified bar, one
-// frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted. Reports the
+// frame of the bar's clock runs (targets, springs, layer transforms) and the whole bar is painted, with the
+// room above it where magnified icons grow. Reports the
 // time per icon and the heap allocations per frame after warm-up, counted by a replaced operator new: all of them,
 // and those of the bar alone (without opening the painter on the image, which a widget's paint event does too).
 // Beside the plain bar: a row that overflows a bar a third of its length (it scrolls, and its ends fade through
@@ -44,6 +45,13 @@ void greyIcons(quayline::DockNode& node) {
         greyIcons(*child);
 }
 
+const quayline::ScrollableDockIconsRow* rowOf(const quayline::DockNode& node) {
+    if (const auto* row = dynamic_cast<const quayline::ScrollableDockIconsRow*>(&node)) return row;
+    for (const auto& child : node.children())
+        if (const auto* row = rowOf(*child)) return row;
+    return nullptr;
+}
+
 struct Bar {
     Bar(int items, double ratio, Variant variant) {
         desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 8192, 1440}, .isMain = true, .displayID = 1});
@@ -63,7 +71,10 @@ struct Bar {
         desktop.advance(1s);
         if (variant == Variant::grey) greyIcons(view->contentNode());
         coordinator = view->magnificationCoordinator();
-        const QSize pixels = (view->barSize() * ratio).toSize();
+        // The bar with the room above it that magnified icons grow into, as the dock window holds it.
+        const quayline::ScrollableDockIconsRow* row = rowOf(view->contentNode());
+        headroom = row ? row->magnificationHeadroom() : 0;
+        const QSize pixels = ((view->barSize() + QSizeF(0, headroom)) * ratio).toSize();
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         count = items;
@@ -73,6 +84,7 @@ struct Bar {
         const long long opening = countedAllocations();
         QPainter painter(&image);
         painterAllocations += countedAllocations() - opening;
+        painter.translate(0, headroom);
         view->paintBar(painter);
     }
     // One frame of the bar's clock on virtual time.
@@ -87,6 +99,7 @@ struct Bar {
     std::unique_ptr<quayline::DockView> view;
     quayline::MagnificationCoordinator* coordinator = nullptr;
     QImage image;
+    double headroom = 0;
     int count = 0;
     long long painterAllocations = 0;
 };

@@ -129,16 +129,28 @@ std::optional<QRectF> drawnRect(const DockNode& node) {
 
 constexpr int stripRows = 64;
 
-// Keeps `image` at least `pixels` large at `density` with a painter open on it, its top left `pixels` clear. It grows
-// in steps and never shrinks, so that the ends' reach changing from frame to frame takes nothing from the heap.
-QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density) {
-    if (image.width() < pixels.width() || image.height() < pixels.height() || image.devicePixelRatio() != density ||
-        !painter) {
+bool fits(const QImage& image, const QSize& pixels, double density) {
+    return !image.isNull() && image.width() >= pixels.width() && image.height() >= pixels.height() &&
+           image.devicePixelRatio() == density;
+}
+
+// Keeps `image` at least `pixels` large at `density`. It grows in steps and never shrinks, so that the ends' reach
+// changing from frame to frame takes nothing from the heap.
+void sizeFor(QImage& image, const QSize& pixels, double density) {
+    if (fits(image, pixels, density)) return;
+    const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
+    image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+}
+
+// The same with a painter held open on it, its top left `pixels` clear, drawing with `hints` (those of the painter
+// the image goes to, so that what crosses into a faded end is drawn as beside it).
+QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize& pixels, double density,
+                 QPainter::RenderHints hints) {
+    if (!fits(image, pixels, density) || !painter) {
         painter.reset();
-        const auto step = [](int have, int need) { return std::max(have, (need + 63) / 64 * 64); };
-        image = QImage(step(image.width(), pixels.width()), step(image.height(), pixels.height()),
-                       QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(density);
+        sizeFor(image, pixels, density);
         painter = std::make_unique<QPainter>(&image);
     }
     // Only what is used now: the rest of a grown image is never drawn.
@@ -147,8 +159,14 @@ QPainter& openOn(QImage& image, std::unique_ptr<QPainter>& painter, const QSize&
     painter->setWorldTransform(QTransform());
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setOpacity(1);
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter->setRenderHints(~hints, false);
+    painter->setRenderHints(hints);
     return *painter;
+}
+
+// The node's coordinates to the pixels of an image whose top left lies at `origin`, at `scale` pixels per point.
+QTransform toPixelsOf(const QPoint& origin, double scale) {
+    return QTransform::fromTranslate(-origin.x(), -origin.y()) * QTransform::fromScale(scale, scale);
 }
 
 // Draws the top left `pixels` of `image` (at its density) at `topLeft`, in strips of at most 64 rows: Qt hands a
@@ -194,8 +212,8 @@ bool DockNodeLayer::collectUnits(const DockNode& node, const QTransform& toMaske
 }
 
 void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
-                                        std::span<const QRectF> fadedBands, bool maskChanged,
-                                        const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept) {
+                                        std::span<const QRectF> fadedBands, bool maskChanged, const MaskFill& fillMask,
+                                        MaskedPaint& kept) {
     // On whole points, so that each image's pixels land on the target's and the pieces meet without a seam.
     const QRect cut = area.toAlignedRect();
     QRect whole = cut;
@@ -249,7 +267,7 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         sorted = sorted && !reach[0].intersects(reach[1]);
     }
     if (!sorted) {
-        paintChildrenMaskedClipped(node, painter, whole, std::span<const QRect>(bands, count), paintMask, kept);
+        paintChildrenMaskedClipped(node, painter, whole, std::span<const QRect>(bands, count), fillMask, kept);
         skipChildren(painter);
         return;
     }
@@ -265,7 +283,7 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         MaskedPaint::End& end = kept.m_ends[k];
         const QPointF origin = reach[k].topLeft();
         const QSize pixels = pixelsOf(reach[k], scale);
-        QPainter& drawing = openOn(end.image, end.painter, pixels, scale);
+        QPainter& drawing = openOn(end.image, end.painter, pixels, scale, painter.renderHints());
         const QTransform base = QTransform::fromTranslate(-origin.x(), -origin.y());
         bool drawn = false;
         for (const MaskedPaint::Unit& unit : units) {
@@ -276,12 +294,11 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
         }
         if (!drawn) continue;
         const QSize maskPixels = pixelsOf(maskBands[k], scale);
-        if (maskChanged || end.maskBand != maskBands[k] || end.maskScale != scale || !end.maskPainter) {
+        if (maskChanged || end.maskBand != maskBands[k] || end.maskScale != scale || end.mask.isNull()) {
             end.maskBand = maskBands[k];
             end.maskScale = scale;
-            QPainter& masking = openOn(end.mask, end.maskPainter, maskPixels, scale);
-            masking.translate(-QPointF(maskBands[k].topLeft()));
-            paintMask(masking);
+            sizeFor(end.mask, maskPixels, scale);
+            fillMask(end.mask, maskPixels, toPixelsOf(maskBands[k].topLeft(), scale));
         }
         drawing.setWorldTransform(QTransform());
         drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -293,8 +310,8 @@ void DockNodeLayer::paintChildrenMasked(const DockNode& node, QPainter& painter,
 }
 
 void DockNodeLayer::paintChildrenMaskedClipped(const DockNode& node, QPainter& painter, const QRect& whole,
-                                               std::span<const QRect> bands,
-                                               const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept) {
+                                               std::span<const QRect> bands, const MaskFill& fillMask,
+                                               MaskedPaint& kept) {
     // The rest is drawn through a clip, each faded end through its image.
     QRegion direct(whole);
     for (const QRect& band : bands)
@@ -315,12 +332,15 @@ void DockNodeLayer::paintChildrenMaskedClipped(const DockNode& node, QPainter& p
         QImage& layer = end.image;
         renderChildrenInto(layer, node, band, scale);
         if (layer.isNull()) continue;
+        // The same mask as the kept ends take, so that both forms look alike.
+        sizeFor(end.mask, layer.size(), scale);
+        fillMask(end.mask, layer.size(), toPixelsOf(band.topLeft(), scale));
+        end.maskBand = QRect();
         {
             QPainter masking(&layer);
-            masking.scale(scale, scale);
-            masking.translate(-QPointF(band.topLeft()));
             masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            paintMask(masking);
+            masking.drawImage(QRectF(QPointF(0, 0), QSizeF(layer.size())), end.mask,
+                              QRectF(QPointF(0, 0), QSizeF(layer.size())));
         }
         painter.drawImage(QRectF(band.topLeft(), QSizeF(layer.width() / scale, layer.height() / scale)), layer);
     }

@@ -29,6 +29,9 @@ struct DockNodeLayer {
     // The same into `layer`, whose pixels are reused when it has the size already.
     static void renderChildrenInto(QImage& layer, const DockNode& node, const QRectF& area, double scale);
     static void skipChildren(QPainter& painter);
+    // Writes a mask into the top left pixels of an image (white, its alpha the children's visibility), the node's
+    // coordinates mapped to the image's pixels by the transform.
+    using MaskFill = std::function<void(QImage& image, const QSize& pixels, const QTransform& toPixels)>;
     // What a masked node keeps from paint to paint: per faded end an image with a painter held open on it and the
     // mask's part over that end, and the lists the children are sorted into. After the first paints at a size a
     // masked paint takes nothing from the heap.
@@ -44,8 +47,7 @@ struct DockNodeLayer {
         struct End {
             QImage image; // what the children draw over the end, then masked
             std::unique_ptr<QPainter> painter;
-            QImage mask; // the mask over the faded band, drawn again when it changes
-            std::unique_ptr<QPainter> maskPainter;
+            QImage mask; // the mask over the faded band, written again when it changes
             QRect maskBand;
             double maskScale = 0;
         };
@@ -60,12 +62,12 @@ struct DockNodeLayer {
         std::vector<Unit> m_units;
     };
     // The node's visible children, cut to `area` and faded where `fadedBands` lie (node coordinates, at most two,
-    // at the ends of `area`) by `paintMask` (white, its alpha the children's visibility, opaque outside the bands;
-    // drawn again only when `maskChanged` or the bands moved): the children that reach a faded band go through that
-    // end's image, the rest are drawn directly. Then skips the normal pass.
+    // at the ends of `area`) by the mask `fillMask` writes (opaque outside the bands; written again only when
+    // `maskChanged` or the bands moved): the children that reach a faded band go through that end's image, the rest
+    // are drawn directly. Then skips the normal pass.
     static void paintChildrenMasked(const DockNode& node, QPainter& painter, const QRectF& area,
-                                    std::span<const QRectF> fadedBands, bool maskChanged,
-                                    const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept);
+                                    std::span<const QRectF> fadedBands, bool maskChanged, const MaskFill& fillMask,
+                                    MaskedPaint& kept);
     // Takes the image's colour away in place, keeping its alpha (premultiplied: its pixels stay where they are).
     static void desaturate(QImage& image);
     // The image's alpha blurred by about `radius` points, filled with `color`.
@@ -78,8 +80,7 @@ private:
                              std::vector<MaskedPaint::Unit>& units);
     // The general form of the masked pass: the rest of `whole` through a clip, each band through its image.
     static void paintChildrenMaskedClipped(const DockNode& node, QPainter& painter, const QRect& whole,
-                                           std::span<const QRect> bands,
-                                           const std::function<void(QPainter&)>& paintMask, MaskedPaint& kept);
+                                           std::span<const QRect> bands, const MaskFill& fillMask, MaskedPaint& kept);
 };
 
 } // namespace quayline

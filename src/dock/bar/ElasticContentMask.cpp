@@ -2,6 +2,7 @@
 
 #include "dock/DockAnimationSpeed.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QTransform>
 
@@ -114,6 +115,20 @@ std::vector<QRectF> ElasticContentMask::fadedBands(const QSizeF& contentSize, Ex
     for (const QRectF& band : {leading, trailing})
         if (!band.isEmpty()) bands.push_back(toContent.mapRect(band));
     return bands;
+}
+
+void ElasticContentMask::fill(QImage& image, const QSize& pixels, const QTransform& toPixels, const QSizeF& contentSize,
+                              Expansion expansion) const {
+    const auto placed = layout(contentSize, expansion);
+    if (!placed) {
+        // Everything shows: opaque white, as a mask without fades.
+        FeatheredEdgeMask unfaded;
+        unfaded.fadeDistance = 0;
+        unfaded.fill(image, pixels, 0, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        return;
+    }
+    const double restLength = isHorizontal(position) ? placed->frame.width() : placed->frame.height();
+    placed->mask.fill(image, pixels, restLength, toPixels.mapRect(placed->maskedRect()));
 }
 
 std::optional<ElasticContentMask::Spring> ElasticContentMask::animation(int previousEaseSession, int easeSession,

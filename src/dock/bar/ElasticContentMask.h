@@ -10,7 +10,10 @@
 #include <optional>
 #include <vector>
 
+class QImage;
 class QPainter;
+class QSize;
+class QTransform;
 
 namespace quayline {
 
@@ -57,6 +60,10 @@ struct ElasticContentMask {
     // Where the painted mask is not opaque inside its masked rectangle (content coordinates): the faded ends,
     // which alone need to go through an image (DockNodeLayer::paintChildrenMasked). None without a layout.
     std::vector<QRectF> fadedBands(const QSizeF& contentSize, Expansion expansion) const;
+    // The mask written into the top left `pixels` of `image`, the content's coordinates mapped to its pixels by
+    // `toPixels` (a scale and a move), without taking from the heap: what fills a faded end's image.
+    void fill(QImage& image, const QSize& pixels, const QTransform& toPixels, const QSizeF& contentSize,
+              Expansion expansion) const;
 
     // How a change is animated: only a change of the row's elastic-ease counter, with the elastic spring
     // run at the global speed; none at a speed of 3.99 or more (a speed of 0 or less counts as 1).

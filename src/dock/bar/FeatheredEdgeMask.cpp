@@ -1,10 +1,12 @@
 #include "dock/bar/FeatheredEdgeMask.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quayline {
 
@@ -47,32 +49,44 @@ FeatheredEdgeMask::Fractions FeatheredEdgeMask::fractions(double length) const {
     return {share(resolvedLeadingDistance()), share(resolvedTrailingDistance())};
 }
 
-std::vector<std::pair<double, double>> FeatheredEdgeMask::stops(double length) const {
+FeatheredEdgeMask::Stops FeatheredEdgeMask::stops(double length) const {
+    Stops result;
     const Fractions f = fractions(length);
-    if (f.leading <= 0 && f.trailing <= 0) return {};
+    if (f.leading <= 0 && f.trailing <= 0) return result;
     const double p = std::max(0.01, edgeResponse);
     const double g = std::clamp(leadingFadeOpacity, 0.0, 1.0);
     const double h = std::clamp(trailingFadeOpacity, 0.0, 1.0);
-    std::vector<std::pair<double, double>> result;
-    result.reserve(2 * stopsPerEnd + 1);
+    const auto add = [&result](double location, double opacity) { result.at[result.count++] = {location, opacity}; };
     if (f.leading > 0) {
         for (int i = 0; i < stopsPerEnd; ++i) {
             const double t = double(i) / (stopsPerEnd - 1);
-            result.emplace_back(t * f.leading, 1 - (1 - std::pow(smoothStep(t), p)) * g);
+            add(t * f.leading, 1 - (1 - std::pow(smoothStep(t), p)) * g);
         }
     } else {
-        result.emplace_back(0, 1);
+        add(0, 1);
     }
     if (f.trailing > 0) {
-        result.emplace_back(1 - f.trailing, 1);
+        add(1 - f.trailing, 1);
         for (int i = 0; i < stopsPerEnd; ++i) {
             const double t = double(i) / (stopsPerEnd - 1);
-            result.emplace_back(t * f.trailing + (1 - f.trailing), 1 - std::pow(smoothStep(t), p) * h);
+            add(t * f.trailing + (1 - f.trailing), 1 - std::pow(smoothStep(t), p) * h);
         }
     } else {
-        result.emplace_back(1, 1);
+        add(1, 1);
     }
     return result;
+}
+
+double FeatheredEdgeMask::Stops::opacityAt(double location) const {
+    if (count == 0) return 1;
+    if (!(location > at[0].first)) return at[0].second;
+    for (std::size_t i = 1; i < count; ++i) {
+        const auto& [end, to] = at[i];
+        if (location >= end) continue;
+        const auto& [start, from] = at[i - 1];
+        return from + (to - from) * (location - start) / (end - start);
+    }
+    return at[count - 1].second;
 }
 
 std::pair<QRectF, QRectF> FeatheredEdgeMask::fadedBands(const QRectF& frame) const {
@@ -91,8 +105,8 @@ std::pair<QRectF, QRectF> FeatheredEdgeMask::fadedBands(const QRectF& frame) con
 void FeatheredEdgeMask::paint(QPainter& painter, const QRectF& frame) const {
     if (frame.width() <= 0 || frame.height() <= 0) return;
     const bool horizontal = isHorizontal(position);
-    const std::vector<std::pair<double, double>> gradientStops = stops(horizontal ? frame.width() : frame.height());
-    if (gradientStops.empty()) {
+    const Stops found = stops(horizontal ? frame.width() : frame.height());
+    if (found.count == 0) {
         painter.fillRect(frame, Qt::white);
         return;
     }
@@ -100,9 +114,55 @@ void FeatheredEdgeMask::paint(QPainter& painter, const QRectF& frame) const {
     QLinearGradient gradient(
         horizontal ? QPointF(frame.left(), frame.center().y()) : QPointF(frame.center().x(), frame.top()),
         horizontal ? QPointF(frame.right(), frame.center().y()) : QPointF(frame.center().x(), frame.bottom()));
-    for (const auto& [location, opacity] : gradientStops)
-        gradient.setColorAt(location, white(opacity));
+    for (std::size_t i = 0; i < found.count; ++i)
+        gradient.setColorAt(found.at[i].first, white(found.at[i].second));
     painter.fillRect(frame, gradient);
+}
+
+void FeatheredEdgeMask::fill(QImage& image, const QSize& pixels, double restLength, const QRectF& placed) const {
+    const int width = std::min(pixels.width(), image.width());
+    const int height = std::min(pixels.height(), image.height());
+    if (width <= 0 || height <= 0 || image.format() != QImage::Format_ARGB32_Premultiplied) return;
+    const bool horizontal = isHorizontal(position);
+    const Stops found = stops(restLength);
+    const double start = horizontal ? placed.left() : placed.top();
+    const double length = horizontal ? placed.width() : placed.height();
+    // How much of pixel `i` lies inside [low, high).
+    const auto cover = [](int i, double low, double high) {
+        return std::clamp(std::min(i + 1.0, high) - std::max(double(i), low), 0.0, 1.0);
+    };
+    // The mask at the middle of pixel `i` along the main axis, as a gradient samples it.
+    const auto along = [&](int i) { return length > 0 ? found.opacityAt((i + 0.5 - start) / length) : 0.0; };
+    const auto whiteAt = [](double alpha) {
+        const int a = int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+        return qRgba(a, a, a, a);
+    };
+    const int alongPixels = horizontal ? width : height;
+    const int acrossPixels = horizontal ? height : width;
+    const double acrossLow = horizontal ? placed.top() : placed.left();
+    const double acrossHigh = horizontal ? placed.bottom() : placed.right();
+    if (horizontal) {
+        // Rows wholly inside are one row copied.
+        int whole = -1;
+        for (int y = 0; y < acrossPixels; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const double coverY = cover(y, acrossLow, acrossHigh);
+            if (coverY == 1 && whole >= 0) {
+                std::memcpy(line, image.constScanLine(whole), std::size_t(alongPixels) * sizeof(QRgb));
+                continue;
+            }
+            for (int x = 0; x < alongPixels; ++x)
+                line[x] = whiteAt(along(x) * cover(x, placed.left(), placed.right()) * coverY);
+            if (coverY == 1) whole = y;
+        }
+        return;
+    }
+    for (int y = 0; y < alongPixels; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double value = along(y) * cover(y, placed.top(), placed.bottom());
+        for (int x = 0; x < acrossPixels; ++x)
+            line[x] = whiteAt(value * cover(x, acrossLow, acrossHigh));
+    }
 }
 
 } // namespace quayline

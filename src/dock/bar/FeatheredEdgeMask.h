@@ -4,11 +4,14 @@
 
 #include <QRectF>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
-#include <vector>
 
+class QImage;
 class QPainter;
+class QSize;
 
 namespace quayline {
 
@@ -50,14 +53,25 @@ struct FeatheredEdgeMask {
         double trailing = 0;
     };
     Fractions fractions(double length) const;
-    // The gradient's stops along the main axis (location 0 at the leading end, opacity); empty for a plain
+    // The gradient's stops along the main axis (location 0 at the leading end, opacity); none for a plain
     // opaque fill.
-    std::vector<std::pair<double, double>> stops(double length) const;
+    struct Stops {
+        std::array<std::pair<double, double>, 23> at;
+        std::size_t count = 0;
+        // The opacity at `location`, between the stops in a straight line, beyond them that of the nearest.
+        double opacityAt(double location) const;
+    };
+    Stops stops(double length) const;
     // The parts of `frame` that are not fully opaque: the leading band and the trailing band (either may be
     // empty). The rest of the frame is opaque white.
     std::pair<QRectF, QRectF> fadedBands(const QRectF& frame) const;
     // Fills `frame` (in the painter's coordinates) with the mask.
     void paint(QPainter& painter, const QRectF& frame) const;
+    // Writes the mask into the top left `pixels` of `image` (premultiplied ARGB): laid out on a frame `restLength`
+    // long along the main axis and stretched onto `placed` (in the image's pixels), the look paint() draws there,
+    // pixels at the edges of `placed` in proportion to their part inside it, clear outside it. Takes nothing from
+    // the heap, unlike a gradient fill.
+    void fill(QImage& image, const QSize& pixels, double restLength, const QRectF& placed) const;
 };
 
 } // namespace quayline

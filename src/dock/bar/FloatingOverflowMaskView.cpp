@@ -6,7 +6,9 @@
 #include "dock/magnification/DockMagnificationState.h"
 #include "platform/Platform.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +143,12 @@ void OverflowFeatherMask::paint(QPainter& painter, const Drawn& drawn) {
     painter.scale(live.width() / rest.width(), live.height() / rest.height());
     drawn.mask.paint(painter, QRectF(QPointF(0, 0), rest.size()));
     painter.restore();
+}
+
+void OverflowFeatherMask::fill(QImage& image, const QSize& pixels, const QTransform& toPixels, const Drawn& drawn) {
+    const QRectF& rest = drawn.rest;
+    const QRectF placed = rest.width() > 0 && rest.height() > 0 ? toPixels.mapRect(drawn.live) : QRectF();
+    drawn.mask.fill(image, pixels, isHorizontal(drawn.mask.position) ? rest.width() : rest.height(), placed);
 }
 
 FloatingOverflowMaskView::FloatingOverflowMaskView(platform::Platform& platform, Fields fields,

@@ -16,7 +16,10 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPainter;
+class QSize;
+class QTransform;
 
 namespace platform {
 class Platform;
@@ -75,6 +78,9 @@ struct OverflowFeatherMask {
     std::optional<Drawn> resolve(const QSizeF& size) const;
     // Paints the mask (white, its alpha the content's visibility) in the area's coordinates.
     static void paint(QPainter& painter, const Drawn& drawn);
+    // The same written into the top left `pixels` of `image`, the area's coordinates mapped to its pixels by
+    // `toPixels` (a scale and a move), without taking from the heap.
+    static void fill(QImage& image, const QSize& pixels, const QTransform& toPixels, const Drawn& drawn);
 };
 
 // The mask of a bar's icon row: the fields the bar sets, the live expansion of the magnification state and

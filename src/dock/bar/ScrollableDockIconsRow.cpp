@@ -45,6 +45,65 @@ double acrossOf(const QSizeF& size, bool horizontal) {
     return horizontal ? size.height() : size.width();
 }
 
+// The faded ends of a drawn mask in the row's coordinates, where its band is stretched onto the live rectangle.
+std::size_t fadedBandsOf(const OverflowFeatherMask::Drawn& drawn, std::array<QRectF, 2>& bands) {
+    const QRectF& rest = drawn.rest;
+    const QRectF& live = drawn.live;
+    if (!(rest.width() > 0) || !(rest.height() > 0)) return 0;
+    const QTransform restToLive = QTransform::fromTranslate(live.left(), live.top())
+                                      .scale(live.width() / rest.width(), live.height() / rest.height());
+    const auto [leading, trailing] = drawn.mask.fadedBands(QRectF(QPointF(0, 0), rest.size()));
+    std::size_t count = 0;
+    for (const QRectF& band : {leading, trailing})
+        if (!band.isEmpty()) bands[count++] = restToLive.mapRect(band);
+    return count;
+}
+
+// Where the icons show differently under `after` than under `before` (row coordinates): at each end, from the nearer
+// of the two ends' edges to the farther reach of their edges and faded bands. Nothing where it holds still; none when
+// the masks differ across the dock (then all of it).
+std::optional<std::array<QRectF, 2>> changedEnds(const OverflowFeatherMask::Drawn& before,
+                                                 const OverflowFeatherMask::Drawn& after, bool horizontal) {
+    const auto across = [horizontal](const QRectF& rect) {
+        return horizontal ? std::pair(rect.top(), rect.bottom()) : std::pair(rect.left(), rect.right());
+    };
+    if (across(before.live) != across(after.live)) return std::nullopt;
+    const auto lead = [horizontal](const QRectF& rect) { return horizontal ? rect.left() : rect.top(); };
+    const auto trail = [horizontal](const QRectF& rect) { return horizontal ? rect.right() : rect.bottom(); };
+    // How far in from each end the mask is not plainly opaque.
+    struct Reach {
+        double leading;
+        double trailing;
+    };
+    const auto reachOf = [&](const OverflowFeatherMask::Drawn& drawn) {
+        Reach reach{lead(drawn.live), trail(drawn.live)};
+        std::array<QRectF, 2> bands;
+        const std::size_t count = fadedBandsOf(drawn, bands);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (lead(bands[i]) <= lead(drawn.live) + 1e-9) reach.leading = std::max(reach.leading, trail(bands[i]));
+            if (trail(bands[i]) >= trail(drawn.live) - 1e-9) reach.trailing = std::min(reach.trailing, lead(bands[i]));
+        }
+        return reach;
+    };
+    const Reach a = reachOf(before);
+    const Reach b = reachOf(after);
+    const auto [low, high] = across(after.live);
+    const auto span = [&](double from, double to) {
+        if (!(to > from)) return QRectF();
+        return horizontal ? QRectF(from, low, to - from, high - low) : QRectF(low, from, high - low, to - from);
+    };
+    const double leadFrom = std::min(lead(before.live), lead(after.live));
+    const double leadTo = lead(before.live) == lead(after.live) && a.leading == b.leading && before.mask == after.mask
+                              ? leadFrom
+                              : std::max(a.leading, b.leading);
+    const double trailTo = std::max(trail(before.live), trail(after.live));
+    const double trailFrom =
+        trail(before.live) == trail(after.live) && a.trailing == b.trailing && before.mask == after.mask
+            ? trailTo
+            : std::min(a.trailing, b.trailing);
+    return std::array<QRectF, 2>{span(leadFrom, leadTo), span(trailFrom, trailTo)};
+}
+
 } // namespace
 
 ScrollableDockIconsRow::ScrollableDockIconsRow(platform::Platform& platform, Inputs inputs, QString identifier)
@@ -76,8 +135,23 @@ void ScrollableDockIconsRow::setInputs(Inputs inputs) {
 
 void ScrollableDockIconsRow::setOverflowMask(std::unique_ptr<FloatingOverflowMaskView> mask) {
     m_mask = std::move(mask);
-    if (m_mask) m_mask->setOnChange([this] { update(); });
+    m_paintedMask.reset();
+    if (m_mask) m_mask->setOnChange([this] { overflowMaskChanged(); });
     update();
+}
+
+void ScrollableDockIconsRow::overflowMaskChanged() {
+    // The live expansion moves the mask's ends on every frame of a magnification: only they are drawn again.
+    const std::optional<OverflowFeatherMask::Drawn> next = m_mask->drawn(frame().size());
+    if (next && m_paintedMask && next == m_paintedMask) return;
+    const std::optional<std::array<QRectF, 2>> ends =
+        next && m_paintedMask ? changedEnds(*m_paintedMask, *next, isHorizontal(m_inputs.position)) : std::nullopt;
+    if (!ends) {
+        update();
+        return;
+    }
+    for (const QRectF& end : *ends)
+        if (!end.isEmpty()) update(end.toAlignedRect());
 }
 
 double ScrollableDockIconsRow::magnificationHeadroom() const {
@@ -321,22 +395,17 @@ void ScrollableDockIconsRow::paint(QPainter& painter) const {
         return;
     }
     // The icons are cut to the live rectangle; only the mask's faded ends go through images.
-    const QRectF& rest = drawn->rest;
     const QRectF& live = drawn->live;
     std::array<QRectF, 2> bands;
-    std::size_t count = 0;
-    if (rest.width() > 0 && rest.height() > 0) {
-        const QTransform restToLive = QTransform::fromTranslate(live.left(), live.top())
-                                          .scale(live.width() / rest.width(), live.height() / rest.height());
-        const auto [leading, trailing] = drawn->mask.fadedBands(QRectF(QPointF(0, 0), rest.size()));
-        for (const QRectF& band : {leading, trailing})
-            if (!band.isEmpty()) bands[count++] = restToLive.mapRect(band);
-    }
+    const std::size_t count = fadedBandsOf(*drawn, bands);
     const bool maskChanged = drawn != m_paintedMask;
     m_paintedMask = drawn;
     DockNodeLayer::paintChildrenMasked(
         *this, painter, live, std::span<const QRectF>(bands.data(), count), maskChanged,
-        [&drawn](QPainter& masking) { OverflowFeatherMask::paint(masking, *drawn); }, m_maskedPaint);
+        [&drawn](QImage& image, const QSize& pixels, const QTransform& toPixels) {
+            OverflowFeatherMask::fill(image, pixels, toPixels, *drawn);
+        },
+        m_maskedPaint);
 }
 
 } // namespace quayline

@@ -97,6 +97,7 @@ public:
     bool pointerEvent(const DockPointerEvent& event) override;
 
 private:
+    void overflowMaskChanged();
     void setOffset(double offset);
     void handleScrollChange(const DockScrollMetrics& before, const DockScrollMetrics& after);
     void publishScrollEdges(const DockScrollEdges& edges);

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using namespace quayline;
@@ -183,6 +186,35 @@ TEST(ElasticContentMaskTest, the_expansion_moves_the_faded_ends_outward) {
     EXPECT_EQ(image.pixelColor(40 + 0, 70).alpha(), 255);
     EXPECT_EQ(image.pixelColor(40 + 298, 70).alpha(), 255);
     EXPECT_LE(image.pixelColor(40 + 309, 70).alpha(), 10);
+}
+
+// What a faded end's image takes: the mask written pixel by pixel at a density of 2, stretched, with a hard end. A
+// short bar, because the painted gradient looks its positions up in a table of 1024 along the whole length.
+TEST(ElasticContentMaskTest, written_pixels_match_the_painted_mask) {
+    ElasticContentMask mask = floatingBottom({48, 1.5, true, MagnificationStyle::scale});
+    mask.hasTrailingExtras = true;
+    const QSizeF content(60, 40);
+    const ElasticContentMask::Expansion expansion{6, 3};
+    QImage painted(((content + QSizeF(80, 80)) * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    {
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        painter.translate(40, 40);
+        mask.paint(painter, content, expansion);
+    }
+    QImage written(painted.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(written, written.size(), QTransform::fromTranslate(40, 40) * QTransform::fromScale(2, 2), content,
+              expansion);
+    int worst = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            worst = std::max(worst, std::abs(qAlpha(painted.pixel(x, y)) - qAlpha(written.pixel(x, y))));
+    EXPECT_LE(worst, 4);
+    // Content under a point: everything shows.
+    mask.fill(written, written.size(), QTransform(), QSizeF(0.5, 60), expansion);
+    EXPECT_EQ(written.pixel(3, 3), qRgba(255, 255, 255, 255));
 }
 
 TEST(ElasticContentMaskTest, only_a_new_ease_session_animates_at_the_global_speed) {

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace quayline {
 namespace {
 
@@ -64,12 +67,12 @@ TEST(FeatheredEdgeMask, an_over_long_fade_fades_half_the_strip_and_leaves_the_ot
 TEST(FeatheredEdgeMask, no_fade_or_no_length_fills_opaque_white) {
     FeatheredEdgeMask mask;
     mask.fadeDistance = 0;
-    EXPECT_TRUE(mask.stops(200).empty());
+    EXPECT_EQ(mask.stops(200).count, 0u);
     const QImage image = painted(mask);
     EXPECT_EQ(image.pixel(0, 10), qRgba(255, 255, 255, 255));
     EXPECT_EQ(image.pixel(199, 10), qRgba(255, 255, 255, 255));
     mask.fadeDistance = 10;
-    EXPECT_TRUE(mask.stops(0).empty());
+    EXPECT_EQ(mask.stops(0).count, 0u);
 }
 
 TEST(FeatheredEdgeMask, the_ends_fall_to_one_less_their_fade_opacity_over_eleven_stops_each) {
@@ -77,16 +80,17 @@ TEST(FeatheredEdgeMask, the_ends_fall_to_one_less_their_fade_opacity_over_eleven
     mask.fadeDistance = 20;
     mask.leadingFadeOpacity = 0.6;
     mask.trailingFadeOpacity = 2; // clamped to 1
-    const auto stops = mask.stops(200);
-    ASSERT_EQ(stops.size(), 23u);
-    EXPECT_DOUBLE_EQ(stops.front().first, 0);
-    EXPECT_DOUBLE_EQ(stops.front().second, 0.4);
+    const FeatheredEdgeMask::Stops found = mask.stops(200);
+    ASSERT_EQ(found.count, 23u);
+    const auto& stops = found.at;
+    EXPECT_DOUBLE_EQ(stops[0].first, 0);
+    EXPECT_DOUBLE_EQ(stops[0].second, 0.4);
     EXPECT_DOUBLE_EQ(stops[10].first, 0.1);
     EXPECT_DOUBLE_EQ(stops[10].second, 1);
     EXPECT_DOUBLE_EQ(stops[11].first, 0.9);
     EXPECT_DOUBLE_EQ(stops[11].second, 1);
-    EXPECT_DOUBLE_EQ(stops.back().first, 1);
-    EXPECT_DOUBLE_EQ(stops.back().second, 0);
+    EXPECT_DOUBLE_EQ(stops[22].first, 1);
+    EXPECT_DOUBLE_EQ(stops[22].second, 0);
     // Halfway along a ramp the smooth step is at a half.
     EXPECT_DOUBLE_EQ(stops[5].second, 1 - 0.5 * 0.6);
 }
@@ -100,6 +104,46 @@ TEST(FeatheredEdgeMask, animating_stores_both_distances_never_below_zero) {
     EXPECT_EQ(mask.trailingFadeDistance, 7.0);
     EXPECT_DOUBLE_EQ(mask.leadingFadeOpacity, 0.5);
     EXPECT_DOUBLE_EQ(mask.trailingFadeOpacity, 0.25);
+}
+
+// Written pixel by pixel, the mask looks as the gradient paints it: along either axis, stretched onto a rectangle
+// that starts and ends inside pixels, with one over-long fade and an edge response above 1.
+TEST(FeatheredEdgeMask, written_pixels_match_the_painted_gradient) {
+    for (const DockPosition position : {DockPosition::bottom, DockPosition::left}) {
+        SCOPED_TRACE(int(position));
+        const bool horizontal = isHorizontal(position);
+        FeatheredEdgeMask mask;
+        mask.position = position;
+        mask.leadingFadeDistance = 14;
+        mask.trailingFadeDistance = 90; // over half of the 120-point rest length
+        mask.trailingFadeOpacity = 0.7;
+        mask.edgeResponse = 1.8;
+        const QSizeF rest = horizontal ? QSizeF(120, 30) : QSizeF(30, 120);
+        const QRectF placed = horizontal ? QRectF(3.4, 2.6, 151.3, 24.5) : QRectF(2.6, 3.4, 24.5, 151.3);
+        QImage painted(horizontal ? QSize(160, 30) : QSize(30, 160), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(placed.topLeft());
+            painter.scale(placed.width() / rest.width(), placed.height() / rest.height());
+            mask.paint(painter, QRectF(QPointF(0, 0), rest));
+        }
+        QImage written(painted.size(), QImage::Format_ARGB32_Premultiplied);
+        written.fill(Qt::red);
+        mask.fill(written, written.size(), horizontal ? rest.width() : rest.height(), placed);
+        int worst = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb a = painted.pixel(x, y);
+                const QRgb b = written.pixel(x, y);
+                EXPECT_EQ(qRed(b), qAlpha(b)); // premultiplied white
+                worst = std::max(worst, std::abs(qAlpha(a) - qAlpha(b)));
+            }
+        // The gradient looks its positions up in a table of 1024: a few levels apart where the ramp is steepest.
+        EXPECT_LE(worst, 4);
+        EXPECT_EQ(qAlpha(written.pixel(0, 0)), 0); // outside the placed rectangle
+    }
 }
 
 TEST(ElasticContentMask, only_the_faded_ends_of_the_bar_mask_need_an_image) {

@@ -6,6 +6,7 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockScrollVisibilityModifier.h"
 #include "dock/bar/FloatingOverflowMaskView.h"
+#include "dock/magnification/DockMagnificationState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPauses.h"
 #include "platform/sim/SimDesktop.h"
@@ -357,6 +358,68 @@ TEST(ScrollableDockIconsRowRoutingTest,
     desktop.advance(1s);
     EXPECT_TRUE(scrollRouter.route(step, DockPosition::left, fallback));
     EXPECT_EQ(fallbacks, 1);
+}
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+// A row that fits under a magnification that widens it: a move of the mask's ends repaints only the strips they
+// moved across, and a scroll edge that starts a fade repaints its end with the band, never the whole row.
+TEST(ScrollableDockIconsRowMaskTest, the_live_expansion_repaints_only_the_ends_it_moves) {
+    platform::sim::SimDesktop desktop;
+    test::TemporarySettingsStore store;
+    SettingsStore::write(SettingsKeys::enableMagnification(), false);
+    SettingsStore::write(SettingsKeys::enableBounceAnimation(), false);
+    DockMagnificationState state;
+    DockScrollEdgeStore edges;
+    DockNode root;
+    root.setFrame(QRectF(0, 0, 400, 140));
+    std::vector<QRectF> repaints;
+    root.setUpdateHook([&](const QRectF& area) { repaints.push_back(area); });
+    ScrollableDockIconsRow::Inputs inputs;
+    inputs.spacing = 12;
+    auto& row = root.emplaceChild<ScrollableDockIconsRow>(desktop.platform(), inputs);
+    FloatingOverflowMaskView::Fields fields;
+    fields.iconSize = 48;
+    row.setOverflowMask(std::make_unique<FloatingOverflowMaskView>(desktop.platform(), fields, &state, &edges));
+    for (int i = 0; i < 4; ++i)
+        row.content().addChild(std::make_unique<SquareCell>(i, DockPosition::bottom));
+    row.place(QRectF(50, 60, 300, 48));
+    QImage image(400, 140, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        root.paintTree(painter);
+    };
+    paint();
+
+    // In root coordinates: `from` to `to` along x, the row's height across.
+    const auto within = [&](double from, double to) {
+        for (const QRectF& area : repaints)
+            if (area.left() < from - 1 || area.right() > to + 1 || area.top() < 59 || area.bottom() > 109) return false;
+        return !repaints.empty();
+    };
+    repaints.clear();
+    state.setLeadingExpansion(20);
+    EXPECT_TRUE(within(30, 50));
+    paint();
+    repaints.clear();
+    state.setTrailingExpansion(6);
+    EXPECT_TRUE(within(350, 356));
+    paint();
+    repaints.clear();
+    state.setLeadingExpansion(12);
+    EXPECT_TRUE(within(30, 38));
+    paint();
+
+    // Content beyond the trailing end: its fade eases in, each frame repainting that end only.
+    repaints.clear();
+    edges.setEdges({false, true, 0, 64, 0, 0});
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_TRUE(within(356 - 9.6 - 6 * 9.6 / 300, 356 + 9.6));
 }
 
 } // namespace
