@@ -64,6 +64,17 @@ QRectF reachOf(const QPainter& painter) {
     return reach;
 }
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint32 all = 0xff000000u;
+        for (int x = 0; x < image.width(); ++x)
+            all &= line[x];
+        if (all != 0xff000000u) return false;
+    }
+    return true;
+}
+
 // The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied, or opaque
 // (Format_RGB32, whose fourth byte is 0xff as in premultiplied pixels, so it is kept without a copy).
 QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
@@ -75,6 +86,10 @@ QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
     if (runsAlong(edge)) return pixels;
     QImage turned(pixels.height(), pixels.width(), pixels.format());
     transposeInto(pixels, pixels.size(), turned);
+    // Rows drawn down the display read less of it under an opaque picture: say so in the format, which a
+    // premultiplied picture opaque everywhere already holds, bit for bit.
+    if (turned.format() == QImage::Format_ARGB32_Premultiplied && isOpaque(turned))
+        turned.reinterpretAsFormat(QImage::Format_RGB32);
     return turned;
 }
 

@@ -247,10 +247,10 @@ void GenieStripRows::renderAcross(const Target& target, int first, int last, con
                                   const std::vector<Strip>& strips, double scale, QPointF shadowOffset) const {
     const double reachRows = reach * scale;
     // Where a row draws: its strip, and the shadow of the row one offset away (the end rows beyond them).
+    const auto shown = [](const Row* row) {
+        return row && row->strip >= 0 && std::isfinite(row->left) && std::isfinite(row->right);
+    };
     const auto widen = [&](int y, double& low, double& high) {
-        const auto shown = [](const Row* row) {
-            return row && row->strip >= 0 && std::isfinite(row->left) && std::isfinite(row->right);
-        };
         if (const Row* own = rowAt(y); y >= m_firstRow && y <= m_lastRow && shown(own)) {
             low = std::min(low, own->left);
             high = std::max(high, own->right);
@@ -285,7 +285,27 @@ void GenieStripRows::renderAcross(const Target& target, int first, int last, con
             quint32* band = m_band.data();
             quint32* const start =
                 target.pixels + (left - target.origin.x()) * target.xStep + (top - target.origin.y()) * target.yStep;
-            transpose(start, target.xStep, band, width, width, rows);
+            // What every row of the band covers with an opaque picture is written without being read: it is
+            // not copied in.
+            int coveredFrom = right + 1;
+            int coveredTo = right + 1;
+            bool covered = picture.format() == QImage::Format_RGB32;
+            double inner = -std::numeric_limits<double>::infinity();
+            double outer = -inner;
+            for (int y = top; y < top + rows && covered; ++y) {
+                const Row* row = y >= m_firstRow && y <= m_lastRow ? rowAt(y) : nullptr;
+                covered = shown(row) && row->right - row->left > 1e-9;
+                if (!covered) break;
+                inner = std::max(inner, std::ceil(row->left));
+                outer = std::min(outer, std::floor(row->right));
+            }
+            if (covered && inner < outer) {
+                coveredFrom = int(std::clamp(inner, double(left), double(right + 1)));
+                coveredTo = std::max(coveredFrom, int(std::clamp(outer, double(left), double(right + 1))));
+            }
+            transpose(start, target.xStep, band, width, coveredFrom - left, rows);
+            transpose(start + (coveredTo - left) * target.xStep, target.xStep, band + (coveredTo - left), width,
+                      right + 1 - coveredTo, rows);
             const QRect drawn(left, top, width, rows);
             render({band, 1, width, drawn.topLeft(), &drawn, 1, pixels}, picture, strips, scale, shadowOffset);
             transpose(band, width, start, target.xStep, rows, width);
@@ -416,14 +436,20 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
     const auto at = [&](qint64 column) {
         return lower ? interpolate(source[column], lower[column], wy) : source[column];
     };
+    // Between a column and the next, of one picture row or two.
+    const auto alongOne = [&](qint64 column, quint32 wx) {
+        return interpolate(source[column], source[column + 1], wx);
+    };
+    const auto alongTwo = [&](qint64 column, quint32 wx) {
+        return interpolate(interpolate(source[column], lower[column], wy),
+                           interpolate(source[column + 1], lower[column + 1], wy), wx);
+    };
     const auto sampleAt = [&](qint64 u) {
         const qint64 column = u >> 16;
         if (column < lo) return at(lo);
         if (column >= hi) return at(hi);
         const quint32 wx = quint32(u >> 8) & 0xff;
-        if (!lower) return wx ? interpolate(source[column], source[column + 1], wx) : source[column];
-        const quint32 left = interpolate(source[column], lower[column], wy);
-        return interpolate(left, interpolate(source[column + 1], lower[column + 1], wy), wx);
+        return lower ? alongTwo(column, wx) : alongOne(column, wx);
     };
     const auto put = [](quint32& pixel, quint32 sample) {
         const quint32 alpha = sample >> 24;
@@ -445,9 +471,20 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
         for (int x = inner0; x < inner1; ++x, pixel += xStep)
             put(*pixel, at(std::clamp<qint64>(x + shift, lo, hi)));
     } else {
+        // The columns only grow along the row: the edge column before and after the band's, and between them
+        // samples that need no cut.
         qint64 u = u0 + du * (inner0 - x0);
-        for (int x = inner0; x < inner1; ++x, u += du, pixel += xStep)
-            put(*pixel, sampleAt(u));
+        int x = inner0;
+        const auto run = [&](qint64 until, auto sample) {
+            for (; x < inner1 && (u >> 16) < until; ++x, u += du, pixel += xStep)
+                put(*pixel, sample(u >> 16, quint32(u >> 8) & 0xff));
+        };
+        run(lo, [&](qint64, quint32) { return at(lo); });
+        if (lower)
+            run(hi, alongTwo);
+        else
+            run(hi, alongOne);
+        run(std::numeric_limits<qint64>::max(), [&](qint64, quint32) { return at(hi); });
     }
     for (int x = std::max(inner1, inner0); x < x1; ++x)
         end(x);
