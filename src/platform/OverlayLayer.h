@@ -38,8 +38,8 @@ public:
     // The part of the window that is drawn at all, for desktops without a compositing manager, where
     // translucent pixels come out black. Nothing: the whole window (the default).
     virtual void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) = 0;
-    // Whether translucent windows blend with what lies beneath (a compositing manager runs). A round trip;
-    // compositingManagerChanged tells of every change without one.
+    // Whether translucent windows blend with what lies beneath (a compositing manager runs), as last heard:
+    // compositingManagerChanged tells of every change.
     virtual bool hasCompositingManager() const = 0;
     // On: the window stays above full-screen windows too and comes back to the top whenever another window
     // is restacked over it. Off: it is an ordinary dock window again.

@@ -36,24 +36,11 @@ QRectF unitBand(Edge edge, double a, double b) {
 // Exchanges x and y: a dock at the left or right is drawn like one at the top or bottom, turned.
 const QTransform swapAxes(0, 1, 1, 0, 0, 0);
 
-// Writes the top left `size` of `from` into `to` with x and y exchanged, in tiles that stay in the cache.
-// Both hold 32-bit pixels.
+// Writes the top left `size` of `from` into `to` with x and y exchanged. Both hold 32-bit pixels.
 void transposeInto(const QImage& from, const QSize& size, QImage& to) {
-    constexpr int tile = 8;
-    const uchar* source = from.constBits();
-    uchar* target = to.bits();
-    const qsizetype sourceLine = from.bytesPerLine();
-    const qsizetype targetLine = to.bytesPerLine();
-    for (int top = 0; top < size.height(); top += tile)
-        for (int left = 0; left < size.width(); left += tile) {
-            const int bottom = std::min(top + tile, size.height());
-            const int right = std::min(left + tile, size.width());
-            for (int x = left; x < right; ++x) {
-                auto* line = reinterpret_cast<quint32*>(target + x * targetLine);
-                for (int y = top; y < bottom; ++y)
-                    line[y] = reinterpret_cast<const quint32*>(source + y * sourceLine)[x];
-            }
-        }
+    GenieStripRows::transpose(reinterpret_cast<const quint32*>(from.constBits()), from.bytesPerLine() / 4,
+                              reinterpret_cast<quint32*>(to.bits()), to.bytesPerLine() / 4, size.height(),
+                              size.width());
 }
 
 // Makes `buffer` hold at least `size`: it grows for a larger frame, and one far larger than needed is let go
@@ -77,8 +64,19 @@ QRectF reachOf(const QPainter& painter) {
     return reach;
 }
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint32 all = 0xff000000u;
+        for (int x = 0; x < image.width(); ++x)
+            all &= line[x];
+        if (all != 0xff000000u) return false;
+    }
+    return true;
+}
+
 // The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied, or opaque
-// (Format_RGB32, whose fourth byte the rows never read, so it is kept without a copy).
+// (Format_RGB32, whose fourth byte is 0xff as in premultiplied pixels, so it is kept without a copy).
 QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
     if (image.isNull()) return image;
     const QImage pixels =
@@ -88,6 +86,10 @@ QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
     if (runsAlong(edge)) return pixels;
     QImage turned(pixels.height(), pixels.width(), pixels.format());
     transposeInto(pixels, pixels.size(), turned);
+    // Rows drawn down the display read less of it under an opaque picture: say so in the format, which a
+    // premultiplied picture opaque everywhere already holds, bit for bit.
+    if (turned.format() == QImage::Format_ARGB32_Premultiplied && isOpaque(turned))
+        turned.reinterpretAsFormat(QImage::Format_RGB32);
     return turned;
 }
 

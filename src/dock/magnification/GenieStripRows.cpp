@@ -113,19 +113,8 @@ quint32 byteMul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// A pixel's four channels 16 bits apart, so that one multiplication weighs them all.
-quint64 spread(quint32 pixel) {
-    return (pixel & 0x00ff00ffu) | (quint64(pixel & 0xff00ff00u) << 24);
-}
-quint32 gather(quint64 channels) {
-    return quint32(channels & 0x00ff00ffu) | (quint32(channels >> 24) & 0xff00ff00u);
-}
-quint64 mix(quint64 a, quint64 b, quint32 weight) {
-    return ((a * (256 - weight) + b * weight) >> 8) & 0x00ff00ff00ff00ffull;
-}
-
-// a + (b - a) * weight / 256 in every channel, weight 0 to 256.
-quint32 interpolate(quint32 a, quint32 b, quint32 weight) {
+// a + (b - a) * weight / 256 in every channel, weight 0 to 256: the one blend of the picture's pixels.
+inline quint32 interpolate(quint32 a, quint32 b, quint32 weight) {
     const quint32 rest = 256 - weight;
     const quint32 redBlue = (((a & 0xff00ff) * rest + (b & 0xff00ff) * weight) >> 8) & 0xff00ff;
     const quint32 alphaGreen = (((a >> 8) & 0xff00ff) * rest + ((b >> 8) & 0xff00ff) * weight) & 0xff00ff00;
@@ -133,6 +122,26 @@ quint32 interpolate(quint32 a, quint32 b, quint32 weight) {
 }
 
 } // namespace
+
+void GenieStripRows::transpose(const quint32* from, qsizetype fromLine, quint32* to, qsizetype toLine, int lines,
+                               int length) {
+    // In tiles of 8 × 8, whole ones unrolled: each side is walked a cache line at a time.
+    constexpr int tile = 8;
+    for (int line = 0; line < lines; line += tile)
+        for (int along = 0; along < length; along += tile) {
+            const quint32* source = from + line * fromLine + along;
+            quint32* target = to + along * toLine + line;
+            if (line + tile <= lines && along + tile <= length) {
+                for (int i = 0; i < tile; ++i)
+                    for (int j = 0; j < tile; ++j)
+                        target[j * toLine + i] = source[i * fromLine + j];
+                continue;
+            }
+            for (int i = 0; i < std::min(tile, lines - line); ++i)
+                for (int j = 0; j < std::min(tile, length - along); ++j)
+                    target[j * toLine + i] = source[i * fromLine + j];
+        }
+}
 
 const GenieStripRows::Row* GenieStripRows::rowAt(int y) const {
     const int index = y - m_top;
@@ -219,6 +228,8 @@ void GenieStripRows::render(const Target& target, const QImage& picture, const s
     const double reachRows = reach * scale;
     const int first = std::min(m_firstRow, int(std::floor(m_funnelTop + shadowOffset.y() - reachRows)));
     const int last = std::max(m_lastRow, int(std::ceil(m_funnelBottom + shadowOffset.y() + reachRows)));
+    if (target.xStep != 1 && target.yStep == 1)
+        return renderAcross(target, first, last, picture, strips, scale, shadowOffset);
     for (int i = 0; i < target.clipCount; ++i) {
         const QRect clip = target.clip[i] & target.bounds;
         if (clip.isEmpty()) continue;
@@ -228,6 +239,76 @@ void GenieStripRows::render(const Target& target, const QImage& picture, const s
             // The shadow first, the strips over it: each pixel is written while it is at hand.
             renderShadowRow(target, y, from, to, scale, shadowOffset);
             renderStripRow(target, y, from, to, picture, strips);
+        }
+    }
+}
+
+void GenieStripRows::renderAcross(const Target& target, int first, int last, const QImage& picture,
+                                  const std::vector<Strip>& strips, double scale, QPointF shadowOffset) const {
+    const double reachRows = reach * scale;
+    // Where a row draws: its strip, and the shadow of the row one offset away (the end rows beyond them).
+    const auto shown = [](const Row* row) {
+        return row && row->strip >= 0 && std::isfinite(row->left) && std::isfinite(row->right);
+    };
+    const auto widen = [&](int y, double& low, double& high) {
+        if (const Row* own = rowAt(y); y >= m_firstRow && y <= m_lastRow && shown(own)) {
+            low = std::min(low, own->left);
+            high = std::max(high, own->right);
+        }
+        const int source = std::clamp(int(std::floor(y + 0.5 - shadowOffset.y())), m_firstRow, m_lastRow);
+        if (const Row* core = rowAt(source); shown(core)) {
+            low = std::min(low, core->left + shadowOffset.x() - reachRows * core->leftStretch);
+            high = std::max(high, core->right + shadowOffset.x() + reachRows * core->rightStretch);
+        }
+    };
+    // A band of rows at a time, as far along as they draw: its columns are short runs in the target, its rows
+    // whole in a scratch that stays in the cache while they are drawn. Every pixel goes back as it was or drawn.
+    constexpr int bandRows = 32;
+    const QRect& pixels = target.bounds;
+    for (int i = 0; i < target.clipCount; ++i) {
+        const QRect area = target.clip[i] & pixels & QRect(QPoint(pixels.left(), first), QPoint(pixels.right(), last));
+        for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+            const int rows = std::min(bandRows, area.bottom() + 1 - top);
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            for (int y = top; y < top + rows; ++y)
+                widen(y, low, high);
+            if (!(high >= low)) continue;
+            const auto column = [&](double x) {
+                return std::clamp(x, double(area.left() - 1), double(area.right() + 1));
+            };
+            const int left = std::max(area.left(), int(std::floor(column(low))) - 1);
+            const int right = std::min(area.right(), int(std::ceil(column(high))) + 1);
+            if (right < left) continue;
+            const int width = right - left + 1;
+            if (m_band.size() < std::size_t(width) * bandRows) m_band.resize(std::size_t(width) * bandRows);
+            quint32* band = m_band.data();
+            quint32* const start =
+                target.pixels + (left - target.origin.x()) * target.xStep + (top - target.origin.y()) * target.yStep;
+            // What every row of the band covers with an opaque picture is written without being read: it is
+            // not copied in.
+            int coveredFrom = right + 1;
+            int coveredTo = right + 1;
+            bool covered = picture.format() == QImage::Format_RGB32;
+            double inner = -std::numeric_limits<double>::infinity();
+            double outer = -inner;
+            for (int y = top; y < top + rows && covered; ++y) {
+                const Row* row = y >= m_firstRow && y <= m_lastRow ? rowAt(y) : nullptr;
+                covered = shown(row) && row->right - row->left > 1e-9;
+                if (!covered) break;
+                inner = std::max(inner, std::ceil(row->left));
+                outer = std::min(outer, std::floor(row->right));
+            }
+            if (covered && inner < outer) {
+                coveredFrom = int(std::clamp(inner, double(left), double(right + 1)));
+                coveredTo = std::max(coveredFrom, int(std::clamp(outer, double(left), double(right + 1))));
+            }
+            transpose(start, target.xStep, band, width, coveredFrom - left, rows);
+            transpose(start + (coveredTo - left) * target.xStep, target.xStep, band + (coveredTo - left), width,
+                      right + 1 - coveredTo, rows);
+            const QRect drawn(left, top, width, rows);
+            render({band, 1, width, drawn.topLeft(), &drawn, 1, pixels}, picture, strips, scale, shadowOffset);
+            transpose(band, width, start, target.xStep, rows, width);
         }
     }
 }
@@ -352,20 +433,23 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
     const qsizetype xStep = target.xStep;
     const int inner0 = std::max(x0, int(std::ceil(within(row.left))));
     const int inner1 = std::min(x1, int(std::floor(within(row.right))));
-    // An opaque picture's fourth byte is whatever its maker left there (0 from the X server): never read.
-    const quint32 opaque = picture.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     const auto at = [&](qint64 column) {
-        return (lower ? gather(mix(spread(source[column]), spread(lower[column]), wy)) : source[column]) | opaque;
+        return lower ? interpolate(source[column], lower[column], wy) : source[column];
+    };
+    // Between a column and the next, of one picture row or two.
+    const auto alongOne = [&](qint64 column, quint32 wx) {
+        return interpolate(source[column], source[column + 1], wx);
+    };
+    const auto alongTwo = [&](qint64 column, quint32 wx) {
+        return interpolate(interpolate(source[column], lower[column], wy),
+                           interpolate(source[column + 1], lower[column + 1], wy), wx);
     };
     const auto sampleAt = [&](qint64 u) {
         const qint64 column = u >> 16;
         if (column < lo) return at(lo);
         if (column >= hi) return at(hi);
         const quint32 wx = quint32(u >> 8) & 0xff;
-        if (!lower) return (wx ? interpolate(source[column], source[column + 1], wx) : source[column]) | opaque;
-        const quint64 left = mix(spread(source[column]), spread(lower[column]), wy);
-        const quint64 right = mix(spread(source[column + 1]), spread(lower[column + 1]), wy);
-        return gather(mix(left, right, wx)) | opaque;
+        return lower ? alongTwo(column, wx) : alongOne(column, wx);
     };
     const auto put = [](quint32& pixel, quint32 sample) {
         const quint32 alpha = sample >> 24;
@@ -387,9 +471,20 @@ void GenieStripRows::renderStripRow(const Target& target, int y, int from, int t
         for (int x = inner0; x < inner1; ++x, pixel += xStep)
             put(*pixel, at(std::clamp<qint64>(x + shift, lo, hi)));
     } else {
+        // The columns only grow along the row: the edge column before and after the band's, and between them
+        // samples that need no cut.
         qint64 u = u0 + du * (inner0 - x0);
-        for (int x = inner0; x < inner1; ++x, u += du, pixel += xStep)
-            put(*pixel, sampleAt(u));
+        int x = inner0;
+        const auto run = [&](qint64 until, auto sample) {
+            for (; x < inner1 && (u >> 16) < until; ++x, u += du, pixel += xStep)
+                put(*pixel, sample(u >> 16, quint32(u >> 8) & 0xff));
+        };
+        run(lo, [&](qint64, quint32) { return at(lo); });
+        if (lower)
+            run(hi, alongTwo);
+        else
+            run(hi, alongOne);
+        run(std::numeric_limits<qint64>::max(), [&](qint64, quint32) { return at(hi); });
     }
     for (int x = std::max(inner1, inner0); x < x1; ++x)
         end(x);

@@ -42,7 +42,8 @@ public:
 
     // Pixels to draw in: 32 bits each, premultiplied (or opaque, which they stay). Row space pixel (x, y) is
     // `pixels[(x - origin.x()) * xStep + (y - origin.y()) * yStep]`, so rows may run down the pixels' columns.
-    // Only pixels inside both the clip and `bounds` (row space, the pixels that exist) are touched.
+    // Only pixels inside both the clip and `bounds` (row space, the pixels that exist) are touched. Rows that
+    // run down the columns are drawn a band at a time in a scratch of rows, so that memory is walked in order.
     struct Target {
         quint32* pixels = nullptr;
         qsizetype xStep = 1;
@@ -53,16 +54,24 @@ public:
         QRect bounds;
     };
     // Draws the shadow and over it the strips, blending with what the target holds. `picture` has 32-bit pixels,
-    // premultiplied, or opaque as Format_RGB32, whose fourth byte is not read; `scale` is row pixels per point;
-    // `shadowOffset` is in row pixels. Strips that keep no rows are left to paintProjective.
+    // premultiplied, or opaque as Format_RGB32 (0xff in every fourth byte, as Qt's own drawing wants it too);
+    // `scale` is row pixels per point; `shadowOffset` is in row pixels. Strips that keep no rows are left to
+    // paintProjective.
     void render(const Target& target, const QImage& picture, const std::vector<Strip>& strips, double scale,
                 QPointF shadowOffset) const;
     // The strips drawn whole, on a painter whose coordinates are row space.
     void paintProjective(QPainter& painter, const QImage& picture, const std::vector<Strip>& strips) const;
     bool hasProjective() const { return !m_projective.empty(); }
 
+    // Copies `lines` lines of `length` 32-bit pixels, each `fromLine` apart, into `length` lines of `lines`
+    // pixels, each `toLine` apart: pixel i of line j lands as pixel j of line i.
+    static void transpose(const quint32* from, qsizetype fromLine, quint32* to, qsizetype toLine, int lines,
+                          int length);
+
 private:
     const Row* rowAt(int y) const;
+    void renderAcross(const Target& target, int first, int last, const QImage& picture,
+                      const std::vector<Strip>& strips, double scale, QPointF shadowOffset) const;
     void renderShadowRow(const Target& target, int y, int from, int to, double scale, QPointF offset) const;
     void renderStripRow(const Target& target, int y, int from, int to, const QImage& picture,
                         const std::vector<Strip>& strips) const;
@@ -75,6 +84,7 @@ private:
     double m_funnelBottom = 0;
     std::vector<int> m_projective;          // strips drawn whole
     mutable std::vector<quint32> m_blended; // a row between two picture rows
+    mutable std::vector<quint32> m_band;    // rows that run down the target's columns, drawn in order
 };
 
 } // namespace quayline

@@ -618,6 +618,14 @@ void DockContainerView::scheduleContentShape() {
     m_contentShapeWork.request(magnification->frameClock());
 }
 
+void DockContainerView::translucencyChanged() {
+    // A compositing manager came or went under the window: the glass, the fills and the cut follow.
+    if (sender() != window()) return;
+    updateCrestBackground();
+    updateContentShape();
+    update();
+}
+
 void DockContainerView::updateContentShape() {
     auto* floating = qobject_cast<FloatingNSWindow*>(window());
     if (!floating || floating->isTranslucent()) return;
@@ -774,8 +782,11 @@ bool DockContainerView::event(QEvent* event) {
         if (host != m_hostWindow) {
             m_hostWindow = host;
             // An opaque dock window paints only its shape itself; a full-window palette fill would be wasted.
-            if (auto* floating = qobject_cast<FloatingNSWindow*>(host); floating && !floating->isTranslucent())
-                floating->setAttribute(Qt::WA_NoSystemBackground);
+            if (auto* floating = qobject_cast<FloatingNSWindow*>(host)) {
+                if (!floating->isTranslucent()) floating->setAttribute(Qt::WA_NoSystemBackground);
+                connect(floating, &FloatingNSWindow::translucentChanged, this, &DockContainerView::translucencyChanged,
+                        Qt::UniqueConnection);
+            }
             m_frameReporter->windowChanged(host);
             updateCrestBackground();
             updateRevealRegion();

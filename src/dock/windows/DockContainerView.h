@@ -155,6 +155,7 @@ private:
     QRectF appearingBarRect(double now) const;
     QRectF wholePixels(const QRectF& bar) const;
     void updateContentShape();
+    void translucencyChanged();
     // The same once after the bar's frame, with everything the frame moved: at most one shape per frame.
     void scheduleContentShape();
     // The edge strips that are shown and take the pointer.

@@ -1,6 +1,7 @@
 #include "dock/windows/DockEdgeSensorPanel.h"
 
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
 #include <QPointer>
@@ -21,7 +22,17 @@ DockEdgeSensorPanel::DockEdgeSensorPanel(platform::Platform& platform, const QRe
     const auto window = platform::WindowId(winId());
     platform.overlayLayer().prepareDockWindow(window);
     // Nothing of the strip is ever drawn; without a compositor the polling alone tells the pointer.
-    if (!translucent) platform.overlayLayer().setBoundingRegion(window, QList<QRect>());
+    if (!translucent) {
+        platform.overlayLayer().setBoundingRegion(window, QList<QRect>());
+        return;
+    }
+    // A clear strip comes out black once its compositor stops: it is cut away then, and whole again when one
+    // starts.
+    connect(&platform.overlayLayer(), &platform::OverlayLayer::compositingManagerChanged, this,
+            [this, window](bool running) {
+                using Rects = std::optional<QList<QRect>>;
+                m_platform.overlayLayer().setBoundingRegion(window, running ? Rects() : Rects(QList<QRect>()));
+            });
 }
 
 DockEdgeSensorPanel::~DockEdgeSensorPanel() {

@@ -3,6 +3,7 @@
 #include "dock/windows/WindowMouseTracker.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -46,9 +47,17 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
-    // Translucent pixels blend only under a compositing manager; elsewhere they would come out black.
-    m_translucent = platform.overlayLayer().hasCompositingManager();
-    if (m_translucent) setAttribute(Qt::WA_TranslucentBackground);
+    // Translucent pixels blend only under a compositing manager; elsewhere they would come out black. The
+    // window's pixels get their fourth byte once, when it is made: a manager that stops later leaves it
+    // opaque and cut until one starts again, and one that starts later leaves an opaque window as it is.
+    m_translucentPixels = platform.overlayLayer().hasCompositingManager();
+    m_translucent = m_translucentPixels;
+    if (m_translucent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_appliedBounding.emplace(); // a new window is drawn whole
+    }
+    connect(&platform.overlayLayer(), &platform::OverlayLayer::compositingManagerChanged, this,
+            [this](bool running) { setTranslucent(m_translucentPixels && running); });
     setFrame(contentRect, false);
     // The desktop's hints must be on the window before it is first shown.
     winId();
@@ -164,9 +173,10 @@ void FloatingNSWindow::updateShapes() {
         m_appliedInput = input;
         m_platform.overlayLayer().setInputRegion(platform::WindowId(winId()), input);
     }
-    if (m_translucent) return;
     std::optional<QList<QRect>> bounding;
-    if (m_contentHidden)
+    if (m_translucent)
+        bounding = std::nullopt; // drawn whole: its clear pixels show what lies beneath
+    else if (m_contentHidden)
         bounding = rectsOf(m_revealRegion);
     else if (m_contentShape)
         bounding = rectsOf(*m_contentShape | m_revealRegion);
@@ -176,6 +186,14 @@ void FloatingNSWindow::updateShapes() {
         m_appliedBounding = bounding;
         m_platform.overlayLayer().setBoundingRegion(platform::WindowId(winId()), bounding);
     }
+}
+
+void FloatingNSWindow::setTranslucent(bool translucent) {
+    if (translucent == m_translucent) return;
+    m_translucent = translucent;
+    updateShapes();
+    update();
+    Q_EMIT translucentChanged(translucent);
 }
 
 void FloatingNSWindow::resetHitCache() {

@@ -66,6 +66,7 @@ public:
     void orderOut() { orderWindow(OrderingMode::out); }
     void orderWindow(OrderingMode mode);
 
+    // Whether its clear pixels show what lies beneath: it was made and still is under a compositing manager.
     bool isTranslucent() const { return m_translucent; }
     // The part of the window that is drawn when no compositing manager runs (window coordinates); none: the
     // tracker's hit rectangle.
@@ -88,6 +89,9 @@ public:
     // The tracker forgets the cached hit rectangle when its tracking changes or the pointer leaves.
     void resetHitCache();
 
+Q_SIGNALS:
+    void translucentChanged(bool translucent);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +110,7 @@ private:
     std::optional<QPointF> edgeTarget(WindowMouseTracker& tracker, QPointF point) const;
     double now() const;
     void updateShapes();
+    void setTranslucent(bool translucent);
 
     platform::Platform& m_platform;
     QPointer<WindowMouseTracker> m_cachedTracker;
@@ -119,6 +124,7 @@ private:
     double m_lastSuperSendTime = 0;
     bool m_hasTracker = false;
     QPointer<paneforge::WindowOverlaySpace> m_overlaySpace;
+    bool m_translucentPixels = false; // made with a fourth byte that blends
     bool m_translucent = false;
     bool m_coversFullScreen = false;
     bool m_forwarding = false;

@@ -76,7 +76,8 @@ void X11OverlayLayer::followCompositingManager() {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     // After the selection, so that no change between the two goes unheard.
-    m_compositing = hasCompositingManager();
+    m_compositing = askCompositingManager();
+    m_followsCompositing = true;
 }
 
 bool X11OverlayLayer::isAvailable() const {
@@ -197,6 +198,10 @@ void X11OverlayLayer::setBoundingRegion(WindowId window, const std::optional<QLi
 }
 
 bool X11OverlayLayer::hasCompositingManager() const {
+    return m_followsCompositing ? m_compositing : askCompositingManager();
+}
+
+bool X11OverlayLayer::askCompositingManager() const {
     X11Connection& x = *m_connection;
     if (!x.isValid()) return false;
     xcb_connection_t* c = x.connection();

@@ -47,6 +47,7 @@ private:
     bool isOurs(WindowId window) const;
     void setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects);
     void followCompositingManager();
+    bool askCompositingManager() const; // a round trip
 
     std::shared_ptr<X11Connection> m_connection;
     SpaceId m_nextLayer = 0;
@@ -57,6 +58,7 @@ private:
     int m_compositingToken = 0;
     uint32_t m_compositingSelection = 0; // the atom whose owner changes we asked to hear
     bool m_compositing = false;          // as last heard
+    bool m_followsCompositing = false;   // without XFixes nothing is heard: every answer is asked for
 };
 
 } // namespace platform::x11

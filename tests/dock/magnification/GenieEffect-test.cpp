@@ -406,16 +406,13 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GenieClippedTest,
                              return edgeName(info.param.edge) + "_at_" + std::to_string(int(info.param.dpr)) + "x";
                          });
 
-// Opaque pictures straight from the X server carry 0 in their fourth byte: it is not taken as transparency,
-// neither in place nor on the way through the canvas of a painter at part opacity.
+// An opaque picture, as a capture gives it (0xff in every fourth byte, set there), covers what is below, in
+// place and on the way through the canvas of a painter at part opacity.
 class GenieOpaquePictureTest : public ::testing::TestWithParam<Edge> {};
 
-TEST_P(GenieOpaquePictureTest, an_opaque_picture_with_a_zero_fourth_byte_covers_what_is_below) {
+TEST_P(GenieOpaquePictureTest, an_opaque_picture_covers_what_is_below) {
     QImage window(200, 100, QImage::Format_RGB32);
-    for (int y = 0; y < window.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(window.scanLine(y));
-        std::fill_n(line, window.width(), 0x00204080u);
-    }
+    window.fill(QColor(0x20, 0x40, 0x80));
     const GenieEffect effect = GenieEffect{QRectF(200, 150, 200, 100), iconFor(GetParam()), GetParam(), 0.4};
     GenieLayer layer;
     layer.configureStrips(window, effect, false);

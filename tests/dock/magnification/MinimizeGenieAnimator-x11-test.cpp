@@ -1,6 +1,7 @@
 #include "dock/magnification/MinimizeGenieAnimator.h"
 
 #include "paneforge/Paneforge.h"
+#include "platform/Input.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 #include "platform/WindowCapture.h"
@@ -373,8 +374,9 @@ TEST_F(GenieCompositorStopsInAScene, the_translucent_cover_is_cut_at_once_before
         QObject::connect(&m_platform->overlayLayer(), &platform::OverlayLayer::compositingManagerChanged, m_dock.get(),
                          [&, shown](bool running) {
                              if (running || heard) return;
-                             // A round trip on the connection that cut it: the server holds the cut now.
-                             m_platform->overlayLayer().hasCompositingManager();
+                             // A round trip on the platform's one connection, which cut it: the server holds
+                             // the cut now.
+                             m_platform->input().isAnyMouseButtonPressed();
                              heard = Heard{!shown->plate().isNull(), shown->cut(),
                                            m_probe->shapeRectangles(quint32(shown->winId()), ShapeKind::bounding)};
                              // From here on: what the server did before (the cover's map while it blended) is fine.

@@ -558,6 +558,27 @@ TEST_F(DockContainerOpaqueTest, TheBoundingShapeIsTheRoundedBarAndFollowsTheSlid
     EXPECT_EQ(bounding(), QRegion(strip->toAlignedRect())) << "only the reveal strip is left";
 }
 
+// A compositing manager that stops under a running dock: from then on it is cut to the rounded bar, as one
+// made without a manager is.
+class DockContainerCompositorStopsTest : public DockContainerOpaqueTest {
+protected:
+    void SetUp() override { DockContainerFullscreenTest::SetUp(); }
+};
+
+TEST_F(DockContainerCompositorStopsTest, TheWindowIsCutToTheRoundedBarOnceTheManagerStops) {
+    ASSERT_TRUE(m_window->isTranslucent());
+    ASSERT_TRUE(m_desktop.advance(1s));
+    EXPECT_EQ(m_desktop.overlayLayer().boundingRegion(platform::WindowId(m_window->winId())), std::nullopt);
+    m_desktop.overlayLayer().setCompositingManager(false);
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    EXPECT_FALSE(m_window->isTranslucent());
+    const QRect bar = m_container->restingBarRect().toRect();
+    EXPECT_EQ(bounding().boundingRect(), bar);
+    EXPECT_FALSE(bounding().contains(bar.topLeft())) << "rounded";
+    m_desktop.overlayLayer().setCompositingManager(true);
+    EXPECT_EQ(m_desktop.overlayLayer().boundingRegion(platform::WindowId(m_window->winId())), std::nullopt);
+}
+
 // The name pill stands above the bar, outside the rounded shape: while it shows, the shape takes it in.
 class DockContainerNamePillTest : public DockContainerOpaqueTest {
 protected:

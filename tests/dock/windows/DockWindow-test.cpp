@@ -176,6 +176,35 @@ TEST_F(DockWindowTest, without_a_compositing_manager_the_window_is_opaque_and_cu
     EXPECT_EQ(layers().boundingRegion(id())->size(), rounded.rectCount());
 }
 
+// The window's pixels are chosen once, when it is made; what the compositing manager does later decides
+// whether those that can blend do, or the window is cut to its content.
+TEST_F(DockWindowTest, a_compositing_manager_that_stops_cuts_a_translucent_window_until_one_starts_again) {
+    makeWindow();
+    QList<bool> told;
+    QObject::connect(m_window.get(), &FloatingNSWindow::translucentChanged, [&](bool on) { told.append(on); });
+    QRegion rounded(QRect(100, 20, 400, 60));
+    rounded -= QRegion(100, 20, 2, 2);
+    m_window->setContentShape(rounded);
+    EXPECT_EQ(layers().boundingRegion(id()), std::nullopt);
+
+    layers().setCompositingManager(false);
+    EXPECT_FALSE(m_window->isTranslucent());
+    ASSERT_TRUE(layers().boundingRegion(id()).has_value());
+    EXPECT_EQ(layers().boundingRegion(id())->size(), rounded.rectCount());
+    layers().setCompositingManager(true);
+    EXPECT_TRUE(m_window->isTranslucent());
+    EXPECT_EQ(layers().boundingRegion(id()), std::nullopt);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+
+    // Made opaque, it has nothing that blends: a manager that starts leaves it opaque and cut.
+    m_window.reset();
+    layers().setCompositingManager(false);
+    makeWindow();
+    layers().setCompositingManager(true);
+    EXPECT_FALSE(m_window->isTranslucent());
+    EXPECT_EQ(layers().boundingRegion(id()), QList<QRect>{QRect(0, 0, 600, 100)});
+}
+
 TEST_F(DockWindowTest, the_window_joins_its_overlay_space_when_ordered_front_and_never_takes_focus) {
     paneforge::WindowOverlaySpace space(m_desktop.platform(), 100);
     FloatingNSWindow window(m_desktop.platform(), QRectF(0, 0, 600, 100));
@@ -242,6 +271,22 @@ TEST_F(EdgeSensorTest, entering_and_leaving_the_strip_runs_each_callback_once_wh
     input().setPointerPosition(QPointF(700, 500));
     m_desktop.advance(100ms);
     EXPECT_EQ(exited, 1);
+}
+
+TEST_F(EdgeSensorTest, a_clear_strip_is_cut_away_while_no_compositing_manager_runs_and_an_opaque_one_stays_cut) {
+    auto sensor = std::make_unique<DockEdgeSensorPanel>(m_desktop.platform(), QRectF(0, 0, 1512, 2));
+    const auto window = platform::WindowId(sensor->winId());
+    EXPECT_EQ(layers().boundingRegion(window), std::nullopt);
+    layers().setCompositingManager(false);
+    EXPECT_EQ(layers().boundingRegion(window), QList<QRect>{}) << "a clear strip would show black";
+    layers().setCompositingManager(true);
+    EXPECT_EQ(layers().boundingRegion(window), std::nullopt);
+
+    layers().setCompositingManager(false);
+    auto opaque = std::make_unique<DockEdgeSensorPanel>(m_desktop.platform(), QRectF(0, 0, 1512, 2));
+    const auto opaqueWindow = platform::WindowId(opaque->winId());
+    layers().setCompositingManager(true);
+    EXPECT_EQ(layers().boundingRegion(opaqueWindow), QList<QRect>{});
 }
 
 // The window server's pixels are twice the logical ones: its pointer on the last device rows is in the strip, and
