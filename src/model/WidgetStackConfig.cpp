@@ -36,18 +36,6 @@ WidgetStackConfig::CatalogueNameLookup& catalogueSymbolLookup() {
     return lookup;
 }
 
-QString slotSizeRawValue(WidgetStackConfig::SlotSize size) {
-    switch (size) {
-    case WidgetStackConfig::SlotSize::single:
-        return QStringLiteral("single");
-    case WidgetStackConfig::SlotSize::double_:
-        return QStringLiteral("double");
-    case WidgetStackConfig::SlotSize::triple:
-        return QStringLiteral("triple");
-    }
-    return QStringLiteral("single");
-}
-
 // An unknown size reads as double, the middle width.
 WidgetStackConfig::SlotSize slotSizeFromRawValue(const QString& raw) {
     if (raw == QLatin1String("single")) return WidgetStackConfig::SlotSize::single;
@@ -67,6 +55,18 @@ WidgetStackConfig makeDefault(const char* id, const char* name, WidgetStackConfi
 }
 
 } // namespace
+
+QString WidgetStackConfig::slotSizeRawValue(SlotSize size) {
+    switch (size) {
+    case SlotSize::single:
+        return QStringLiteral("single");
+    case SlotSize::double_:
+        return QStringLiteral("double");
+    case SlotSize::triple:
+        return QStringLiteral("triple");
+    }
+    return QStringLiteral("single");
+}
 
 const std::vector<WidgetStackConfig>& WidgetStackConfig::defaultStacks() {
     static const std::vector<WidgetStackConfig> stacks{

@@ -24,6 +24,9 @@ struct WidgetStackConfig {
     int activeIndex = 0;
     std::optional<int> primaryIndex;
 
+    // The stored name of a size: "single", "double" or "triple".
+    static QString slotSizeRawValue(SlotSize size);
+
     // The four built-in stacks, "default-trash" among them, built once per process.
     static const std::vector<WidgetStackConfig>& defaultStacks();
     static std::optional<WidgetStackConfig> defaultStack(const QString& id);

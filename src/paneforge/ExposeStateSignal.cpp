@@ -33,7 +33,7 @@ void ExposeStateSignal::stop() {
 
 void ExposeStateSignal::handleEvent(SkyLightEvent event) {
     if (event == SkyLightEvent::exposeTransitionBegan) {
-        const WindowStash::SpaceCreationActivity activity = WindowStash::spaceCreationActivity();
+        const WindowStash::SpaceCreationActivity activity = WindowStash::spaceCreationActivity(m_platform);
         if (activity.inFlight > 0) return;
         if (activity.hasFinished &&
             WindowStash::absoluteTime(m_platform) - activity.lastFinished < spaceCreationQuietTime)

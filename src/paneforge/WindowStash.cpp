@@ -2,8 +2,11 @@
 
 #include "paneforge/windowserver/WindowSpaceError.h"
 #include "platform/Platform.h"
+#include "platform/WindowStash.h"
 
 #include <QMutex>
+
+#include <unordered_map>
 
 namespace paneforge {
 
@@ -14,9 +17,20 @@ QMutex& activityLock() {
     return lock;
 }
 
-WindowStash::SpaceCreationActivity& activity() {
-    static WindowStash::SpaceCreationActivity value;
-    return value;
+// By the desktop's stash, for as long as it lives. Under the activity lock.
+std::unordered_map<const platform::WindowStash*, WindowStash::SpaceCreationActivity>& activities() {
+    static std::unordered_map<const platform::WindowStash*, WindowStash::SpaceCreationActivity> byStash;
+    return byStash;
+}
+
+WindowStash::SpaceCreationActivity& activityOf(const platform::WindowStash& stash) {
+    auto [entry, added] = activities().try_emplace(&stash);
+    if (added)
+        QObject::connect(&stash, &QObject::destroyed, [key = &stash] {
+            QMutexLocker locker(&activityLock());
+            activities().erase(key);
+        });
+    return entry->second;
 }
 
 constexpr int32_t stashLevel = 400;
@@ -33,22 +47,24 @@ double WindowStash::absoluteTime(const platform::Platform& platform) {
     return std::chrono::duration<double>(platform.clock().continuousNow()).count();
 }
 
-WindowStash::SpaceCreationActivity WindowStash::spaceCreationActivity() {
+WindowStash::SpaceCreationActivity WindowStash::spaceCreationActivity(const platform::Platform& platform) {
     QMutexLocker locker(&activityLock());
-    return activity();
+    const auto found = activities().find(&platform.windowStash());
+    return found == activities().end() ? SpaceCreationActivity{} : found->second;
 }
 
 uint64_t WindowStash::createSpace(platform::Platform& platform) {
     {
         QMutexLocker locker(&activityLock());
-        ++activity().inFlight;
+        ++activityOf(platform.windowStash()).inFlight;
     }
     // Whatever happens below, the creation counts as ended.
     const auto ended = qScopeGuard([&platform] {
         QMutexLocker locker(&activityLock());
-        --activity().inFlight;
-        activity().lastFinished = absoluteTime(platform);
-        activity().hasFinished = true;
+        SpaceCreationActivity& activity = activityOf(platform.windowStash());
+        --activity.inFlight;
+        activity.lastFinished = absoluteTime(platform);
+        activity.hasFinished = true;
     });
     platform::WindowStash& stash = stashOf(platform, "SLSBridgedSpaceCreateOperation");
     const std::optional<uint64_t> space = stash.createSpace();

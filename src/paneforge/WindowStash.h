@@ -29,8 +29,9 @@ public:
     static void destroySpace(platform::Platform& platform, uint64_t space);
     static void setAbsoluteLevel(platform::Platform& platform, uint64_t space, int32_t level);
 
-    // A copy taken under the activity lock. Any thread.
-    static SpaceCreationActivity spaceCreationActivity();
+    // The activity of the platform's own window server (each desktop keeps its own, on its own clock), a copy
+    // taken under the activity lock. Any thread.
+    static SpaceCreationActivity spaceCreationActivity(const platform::Platform& platform);
     // The clock the activity is kept on.
     static double absoluteTime(const platform::Platform& platform);
 };

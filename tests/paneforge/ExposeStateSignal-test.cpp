@@ -100,6 +100,22 @@ TEST_F(ConnectionNotificationTest, transitions_just_after_a_space_creation_are_i
     EXPECT_EQ(spy.at(1).at(0).value<ExposeEvent>(), ExposeEvent::transitionBegan);
 }
 
+TEST_F(ConnectionNotificationTest, a_space_created_on_another_desktop_leaves_this_ones_transitions_alone) {
+    ExposeStateSignal signal(m_desktop.platform());
+    QSignalSpy spy(&signal, &ExposeStateSignal::events);
+    signal.start();
+    {
+        platform::sim::SimDesktop other;
+        WindowStash::createSpace(other.platform());
+        EXPECT_TRUE(WindowStash::spaceCreationActivity(other.platform()).hasFinished);
+    }
+    EXPECT_FALSE(WindowStash::spaceCreationActivity(m_desktop.platform()).hasFinished);
+    server().post(SimConnectionNotifier::exposeTransitionBegan);
+    m_desktop.settle();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<ExposeEvent>(), ExposeEvent::transitionBegan);
+}
+
 TEST_F(ConnectionNotificationTest, a_refused_signal_stays_stopped_until_a_later_start_succeeds) {
     server().setRefused(SimConnectionNotifier::exposeTransitionBegan, true);
     server().setRefused(SimConnectionNotifier::dockExposeStateChanged, true);

@@ -91,7 +91,7 @@ TEST_F(WindowStashTest, each_missing_operation_is_named_and_a_failed_creation_st
     m_desktop.windowStash().setCreateGivesZero(true);
     EXPECT_EQ(failureOf([&] { WindowStash::createSpace(m_desktop.platform()); }),
               QStringLiteral("SLSBridgedSpaceCreateOperation"));
-    WindowStash::SpaceCreationActivity activity = WindowStash::spaceCreationActivity();
+    WindowStash::SpaceCreationActivity activity = WindowStash::spaceCreationActivity(m_desktop.platform());
     EXPECT_EQ(activity.inFlight, 0);
     EXPECT_TRUE(activity.hasFinished);
 
@@ -107,7 +107,7 @@ TEST_F(WindowStashTest, each_missing_operation_is_named_and_a_failed_creation_st
               QStringLiteral("SLSBridgedSpaceDestroyOperation"));
     EXPECT_EQ(failureOf([&] { WindowStashCapture::begin(m_desktop.platform(), [](int32_t) { return true; }); }),
               QStringLiteral("SLSBridgedSpaceCreateOperation"));
-    EXPECT_EQ(WindowStash::spaceCreationActivity().inFlight, 0);
+    EXPECT_EQ(WindowStash::spaceCreationActivity(m_desktop.platform()).inFlight, 0);
 }
 
 } // namespace

@@ -1,23 +1,12 @@
 #include "dock/bar/DockLengthBudget.h"
 
 #include "dock/DockSettings.h"
+#include "dock/cells/WidgetStackView.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quayline {
-
-int slotCount(WidgetStackConfig::SlotSize size) {
-    switch (size) {
-    case WidgetStackConfig::SlotSize::single:
-        return 1;
-    case WidgetStackConfig::SlotSize::double_:
-        return 2;
-    case WidgetStackConfig::SlotSize::triple:
-        return 3;
-    }
-    return 1;
-}
 
 DockLengthBudget DockLengthBudget::make(const DockSettings& settings, const Contents& contents) {
     DockLengthBudget budget;
@@ -44,7 +33,7 @@ DockLengthBudget DockLengthBudget::make(const DockSettings& settings, const Cont
                 if (!settings.showWidgets || cell.widgetStack.id == QLatin1String("default-trash")) break;
                 if (WidgetStackConfig::visibleInstances(contents.vertical, cell.widgetStack).empty()) break;
                 ++budget.widgetStackCount;
-                budget.widgetSlotCount += slotCount(cell.widgetStack.slotSize);
+                budget.widgetSlotCount += WidgetStackView::slotSpan(cell.widgetStack.slotSize);
                 break;
             case Kind::zoneBoundary:
             case Kind::runningAppsAnchor:
@@ -60,7 +49,7 @@ DockLengthBudget DockLengthBudget::make(const DockSettings& settings, const Cont
     budget.iconCount += std::int64_t(contents.orphanWindowCount);
     if (contents.dockEndTrashStack) {
         ++budget.widgetStackCount;
-        budget.widgetSlotCount += slotCount(contents.dockEndTrashStack->slotSize);
+        budget.widgetSlotCount += WidgetStackView::slotSpan(contents.dockEndTrashStack->slotSize);
     }
     if (contents.hasHandoff) ++budget.iconCount;
     if (settings.showSeparatorAfterLeadingWidgets && contents.hasLeadingWidgets) ++budget.separatorCount;

@@ -52,7 +52,4 @@ struct DockLengthBudget {
     bool operator==(const DockLengthBudget&) const = default;
 };
 
-// Icon slots a stack takes: single 1, double 2, triple 3.
-int slotCount(WidgetStackConfig::SlotSize size);
-
 } // namespace quayline

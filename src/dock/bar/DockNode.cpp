@@ -180,6 +180,22 @@ void DockNode::holdLayerForFade() {
     }
     // Shares the pixels: rendering the new content into the raster leaves them as they are.
     m_fadingRaster = drawn;
+    if (m_drawsUnderlay) {
+        // What shows now is the underlay beneath the raster: the fade starts from the two together, whether the
+        // new content draws its underlay apart or in its raster.
+        QImage shown(drawn.image.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(drawn.density);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(-drawn.extent.topLeft());
+        paintLayerUnderlay(painter, drawn.density, false);
+        drawRaster(painter, drawn.extent.topLeft(), drawn.image);
+        painter.end();
+        m_fadingRaster->image = std::move(shown);
+        m_fadingRaster->grey = QImage();
+        m_fadingRaster->greyDrawn = false;
+    }
     if (!m_hidden) requestRepaint(rootPaintedFrame());
 }
 

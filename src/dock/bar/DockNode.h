@@ -106,8 +106,8 @@ public:
     static double boostedDensity(double density, double boost);
     // The raster's pixels per point when it was last drawn (0 before).
     double drawnLayerDensity() const { return m_drawnDense ? m_denseRaster.density : m_restRaster.density; }
-    // Keeps the raster drawn now as the outgoing picture of a fade: until layerFadeProgress() reaches 1 the
-    // content is drawn dissolving from it. Nothing drawn yet: nothing to fade from.
+    // Keeps the raster drawn now, with the underlay drawn beneath it now, as the outgoing picture of a fade: until
+    // layerFadeProgress() reaches 1 the content is drawn dissolving from it. Nothing drawn yet: nothing to fade from.
     void holdLayerForFade();
     bool isLayerFading() const { return m_fadingRaster.has_value(); }
     // Whether part of the layer's look is drawn beneath its raster now (see setDrawsLayerUnderlay).

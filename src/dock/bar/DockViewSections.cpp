@@ -19,18 +19,6 @@
 namespace quayline {
 namespace {
 
-QString slotSizeName(WidgetStackConfig::SlotSize size) {
-    switch (size) {
-    case WidgetStackConfig::SlotSize::single:
-        return QStringLiteral("single");
-    case WidgetStackConfig::SlotSize::double_:
-        return QStringLiteral("double");
-    case WidgetStackConfig::SlotSize::triple:
-        return QStringLiteral("triple");
-    }
-    return QStringLiteral("single");
-}
-
 double startOf(const QRectF& r, bool horizontal) {
     return horizontal ? r.left() : r.top();
 }
@@ -51,10 +39,10 @@ QStringList DockView::visibleWidgetStackKeys() const {
             if (cell.kind != DockIconModel::Kind::widgetStack) continue;
             if (cell.widgetStack.id == QLatin1String("default-trash")) continue;
             if (WidgetStackConfig::visibleInstances(isVertical(), cell.widgetStack).empty()) continue;
-            keys << cell.widgetStack.id + u':' + slotSizeName(cell.widgetStack.slotSize);
+            keys << cell.widgetStack.id + u':' + WidgetStackConfig::slotSizeRawValue(cell.widgetStack.slotSize);
         }
     if (const std::optional<WidgetStackConfig> trash = dockEndTrashStack())
-        keys << QStringLiteral("end:") + trash->id + u':' + slotSizeName(trash->slotSize);
+        keys << QStringLiteral("end:") + trash->id + u':' + WidgetStackConfig::slotSizeRawValue(trash->slotSize);
     return keys;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/IndicatorKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -69,17 +70,36 @@ DockSettingsButton::DockSettingsButton(platform::Platform& platform, Inputs inpu
                   setPressed(false);
                   if (const auto open = m_inputs.openSettingsWindow) open();
               })
-    , m_ticker(platform, [this] {
-        syncTransform();
-        update();
-        return m_pressSpring.isMoving(now());
-    }) {
+    , m_ticker(platform,
+               [this] {
+                   syncTransform();
+                   update();
+                   return m_pressSpring.isMoving(now());
+               })
+    , m_lookChanges(
+          SettingsStore::changes({&SettingsKeys::compactProfileButton(), &SettingsKeys::dockControlsCardBackground(),
+                                  &SettingsKeys::cardBackgroundOpacity()},
+                                 false)) {
+    QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, &m_connections, [this] { lookChanged(); });
     setInputs(m_inputs);
 }
 
 DockSettingsButton::~DockSettingsButton() {
     // The gate goes first: its last deactivation touches nothing but the own hover state.
     m_hover.reset();
+}
+
+DockSettingsButton::Look DockSettingsButton::readLook() {
+    return {SettingsStore::read(SettingsKeys::compactProfileButton()),
+            SettingsStore::read(SettingsKeys::dockControlsCardBackground()),
+            SettingsStore::read(SettingsKeys::cardBackgroundOpacity())};
+}
+
+void DockSettingsButton::lookChanged() {
+    Look look = readLook();
+    if (look == m_look) return;
+    m_look = look;
+    update();
 }
 
 void DockSettingsButton::setInputs(Inputs inputs) {
@@ -154,7 +174,7 @@ bool DockSettingsButton::isLit() const {
 }
 
 bool DockSettingsButton::drawsCard() const {
-    return m_inputs.showsCardBackground && SettingsStore::read(SettingsKeys::dockControlsCardBackground());
+    return m_inputs.showsCardBackground && m_look.cardBackground;
 }
 
 double DockSettingsButton::now() const {
@@ -212,7 +232,7 @@ bool DockSettingsButton::pointerEvent(const DockPointerEvent& event) {
 void DockSettingsButton::paint(QPainter& painter) const {
     const QRectF b = bounds();
     const double side = std::min(b.width(), b.height());
-    const bool compact = SettingsStore::read(SettingsKeys::compactProfileButton());
+    const bool compact = m_look.compact;
     const bool lit = isLit();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -221,7 +241,7 @@ void DockSettingsButton::paint(QPainter& painter) const {
         DockHoverCardBackground card;
         card.state = DockCardState::auxiliary;
         card.cornerRadius = cardCornerRadius(m_inputs.iconSize, compact, m_inputs.cardRadius);
-        card.opacityScale = SettingsStore::read(SettingsKeys::cardBackgroundOpacity());
+        card.opacityScale = m_look.cardOpacity;
         DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
     }
     // The gear fitted into its frame keeping its aspect, drawn for the largest magnification.

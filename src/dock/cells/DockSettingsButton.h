@@ -26,6 +26,8 @@ class Platform;
 
 namespace quayline {
 
+class SettingsChanges;
+
 // The gear of the dock's settings control: a gear symbol on the controls' auxiliary card, turned a quarter and
 // lit in the accent colour while hovered. On its own it takes its hover through the controls' hover gate,
 // shows the "Settings" name pill and shrinks while pressed; inside the controls pill it follows the pill's
@@ -85,6 +87,16 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    // The settings the gear is drawn by, read at construction and again when one of them changes.
+    struct Look {
+        bool compact = false;
+        bool cardBackground = false;
+        double cardOpacity = 1;
+        bool operator==(const Look&) const = default;
+    };
+    static Look readLook();
+    void lookChanged();
+
     DockIconHoverState& hoverState() const;
     void syncHover();
     void syncTransform();
@@ -102,6 +114,8 @@ private:
     QObject m_connections;
     QMetaObject::Connection m_hoverConnection;
     mutable DockTintedGlyph m_gear;
+    Look m_look = readLook();
+    std::unique_ptr<SettingsChanges> m_lookChanges;
 };
 
 } // namespace quayline

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/IndicatorKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QFont>
@@ -37,13 +38,28 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     , m_inputs(std::move(inputs))
     , m_pager(platform)
     , m_press([](const SimultaneousDrag::Value&) {}, [this](const SimultaneousDrag::Value&) { released(); })
+    , m_lookChanges(SettingsStore::changes(
+          {&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling()}, false))
     , m_cycleDismissTask(platform.scheduler()) {
+    QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, m_lookChanges.get(), [this] { lookChanged(); });
     setInputs(m_inputs);
 }
 
 PagedDockControl::~PagedDockControl() {
     // The gate's last deactivation reaches the overlay: it goes first.
     m_hover.reset();
+}
+
+PagedDockControl::Look PagedDockControl::readLook() {
+    return {SettingsStore::read(SettingsKeys::cardBackgroundOpacity()),
+            SettingsStore::read(SettingsKeys::profileButtonIconStyling())};
+}
+
+void PagedDockControl::lookChanged() {
+    Look look = readLook();
+    if (look == m_look) return;
+    m_look = look;
+    update();
 }
 
 QSizeF PagedDockControl::controlSize(double iconSize, DockPosition position, bool compact) {
@@ -217,7 +233,7 @@ SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path
 }
 
 bool PagedDockControl::showsStyledIcon() const {
-    if (m_inputs.items.empty() || !SettingsStore::read(SettingsKeys::profileButtonIconStyling())) return false;
+    if (m_inputs.items.empty() || !m_look.iconStyling) return false;
     return customImage(m_inputs.items[std::size_t(shownIndex())].customIconPath) != nullptr;
 }
 
@@ -270,13 +286,13 @@ void PagedDockControl::paint(QPainter& painter) const {
         DockHoverCardBackground card;
         card.state = DockCardState::auxiliary;
         card.cornerRadius = std::min(0.5 * side, *m_inputs.cardBackgroundRadius);
-        card.opacityScale = SettingsStore::read(SettingsKeys::cardBackgroundOpacity());
+        card.opacityScale = m_look.cardOpacity;
         DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
     }
     if (!m_inputs.items.empty()) {
         const PagedDockControlItem& item = m_inputs.items[std::size_t(shownIndex())];
         const SharedIconImage custom = customImage(item.customIconPath);
-        const bool styled = custom && SettingsStore::read(SettingsKeys::profileButtonIconStyling());
+        const bool styled = custom && m_look.iconStyling;
         // Styled: the custom picture as a full icon; otherwise a glyph, the custom picture when it loads.
         const double glyph = styled ? side : side * glyphScale;
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));

@@ -34,6 +34,7 @@ class MagnificationAwarePageIndicator;
 class MagnificationCoordinator;
 class PagedScrollOverlay;
 class PanelCoordinator;
+class SettingsChanges;
 
 struct PagedDockControlItem {
     QString id;
@@ -115,6 +116,15 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    // The settings the control is drawn by, read at construction and again when one of them changes.
+    struct Look {
+        double cardOpacity = 1;
+        bool iconStyling = false;
+        bool operator==(const Look&) const = default;
+    };
+    static Look readLook();
+    void lookChanged();
+
     void advanceOnCycle();
     void endCycleStep();
     void hidePicker();
@@ -152,6 +162,8 @@ private:
         QImage m_raster;
     };
     mutable InitialGlyph m_initial;
+    Look m_look = readLook();
+    std::unique_ptr<SettingsChanges> m_lookChanges;
     bool m_advancingOnCycle = false;
     bool m_gestureEndsCycleStep = false; // the running gesture took over a cycle step: its commit closes the picker
     // The pending end of the last cycle step; last, so it is cancelled before anything it touches goes.

@@ -1,28 +1,14 @@
 #pragma once
 
-#include "dock/bar/DockPointerModifier.h"
-
-#include <functional>
+#include "dock/icon/ButtonPressView.h"
 
 namespace quayline {
 
-// Takes middle-button presses inside the owner's bounds and runs its action; every other button passes on to
-// the node's other pieces.
-class MiddleClickView final : public DockPointerModifier {
+// Takes middle-button presses inside the owner's bounds and runs its action.
+class MiddleClickView final : public ButtonPressView {
 public:
     explicit MiddleClickView(std::function<void()> action = {})
-        : m_action(std::move(action)) {}
-
-    // Replaced on every rebuild of the owner, so that the action reads current values.
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
-    bool hasAction() const { return bool(m_action); }
-
-    // Whether this piece answers for the event at all: a middle press inside the bounds.
-    bool hitTest(const DockPointerEvent& event) const;
-    bool pointerEvent(const DockPointerEvent& event) override;
-
-private:
-    std::function<void()> m_action;
+        : ButtonPressView(Qt::MiddleButton, std::move(action)) {}
 };
 
 } // namespace quayline

@@ -1,26 +1,15 @@
 #pragma once
 
-#include "dock/bar/DockPointerModifier.h"
-
-#include <functional>
+#include "dock/icon/ButtonPressView.h"
 
 namespace quayline {
 
 // Takes right-button presses and runs its action. Clicks of other buttons, hovers and scrolls pass through to
 // the node's other pieces.
-class RightClickNSView final : public DockPointerModifier {
+class RightClickNSView final : public ButtonPressView {
 public:
     explicit RightClickNSView(std::function<void()> action = {})
-        : m_action(std::move(action)) {}
-
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
-    bool hasAction() const { return bool(m_action); }
-
-    bool hitTest(const DockPointerEvent& event) const;
-    bool pointerEvent(const DockPointerEvent& event) override;
-
-private:
-    std::function<void()> m_action;
+        : ButtonPressView(Qt::RightButton, std::move(action)) {}
 };
 
 } // namespace quayline

@@ -3,6 +3,7 @@
 
 #include "dock/cells/AppStateIconView.h"
 
+#include "PinnedAppState.h"
 #include "core/DebugLogger.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockNodePointerRouter.h"
@@ -207,17 +208,7 @@ protected:
         return *desktop.workspace().runningApplication(pid);
     }
     static DockAppState pinned(const QString& bundle, std::optional<platform::RunningApp> running = {}) {
-        DockAppState state;
-        state.pinnedItem = DockItem::app(bundle, bundle);
-        state.id = state.pinnedItem->id();
-        state.key = bundle;
-        state.name = bundle;
-        state.bundleIdentifier = bundle;
-        if (running) {
-            state.runningApp = running;
-            state.pid = running->pid;
-        }
-        return state;
+        return test::pinnedAppState(bundle, std::move(running));
     }
     AppStateIconView& place(DockAppState state, std::optional<int> pinnedIndex = 0) {
         AppStateIconView::Inputs inputs;

@@ -209,6 +209,29 @@ TEST_F(DockControlsTest, a_lit_gear_is_drawn_in_the_accent_colour_on_the_auxilia
     EXPECT_LT(litCard.alpha(), 90);
 }
 
+TEST_F(DockControlsTest, the_gear_takes_a_change_of_its_card_setting_when_told_and_asks_to_be_drawn_again) {
+    DockSettingsButton::Inputs in;
+    in.cardRadius = 10;
+    auto& gear = place(std::make_unique<DockSettingsButton>(desktop.platform(), in));
+    const auto cardCorner = [&] {
+        QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        root.paintTree(painter);
+        painter.end();
+        return image.pixelColor(14, 34).alpha();
+    };
+    ASSERT_FALSE(gear.drawsCard());
+    EXPECT_EQ(cardCorner(), 0);
+    int repaints = 0;
+    root.setUpdateHook([&](const QRectF&) { ++repaints; });
+    SettingsStore::write(SettingsKeys::dockControlsCardBackground(), true);
+    desktop.settle();
+    EXPECT_TRUE(gear.drawsCard());
+    EXPECT_GT(repaints, 0);
+    EXPECT_GT(cardCorner(), 0);
+}
+
 // --- the hover timings of the controls, on virtual time ---
 
 struct Control {
@@ -557,6 +580,7 @@ TEST_F(DockProfileButtonTest, with_icon_styling_a_profile_whose_custom_picture_l
     EXPECT_FALSE(button.isPanelOpen());
 
     SettingsStore::write(SettingsKeys::profileButtonIconStyling(), false);
+    desktop.settle(); // the control hears of the change through the event loop
     EXPECT_FALSE(button.control().showsStyledIcon());
     panels.registerContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind),
                            [](const std::any&) { return new QWidget; });

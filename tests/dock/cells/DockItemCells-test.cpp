@@ -10,6 +10,7 @@
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 
+#include "PinnedAppState.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppActionsPanel.h"
@@ -478,17 +479,7 @@ protected:
         return *desktop.workspace().runningApplication(pid);
     }
     static DockIconModel pinnedApp(const QString& bundle, std::optional<platform::RunningApp> running = {}) {
-        DockAppState state;
-        state.pinnedItem = DockItem::app(bundle, bundle);
-        state.id = state.pinnedItem->id();
-        state.key = bundle;
-        state.name = bundle;
-        state.bundleIdentifier = bundle;
-        if (running) {
-            state.runningApp = running;
-            state.pid = running->pid;
-        }
-        return DockIconModel::fromApp(state);
+        return DockIconModel::fromApp(test::pinnedAppState(bundle, std::move(running)));
     }
     // Builds the model's cell through the bar's builder and puts it alone in the row.
     DockItemCell& place(const DockIconModel& model) {

@@ -2,6 +2,7 @@
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -172,6 +173,42 @@ TEST_F(DockIconCardTest, the_hover_fade_draws_the_card_beneath_the_raster_and_lo
     // Switching the card out and back, and the picture's eight shades of a 256th on the way; not a render per frame.
     EXPECT_LE(icon.layerRenderCount() - renders, 12u) << "over " << frames << " frames";
     EXPECT_FALSE(icon.drawsLayerUnderlay()) << "at rest the card is back in the raster";
+    EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), 0.25, 0.012);
+}
+
+TEST_F(DockIconCardTest, a_content_crossfade_during_the_hover_fade_starts_from_the_card_as_it_was_shown) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25); // a hover fade of many frames
+    // The content's effects play on the magnification wrapper.
+    MagnificationCoordinator coordinator(desktop.platform());
+    DockIcon::Inputs in = inputs(Kind::running);
+    in.magnificationCoordinator = &coordinator;
+    in.iconContentID = QStringLiteral("picture-a");
+    DockIcon icon(desktop.platform(), in, environment());
+    desktop.advance(1s);
+    render(icon);
+    icon.handleHover(true);
+    for (int frames = 0; frames < 120 && icon.hoverProgress() < 0.4; ++frames) {
+        desktop.advance(16ms);
+        render(icon);
+    }
+    ASSERT_TRUE(icon.drawsLayerUnderlay()) << "the card fades beneath the raster";
+    const double shown = render(icon).pixelColor(48, 48).alphaF();
+    ASSERT_GT(shown, 0.17);
+
+    in.iconContentID = QStringLiteral("picture-b");
+    icon.setInputs(in);
+    ASSERT_TRUE(icon.isLayerFading());
+    EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), shown, 0.012) << "the card does not start from nothing";
+    // The card only grows on through the fade, as the hover goes on.
+    double last = shown;
+    for (int frames = 0; frames < 120 && icon.isLayerFading(); ++frames) {
+        desktop.advance(16ms);
+        const double alpha = render(icon).pixelColor(48, 48).alphaF();
+        EXPECT_GE(alpha, last - 0.012) << "frame " << frames;
+        last = alpha;
+    }
+    EXPECT_FALSE(icon.isLayerFading());
+    desktop.advance(2s);
     EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), 0.25, 0.012);
 }
 

@@ -12,6 +12,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/SimDockContainerTest.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QDir>
@@ -365,10 +366,9 @@ TEST_F(CrestBackgroundTest, draws_nothing_without_glass) {
 }
 
 // A dock container on a simulated 1440 × 900 display with five pinned folders and the crest turned on.
-class CrestContainerTest : public ::testing::Test {
+class CrestContainerTest : public test::SimDockContainerTest {
 protected:
     CrestContainerTest() {
-        m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
         SettingsStore::write(SettingsKeys::dockLiquidCrestEnabled(), true);
         m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
         std::vector<DockItem> items;
@@ -383,16 +383,6 @@ protected:
         DockProfileManager::setShared(nullptr);
         LiquidGlass::install(nullptr);
     }
-    DockContainerView& make() {
-        DockContainerView::Inputs inputs;
-        inputs.screen = m_desktop.platform().displays().displays().value(0);
-        inputs.screenIdentifier = QStringLiteral("screen-1");
-        m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
-        m_view->resize(1440, 200);
-        m_view->show();
-        EXPECT_TRUE(m_desktop.settle());
-        return *m_view;
-    }
     // The container's own drawing, without the bar's icons over it.
     QImage background() const {
         QImage image(m_view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -401,10 +391,7 @@ protected:
         return image;
     }
 
-    test::TemporarySettingsStore m_store;
-    platform::sim::SimDesktop m_desktop;
     std::unique_ptr<DockProfileManager> m_profiles;
-    std::unique_ptr<DockContainerView> m_view;
 };
 
 // The first y from the top of `rect` that lies inside the outline at column x (a hundredth of a point), searched

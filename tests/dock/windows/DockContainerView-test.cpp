@@ -33,7 +33,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "support/TemporarySettingsStore.h"
+#include "support/SimDockContainerTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,29 +53,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // A container on its own (no dock window) on a simulated 1440 × 900 display.
-class DockContainerViewTest : public testing::Test {
+class DockContainerViewTest : public test::SimDockContainerTest {
 protected:
-    DockContainerViewTest() {
-        m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
-    }
-    DockContainerView& make() {
-        DockContainerView::Inputs inputs;
-        inputs.screen = m_desktop.platform().displays().displays().value(0);
-        inputs.screenIdentifier = QStringLiteral("screen-1");
-        m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
-        m_view->resize(1440, 200);
-        m_view->show();
-        EXPECT_TRUE(m_desktop.settle());
-        return *m_view;
-    }
     // Shown a frame and a half ago: between two frames of the appear transition.
     bool makeAppearing() {
-        DockContainerView::Inputs inputs;
-        inputs.screen = m_desktop.platform().displays().displays().value(0);
-        inputs.screenIdentifier = QStringLiteral("screen-1");
-        m_view = std::make_unique<DockContainerView>(m_desktop.platform(), std::move(inputs));
-        m_view->resize(1440, 200);
-        m_view->show();
+        show();
         const std::chrono::nanoseconds period = m_desktop.platform().frameClock(QStringLiteral("Built-in")).period();
         return m_desktop.advance(period + period / 2) && m_view->isSlideTicking();
     }
@@ -93,10 +75,6 @@ protected:
         QEnterEvent event(QPointF(1, 0), QPointF(1, 0), QPointF(1, 0));
         QCoreApplication::sendEvent(strip, &event);
     }
-
-    test::TemporarySettingsStore m_store;
-    platform::sim::SimDesktop m_desktop;
-    std::unique_ptr<DockContainerView> m_view;
 };
 
 TEST_F(DockContainerViewTest, TheBarRestsOnTheBottomEdgeAndNothingTicksWhileIdle) {

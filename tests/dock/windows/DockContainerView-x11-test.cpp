@@ -4,21 +4,15 @@
 
 #include "ScreenCoordinatorParts.h"
 #include "dock/windows/AutoHideController.h"
-#include "dock/windows/DockIntellihideMonitor.h"
-#include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenStepAside.h"
-#include "dock/windows/NativeDockExposeProbe.h"
 #include "dock/windows/ScreenCoordinator.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11Connection.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
-#include "support/FullScreenRequest.h"
-#include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "support/X11PlatformTest.h"
+#include "support/X11DockPresenceTest.h"
 
 #include <QColor>
 #include <QImage>
@@ -34,24 +28,11 @@ using namespace std::chrono_literals;
 using quayline::test::waitUntil;
 
 // One bottom dock window on a 1280 × 800 screen under openbox, built as the screen coordinator builds it.
-class DockContainerViewX11Test : public test::X11PlatformTest {
+class DockContainerViewX11Test : public test::X11DockPresenceTest {
 protected:
-    void SetUp() override {
-        X11PlatformTest::SetUp();
-        if (HasFatalFailure()) return;
-        m_connection = std::make_shared<platform::x11::X11Connection>();
-        ASSERT_TRUE(m_connection->isValid());
-        m_intellihide = std::make_unique<DockIntellihideMonitor>(*m_platform);
-        m_probe = std::make_unique<NativeDockExposeProbe>(*m_platform, false);
-        m_presence = std::make_unique<DockPresenceMonitor>(*m_platform, *m_intellihide, nullptr, *m_probe, nullptr);
-    }
     void TearDown() override {
         m_window.reset();
-        m_presence.reset();
-        m_probe.reset();
-        m_intellihide.reset();
-        m_connection.reset();
-        X11PlatformTest::TearDown();
+        X11DockPresenceTest::TearDown();
     }
 
     DockContainerView& startDock() {
@@ -81,7 +62,6 @@ protected:
         const QRect r = rect.toAlignedRect();
         return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     }
-    void requestFullScreen(quint32 window, bool on) { test::requestFullScreen(*m_connection, window, on); }
     // Whether the middle of the resting bar shows the dock on the screen rather than the colour beneath: with a
     // compositing manager the window is translucent and unshaped, so only the screen tells.
     bool barShows(const DockContainerView& view, const QColor& colour) const {
@@ -96,11 +76,6 @@ protected:
     void stepsAsideForAFullScreenXtermAndComesBack();
     void autoHideSlidesAwayAndTheEdgeBringsItBack();
 
-    test::TemporarySettingsStore m_store;
-    std::shared_ptr<platform::x11::X11Connection> m_connection;
-    std::unique_ptr<DockIntellihideMonitor> m_intellihide;
-    std::unique_ptr<NativeDockExposeProbe> m_probe;
-    std::unique_ptr<DockPresenceMonitor> m_presence;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_view = nullptr;
 };

@@ -1,16 +1,11 @@
 #include "dock/windows/DockPresenceMonitor.h"
 
 #include "core/ScreenIdentity.h"
-#include "dock/windows/DockIntellihideMonitor.h"
 #include "dock/windows/FullscreenPresenceReader.h"
-#include "dock/windows/NativeDockExposeProbe.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11Connection.h"
-#include "support/FullScreenRequest.h"
 #include "support/ScopedEnvironmentVariable.h"
-#include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "support/X11PlatformTest.h"
+#include "support/X11DockPresenceTest.h"
 
 #include <QProcess>
 
@@ -23,45 +18,29 @@ using quayline::test::waitUntil;
 
 // The monitor on the real desktop (openbox) with an xterm that goes full screen and back by the EWMH
 // request a pager would send.
-class DockPresenceMonitorX11Test : public test::X11PlatformTest {
+class DockPresenceMonitorX11Test : public test::X11DockPresenceTest {
 protected:
     void SetUp() override {
-        X11PlatformTest::SetUp();
+        X11DockPresenceTest::SetUp();
         if (HasFatalFailure()) return;
-        m_connection = std::make_shared<platform::x11::X11Connection>();
-        ASSERT_TRUE(m_connection->isValid());
-        m_intellihide = std::make_unique<DockIntellihideMonitor>(*m_platform);
-        m_probe = std::make_unique<NativeDockExposeProbe>(*m_platform, false);
-        m_monitor = std::make_unique<DockPresenceMonitor>(*m_platform, *m_intellihide, nullptr, *m_probe, nullptr);
         const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
         m_screen = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
-        m_reader = std::make_unique<FullscreenPresenceReader>(*m_monitor, m_screen, true, false);
+        m_reader = std::make_unique<FullscreenPresenceReader>(*m_presence, m_screen, true, false);
         m_reader->appear();
     }
     void TearDown() override {
         m_reader.reset();
-        m_monitor.reset();
-        m_probe.reset();
-        m_intellihide.reset();
-        m_connection.reset();
-        X11PlatformTest::TearDown();
+        X11DockPresenceTest::TearDown();
     }
-
-    void requestFullScreen(quint32 window, bool on) { test::requestFullScreen(*m_connection, window, on); }
     bool fullScreenOnX(quint32 window) const {
         const auto out = session().run(
             QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
         return out && out->contains("_NET_WM_STATE_FULLSCREEN");
     }
-    bool marked() const { return m_monitor->fullscreenDisplays().contains(m_screen); }
+    bool marked() const { return m_presence->fullscreenDisplays().contains(m_screen); }
 
     // No session bus: nothing here needs one.
     test::ScopedEnvironmentVariable m_bus{"DBUS_SESSION_BUS_ADDRESS", QByteArray("disabled:")};
-    test::TemporarySettingsStore m_store;
-    std::shared_ptr<platform::x11::X11Connection> m_connection;
-    std::unique_ptr<DockIntellihideMonitor> m_intellihide;
-    std::unique_ptr<NativeDockExposeProbe> m_probe;
-    std::unique_ptr<DockPresenceMonitor> m_monitor;
     std::unique_ptr<FullscreenPresenceReader> m_reader;
     QString m_screen;
 };
@@ -73,7 +52,7 @@ TEST_F(DockPresenceMonitorX11Test, the_dock_steps_aside_while_an_xterm_is_full_s
     const quint32 window = session().visibleWindowOf(xterm->processId()).value_or(0);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(waitUntil([&] { return m_platform->windowServer().window(window).has_value(); }));
-    m_monitor->refresh();
+    m_presence->refresh();
     EXPECT_FALSE(marked());
     EXPECT_FALSE(m_reader->isFullscreen());
 
@@ -81,14 +60,14 @@ TEST_F(DockPresenceMonitorX11Test, the_dock_steps_aside_while_an_xterm_is_full_s
     ASSERT_TRUE(waitUntil([&] { return fullScreenOnX(window); }));
     // The monitor notices by itself, from the window's change.
     EXPECT_TRUE(waitUntil([&] { return marked(); }));
-    EXPECT_EQ(m_monitor->fullscreenReasons().value(m_screen), DockPresenceMonitor::Reason::fullscreenSpace);
+    EXPECT_EQ(m_presence->fullscreenReasons().value(m_screen), DockPresenceMonitor::Reason::fullscreenSpace);
     EXPECT_TRUE(m_reader->isFullscreen());
 
     requestFullScreen(window, false);
     ASSERT_TRUE(waitUntil([&] { return !fullScreenOnX(window); }));
     EXPECT_TRUE(waitUntil([&] { return !marked(); }));
     EXPECT_FALSE(m_reader->isFullscreen());
-    EXPECT_TRUE(m_monitor->fullscreenReasons().isEmpty());
+    EXPECT_TRUE(m_presence->fullscreenReasons().isEmpty());
 }
 
 TEST_F(DockPresenceMonitorX11Test, the_desktops_show_desktop_mode_marks_the_display_and_mission_control_stays_off) {
@@ -107,13 +86,13 @@ TEST_F(DockPresenceMonitorX11Test, the_desktops_show_desktop_mode_marks_the_disp
     showing(true);
     ASSERT_TRUE(waitUntil(rootShowing));
     EXPECT_TRUE(waitUntil([&] {
-        return m_monitor->fullscreenReasons().value(m_screen) == DockPresenceMonitor::Reason::showDesktop &&
-               m_monitor->fullscreenReasons().contains(m_screen);
+        return m_presence->fullscreenReasons().value(m_screen) == DockPresenceMonitor::Reason::showDesktop &&
+               m_presence->fullscreenReasons().contains(m_screen);
     }));
     showing(false);
     ASSERT_TRUE(waitUntil([&] { return !rootShowing(); }));
     EXPECT_TRUE(waitUntil([&] { return !marked(); }));
-    EXPECT_FALSE(m_monitor->missionControlActive());
+    EXPECT_FALSE(m_presence->missionControlActive());
 }
 
 } // namespace
