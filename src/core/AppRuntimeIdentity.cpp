@@ -4,6 +4,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/FileViewer.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/ProcessTable.h"
 
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QSet>
 #include <QTextBoundaryFinder>
-#include <QThread>
 
 #include <mutex>
 
@@ -67,11 +67,6 @@ std::function<std::optional<pid_t>(const platform::RunningApp&)>& trackedPIDProv
     return provider;
 }
 
-bool isMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
 qsizetype userPerceivedLength(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
@@ -117,7 +112,7 @@ QString displayName(const platform::Platform& platform, const platform::RunningA
 }
 
 pid_t processIdentifier(const platform::RunningApp& app) {
-    if (isMainThread()) {
+    if (platform::onMainThread()) {
         if (const auto& provider = trackedPIDProvider()) {
             if (const auto tracked = provider(app)) return *tracked;
         }

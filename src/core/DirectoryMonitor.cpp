@@ -1,5 +1,7 @@
 #include "core/DirectoryMonitor.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -102,21 +103,16 @@ bool isHeard(Hears hears, uint32_t mask, const QString& name) {
 // user's kernel watches; deeper folders beyond it go unwatched.
 constexpr std::size_t treeFolderLimit = 4096;
 
-bool onMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
 // Runs `work` on the main thread and waits for it.
 void runOnMainThreadAndWait(const std::function<void()>& work) {
-    if (onMainThread())
+    if (platform::onMainThread())
         work();
     else if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, work, Qt::BlockingQueuedConnection);
 }
 
 void runOnMainThread(std::function<void()> work) {
-    if (onMainThread())
+    if (platform::onMainThread())
         work();
     else if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);

@@ -88,7 +88,7 @@ void DockProgressFill::applicationPaletteChanged() {
 }
 
 double DockProgressFill::now() const {
-    return m_platform ? std::chrono::duration<double>(m_platform->clock().monotonicNow()).count() : 0;
+    return m_platform ? m_platform->clock().monotonicSeconds() : 0;
 }
 
 bool DockProgressFill::isAnimating() const {

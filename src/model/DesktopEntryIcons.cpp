@@ -5,6 +5,7 @@
 #include "model/DockProfileManager.h"
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMetaObject>
-#include <QThread>
 #include <QThreadPool>
 
 #include <cstdint>
@@ -73,11 +73,6 @@ struct State {
 State& state() {
     static State* instance = new State;
     return *instance;
-}
-
-bool onMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
 }
 
 // Every dock icon resolves again once this turn's reads are in.
@@ -187,7 +182,7 @@ void startRead(Entries entries, const QString& path) {
 
 // The file's read once it is in; the first ask starts it.
 const File* readFile(const platform::Platform& platform, const QString& path) {
-    if (!onMainThread()) return nullptr;
+    if (!platform::onMainThread()) return nullptr;
     File& file = state().files[path];
     if (file.read) return &file;
     if (!file.reading) startRead(platform.sharedDesktopEntries(), path);

@@ -5,13 +5,13 @@
 #include "core/ProcessUtilities.h"
 #include "model/DockProfileManager.h"
 #include "model/PinnedItemRepresentation.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QThread>
 
 #include <chrono>
 
@@ -39,14 +39,9 @@ QHash<TintCacheKey, TintCacheEntry>& tintCache() {
     return cache;
 }
 
-bool onMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
 // The tracked pid on the main thread, else the app's own.
 pid_t pidOf(const platform::RunningApp& app) {
-    return onMainThread() ? AppRuntimeIdentity::processIdentifier(app) : app.pid;
+    return platform::onMainThread() ? AppRuntimeIdentity::processIdentifier(app) : app.pid;
 }
 
 std::optional<QString> trimmedTitle(const std::optional<QString>& title) {
@@ -57,7 +52,7 @@ std::optional<QString> trimmedTitle(const std::optional<QString>& title) {
 }
 
 double secondsNow(const platform::Platform& platform) {
-    return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
+    return platform.clock().monotonicSeconds();
 }
 
 QString appearanceName(const platform::Platform& platform) {

@@ -8,20 +8,20 @@
 #include "model/PinnedItemRepresentation.h"
 #include "model/ThemeIcon.h"
 #include "model/WidgetStackConfig.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 
 namespace quayline {
 namespace {
 
+// Without an application (plain unit tests) there is only the one thread.
 bool onMainThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
+    return !QCoreApplication::instance() || platform::onMainThread();
 }
 
 // Pictures by their source, so that rebuilding a cell hands out the same picture object and

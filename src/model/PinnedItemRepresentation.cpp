@@ -44,7 +44,7 @@ ParallCache& parallCache() {
 }
 
 double nowSeconds(const platform::Platform& platform) {
-    return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
+    return platform.clock().monotonicSeconds();
 }
 
 QString canonicalKey(const QString& key) {

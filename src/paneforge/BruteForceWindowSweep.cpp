@@ -10,7 +10,7 @@
 namespace paneforge {
 
 double BruteForceWindowSweep::uptime() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 QList<AXUIElement> BruteForceWindowSweep::windowElementsIncludingSweep(int32_t pid, QSet<uint32_t> expected) {

@@ -44,7 +44,7 @@ platform::WindowStash& stashOf(platform::Platform& platform, const char* operati
 } // namespace
 
 double WindowStash::absoluteTime(const platform::Platform& platform) {
-    return std::chrono::duration<double>(platform.clock().continuousNow()).count();
+    return platform.clock().continuousSeconds();
 }
 
 WindowStash::SpaceCreationActivity WindowStash::spaceCreationActivity(const platform::Platform& platform) {

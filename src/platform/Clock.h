@@ -6,6 +6,11 @@
 
 namespace platform {
 
+// A span of time, or a clock's reading, in seconds.
+inline double seconds(std::chrono::nanoseconds time) {
+    return std::chrono::duration<double>(time).count();
+}
+
 // The three clocks the product reads. `sim` runs them on virtual time.
 class Clock {
 public:
@@ -15,6 +20,9 @@ public:
     // Never goes back; keeps counting while the machine sleeps.
     virtual std::chrono::nanoseconds continuousNow() const = 0;
     virtual QDateTime wallNow() const = 0;
+
+    double monotonicSeconds() const { return seconds(monotonicNow()); }
+    double continuousSeconds() const { return seconds(continuousNow()); }
 
 protected:
     Clock() = default;

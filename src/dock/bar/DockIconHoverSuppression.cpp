@@ -63,7 +63,7 @@ QHash<QString, DockIconHoverSuppression::DeferredResume>& DockIconHoverSuppressi
 double DockIconHoverSuppression::mediaNow() {
     const State& s = state();
     if (!s.clock) return 0;
-    return std::chrono::duration<double>(s.clock->monotonicNow()).count();
+    return s.clock->monotonicSeconds();
 }
 
 double DockIconHoverSuppression::suppressUntil() {

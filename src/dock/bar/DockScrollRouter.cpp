@@ -67,7 +67,7 @@ DockScrollRouter::DockScrollRouter(const platform::Clock& clock, QObject* parent
     , m_clock(clock) {}
 
 double DockScrollRouter::mediaNow() const {
-    return std::chrono::duration<double>(m_clock.monotonicNow()).count();
+    return m_clock.monotonicSeconds();
 }
 
 bool DockScrollRouter::route(const ScrollEvent& event, DockPosition position, const Fallback& fallback) {

@@ -669,8 +669,7 @@ void DockView::activateNavigableIcon(int index) {
     const std::vector<DockIconModel> list = navigableIcons();
     if (index < 0 || index >= int(list.size())) return;
     if (m_services.expansionController && m_services.platform)
-        m_services.expansionController->lastActivationTime =
-            std::chrono::duration<double>(m_services.platform->clock().monotonicNow()).count();
+        m_services.expansionController->lastActivationTime = m_services.platform->clock().monotonicSeconds();
     const DockIconModel& cell = list[index];
     using Kind = DockIconModel::Kind;
     if (cell.kind == Kind::app) {

@@ -183,7 +183,7 @@ FloatingOverflowMaskView::~FloatingOverflowMaskView() {
 }
 
 double FloatingOverflowMaskView::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void FloatingOverflowMaskView::setFields(const Fields& fields) {

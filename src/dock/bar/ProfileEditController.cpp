@@ -733,7 +733,7 @@ void ProfileEditController::updateOverlayNodes(DockNode& dropAreaNode) {
             indicator->setZValue(1000);
         }
         indicator->setInputs(placement->inputs);
-        const double now = std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+        const double now = m_platform.clock().monotonicSeconds();
         const int index = m_dropState.index();
         if (!m_indicatorIndex) {
             m_indicatorSpring.jumpTo(placement->offset);

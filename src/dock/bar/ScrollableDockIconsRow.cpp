@@ -121,7 +121,7 @@ ScrollableDockIconsRow::ScrollableDockIconsRow(platform::Platform& platform, Inp
 ScrollableDockIconsRow::~ScrollableDockIconsRow() = default;
 
 double ScrollableDockIconsRow::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void ScrollableDockIconsRow::setInputs(Inputs inputs) {

@@ -128,7 +128,7 @@ bool UpdateOverlayModifier::isBusy(const UpdateStatus& status) {
 }
 
 double UpdateOverlayModifier::now() const {
-    return m_platform ? std::chrono::duration<double>(m_platform->clock().monotonicNow()).count() : 0;
+    return m_platform ? m_platform->clock().monotonicSeconds() : 0;
 }
 
 double UpdateOverlayModifier::dimProgress() const {

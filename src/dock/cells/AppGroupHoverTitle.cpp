@@ -37,7 +37,7 @@ AppGroupHoverTitle::AppGroupHoverTitle(platform::Platform& platform, Inputs inpu
 }
 
 double AppGroupHoverTitle::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void AppGroupHoverTitle::setItems(std::vector<DockItem> items) {

@@ -249,7 +249,7 @@ void AppGroupIcon::setInputs(Inputs inputs) {
 }
 
 double AppGroupIcon::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 double AppGroupIcon::pendingDropShown() const {

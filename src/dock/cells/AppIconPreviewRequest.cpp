@@ -30,10 +30,6 @@ namespace {
 
 constexpr int capturePrefetchLimit = 8;
 
-double seconds(std::chrono::nanoseconds time) {
-    return std::chrono::duration<double>(time).count();
-}
-
 } // namespace
 
 // One fetch: cancelled when a later one starts, the cell goes, or its result would not be shown.
@@ -168,9 +164,10 @@ void AppIconPreviewRequest::fetchAndShowPreviews(std::shared_ptr<Fetch> fetch) {
     startStats(fetch);
     const auto start = m_platform.clock().continuousNow();
     const QList<WindowPreview> previews = fetchPreviews();
-    DebugLogger::log(QStringLiteral("[DockPreview] fetched"),
-                     QStringLiteral("count=") + QString::number(previews.size()) + QStringLiteral(" ms=") +
-                         QString::asprintf("%.1f", seconds(m_platform.clock().continuousNow() - start) * 1000));
+    DebugLogger::log(
+        QStringLiteral("[DockPreview] fetched"),
+        QStringLiteral("count=") + QString::number(previews.size()) + QStringLiteral(" ms=") +
+            QString::asprintf("%.1f", platform::seconds(m_platform.clock().continuousNow() - start) * 1000));
     if (isActionsPanelShown()) return fetch->cancelStats();
     m_windowPreviews = previews;
     if (previews.isEmpty()) {
@@ -321,7 +318,7 @@ bool AppIconPreviewRequest::previewsChanged(const QList<WindowPreview>& previews
 
 void AppIconPreviewRequest::previewWindowSelected(qint64 id) {
     const AppStateIconView::Inputs& in = m_cell.inputs();
-    if (in.expansionController) in.expansionController->lastActivationTime = seconds(m_platform.clock().monotonicNow());
+    if (in.expansionController) in.expansionController->lastActivationTime = m_platform.clock().monotonicSeconds();
     if (id < 0) {
         const pid_t pid = pid_t(-id);
         if (const std::optional<platform::RunningApp> app =

@@ -596,8 +596,7 @@ void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
     }
     if (m_inputs.dockSelectionState) m_inputs.dockSelectionState->clearSelection();
     if (m_inputs.expansionController)
-        m_inputs.expansionController->lastActivationTime =
-            std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+        m_inputs.expansionController->lastActivationTime = m_platform.clock().monotonicSeconds();
     if (settings.dockPreviewHideOnIconClick) hideOwnPanel();
 
     if (!state.runningApp) {

@@ -20,7 +20,7 @@ DockCardPulse::DockCardPulse(platform::Platform& platform, std::function<void()>
     }) {}
 
 double DockCardPulse::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void DockCardPulse::setLaunching(bool launching) {

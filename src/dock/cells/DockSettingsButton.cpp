@@ -178,7 +178,7 @@ bool DockSettingsButton::drawsCard() const {
 }
 
 double DockSettingsButton::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 double DockSettingsButton::pressScale() const {

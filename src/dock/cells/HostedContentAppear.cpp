@@ -18,7 +18,7 @@ HostedContentAppear::HostedContentAppear(platform::Platform& platform, std::uniq
 }
 
 double HostedContentAppear::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void HostedContentAppear::place(const QRectF& frame) {

@@ -30,7 +30,7 @@ MagnificationAwareCardBackground::~MagnificationAwareCardBackground() {
 }
 
 double MagnificationAwareCardBackground::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void MagnificationAwareCardBackground::setInputs(Inputs inputs) {

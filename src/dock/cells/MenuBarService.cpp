@@ -30,7 +30,7 @@ void MenuBarService::setShared(MenuBarService* instance) {
 }
 
 double MenuBarService::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void MenuBarService::prefetch(const DockAppState& state) {

@@ -20,7 +20,7 @@ namespace quayline {
 namespace {
 
 double seconds(const platform::Platform& platform) {
-    return std::chrono::duration<double>(platform.clock().monotonicNow()).count();
+    return platform.clock().monotonicSeconds();
 }
 
 // A soft shadow of a rectangle: a few widening layers whose alphas add up to `opacity` near the shape.

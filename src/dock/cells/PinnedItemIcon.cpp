@@ -231,7 +231,7 @@ bool PinnedItemIcon::showsInlineRow() const {
 }
 
 double PinnedItemIcon::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 double PinnedItemIcon::statusBadgePresence() const {

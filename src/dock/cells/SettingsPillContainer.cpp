@@ -80,7 +80,7 @@ bool SettingsPillContainer::isShelfOpen() const {
 }
 
 double SettingsPillContainer::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void SettingsPillContainer::shelfChanged(bool animate) {

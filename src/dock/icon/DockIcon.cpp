@@ -631,7 +631,7 @@ double DockIcon::cardVisibility() const {
 // ---- animation frames ----
 
 double DockIcon::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 double DockIcon::animationSpeed() const {

@@ -161,7 +161,7 @@ bool DockIndicator::showsSomething() const {
 }
 
 double DockIndicator::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 bool DockIndicator::onFrame() {

@@ -111,7 +111,7 @@ MagnificationAwarePageIndicator::MagnificationAwarePageIndicator(Inputs inputs, 
 }
 
 double MagnificationAwarePageIndicator::now() const {
-    return m_platform ? std::chrono::duration<double>(m_platform->clock().monotonicNow()).count() : 0;
+    return m_platform ? m_platform->clock().monotonicSeconds() : 0;
 }
 
 bool MagnificationAwarePageIndicator::animateFrame() {

@@ -56,7 +56,7 @@ RaisedIconModifier::RaisedIconModifier(platform::Platform& platform, std::unique
 RaisedIconModifier::~RaisedIconModifier() = default;
 
 double RaisedIconModifier::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void RaisedIconModifier::setRaised(bool raised) {

@@ -67,7 +67,7 @@ TooltipOverlay::TooltipOverlay(platform::Platform& platform, Inputs inputs, std:
 TooltipOverlay::~TooltipOverlay() = default;
 
 double TooltipOverlay::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 double TooltipOverlay::animationSpeed() const {

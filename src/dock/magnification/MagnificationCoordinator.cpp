@@ -46,7 +46,7 @@ MagnificationCoordinator::MagnificationCoordinator(platform::Platform& platform,
 MagnificationCoordinator::~MagnificationCoordinator() = default;
 
 double MagnificationCoordinator::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void MagnificationCoordinator::configure(const Configuration& configuration) {

@@ -76,7 +76,7 @@ void MagnificationLayerHostView::attachProxy(const std::shared_ptr<Magnification
 }
 
 double MagnificationLayerHostView::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 QTransform MagnificationLayerHostView::tilt(double degrees, bool aboutVerticalAxis) {

@@ -442,7 +442,7 @@ QRectF MinimizeGenieAnimator::topLeftFrame(const platform::DisplayInfo& screen) 
 }
 
 double MinimizeGenieAnimator::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void MinimizeGenieAnimator::after(double seconds, std::function<void()> work) {

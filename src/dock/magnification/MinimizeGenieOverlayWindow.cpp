@@ -45,7 +45,7 @@ MinimizeGenieOverlayWindow::MinimizeGenieOverlayWindow(platform::Platform& platf
 MinimizeGenieOverlayWindow::~MinimizeGenieOverlayWindow() = default;
 
 double MinimizeGenieOverlayWindow::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void MinimizeGenieOverlayWindow::updateFrame(const QRectF& topLeftFrame) {

@@ -48,7 +48,7 @@ AutoHideController::~AutoHideController() {
 }
 
 double AutoHideController::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 bool AutoHideController::isManuallyHidden() const {

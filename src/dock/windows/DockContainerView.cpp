@@ -342,7 +342,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         const auto moving = [this] {
             const DockNode& content = m_dockView->contentNode();
             return MagnificationLayerHostView::anyAnimating(content) || m_background->isAnimating() ||
-                   effectsPlaying(content, std::chrono::duration<double>(m_platform.clock().monotonicNow()).count());
+                   effectsPlaying(content, m_platform.clock().monotonicSeconds());
         };
         m_magnifiedShapeWork = std::make_unique<DockWorkItem>(platform.scheduler());
         // Only a window without a compositing manager has a shape to follow the icons with.

@@ -207,7 +207,7 @@ WindowMouseTracker* FloatingNSWindow::tracker() {
 }
 
 double FloatingNSWindow::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void FloatingNSWindow::trackerHitHeight(WindowMouseTracker& tracker) {

@@ -22,7 +22,7 @@ DockBadgeStore::DockBadgeStore(platform::Platform& platform)
     : m_platform(platform) {}
 
 double DockBadgeStore::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 bool DockBadgeStore::usesDockTiles() const {

@@ -23,7 +23,7 @@ constexpr int maxWatcherAttempts = 5;
 
 // "1.0 seconds", "15.0 seconds".
 QString durationText(std::chrono::nanoseconds duration) {
-    return QStringLiteral("%1 seconds").arg(QString::number(double(duration.count()) / 1e9, 'f', 1));
+    return QStringLiteral("%1 seconds").arg(QString::number(platform::seconds(duration), 'f', 1));
 }
 
 std::chrono::nanoseconds seconds(double value) {
@@ -67,7 +67,7 @@ WindowTracker::~WindowTracker() {
 }
 
 double WindowTracker::uptime() const {
-    return double(m_platform.clock().monotonicNow().count()) / 1e9;
+    return m_platform.clock().monotonicSeconds();
 }
 
 void WindowTracker::onMainThread(std::function<void()> work) {

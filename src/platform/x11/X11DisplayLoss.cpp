@@ -1,9 +1,9 @@
 #include "platform/x11/X11DisplayLoss.h"
 
 #include "platform/AppLifecycle.h"
+#include "platform/MainThread.h"
 
 #include <QGuiApplication>
-#include <QThread>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -66,16 +66,11 @@ void startDeadline() {
     }
 }
 
-bool onGuiThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && application->thread() == QThread::currentThread();
-}
-
 // Qt's xcb plugin warns on the GUI thread, then calls exit(1), once its connection has broken: the warning
 // is the last moment at which everything still stands. Other threads' messages pass while the handler runs.
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     xcb_connection_t* connection = hooks().qtConnection.load();
-    if (connection && xcb_connection_has_error(connection) != 0 && (!hooks().ending.load() || onGuiThread()))
+    if (connection && xcb_connection_has_error(connection) != 0 && (!hooks().ending.load() || onMainThread()))
         X11DisplayLoss::report();
     if (const QtMessageHandler previous = hooks().previousMessageHandler.load()) previous(type, context, message);
 }

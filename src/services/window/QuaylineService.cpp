@@ -45,7 +45,7 @@ paneforge::Paneforge* QuaylineService::paneforge() const {
 }
 
 double QuaylineService::now() const {
-    return std::chrono::duration<double>(m_platform.clock().continuousNow()).count();
+    return m_platform.clock().continuousSeconds();
 }
 
 void QuaylineService::configurePaneforge() {

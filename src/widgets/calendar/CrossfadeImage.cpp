@@ -24,7 +24,7 @@ CrossfadeImage::~CrossfadeImage() {
 }
 
 double CrossfadeImage::now() const {
-    return std::chrono::duration<double>(m_platform.clock().monotonicNow()).count();
+    return m_platform.clock().monotonicSeconds();
 }
 
 void CrossfadeImage::setInputs(Inputs inputs) {
