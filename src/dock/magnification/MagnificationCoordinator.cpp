@@ -426,7 +426,9 @@ void MagnificationCoordinator::applyDeferredPositionRecompute() {
 }
 
 void MagnificationCoordinator::refreshAfterSlotChange() {
-    if (m_state.contentPosition() && !m_state.isPaused() && m_cursorResync) m_cursorResync();
+    // Slots moved under a magnified dock: the pointer now lies over another icon.
+    if (m_state.contentPosition() && !m_state.isPaused())
+        if (WindowMouseTracker* tracker = m_pointerInput->mouseTracker()) tracker->resyncWithCursor(false);
     recalculateTargets();
 }
 

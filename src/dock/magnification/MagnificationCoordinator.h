@@ -234,8 +234,6 @@ public:
     void setOnMagnificationActiveChanged(std::function<void(bool)> callback) {
         m_onMagnificationActiveChanged = std::move(callback);
     }
-    // Re-reads the cursor (the mouse tracker's resync), asked after slots moved under a magnified dock.
-    void setCursorResync(std::function<void()> resync) { m_cursorResync = std::move(resync); }
 
     // Background hosts that stretch with the expansion; the returned action removes the host again and does
     // nothing once the coordinator is gone. A host registered twice is kept once.
@@ -407,7 +405,6 @@ private:
     bool m_pendingEaseToRest = false;
     std::function<void()> m_onTransformsAdvanced;
     std::function<void(bool)> m_onMagnificationActiveChanged;
-    std::function<void()> m_cursorResync;
     quint64 m_nextGeneration = 0;
     // Counts re-sorts and removals, so a delivery can tell that its callback changed the slots.
     quint64 m_slotsVersion = 0;

@@ -134,6 +134,20 @@ TEST_F(MagnificationPointerInputTest, the_exit_check_finds_the_cursor_back_over_
     EXPECT_EQ(contentPosition(), 140);
 }
 
+TEST_F(MagnificationPointerInputTest, slots_that_move_under_a_magnified_dock_follow_the_cursor_where_it_is_now) {
+    ASSERT_TRUE(desktop.advance(1s));
+    move({224, 160});
+    ASSERT_TRUE(desktop.advance(2s));
+    ASSERT_FALSE(coordinator->isDisplayLinkRunning());
+    ASSERT_EQ(contentPosition(), 124);
+    // Over another icon now, with no event that said so; then a slot of the row moves.
+    cursorAt({284, 160});
+    coordinator->updateSlotCenter(QStringLiteral("icon-4"), owner, 270);
+    EXPECT_EQ(contentPosition(), 184);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_GT(lastScales[3], 1.5);
+}
+
 // What a user sees once the pointer has gone: every icon at rest, and nothing left running or checking.
 void expectRestingAndIdle(const MagnificationCoordinator& coordinator, const double (&lastScales)[5]) {
     for (int i = 0; i < 5; ++i) {
