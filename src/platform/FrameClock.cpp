@@ -86,11 +86,12 @@ void FrameClock::tick() {
         std::move(m_added.begin(), m_added.end(), std::back_inserter(m_clients));
         m_added.clear();
     }
-    // Outside m_inFrame: what this work asks for waits for the next frame.
-    std::vector<std::function<void()>> work = std::move(m_afterFrame);
-    m_afterFrame.clear();
-    for (const std::function<void()>& step : work)
+    // Outside m_inFrame: what this work asks for waits for the next frame. The two lists trade places, so
+    // neither gives its memory back between frames.
+    m_runningAfterFrame.swap(m_afterFrame);
+    for (const std::function<void()>& step : m_runningAfterFrame)
         step();
+    m_runningAfterFrame.clear();
     if (m_clients.empty() && m_afterFrame.empty()) stopTimer();
 }
 

@@ -58,6 +58,7 @@ private:
     std::vector<Entry> m_clients;
     std::vector<Entry> m_added; // during a frame
     std::vector<std::function<void()>> m_afterFrame;
+    std::vector<std::function<void()>> m_runningAfterFrame; // empty outside a frame's after-work
     bool m_inFrame = false;
     bool m_removedInFrame = false;
 };

@@ -61,8 +61,12 @@ FrameClock& Platform::frameClock(const QString& displayName) const {
                 clock->setFramesPerSecond(refreshRateOf(name));
         });
     }
-    auto& clock = m_frameClocks[displayName];
-    if (!clock) clock = std::make_unique<FrameClock>(scheduler(), refreshRateOf(displayName));
+    // Empty names the main display: what moves on it shares its one timer.
+    QString name = displayName;
+    if (name.isEmpty())
+        if (const std::optional<DisplayInfo> main = displays().mainDisplay()) name = main->name;
+    auto& clock = m_frameClocks[name];
+    if (!clock) clock = std::make_unique<FrameClock>(scheduler(), refreshRateOf(name));
     return *clock;
 }
 

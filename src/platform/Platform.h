@@ -128,7 +128,7 @@ public:
     PreferencesDomain& applicationPreferences();
 
     // The frame clock of the named display (DisplayInfo::name), made on first use and kept; its rate follows the
-    // display's. Empty or unknown: the main display's rate. Main thread.
+    // display's. Empty: the main display's clock; unknown: the main display's rate. Main thread.
     FrameClock& frameClock(const QString& displayName) const;
 
 private:

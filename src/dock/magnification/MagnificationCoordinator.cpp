@@ -74,11 +74,12 @@ void MagnificationCoordinator::setScreen(const QString& displayName) {
     if (displayName == m_configuredScreen) return;
     m_configuredScreen = displayName;
     // A running loop goes on at the new display's frames.
-    m_displayLink.setClock(frameClock());
+    m_displayLink.setClock(m_platform.frameClock(m_configuredScreen));
 }
 
 platform::FrameClock& MagnificationCoordinator::frameClock() const {
-    return m_platform.frameClock(m_configuredScreen);
+    // The loop is always on the configured display's clock (asked for on every repaint of the bar).
+    return m_displayLink.clock();
 }
 
 // MARK: Registry

@@ -29,30 +29,15 @@ Scheduler::Token TimerScheduler::scheduleRepeating(std::chrono::nanoseconds peri
     timer->setTimerType(Qt::PreciseTimer);
     // QTimer counts whole milliseconds: a 60 Hz period runs at 16 ms.
     timer->setInterval(std::max(std::chrono::floor<std::chrono::milliseconds>(period), std::chrono::milliseconds(1)));
-    connect(timer, &QTimer::timeout, this, [this, token] { fireRepeating(token); });
+    // The work lives in the timer's connection: a frame looks nothing up and takes no lock. Only the main thread
+    // cancels repeating work, also from inside it; the stopped timer fires no more and goes after the run.
+    connect(timer, &QTimer::timeout, this, std::move(work));
     {
         std::lock_guard lock(m_mutex);
-        m_pending.emplace(token, Pending{std::move(work), timer, true});
+        m_pending.emplace(token, Pending{{}, timer, true});
     }
     timer->start();
     return token;
-}
-
-void TimerScheduler::fireRepeating(Token token) {
-    std::function<void()>* work = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        const auto found = m_pending.find(token);
-        if (found == m_pending.end()) return;
-        work = &found->second.work;
-    }
-    // Only the main thread cancels repeating work, and it may do so from inside the work: run a copy's target
-    // only while the entry stays, by moving it out for the run.
-    std::function<void()> running = std::move(*work);
-    running();
-    std::lock_guard lock(m_mutex);
-    const auto found = m_pending.find(token);
-    if (found != m_pending.end()) found->second.work = std::move(running);
 }
 
 void TimerScheduler::cancel(Token token) {

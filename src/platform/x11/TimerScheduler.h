@@ -25,14 +25,13 @@ public:
 
 private:
     struct Pending {
-        std::function<void()> work;
-        QTimer* timer = nullptr; // made on the main thread; whoever removes the entry disposes of it
+        std::function<void()> work; // single-shot work; repeating work is held by its timer's connection
+        QTimer* timer = nullptr;    // made on the main thread; whoever removes the entry disposes of it
         bool repeating = false;
     };
 
     void armTimer(Token token, std::chrono::nanoseconds delay);
     void fire(Token token);
-    void fireRepeating(Token token);
 
     std::atomic<Token> m_nextToken{1};
     std::mutex m_mutex;

@@ -115,8 +115,33 @@ TEST_F(DockFrameTickerTest, work_after_a_frame_runs_once_after_every_client_and_
     EXPECT_FALSE(m_desktop.scheduler().nextDueTime());
 }
 
+TEST_F(DockFrameTickerTest, what_names_no_display_runs_on_the_main_displays_one_clock) {
+    m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 800, 600}, .refreshRate = 60});
+    m_desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {800, 0, 800, 600}, .refreshRate = 120});
+    FrameClock& unnamed = m_desktop.platform().frameClock(QString());
+    EXPECT_EQ(&unnamed, &m_desktop.platform().frameClock(QStringLiteral("Built-in")));
+    EXPECT_NE(&unnamed, &m_desktop.platform().frameClock(QStringLiteral("Side")));
+    std::vector<std::chrono::nanoseconds> a, b;
+    DockFrameTicker first(unnamed, [&] {
+        a.push_back(now());
+        return true;
+    });
+    DockFrameTicker second(m_desktop.platform().frameClock(QStringLiteral("Built-in")), [&] {
+        b.push_back(now());
+        return true;
+    });
+    first.start();
+    ASSERT_TRUE(m_desktop.advance(5ms));
+    second.start();
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    EXPECT_EQ(unnamed.clientCount(), 2);
+    EXPECT_EQ(a.size(), 6u);
+    EXPECT_EQ(a, b) << "one timer, not two out of step";
+}
+
 TEST_F(DockFrameTickerTest, a_running_ticker_moves_to_another_clock) {
-    m_desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {0, 0, 800, 600}, .refreshRate = 120});
+    m_desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 800, 600}, .refreshRate = 60});
+    m_desktop.addDisplay({.name = QStringLiteral("Side"), .frame = {800, 0, 800, 600}, .refreshRate = 120});
     FrameClock& main = m_desktop.platform().frameClock(QString());
     FrameClock& side = m_desktop.platform().frameClock(QStringLiteral("Side"));
     int frames = 0;
