@@ -618,6 +618,17 @@ bool DockNode::contains(const QPointF& point) const {
     return bounds().contains(point);
 }
 
+bool DockNode::roundedRectContains(const QRectF& rect, double radius, const QPointF& point) {
+    if (!rect.contains(point)) return false;
+    // Each radius at most half the side, as the path takes it.
+    const double rx = std::min(radius, rect.width() / 2);
+    const double ry = std::min(radius, rect.height() / 2);
+    if (!(rx > 0) || !(ry > 0)) return true;
+    const double dx = std::max({rect.left() + rx - point.x(), point.x() - (rect.right() - rx), 0.0});
+    const double dy = std::max({rect.top() + ry - point.y(), point.y() - (rect.bottom() - ry), 0.0});
+    return (dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) <= 1;
+}
+
 bool DockNode::pointerEvent(const DockPointerEvent&) {
     return false;
 }
@@ -626,10 +637,11 @@ DockNode* DockNode::nodeAt(const QPointF& point) {
     if (m_hidden) return nullptr;
     const bool inside = contains(point);
     if (m_clipsChildren && !inside) return nullptr;
-    // Held by value: a hit may change the children.
-    const std::vector<const DockNode*> order = paintOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        auto* child = const_cast<DockNode*>(*it);
+    // In place, from the top: a hit test changes no children (and by index it stays in bounds even so).
+    const std::vector<const DockNode*>& order = paintOrder();
+    for (std::size_t i = order.size(); i-- > 0;) {
+        if (i >= order.size()) continue;
+        auto* child = const_cast<DockNode*>(order[i]);
         bool invertible = false;
         const QTransform inverse = child->placement().inverted(&invertible);
         if (!invertible) continue;

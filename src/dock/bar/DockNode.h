@@ -129,6 +129,9 @@ public:
     virtual bool acceptsPointer() const { return false; }
     // Whether a point in the node's own coordinates hits it; bounds by default.
     virtual bool contains(const QPointF& point) const;
+    // The hit test of a rounded rectangle (corners as QPainterPath::addRoundedRect draws them), with no path built:
+    // it runs for every node the pointer passes.
+    static bool roundedRectContains(const QRectF& rect, double radius, const QPointF& point);
     // Answers whether the node took the event. A node that takes a press receives the moves and the release
     // that follow, wherever the pointer goes.
     virtual bool pointerEvent(const DockPointerEvent& event);

@@ -190,6 +190,7 @@ DockView::~DockView() {
     m_reorderCoordinator->disconnect(this);
     m_reorderCoordinator->cancelDrag();
     delete m_barLayer.data();
+    m_tooltipRefreshWork.reset();
     m_tooltipHost.reset();
     if (m_tooltipOverlay) {
         // Nothing reaches the container, which may be going away around the bar.
@@ -227,6 +228,7 @@ void DockView::setServices(const Services& services) {
     m_leading = m_middle = m_trailing = nullptr;
     m_row = nullptr;
     m_controlsPill = nullptr;
+    m_tooltipRefreshWork.reset();
     m_tooltipHost.reset();
     m_tooltipOverlay.reset();
     if (m_updateOverlay) m_updateOverlay->setMagnificationCoordinator(nullptr);
@@ -1189,6 +1191,7 @@ void DockView::setUpTooltips() {
     // The overlay repaints where its pill moves itself.
     m_tooltipOverlay->setOnPillRectChanged([this](const QRectF&) { Q_EMIT tooltipPillRectChanged(tooltipPillRect()); });
     m_tooltipHost = std::make_unique<DockTooltipHost>(*m_tooltipOverlay);
+    m_tooltipRefreshWork = std::make_unique<DockWorkItem>(m_services.platform->scheduler());
     if (!m_barLayer && parentWidget())
         m_barLayer = new BarLayer(*parentWidget(), *this, [this](QPainter& painter) { paintBar(painter); });
 }
@@ -1221,16 +1224,20 @@ TooltipOverlay::Inputs DockView::tooltipInputs() const {
 }
 
 void DockView::hookTooltipRequests(DockNode& node) {
-    if (auto* icon = dynamic_cast<DockIcon*>(&node))
-        icon->setOnTooltipRequestChanged([this] { refreshTooltip(); });
-    else if (auto* source = dynamic_cast<DockTooltipSource*>(&node))
-        source->setOnTooltipRequestChanged([this] { refreshTooltip(); });
+    if (auto* source = dynamic_cast<DockTooltipSource*>(&node))
+        source->setOnTooltipRequestChanged([this] { scheduleTooltipRefresh(); });
     for (const auto& child : node.children())
         hookTooltipRequests(*child);
 }
 
+void DockView::scheduleTooltipRefresh() {
+    if (!m_tooltipRefreshWork || m_tooltipRefreshWork->isPending()) return;
+    m_tooltipRefreshWork->schedule(0, [this] { refreshTooltip(); });
+}
+
 void DockView::refreshTooltip() {
     if (!m_tooltipHost || m_rebuilding) return;
+    m_tooltipRefreshWork->cancel();
     TooltipGate gate;
     gate.enableTooltips = m_settings.enableTooltips;
     if (DockExpansionController* shelf = m_services.expansionController) {

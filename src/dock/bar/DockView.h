@@ -40,6 +40,7 @@ namespace quayline {
 
 class DockBarSection;
 class DockItemCell;
+class DockWorkItem;
 class HandoffItemsObserver;
 class OrphanedWindowsObserver;
 class ProfileChangeObserver;
@@ -272,6 +273,9 @@ private:
     std::optional<platform::DisplayInfo> panelScreen() const;
     TooltipOverlay::Inputs tooltipInputs() const;
     void refreshTooltip();
+    // What the cells' requests change is gathered once per turn: a hover handed from one icon to the next changes
+    // two of them.
+    void scheduleTooltipRefresh();
     void hookTooltipRequests(DockNode& node);
     // A cell that sizes itself anew (a folder's inline row grew) has the bar laid out again, once per change.
     void hookCellResizes(DockNode& node);
@@ -344,6 +348,7 @@ private:
     // The name pill: its own root at this bar's origin.
     std::unique_ptr<TooltipOverlay> m_tooltipOverlay;
     std::unique_ptr<DockTooltipHost> m_tooltipHost;
+    std::unique_ptr<DockWorkItem> m_tooltipRefreshWork;
     // Paints the bar and the pill over the dock area (the bar widget is only as large as the bar, magnified
     // icons and the pill reach past it); without a parent widget the bar paints itself.
     QPointer<QWidget> m_barLayer;

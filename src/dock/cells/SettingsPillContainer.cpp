@@ -11,7 +11,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 
 #include <algorithm>
@@ -170,9 +169,7 @@ bool SettingsPillContainer::contains(const QPointF& point) const {
     // A magnified gear takes the pointer where it is drawn, also beyond the pill.
     if (const auto* host = dynamic_cast<const MagnifiedControlHost*>(m_content); host && host->drawnContains(point))
         return true;
-    QPainterPath shape;
-    shape.addRoundedRect(bounds(), m_inputs.dockBackgroundRadius, m_inputs.dockBackgroundRadius);
-    return shape.contains(point);
+    return roundedRectContains(bounds(), m_inputs.dockBackgroundRadius, point);
 }
 
 bool SettingsPillContainer::pointerEvent(const DockPointerEvent& event) {

@@ -292,7 +292,7 @@ DockIcon::DockIcon(platform::Platform& platform, Inputs inputs, Environment envi
         syncHoverDecorations(true);
         syncIndicator();
         if (m_inputs.collapseLabelWhenMagnified) applyInputs(m_inputs, false);
-        tooltipMayHaveChanged();
+        tooltipRequestMayHaveChanged();
         update();
     });
     QObject::connect(m_state.nearestSignal.get(), &MagnificationNearestSignal::valueChanged, &m_connections, [this] {
@@ -410,7 +410,7 @@ void DockIcon::applyInputs(const Inputs& old, bool initial) {
     setReflectionInset(reflectionInset());
     syncCardComposition(t);
     syncTransform();
-    tooltipMayHaveChanged();
+    tooltipRequestMayHaveChanged();
     update();
 }
 
@@ -505,7 +505,7 @@ void DockIcon::syncMagnification() {
         // The icon is its own layer host: magnification moves its raster and renders nothing again.
         // A move can change only a tooltip that is shown or waits for the pointer that rests here.
         setOnTransformChanged([this] {
-            if (m_lastTooltip || m_state.hoverState->isHovered()) tooltipMayHaveChanged();
+            if (toldTooltipRequest() || m_state.hoverState->isHovered()) tooltipRequestMayHaveChanged();
         });
     } else {
         m_magnification->setInputs(in);
@@ -996,6 +996,11 @@ void DockIcon::fireHoverActivation() {
 }
 
 bool DockIcon::isPointerInside() const {
+    if (m_sawPointer) {
+        if (!m_pointerInRoot) return false;
+        const QRectF placed = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+        return placed.adjusted(-pointerSlack, -pointerSlack, pointerSlack, pointerSlack).contains(*m_pointerInRoot);
+    }
     DockFrameRegistry* registry = m_environment.frameRegistry;
     if (!registry) return true;
     const std::optional<QRectF> frame = registry->frame(m_inputs.id);
@@ -1022,7 +1027,7 @@ void DockIcon::handleScrollVisibility(bool visible) {
         cancel(m_state.hoverWorkItem);
         m_state.hoverActivated = false;
     }
-    tooltipMayHaveChanged();
+    tooltipRequestMayHaveChanged();
 }
 
 // ---- what the icon reports ----
@@ -1063,18 +1068,11 @@ void DockIcon::navigationChanged() {
             update();
         }
     }
-    tooltipMayHaveChanged();
+    tooltipRequestMayHaveChanged();
 }
 
 double DockIcon::keyboardRaise() const {
     return m_raiseSpring.value(now());
-}
-
-void DockIcon::tooltipMayHaveChanged() {
-    std::optional<TooltipData> now = tooltipRequest();
-    if (now == m_lastTooltip) return;
-    m_lastTooltip = std::move(now);
-    if (m_onTooltipChanged) m_onTooltipChanged();
 }
 
 void DockIcon::captureFrame() {
@@ -1096,7 +1094,7 @@ void DockIcon::captureFrame() {
     m_captured = true;
     if (m_indicator) m_indicator->setFrame(currentLayout().indicator);
     syncTransform();
-    tooltipMayHaveChanged();
+    tooltipRequestMayHaveChanged();
 }
 
 void DockIcon::addPointerModifier(std::unique_ptr<DockPointerModifier> modifier) {
@@ -1107,13 +1105,13 @@ void DockIcon::addPointerModifier(std::unique_ptr<DockPointerModifier> modifier)
 
 bool DockIcon::contains(const QPointF& point) const {
     const Layout l = currentLayout();
-    QPainterPath shape;
-    shape.addRoundedRect(l.content, m_derived.cardCornerRadius, m_derived.cardCornerRadius);
-    return shape.contains(point) || l.indicator.contains(point);
+    return roundedRectContains(l.content, m_derived.cardCornerRadius, point) || l.indicator.contains(point);
 }
 
 bool DockIcon::pointerEvent(const DockPointerEvent& event) {
     using K = DockPointerEvent::Kind;
+    m_sawPointer = true;
+    m_pointerInRoot = event.kind == K::leave ? std::nullopt : std::optional<QPointF>(mapToRoot(event.position));
     if (event.kind == K::enter || event.kind == K::leave) {
         handleHover(event.kind == K::enter);
         for (auto& modifier : m_extraModifiers)

@@ -11,6 +11,7 @@
 #include "dock/icon/DockIndicator.h"
 #include "dock/icon/DockLongPressModifier.h"
 #include "dock/icon/DockPressEffect.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/MediaTooltipInfo.h"
 #include "dock/icon/MiddleClickView.h"
 #include "dock/icon/TooltipAnimationStyle.h"
@@ -64,7 +65,7 @@ struct DockIconContent {
 // indicator; the hover machine (entry and exit delays, fast sweeps, suppression while the row scrolls,
 // hover-to-activate); tap, long press and middle click; the frame registration, the tooltip request, the
 // magnification slot; and the launch bounce, wiggle and quit pulse. Animations tick only while they move.
-class DockIcon : public MagnificationLayerHostView, public DockScrollVisibilityTarget {
+class DockIcon : public MagnificationLayerHostView, public DockScrollVisibilityTarget, public DockTooltipSource {
 public:
     using Kind = DockIconState;
     using Painter = std::function<void(QPainter&, const QRectF&)>;
@@ -239,8 +240,7 @@ public:
     const DockCardPulse& cardPulse() const { return m_cardPulse; }
 
     // The tooltip request, while the icon is hovered or keyboard-focused and may show one.
-    std::optional<TooltipData> tooltipRequest() const;
-    void setOnTooltipRequestChanged(std::function<void()> callback) { m_onTooltipChanged = std::move(callback); }
+    std::optional<TooltipData> tooltipRequest() const override;
 
     // Extra pointer pieces of the cell (right click, panels); they see every event after the icon's own.
     void addPointerModifier(std::unique_ptr<DockPointerModifier> modifier);
@@ -257,6 +257,7 @@ public:
     void triggerWiggle();
     void quitPulse();
     void cleanup();
+    // Where the bar's pointer events last put the pointer; the pointer is read only for an icon that has seen none.
     bool isPointerInside() const;
 
     // The scrolling row reports the icon's visibility here (a hundredth of its length counts as visible).
@@ -285,7 +286,6 @@ private:
     void syncEffects();
     void syncDimming(bool animate);
     void syncHoverDecorations(bool animate);
-    void tooltipMayHaveChanged();
     void navigationChanged();
     bool isKeyboardFocused() const;
     void handleHoverChange(bool hovering);
@@ -353,10 +353,11 @@ private:
     std::unique_ptr<DockIconLifecycle> m_lifecycle;
     DockFrameTicker m_ticker;
     QObject m_connections;
-    std::function<void()> m_onTooltipChanged;
-    std::optional<TooltipData> m_lastTooltip;
     bool m_captured = false;
     std::optional<platform::Scheduler::Token> m_unsuppressWiggle;
+    // In the root's coordinates, from the last enter or move; none after a leave.
+    std::optional<QPointF> m_pointerInRoot;
+    bool m_sawPointer = false;
 
     // Animations (seconds on the monotonic clock).
     DockPressEffect m_pressEffect;

@@ -1,7 +1,6 @@
 #include "dock/icon/DockTooltipHost.h"
 
 #include "dock/bar/DockNode.h"
-#include "dock/icon/DockIcon.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/TooltipAnchorKey.h"
 #include "dock/icon/TooltipOverlay.h"
@@ -12,9 +11,7 @@ namespace {
 
 void gather(const DockNode& node, std::optional<TooltipData>& combined) {
     if (combined || node.isHidden()) return;
-    if (const auto* icon = dynamic_cast<const DockIcon*>(&node))
-        TooltipAnchorPref::reduce(combined, icon->tooltipRequest());
-    else if (const auto* source = dynamic_cast<const DockTooltipSource*>(&node))
+    if (const auto* source = dynamic_cast<const DockTooltipSource*>(&node))
         TooltipAnchorPref::reduce(combined, source->tooltipRequest());
     for (const std::unique_ptr<DockNode>& child : node.children())
         gather(*child, combined);

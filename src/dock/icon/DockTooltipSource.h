@@ -8,8 +8,8 @@
 
 namespace quayline {
 
-// A node other than an icon that publishes a name pill (the dock's own controls): the bar's tooltip host
-// collects its request like an icon's and is told when it changes.
+// A node that publishes a name pill (icons and the dock's own controls): the bar's tooltip host collects its
+// request and is told when it changes.
 class DockTooltipSource {
 public:
     virtual ~DockTooltipSource() = default;
@@ -19,6 +19,8 @@ public:
     void setOnTooltipRequestChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
 protected:
+    // The request the host was last told of.
+    const std::optional<TooltipData>& toldTooltipRequest() const { return m_last; }
     // Tells the host when the request differs from the one last told.
     void tooltipRequestMayHaveChanged() {
         std::optional<TooltipData> now = tooltipRequest();

@@ -5,6 +5,7 @@
 #include "dock/windows/DockBackgroundView.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -36,6 +37,18 @@ QStringList layoutLines(const QString& text, const QFont& font, double width, in
     }
     layout.endLayout();
     return lines;
+}
+
+// A text's single-line width in a font, remembered: every icon's pill is measured anew each time the pointer
+// comes to it, and shaping the name costs more than the rest of the pill. Main thread; emptied whole once full.
+double singleLineWidth(const QFont& font, const QString& text) {
+    static QHash<QString, double> widths;
+    const QString key = font.key() + QChar(u'\n') + text;
+    if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
+    if (widths.size() >= 256) widths.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 QColor textColor(platform::ColorScheme scheme, bool secondary) {
@@ -98,13 +111,13 @@ bool NamePill::setMeasuredTooltipTextSize(const QSizeF& size) {
 void NamePill::measure() {
     QSizeF ideal;
     if (!m_inputs.mediaInfo) {
-        const QFontMetricsF metrics(nameFont());
-        ideal = QSizeF(metrics.horizontalAdvance(m_inputs.name), metrics.height());
+        const QFont font = nameFont();
+        ideal = QSizeF(singleLineWidth(font, m_inputs.name), QFontMetricsF(font).height());
     } else {
         const std::vector<MediaLine> lines = mediaLines();
         for (size_t i = 0; i < lines.size(); ++i) {
             const QFontMetricsF metrics(lines[i].font);
-            ideal.setWidth(std::max(ideal.width(), metrics.horizontalAdvance(lines[i].text)));
+            ideal.setWidth(std::max(ideal.width(), singleLineWidth(lines[i].font, lines[i].text)));
             ideal.setHeight(ideal.height() + metrics.height() + (i > 0 ? mediaLineSpacing : 0));
         }
     }

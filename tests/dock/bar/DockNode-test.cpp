@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,41 @@ TEST_F(DockNodeTest, a_clipping_parent_hides_what_lies_outside_it) {
     EXPECT_EQ(image.pixelColor(120, 20).alpha(), 0);
     EXPECT_EQ(m_root.nodeAt({120, 20}), nullptr);
 }
+
+// The hit test of an icon's card without a path: it agrees with the path Qt would fill, corners included, wherever
+// a point is not within a hair of the outline. Radii past half a side are cut as the path cuts them.
+struct RoundedRectCase {
+    const char* name;
+    QRectF rect;
+    double radius;
+};
+
+class RoundedRectHits : public ::testing::TestWithParam<RoundedRectCase> {};
+
+TEST_P(RoundedRectHits, agree_with_the_filled_path) {
+    const RoundedRectCase& c = GetParam();
+    QPainterPath path;
+    path.addRoundedRect(c.rect, c.radius, c.radius);
+    QPainterPathStroker hair;
+    hair.setWidth(0.1);
+    const QPainterPath outline = hair.createStroke(path);
+    int compared = 0;
+    for (double y = c.rect.top() - 2; y <= c.rect.bottom() + 2; y += 0.37)
+        for (double x = c.rect.left() - 2; x <= c.rect.right() + 2; x += 0.37) {
+            const QPointF point(x, y);
+            if (outline.contains(point)) continue;
+            ++compared;
+            ASSERT_EQ(DockNode::roundedRectContains(c.rect, c.radius, point), path.contains(point)) << x << ", " << y;
+        }
+    EXPECT_GT(compared, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RoundedRectHits,
+                         ::testing::Values(RoundedRectCase{"an_icon_card", {4, 2, 48, 48}, 11},
+                                           RoundedRectCase{"square", {0, 0, 30, 20}, 0},
+                                           RoundedRectCase{"a_pill", {10, 10, 60, 24}, 12},
+                                           RoundedRectCase{"a_radius_past_half_the_height", {0, 0, 60, 24}, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DockNodeTest, the_node_that_takes_a_press_gets_the_moves_and_the_release_wherever_the_pointer_goes) {
     add("a", {0, 0, 50, 50});

@@ -180,6 +180,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DockIconPointerSlack,
                          ::testing::Values(SlackCase{30, true}, SlackCase{61, true}, SlackCase{63, false},
                                            SlackCase{7, true}, SlackCase{5, false}));
 
+// Through the bar, the entry commits where the bar's events last put the pointer: the server is not asked
+// (here it would answer with a pointer far away), and an icon moved away from under a still pointer is left.
+TEST_F(DockIconHoverTest, the_entry_commits_where_the_bars_events_last_put_the_pointer) {
+    QWidget window;
+    window.move(100, 200);
+    DockFrameRegistry registry(desktop.platform());
+    registry.setWindow(&window);
+    registry.setFrame(QStringLiteral("a"), QRectF(10, 0, 48, 48));
+    desktop.input().setPointerPosition(QPointF(900, 700));
+    DockNode root;
+    root.setFrame(QRectF(0, 0, 200, 60));
+    Probe probe;
+    DockIcon::Environment environment;
+    environment.frameRegistry = &registry;
+    auto& icon = root.emplaceChild<DockIcon>(desktop.platform(), inputs(QStringLiteral("a"), probe), environment);
+    icon.setFrame(QRectF(QPointF(10, 0), icon.frame().size()));
+    DockNodePointerRouter router(root);
+    router.move({30, 20});
+    desktop.advance(150ms);
+    EXPECT_TRUE(icon.hoverState().isHovered());
+
+    router.move({150, 20});
+    desktop.advance(150ms);
+    ASSERT_FALSE(icon.hoverState().isHovered());
+    router.move({30, 20});
+    icon.setFrame(QRectF(QPointF(100, 0), icon.frame().size()));
+    desktop.advance(150ms);
+    EXPECT_FALSE(icon.hoverState().isHovered());
+    EXPECT_EQ(probe.activated, 1);
+}
+
 TEST_F(DockIconHoverTest, hover_to_activate_fires_once_unless_a_button_is_held_or_the_icon_was_clicked) {
     Probe probe;
     auto in = inputs(QStringLiteral("a"), probe);
