@@ -26,15 +26,10 @@ void DockSeparator::setInputs(Inputs inputs) {
         m_magnification.reset();
         m_appeared = false;
     } else {
-        MagnificationContainer::Inputs slot;
-        slot.id = m_inputs.id;
-        slot.iconSize = m_inputs.iconSize;
-        slot.dockPosition = m_inputs.position;
-        slot.coordinator = m_inputs.magnificationCoordinator;
-        slot.slotSpan = 1;
+        MagnificationContainer::Inputs slot = MagnificationContainer::Inputs::hosted(
+            m_inputs.id, m_inputs.iconSize, m_inputs.position, m_inputs.magnificationCoordinator,
+            m_inputs.magnificationRegion, m_inputs.magnifies);
         slot.flexibleContent = true;
-        slot.region = m_inputs.magnificationRegion;
-        slot.magnifies = m_inputs.magnifies;
         if (m_magnification && m_magnification->inputs().coordinator != slot.coordinator) {
             m_magnification.reset();
             m_appeared = false;

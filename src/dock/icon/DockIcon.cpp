@@ -487,15 +487,9 @@ void DockIcon::syncMagnification() {
         commitTransform(QTransform(), false, Key::magnificationRest);
         return;
     }
-    MagnificationContainer::Inputs in;
-    in.id = m_inputs.id;
-    in.iconSize = m_inputs.iconSize;
-    in.dockPosition = m_inputs.dockPosition;
-    in.coordinator = m_inputs.magnificationCoordinator;
-    in.slotSpan = 1;
-    in.flexibleContent = false;
-    in.region = m_inputs.magnificationRegion;
-    in.magnifies = m_inputs.enableMagnification;
+    MagnificationContainer::Inputs in = MagnificationContainer::Inputs::hosted(
+        m_inputs.id, m_inputs.iconSize, m_inputs.dockPosition, m_inputs.magnificationCoordinator,
+        m_inputs.magnificationRegion, m_inputs.enableMagnification);
     in.nearestSink = [this](bool nearest) {
         if (m_inputs.collapseLabelWhenMagnified) m_state.nearestSignal->setValue(nearest);
     };

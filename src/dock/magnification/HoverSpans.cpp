@@ -49,6 +49,10 @@ AccessoryCover HoverSpans::accessoryCover() const {
     return cover;
 }
 
+GrowthRule HoverSpans::growthRule() const {
+    return {accessoryCover(), m_coordinator.effectDistance()};
+}
+
 bool HoverSpans::isHiddenUnderAccessory(const IconSlot& slot) const {
     return accessoryCover().hides(slot);
 }
@@ -165,15 +169,13 @@ double HoverSpans::growthOf(const IconSlot& slot, double falloff) const {
 
 double HoverSpans::totalGrowth(double x) const {
     const std::vector<IconSlot>& slots = m_coordinator.slots();
-    const double reach = m_coordinator.effectDistance();
+    const GrowthRule rule = growthRule();
     double sum = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         const IconSlot& slot = slots[i];
-        if (!isConsidered(slot)) continue;
-        double d = std::abs(x - slot.centerAxis) - slot.halfWidth - wideSlotGap(int(i), x);
-        if (d < 0 && reach > 0) d = 0;
-        if (!(d < reach)) continue;
-        sum += growthOf(slot, falloff(d));
+        if (!slot.magnifies) continue;
+        const double distance = std::abs(x - slot.centerAxis) - slot.halfWidth - wideSlotGap(int(i), x);
+        if (const std::optional<double> d = rule.distance(slot, distance)) sum += growthOf(slot, falloff(*d));
     }
     return sum;
 }

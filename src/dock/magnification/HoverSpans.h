@@ -2,6 +2,8 @@
 
 #include "dock/magnification/IconSlot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +19,20 @@ struct AccessoryCover {
     bool hides(const IconSlot& slot) const {
         return slot.region == SlotRegion::content &&
                ((trailingStart && slot.centerAxis >= *trailingStart) || (leadingEnd && slot.centerAxis <= *leadingEnd));
+    }
+};
+
+// Which slots the growth at x counts, and at what distance: a magnifying slot not under the accessories, at
+// its distance floored at 0, while that lies within the reach. A distance that is not finite (a slot without a
+// finite centre or width) counts nothing. The targets' walk and the growth total both take it.
+struct GrowthRule {
+    AccessoryCover cover;
+    double reach = 0;
+    std::optional<double> distance(const IconSlot& slot, double distance) const {
+        if (!slot.magnifies || cover.hides(slot) || !std::isfinite(distance)) return std::nullopt;
+        const double d = std::max(0.0, distance);
+        if (!(d < reach)) return std::nullopt;
+        return d;
     }
 };
 
@@ -44,14 +60,19 @@ public:
 
     // The slots, their spans or the configuration changed: the merged spans and the kept sums go.
     void invalidate();
-    // A slot's centre moved: the gaps taken at the last x go (the rest waits for invalidate).
-    void slotMoved() { m_gapsAt.reset(); }
+    // A slot's centre moved: the gaps taken at the last x go, and with a wide slot its extent (the rest waits
+    // for invalidate).
+    void slotMoved(const IconSlot& slot) {
+        m_gapsAt.reset();
+        if (slot.halfWidth > 0) m_wideKnown = false;
+    }
     bool isDirty() const { return m_dirty; }
 
     // A content slot whose centre lies under the leading or trailing accessories.
     bool isHiddenUnderAccessory(const IconSlot& slot) const;
     // The same for a walk over the slots: read once before it.
     AccessoryCover accessoryCover() const;
+    GrowthRule growthRule() const;
     // A magnifying slot that is not hidden under the accessories.
     bool isConsidered(const IconSlot& slot) const;
     // The raised cosine: 1 at the slot, 0 from the effect distance on.

@@ -169,7 +169,7 @@ void MagnificationCoordinator::updateSlotCenter(const QString& id, const QUuid& 
     IconSlot& active = m_slots[*index];
     if (active.ownerID != ownerID || !(std::abs(centerAxis - active.centerAxis) >= positionStep)) return;
     active.centerAxis = centerAxis;
-    m_hoverSpans.slotMoved();
+    m_hoverSpans.slotMoved(active);
     const int i = *index;
     const bool needsSort = (i > 0 && m_slots[i - 1].centerAxis > centerAxis) ||
                            (i + 1 < int(m_slots.size()) && centerAxis > m_slots[i + 1].centerAxis);
@@ -637,8 +637,11 @@ bool MagnificationCoordinator::advanceSprings() {
 
 double MagnificationCoordinator::displayedHalfExtent(const IconSlot& slot) const {
     const double half = m_iconSize / 2 + slot.halfWidth;
+    const bool tilted = std::abs(slot.lastTilt) > 0.01 && half > 0;
+    // Most slots stand untilted and, on the wave, unmagnified: their extent is only scaled.
+    if (!tilted && !(m_style == MagnificationStyle::wave && slot.lastScale > 1)) return half * slot.lastScale;
     double shown = half;
-    if (std::abs(slot.lastTilt) > 0.01 && half > 0) {
+    if (tilted) {
         const double t = std::abs(slot.lastTilt) * std::numbers::pi / 180;
         shown = half * std::cos(t) / std::max(0.5, 1 - half * std::sin(t) / tiltPerspective);
     }
@@ -677,12 +680,9 @@ void MagnificationCoordinator::advanceElasticMetrics(bool publish, double dt) {
     };
     Extremes all, leading, trailing, content;
     const AccessoryCover cover = m_hoverSpans.accessoryCover();
-    const bool wave = m_style == MagnificationStyle::wave;
     for (const IconSlot& slot : m_slots) {
         const double rest = m_iconSize / 2 + slot.halfWidth;
-        // Most slots stand untilted and, on the wave, unmagnified: their extent is only scaled.
-        const bool plain = !(std::abs(slot.lastTilt) > 0.01 && rest > 0) && !(wave && slot.lastScale > 1);
-        const double shown = plain ? rest * slot.lastScale : displayedHalfExtent(slot);
+        const double shown = displayedHalfExtent(slot);
         const double shownCentre = slot.centerAxis + slot.lastNudge;
         all.add(slot.centerAxis, rest, shownCentre, shown);
         if (slot.region == SlotRegion::leadingAccessory) leading.add(slot.centerAxis, rest, shownCentre, shown);

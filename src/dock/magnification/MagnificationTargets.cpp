@@ -76,30 +76,30 @@ void MagnificationCoordinator::recalculateTargets() {
     int nearest = -1;
     double total = 0;
     const std::vector<double>& gaps = m_hoverSpans.wideSlotGaps(x);
-    const AccessoryCover cover = m_hoverSpans.accessoryCover();
+    const GrowthRule rule = m_hoverSpans.growthRule();
     for (size_t i = 0; i < count; ++i) {
         IconSlot& slot = m_slots[i];
         m_scratchScales[i] = 1;
         m_scratchTilts[i] = 0;
-        if (cover.hides(slot)) continue;
+        if (rule.cover.hides(slot)) continue;
         const double delta = x - slot.centerAxis;
-        double d = std::abs(delta) - slot.halfWidth - gaps[i];
-        // A slot that holds the pointer beats every one that does not; the first of those wins.
-        if (d >= 0) {
-            if (d < best) {
-                best = d;
+        const double distance = std::abs(delta) - slot.halfWidth - gaps[i];
+        // A slot that holds the pointer beats every one that does not; the first of those wins. A NaN distance
+        // is neither.
+        if (distance >= 0) {
+            if (distance < best) {
+                best = distance;
                 nearest = int(i);
             }
-        } else {
-            d = 0;
-            if (best > 0) {
-                best = 0;
-                nearest = int(i);
-            }
+        } else if (distance < 0 && best > 0) {
+            best = 0;
+            nearest = int(i);
         }
         if (!slot.magnifies) continue;
-        // The total growth at x takes the same slots and fall-off.
-        const bool reached = d < m_effectDistance;
+        // The total growth at x takes the same slots, distances and fall-off.
+        const std::optional<double> reachedAt = rule.distance(slot, distance);
+        const bool reached = reachedAt.has_value();
+        const double d = reachedAt.value_or(0);
         const double f = reached ? m_hoverSpans.falloff(d) : 0;
         if (reached) total += m_hoverSpans.growthOf(slot, f);
         if (m_style == MagnificationStyle::bounce) {

@@ -56,6 +56,11 @@ TEST_F(HoverSpansTest, the_gaps_of_the_whole_row_are_each_slots_own) {
     const std::vector<double> moved = spans().wideSlotGaps(300);
     for (int i = 0; i < int(moved.size()); ++i)
         EXPECT_EQ(moved[size_t(i)], spans().wideSlotGap(i, 300)) << "after a move, slot " << i;
+    // Moved past the next one, the icon stays out of order until the deferred re-sort; so does the stack.
+    m_coordinator.updateSlotCenter(QStringLiteral("i1"), slot(1).ownerID, 150);
+    m_coordinator.updateSlotCenter(QStringLiteral("stack"), slot(4).ownerID, 300);
+    ASSERT_GT(slot(1).centerAxis, slot(2).centerAxis);
+    expectEachSlotsOwn("out of order");
     addSlot(QStringLiteral("overlapping"), 330, 40);
     expectEachSlotsOwn("overlapping");
 }

@@ -11,10 +11,15 @@ using namespace std::chrono_literals;
 namespace quayline {
 namespace {
 
+using Region = MagnificationCoordinator::SlotRegion;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
 struct SlotSpec {
     double center = 0;
     double halfWidth = 0;
     bool magnifies = true;
+    Region region = Region::content;
 };
 
 struct TargetCase {
@@ -35,6 +40,17 @@ std::vector<SlotSpec> row(int count, double first = 24, double pitch = 52) {
     return slots;
 }
 
+// Six icons, a stack, two icons, an icon under the trash, the trash.
+std::vector<SlotSpec> deepRow() {
+    std::vector<SlotSpec> slots = row(6);
+    slots.insert(slots.end(), {{362, 26}, {440}, {492}, {520}, {540, 0, true, Region::trailingAccessory}});
+    return slots;
+}
+const std::vector<double> deepScales{1, 1, 1, 1, 1.042742, 1.317583, 1.599737, 1.45, 1.139252, 1, 1};
+const std::vector<double> deepNudges{-54.0319, -54.0319, -54.0319, -54.0319, -52.9817, -44.1282,
+                                     -5.6249,  36.132,   50.6104,  54.0319,  54.0319};
+const std::vector<double> deepTilts{0, 0, 0, 0, 0, 0, 6.416667, 0, 0, 0, 0};
+
 class MagnificationTargetsTable : public test::MagnificationFixture, public ::testing::TestWithParam<TargetCase> {};
 
 // The pointer's targets, read from the springs and again once they have settled.
@@ -42,7 +58,7 @@ TEST_P(MagnificationTargetsTable, pointer_sets_the_targets_and_the_nearest_slot)
     const TargetCase& c = GetParam();
     configure({.style = c.style});
     for (size_t i = 0; i < c.slots.size(); ++i)
-        addSlot(QStringLiteral("s%1").arg(i), c.slots[i].center, c.slots[i].halfWidth, Region::content,
+        addSlot(QStringLiteral("s%1").arg(i), c.slots[i].center, c.slots[i].halfWidth, c.slots[i].region,
                 c.slots[i].magnifies);
     m_coordinator.updatePointerPosition(c.pointer);
     EXPECT_EQ(m_coordinator.nearestSlotIndex(), c.nearest);
@@ -108,7 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, MagnificationTargetsTable,
                                         0,
                                         {1, 1, 1, 1},
                                         {0, 0, 0, 0},
-                                        {}}),
+                                        {}},
+                             // No finite distance: the slot neither grows nor adds to the growth total, and the
+                             // others are as in PointerOnTheFirstIcon.
+                             TargetCase{"ASlotWithoutAFiniteCentreCountsNothing",
+                                        {{24}, {nan}, {76}, {128}, {180}},
+                                        24,
+                                        MagnificationStyle::scale,
+                                        0,
+                                        {1.6, 1, 1.438989, 1.128786, 1.0},
+                                        {-13.6266, -13.6266, 11.3091, 24.9357, 28.0266},
+                                        {}},
+                             // Deep in the row, the nudges follow the steady growth, for either style. At x = 390,
+                             // the stack's extra width [336, 388] puts 0.65 x 52 = 33.8 between the pointer and
+                             // the icons after it: d = 2 (stack), 50, 102; before it 72.2, 124.2. The slot at 520
+                             // lies under the trash (from 516 on) and counts nothing; the trash, at d = 150, too.
+                             // L = sum of 0.6 f(d) (48 + 2 halfWidth) / 2 = 52.7767. Pitch 52: the steady row is
+                             // 14.4 (1 + 2 f(52) + 2 f(104)), less the ideal icons under the stack
+                             // (F(-2 + 33.1) - F(-2 - 33.1)) x 14.4 / 52 (F the integral of f, 33.1 = 0.35 x 26
+                             // + 24), plus the stack's own 30 f(2): 54.0319, taken whole 150 from the span's end
+                             // (564 - 24). k = 54.0319 / 52.7767 = 1.02378, so the outermost slots move by
+                             // -+54.0319; the stack tilts 7 (1 - 2/24).
+                             TargetCase{"DeepInTheRowTheScaleStyleNudgesByTheSteadyGrowth", deepRow(), 390,
+                                        MagnificationStyle::scale, 6, deepScales, deepNudges, deepTilts},
+                             TargetCase{"DeepInTheRowTheWaveStyleNudgesByTheSteadyGrowth", deepRow(), 390,
+                                        MagnificationStyle::wave, 6, deepScales, deepNudges, deepTilts}),
                          [](const auto& info) { return info.param.name; });
 
 class MagnificationTargetsTest : public test::MagnificationFixture, public ::testing::Test {
@@ -171,6 +211,32 @@ TEST_F(MagnificationTargetsTest, leaving_through_a_still_slot_eases_everything_b
     EXPECT_DOUBLE_EQ(m_coordinator.currentSpeed(), 10);
 }
 
+TEST_F(MagnificationTargetsTest, a_wide_slot_moved_off_the_dock_counts_where_it_is_when_the_pointer_comes) {
+    addSlot(QStringLiteral("stack"), 362, 26);
+    addSlot(QStringLiteral("j0"), 440);
+    addSlot(QStringLiteral("j1"), 492);
+    m_coordinator.updatePointerPosition(350);
+    framesUntilSettled();
+    m_coordinator.resetToRest();
+    ASSERT_FALSE(m_coordinator.state().contentPosition());
+    // Its extra width goes from [336, 388] to [354, 406]; the recompute waits for the next turn of the loop.
+    m_coordinator.updateSlotCenter(QStringLiteral("stack"), slot(6).ownerID, 380);
+    m_coordinator.updatePointerPosition(350);
+    const auto targets = [this] {
+        std::vector<double> values = m_coordinator.hoverSpans().wideSlotGaps(350);
+        for (const IconSlot& s : m_coordinator.slots())
+            values.insert(values.end(), {s.spring.targetScale, s.spring.targetNudge, s.spring.targetTilt});
+        return values;
+    };
+    const std::vector<double> taken = targets();
+    m_coordinator.hoverSpans().invalidate();
+    m_coordinator.recalculateTargets();
+    const std::vector<double> fresh = targets();
+    ASSERT_EQ(taken.size(), fresh.size());
+    for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_NEAR(taken[i], fresh[i], 1e-9) << "value " << i;
+}
+
 // Stored settings come from a file other processes can write.
 struct StoredCase {
     const char* name;
@@ -204,8 +270,6 @@ TEST_P(MagnificationStoredValues, unbounded_settings_neither_hang_nor_make_value
     EXPECT_TRUE(std::isfinite(m_coordinator.state().trailingExpansion()));
 }
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 using C = MagnificationCoordinator;
 
 INSTANTIATE_TEST_SUITE_P(Cases, MagnificationStoredValues,
