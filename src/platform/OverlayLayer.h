@@ -41,6 +41,9 @@ public:
     // Whether translucent windows blend with what lies beneath (a compositing manager runs), as last heard:
     // compositingManagerChanged tells of every change.
     virtual bool hasCompositingManager() const = 0;
+    // Whether one runs now, as the server answers (a round trip): for a window whose pixels are chosen once, as
+    // it is made, where a manager that started before its notice was heard must still count.
+    virtual bool queryCompositingManager() const = 0;
     // On: the window stays above full-screen windows too and comes back to the top whenever another window
     // is restacked over it. Off: it is an ordinary dock window again.
     virtual void setCoversFullScreen(WindowId window, bool covers) = 0;

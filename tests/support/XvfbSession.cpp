@@ -46,8 +46,15 @@ XvfbSession::XvfbSession(Options options) {
     m_ready = true;
 }
 
-bool XvfbSession::startCompositor() {
+bool XvfbSession::startCompositor(EventLoop loop) {
     const X11ServerProbe probe(m_display);
+    if (loop == EventLoop::waits) {
+        if (!startHelper(QStringLiteral("xcompmgr"), {})) return false;
+        for (const QDeadlineTimer deadline(helperStartTimeout); !probe.hasSelectionOwner("_NET_WM_CM_S0");
+             QThread::msleep(2))
+            if (deadline.hasExpired()) return false;
+        return true;
+    }
     return startHelperAndWait(QStringLiteral("xcompmgr"), {}, QStringLiteral("xcompmgr to own _NET_WM_CM_S0"),
                               [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); });
 }

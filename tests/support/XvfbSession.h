@@ -65,7 +65,7 @@ public:
     // xcompmgr, until it owns the compositing selection; and ended, until the selection has no owner. A test that
     // must see the stop before anything already queued runs stops it without running the event loop.
     enum class EventLoop { runs, waits };
-    bool startCompositor();
+    bool startCompositor(EventLoop loop = EventLoop::runs);
     bool stopCompositor(EventLoop loop = EventLoop::runs);
 
     // Runs a tool (xprop, xdotool, xwininfo) on this display; its output when it exits with 0.

@@ -84,8 +84,10 @@ void DockNode::setTransform(const QTransform& transform) {
 }
 
 DockNode::TransformRepaint DockNode::transformRepaint(const QTransform& before) const {
-    const QRectF drawn = paintedBounds();
-    return {toRootTransform(before).mapRect(drawn).united(rootPaintedFrame()), QRectF()};
+    // The whole subtree moves with the node: its children may draw past its bounds.
+    const QRectF& drawn = paintedExtent();
+    if (drawn.isEmpty()) return {};
+    return {toRootTransform(before).mapRect(drawn).united(toRootTransform().mapRect(drawn)), QRectF()};
 }
 
 bool DockNode::landsWhereComposed() const {

@@ -75,17 +75,31 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
+// Sets the fourth byte of every pixel of an opaque picture, which the rows read as its alpha.
+void setOpaqueBytes(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+}
+
 // The image turned to match the rows it is drawn in, in pixels the rows can blend: premultiplied, or opaque
-// (Format_RGB32, whose fourth byte is 0xff as in premultiplied pixels, so it is kept without a copy).
+// (Format_RGB32 with 0xff in its fourth byte, as in premultiplied pixels, so it is kept without a copy). Not
+// every source of an opaque picture sets that byte: one that leaves it out is given it here, once per picture.
 QImage rowImageOf(const QImage& image, GenieEffect::Edge edge) {
     if (image.isNull()) return image;
-    const QImage pixels =
-        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
-            ? image
-            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (runsAlong(edge)) return pixels;
+    QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+                        ? image
+                        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool rgb32 = pixels.format() == QImage::Format_RGB32;
+    if (runsAlong(edge)) {
+        if (rgb32 && !isOpaque(pixels)) setOpaqueBytes(pixels); // a copy, only for such a picture
+        return pixels;
+    }
     QImage turned(pixels.height(), pixels.width(), pixels.format());
     transposeInto(pixels, pixels.size(), turned);
+    if (rgb32) setOpaqueBytes(turned);
     // Rows drawn down the display read less of it under an opaque picture: say so in the format, which a
     // premultiplied picture opaque everywhere already holds, bit for bit.
     if (turned.format() == QImage::Format_ARGB32_Premultiplied && isOpaque(turned))

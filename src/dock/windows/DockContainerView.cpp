@@ -534,6 +534,8 @@ void DockContainerView::updateCrestBackground() {
     if (!crestApplies()) {
         if (m_crest) {
             m_crest.reset();
+            // The ordinary background shows again and stretches with the row.
+            if (m_background) updateElasticBackground();
             update();
         }
         return;
@@ -552,7 +554,9 @@ void DockContainerView::updateCrestBackground() {
     inputs.backgroundImageScale = m_crestImage.scale;
     // A new coordinator is a new crest: its smoothing starts again.
     if (!m_crest || !m_crest->follows(magnification)) {
+        const bool appears = !m_crest;
         m_crest = std::make_unique<LiquidCrestDockBackground>(std::move(inputs));
+        if (appears && m_background) updateElasticBackground();
         connect(m_crest.get(), &LiquidCrestDockBackground::redrawNeeded, this,
                 [this](const QRectF& rect) { update(DockNode::repaintRect(rect)); });
     } else {
@@ -622,6 +626,7 @@ void DockContainerView::translucencyChanged() {
     // A compositing manager came or went under the window: the glass, the fills and the cut follow.
     if (sender() != window()) return;
     updateCrestBackground();
+    updateElasticBackground();
     updateContentShape();
     update();
 }

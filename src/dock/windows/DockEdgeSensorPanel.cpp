@@ -15,7 +15,7 @@ DockEdgeSensorPanel::DockEdgeSensorPanel(platform::Platform& platform, const QRe
     , m_platform(platform) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    const bool translucent = platform.overlayLayer().hasCompositingManager();
+    const bool translucent = platform.overlayLayer().queryCompositingManager();
     if (translucent) setAttribute(Qt::WA_TranslucentBackground);
     setFrame(contentRect);
     winId();

@@ -50,7 +50,7 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
     // Translucent pixels blend only under a compositing manager; elsewhere they would come out black. The
     // window's pixels get their fourth byte once, when it is made: a manager that stops later leaves it
     // opaque and cut until one starts again, and one that starts later leaves an opaque window as it is.
-    m_translucentPixels = platform.overlayLayer().hasCompositingManager();
+    m_translucentPixels = platform.overlayLayer().queryCompositingManager();
     m_translucent = m_translucentPixels;
     if (m_translucent) {
         setAttribute(Qt::WA_TranslucentBackground);

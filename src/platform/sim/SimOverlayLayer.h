@@ -23,6 +23,7 @@ public:
     void setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     bool hasCompositingManager() const override { return m_compositing; }
+    bool queryCompositingManager() const override { return m_compositing; }
     void setCoversFullScreen(WindowId window, bool covers) override;
     void stackBelow(WindowId window, WindowId sibling) override;
 

@@ -31,6 +31,7 @@ public:
     void setInputRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     void setBoundingRegion(WindowId window, const std::optional<QList<QRect>>& rects) override;
     bool hasCompositingManager() const override;
+    bool queryCompositingManager() const override { return askCompositingManager(); }
     void setCoversFullScreen(WindowId window, bool covers) override;
     void stackBelow(WindowId window, WindowId sibling) override;
 

@@ -344,6 +344,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExtentCase{"PastALayersMargins", {10, 10, 20, 20}, {}, {0, 0, 0, 5}, {115, 40, 5, 5}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A plain node moved by its transform takes along children that draw past its bounds: what a repaint of the
+// requested areas leaves is what a whole repaint draws.
+TEST_F(DockNodeTest, a_plain_node_moved_by_its_transform_repaints_where_its_children_drew_past_it) {
+    DockNode& holder = m_root.emplaceChild<DockNode>();
+    holder.setFrame({20, 20, 20, 20});
+    add("past", {-15, -15, 50, 40}, Qt::blue, &holder);
+    QImage partial = render();
+    m_dirty = QRectF();
+    holder.setTransform(QTransform::fromTranslate(90, 0));
+    ASSERT_FALSE(m_dirty.isEmpty());
+    {
+        QPainter painter(&partial);
+        const QRect area = DockNode::repaintRect(m_dirty);
+        painter.setClipRect(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_root.paintTree(painter);
+    }
+    EXPECT_EQ(partial, render());
+}
+
 TEST_F(DockNodeTest, the_extent_a_repaint_tests_follows_moves_hides_and_new_children) {
     DockNode& container = m_root.emplaceChild<DockNode>();
     container.setFrame({0, 0, 50, 50});

@@ -12,6 +12,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "support/PartialRepaint.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QCoreApplication>
@@ -388,13 +389,22 @@ TEST(ScrollableDockIconsRowMaskTest, the_live_expansion_repaints_only_the_ends_i
     for (int i = 0; i < 4; ++i)
         row.content().addChild(std::make_unique<SquareCell>(i, DockPosition::bottom));
     row.place(QRectF(50, 60, 300, 48));
-    QImage image(400, 140, QImage::Format_ARGB32_Premultiplied);
-    const auto paint = [&] {
+    const auto whole = [&] {
+        QImage image(400, 140, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         root.paintTree(painter);
+        return image;
     };
-    paint();
+    // The window's pixels, drawn again only where the row asked: they must show what a whole repaint draws.
+    QImage window = whole();
+    const auto repaintedDifference = [&] {
+        QRegion asked;
+        for (const QRectF& area : repaints)
+            asked += DockNode::repaintRect(area);
+        test::repaintInto(window, asked, [&](QPainter& painter) { root.paintTree(painter); });
+        return test::largestDifference(window, whole());
+    };
 
     // In root coordinates: `from` to `to` along x, the row's height across.
     const auto within = [&](double from, double to) {
@@ -405,21 +415,22 @@ TEST(ScrollableDockIconsRowMaskTest, the_live_expansion_repaints_only_the_ends_i
     repaints.clear();
     state.setLeadingExpansion(20);
     EXPECT_TRUE(within(30, 50));
-    paint();
+    EXPECT_LE(repaintedDifference(), 2);
     repaints.clear();
     state.setTrailingExpansion(6);
     EXPECT_TRUE(within(350, 356));
-    paint();
+    EXPECT_LE(repaintedDifference(), 2);
     repaints.clear();
     state.setLeadingExpansion(12);
     EXPECT_TRUE(within(30, 38));
-    paint();
+    EXPECT_LE(repaintedDifference(), 2);
 
     // Content beyond the trailing end: its fade eases in, each frame repainting that end only.
     repaints.clear();
     edges.setEdges({false, true, 0, 64, 0, 0});
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_TRUE(within(356 - 9.6 - 6 * 9.6 / 300, 356 + 9.6));
+    EXPECT_LE(repaintedDifference(), 2);
 }
 
 } // namespace

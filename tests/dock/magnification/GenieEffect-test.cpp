@@ -406,30 +406,39 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GenieClippedTest,
                              return edgeName(info.param.edge) + "_at_" + std::to_string(int(info.param.dpr)) + "x";
                          });
 
-// An opaque picture, as a capture gives it (0xff in every fourth byte, set there), covers what is below, in
-// place and on the way through the canvas of a painter at part opacity.
+// An opaque picture covers what is below, in place and on the way through the canvas of a painter at part
+// opacity: as a capture gives it (0xff in every fourth byte, set there) and as one that leaves that byte 0.
 class GenieOpaquePictureTest : public ::testing::TestWithParam<Edge> {};
 
 TEST_P(GenieOpaquePictureTest, an_opaque_picture_covers_what_is_below) {
     QImage window(200, 100, QImage::Format_RGB32);
     window.fill(QColor(0x20, 0x40, 0x80));
-    const GenieEffect effect = GenieEffect{QRectF(200, 150, 200, 100), iconFor(GetParam()), GetParam(), 0.4};
-    GenieLayer layer;
-    layer.configureStrips(window, effect, false);
-    for (const double opacity : {1.0, 0.5}) {
-        QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-        screen.fill(Qt::white);
-        {
-            QPainter painter(&screen);
-            painter.setOpacity(opacity);
-            layer.paint(painter, 0);
-        }
-        const QColor shown = screen.pixelColor(300, 200);
-        const QColor expected = opacity == 1.0 ? QColor(0x20, 0x40, 0x80) : QColor(0x8f, 0x9f, 0xbf);
-        EXPECT_NEAR(shown.red(), expected.red(), 1) << "at opacity " << opacity;
-        EXPECT_NEAR(shown.green(), expected.green(), 1) << "at opacity " << opacity;
-        EXPECT_NEAR(shown.blue(), expected.blue(), 1) << "at opacity " << opacity;
+    QImage unset = window.copy();
+    for (int y = 0; y < unset.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(unset.scanLine(y));
+        for (int x = 0; x < unset.width(); ++x)
+            line[x] &= 0x00ffffffu;
     }
+    const GenieEffect effect = GenieEffect{QRectF(200, 150, 200, 100), iconFor(GetParam()), GetParam(), 0.4};
+    for (const QImage& picture : {window, unset})
+        for (const double opacity : {1.0, 0.5}) {
+            GenieLayer layer;
+            layer.configureStrips(picture, effect, false);
+            QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+            screen.fill(Qt::white);
+            {
+                QPainter painter(&screen);
+                painter.setOpacity(opacity);
+                layer.paint(painter, 0);
+            }
+            const QColor shown = screen.pixelColor(300, 200);
+            const QColor expected = opacity == 1.0 ? QColor(0x20, 0x40, 0x80) : QColor(0x8f, 0x9f, 0xbf);
+            EXPECT_NEAR(shown.red(), expected.red(), 1) << "at opacity " << opacity;
+            EXPECT_NEAR(shown.green(), expected.green(), 1) << "at opacity " << opacity;
+            EXPECT_NEAR(shown.blue(), expected.blue(), 1) << "at opacity " << opacity;
+        }
+    EXPECT_EQ(reinterpret_cast<const quint32*>(unset.constScanLine(0))[0] >> 24, 0u)
+        << "the picture handed in is left as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, GenieOpaquePictureTest, ::testing::Values(Edge::bottom, Edge::left),

@@ -19,15 +19,18 @@
 #include "dock/windows/ElasticDockBackground.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenStepAside.h"
+#include "dock/windows/LiquidGlass.h"
 #include "dock/windows/NativeDockExposeProbe.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimGlassVariants.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimWindowServer.h"
 #include "settings/store/AutoHideKeys.h"
+#include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
@@ -553,8 +556,60 @@ TEST_F(DockContainerCompositorStopsTest, TheWindowIsCutToTheRoundedBarOnceTheMan
     const QRect bar = m_container->restingBarRect().toRect();
     EXPECT_EQ(bounding().boundingRect(), bar);
     EXPECT_FALSE(bounding().contains(bar.topLeft())) << "rounded";
+    // Cut to the bar, the bar is drawn opaque: no translucent fill inside the cut.
+    const auto alphaAtCentre = [this, &bar] {
+        QImage image(m_container->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        m_container->render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // the background alone
+        return qAlpha(image.pixel(bar.center()));
+    };
+    EXPECT_EQ(alphaAtCentre(), 255);
     m_desktop.overlayLayer().setCompositingManager(true);
+    ASSERT_TRUE(m_desktop.advance(100ms));
     EXPECT_EQ(m_desktop.overlayLayer().boundingRegion(platform::WindowId(m_window->winId())), std::nullopt);
+    EXPECT_LT(alphaAtCentre(), 255) << "translucent again";
+}
+
+// With the liquid crest drawn, the ordinary background does not follow the magnification; once the manager stops
+// the crest goes and the ordinary background stretches with the row again.
+class DockContainerCrestCompositorStopsTest : public DockContainerCompositorStopsTest {
+protected:
+    void SetUp() override {
+        m_glass.installPrivateGlassRuntime();
+        for (const auto& variant : LiquidGlass::variants())
+            if (variant.flavor == DockLiquidGlassFlavor::controlCenter) m_glass.addSymbol(variant.symbol);
+        LiquidGlass::install(&m_glass);
+        SettingsStore::write(SettingsKeys::dockLiquidCrestEnabled(), true);
+        SettingsStore::write(SettingsKeys::dockBackgroundStyle(), DockBackgroundStyle::liquidGlass);
+        SettingsStore::write(SettingsKeys::magnificationStyle(), MagnificationStyle::scale);
+        m_profiles = std::make_unique<DockProfileManager>(m_desktop.platform());
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(),
+                                       {DockItem::folder(QDir::homePath(), QStringLiteral("Home")),
+                                        DockItem::folder(QDir::tempPath(), QStringLiteral("Temporary"))});
+        DockProfileManager::setShared(m_profiles.get());
+        DockContainerCompositorStopsTest::SetUp();
+    }
+    void TearDown() override {
+        DockContainerCompositorStopsTest::TearDown();
+        DockProfileManager::setShared(nullptr);
+        LiquidGlass::install(nullptr);
+    }
+    platform::sim::SimGlassVariants m_glass;
+    std::unique_ptr<DockProfileManager> m_profiles;
+};
+
+TEST_F(DockContainerCrestCompositorStopsTest, TheOrdinaryBackgroundStretchesAgainOnceTheCrestGoes) {
+    ASSERT_NE(m_container->crestBackground(), nullptr);
+    m_desktop.overlayLayer().setCompositingManager(false);
+    ASSERT_TRUE(m_desktop.advance(100ms));
+    ASSERT_EQ(m_container->crestBackground(), nullptr);
+    MagnificationCoordinator* magnification = m_container->dockView().magnificationCoordinator();
+    ASSERT_TRUE(magnification);
+    ASSERT_FALSE(magnification->slots().empty());
+    magnification->updatePointerPosition(magnification->slots().back().centerAxis);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    ASSERT_GT(magnification->smoothedTrailingExpansion(), 6);
+    EXPECT_TRUE(m_container->elasticBackground().isStretched());
 }
 
 // The name pill stands above the bar, outside the rounded shape: while it shows, the shape takes it in.

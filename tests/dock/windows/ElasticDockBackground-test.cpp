@@ -3,6 +3,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/magnification/ElasticStretchLayerHost.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/PartialRepaint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +26,7 @@ struct StretchRepaintCase {
     double cornerRadius;
     double devicePixelRatio;
     bool withImage;
+    double borderWidth = 0; // none: the default's
 };
 
 // A window keeps its pixels between paints and draws again only what the background asks for: after every change
@@ -41,6 +43,10 @@ protected:
         ElasticDockBackground::Inputs inputs;
         inputs.position = c.position;
         inputs.surface.cornerRadius = c.cornerRadius;
+        if (c.borderWidth > 0) {
+            inputs.surface.configuration.borderWidth = c.borderWidth;
+            inputs.surface.configuration.borderOpacity = 1;
+        }
         if (c.withImage) {
             QImage picture(40, 30, QImage::Format_ARGB32);
             for (int x = 0; x < picture.width(); ++x)
@@ -69,31 +75,12 @@ protected:
         m_background.paint(painter, origin);
         return image;
     }
-    // What the window does with a repaint: the area cleared, then drawn with the paint clipped to it.
     void repaintAsked() {
-        QPainter painter(&m_window);
-        painter.setClipRegion(m_asked);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(m_asked.boundingRect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_background.paint(painter, origin);
+        test::repaintInto(m_window, m_asked, [this](QPainter& painter) { m_background.paint(painter, origin); });
         m_asked = {};
     }
     void stretch(double leading, double trailing) {
         m_background.host().applyElasticStretch(leading, trailing, GetParam().position, false);
-    }
-    // The largest difference of a colour channel between two pictures: a stale pixel differs by far more than the
-    // rounding of a resampled raster, which depends on where the repaint's clip starts a row.
-    static int largestDifference(const QImage& a, const QImage& b) {
-        int largest = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            }
-        return largest;
     }
     static qint64 area(const QRegion& region) {
         qint64 sum = 0;
@@ -125,7 +112,7 @@ TEST_P(ElasticDockBackgroundRepaintTest, a_change_of_the_stretch_repaints_what_i
         if (i > 0 && stretched(i - 1) && stretched(i) && !c.withImage)
             EXPECT_LT(area(m_asked), whole / 3) << "only the ends are repainted";
         repaintAsked();
-        ASSERT_LE(largestDifference(m_window, drawnWhole()), 2) << "the window shows what a whole repaint draws";
+        ASSERT_LE(test::largestDifference(m_window, drawnWhole()), 2) << "the window shows what a whole repaint draws";
     }
 }
 
@@ -136,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchRepaintCase{"left", DockPosition::left, 16, 1, false},
                     StretchRepaintCase{"square_corners_on_the_right", DockPosition::right, 0, 1, false},
                     StretchRepaintCase{"radius_past_the_cross_extent", DockPosition::top, 50, 1, false},
-                    StretchRepaintCase{"with_an_image_over_it", DockPosition::bottom, 16, 1, true}),
+                    StretchRepaintCase{"with_an_image_over_it", DockPosition::bottom, 16, 1, true},
+                    // The border runs along the ends past corners narrower than it.
+                    StretchRepaintCase{"a_border_wider_than_its_corners", DockPosition::bottom, 2, 1, false, 7}),
     [](const testing::TestParamInfo<StretchRepaintCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -110,6 +110,19 @@ TEST_F(X11CompositingManagerTest, a_compositing_manager_that_starts_or_stops_is_
     EXPECT_FALSE(layers.hasCompositingManager());
 }
 
+// A window made between a manager's start and its notice is made from the server's answer.
+TEST_F(X11CompositingManagerTest, the_server_is_asked_before_the_start_is_heard) {
+    auto connection = std::make_shared<X11Connection>();
+    X11OverlayLayer layers(connection);
+    ASSERT_FALSE(layers.queryCompositingManager());
+    ASSERT_TRUE(session().startCompositor(quayline::test::XvfbSession::EventLoop::waits));
+    EXPECT_FALSE(layers.hasCompositingManager()) << "the notice is not handled yet";
+    EXPECT_TRUE(layers.queryCompositingManager());
+    EXPECT_TRUE(waitUntil([&] { return layers.hasCompositingManager(); }));
+    ASSERT_TRUE(session().stopCompositor(quayline::test::XvfbSession::EventLoop::waits));
+    EXPECT_FALSE(layers.queryCompositingManager());
+}
+
 TEST_F(X11CompositingManagerTest, a_layer_that_is_gone_leaves_the_shared_connection_hearing_no_selection_changes) {
     auto connection = std::make_shared<X11Connection>();
     std::make_unique<X11OverlayLayer>(connection).reset();
