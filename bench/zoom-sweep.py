@@ -6,8 +6,9 @@ running apps, and a dock with the same pinned launchers (the --items setup of be
 quayline with magnification on at 1.6x, Plank 0.11.89 zoomed to 160 %. One xdotool process moves the
 pointer back and forth across the dock's icons every 16 ms for 10 s; then the pointer leaves and the dock
 rests for 10 s. The CPU time of the dock (all its threads, /proc/PID/stat utime + stime) and of the X
-server is read over each phase. Three runs each, medians; quayline also without xcompmgr. Then the
-resident memory of both docks at 20 and 120 items. Not a test: it takes about five minutes.
+server is read over each phase. Three rounds, each running every dock once in turn, medians; quayline also
+without xcompmgr. Then the resident memory of both docks at 20 and 120 items. Not a test: it takes about
+twelve minutes.
 
     bench/zoom-sweep.py [--quayline build/release/src/app/quayline] [--runs 3] [--items 20] [--only-quayline]
 
@@ -186,20 +187,18 @@ def resident_after_start(command, items):
             startup.end(processes)
 
 
-def measure(name, command, runs, items, compositor):
-    results = []
-    for _ in range(runs):
-        result = one_run(command, items, compositor)
-        if result is None:
-            print(f"{name}: no dock window within 20 s", file=sys.stderr)
-            continue
-        results.append(result)
-        print(f"{name}: swept {result['sweep'][0]:.1f} % (X {result['sweep'][1]:.1f} %), "
-              f"at rest {result['rest'][0]:.2f} % (X {result['rest'][1]:.2f} %), "
-              f"resident {result['resident']:.1f} MiB, dock window {result['frame']}", flush=True)
-    if not results:
+def run_once(name, command, items, compositor):
+    result = one_run(command, items, compositor)
+    if result is None:
+        print(f"{name}: no dock window within 20 s", file=sys.stderr)
         return None
+    print(f"{name}: swept {result['sweep'][0]:.1f} % (X {result['sweep'][1]:.1f} %), "
+          f"at rest {result['rest'][0]:.2f} % (X {result['rest'][1]:.2f} %), "
+          f"resident {result['resident']:.1f} MiB, dock window {result['frame']}", flush=True)
+    return result
 
+
+def medians(results):
     def median(phase, which):
         return statistics.median(r[phase][which] for r in results)
 
@@ -226,12 +225,19 @@ def main():
             ("quayline, no compositor", [args.quayline], False)]
     if args.only_quayline:
         rows = rows[1:]
+    # Round by round, each dock once, so that a change in the machine's load weighs on every row alike:
+    # on a shared machine the same build's figure moves by half or more between minutes.
+    results = {name: [] for name, _, _ in rows}
+    for _ in range(args.runs):
+        for name, command, compositor in rows:
+            result = run_once(name, command, args.items, compositor)
+            if result is not None:
+                results[name].append(result)
     table = []
-    for name, command, compositor in rows:
-        result = measure(name, command, args.runs, args.items, compositor)
-        if result is None:
+    for name, _, _ in rows:
+        if not results[name]:
             sys.exit(f"{name}: the dock showed no window")
-        table.append((name, result))
+        table.append((name, medians(results[name])))
 
     print(f"\nmedians of {args.runs} runs, {args.items} pinned items, percent of one core")
     print(f"{'':26}{'swept':>10}{'X swept':>10}{'at rest':>10}{'X at rest':>11}")
