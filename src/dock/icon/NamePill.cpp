@@ -19,7 +19,7 @@ namespace {
 constexpr double mediaLineSpacing = 2;
 
 // Breaks the text into at most `maxLines` lines of `width`, the last one cut at the tail when text remains.
-QStringList layoutLines(const QString& text, const QFont& font, double width, int maxLines) {
+QStringList breakLines(const QString& text, const QFont& font, double width, int maxLines) {
     const QFontMetricsF metrics(font);
     if (maxLines <= 1 || width <= 0) return {metrics.elidedText(text, Qt::ElideRight, std::max(width, 0.0) + 0.5)};
     QStringList lines;
@@ -37,6 +37,17 @@ QStringList layoutLines(const QString& text, const QFont& font, double width, in
     }
     layout.endLayout();
     return lines;
+}
+
+// The same, remembered: a pill asks for its lines to size itself and again to draw them, and every icon's pill
+// is made anew each time the pointer comes to it. Main thread; emptied whole once full.
+QStringList layoutLines(const QString& text, const QFont& font, double width, int maxLines) {
+    static QHash<QString, QStringList> layouts;
+    const QString key = font.key() + QChar(u'\n') + QString::number(width, 'g', 17) + QChar(u'\n') +
+                        QString::number(maxLines) + QChar(u'\n') + text;
+    if (const auto found = layouts.constFind(key); found != layouts.cend()) return *found;
+    if (layouts.size() >= 256) layouts.clear();
+    return *layouts.insert(key, breakLines(text, font, width, maxLines));
 }
 
 // A text's single-line width in a font, remembered: every icon's pill is measured anew each time the pointer
@@ -168,14 +179,19 @@ QSizeF NamePill::size() const {
 
 void NamePill::paint(QPainter& painter, platform::ColorScheme scheme, const QColor& accentColor,
                      std::optional<double> contentWidth, std::optional<double> focusAmount) const {
+    paintFrame(painter, scheme, accentColor, contentWidth, focusAmount);
+    paintText(painter, scheme, contentWidth);
+}
+
+void NamePill::paintFrame(QPainter& painter, platform::ColorScheme scheme, const QColor& accentColor,
+                          std::optional<double> contentWidth, std::optional<double> focusAmount) const {
     const std::optional<double> measured = measuredWidth();
     if (!measured) return;
-    const std::optional<double> width = std::max(1.0, contentWidth.value_or(*measured));
+    const double width = std::max(1.0, contentWidth.value_or(*measured));
     const double focus = std::clamp(focusAmount.value_or(m_inputs.isFocused ? 1.0 : 0.0), 0.0, 1.0);
-    const QRectF rect(0, 0, *width + 2 * horizontalPadding, size().height());
+    const QRectF rect(0, 0, width + 2 * horizontalPadding, size().height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     DockBackgroundView background(cornerRadius, m_inputs.backgroundConfiguration, DockBackgroundSurface::panel);
     background.setEnvironmentColorScheme(scheme);
     background.paint(painter, rect);
@@ -190,13 +206,22 @@ void NamePill::paint(QPainter& painter, platform::ColorScheme scheme, const QCol
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(DockBackgroundView::shape(rect.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5));
     }
+    painter.restore();
+}
 
+void NamePill::paintText(QPainter& painter, platform::ColorScheme scheme, std::optional<double> contentWidth) const {
+    const std::optional<double> measured = measuredWidth();
+    if (!measured) return;
+    const double width = std::max(1.0, contentWidth.value_or(*measured));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     double y = verticalPadding;
     const auto drawLines = [&](const QStringList& lines, const QFont& font, const QColor& colour, bool shadow) {
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         for (const QString& line : lines) {
-            const QRectF lineRect(horizontalPadding, y, *width, metrics.height());
+            const QRectF lineRect(horizontalPadding, y, width, metrics.height());
             if (shadow) {
                 painter.setPen(QColor(0, 0, 0, 115));
                 painter.drawText(lineRect.translated(0, 0.5), Qt::AlignHCenter | Qt::AlignVCenter, line);
@@ -212,7 +237,7 @@ void NamePill::paint(QPainter& painter, platform::ColorScheme scheme, const QCol
         const std::vector<MediaLine> lines = mediaLines();
         for (size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) y += mediaLineSpacing;
-            drawLines(layoutLines(lines[i].text, lines[i].font, *width, lines[i].lineLimit), lines[i].font,
+            drawLines(layoutLines(lines[i].text, lines[i].font, width, lines[i].lineLimit), lines[i].font,
                       textColor(scheme, false), true);
         }
     }

@@ -29,6 +29,7 @@ public:
         std::optional<MediaTooltipInfo> mediaInfo;
         DockBackgroundConfiguration backgroundConfiguration;
         std::optional<double> maxContentWidth;
+        bool operator==(const Inputs&) const = default;
     };
 
     static constexpr double horizontalPadding = 10;
@@ -64,6 +65,12 @@ public:
     void paint(QPainter& painter, platform::ColorScheme scheme, const QColor& accentColor,
                std::optional<double> contentWidth = std::nullopt,
                std::optional<double> focusAmount = std::nullopt) const;
+    // The two halves of paint: the rounded background with the focus look, and the text over it.
+    void paintFrame(QPainter& painter, platform::ColorScheme scheme, const QColor& accentColor,
+                    std::optional<double> contentWidth = std::nullopt,
+                    std::optional<double> focusAmount = std::nullopt) const;
+    void paintText(QPainter& painter, platform::ColorScheme scheme,
+                   std::optional<double> contentWidth = std::nullopt) const;
 
     static double labelHeight(double textSize);
     // min(0.6 × the visible frame's width, max(200, 22 × text size)).

@@ -87,8 +87,9 @@ void TooltipOverlay::observeMagnification() {
     m_observer = std::make_unique<QObject>();
     if (!m_inputs.magnificationState) return;
     const auto follow = [this] {
-        // The pill follows the magnification of its icon while the request lasts.
-        if (m_tooltip) refreshOffset();
+        // The pill follows the magnification of its icon while the request lasts; a change that leaves its
+        // place as it was repaints nothing.
+        if (m_tooltip && pillOffset() != m_frozenOffset) refreshOffset();
     };
     QObject::connect(m_inputs.magnificationState, &DockMagnificationState::nearestScaleChanged, m_observer.get(),
                      follow);
@@ -517,6 +518,45 @@ void TooltipOverlay::reportPillRect() {
     if (m_onPillRectChanged) m_onPillRectChanged(area);
 }
 
+const QImage& TooltipOverlay::textRaster(const NamePill& pill, const TextPicture& picture) const {
+    for (auto it = m_textRasters.begin(); it != m_textRasters.end(); ++it) {
+        if (!(it->picture == picture)) continue;
+        std::rotate(m_textRasters.begin(), it, it + 1);
+        return m_textRasters.front().raster;
+    }
+    // A dock's worth of names.
+    constexpr size_t kept = 32;
+    QImage raster((pill.size() * picture.density).toSize().expandedTo(QSize(1, 1)),
+                  QImage::Format_ARGB32_Premultiplied);
+    raster.setDevicePixelRatio(picture.density);
+    raster.fill(Qt::transparent);
+    {
+        QPainter drawing(&raster);
+        pill.paintText(drawing, picture.scheme);
+    }
+    if (m_textRasters.size() == kept) m_textRasters.pop_back();
+    m_textRasters.insert(m_textRasters.begin(), TextRaster{picture, std::move(raster)});
+    return m_textRasters.front().raster;
+}
+
+void TooltipOverlay::paintPicture(const PillLayer& layer, const PillLayer::Picture& picture,
+                                  const QColor& accent) const {
+    const NamePill& pill = *layer.pill;
+    TextPicture text{pill.inputs(), picture.scheme, picture.density};
+    text.pill.backgroundConfiguration = {};
+    const double width = picture.size.width() - 2 * NamePill::horizontalPadding;
+    QPainter drawing(&layer.raster);
+    pill.paintFrame(drawing, picture.scheme, accent, width, picture.focus);
+    // Centred in the content as the width goes, on whole pixels; cut to a content narrower than the text, as
+    // text that does not fit is.
+    const double density = picture.density;
+    const double shift = std::round((picture.size.width() - pill.size().width()) / 2 * density) / density;
+    if (picture.size.width() < pill.size().width())
+        drawing.setClipRect(QRectF(NamePill::horizontalPadding, 0, std::max(1.0, width), picture.size.height()));
+    drawing.drawImage(QPointF(shift, 0), textRaster(pill, text));
+    layer.picture = picture;
+}
+
 void TooltipOverlay::paint(QPainter& painter) const {
     m_paintedPillRect = pillRect();
     if (m_layers.empty()) return;
@@ -538,9 +578,7 @@ void TooltipOverlay::paint(QPainter& painter) const {
             if (layer->raster.size() != pixels) layer->raster = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             layer->raster.setDevicePixelRatio(density);
             layer->raster.fill(Qt::transparent);
-            QPainter drawing(&layer->raster);
-            layer->pill->paint(drawing, scheme, accent, size.width() - 2 * NamePill::horizontalPadding, focus);
-            layer->picture = picture;
+            paintPicture(*layer, picture, accent);
         }
         painter.save();
         painter.setOpacity(painter.opacity() * opacity);

@@ -116,6 +116,21 @@ public:
     bool acceptsPointer() const override { return false; }
 
 private:
+    // What a pill's text looks like, apart from its background: the text alone is drawn at the measured width
+    // and laid into the pill, so that neither a width on its way nor the pointer coming back to an icon shapes
+    // and draws the name again.
+    struct TextPicture {
+        NamePill::Inputs pill; // without its background
+        platform::ColorScheme scheme = platform::ColorScheme::dark;
+        double density = 0;
+        bool operator==(const TextPicture&) const = default;
+    };
+    struct TextRaster {
+        TextPicture picture;
+        QImage raster;
+    };
+    const QImage& textRaster(const NamePill& pill, const TextPicture& picture) const;
+
     // One pill view; a new placement session replaces it and the old one fades out (or goes at once).
     struct PillLayer {
         int session = 0;
@@ -153,6 +168,8 @@ private:
 
     double now() const;
     double animationSpeed() const;
+    // Draws the layer's picture into its raster.
+    void paintPicture(const PillLayer& layer, const PillLayer::Picture& picture, const QColor& accent) const;
     std::optional<double> explicitDuration(double base) const; // none when animations are dropped
 
     void handleTooltipChange(const std::optional<TooltipData>& tooltip);
@@ -204,6 +221,7 @@ private:
     DockFrameTicker m_frameTicker;
     QRectF m_reportedPillRect;
     mutable QRectF m_paintedPillRect;
+    mutable std::vector<TextRaster> m_textRasters; // the latest first
     std::function<void(const QRectF&)> m_onPillRectChanged;
     std::unique_ptr<QObject> m_observer;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);

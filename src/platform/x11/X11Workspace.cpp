@@ -20,9 +20,14 @@
 #include <xcb/xcb_icccm.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +88,13 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
         m_mountNotifier = std::make_unique<QSocketNotifier>(m_mountTable, QSocketNotifier::Exception);
         connect(m_mountNotifier.get(), &QSocketNotifier::activated, this, [this] { Q_EMIT volumesChanged(); });
     }
+    m_exitWatch = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_exitWatch >= 0) {
+        m_exitNotifier = std::make_unique<QSocketNotifier>(m_exitWatch, QSocketNotifier::Read);
+        connect(m_exitNotifier.get(), &QSocketNotifier::activated, this, [this] { readExits(); });
+    } else {
+        qCWarning(workspaceLog) << "No epoll descriptor: process exits go unnoticed:" << std::strerror(errno);
+    }
     if (!m_x || !m_x->isValid()) {
         qCWarning(workspaceLog) << "No X connection: no running applications are known";
         return;
@@ -101,8 +113,9 @@ X11Workspace::~X11Workspace() {
     m_mountNotifier.reset();
     if (m_mountTable >= 0) ::close(m_mountTable);
     if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
+    m_exitNotifier.reset();
+    if (m_exitWatch >= 0) ::close(m_exitWatch);
     for (auto it = m_byPid.begin(); it != m_byPid.end(); ++it) {
-        it->exitNotifier.reset();
         if (it->pidfd >= 0) ::close(it->pidfd);
         m_pids->forget(it.key());
     }
@@ -395,6 +408,13 @@ pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString&
     if (const auto known = m_byPid.constFind(pid); known != m_byPid.cend()) return known->application;
     const int fd = openPidfd(pid);
     if (fd < 0) return 0;
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.u64 = std::uint64_t(std::uint32_t(pid));
+    if (m_exitWatch < 0 || ::epoll_ctl(m_exitWatch, EPOLL_CTL_ADD, fd, &watch) != 0) {
+        ::close(fd);
+        return 0;
+    }
     QString key;
     const RunningApp described = describe(pid, desktopFile, windows, &key);
     pid_t application = m_applicationsByKey.value(key, 0);
@@ -414,8 +434,6 @@ pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString&
     Process process;
     process.application = application;
     process.pidfd = fd;
-    process.exitNotifier = std::make_shared<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(process.exitNotifier.get(), &QSocketNotifier::activated, this, [this, pid] { processExited(pid); });
     m_byPid.insert(pid, std::move(process));
     m_applications[application].processes.append(pid);
     m_pids->assign(pid, application);
@@ -491,11 +509,19 @@ void X11Workspace::moveToOldestProcess(pid_t application) {
     Q_EMIT runningApplicationsChanged();
 }
 
+void X11Workspace::readExits() {
+    // Level-triggered: what is left past a full batch is read next time round the loop.
+    std::array<epoll_event, 32> events;
+    const int count = ::epoll_wait(m_exitWatch, events.data(), int(events.size()), 0);
+    for (int i = 0; i < count; ++i)
+        processExited(pid_t(std::uint32_t(events[size_t(i)].data.u64)));
+}
+
 void X11Workspace::processExited(pid_t pid) {
     auto process = m_byPid.find(pid);
     if (process == m_byPid.end()) return;
     const pid_t application = process->application;
-    process->exitNotifier.reset();
+    ::epoll_ctl(m_exitWatch, EPOLL_CTL_DEL, process->pidfd, nullptr);
     ::close(process->pidfd);
     m_byPid.erase(process);
     endStartup(pid);

@@ -28,7 +28,8 @@ class X11StartupNotification;
 // application: its pid is its first process (its oldest live one once the system hands the first's
 // pid to another program), every pid of the group maps to it (also in the connection's
 // X11ApplicationPids, which the other facilities name window owners by), and it stays listed until
-// the last of its processes exits, which their pidfds tell. Frontmost is the
+// the last of its processes exits, which their pidfds tell (all of them behind one epoll descriptor, so that
+// the event loop watches one descriptor however many processes run). Frontmost is the
 // application of _NET_ACTIVE_WINDOW. `entries` and `processes` must outlive the workspace; build it
 // before the facilities that read window owners, so that it handles each event first.
 class X11Workspace : public Workspace {
@@ -83,7 +84,6 @@ private:
     struct Process {
         pid_t application = 0;
         int pidfd = -1;
-        std::shared_ptr<QSocketNotifier> exitNotifier; // shared only so that QHash can hold the record
     };
     struct Application {
         RunningApp app;
@@ -108,6 +108,7 @@ private:
                      bool* started);
     // True when the app's value changed; applicationChanged only with `notify`.
     bool updateApplication(pid_t application, bool notify);
+    void readExits();
     void processExited(pid_t pid);
     // Re-keys the application, whose first process has ended, to its oldest live process, keeping
     // its instanceId.
@@ -138,6 +139,8 @@ private:
     // The mount table tells of every mount and unmount by an urgent-data poll event.
     int m_mountTable = -1;
     std::unique_ptr<QSocketNotifier> m_mountNotifier;
+    int m_exitWatch = -1; // epoll over the pidfds of m_byPid, each tagged with its pid
+    std::unique_ptr<QSocketNotifier> m_exitNotifier;
 
     // Main thread only.
     QHash<xcb_window_t, Client> m_clients;

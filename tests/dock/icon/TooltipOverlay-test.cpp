@@ -1,3 +1,4 @@
+#include "dock/DockAccentColor.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockTooltipHost.h"
 #include "dock/icon/TooltipAnchorKey.h"
@@ -10,12 +11,15 @@
 #include "settings/store/GestureKeys.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quayline {
 namespace {
@@ -381,6 +385,49 @@ TEST_F(TooltipSequenceTest, the_shown_pill_is_painted_beside_the_icon) {
     ASSERT_FALSE(pill.isEmpty());
     EXPECT_GT(qAlpha(image.pixel(pill.center())), 0);
     EXPECT_EQ(qAlpha(image.pixel(pill.right() + 20, pill.center().y())), 0);
+}
+
+// The overlay keeps the text of the pills it drew and lays it over the background: a settled pill must still look
+// as the pill draws itself, also for a name drawn before and after another one.
+TEST_F(TooltipSequenceTest, a_settled_pill_looks_as_the_pill_draws_itself_whenever_its_name_comes_back) {
+    const auto paint = [](const auto& draw) {
+        QImage image(1440, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    const auto expectSameAsPill = [&](const char* name) {
+        const QImage shown = paint([&](QPainter& painter) { m_overlay.paintTree(painter); });
+        const QImage drawn = paint([&](QPainter& painter) {
+            const QPointF at = m_overlay.pillRect().topLeft();
+            painter.translate(std::round(at.x()), std::round(at.y()));
+            m_overlay.namePill()->paint(painter, m_desktop.platform().appearance().colorScheme(),
+                                        dockAccentColor(QApplication::palette()));
+        });
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 2) << name;
+    };
+    m_overlay.setTooltip(item("Mail"));
+    advance(1);
+    expectSameAsPill("Mail");
+    // The next item's pill slides there and eases to its own width, the text drawn once and laid in.
+    m_overlay.setTooltip(item("Terminal Emulator", {160, 50, 48, 48}));
+    advance(0.05);
+    const QRectF easing = m_overlay.pillRect();
+    const QImage between = paint([&](QPainter& painter) { m_overlay.paintTree(painter); });
+    EXPECT_EQ(qAlpha(between.pixel(easing.toAlignedRect().right() + 3, easing.center().y())), 0);
+    advance(1);
+    expectSameAsPill("Terminal Emulator");
+    m_overlay.setTooltip(item("Mail"));
+    advance(1);
+    expectSameAsPill("Mail, again");
 }
 
 TEST_F(TooltipSequenceTest, a_gate_that_closes_drops_the_pill_without_its_grace) {
