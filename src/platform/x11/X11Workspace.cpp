@@ -22,10 +22,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/syscall.h>
@@ -93,7 +93,7 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
         m_exitNotifier = std::make_unique<QSocketNotifier>(m_exitWatch, QSocketNotifier::Read);
         connect(m_exitNotifier.get(), &QSocketNotifier::activated, this, [this] { readExits(); });
     } else {
-        qCWarning(workspaceLog) << "No epoll descriptor: process exits go unnoticed:" << std::strerror(errno);
+        qCWarning(workspaceLog) << "No epoll descriptor: no process is watched for its exit:" << std::strerror(errno);
     }
     if (!m_x || !m_x->isValid()) {
         qCWarning(workspaceLog) << "No X connection: no running applications are known";
@@ -411,6 +411,7 @@ pid_t X11Workspace::addProcess(pid_t pid, bool finishedLaunching, const QString&
     epoll_event watch{};
     watch.events = EPOLLIN;
     watch.data.u64 = std::uint64_t(std::uint32_t(pid));
+    // Without the watch an exit would go unseen: such a process is not listed.
     if (m_exitWatch < 0 || ::epoll_ctl(m_exitWatch, EPOLL_CTL_ADD, fd, &watch) != 0) {
         ::close(fd);
         return 0;
