@@ -500,7 +500,10 @@ void DockNode::paintLayer(QPainter& painter) const {
     if (drawn) paintLayerCopies(painter, *shown, shownExtent);
     if (m_drawsUnderlay) paintLayerUnderlay(painter, density, desaturating > 0);
     if (drawn) {
-        drawRaster(painter, shownExtent.topLeft(), *shown, part);
+        if (shown == &m_fadeScratch)
+            drawRaster(painter, shownExtent.topLeft(), *shown, part);
+        else
+            drawLayerRaster(painter, shownExtent.topLeft(), *shown, part);
         const RasterPlacement placement = placeRaster(world, ratio, shownExtent.topLeft(), *shown, part);
         bool invertible = false;
         const QTransform rootToWorld = toRootTransform().inverted(&invertible) * world;
@@ -572,6 +575,11 @@ void DockNode::drawRaster(QPainter& painter, const QPointF& topLeft, const QImag
     painter.drawImage(QRectF(QPointF(0, 0), target.size()), image, QRectF(pixels));
     if (smooth) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setWorldTransform(world);
+}
+
+void DockNode::drawLayerRaster(QPainter& painter, const QPointF& topLeft, const QImage& raster,
+                               const QRect& part) const {
+    drawRaster(painter, topLeft, raster, part);
 }
 
 QRect DockNode::coveredPixels(const QImage& image) {

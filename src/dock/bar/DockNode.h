@@ -169,6 +169,10 @@ protected:
     // `part` (pixels; null: all) unless it is turned. Where its pixels fall one for one on the device's (no scale or
     // turn on the way) it is copied onto the nearest device pixel without resampling; otherwise it is drawn smoothly.
     static void drawRaster(QPainter& painter, const QPointF& topLeft, const QImage& image, const QRect& part = {});
+    // Composes the layer's own raster (or its grey copy, not a fade's mixed picture) as drawRaster does; a node that
+    // knows more of its content may draw the same look for less.
+    virtual void drawLayerRaster(QPainter& painter, const QPointF& topLeft, const QImage& raster,
+                                 const QRect& part) const;
     // The pixels of a premultiplied image that are not clear, with one clear pixel around (empty: all clear);
     // drawing that part alone shows what drawing the whole does.
     static QRect coveredPixels(const QImage& image);

@@ -65,9 +65,15 @@ public:
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
     TransformRepaint transformRepaint(const QTransform& before) const override;
+    // Stretched content that is uniform between its ends: only the ends are resampled, the middle is copied.
+    void drawLayerRaster(QPainter& painter, const QPointF& topLeft, const QImage& raster,
+                         const QRect& part) const override;
 
 private:
     void registerWithCoordinator();
+    // The ends of the uniform content through the filter, each clipped to its own device pixels, and between them
+    // unscaled copies of the raster's middle, one device pixel for one; false where that would not look the same.
+    bool drawMiddleByCopies(QPainter& painter, const QPointF& topLeft, const QImage& raster, const QRect& part) const;
 
     Inputs m_inputs;
     QPointer<MagnificationCoordinator> m_coordinator;

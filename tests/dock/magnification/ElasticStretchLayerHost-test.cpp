@@ -155,6 +155,55 @@ TEST_F(ElasticStretchLayerHostTest, registers_once_and_leaves_the_coordinator_wh
     frames(20);
 }
 
+// White with black columns one point apart between ends of 20 points.
+class Stripes : public DockNode {
+public:
+    void paint(QPainter& painter) const override {
+        painter.fillRect(bounds(), Qt::white);
+        for (int x = 20; x < bounds().width() - 20; x += 2)
+            painter.fillRect(QRectF(x, 0, 1, bounds().height()), Qt::black);
+    }
+};
+
+// Told that the stripes are uniform, the host shows what it draws of the middle: resampled, a stretch of 1.2
+// greys them; copied, every pixel stays black or white, the columns as the raster has them.
+TEST(ElasticStretchLayerHostDrawing, copies_the_middle_one_device_pixel_for_one_and_resamples_the_ends) {
+    platform::sim::SimDesktop desktop;
+    for (const bool uniform : {true, false}) {
+        SCOPED_TRACE(uniform ? "uniform between its ends" : "resampled all along");
+        DockNode root;
+        Host::Inputs inputs = fills();
+        if (uniform) inputs.uniformBetweenEnds = 16;
+        Host& host = root.emplaceChild<Host>(desktop.platform(), inputs, std::make_unique<Stripes>());
+        host.setFrame(QRectF(0, 0, 400, 10));
+        host.applyElasticStretch(30, 50, DockPosition::bottom, false);
+        QImage image(600, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(100, 0);
+        root.paintTree(painter);
+        painter.end();
+        int grey = 0;
+        int blackRun = 0;
+        for (int x = 100 - 30 + 40; x < 500 + 50 - 40; ++x) {
+            const int red = qRed(image.pixel(x, 5));
+            grey += red > 2 && red < 253;
+            if (red <= 2 && qRed(image.pixel(x - 1, 5)) <= 2) ++blackRun;
+        }
+        if (uniform) {
+            EXPECT_EQ(grey, 0) << "the middle is copied, not filtered";
+            EXPECT_EQ(blackRun, 0) << "the columns are one device pixel wide, as in the raster";
+            // The ends are the stretched picture: white from the stretched left edge on.
+            EXPECT_EQ(qRed(image.pixel(100 - 30 + 2, 5)), 255);
+            EXPECT_EQ(qAlpha(image.pixel(100 - 30 - 2, 5)), 0);
+            EXPECT_EQ(qAlpha(image.pixel(500 + 50 + 1, 5)), 0);
+            EXPECT_EQ(qRed(image.pixel(500 + 50 - 2, 5)), 255);
+        } else {
+            EXPECT_GT(grey, 100) << "a stretch resamples the stripes";
+        }
+    }
+}
+
 TEST_F(ElasticStretchLayerHostTest, without_a_coordinator_it_only_hosts_its_content) {
     Host plain(m_desktop.platform(), fills(), std::make_unique<Fill>());
     plain.setFrame(QRectF(0, 0, 200, 40));

@@ -116,11 +116,53 @@ TEST_P(ElasticDockBackgroundRepaintTest, a_change_of_the_stretch_repaints_what_i
     }
 }
 
+TEST_P(ElasticDockBackgroundRepaintTest, a_stretch_looks_as_when_the_whole_background_is_resampled) {
+    const StretchRepaintCase& c = GetParam();
+    ElasticStretchLayerHost& host = m_background.host();
+    const ElasticStretchLayerHost::Inputs uniform = host.inputs();
+    ElasticStretchLayerHost::Inputs resampled = uniform;
+    resampled.uniformBetweenEnds.reset();
+    const bool alongX = isHorizontal(c.position);
+    for (const auto& [leading, trailing] :
+         std::vector<std::pair<double, double>>{{3.25, 0.5}, {24, 30.45}, {6.5, 41.2}}) {
+        SCOPED_TRACE(testing::Message() << "stretch " << leading << ", " << trailing);
+        stretch(leading, trailing);
+        host.refresh(uniform);
+        const QImage drawn = drawnWhole();
+        host.refresh(resampled);
+        const QImage filtered = drawnWhole();
+        ASSERT_LE(test::largestDifference(drawn, filtered), 2);
+        // The filter steps along a row in fixed point from where its span starts: drawn from its seam, the
+        // trailing end lands a hair off a span from the leading end, as it does under a repaint's clip.
+        const QRectF shown = m_background.displayedRect();
+        const double scale = (alongX ? shown.width() : shown.height()) / 520;
+        const double trailingEnd = ((alongX ? shown.right() + origin.x() : shown.bottom() + origin.y()) -
+                                    scale * (uniform.uniformBetweenEnds.value_or(0) + 2)) *
+                                   c.devicePixelRatio;
+        // Elsewhere, lines across the dock axis that differ by more than the filter's rounding: at most the
+        // seam at each end.
+        std::vector<int> differing;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int line = alongX ? x : y;
+                if (line >= trailingEnd) continue;
+                const QRgb p = drawn.pixel(x, y);
+                const QRgb q = filtered.pixel(x, y);
+                const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                           std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                if (most > 1 && std::find(differing.begin(), differing.end(), line) == differing.end())
+                    differing.push_back(line);
+            }
+        EXPECT_LE(differing.size(), 2u) << "first differing line " << (differing.empty() ? -1 : differing.front());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, ElasticDockBackgroundRepaintTest,
     testing::Values(StretchRepaintCase{"bottom", DockPosition::bottom, 16, 1, false},
                     StretchRepaintCase{"bottom_at_twice_the_density", DockPosition::bottom, 16, 2, false},
                     StretchRepaintCase{"left", DockPosition::left, 16, 1, false},
+                    StretchRepaintCase{"left_at_twice_the_density_with_a_border", DockPosition::left, 16, 2, false, 3},
                     StretchRepaintCase{"square_corners_on_the_right", DockPosition::right, 0, 1, false},
                     StretchRepaintCase{"radius_past_the_cross_extent", DockPosition::top, 50, 1, false},
                     StretchRepaintCase{"with_an_image_over_it", DockPosition::bottom, 16, 1, true},
