@@ -584,25 +584,40 @@ void DockNode::drawLayerRaster(QPainter& painter, const QPointF& topLeft, const 
 
 QRect DockNode::coveredPixels(const QImage& image) {
     if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) return image.rect();
-    int top = image.height();
-    int bottom = -1;
-    int left = image.width();
+    // Runs on every render of a layer: read as words, whole rows only until the first and the last row that
+    // are not clear, and in the rows between only the columns outside the part found so far.
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype stride = image.bytesPerLine();
+    const uchar* const bits = image.constBits();
+    const auto line = [&](int y) { return reinterpret_cast<const quint32*>(bits + y * stride); };
+    const auto clear = [](quint32 pixel) { return (pixel >> 24) == 0; };
+    const auto clearRow = [&](const quint32* row) {
+        quint32 alphas = 0;
+        for (int x = 0; x < width; ++x)
+            alphas |= row[x];
+        return clear(alphas);
+    };
+    int top = 0;
+    while (top < height && clearRow(line(top)))
+        ++top;
+    if (top == height) return {};
+    int bottom = height - 1;
+    while (clearRow(line(bottom)))
+        --bottom;
+    int left = width;
     int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && qAlpha(line[first]) == 0)
-            ++first;
-        if (first == image.width()) continue;
-        int last = image.width() - 1;
-        while (qAlpha(line[last]) == 0)
-            --last;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+    for (int y = top; y <= bottom && (left > 0 || right < width - 1); ++y) {
+        const quint32* row = line(y);
+        int x = 0;
+        while (x < left && clear(row[x]))
+            ++x;
+        left = x;
+        x = width - 1;
+        while (x > right && clear(row[x]))
+            --x;
+        right = x;
     }
-    if (bottom < 0) return {};
     // One clear pixel around, so that a filtered draw of the part samples what a draw of the whole does.
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1) & image.rect();
 }

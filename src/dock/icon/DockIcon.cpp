@@ -727,7 +727,9 @@ DockIcon::ContentPose DockIcon::contentPose(double t) const {
     const bool cardInRaster = m_derived.useCardStyle && !drawsLayerUnderlay();
     if (cardInRaster || m_inputs.indicatorLabel) pose.hover = m_hoverSpring.value(t);
     if (cardInRaster) pose.card = m_cardVisibleSpring.value(t);
-    pose.picture = pictureOpacity(m_hoverSpring.value(t));
+    // The picture's shade, where the raster draws one: drawn apart beneath it, the picture fades there.
+    const bool pictureInRaster = (m_inputs.icon.paint || m_inputs.icon.image) && !drawsPictureApart();
+    if (pictureInRaster) pose.picture = pictureOpacity(m_hoverSpring.value(t));
     pose.dim = displayedDim(t);
     pose.press = pressDarkening(m_pressEffect.brightness(t));
     return pose;
@@ -746,7 +748,10 @@ void DockIcon::syncCardComposition(double t) {
     const bool composed = m_derived.useCardStyle && opacity == 1 && !reflection() && !isLayerFading() &&
                           (m_hoverSpring.isMoving(t) || m_cardVisibleSpring.isMoving(t));
     // The card's pictures stay for the next hover of the icon; without a card they go.
-    if (!m_derived.useCardStyle) m_cardPlanes = {};
+    if (!m_derived.useCardStyle) {
+        m_cardPlanes = {};
+        m_picturePlane = {};
+    }
     setDrawsLayerUnderlay(composed);
 }
 
@@ -1134,7 +1139,7 @@ void DockIcon::paint(QPainter& painter) const {
     if (painter.hasClipping() && !painter.clipBoundingRect().intersects(bounds().adjusted(-4, -4, 4, 4))) return;
     const Layout l = shownLayout();
     if (!drawsLayerUnderlay()) paintCard(painter, l, 0);
-    paintImage(painter, l);
+    if (!drawsPictureApart()) paintImage(painter, l, pictureOpacity(hoverProgress()));
     paintBadge(painter, l, now());
     if (m_inputs.overlay) m_inputs.overlay(painter, l.content);
     paintWindowDots(painter, l);
@@ -1152,7 +1157,14 @@ DockIcon::Layout DockIcon::shownLayout() const {
 }
 
 void DockIcon::paintLayerUnderlay(QPainter& painter, double density, bool grey) const {
-    paintCard(painter, shownLayout(), density, grey);
+    const Layout l = shownLayout();
+    paintCard(painter, l, density, grey);
+    if (drawsPictureApart()) drawPicturePlane(painter, l, density, grey);
+}
+
+bool DockIcon::drawsPictureApart() const {
+    // A picture painted by a function has no identity to keep a plane of: it stays in the raster.
+    return drawsLayerUnderlay() && !m_inputs.icon.paint && m_inputs.icon.image;
 }
 
 void DockIcon::paintCard(QPainter& painter, const Layout& l, double density, bool grey) const {
@@ -1185,35 +1197,62 @@ void DockIcon::drawCardPlane(QPainter& painter, const QRectF& content, const Doc
                              const DockCardBackground::Colors& colors, double density, bool hovered, bool grey) const {
     CardPlane& plane = m_cardPlanes[hovered ? 1 : 0];
     const QRectF extent = bounds().marginsAdded(layerMargins());
-    if (plane.image.isNull() || plane.density != density || plane.content != content || plane.extent != extent ||
+    if (plane.raster.image.isNull() || plane.density != density || plane.content != content || plane.extent != extent ||
         !(plane.card == card) || !(plane.colors == colors)) {
-        // On the raster's pixel grid, drawn as the raster would draw it, so that it lands where it would in there.
-        const QPointF offset = (content.topLeft() - extent.topLeft()) * density;
-        const QPointF topLeft = extent.topLeft() + QPointF(std::floor(offset.x()), std::floor(offset.y())) / density;
-        const QSize pixels(int(std::ceil((content.right() - topLeft.x()) * density)) + 2,
-                           int(std::ceil((content.bottom() - topLeft.y()) * density)) + 2);
-        plane = {QImage(pixels, QImage::Format_ARGB32_Premultiplied),
-                 topLeft,
-                 density,
-                 content,
-                 extent,
-                 card,
-                 colors,
-                 QImage()};
-        plane.image.setDevicePixelRatio(density);
-        plane.image.fill(Qt::transparent);
-        QPainter drawing(&plane.image);
+        plane = {{}, density, content, extent, card, colors};
+        QPainter drawing(&plane.raster.startOnGrid(content, extent, density));
         drawing.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        drawing.translate(-topLeft);
+        drawing.translate(-plane.raster.topLeft);
         DockCardBackground::paintCached(drawing, content, card, colors);
     }
-    if (grey && plane.grey.isNull()) {
+    drawRaster(painter, plane.raster.topLeft, plane.raster.shown(grey));
+}
+
+QImage& DockIcon::PlaneRaster::startOnGrid(const QRectF& area, const QRectF& extent, double density) {
+    // On the raster's pixel grid, drawn as the raster would draw it, so that it lands where it would in there.
+    const QPointF offset = (area.topLeft() - extent.topLeft()) * density;
+    topLeft = extent.topLeft() + QPointF(std::floor(offset.x()), std::floor(offset.y())) / density;
+    const QSize pixels(int(std::ceil((area.right() - topLeft.x()) * density)) + 2,
+                       int(std::ceil((area.bottom() - topLeft.y()) * density)) + 2);
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::transparent);
+    grey = QImage();
+    return image;
+}
+
+const QImage& DockIcon::PlaneRaster::shown(bool withoutColour) {
+    if (!withoutColour) return image;
+    if (grey.isNull()) {
         // As the raster above it loses its colour: a weighted sum, which composes like the colours it comes from.
-        plane.grey = plane.image;
-        DockNodeLayer::desaturate(plane.grey);
-        plane.grey.setDevicePixelRatio(density);
+        grey = image;
+        DockNodeLayer::desaturate(grey);
+        grey.setDevicePixelRatio(image.devicePixelRatio());
     }
-    drawRaster(painter, plane.topLeft, grey ? plane.grey : plane.image);
+    return grey;
+}
+
+void DockIcon::drawPicturePlane(QPainter& painter, const Layout& l, double density, bool grey) const {
+    if (l.image.isEmpty()) return;
+    const QPixmap pixmap = shownPixmap(l, density);
+    if (pixmap.isNull()) return;
+    const bool clipped = m_inputs.clipIcon && l.clipRadius > 0;
+    const QRectF extent = bounds().marginsAdded(layerMargins());
+    PicturePlane& plane = m_picturePlane;
+    const PicturePlane::Key key{
+        pixmap.cacheKey(), density, extent, l.image, l.iconFrame, clipped ? l.clipRadius : 0, m_derived.visualIconSize};
+    if (plane.raster.image.isNull() || !(plane.key == key)) {
+        plane.key = key;
+        QPainter drawing(&plane.raster.startOnGrid(l.image, extent, density));
+        drawing.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        drawing.translate(-plane.raster.topLeft);
+        drawPicture(drawing, l, pixmap, clipped);
+    }
+    // Its shade of the hover fade is the opacity it is composed at.
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * pictureOpacity(hoverProgress()));
+    drawRaster(painter, plane.raster.topLeft, plane.raster.shown(grey));
+    painter.setOpacity(opacity);
 }
 
 namespace {
@@ -1230,10 +1269,10 @@ QPainterPath pictureClip(const DockIcon::Layout& l, bool flexAxis, double side) 
 
 } // namespace
 
-void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
+void DockIcon::paintImage(QPainter& painter, const Layout& l, double opacity) const {
     if (l.image.isEmpty()) return;
     painter.save();
-    painter.setOpacity(painter.opacity() * pictureOpacity(hoverProgress()));
+    painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool clipped = m_inputs.clipIcon && l.clipRadius > 0;
@@ -1242,23 +1281,27 @@ void DockIcon::paintImage(QPainter& painter, const Layout& l) const {
             painter.setClipPath(pictureClip(l, m_inputs.flexAxis, m_derived.visualIconSize), Qt::IntersectClip);
         m_inputs.icon.paint(painter, l.image);
     } else if (m_inputs.icon.image) {
-        const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        // Drawn into the layer's raster, whose density already holds the magnification boost.
-        QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
-                                                     cachesLayer() ? 1.0 : m_derived.maxScale, dpr);
-        const double dim = displayedDim(now());
-        const double press = pressDarkening(displayedPressBrightness());
-        if ((dim > 0 || press > 0) && !pixmap.isNull()) {
-            // Kept while the picture and the amount stay, so a dimmed icon is darkened once, not per repaint.
-            const double amount = std::clamp(-dimBrightness * dim + press, 0.0, 1.0);
-            if (m_dimmed.sourceKey != pixmap.cacheKey() || m_dimmed.amount != amount) {
-                m_dimmed = {pixmap.cacheKey(), amount, darkened(pixmap, amount)};
-            }
-            pixmap = m_dimmed.pixmap;
-        }
+        const QPixmap pixmap = shownPixmap(l, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
         if (!pixmap.isNull()) drawPicture(painter, l, pixmap, clipped);
     }
     painter.restore();
+}
+
+QPixmap DockIcon::shownPixmap(const Layout& l, double dpr) const {
+    // Drawn into the layer's raster, whose density already holds the magnification boost.
+    QPixmap pixmap = DockIconPixmapCache::pixmap(m_inputs.icon.image, std::max(l.image.width(), l.image.height()),
+                                                 cachesLayer() ? 1.0 : m_derived.maxScale, dpr);
+    const double dim = displayedDim(now());
+    const double press = pressDarkening(displayedPressBrightness());
+    if ((dim > 0 || press > 0) && !pixmap.isNull()) {
+        // Kept while the picture and the amount stay, so a dimmed icon is darkened once, not per repaint.
+        const double amount = std::clamp(-dimBrightness * dim + press, 0.0, 1.0);
+        if (m_dimmed.sourceKey != pixmap.cacheKey() || m_dimmed.amount != amount) {
+            m_dimmed = {pixmap.cacheKey(), amount, darkened(pixmap, amount)};
+        }
+        pixmap = m_dimmed.pixmap;
+    }
+    return pixmap;
 }
 
 void DockIcon::drawPicture(QPainter& painter, const Layout& l, const QPixmap& pixmap, bool clipped) const {

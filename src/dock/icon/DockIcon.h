@@ -332,7 +332,14 @@ private:
     void paintCard(QPainter& painter, const Layout& layout, double density, bool grey = false) const;
     void drawCardPlane(QPainter& painter, const QRectF& content, const DockCardBackground::Inputs& card,
                        const DockCardBackground::Colors& colors, double density, bool hovered, bool grey) const;
-    void paintImage(QPainter& painter, const Layout& layout) const;
+    // `opacity`: the picture's own, of the hover fade.
+    void paintImage(QPainter& painter, const Layout& layout, double opacity) const;
+    // The picture as drawn, darkened while dimmed or pressed.
+    QPixmap shownPixmap(const Layout& layout, double dpr) const;
+    // While the card is drawn beneath the raster, so is the picture, from a plane of its own composed at its
+    // shade: the hover fade then renders nothing again.
+    bool drawsPictureApart() const;
+    void drawPicturePlane(QPainter& painter, const Layout& layout, double density, bool grey) const;
     void paintBadge(QPainter& painter, const Layout& layout, double now) const;
     void paintLabel(QPainter& painter, const Layout& layout) const;
     void paintWindowDots(QPainter& painter, const Layout& layout) const;
@@ -402,17 +409,39 @@ private:
     mutable std::array<PictureTile, 2> m_pictureTiles;
     mutable quint64 m_pictureTileUses = 0;
     void drawPicture(QPainter& painter, const Layout& l, const QPixmap& pixmap, bool clipped) const;
-    struct CardPlane {
+    // A part of the look drawn beneath the layer's raster from a raster of its own, on the layer's pixel grid.
+    struct PlaneRaster {
         QImage image;
         QPointF topLeft;
+        QImage grey; // made from the image when it is drawn without colour
+        // A clear image covering `area` on the grid, for the plane's content to be drawn into.
+        QImage& startOnGrid(const QRectF& area, const QRectF& extent, double density);
+        const QImage& shown(bool withoutColour);
+    };
+    struct CardPlane {
+        PlaneRaster raster;
         double density = 0;
         QRectF content;
         QRectF extent;
         DockCardBackground::Inputs card;
         DockCardBackground::Colors colors;
-        QImage grey; // made from the image when the card is drawn without colour
     };
     mutable std::array<CardPlane, 2> m_cardPlanes; // the resting and the hovered look, while composed
+    struct PicturePlane {
+        struct Key {
+            qint64 sourceKey = 0;
+            double density = 0;
+            QRectF extent;
+            QRectF image;
+            QRectF iconFrame;
+            double clipRadius = 0;
+            double clipSide = 0;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        PlaneRaster raster;
+    };
+    mutable PicturePlane m_picturePlane;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,48 @@ INSTANTIATE_TEST_SUITE_P(Rasters, LayerComposition,
                                            RasterCase{"Magnified", 2, QTransform::fromScale(1.37, 1.37), false},
                                            RasterCase{"Tilted", 1, QTransform().rotate(7), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pixels set in a clear raster, and the part coveredPixels must give back (one clear pixel around, within the
+// raster).
+struct CoveredCase {
+    const char* name;
+    QSize size;
+    std::vector<QPoint> pixels;
+    QRect covered;
+};
+
+class CoveredPixels : public ::testing::TestWithParam<CoveredCase> {};
+
+TEST_P(CoveredPixels, give_the_part_that_is_not_clear_with_a_clear_pixel_around) {
+    const CoveredCase& c = GetParam();
+    QImage raster(c.size, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    for (const QPoint& pixel : c.pixels)
+        raster.setPixel(pixel, qRgba(0, 0, 0, 1));
+    struct Exposed : DockNode {
+        using DockNode::coveredPixels;
+    };
+    EXPECT_EQ(Exposed::coveredPixels(raster), c.covered);
+    // Rows padded past the width (the stride of a QImage made over foreign bits) are read by their own length.
+    QImage padded(c.size.width() + 3, c.size.height(), QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::white);
+    for (int y = 0; y < raster.height(); ++y)
+        std::copy_n(raster.constScanLine(y), raster.bytesPerLine(), padded.scanLine(y));
+    const QImage view(padded.constBits(), c.size.width(), c.size.height(), padded.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(Exposed::coveredPixels(view), c.covered) << "read past a row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rasters, CoveredPixels,
+    ::testing::Values(CoveredCase{"AllClear", QSize(9, 7), {}, QRect()},
+                      CoveredCase{"OnePixelInside", QSize(9, 7), {{4, 3}}, QRect(3, 2, 3, 3)},
+                      CoveredCase{"CornersReachTheEdges", QSize(9, 7), {{0, 0}, {8, 6}}, QRect(0, 0, 9, 7)},
+                      // The widest row comes after narrower ones: the columns found first must widen later.
+                      CoveredCase{"WidestRowLast", QSize(12, 8), {{5, 1}, {6, 2}, {2, 5}, {9, 5}}, QRect(1, 0, 10, 7)},
+                      CoveredCase{"ClearRowsBetween", QSize(12, 8), {{3, 1}, {7, 6}}, QRect(2, 0, 7, 8)},
+                      CoveredCase{"LastColumnOnly", QSize(6, 4), {{5, 2}}, QRect(4, 1, 2, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Draws its children itself, tinted, and leaves the normal pass out.
 class TintingNode final : public DockNode {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -134,13 +135,29 @@ TEST_F(DockIconCardTest, the_picture_rests_a_shade_lighter_than_full_until_hover
     EXPECT_EQ(render(icon).pixelColor(48, 48).alpha(), 255);
 }
 
-TEST_F(DockIconCardTest, the_hover_fade_draws_the_card_beneath_the_raster_and_looks_as_drawn_in_it) {
+// With no picture the card's centre shows the card alone; a picture fades its shade beneath the raster too.
+class DockIconHoverFade : public DockIconCardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DockIconHoverFade, draws_the_card_and_picture_beneath_the_raster_and_looks_as_drawn_in_it) {
+    const bool picture = GetParam();
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25); // a fade of many frames
-    DockIcon icon(desktop.platform(), inputs(Kind::running), environment());
+    DockIcon::Inputs in = inputs(Kind::running);
+    if (picture) {
+        QImage pixels(96, 96, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter drawing(&pixels);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.setBrush(QColor(40, 120, 220));
+        drawing.setPen(Qt::NoPen);
+        drawing.drawEllipse(QRectF(10, 14, 70, 66));
+        drawing.end();
+        in.icon.image = std::make_shared<const IconImage>(IconImage{pixels, QSizeF(96, 96)});
+    }
+    DockIcon icon(desktop.platform(), in, environment());
     // A twin on the reflective shelf keeps the card in its raster: the copy is made from it.
     DockIcon::Environment shelf = environment();
     shelf.reflection = MagnificationLayerReflection{};
-    DockIcon twin(desktop.platform(), inputs(Kind::running), shelf);
+    DockIcon twin(desktop.platform(), in, shelf);
     desktop.advance(1s);
     render(icon);
     const quint64 renders = icon.layerRenderCount();
@@ -157,24 +174,39 @@ TEST_F(DockIconCardTest, the_hover_fade_draws_the_card_beneath_the_raster_and_lo
             sawMiddle = true;
             EXPECT_TRUE(icon.drawsLayerUnderlay());
             EXPECT_FALSE(twin.drawsLayerUnderlay());
-            // The resting look fading out under the hovered one fading in, at the card's centre.
-            const double over = hover * 0.25;
-            EXPECT_NEAR(composed.pixelColor(48, 48).alphaF(), over + (1 - hover) * 0.17 * (1 - over), 0.012) << hover;
+            if (!picture) {
+                // The resting look fading out under the hovered one fading in, at the card's centre.
+                const double over = hover * 0.25;
+                EXPECT_NEAR(composed.pixelColor(48, 48).alphaF(), over + (1 - hover) * 0.17 * (1 - over), 0.012)
+                    << hover;
+            }
             // Above the screen edge, where the twin's copy does not reach, the two show the same pixels.
-            const QImage inRaster = render(twin);
+            // Premultiplied, as they are composed: a faint pixel's colour alone says little.
+            const QImage shown = composed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage inRaster = render(twin).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < 72; ++y)
-                for (int x = 0; x < 96; ++x)
-                    ASSERT_LE(std::abs(qAlpha(composed.pixel(x, y)) - qAlpha(inRaster.pixel(x, y))), 1)
+                for (int x = 0; x < 96; ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = inRaster.pixel(x, y);
+                    // The colours pass through one opacity more on the way: a level more of rounding.
+                    ASSERT_LE(std::abs(qAlpha(a) - qAlpha(b)), 1) << x << "," << y << " at hover " << hover;
+                    ASSERT_LE(std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))}),
+                              2)
                         << x << "," << y << " at hover " << hover;
+                }
         }
     }
     ASSERT_TRUE(sawMiddle);
     ASSERT_GT(frames, 40);
-    // Switching the card out and back, and the picture's eight shades of a 256th on the way; not a render per frame.
-    EXPECT_LE(icon.layerRenderCount() - renders, 12u) << "over " << frames << " frames";
+    // Switching the card out and back: no render for the fade's frames.
+    EXPECT_LE(icon.layerRenderCount() - renders, 2u) << "over " << frames << " frames";
     EXPECT_FALSE(icon.drawsLayerUnderlay()) << "at rest the card is back in the raster";
-    EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), 0.25, 0.012);
+    if (!picture) EXPECT_NEAR(render(icon).pixelColor(48, 48).alphaF(), 0.25, 0.012);
 }
+
+INSTANTIATE_TEST_SUITE_P(Icons, DockIconHoverFade, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithPicture" : "CardAlone"; });
 
 TEST_F(DockIconCardTest, a_content_crossfade_during_the_hover_fade_starts_from_the_card_as_it_was_shown) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25); // a hover fade of many frames
