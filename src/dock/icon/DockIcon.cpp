@@ -710,10 +710,14 @@ bool DockIcon::onFrame() {
     syncTransform();
     syncCardComposition(t);
     // Moving, magnifying, bouncing or fading renders nothing again; only a change of what the raster shows does.
+    // What fades beneath the raster (the card, the picture drawn apart) is drawn at compose time: only a repaint
+    // shows each step of it.
+    const bool fadingBeneath =
+        drawsLayerUnderlay() && (m_hoverSpring.isMoving(t) || m_cardVisibleSpring.isMoving(t));
     if (const ContentPose pose = contentPose(t); pose != m_framePose) {
         m_framePose = pose;
         update();
-    } else if (isLayerFading()) {
+    } else if (isLayerFading() || fadingBeneath) {
         recompose();
     }
     return moving;

@@ -547,14 +547,17 @@ void TooltipOverlay::paintPicture(const PillLayer& layer, const PillLayer::Pictu
     const double width = picture.size.width() - 2 * NamePill::horizontalPadding;
     QPainter drawing(&layer.raster);
     pill.paintFrame(drawing, picture.scheme, accent, width, picture.focus);
-    // Centred in the content as the width goes, on whole pixels; cut to a content narrower than the text, as
-    // text that does not fit is.
+    layer.picture = picture;
+    // Narrower than its text (easing towards a longer name): laid out at this width, elided as a pill of that
+    // width is, for the few frames of the ease.
+    if (picture.size.width() < pill.size().width()) {
+        pill.paintText(drawing, picture.scheme, width);
+        return;
+    }
+    // Centred in the content as the width goes, on whole pixels.
     const double density = picture.density;
     const double shift = std::round((picture.size.width() - pill.size().width()) / 2 * density) / density;
-    if (picture.size.width() < pill.size().width())
-        drawing.setClipRect(QRectF(NamePill::horizontalPadding, 0, std::max(1.0, width), picture.size.height()));
     drawing.drawImage(QPointF(shift, 0), textRaster(pill, text));
-    layer.picture = picture;
 }
 
 void TooltipOverlay::paint(QPainter& painter) const {

@@ -162,16 +162,21 @@ TEST_P(DockIconHoverFade, draws_the_card_and_picture_beneath_the_raster_and_look
     render(icon);
     const quint64 renders = icon.layerRenderCount();
 
+    // Each step of the fade asks the bar for a repaint, though nothing else moves.
+    int repaints = 0;
+    icon.setUpdateHook([&repaints](const QRectF&) { ++repaints; });
     icon.handleHover(true);
     twin.handleHover(true);
     int frames = 0;
     bool sawMiddle = false;
     for (; frames < 240 && (icon.hoverProgress() < 1 - 1e-6 || icon.isAnimating()); ++frames) {
+        const int repaintsBefore = repaints;
         desktop.advance(16ms);
         const QImage composed = render(icon);
         const double hover = icon.hoverProgress();
         if (hover > 0.2 && hover < 0.8) {
             sawMiddle = true;
+            EXPECT_GT(repaints, repaintsBefore) << "no repaint at hover " << hover;
             EXPECT_TRUE(icon.drawsLayerUnderlay());
             EXPECT_FALSE(twin.drawsLayerUnderlay());
             if (!picture) {
