@@ -10,13 +10,11 @@ double DockAnimationSpeed::current() {
 }
 
 std::optional<double> DockAnimationSpeed::response(double baseResponse, double speed) {
-    if (dropsAnimations(speed)) return std::nullopt;
-    return baseResponse / usable(speed);
+    return ScaledAnimations::scaledByGlobalSpeed(baseResponse, speed);
 }
 
 double DockAnimationSpeed::derivedDuration(double baseDuration, double speed) {
-    if (dropsAnimations(speed)) return 0;
-    return baseDuration / usable(speed);
+    return ScaledAnimations::derivedDuration(baseDuration, speed);
 }
 
 } // namespace quayline

@@ -1,5 +1,6 @@
 #include "tunewell/ScaledAnimation.h"
 
+#include "core/ScaledAnimations.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -8,9 +9,9 @@
 namespace tunewell {
 
 std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::milliseconds duration, double speed) {
-    if (speed >= 3.99) return std::nullopt;
-    if (!(speed > 0) || speed == 1) return duration;
-    return std::chrono::milliseconds(std::llround(double(duration.count()) / speed));
+    const auto scaled = quayline::ScaledAnimations::scaledByGlobalSpeed(double(duration.count()), speed);
+    if (!scaled) return std::nullopt;
+    return std::chrono::milliseconds(std::llround(*scaled));
 }
 
 std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::milliseconds duration) {
