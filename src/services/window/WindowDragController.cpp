@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
+#include "core/ScaledAnimations.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "paneforge/windowserver/WindowSpaceError.h"
 #include "paneforge/windowserver/WindowSpaces.h"
@@ -31,8 +32,7 @@ WindowDragController::~WindowDragController() {
 
 std::chrono::milliseconds WindowDragController::fadeDuration(double base) {
     const double speed = SettingsStore::read(SettingsKeys::globalAnimationSpeed());
-    if (speed >= 3.99 || speed <= 0) return std::chrono::milliseconds(0);
-    return std::chrono::milliseconds(qRound64(base / speed * 1000.0));
+    return std::chrono::milliseconds(qRound64(ScaledAnimations::derivedDuration(base, speed) * 1000.0));
 }
 
 void WindowDragController::place(QPointF pointer) {

@@ -201,6 +201,9 @@ TEST_F(WindowDragWorld, fades_follow_the_animation_speed) {
     EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeInDuration), 60ms);
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
     EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeOutDuration), 140ms);
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.0); // a damaged speed plays the fade as designed
+    EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeOutDuration), 140ms);
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
 
     pointAt({400, 300});
     drag->dragChanged(preview, {10, 10}, 200, 10);
