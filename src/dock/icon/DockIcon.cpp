@@ -710,14 +710,12 @@ bool DockIcon::onFrame() {
     syncTransform();
     syncCardComposition(t);
     // Moving, magnifying, bouncing or fading renders nothing again; only a change of what the raster shows does.
-    // What fades beneath the raster (the card, the picture drawn apart) is drawn at compose time: only a repaint
-    // shows each step of it.
-    const bool fadingBeneath =
-        drawsLayerUnderlay() && (m_hoverSpring.isMoving(t) || m_cardVisibleSpring.isMoving(t));
+    // What fades beneath the raster (the card, the picture drawn apart; drawn there only while its fade runs) is
+    // drawn at compose time: only a repaint shows each step of it.
     if (const ContentPose pose = contentPose(t); pose != m_framePose) {
         m_framePose = pose;
         update();
-    } else if (isLayerFading() || fadingBeneath) {
+    } else if (isLayerFading() || drawsLayerUnderlay()) {
         recompose();
     }
     return moving;

@@ -117,8 +117,8 @@ public:
 
 private:
     // What a pill's text looks like, apart from its background: the text alone is drawn at the measured width
-    // and laid into the pill, so that neither a width on its way nor the pointer coming back to an icon shapes
-    // and draws the name again.
+    // and laid into the pill, so that neither a pill easing at least as wide as its text nor the pointer coming
+    // back to an icon shapes and draws the name again.
     struct TextPicture {
         NamePill::Inputs pill; // without its background
         platform::ColorScheme scheme = platform::ColorScheme::dark;

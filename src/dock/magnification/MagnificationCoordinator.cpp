@@ -17,7 +17,6 @@ namespace {
 
 constexpr double hoverEntryWindow = 0.14;
 constexpr double sweepSpeed = 1000;
-constexpr double noAnimationSpeed = 3.99;
 constexpr double occlusionSmoothing = 80;
 constexpr double tiltPerspective = 500;
 
