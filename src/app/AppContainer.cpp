@@ -5,7 +5,7 @@
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/MenuBarService.h"
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"

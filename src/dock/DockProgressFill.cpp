@@ -1,7 +1,7 @@
 #include "dock/DockProgressFill.h"
 
 #include "core/UpdaterState.h"
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "model/ProfileKeys.h"
 #include "platform/Platform.h"

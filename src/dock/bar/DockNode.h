@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/bar/DockPointerEvent.h"
+#include "panels/kit/DockPointerEvent.h"
 
 #include <QImage>
 #include <QMarginsF>

@@ -39,7 +39,7 @@
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
-#include "dock/icon/DockIconHoverState.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "dock/icon/DockTooltipHost.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/KeyboardFocusableIcon.h"

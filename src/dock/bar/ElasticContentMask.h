@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/bar/FeatheredEdgeMask.h"
+#include "panels/kit/FeatheredEdgeMask.h"
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "settings/store/DockPosition.h"
 

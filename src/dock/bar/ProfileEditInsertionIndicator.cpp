@@ -1,6 +1,6 @@
 #include "dock/bar/ProfileEditInsertionIndicator.h"
 
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "dock/cells/AppGroupIcon.h"
 
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"

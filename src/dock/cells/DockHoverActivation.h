@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockCardBackground.h"
 #include "dock/icon/DockHoverScheduledWork.h"
 #include "dock/icon/DockHoverSessionGate.h"
-#include "dock/icon/MediaTooltipInfo.h"
-#include "dock/icon/TooltipData.h"
+#include "panels/kit/MediaTooltipInfo.h"
+#include "panels/kit/TooltipData.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/cells/PagedDockControl.h"
-#include "dock/icon/DockIconHoverState.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfile.h"
 #include "platform/Displays.h"

@@ -1,6 +1,6 @@
 #include "dock/cells/DockSettingsButton.h"
 
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "model/DockItemIconPresentation.h"

@@ -3,7 +3,7 @@
 #include "dock/DockSlideSpring.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
-#include "dock/icon/DockIconHoverState.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/DockFrameTicker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockCardBackground.h"
 #include "dock/magnification/DockFrameTicker.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
-#include "dock/DockAccentColor.h"
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/DockCardBackground.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIconPixmapCache.h"

@@ -2,10 +2,10 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockCardBackground.h"
 #include "dock/cells/DockSettingsButton.h"
 #include "dock/cells/MagnifiedControlHost.h"
-#include "dock/icon/DockIconHoverState.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

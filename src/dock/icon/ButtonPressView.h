@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/bar/DockPointerModifier.h"
+#include "panels/kit/DockPointerModifier.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "dock/icon/DockIcon.h"
 
 #include "core/HapticFeedback.h"
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/DockSettings.h"
 #include "dock/bar/DockIconHoverSuppression.h"

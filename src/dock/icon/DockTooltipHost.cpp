@@ -2,7 +2,7 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/icon/DockTooltipSource.h"
-#include "dock/icon/TooltipAnchorKey.h"
+#include "panels/kit/TooltipAnchorKey.h"
 #include "dock/icon/TooltipOverlay.h"
 
 namespace quayline {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/icon/TooltipData.h"
+#include "panels/kit/TooltipData.h"
 #include "dock/icon/TooltipGate.h"
 
 #include <optional>

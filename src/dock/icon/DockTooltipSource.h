@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/icon/TooltipData.h"
+#include "panels/kit/TooltipData.h"
 
 #include <functional>
 #include <optional>

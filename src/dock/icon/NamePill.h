@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/icon/MediaTooltipInfo.h"
+#include "panels/kit/MediaTooltipInfo.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/bar/DockPointerModifier.h"
+#include "panels/kit/DockPointerModifier.h"
 #include "dock/icon/RightClickNSView.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"

@@ -1,7 +1,7 @@
 #include "dock/icon/TooltipOverlay.h"
 
 #include "core/ScreenIdentity.h"
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockMagnificationState.h"

@@ -4,7 +4,7 @@
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockNode.h"
 #include "dock/icon/NamePill.h"
-#include "dock/icon/TooltipData.h"
+#include "panels/kit/TooltipData.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Displays.h"

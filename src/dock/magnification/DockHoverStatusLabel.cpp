@@ -1,6 +1,6 @@
 #include "dock/magnification/DockHoverStatusLabel.h"
 
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockAdornmentFont.h"
 #include "panels/kit/FluidGradientText.h"

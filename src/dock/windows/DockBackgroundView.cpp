@@ -1,6 +1,6 @@
 #include "dock/windows/DockBackgroundView.h"
 
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 
 #include <QImage>
 #include <QPainter>

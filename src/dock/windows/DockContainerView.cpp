@@ -35,7 +35,7 @@
 #include "dock/windows/FullscreenPresenceReader.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/LateralPaddingModifier.h"
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 #include "dock/windows/MissionControlPresenceReader.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"

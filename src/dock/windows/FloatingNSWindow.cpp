@@ -36,11 +36,6 @@ QColor adjustedSaturation(const QColor& color, double amount) {
     return QColor::fromRgbF(float(move(rgb.redF())), float(move(rgb.greenF())), float(move(rgb.blueF())), rgb.alphaF());
 }
 
-QColor destructiveRed(platform::ColorScheme scheme) {
-    return scheme == platform::ColorScheme::dark ? QColor::fromRgbF(1.0f, 0.42f, 0.38f)
-                                                 : QColor::fromRgbF(0.72f, 0.06f, 0.09f);
-}
-
 FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_platform(platform) {

@@ -26,8 +26,6 @@ class WindowMouseTracker;
 // Colour helpers of the dock and panel windows. A positive amount moves the colour toward the grey of its
 // brightest channel, a negative one saturates it; opacity stays. An invalid colour comes back unchanged.
 QColor adjustedSaturation(const QColor& color, double amount);
-// The red of destructive buttons and rows, per colour scheme.
-QColor destructiveRed(platform::ColorScheme scheme);
 
 // The window of every dock bar and the base of the floating panel windows: borderless, never focused, on
 // every desktop above ordinary windows, in the overlay space whenever it is shown. Pointer input passes

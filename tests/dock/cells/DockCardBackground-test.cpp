@@ -1,4 +1,4 @@
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockCardBackground.h"
 #include "dock/cells/DockCardPulse.h"
 #include "dock/cells/MagnificationAwareCardBackground.h"
 

@@ -4,7 +4,7 @@
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
 #include "core/UpdaterState.h"
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "dock/UpdateNotificationDot.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockIconHoverSuppression.h"

@@ -4,7 +4,7 @@
 #include "dock/cells/DockControlsPill.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NudgeWrapper.h"
-#include "dock/icon/DockIconHoverState.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"

@@ -5,7 +5,7 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/icon/DockLongPressModifier.h"
 #include "dock/icon/MiddleClickView.h"
-#include "dock/icon/PressableButtonStyle.h"
+#include "panels/kit/PressableButtonStyle.h"
 #include "dock/icon/RightClickNSView.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/action/AppActionsPanel.h"

@@ -1,7 +1,7 @@
 #include "dock/windows/DockBackgroundView.h"
 
 #include "dock/DockSettings.h"
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 #include "model/ProfileKeys.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"

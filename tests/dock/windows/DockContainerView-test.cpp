@@ -19,7 +19,7 @@
 #include "dock/windows/ElasticDockBackground.h"
 #include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenStepAside.h"
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 #include "dock/windows/NativeDockExposeProbe.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"

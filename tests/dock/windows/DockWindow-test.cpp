@@ -9,6 +9,7 @@
 #include "paneforge/WindowOverlaySpace.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelDestructiveColor.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimOverlayLayer.h"
@@ -469,8 +470,8 @@ TEST(DockWindowColours, saturation_moves_each_channel_toward_the_brightest_and_k
     EXPECT_NEAR(richer.greenF(), 0.0f, 1e-4);
     EXPECT_NEAR(richer.redF(), 0.8f, 1e-4);
     EXPECT_FALSE(adjustedSaturation(QColor(), 0.5).isValid());
-    EXPECT_EQ(destructiveRed(platform::ColorScheme::dark), QColor::fromRgbF(1.0f, 0.42f, 0.38f));
-    EXPECT_EQ(destructiveRed(platform::ColorScheme::light), QColor::fromRgbF(0.72f, 0.06f, 0.09f));
+    EXPECT_EQ(panelDestructiveColor(platform::ColorScheme::dark), QColor::fromRgbF(1.0f, 0.42f, 0.38f));
+    EXPECT_EQ(panelDestructiveColor(platform::ColorScheme::light), QColor::fromRgbF(0.72f, 0.06f, 0.09f));
 }
 
 } // namespace

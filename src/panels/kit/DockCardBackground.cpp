@@ -1,6 +1,6 @@
-#include "dock/cells/DockCardBackground.h"
+#include "panels/kit/DockCardBackground.h"
 
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 #include "panels/kit/CardGlimmerGradient.h"
 
 #include <QGuiApplication>

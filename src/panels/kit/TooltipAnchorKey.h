@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/AnchorPref.h"
-#include "dock/icon/TooltipData.h"
+#include "panels/kit/AnchorPref.h"
+#include "panels/kit/TooltipData.h"
 
 namespace quayline {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/cells/DockCardState.h"
+#include "panels/kit/DockCardState.h"
 #include "settings/store/DockPosition.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "dock/windows/LiquidGlass.h"
+#include "panels/kit/LiquidGlass.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/icon/MediaTooltipInfo.h"
-#include "dock/icon/TooltipAnimationStyle.h"
+#include "panels/kit/MediaTooltipInfo.h"
+#include "panels/kit/TooltipAnimationStyle.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "dock/icon/PressableButtonStyle.h"
+#include "panels/kit/PressableButtonStyle.h"
 
 namespace quayline {
 

@@ -1,4 +1,4 @@
-#include "dock/bar/FeatheredEdgeMask.h"
+#include "panels/kit/FeatheredEdgeMask.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "dock/DockAccentColor.h"
+#include "panels/kit/DockAccentColor.h"
 
 #include "model/ProfileKeys.h"
 #include "settings/store/SettingsStore.h"
