@@ -1,6 +1,13 @@
 #include "core/ScaledAnimations.h"
 
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+
 namespace quayline {
+
+double ScaledAnimations::currentSpeed() {
+    return SettingsStore::read(SettingsKeys::globalAnimationSpeed());
+}
 
 std::optional<double> ScaledAnimations::scaledByGlobalSpeed(std::optional<double> duration, double speed) {
     if (skipsAnimation(speed) || !duration) return std::nullopt;

@@ -14,7 +14,7 @@ struct DockAnimationSpeed {
     static constexpr double dropThreshold = ScaledAnimations::noAnimationSpeed;
 
     // The stored setting, read on every call.
-    static double current();
+    static double current() { return ScaledAnimations::currentSpeed(); }
 
     static bool dropsAnimations(double speed) { return ScaledAnimations::skipsAnimation(speed); }
     // The time a spring of this response takes at the speed; none when animations are dropped.

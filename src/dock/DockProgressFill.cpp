@@ -1,12 +1,12 @@
 #include "dock/DockProgressFill.h"
 
+#include "core/ScaledAnimations.h"
 #include "core/UpdaterState.h"
-#include "panels/kit/DockAccentColor.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "model/ProfileKeys.h"
+#include "panels/kit/DockAccentColor.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
-#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 
@@ -99,9 +99,9 @@ void DockProgressFill::followStatus() {
     const double target = progressFraction(UpdaterState::shared()->updateStatus());
     if (target == m_targetFraction) return;
     m_targetFraction = target;
-    const double speed = SettingsStore::read(SettingsKeys::globalAnimationSpeed());
-    if (!m_ticker || speed >= 3.99 || !(speed > 0)) {
-        // Animations off (a speed of 0 or less would never finish), or no frames to move on.
+    const auto duration = ScaledAnimations::scaledByGlobalSpeed(animationDuration, ScaledAnimations::currentSpeed());
+    if (!m_ticker || !duration) {
+        // Animations off, or no frames to move on.
         if (m_ticker) m_ticker->stop();
         m_displayedFraction = target;
         update();
@@ -109,7 +109,7 @@ void DockProgressFill::followStatus() {
     }
     m_fromFraction = m_displayedFraction;
     m_start = now();
-    m_duration = animationDuration / speed;
+    m_duration = *duration;
     m_ticker->start();
 }
 

@@ -1,8 +1,6 @@
 #include "tunewell/ScaledAnimation.h"
 
 #include "core/ScaledAnimations.h"
-#include "settings/store/GestureKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <cmath>
 
@@ -15,8 +13,7 @@ std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::mi
 }
 
 std::optional<std::chrono::milliseconds> scaledAnimationDuration(std::chrono::milliseconds duration) {
-    return scaledAnimationDuration(duration,
-                                   quayline::SettingsStore::read(quayline::SettingsKeys::globalAnimationSpeed()));
+    return scaledAnimationDuration(duration, quayline::ScaledAnimations::currentSpeed());
 }
 
 } // namespace tunewell

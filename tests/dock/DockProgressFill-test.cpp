@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -117,8 +118,17 @@ TEST_F(DockProgressFillTest, any_other_status_draws_nothing) {
         EXPECT_TRUE(empty(image, x, 20)) << x;
 }
 
+// The stored animation speed; a damaged one (0, below, not a number) plays as designed.
+struct StoredSpeed {
+    const char* name;
+    double speed;
+};
+
+class DockProgressFillMove : public DockProgressFillTest, public ::testing::WithParamInterface<StoredSpeed> {};
+
 // Linear over a quarter of a second on the frames of its clock, sampled on virtual time.
-TEST_F(DockProgressFillTest, a_change_of_status_moves_the_fill_to_its_new_share_on_the_frame_clock) {
+TEST_P(DockProgressFillMove, a_change_of_status_moves_the_fill_to_its_new_share_on_the_frame_clock) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam().speed);
     DockProgressFill fill(Qt::Horizontal, &m_desktop.platform());
     EXPECT_EQ(fill.displayedFraction(), 0);
     m_state.setUpdateStatus(UpdateStatus::readyToInstall());
@@ -130,6 +140,13 @@ TEST_F(DockProgressFillTest, a_change_of_status_moves_the_fill_to_its_new_share_
     EXPECT_EQ(fill.displayedFraction(), 1.0);
     EXPECT_FALSE(fill.isAnimating()) << "nothing ticks once it is there";
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredSpeeds, DockProgressFillMove,
+                         ::testing::Values(StoredSpeed{"One", 1}, StoredSpeed{"Zero", 0}, StoredSpeed{"Negative", -2},
+                                           StoredSpeed{"NaN", std::nan("")}),
+                         [](const ::testing::TestParamInfo<StoredSpeed>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DockProgressFillTest, with_animations_off_the_fill_moves_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);

@@ -1,5 +1,6 @@
 #include "dock/icon/LaunchingIndicatorPulse.h"
 
+#include "core/ScaledAnimations.h"
 #include "core/TimingCurve.h"
 
 #include <QPainter>
@@ -11,13 +12,16 @@ namespace quayline {
 
 namespace {
 
-constexpr double instantSpeed = 3.99;
+// The pulse keeps its speed and repeat count in single precision.
+double pulseSpeed(double speed) {
+    return double(float(ScaledAnimations::usableSpeed(speed)));
+}
 
 } // namespace
 
 double LaunchingIndicatorPulse::duration(double speed) {
-    if (!(speed > 0) || speed >= instantSpeed) return 0;
-    return 2 * fadeDuration * double(float(repeatCount)) / double(float(speed));
+    if (ScaledAnimations::skipsAnimation(speed)) return 0;
+    return 2 * fadeDuration * double(float(repeatCount)) / pulseSpeed(speed);
 }
 
 bool LaunchingIndicatorPulse::isPulsing(double elapsed, double speed) {
@@ -26,7 +30,7 @@ bool LaunchingIndicatorPulse::isPulsing(double elapsed, double speed) {
 
 double LaunchingIndicatorPulse::pulseOpacity(double elapsed, double speed) {
     if (!isPulsing(elapsed, speed)) return 1;
-    const double local = std::fmod(elapsed * double(float(speed)), 2 * fadeDuration);
+    const double local = std::fmod(elapsed * pulseSpeed(speed), 2 * fadeDuration);
     const double outward = local < fadeDuration ? local / fadeDuration : (2 * fadeDuration - local) / fadeDuration;
     return 1 + (lowestOpacity - 1) * easeInOutCurve.value(outward);
 }

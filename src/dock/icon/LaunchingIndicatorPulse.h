@@ -23,6 +23,7 @@ struct LaunchingIndicatorPulse {
     bool isHorizontal = true;
 
     // `elapsed` seconds after the pulse began at animation speed `speed`; 1 once over, and always at 3.99 or more.
+    // A speed of 0 or less, or not a number, plays as 1.
     static double pulseOpacity(double elapsed, double speed);
     static bool isPulsing(double elapsed, double speed);
     // The pulse's whole length in seconds at that speed.

@@ -11,8 +11,6 @@
 #include "services/window/QuaylineService.h"
 #include "services/window/WindowDragPreviewPanel.h"
 #include "services/window/WindowDragPreviewView.h"
-#include "settings/store/GestureKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <QPropertyAnimation>
 
@@ -31,8 +29,8 @@ WindowDragController::~WindowDragController() {
 }
 
 std::chrono::milliseconds WindowDragController::fadeDuration(double base) {
-    const double speed = SettingsStore::read(SettingsKeys::globalAnimationSpeed());
-    return std::chrono::milliseconds(qRound64(ScaledAnimations::derivedDuration(base, speed) * 1000.0));
+    return std::chrono::milliseconds(
+        qRound64(ScaledAnimations::derivedDuration(base, ScaledAnimations::currentSpeed()) * 1000.0));
 }
 
 void WindowDragController::place(QPointF pointer) {

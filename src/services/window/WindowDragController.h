@@ -49,7 +49,8 @@ public:
     void endDrag();
     void dropWindow(std::int64_t windowId, QPointF point);
 
-    // A fade's length at the current `globalAnimationSpeed`: none from 3.99 on; a stored 0 or less counts as 1.
+    // A fade's length at the current `globalAnimationSpeed`: none from 3.99 on; a stored 0 or less, or not a number,
+    // counts as 1.
     static std::chrono::milliseconds fadeDuration(double base);
 
 private:

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -102,13 +104,19 @@ TEST_P(LaunchingPulseTest, fades_to_a_quarter_and_back_and_ends_opaque) {
 INSTANTIATE_TEST_SUITE_P(Timeline, LaunchingPulseTest,
                          ::testing::Values(PulseCase{1, 0, 1}, PulseCase{1, 0.3, 0.625}, PulseCase{1, 0.6, 0.25},
                                            PulseCase{1, 1.2, 1}, PulseCase{1, 31.8, 0.25}, PulseCase{1, 32.1, 1},
-                                           PulseCase{2, 0.3, 0.25}, PulseCase{2, 16.1, 1}, PulseCase{4, 0.3, 1}));
+                                           PulseCase{2, 0.3, 0.25}, PulseCase{2, 16.1, 1}, PulseCase{4, 0.3, 1},
+                                           PulseCase{3.99, 0.3, 1}, PulseCase{3.98, 0.6 / 3.98, 0.25},
+                                           // A damaged stored speed pulses as at 1.
+                                           PulseCase{0, 0.6, 0.25}, PulseCase{0, 31.8, 0.25}, PulseCase{-1, 0.6, 0.25},
+                                           PulseCase{std::nan(""), 0.6, 0.25}));
 
 TEST(LaunchingPulseLengthTest, lasts_32_seconds_at_speed_one_half_at_two_and_not_at_all_at_four) {
     EXPECT_NEAR(LaunchingIndicatorPulse::duration(1), 32, 1e-4);
     EXPECT_NEAR(LaunchingIndicatorPulse::duration(2), 16, 1e-4);
     EXPECT_EQ(LaunchingIndicatorPulse::duration(4), 0);
     EXPECT_FALSE(LaunchingIndicatorPulse::isPulsing(0, 4));
+    for (const double damaged : {0.0, -1.0, std::nan("")})
+        EXPECT_NEAR(LaunchingIndicatorPulse::duration(damaged), 32, 1e-4) << damaged;
 }
 
 TEST(LaunchingPulseLayoutTest, three_dots_are_centred_seven_points_apart_and_no_dots_make_a_capsule) {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quayline {
 namespace {
 
@@ -194,15 +196,37 @@ TEST_F(WindowDragWorld, closing_the_hover_panel_mid_drag_removes_the_copy_and_le
     EXPECT_EQ(dismissed, 0);
 }
 
-TEST_F(WindowDragWorld, fades_follow_the_animation_speed) {
+struct FadeCase {
+    const char* name;
+    double storedSpeed;
+    double base;
+    std::chrono::milliseconds length;
+};
+
+class WindowDragFadeLength : public ::testing::TestWithParam<FadeCase> {
+protected:
+    test::TemporarySettingsStore store;
+};
+
+TEST_P(WindowDragFadeLength, follows_the_stored_animation_speed) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam().storedSpeed);
+    EXPECT_EQ(WindowDragController::fadeDuration(GetParam().base), GetParam().length);
+}
+
+// A damaged stored speed plays the fade as designed.
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, WindowDragFadeLength,
+    ::testing::Values(FadeCase{"OffAtFour", 4, WindowDragController::fadeInDuration, 0ms},
+                      FadeCase{"OffAtThreePointNineNine", 3.99, WindowDragController::fadeOutDuration, 0ms},
+                      FadeCase{"HalfAsLongAtTwo", 2, WindowDragController::fadeInDuration, 60ms},
+                      FadeCase{"AsDesignedAtOne", 1, WindowDragController::fadeOutDuration, 140ms},
+                      FadeCase{"StoredZero", 0, WindowDragController::fadeOutDuration, 140ms},
+                      FadeCase{"StoredNegative", -2, WindowDragController::fadeOutDuration, 140ms},
+                      FadeCase{"StoredNaN", std::nan(""), WindowDragController::fadeOutDuration, 140ms}),
+    [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowDragWorld, fades_in_and_out_at_the_animation_speed) {
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeInDuration), 0ms);
-    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 2.0);
-    EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeInDuration), 60ms);
-    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
-    EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeOutDuration), 140ms);
-    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.0); // a damaged speed plays the fade as designed
-    EXPECT_EQ(WindowDragController::fadeDuration(WindowDragController::fadeOutDuration), 140ms);
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
 
     pointAt({400, 300});
