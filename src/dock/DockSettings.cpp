@@ -1,5 +1,7 @@
 #include "dock/DockSettings.h"
 
+#include "panels/kit/DockBackgroundConfiguration.h"
+
 #include "core/ScreenIdentity.h"
 #include "model/ActionButtonKeys.h"
 #include "model/ProfileKeys.h"
@@ -334,6 +336,27 @@ FolderViewStyle effectiveFolderViewStyle(const std::optional<QString>& path) {
         if (found != overrides.end()) return found->second;
     }
     return SettingsStore::read(SettingsKeys::folderViewStyle());
+}
+
+DockBackgroundConfiguration backgroundConfiguration(const DockSettings& s) {
+    DockBackgroundConfiguration c;
+    c.dockOnly = s.dockBackgroundStyleDockOnly;
+    c.panelStyle = s.panelBackgroundStyle;
+    c.borderOpacity = s.dockBackgroundBorderOpacity;
+    c.borderWidth = s.dockBackgroundBorderWidth;
+    c.panelBorderOpacity = s.panelBackgroundBorderOpacity;
+    c.panelBorderWidth = s.panelBackgroundBorderWidth;
+    c.lightOverlayOpacity = s.dockBackgroundLightOverlay;
+    c.material = s.dockBackgroundMaterial;
+    c.backgroundStyle = s.dockBackgroundStyle;
+    c.liquidGlassFlavor = s.dockLiquidGlassFlavor;
+    c.liquidCrestEnabled = s.dockLiquidCrestEnabled;
+    c.glassBackingOpacity = s.glassBackingOpacity;
+    c.solidColor = s.solidBackgroundColor;
+    c.reflectiveShelf = s.reflectiveShelf;
+    c.dockGlassRefraction = s.dockGlassRefraction;
+    c.panelGlassRefraction = s.panelGlassRefraction;
+    return c;
 }
 
 } // namespace quayline

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CodableColor.h"
 #include "dock/WidgetStackSettings.h"
+#include "model/CodableColor.h"
 #include "settings/store/BounceMotion.h"
 #include "settings/store/DockAutoHideMode.h"
 #include "settings/store/DockBackgroundMaterial.h"
@@ -37,6 +37,7 @@ struct DisplayInfo;
 namespace quayline {
 
 class AnySettingsKey;
+struct DockBackgroundConfiguration;
 
 // Every setting the dock bar and its icons depend on, read in one pass. An immutable value: the dock
 // of a display loads a fresh one after a change of an observed key and uses it only when it differs
@@ -185,5 +186,8 @@ bool isDockEnabledOnScreen(const platform::Displays& displays, const platform::D
 
 // The folder's own style when one is set for its path, else the global style.
 FolderViewStyle effectiveFolderViewStyle(const std::optional<QString>& path);
+
+// The shared background configuration as the dock's snapshot holds it.
+DockBackgroundConfiguration backgroundConfiguration(const DockSettings& settings);
 
 } // namespace quayline

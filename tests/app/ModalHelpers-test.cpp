@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "dock/windows/FloatingNSWindow.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace {
@@ -159,4 +159,3 @@ TEST_F(ModalHelpersTest, an_open_panels_choice_is_delivered_on_a_later_turn_only
 }
 
 } // namespace
-

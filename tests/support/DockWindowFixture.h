@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dock/windows/DockContainerView.h"
-#include "dock/windows/FloatingNSWindow.h"
+#include "panels/host/FloatingNSWindow.h"
 
 #include <memory>
 

@@ -39,7 +39,6 @@
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/icon/DockTooltipHost.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
@@ -49,6 +48,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 
@@ -1210,7 +1210,7 @@ TooltipOverlay::Inputs DockView::tooltipInputs() const {
     inputs.dockStyle = m_settings.dockStyle;
     if (const std::optional<platform::DisplayInfo> screen = panelScreen()) inputs.screen = *screen;
     inputs.textSize = pillTextSize;
-    inputs.backgroundConfiguration = DockBackgroundConfiguration::fromSettings(m_settings);
+    inputs.backgroundConfiguration = backgroundConfiguration(m_settings);
     if (MagnificationCoordinator* coordinator = m_magnification.get()) {
         inputs.magnificationState = &coordinator->state();
         inputs.frameClock = &coordinator->frameClock();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/MediaTooltipInfo.h"
-#include "dock/windows/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QColor>

@@ -7,7 +7,7 @@
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "dock/magnification/LiquidCrestSurface.h"
 #include "dock/windows/BackgroundImageOverlay.h"
-#include "dock/windows/DockBackgroundConfiguration.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "dock/bar/DockNodeLayer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/windows/BackgroundImageOverlay.h"
-#include "dock/windows/DockBackgroundView.h"
+#include "panels/kit/DockBackgroundView.h"
 
 #include <QImage>
 #include <QLinearGradient>

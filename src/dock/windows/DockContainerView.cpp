@@ -21,8 +21,6 @@
 #include "dock/magnification/MagnificationLayerHostView.h"
 #include "dock/magnification/MagnificationPointerInput.h"
 #include "dock/windows/AutoHideOverlay.h"
-#include "dock/windows/DockBackgroundConfiguration.h"
-#include "dock/windows/DockBackgroundView.h"
 #include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/DockEdgeStrip.h"
 #include "dock/windows/DockFrameReporter.h"
@@ -31,15 +29,17 @@
 #include "dock/windows/ElasticDockBackground.h"
 #include "dock/windows/ExpansionStateObserver.h"
 #include "dock/windows/FileTrayDropActivationOverlay.h"
-#include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenPresenceReader.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/LateralPaddingModifier.h"
-#include "panels/kit/LiquidGlass.h"
 #include "dock/windows/MissionControlPresenceReader.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
+#include "panels/kit/DockBackgroundView.h"
+#include "panels/kit/LiquidGlass.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 
@@ -548,7 +548,7 @@ void DockContainerView::updateCrestBackground() {
     inputs.config = DockMagnificationConfig{magnification->iconSize(), magnification->maxScale(),
                                             magnification->isEnabled(), magnification->style()};
     inputs.cornerRadius = settings.dockBackgroundRadius;
-    inputs.configuration = DockBackgroundConfiguration::fromSettings(settings);
+    inputs.configuration = backgroundConfiguration(settings);
     inputs.backgroundImagePath = m_crestImage.path;
     inputs.backgroundImageOpacity = m_crestImage.opacity;
     inputs.backgroundImageScale = m_crestImage.scale;
@@ -576,7 +576,7 @@ void DockContainerView::updateElasticBackground() {
     // The taskbar spans its edge and does not stretch; under the crest nothing of it shows.
     if (settings.dockStyle != DockStyle::taskbar && !m_crest) inputs.magnificationCoordinator = magnification;
     inputs.surface.cornerRadius = settings.dockBackgroundRadius;
-    inputs.surface.configuration = DockBackgroundConfiguration::fromSettings(settings);
+    inputs.surface.configuration = backgroundConfiguration(settings);
     inputs.surface.colorScheme = m_platform.appearance().colorScheme();
     inputs.surface.drawingMode =
         drawsOpaque() ? DockBackgroundDrawingMode::opaque : DockBackgroundDrawingMode::translucent;

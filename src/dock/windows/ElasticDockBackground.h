@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dock/windows/BackgroundImageOverlay.h"
-#include "dock/windows/DockBackgroundConfiguration.h"
-#include "dock/windows/DockBackgroundView.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
+#include "panels/kit/DockBackgroundView.h"
 #include "platform/Appearance.h"
 #include "settings/store/DockPosition.h"
 

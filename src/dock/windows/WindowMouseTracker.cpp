@@ -3,17 +3,19 @@
 #include "dock/DockWorkItem.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "dock/magnification/MagnificationPointerInput.h"
-#include "dock/windows/FloatingNSWindow.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace quayline {
 
 WindowMouseTracker::WindowMouseTracker(QWidget* parent)
-    : QWidget(parent) {
+    : FloatingWindowTracker(parent) {
     setMouseTracking(true);
 }
 
@@ -109,6 +111,33 @@ void WindowMouseTracker::updateHitRect() {
 std::optional<QPointF> WindowMouseTracker::unmagnifiedPoint(QPointF point) const {
     if (!m_magnificationActive || m_dockContentRect.isEmpty() || !m_coordinator) return std::nullopt;
     return m_coordinator->unmagnifiedPoint(point, m_dockContentRect);
+}
+
+namespace {
+
+QPointF clampInto(QPointF point, const QRectF& rect) {
+    return {std::clamp(point.x(), rect.left(), std::max(rect.left(), rect.right())),
+            std::clamp(point.y(), rect.top(), std::max(rect.top(), rect.bottom()))};
+}
+
+} // namespace
+
+std::optional<QPointF> WindowMouseTracker::edgeClickTarget(QPointF t) const {
+    const QRectF c = m_dockContentRect;
+    const QRectF hit = m_hitRect;
+    if (c.isEmpty() || hit.isEmpty() || !hit.contains(t)) return std::nullopt;
+    const bool horizontal = isHorizontal(m_dockPosition);
+    if (const std::optional<QPointF> q = unmagnifiedPoint(t)) {
+        const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
+                                        c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())
+                                     : (c.top() - 2 <= q->y() && q->y() <= c.bottom() + 2 &&
+                                        c.left() - c.width() <= q->x() && q->x() <= c.right() + c.width());
+        if (near) return clampInto(*q, c.adjusted(1, 1, -1, -1));
+    }
+    if (c.contains(t)) return std::nullopt;
+    if (horizontal ? (c.top() <= t.y() && t.y() <= c.bottom()) : (c.left() <= t.x() && t.x() <= c.right()))
+        return std::nullopt;
+    return clampInto(t, c.adjusted(4, 4, -4, -4));
 }
 
 std::optional<QPointF> WindowMouseTracker::cursor() const {

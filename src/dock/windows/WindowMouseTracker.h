@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/host/FloatingWindowTracker.h"
 #include "settings/store/DockPosition.h"
 
 #include <QMetaObject>
@@ -23,7 +24,7 @@ class MagnificationCoordinator;
 // tracker the pointer. Entering and leaving the hit rectangle reach the coordinator as entry and exit (each
 // reads the cursor once), moves in between as motion; the cursor is read again after a space change. Main
 // thread.
-class WindowMouseTracker : public QWidget {
+class WindowMouseTracker : public FloatingWindowTracker {
     Q_OBJECT
     Q_PROPERTY(QRectF hitRect READ hitRect NOTIFY hitRectChanged)
     Q_PROPERTY(bool restrictsHitTestToRect READ restrictsHitTestToRect WRITE setRestrictsHitTestToRect NOTIFY
@@ -53,25 +54,27 @@ public:
     void setDockContentRect(const QRectF& rect) { m_dockContentRect = rect; }
     DockPosition dockPosition() const { return m_dockPosition; }
     void setDockPosition(DockPosition position);
-    bool remapEdgeClicks() const { return m_remapEdgeClicks; }
+    bool remapEdgeClicks() const override { return m_remapEdgeClicks; }
     void setRemapEdgeClicks(bool on) { m_remapEdgeClicks = on; }
-    bool restrictsHitTestToRect() const { return m_restrictsHitTestToRect; }
+    bool restrictsHitTestToRect() const override { return m_restrictsHitTestToRect; }
     void setRestrictsHitTestToRect(bool on);
     std::function<void(bool hovered)> onHoverChange;
 
-    QRectF hitRect() const { return m_hitRect; }
+    QRectF hitRect() const override { return m_hitRect; }
     // The hit rectangle, or the tracker's bounds while it is empty.
     QRectF effectiveHitRect() const;
     bool hoverLatched() const { return m_hoverLatched; }
 
     // Where a point over magnified icons lies on the unmagnified layout; none unless icons are magnified and
     // the dock has content.
-    std::optional<QPointF> unmagnifiedPoint(QPointF point) const;
+    std::optional<QPointF> unmagnifiedPoint(QPointF point) const override;
+    // Presses in the strip between the dock content and the screen edge land on the content.
+    std::optional<QPointF> edgeClickTarget(QPointF point) const override;
 
     // From the dock window, in the tracker's coordinates: a move (entering, moving in, or leaving the hit
     // rectangle), and the pointer leaving the window.
-    void pointerMoved(QPointF point);
-    void pointerExited(std::optional<QPointF> point = std::nullopt);
+    void pointerMoved(QPointF point) override;
+    void pointerExited(std::optional<QPointF> point = std::nullopt) override;
 
     // The pointer is no longer over the dock (also from the coordinator's periodic check).
     void handlePointerLeft();
@@ -82,8 +85,6 @@ public:
     void resyncWithCursor(bool probeOnly);
 
 Q_SIGNALS:
-    void hitRectChanged();
-    void restrictsHitTestToRectChanged();
     void edgeGuardRectChanged();
 
 protected:

@@ -4,10 +4,10 @@
 #include "dock/bar/DockView.h"
 
 #include "dock/windows/DockContainerView.h"
-#include "dock/windows/FloatingNSWindow.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
 #include "paneforge/facade/AppWindowState.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "support/DockWindowFixture.h"
 #include "support/EndProcess.h"

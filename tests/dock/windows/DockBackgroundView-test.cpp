@@ -1,8 +1,8 @@
-#include "dock/windows/DockBackgroundView.h"
+#include "panels/kit/DockBackgroundView.h"
 
 #include "dock/DockSettings.h"
-#include "panels/kit/LiquidGlass.h"
 #include "model/ProfileKeys.h"
+#include "panels/kit/LiquidGlass.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -140,7 +140,7 @@ TEST(DockBackgroundConfigurationTest, current_reads_the_settings_and_matches_the
     EXPECT_FALSE(current.dockGlassRefraction);
     EXPECT_EQ(current.solidColor, (CodableColor{1, 0, 0}));
     EXPECT_EQ(current.liquidGlassFlavor, DockLiquidGlassFlavor::menu);
-    EXPECT_EQ(DockBackgroundConfiguration::fromSettings(DockSettings::load()), current);
+    EXPECT_EQ(backgroundConfiguration(DockSettings::load()), current);
 }
 
 // ---- What is drawn ----

@@ -4,9 +4,9 @@
 
 #include "ScreenCoordinatorParts.h"
 #include "dock/windows/AutoHideController.h"
-#include "dock/windows/FloatingNSWindow.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/ScreenCoordinator.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "platform/Platform.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"

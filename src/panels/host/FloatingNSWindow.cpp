@@ -1,8 +1,8 @@
-#include "dock/windows/FloatingNSWindow.h"
+#include "panels/host/FloatingNSWindow.h"
 
-#include "dock/windows/WindowMouseTracker.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/FloatingWindowTracker.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
@@ -16,11 +16,6 @@
 namespace quayline {
 
 namespace {
-
-QPointF clampInto(QPointF point, const QRectF& rect) {
-    return {std::clamp(point.x(), rect.left(), std::max(rect.left(), rect.right())),
-            std::clamp(point.y(), rect.top(), std::max(rect.top(), rect.bottom()))};
-}
 
 QList<QRect> rectsOf(const QRegion& region) {
     return QList<QRect>(region.begin(), region.end());
@@ -85,9 +80,10 @@ void FloatingNSWindow::setContentView(QWidget* view) {
         view->setParent(this);
         view->setGeometry(rect());
         view->setVisible(!m_contentHidden);
-        if (auto* tracker = qobject_cast<WindowMouseTracker*>(view)) {
-            connect(tracker, &WindowMouseTracker::hitRectChanged, this, &FloatingNSWindow::updateShapes);
-            connect(tracker, &WindowMouseTracker::restrictsHitTestToRectChanged, this, &FloatingNSWindow::updateShapes);
+        if (auto* tracker = qobject_cast<FloatingWindowTracker*>(view)) {
+            connect(tracker, &FloatingWindowTracker::hitRectChanged, this, &FloatingNSWindow::updateShapes);
+            connect(tracker, &FloatingWindowTracker::restrictsHitTestToRectChanged, this,
+                    &FloatingNSWindow::updateShapes);
         }
     }
     updateShapes();
@@ -154,7 +150,7 @@ void FloatingNSWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FloatingNSWindow::updateShapes() {
-    const auto* tracker = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+    const auto* tracker = qobject_cast<FloatingWindowTracker*>(m_contentView.data());
     // Outside the hit rectangle the pointer reaches whatever lies beneath.
     std::optional<QList<QRect>> input;
     QRegion hit;
@@ -196,8 +192,8 @@ void FloatingNSWindow::resetHitCache() {
     m_mouseInHitRect = false;
 }
 
-WindowMouseTracker* FloatingNSWindow::tracker() {
-    if (!m_cachedTracker) m_cachedTracker = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+FloatingWindowTracker* FloatingNSWindow::tracker() {
+    if (!m_cachedTracker) m_cachedTracker = qobject_cast<FloatingWindowTracker*>(m_contentView.data());
     return m_cachedTracker;
 }
 
@@ -205,7 +201,7 @@ double FloatingNSWindow::now() const {
     return m_platform.clock().monotonicSeconds();
 }
 
-void FloatingNSWindow::trackerHitHeight(WindowMouseTracker& tracker) {
+void FloatingNSWindow::trackerHitHeight(FloatingWindowTracker& tracker) {
     const double height = tracker.height();
     const QRectF hit = tracker.hitRect();
     if (!m_windowHitRect.isEmpty() && height == m_lastTrackerHeight && hit == m_lastTrackerHitRect) return;
@@ -260,7 +256,7 @@ bool FloatingNSWindow::handlePointerMove(QMouseEvent& event) {
     const QPointF delta = p - m_lastWindowPoint;
     const bool realMove = QPointF::dotProduct(delta, delta) >= 0.25;
     if (realMove) m_lastWindowPoint = p;
-    WindowMouseTracker* found = tracker();
+    FloatingWindowTracker* found = tracker();
     m_hasTracker = found;
     if (!found || found->hitRect().isEmpty()) return deliver(event);
     trackerHitHeight(*found);
@@ -306,7 +302,7 @@ bool FloatingNSWindow::sendCopy(const QMouseEvent& event, QPointF windowPoint) {
 }
 
 std::optional<QPointF> FloatingNSWindow::remapMouseEvent(const QMouseEvent& event) {
-    auto* found = qobject_cast<WindowMouseTracker*>(m_contentView.data());
+    auto* found = qobject_cast<FloatingWindowTracker*>(m_contentView.data());
     if (!found || !found->remapEdgeClicks()) return std::nullopt;
     const bool press = event.type() == QEvent::MouseButtonPress;
     const bool release = event.type() == QEvent::MouseButtonRelease;
@@ -321,28 +317,10 @@ std::optional<QPointF> FloatingNSWindow::remapMouseEvent(const QMouseEvent& even
         return std::nullopt;
     }
     if (!(press && (left || right)) && !(release && right)) return std::nullopt;
-    const std::optional<QPointF> target = edgeTarget(*found, t);
+    const std::optional<QPointF> target = found->edgeClickTarget(t);
     if (press && left) m_pressRemapOffset = target ? *target - t : QPointF(0, 0);
     if (!target) return std::nullopt;
     return *target + found->pos();
-}
-
-std::optional<QPointF> FloatingNSWindow::edgeTarget(WindowMouseTracker& tracker, QPointF t) const {
-    const QRectF c = tracker.dockContentRect();
-    const QRectF hit = tracker.hitRect();
-    if (c.isEmpty() || hit.isEmpty() || !hit.contains(t)) return std::nullopt;
-    const bool horizontal = isHorizontal(tracker.dockPosition());
-    if (const std::optional<QPointF> q = tracker.unmagnifiedPoint(t)) {
-        const bool near = horizontal ? (c.left() - 2 <= q->x() && q->x() <= c.right() + 2 &&
-                                        c.top() - c.height() <= q->y() && q->y() <= c.bottom() + c.height())
-                                     : (c.top() - 2 <= q->y() && q->y() <= c.bottom() + 2 &&
-                                        c.left() - c.width() <= q->x() && q->x() <= c.right() + c.width());
-        if (near) return clampInto(*q, c.adjusted(1, 1, -1, -1));
-    }
-    if (c.contains(t)) return std::nullopt;
-    if (horizontal ? (c.top() <= t.y() && t.y() <= c.bottom()) : (c.left() <= t.x() && t.x() <= c.right()))
-        return std::nullopt;
-    return clampInto(t, c.adjusted(4, 4, -4, -4));
 }
 
 } // namespace quayline

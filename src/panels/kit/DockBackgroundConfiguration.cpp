@@ -1,6 +1,5 @@
-#include "dock/windows/DockBackgroundConfiguration.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
 
-#include "dock/DockSettings.h"
 #include "model/ProfileKeys.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockStyleKeys.h"
@@ -27,27 +26,6 @@ DockBackgroundConfiguration DockBackgroundConfiguration::current() {
     c.reflectiveShelf = SettingsStore::read(K::dockReflectiveShelf());
     c.dockGlassRefraction = SettingsStore::read(K::dockGlassRefraction());
     c.panelGlassRefraction = SettingsStore::read(K::panelGlassRefraction());
-    return c;
-}
-
-DockBackgroundConfiguration DockBackgroundConfiguration::fromSettings(const DockSettings& s) {
-    DockBackgroundConfiguration c;
-    c.dockOnly = s.dockBackgroundStyleDockOnly;
-    c.panelStyle = s.panelBackgroundStyle;
-    c.borderOpacity = s.dockBackgroundBorderOpacity;
-    c.borderWidth = s.dockBackgroundBorderWidth;
-    c.panelBorderOpacity = s.panelBackgroundBorderOpacity;
-    c.panelBorderWidth = s.panelBackgroundBorderWidth;
-    c.lightOverlayOpacity = s.dockBackgroundLightOverlay;
-    c.material = s.dockBackgroundMaterial;
-    c.backgroundStyle = s.dockBackgroundStyle;
-    c.liquidGlassFlavor = s.dockLiquidGlassFlavor;
-    c.liquidCrestEnabled = s.dockLiquidCrestEnabled;
-    c.glassBackingOpacity = s.glassBackingOpacity;
-    c.solidColor = s.solidBackgroundColor;
-    c.reflectiveShelf = s.reflectiveShelf;
-    c.dockGlassRefraction = s.dockGlassRefraction;
-    c.panelGlassRefraction = s.panelGlassRefraction;
     return c;
 }
 

@@ -7,8 +7,6 @@
 
 namespace quayline {
 
-struct DockSettings;
-
 // Which background is drawn: the dock's or a panel's.
 enum class DockBackgroundSurface { dock, panel };
 
@@ -27,7 +25,7 @@ struct DockBackgroundSurfaceModel {
 };
 
 // A snapshot of the background settings shared by the dock and every panel. Panels take a fresh one
-// when they are built; the dock container makes one from its settings snapshot.
+// when they are built; the dock makes one from its settings snapshot (backgroundConfiguration).
 struct DockBackgroundConfiguration {
     bool dockOnly = false;
     DockBackgroundStyle panelStyle = DockBackgroundStyle::liquidGlass;
@@ -49,7 +47,6 @@ struct DockBackgroundConfiguration {
 
     // Reads the sixteen keys now; nothing is cached.
     static DockBackgroundConfiguration current();
-    static DockBackgroundConfiguration fromSettings(const DockSettings& settings);
 
     DockBackgroundSurfaceModel resolved(DockBackgroundSurface surface) const;
     bool refraction(DockBackgroundSurface surface) const {

@@ -21,7 +21,7 @@ class Platform;
 
 namespace quayline {
 
-class WindowMouseTracker;
+class FloatingWindowTracker;
 
 // Colour helpers of the dock and panel windows. A positive amount moves the colour toward the grey of its
 // brightest channel, a negative one saturates it; opacity stays. An invalid colour comes back unchanged.
@@ -49,7 +49,7 @@ public:
     QRectF frame() const;
     void setFrame(const QRectF& frame, bool display);
 
-    // The content view (a WindowMouseTracker for dock windows) fills the window; the window owns it.
+    // The content view (a tracker for dock windows) fills the window; the window owns it.
     QWidget* contentView() const { return m_contentView; }
     void setContentView(QWidget* view);
 
@@ -94,24 +94,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Recomputes the cached hit rectangle when the tracker's size or hit rectangle changed.
-    virtual void trackerHitHeight(WindowMouseTracker& tracker);
+    virtual void trackerHitHeight(FloatingWindowTracker& tracker);
     // A replacement for a press, release or drag near the dock edge; none to deliver the event as it is.
     virtual std::optional<QPointF> remapMouseEvent(const QMouseEvent& event);
 
 private:
-    WindowMouseTracker* tracker();
+    FloatingWindowTracker* tracker();
     bool handlePointerMove(QMouseEvent& event);
     // Inside the window, yet outside it once rounded to whole logical pixels.
     bool roundsOutside(QPointF windowPoint) const;
     bool deliver(QMouseEvent& event);
     bool sendCopy(const QMouseEvent& event, QPointF windowPoint);
-    std::optional<QPointF> edgeTarget(WindowMouseTracker& tracker, QPointF point) const;
     double now() const;
     void updateShapes();
     void setTranslucent(bool translucent);
 
     platform::Platform& m_platform;
-    QPointer<WindowMouseTracker> m_cachedTracker;
+    QPointer<FloatingWindowTracker> m_cachedTracker;
     QPointer<QWidget> m_contentView;
     QPointF m_lastWindowPoint;
     QRectF m_windowHitRect;

@@ -1,4 +1,4 @@
-#include "dock/windows/DockBackgroundView.h"
+#include "panels/kit/DockBackgroundView.h"
 
 #include "panels/kit/LiquidGlass.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/windows/DockBackgroundConfiguration.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 
 #include <QBitmap>
