@@ -6,7 +6,7 @@
 #include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/DockMagnificationConfig.h"
 #include "dock/magnification/LiquidCrestSurface.h"
-#include "dock/windows/BackgroundImageOverlay.h"
+#include "panels/kit/BackgroundImageOverlay.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "platform/Appearance.h"
 

@@ -2,7 +2,7 @@
 
 #include "dock/bar/DockNodeLayer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
-#include "dock/windows/BackgroundImageOverlay.h"
+#include "panels/kit/BackgroundImageOverlay.h"
 #include "panels/kit/DockBackgroundView.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/windows/BackgroundImageOverlay.h"
+#include "panels/kit/BackgroundImageOverlay.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "platform/Appearance.h"

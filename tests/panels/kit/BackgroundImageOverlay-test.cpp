@@ -1,4 +1,4 @@
-#include "dock/windows/BackgroundImageOverlay.h"
+#include "panels/kit/BackgroundImageOverlay.h"
 
 #include <QImage>
 #include <QPainter>
@@ -61,6 +61,27 @@ TEST_F(BackgroundImageOverlayTest, stretches_the_picture_over_its_frame_and_scal
     m_overlay.setOpacity(0.5);
     image = draw();
     EXPECT_NEAR(qAlpha(image.pixel(50, 50)), 128, 2);
+}
+
+TEST_F(BackgroundImageOverlayTest, keeps_the_picture_aspect_ratio_while_covering_a_frame_of_another_shape) {
+    m_overlay.setPath(m_path);
+    // The 2:1 picture over a square frame: as tall as the frame, reaching past its left and right edges.
+    const QRectF square(0, 0, 100, 100);
+    EXPECT_EQ(m_overlay.imageRect(square), QRectF(-50, 0, 200, 100));
+    m_overlay.setScale(0.5);
+    EXPECT_EQ(m_overlay.imageRect(square), QRectF(0, 25, 100, 50));
+    m_overlay.setScale(1);
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        m_overlay.paint(painter, square);
+    }
+    // Red and blue meet in the middle: the picture is not squeezed.
+    EXPECT_EQ(image.pixel(40, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(60, 50), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(97, 97), qRgb(0, 0, 255));
 }
 
 TEST_F(BackgroundImageOverlayTest, drawn_inside_an_outline_only_and_never_tiled_beyond_the_scaled_picture) {

@@ -1,15 +1,27 @@
-#include "dock/windows/BackgroundImageOverlay.h"
+#include "panels/kit/BackgroundImageOverlay.h"
 
 #include "core/DebugLogger.h"
-#include "dock/bar/DockNodeLayer.h"
 
 #include <QImageReader>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quayline {
+
+namespace {
+
+// Device pixels per point where the painter draws now.
+double pixelScale(const QPainter& painter) {
+    const QTransform world = painter.worldTransform();
+    const double transformScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return std::max(transformScale, 1e-3) * ratio;
+}
+
+} // namespace
 
 void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
     if (path == m_path) return;
@@ -29,7 +41,12 @@ void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
 }
 
 QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {
-    const QSizeF size = frame.size() * m_scale;
+    QSizeF covering = frame.size();
+    if (!m_image.isNull() && !frame.isEmpty()) {
+        const double cover = std::max(frame.width() / m_image.width(), frame.height() / m_image.height());
+        covering = QSizeF(m_image.size()) * cover;
+    }
+    const QSizeF size = covering * m_scale;
     return QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
@@ -41,10 +58,11 @@ void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const
     if (m_image.isNull() || !(m_opacity > 0)) return;
     const QRectF target = imageRect(frame);
     if (!(target.width() > 0) || !(target.height() > 0)) return;
-    const double pixels = DockNodeLayer::pixelScale(painter);
-    // Larger pictures are reduced once, smoothly; smaller ones are stretched while drawing.
-    const QSize size(std::clamp(int(std::lround(frame.width() * pixels)), 1, m_image.width()),
-                     std::clamp(int(std::lround(frame.height() * pixels)), 1, m_image.height()));
+    // Larger pictures are reduced once, smoothly, to what covers the frame; smaller ones are stretched while
+    // drawing.
+    const double reduction = std::min(1.0, target.width() / m_scale * pixelScale(painter) / m_image.width());
+    const QSize size(std::max(1, int(std::lround(m_image.width() * reduction))),
+                     std::max(1, int(std::lround(m_image.height() * reduction))));
     if (m_resampled.size() != size)
         m_resampled =
             size == m_image.size() ? m_image : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

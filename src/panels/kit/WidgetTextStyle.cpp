@@ -1,0 +1,41 @@
+#include "panels/kit/WidgetTextStyle.h"
+
+namespace quayline {
+
+double widgetTextSize(WidgetTextStyle style) {
+    switch (style) {
+    case WidgetTextStyle::title2:
+        return 17;
+    case WidgetTextStyle::body:
+        return 13;
+    case WidgetTextStyle::callout:
+        return 12;
+    case WidgetTextStyle::subheadline:
+        return 11;
+    case WidgetTextStyle::caption:
+    case WidgetTextStyle::caption2:
+        return 10;
+    }
+    return 13;
+}
+
+QFont widgetFont(WidgetTextStyle style, QFont::Weight weight, const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(int(widgetTextSize(style)));
+    font.setWeight(weight);
+    return font;
+}
+
+QColor widgetForeground(const QPalette& palette, WidgetForeground level) {
+    QColor colour = palette.color(QPalette::WindowText);
+    if (level == WidgetForeground::secondary) colour.setAlphaF(colour.alphaF() * 0.55f);
+    if (level == WidgetForeground::tertiary) colour.setAlphaF(colour.alphaF() * 0.3f);
+    return colour;
+}
+
+platform::ColorScheme colorSchemeOf(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128 ? platform::ColorScheme::dark
+                                                             : platform::ColorScheme::light;
+}
+
+} // namespace quayline

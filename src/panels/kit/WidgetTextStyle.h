@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Appearance.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+namespace quayline {
+
+// The text styles of widget faces and panels, in points (logical pixels), from the largest.
+enum class WidgetTextStyle { title2, body, callout, subheadline, caption, caption2 };
+
+// The foreground levels text and glyphs are drawn in: the palette's text colour, and it faded.
+enum class WidgetForeground { primary, secondary, tertiary };
+
+// `base` (the family) at the style's size and the weight.
+QFont widgetFont(WidgetTextStyle style, QFont::Weight weight = QFont::Normal, const QFont& base = QFont());
+double widgetTextSize(WidgetTextStyle style);
+QColor widgetForeground(const QPalette& palette, WidgetForeground level);
+// The colour scheme a palette draws in, by the lightness of its window colour.
+platform::ColorScheme colorSchemeOf(const QPalette& palette);
+
+} // namespace quayline
