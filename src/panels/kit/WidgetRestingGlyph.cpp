@@ -73,7 +73,8 @@ QImage WidgetRestingGlyph::symbolImage(const QString& name, int pixels, const QC
     return image;
 }
 
-WidgetSymbolView::WidgetSymbolView(const QString& name, WidgetTextStyle style, WidgetForeground level, QWidget* parent)
+WidgetSymbolView::WidgetSymbolView(const QString& name, std::optional<WidgetTextStyle> style, WidgetForeground level,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_name(name)
     , m_style(style)
@@ -82,7 +83,7 @@ WidgetSymbolView::WidgetSymbolView(const QString& name, WidgetTextStyle style, W
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void WidgetSymbolView::setStyle(WidgetTextStyle style, WidgetForeground level) {
+void WidgetSymbolView::setStyle(std::optional<WidgetTextStyle> style, WidgetForeground level) {
     if (style == m_style && level == m_level) return;
     m_style = style;
     m_level = level;
@@ -92,7 +93,7 @@ void WidgetSymbolView::setStyle(WidgetTextStyle style, WidgetForeground level) {
 
 double WidgetSymbolView::edge() const {
     // A symbol stands as tall as a line of its text style.
-    return std::ceil(QFontMetricsF(widgetFont(m_style, QFont::Medium, font())).height());
+    return std::ceil(QFontMetricsF(m_style ? widgetFont(*m_style, QFont::Medium, font()) : font()).height());
 }
 
 QSize WidgetSymbolView::sizeHint() const {

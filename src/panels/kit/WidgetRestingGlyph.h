@@ -36,12 +36,14 @@ struct WidgetRestingGlyph {
     bool operator==(const WidgetRestingGlyph&) const = default;
 };
 
-// A symbol as a widget of its own, in a foreground level, sized to a text style's line.
+// A symbol as a widget of its own, in a foreground level, as tall as a line of a text style (none: of the font it
+// inherits).
 class WidgetSymbolView : public QWidget {
 public:
-    WidgetSymbolView(const QString& name, WidgetTextStyle style, WidgetForeground level, QWidget* parent = nullptr);
+    WidgetSymbolView(const QString& name, std::optional<WidgetTextStyle> style, WidgetForeground level,
+                     QWidget* parent = nullptr);
 
-    void setStyle(WidgetTextStyle style, WidgetForeground level);
+    void setStyle(std::optional<WidgetTextStyle> style, WidgetForeground level);
     const QString& name() const { return m_name; }
     double edge() const;
     QSize sizeHint() const override;
@@ -51,7 +53,7 @@ protected:
 
 private:
     QString m_name;
-    WidgetTextStyle m_style;
+    std::optional<WidgetTextStyle> m_style;
     WidgetForeground m_level;
 };
 

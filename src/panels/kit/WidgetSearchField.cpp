@@ -47,9 +47,9 @@ WidgetSearchField::WidgetSearchField(Options options, QWidget* parent)
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(6);
 
-    // Compact: the caption style; otherwise as tall as the inherited text.
+    // Compact: the caption style; otherwise the inherited font.
     m_glass = new WidgetSymbolView(QStringLiteral("magnifyingglass"),
-                                   compact ? WidgetTextStyle::caption : WidgetTextStyle::body,
+                                   compact ? std::optional(WidgetTextStyle::caption) : std::nullopt,
                                    WidgetForeground::secondary, this);
     row->addWidget(m_glass, 0, Qt::AlignVCenter);
 

@@ -40,7 +40,7 @@ protected:
     BackgroundImageOverlay m_overlay;
 };
 
-TEST_F(BackgroundImageOverlayTest, stretches_the_picture_over_its_frame_and_scales_it_about_the_centre) {
+TEST_F(BackgroundImageOverlayTest, fills_its_frame_with_the_picture_and_scales_it_about_the_centre) {
     m_overlay.setPath(m_path);
     ASSERT_TRUE(m_overlay.hasImage());
     QImage image = draw();

@@ -1,6 +1,8 @@
 #include "panels/kit/WidgetBacking.h"
 
 #include "model/ProfileKeys.h"
+#include "panels/kit/LiquidGlass.h"
+#include "platform/sim/SimGlassVariants.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
@@ -80,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
                  0.28},
         PlanCase{"only_the_glimmer", F::solidColor, 1, 1, false, false, false, true, Fill::solidColor, 1, 0, 0.28}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the desktop has glass, the standard fill is the glass of the card's flavour, at the fill's opacity.
+TEST(WidgetBackingTest, a_desktop_with_glass_fills_the_standard_card_with_the_flavours_glass) {
+    platform::sim::SimGlassVariants runtime;
+    runtime.installPrivateGlassRuntime();
+    for (const auto& row : LiquidGlass::variants())
+        runtime.addSymbol(row.symbol);
+    LiquidGlass::install(&runtime);
+    WidgetBacking::Inputs in;
+    in.glassFlavor = DockLiquidGlassFlavor::sidebar;
+    in.standardOpacity = 0.6;
+    const auto plan = WidgetBacking::plan(in, platform::ColorScheme::light, false);
+    const auto glass = LiquidGlass::glass(DockLiquidGlassFlavor::sidebar, false);
+    LiquidGlass::install(nullptr);
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(plan.fill, Fill::glass);
+    EXPECT_EQ(plan.fillColor, glass->fill);
+    EXPECT_DOUBLE_EQ(plan.fillOpacity, 0.6);
+    EXPECT_NEAR(plan.strokeOpacity, 0.6 * 0.18, 1e-12);
+
+    in.fill = F::solidColor;
+    EXPECT_EQ(WidgetBacking::plan(in, platform::ColorScheme::light, false).fill, Fill::solidColor)
+        << "glass serves the standard fill only";
+}
 
 TEST(WidgetBackingTest, reads_the_widget_card_settings_in_field_order) {
     test::TemporarySettingsStore store;
