@@ -3,9 +3,9 @@
 #include "core/ScaledAnimations.h"
 #include "model/ProfileKeys.h"
 #include "panels/kit/CardGlimmerGradient.h"
+#include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/LiquidGlass.h"
 #include "settings/store/BackgroundKeys.h"
-#include "settings/store/GestureKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -35,12 +35,6 @@ double clamp01(double value) {
 QColor withOpacity(QColor colour, double opacity) {
     colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
     return colour;
-}
-
-// The ultra-thin material where nothing blurs behind the window: a tint of the scheme's background.
-QColor ultraThinMaterial(platform::ColorScheme scheme) {
-    const QColor base = scheme == platform::ColorScheme::dark ? QColor(30, 30, 32) : QColor(246, 246, 246);
-    return withOpacity(base, 0.45);
 }
 
 } // namespace
@@ -85,7 +79,7 @@ WidgetBacking::Plan WidgetBacking::plan(const Inputs& in, platform::ColorScheme 
             plan.fillColor = glass->fill;
         } else {
             plan.fill = Fill::material;
-            plan.fillColor = ultraThinMaterial(scheme);
+            plan.fillColor = DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, scheme);
         }
         plan.fillOpacity = o;
         // A standard fill that is not there takes its borders with it.
@@ -182,8 +176,7 @@ double WidgetBacking::HoverFade::settleDuration(double response) {
 void WidgetBacking::HoverFade::follow(bool hovered) {
     const double target = hovered ? 1 : 0;
     m_animation.stop();
-    const auto response =
-        ScaledAnimations::scaledByGlobalSpeed(hoverResponse, SettingsStore::read(SettingsKeys::globalAnimationSpeed()));
+    const auto response = ScaledAnimations::scaledByGlobalSpeed(hoverResponse, ScaledAnimations::currentSpeed());
     if (!response) {
         m_progress = target;
         if (m_changed) m_changed();
