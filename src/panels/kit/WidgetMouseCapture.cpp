@@ -7,9 +7,8 @@ namespace quayline {
 
 WidgetMouseCapture::WidgetMouseCapture(QWidget* parent)
     : QWidget(parent) {
-    Q_ASSERT(parent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(false);
+    if (!parent) return; // covers nothing until it is given a parent's place
     setGeometry(parent->rect());
     parent->installEventFilter(this);
     raise();
