@@ -1,4 +1,4 @@
-#include "dock/DockSlideSpring.h"
+#include "core/SpringMotion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace quayline {
 
-void DockSlideSpring::animateTo(double target, double response, double dampingFraction, double now) {
+void SpringMotion::animateTo(double target, double response, double dampingFraction, double now) {
     if (!(response > 0)) {
         jumpTo(target);
         return;
@@ -26,19 +26,19 @@ void DockSlideSpring::animateTo(double target, double response, double dampingFr
     m_moving = current != target || currentVelocity != 0;
 }
 
-void DockSlideSpring::jumpTo(double target) {
+void SpringMotion::jumpTo(double target) {
     m_target = target;
     m_from = target;
     m_velocity = 0;
     m_moving = false;
 }
 
-double DockSlideSpring::value(double now) const {
+double SpringMotion::value(double now) const {
     if (!isMoving(now)) return m_target;
     return m_target + displacement(std::max(0.0, now - m_start));
 }
 
-double DockSlideSpring::displacement(double t) const {
+double SpringMotion::displacement(double t) const {
     const double y0 = m_from - m_target;
     if (m_damping >= 1) return (y0 + (m_velocity + m_omega * y0) * t) * std::exp(-m_omega * t);
     const double damped = m_omega * std::sqrt(1 - m_damping * m_damping);
@@ -46,7 +46,7 @@ double DockSlideSpring::displacement(double t) const {
     return std::exp(-m_damping * m_omega * t) * (y0 * std::cos(damped * t) + b * std::sin(damped * t));
 }
 
-double DockSlideSpring::velocity(double t) const {
+double SpringMotion::velocity(double t) const {
     // Central difference: exact enough for handing the motion over to the next spring.
     const double h = 1e-4;
     return (displacement(t + h) - displacement(std::max(0.0, t - h))) / (t + h - std::max(0.0, t - h));
