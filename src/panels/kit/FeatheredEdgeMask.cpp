@@ -1,5 +1,6 @@
 #include "panels/kit/FeatheredEdgeMask.h"
 
+#include <QBrush>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -102,21 +103,22 @@ std::pair<QRectF, QRectF> FeatheredEdgeMask::fadedBands(const QRectF& frame) con
             QRectF(frame.left(), frame.bottom() - trail, frame.width(), trail)};
 }
 
-void FeatheredEdgeMask::paint(QPainter& painter, const QRectF& frame) const {
-    if (frame.width() <= 0 || frame.height() <= 0) return;
+QBrush FeatheredEdgeMask::brush(const QRectF& frame) const {
     const bool horizontal = isHorizontal(position);
     const Stops found = stops(horizontal ? frame.width() : frame.height());
-    if (found.count == 0) {
-        painter.fillRect(frame, Qt::white);
-        return;
-    }
+    if (found.count == 0) return QBrush(Qt::white);
     // The leading end is the left end of a horizontal dock and the top end of a vertical one.
     QLinearGradient gradient(
         horizontal ? QPointF(frame.left(), frame.center().y()) : QPointF(frame.center().x(), frame.top()),
         horizontal ? QPointF(frame.right(), frame.center().y()) : QPointF(frame.center().x(), frame.bottom()));
     for (std::size_t i = 0; i < found.count; ++i)
         gradient.setColorAt(found.at[i].first, white(found.at[i].second));
-    painter.fillRect(frame, gradient);
+    return QBrush(gradient);
+}
+
+void FeatheredEdgeMask::paint(QPainter& painter, const QRectF& frame) const {
+    if (frame.width() <= 0 || frame.height() <= 0) return;
+    painter.fillRect(frame, brush(frame));
 }
 
 void FeatheredEdgeMask::fill(QImage& image, const QSize& pixels, double restLength, const QRectF& placed) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+class QBrush;
 class QImage;
 class QPainter;
 class QSize;
@@ -65,6 +66,8 @@ struct FeatheredEdgeMask {
     // The parts of `frame` that are not fully opaque: the leading band and the trailing band (either may be
     // empty). The rest of the frame is opaque white.
     std::pair<QRectF, QRectF> fadedBands(const QRectF& frame) const;
+    // The mask laid out on `frame`: a gradient along the main axis, or plain white.
+    QBrush brush(const QRectF& frame) const;
     // Fills `frame` (in the painter's coordinates) with the mask.
     void paint(QPainter& painter, const QRectF& frame) const;
     // Writes the mask into the top left `pixels` of `image` (premultiplied ARGB): laid out on a frame `restLength`
