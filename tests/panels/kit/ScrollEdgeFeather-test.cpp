@@ -55,10 +55,38 @@ protected:
         QCoreApplication::processEvents();
     }
     QScrollBar* bar() const { return area->verticalScrollBar(); }
+    // The fade runs over the 10 points at each end: nearly clear at the very edge, solid past it; the content
+    // ends at `bottom`.
+    void expectFades(const QImage& image, int bottom, bool top, bool bottomFades) const {
+        const auto expectEnd = [&](int edgeRow, int insideRow, bool fades, const char* which) {
+            if (fades) {
+                EXPECT_LT(contentShare(image, edgeRow), 0.15) << which;
+                EXPECT_GT(contentShare(image, insideRow), 0.1) << which;
+                EXPECT_LT(contentShare(image, insideRow), 0.9) << which;
+            } else {
+                EXPECT_EQ(image.pixelColor(viewWidth / 2, edgeRow), QColor(Qt::red)) << which << " has a hard edge";
+            }
+        };
+        expectEnd(0, 5, top, "top");
+        expectEnd(bottom - 1, bottom - 6, bottomFades, "bottom");
+        EXPECT_EQ(image.pixelColor(viewWidth / 2, viewHeight / 2), QColor(Qt::red)) << "the middle is never faded";
+        EXPECT_EQ(image.pixelColor(viewWidth / 2, 11), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(viewWidth / 2, bottom - 12), QColor(Qt::red));
+    }
+    // Turns the wheel over the list until the scroll bar stops moving.
+    void wheelToEnd(int angle) {
+        for (int last = -1; last != bar()->value();) {
+            last = bar()->value();
+            QWheelEvent event(QPointF(60, 50), area->viewport()->mapToGlobal(QPointF(60, 50)), {}, QPoint(0, angle),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area->viewport(), &event);
+        }
+    }
     // How much of the content shows at row `y` of the area, 0 (all window) to 1 (all content).
     double contentShare(const QImage& shot, int y) const { return shot.pixelColor(viewWidth / 2, y).redF(); }
+    // What the window shows once its pending repaints are done.
     QImage shot() {
-        window.repaint();
+        QCoreApplication::processEvents();
         return window.screen()->grabWindow(window.winId()).toImage();
     }
 };
@@ -97,22 +125,7 @@ TEST_P(ScrollEdgeFeather, fades_only_the_edges_beyond_which_content_lies) {
 
     const QImage image = shot();
     image.save(QStringLiteral("scroll-edge-feather-%1.png").arg(row.name));
-    // The fade runs over the 10 points at each end: nearly clear at the very edge, solid past it.
-    const auto expectEnd = [&](int edgeRow, int insideRow, bool fades, const char* which) {
-        if (fades) {
-            EXPECT_LT(contentShare(image, edgeRow), 0.15) << which;
-            EXPECT_GT(contentShare(image, insideRow), 0.1) << which;
-            EXPECT_LT(contentShare(image, insideRow), 0.9) << which;
-        } else {
-            EXPECT_EQ(image.pixelColor(viewWidth / 2, edgeRow), QColor(Qt::red)) << which << " has a hard edge";
-        }
-    };
-    expectEnd(0, 5, row.topFades, "top");
-    const int bottom = std::min(row.contentHeight, viewHeight);
-    expectEnd(bottom - 1, bottom - 6, row.bottomFades, "bottom");
-    EXPECT_EQ(image.pixelColor(viewWidth / 2, viewHeight / 2), QColor(Qt::red)) << "the middle is never faded";
-    EXPECT_EQ(image.pixelColor(viewWidth / 2, 11), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(viewWidth / 2, bottom - 12), QColor(Qt::red));
+    expectFades(image, std::min(row.contentHeight, viewHeight), row.topFades, row.bottomFades);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ScrollEdgeFeather,
@@ -122,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Positions, ScrollEdgeFeather,
                                            FeatherCase{"InMiddle", 400, Scrolled::inMiddle, true, true},
                                            FeatherCase{"AtEnd", 400, Scrolled::atEnd, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScrollEdgeTest, the_fades_follow_the_wheel_to_either_end_and_back) {
+    open(400);
+    new ScrollEdgeFeatherModifier(area, 0);
+    expectFades(shot(), viewHeight, false, true);
+    wheelToEnd(-120);
+    ASSERT_EQ(bar()->value(), bar()->maximum());
+    expectFades(shot(), viewHeight, true, false);
+    wheelToEnd(120);
+    ASSERT_EQ(bar()->value(), 0);
+    expectFades(shot(), viewHeight, false, true);
+}
 
 TEST_F(ScrollEdgeTest, a_flag_turns_on_only_at_the_scrolled_threshold_and_off_only_at_the_edge) {
     open(400);
