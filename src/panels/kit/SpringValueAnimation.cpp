@@ -1,8 +1,6 @@
 #include "panels/kit/SpringValueAnimation.h"
 
 #include "core/ScaledAnimations.h"
-#include "settings/store/GestureKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <QElapsedTimer>
 
@@ -20,12 +18,8 @@ SpringValueAnimation::SpringValueAnimation(double value, QObject* parent)
     connect(&m_ticks, &QTimer::timeout, this, &SpringValueAnimation::tick);
 }
 
-double SpringValueAnimation::globalSpeed() {
-    return SettingsStore::read(SettingsKeys::globalAnimationSpeed());
-}
-
 std::optional<double> SpringValueAnimation::scaledResponse(double response, int passes) {
-    const double speed = globalSpeed();
+    const double speed = ScaledAnimations::currentSpeed();
     std::optional<double> scaled = response;
     for (int i = 0; i < passes; ++i)
         scaled = ScaledAnimations::scaledByGlobalSpeed(scaled, speed);

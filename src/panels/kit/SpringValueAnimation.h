@@ -18,10 +18,8 @@ class SpringValueAnimation : public QObject {
 public:
     explicit SpringValueAnimation(double value = 0, QObject* parent = nullptr);
 
-    // The stored animation speed, read on every call.
-    static double globalSpeed();
-    // A spring's response after `passes` passes through the speed rule at the stored speed: none when the
-    // change is to apply at once. Two passes play a speed s other than 1 at s × s.
+    // A spring's response after `passes` passes through the speed rule at the stored speed (read on every call):
+    // none when the change is to apply at once. Two passes play a speed s other than 1 at s × s.
     static std::optional<double> scaledResponse(double response, int passes = 1);
 
     // Moves towards `target` along a spring of `response` seconds (already scaled) and damping fraction, or jumps
