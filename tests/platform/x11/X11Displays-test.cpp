@@ -2,6 +2,7 @@
 
 #include "platform/EdidParser.h"
 
+#include "support/EndProcess.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -16,6 +17,7 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using platform::DisplayInfo;
@@ -187,6 +189,67 @@ TEST_F(X11DisplaysSplitTest, each_monitor_is_a_display_with_a_number_of_its_own_
     ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
     EXPECT_EQ(byName(QStringLiteral("MONITOR-2")).displayID, second.displayID);
     EXPECT_EQ(byName(QStringLiteral("MONITOR-1")).displayID, first.displayID);
+}
+
+// Two monitors side by side on one screen: the window manager's work area is one rectangle for both, so Qt's
+// available geometry cuts both where a panel reserves space over one.
+class X11DisplaysStrutTest : public quayline::test::X11Test {
+public:
+    static void SetUpTestSuite() { startSession({.monitors = {QRect(0, 0, 640, 800), QRect(640, 0, 640, 800)}}); }
+
+protected:
+    QRectF visibleFrame(const X11Displays& displays, const QString& name) const {
+        for (const DisplayInfo& display : displays.displays())
+            if (display.name == name) return display.visibleFrame;
+        return {};
+    }
+};
+
+TEST_F(X11DisplaysStrutTest, a_panels_strut_shrinks_only_the_monitor_it_stands_on) {
+    X11Displays displays;
+    ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+
+    // 200 pixels at the right of the first monitor's top edge: a partial strut over part of that edge.
+    QSignalSpy changed(&displays, &platform::Displays::displaysChanged);
+    QProcess* tray = session().startClient(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("30"),
+         QStringLiteral("--SetPartialStrut"), QStringLiteral("true"), QStringLiteral("--widthtype"),
+         QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"), QStringLiteral("--align"),
+         QStringLiteral("right"), QStringLiteral("--monitor"), QStringLiteral("0")});
+    ASSERT_TRUE(tray) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 770; }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 770));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    const auto secondScreen = std::find_if(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
+                                           [](const QScreen* s) { return s->name() == QStringLiteral("MONITOR-2"); });
+    ASSERT_NE(secondScreen, QGuiApplication::screens().cend());
+    EXPECT_EQ((*secondScreen)->availableGeometry().height(), 770) << "the work area alone would cut this one too";
+
+    // The panel goes: the next reading gives the whole monitor back, announced.
+    changed.clear();
+    quayline::test::endProcess(*tray);
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 800; }));
+    EXPECT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+}
+
+TEST_F(X11DisplaysStrutTest, a_panel_at_the_bottom_of_the_second_monitor_lifts_its_visible_frame) {
+    X11Displays displays;
+    QProcess* tray = session().startClient(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--height"), QStringLiteral("30"),
+         QStringLiteral("--SetPartialStrut"), QStringLiteral("true"), QStringLiteral("--widthtype"),
+         QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"), QStringLiteral("--align"),
+         QStringLiteral("left"), QStringLiteral("--monitor"), QStringLiteral("1")});
+    ASSERT_TRUE(tray) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 770; }));
+    // Bottom-left origin: the frame now starts 30 up.
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 30, 640, 770));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    quayline::test::endProcess(*tray);
 }
 
 } // namespace
