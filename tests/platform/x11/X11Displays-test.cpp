@@ -205,35 +205,59 @@ protected:
     }
 };
 
+// A tray 200 pixels wide and 30 high at the top of a monitor, at one end of its edge: a partial strut.
+QStringList topTray(const char* align, const char* monitor) {
+    return {QStringLiteral("--edge"),
+            QStringLiteral("top"),
+            QStringLiteral("--height"),
+            QStringLiteral("30"),
+            QStringLiteral("--SetPartialStrut"),
+            QStringLiteral("true"),
+            QStringLiteral("--widthtype"),
+            QStringLiteral("pixel"),
+            QStringLiteral("--width"),
+            QStringLiteral("200"),
+            QStringLiteral("--align"),
+            QString::fromLatin1(align),
+            QStringLiteral("--monitor"),
+            QString::fromLatin1(monitor)};
+}
+
 TEST_F(X11DisplaysStrutTest, a_panels_strut_shrinks_only_the_monitor_it_stands_on) {
     X11Displays displays;
     ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
     ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    const auto screenNamed = [](const QString& name) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == name) return QRect(screen->availableGeometry());
+        return QRect();
+    };
 
-    // 200 pixels at the right of the first monitor's top edge: a partial strut over part of that edge.
     QSignalSpy changed(&displays, &platform::Displays::displaysChanged);
-    QProcess* tray = session().startClient(
-        QStringLiteral("trayer"),
-        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("30"),
-         QStringLiteral("--SetPartialStrut"), QStringLiteral("true"), QStringLiteral("--widthtype"),
-         QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"), QStringLiteral("--align"),
-         QStringLiteral("right"), QStringLiteral("--monitor"), QStringLiteral("0")});
-    ASSERT_TRUE(tray) << session().errorMessage().toStdString();
+    QProcess* first = session().startClient(QStringLiteral("trayer"), topTray("right", "0"));
+    ASSERT_TRUE(first) << session().errorMessage().toStdString();
     ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 770; }));
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 770));
     EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
-    const auto secondScreen = std::find_if(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
-                                           [](const QScreen* s) { return s->name() == QStringLiteral("MONITOR-2"); });
-    ASSERT_NE(secondScreen, QGuiApplication::screens().cend());
-    EXPECT_EQ((*secondScreen)->availableGeometry().height(), 770) << "the work area alone would cut this one too";
+    EXPECT_EQ(screenNamed(QStringLiteral("MONITOR-2")).height(), 770) << "the work area alone cuts this one too";
 
-    // The panel goes: the next reading gives the whole monitor back, announced.
+    // A second tray at the top of the other monitor leaves the work area as it was: only the struts tell.
     changed.clear();
-    quayline::test::endProcess(*tray);
+    QProcess* second = session().startClient(QStringLiteral("trayer"), topTray("left", "1"));
+    ASSERT_TRUE(second) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 770; }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 770));
+
+    // The first tray goes: its monitor is whole again, announced; the other keeps its own tray's band.
+    changed.clear();
+    quayline::test::endProcess(*first);
     ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 800; }));
     EXPECT_TRUE(waitUntil([&] { return changed.count() > 0; }));
-    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 770));
+    quayline::test::endProcess(*second);
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 800; }));
 }
 
 TEST_F(X11DisplaysStrutTest, a_panel_at_the_bottom_of_the_second_monitor_lifts_its_visible_frame) {
