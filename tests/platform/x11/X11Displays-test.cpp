@@ -276,4 +276,31 @@ TEST_F(X11DisplaysStrutTest, a_panel_at_the_bottom_of_the_second_monitor_lifts_i
     quayline::test::endProcess(*tray);
 }
 
+// A plain client whose struts change while it is mapped, as a panel that resizes itself does.
+TEST_F(X11DisplaysStrutTest, a_strut_set_later_counts_and_its_partial_values_win_over_whole_edges) {
+    X11Displays displays;
+    const auto clock = session().startClientWindow(QStringLiteral("xclock"), {});
+    ASSERT_NE(clock.window, 0u) << session().errorMessage().toStdString();
+    const auto set = [&](const char* property, const char* values) {
+        return session()
+            .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(clock.window), QStringLiteral("-f"),
+                                           QString::fromLatin1(property), QStringLiteral("32c"), QStringLiteral("-set"),
+                                           QString::fromLatin1(property), QString::fromLatin1(values)})
+            .has_value();
+    };
+
+    // Without partial values a strut spans the whole edge: the bottom 40 of the desktop, under both monitors.
+    ASSERT_TRUE(set("_NET_WM_STRUT", "0,0,0,40"));
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 760; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 40, 640, 760));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 40, 640, 760));
+
+    // Partial values take over: the band lies under the second monitor only.
+    ASSERT_TRUE(set("_NET_WM_STRUT_PARTIAL", "0,0,0,40,0,0,0,0,0,0,640,1279"));
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 800; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 40, 640, 760));
+    quayline::test::endProcess(*clock.process);
+}
+
 } // namespace
