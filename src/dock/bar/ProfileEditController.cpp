@@ -237,7 +237,7 @@ void ProfileEditController::pruneProfileEditItemFrames() {
     QSet<QString> keep;
     for (int i = 0; i < int(m_context.pinned.size()); ++i)
         if (!isZoneCell(i)) keep.insert(ProfileEditFrameKeys::pinnedItem(i));
-    m_registry->pruneFrames(ProfileEditFrameKeys::pinnedItemPrefix(), keep);
+    m_registry->removeFrames(ProfileEditFrameKeys::pinnedItemPrefix(), keep);
 }
 
 bool ProfileEditController::isProfileEditIdle() const {

@@ -1,12 +1,35 @@
 #include "platform/sim/SimDisplays.h"
 
+#include "platform/Geometry.h"
+
 #include <algorithm>
 
 namespace platform::sim {
 
 DisplayInfo SimDisplays::withMainFlag(DisplayInfo display) const {
     display.isMain = display.name == m_mainName;
+    if (!m_struts.isEmpty()) display.visibleFrame = withoutStruts(display);
     return display;
+}
+
+QRectF SimDisplays::withoutStruts(const DisplayInfo& display) const {
+    qreal primaryHeight = 0;
+    QSizeF root;
+    for (const DisplayInfo& each : m_displays)
+        if (each.name == m_mainName) primaryHeight = each.frame.height();
+    for (const DisplayInfo& each : m_displays) {
+        const QRectF frame = toTopLeftOrigin(each.frame, primaryHeight);
+        root = root.expandedTo(QSizeF(frame.right(), frame.bottom()));
+    }
+    const QRectF area = Strut::visibleArea(toTopLeftOrigin(display.frame, primaryHeight), root, m_struts);
+    const QRectF visible = toBottomLeftOrigin(area, primaryHeight);
+    return display.visibleFrame.isEmpty() ? visible : visible.intersected(display.visibleFrame);
+}
+
+void SimDisplays::setStruts(QList<Strut> struts) {
+    if (struts == m_struts) return;
+    m_struts = std::move(struts);
+    Q_EMIT displaysChanged();
 }
 
 QList<DisplayInfo> SimDisplays::displays() const {

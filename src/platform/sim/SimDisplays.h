@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Displays.h"
+#include "platform/Strut.h"
 
 #include <optional>
 
@@ -25,13 +26,19 @@ public:
     bool removeDisplay(const QString& name);
     bool setMainDisplay(const QString& name);
     void setPointerLocation(QPointF bottomLeftOriginPoint);
+    // The struts of the simulated panels, in logical pixels from the edges of the whole desktop (top-left
+    // origin at the top left of the main display, as X's root window): each display's visible frame is the one
+    // it was added with less the bands that lie over it.
+    void setStruts(QList<Strut> struts);
 
 private:
     DisplayInfo withMainFlag(DisplayInfo display) const;
+    QRectF withoutStruts(const DisplayInfo& display) const;
 
     QList<DisplayInfo> m_displays;
     QString m_mainName;
     std::optional<QPointF> m_pointer;
+    QList<Strut> m_struts;
 };
 
 } // namespace platform::sim

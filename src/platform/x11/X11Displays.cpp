@@ -32,11 +32,30 @@ template <class T> Reply<T> reply(T* value) {
     return Reply<T>(value, &std::free);
 }
 
-xcb_atom_t edidAtom(xcb_connection_t* connection) {
-    const char* name = "EDID";
-    auto atom = reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists) {
+    auto atom = reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists, uint16_t(std::strlen(name)), name), nullptr));
     return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_atom_t edidAtom(xcb_connection_t* connection) {
+    return internAtom(connection, "EDID", true);
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+QList<uint32_t> cardinalsOf(const xcb_get_property_reply_t* property) {
+    QList<uint32_t> values;
+    if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32) return values;
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(property));
+    const int count = xcb_get_property_value_length(property) / 4;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(data[i]);
+    return values;
 }
 
 QByteArray readEdid(xcb_connection_t* connection, xcb_randr_output_t output, xcb_atom_t atom) {
@@ -59,6 +78,7 @@ X11Displays::X11Displays() {
     // First, so every other receiver of the change already reads the new outputs and pixels.
     connect(this, &Displays::displaysChanged, this, [this] {
         m_outputs.reset();
+        m_struts.reset();
         updateDevicePixels();
     });
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -70,6 +90,91 @@ X11Displays::X11Displays() {
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
     updateDevicePixels();
+    if (xcb_connection_t* connection = qtConnection()) {
+        m_clientListAtom = internAtom(connection, "_NET_CLIENT_LIST", false);
+        m_workAreaAtom = internAtom(connection, "_NET_WORKAREA", false);
+        m_strutPartialAtom = internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
+        m_strutAtom = internAtom(connection, "_NET_WM_STRUT", false);
+        // Qt's connection already hears the root window's property changes.
+        app->installNativeEventFilter(this);
+    }
+    for (const QScreen* screen : QGuiApplication::screens())
+        m_visibleFrames.append(visibleArea(*screen));
+}
+
+X11Displays::~X11Displays() {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) app->removeNativeEventFilter(this);
+}
+
+bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || m_checkPosted) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom) return false;
+    if (xcb_connection_t* connection = qtConnection(); !connection || change->window != rootOf(connection))
+        return false;
+    // After Qt has seen the same event, so that its available geometry is current too.
+    m_checkPosted = true;
+    QMetaObject::invokeMethod(this, &X11Displays::checkVisibleFrames, Qt::QueuedConnection);
+    return false;
+}
+
+void X11Displays::checkVisibleFrames() {
+    m_checkPosted = false;
+    m_struts.reset();
+    QList<QRectF> frames;
+    for (const QScreen* screen : QGuiApplication::screens())
+        frames.append(visibleArea(*screen));
+    if (frames == m_visibleFrames) return;
+    m_visibleFrames = frames;
+    Q_EMIT displaysChanged();
+}
+
+const std::optional<QList<Strut>>& X11Displays::struts() const {
+    if (m_struts) return *m_struts;
+    m_struts.emplace();
+    xcb_connection_t* connection = qtConnection();
+    if (!connection || !m_clientListAtom) return *m_struts;
+    const xcb_window_t root = rootOf(connection);
+    auto list = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, m_clientListAtom, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr));
+    if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32) return *m_struts;
+    const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    // Every request first, then the replies: one round trip for all clients.
+    QList<xcb_get_property_cookie_t> partial;
+    QList<xcb_get_property_cookie_t> edges;
+    for (int i = 0; i < count; ++i) {
+        partial.append(xcb_get_property(connection, 0, clients[i], m_strutPartialAtom, XCB_ATOM_CARDINAL, 0, 12));
+        edges.append(xcb_get_property(connection, 0, clients[i], m_strutAtom, XCB_ATOM_CARDINAL, 0, 4));
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const QSizeF rootSize = screen ? QSizeF(screen->width_in_pixels, screen->height_in_pixels) : QSizeF();
+    QList<Strut> found;
+    for (int i = 0; i < count; ++i) {
+        auto partialReply = reply(xcb_get_property_reply(connection, partial[i], nullptr));
+        auto edgesReply = reply(xcb_get_property_reply(connection, edges[i], nullptr));
+        std::optional<Strut> strut = Strut::fromPartial(cardinalsOf(partialReply.get()));
+        if (!strut) strut = Strut::fromEdges(cardinalsOf(edgesReply.get()), rootSize);
+        if (strut) found.append(*strut);
+    }
+    m_struts->emplace(std::move(found));
+    return *m_struts;
+}
+
+QRectF X11Displays::visibleArea(const QScreen& screen) const {
+    const std::optional<QList<Strut>>& reserved = struts();
+    // Without a window manager's client list nobody keeps windows out of the struts: Qt's area stands.
+    if (!reserved) return QRectF(screen.availableGeometry());
+    xcb_connection_t* connection = qtConnection();
+    const xcb_screen_t* root = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    if (!root) return QRectF(screen.availableGeometry());
+    // Struts are in the server's pixels, measured from the edges of the whole root window.
+    const DevicePixels pixels = devicePixels();
+    const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
+    const QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
+    return pixels.toLogical(area);
 }
 
 void X11Displays::updateDevicePixels() {
@@ -139,7 +244,7 @@ DisplayInfo X11Displays::describe(const QScreen& screen) const {
     DisplayInfo info;
     info.name = screen.name();
     info.frame = toBottomLeftOrigin(QRectF(screen.geometry()), primaryHeight);
-    info.visibleFrame = toBottomLeftOrigin(QRectF(screen.availableGeometry()), primaryHeight);
+    info.visibleFrame = toBottomLeftOrigin(visibleArea(screen), primaryHeight);
     info.devicePixelRatio = screen.devicePixelRatio();
     info.refreshRate = screen.refreshRate();
     info.isMain = &screen == primary;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Displays.h"
+#include "platform/Strut.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 
 #include <optional>
 
@@ -15,14 +18,19 @@ namespace platform::x11 {
 // property of each screen's RandR output (none under Xvfb, which has no EDID). Qt makes one screen per
 // RandR monitor; a monitor's number is its first output's, and a monitor without outputs (a split screen,
 // `xrandr --setmonitor`) or a screen without RandR gets a number of our own, kept by its name.
-class X11Displays : public Displays {
+// A screen's visible frame is its monitor less the struts of the window manager's clients that lie over it:
+// `_NET_WORKAREA`, which Qt's available geometry follows, is one rectangle for all monitors.
+class X11Displays : public Displays, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     X11Displays();
+    ~X11Displays() override;
 
     QList<DisplayInfo> displays() const override;
     std::optional<DisplayInfo> mainDisplay() const override;
     std::optional<DisplayInfo> displayUnderPointer() const override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     struct Output {
@@ -37,6 +45,21 @@ private:
     // screens.
     const QHash<QString, Output>& outputs() const;
     quint32 displayIDOf(const QString& name, const Output& output) const;
+    // The struts of the managed clients, read once per change; none without a window manager's client list.
+    const std::optional<QList<Strut>>& struts() const;
+    QRectF visibleArea(const QScreen& screen) const;
+    // A client came or went, or the work area was written again (as the window manager does for every strut
+    // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
+    void checkVisibleFrames();
+
+    // X atoms.
+    quint32 m_clientListAtom = 0;
+    quint32 m_workAreaAtom = 0;
+    quint32 m_strutPartialAtom = 0;
+    quint32 m_strutAtom = 0;
+    bool m_checkPosted = false;
+    QList<QRectF> m_visibleFrames;
+    mutable std::optional<std::optional<QList<Strut>>> m_struts;
 
     mutable std::optional<QHash<QString, Output>> m_outputs;
     // Numbers of our own, kept by screen name for as long as we run, so a screen keeps its number.

@@ -436,7 +436,7 @@ TEST_F(ProfileEditTest, the_indicator_sits_between_cells_at_the_running_apps_end
     EXPECT_EQ(controller->profileEditIndicatorOffset(3), 5 + 2 * pitch + 48 + 5 - 2.5); // after b
     EXPECT_EQ(controller->profileEditIndicatorOffset(4), std::nullopt);                 // beyond the cells
 
-    registry.pruneFrames(ProfileEditFrameKeys::pinnedItemPrefix(), {});
+    registry.removeFrames(ProfileEditFrameKeys::pinnedItemPrefix(), {});
     registry.removeFrame(ProfileEditFrameKeys::runningApp(0));
     EXPECT_EQ(controller->profileEditIndicatorOffset(2), 2 * (spacing + E) - 2.5);
     registry.removeFrame(ProfileEditFrameKeys::pinnedDropArea());

@@ -500,7 +500,7 @@ TEST(DockFrameRegistryTest, frames_are_stored_once_pruned_by_prefix_and_converte
     window.setGeometry(100, 782, 400, 100); // screen frame (100, 100, 400, 100)
     registry.setWindow(&window);
     EXPECT_EQ(registry.screenFrame(QStringLiteral("app-0")), QRectF(110, 132, 48, 48));
-    registry.pruneFrames(QStringLiteral("app-"), {QStringLiteral("app-1")});
+    registry.removeFrames(QStringLiteral("app-"), {QStringLiteral("app-1")});
     EXPECT_EQ(registry.frame(QStringLiteral("app-0")), std::nullopt);
     EXPECT_TRUE(registry.frame(QStringLiteral("app-1")).has_value());
     EXPECT_TRUE(registry.frame(QStringLiteral("dockFrame")).has_value());

@@ -2,6 +2,7 @@
 
 #include "platform/EdidParser.h"
 
+#include "support/EndProcess.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
@@ -16,6 +17,7 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using platform::DisplayInfo;
@@ -187,6 +189,118 @@ TEST_F(X11DisplaysSplitTest, each_monitor_is_a_display_with_a_number_of_its_own_
     ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
     EXPECT_EQ(byName(QStringLiteral("MONITOR-2")).displayID, second.displayID);
     EXPECT_EQ(byName(QStringLiteral("MONITOR-1")).displayID, first.displayID);
+}
+
+// Two monitors side by side on one screen: the window manager's work area is one rectangle for both, so Qt's
+// available geometry cuts both where a panel reserves space over one.
+class X11DisplaysStrutTest : public quayline::test::X11Test {
+public:
+    static void SetUpTestSuite() { startSession({.monitors = {QRect(0, 0, 640, 800), QRect(640, 0, 640, 800)}}); }
+
+protected:
+    QRectF visibleFrame(const X11Displays& displays, const QString& name) const {
+        for (const DisplayInfo& display : displays.displays())
+            if (display.name == name) return display.visibleFrame;
+        return {};
+    }
+};
+
+// A tray 200 pixels wide and 30 high at the top of a monitor, at one end of its edge: a partial strut.
+QStringList topTray(const char* align, const char* monitor) {
+    return {QStringLiteral("--edge"),
+            QStringLiteral("top"),
+            QStringLiteral("--height"),
+            QStringLiteral("30"),
+            QStringLiteral("--SetPartialStrut"),
+            QStringLiteral("true"),
+            QStringLiteral("--widthtype"),
+            QStringLiteral("pixel"),
+            QStringLiteral("--width"),
+            QStringLiteral("200"),
+            QStringLiteral("--align"),
+            QString::fromLatin1(align),
+            QStringLiteral("--monitor"),
+            QString::fromLatin1(monitor)};
+}
+
+TEST_F(X11DisplaysStrutTest, a_panels_strut_shrinks_only_the_monitor_it_stands_on) {
+    X11Displays displays;
+    ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    ASSERT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    const auto screenNamed = [](const QString& name) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == name) return QRect(screen->availableGeometry());
+        return QRect();
+    };
+
+    QSignalSpy changed(&displays, &platform::Displays::displaysChanged);
+    QProcess* first = session().startClient(QStringLiteral("trayer"), topTray("right", "0"));
+    ASSERT_TRUE(first) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 770; }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 770));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 800));
+    EXPECT_EQ(screenNamed(QStringLiteral("MONITOR-2")).height(), 770) << "the work area alone cuts this one too";
+
+    // A second tray at the top of the other monitor leaves the work area as it was: only the struts tell.
+    changed.clear();
+    QProcess* second = session().startClient(QStringLiteral("trayer"), topTray("left", "1"));
+    ASSERT_TRUE(second) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 770; }));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 770));
+
+    // The first tray goes: its monitor is whole again, announced; the other keeps its own tray's band.
+    changed.clear();
+    quayline::test::endProcess(*first);
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 800; }));
+    EXPECT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 0, 640, 770));
+    quayline::test::endProcess(*second);
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 800; }));
+}
+
+TEST_F(X11DisplaysStrutTest, a_panel_at_the_bottom_of_the_second_monitor_lifts_its_visible_frame) {
+    X11Displays displays;
+    QProcess* tray = session().startClient(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--height"), QStringLiteral("30"),
+         QStringLiteral("--SetPartialStrut"), QStringLiteral("true"), QStringLiteral("--widthtype"),
+         QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"), QStringLiteral("--align"),
+         QStringLiteral("left"), QStringLiteral("--monitor"), QStringLiteral("1")});
+    ASSERT_TRUE(tray) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 770; }));
+    // Bottom-left origin: the frame now starts 30 up.
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 30, 640, 770));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    quayline::test::endProcess(*tray);
+}
+
+// A plain client whose struts change while it is mapped, as a panel that resizes itself does.
+TEST_F(X11DisplaysStrutTest, a_strut_set_later_counts_and_its_partial_values_win_over_whole_edges) {
+    X11Displays displays;
+    const auto clock = session().startClientWindow(QStringLiteral("xclock"), {});
+    ASSERT_NE(clock.window, 0u) << session().errorMessage().toStdString();
+    const auto set = [&](const char* property, const char* values) {
+        return session()
+            .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(clock.window), QStringLiteral("-f"),
+                                           QString::fromLatin1(property), QStringLiteral("32c"), QStringLiteral("-set"),
+                                           QString::fromLatin1(property), QString::fromLatin1(values)})
+            .has_value();
+    };
+
+    // Without partial values a strut spans the whole edge: the bottom 40 of the desktop, under both monitors.
+    ASSERT_TRUE(set("_NET_WM_STRUT", "0,0,0,40"));
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-2")).height() == 760; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 40, 640, 760));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 40, 640, 760));
+
+    // Partial values take over: the band lies under the second monitor only.
+    ASSERT_TRUE(set("_NET_WM_STRUT_PARTIAL", "0,0,0,40,0,0,0,0,0,0,640,1279"));
+    ASSERT_TRUE(waitUntil([&] { return visibleFrame(displays, QStringLiteral("MONITOR-1")).height() == 800; }));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-1")), QRectF(0, 0, 640, 800));
+    EXPECT_EQ(visibleFrame(displays, QStringLiteral("MONITOR-2")), QRectF(640, 40, 640, 760));
+    quayline::test::endProcess(*clock.process);
 }
 
 } // namespace

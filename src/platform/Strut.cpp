@@ -1,0 +1,77 @@
+#include "platform/Strut.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::optional<Strut> Strut::fromPartial(const QList<uint32_t>& values) {
+    if (values.size() < 12) return std::nullopt;
+    Strut strut;
+    strut.left = values[0];
+    strut.right = values[1];
+    strut.top = values[2];
+    strut.bottom = values[3];
+    strut.leftStartY = values[4];
+    strut.leftEndY = values[5];
+    strut.rightStartY = values[6];
+    strut.rightEndY = values[7];
+    strut.topStartX = values[8];
+    strut.topEndX = values[9];
+    strut.bottomStartX = values[10];
+    strut.bottomEndX = values[11];
+    return strut;
+}
+
+std::optional<Strut> Strut::fromEdges(const QList<uint32_t>& values, const QSizeF& rootSize) {
+    if (values.size() < 4) return std::nullopt;
+    const double lastX = std::max(0.0, rootSize.width() - 1);
+    const double lastY = std::max(0.0, rootSize.height() - 1);
+    return Strut{.left = double(values[0]),
+                 .right = double(values[1]),
+                 .top = double(values[2]),
+                 .bottom = double(values[3]),
+                 .leftStartY = 0,
+                 .leftEndY = lastY,
+                 .rightStartY = 0,
+                 .rightEndY = lastY,
+                 .topStartX = 0,
+                 .topEndX = lastX,
+                 .bottomStartX = 0,
+                 .bottomEndX = lastX};
+}
+
+namespace {
+
+// The rows or columns from start to end, both in; nothing for an end before the start.
+double spanLength(double start, double end) {
+    return std::max(0.0, end - start + 1);
+}
+
+} // namespace
+
+QRectF Strut::visibleArea(const QRectF& monitor, const QSizeF& rootSize, const QList<Strut>& struts) {
+    double left = monitor.left();
+    double right = monitor.right();
+    double top = monitor.top();
+    double bottom = monitor.bottom();
+    const auto overlaps = [&](const QRectF& band) { return band.width() > 0 && band.intersects(monitor); };
+    for (const Strut& strut : struts) {
+        if (const QRectF band(0, strut.leftStartY, strut.left, spanLength(strut.leftStartY, strut.leftEndY));
+            overlaps(band) && band.right() < monitor.right())
+            left = std::max(left, band.right());
+        if (const QRectF band(rootSize.width() - strut.right, strut.rightStartY, strut.right,
+                              spanLength(strut.rightStartY, strut.rightEndY));
+            overlaps(band) && band.left() > monitor.left())
+            right = std::min(right, band.left());
+        if (const QRectF band(strut.topStartX, 0, spanLength(strut.topStartX, strut.topEndX), strut.top);
+            overlaps(band) && band.bottom() < monitor.bottom())
+            top = std::max(top, band.bottom());
+        if (const QRectF band(strut.bottomStartX, rootSize.height() - strut.bottom,
+                              spanLength(strut.bottomStartX, strut.bottomEndX), strut.bottom);
+            overlaps(band) && band.top() > monitor.top())
+            bottom = std::min(bottom, band.top());
+    }
+    return QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
+} // namespace platform
