@@ -1,0 +1,284 @@
+#include "core/SymbolCatalog.h"
+
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+#include <vector>
+
+namespace quayline {
+
+namespace {
+
+// Our own pictures, on the 16 × 16 grid of the theme's symbolic icons, filled in one colour (holes by the
+// even-odd rule, since the tint fills whatever is drawn).
+constexpr const char* arrowRight =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1.5 7h10.1L8.3 3.7l1.4-1.4L15.4 8l-5.7 5.7-1.4-1.4L11.6 9H1.5z"/></svg>)";
+constexpr const char* arrowLeft =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 7H4.4l3.3-3.3-1.4-1.4L.6 8l5.7 5.7 1.4-1.4L4.4 9h10.1z"/></svg>)";
+constexpr const char* arrowUpRight =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></svg>)";
+constexpr const char* pinFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)";
+constexpr const char* pinSlashFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/><path d="M1.7.3l14 14-1.4 1.4-14-14z"/></svg>)";
+constexpr const char* xmarkCircleFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM9.7 5.17l1.13 1.13L9.13 8l1.7 1.7-1.13 1.13L8 9.13l-1.7 1.7-1.13-1.13L6.87 8l-1.7-1.7 1.13-1.13L8 6.87z"/></svg>)";
+constexpr const char* plusCircleFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 4.8h1.6v2.4h2.4v1.6H8.8v2.4H7.2V8.8H4.8V7.2h2.4z"/></svg>)";
+constexpr const char* minusCircleFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)";
+constexpr const char* circleFill =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)";
+constexpr const char* circle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11z"/></svg>)";
+
+struct Entry {
+    const char* name;
+    const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
+    const char* ownPicture;
+};
+
+// Grouped as a person looks for them: arrows and marks, documents and places, media, devices, weather,
+// status, editing.
+constexpr Entry entries[] = {
+    {"plus", "actions/list-add", nullptr},
+    {"minus", "actions/list-remove", nullptr},
+    {"xmark", "ui/window-close", nullptr},
+    {"checkmark", "actions/object-select", nullptr},
+    {"plus.circle.fill", nullptr, plusCircleFill},
+    {"minus.circle.fill", nullptr, minusCircleFill},
+    {"xmark.circle.fill", nullptr, xmarkCircleFill},
+    {"checkmark.circle.fill", "emblems/emblem-default", nullptr},
+    {"circle", nullptr, circle},
+    {"circle.fill", nullptr, circleFill},
+    {"arrow.right", nullptr, arrowRight},
+    {"arrow.left", nullptr, arrowLeft},
+    {"arrow.up.right", nullptr, arrowUpRight},
+    {"chevron.left", "actions/go-previous", nullptr},
+    {"chevron.right", "actions/go-next", nullptr},
+    {"chevron.up", "actions/go-up", nullptr},
+    {"chevron.down", "actions/go-down", nullptr},
+    {"arrow.clockwise", "actions/view-refresh", nullptr},
+    {"arrow.uturn.backward", "actions/edit-undo", nullptr},
+    {"arrow.uturn.forward", "actions/edit-redo", nullptr},
+    {"arrow.triangle.2.circlepath", "emblems/emblem-synchronizing", nullptr},
+    {"arrow.up.left.and.arrow.down.right", "actions/view-fullscreen", nullptr},
+    {"arrow.down.right.and.arrow.up.left", "actions/view-restore", nullptr},
+    {"square.and.arrow.up", "actions/send-to", nullptr},
+    {"pin.fill", nullptr, pinFill},
+    {"pin.slash.fill", nullptr, pinSlashFill},
+    {"lock.fill", "status/changes-prevent", nullptr},
+    {"lock.open.fill", "status/changes-allow", nullptr},
+    {"magnifyingglass", "actions/system-search", nullptr},
+    {"plus.magnifyingglass", "actions/zoom-in", nullptr},
+    {"minus.magnifyingglass", "actions/zoom-out", nullptr},
+    {"eye", "actions/view-reveal", nullptr},
+    {"eye.slash", "actions/view-conceal", nullptr},
+    {"ellipsis", "actions/view-more-horizontal", nullptr},
+    {"line.3.horizontal", "actions/open-menu", nullptr},
+    {"list.bullet", "actions/view-list-bullet", nullptr},
+    {"list.number", "actions/view-list-ordered", nullptr},
+    {"square.grid.2x2", "actions/view-app-grid", nullptr},
+    {"square.grid.3x3", "actions/view-grid", nullptr},
+    {"sidebar.left", "actions/sidebar-show", nullptr},
+    {"gearshape.fill", "emblems/emblem-system", nullptr},
+    {"star", "status/non-starred", nullptr},
+    {"star.fill", "status/starred", nullptr},
+    {"flag.fill", "categories/emoji-flags", nullptr},
+    {"face.smiling", "emotes/face-smile", nullptr},
+    {"house.fill", "places/user-home", nullptr},
+    {"folder.fill", "places/folder", nullptr},
+    {"doc.fill", "mimetypes/text-x-generic", nullptr},
+    {"doc.badge.plus", "actions/document-new", nullptr},
+    {"doc.on.doc", "actions/edit-copy", nullptr},
+    {"doc.on.clipboard", "actions/edit-paste", nullptr},
+    {"scissors", "actions/edit-cut", nullptr},
+    {"pencil", "actions/document-edit", nullptr},
+    {"trash.fill", "places/user-trash", nullptr},
+    {"bookmark.fill", "places/user-bookmarks", nullptr},
+    {"link", "actions/insert-link", nullptr},
+    {"paperclip", "status/mail-attachment", nullptr},
+    {"globe", "legacy/web-browser", nullptr},
+    {"network", "places/network-workgroup", nullptr},
+    {"server.rack", "places/network-server", nullptr},
+    {"envelope.fill", "status/mail-unread", nullptr},
+    {"envelope.open.fill", "status/mail-read", nullptr},
+    {"paperplane.fill", "actions/mail-send", nullptr},
+    {"bubble.left.fill", "actions/chat-message-new", nullptr},
+    {"phone.fill", "devices/phone", nullptr},
+    {"person.fill", "status/avatar-default", nullptr},
+    {"person.2.fill", "legacy/system-users", nullptr},
+    {"calendar", "mimetypes/x-office-calendar", nullptr},
+    {"alarm", "status/alarm", nullptr},
+    {"mappin", "actions/mark-location", nullptr},
+    {"location.fill", "status/location-services-active", nullptr},
+    {"photo", "mimetypes/image-x-generic", nullptr},
+    {"film", "mimetypes/video-x-generic", nullptr},
+    {"music.note", "emblems/emblem-music", nullptr},
+    {"play.fill", "actions/media-playback-start", nullptr},
+    {"pause.fill", "actions/media-playback-pause", nullptr},
+    {"stop.fill", "actions/media-playback-stop", nullptr},
+    {"backward.fill", "actions/media-seek-backward", nullptr},
+    {"forward.fill", "actions/media-seek-forward", nullptr},
+    {"backward.end.fill", "actions/media-skip-backward", nullptr},
+    {"forward.end.fill", "actions/media-skip-forward", nullptr},
+    {"record.circle", "actions/media-record", nullptr},
+    {"eject.fill", "actions/media-eject", nullptr},
+    {"shuffle", "status/media-playlist-shuffle", nullptr},
+    {"repeat", "status/media-playlist-repeat", nullptr},
+    {"speaker.fill", "status/audio-volume-low", nullptr},
+    {"speaker.wave.2.fill", "status/audio-volume-medium", nullptr},
+    {"speaker.wave.3.fill", "status/audio-volume-high", nullptr},
+    {"speaker.slash.fill", "status/audio-volume-muted", nullptr},
+    {"mic.fill", "devices/audio-input-microphone", nullptr},
+    {"mic.slash.fill", "status/microphone-disabled", nullptr},
+    {"headphones", "devices/audio-headphones", nullptr},
+    {"camera.fill", "devices/camera-photo", nullptr},
+    {"video.fill", "devices/camera-video", nullptr},
+    {"display", "devices/video-display", nullptr},
+    {"desktopcomputer", "devices/computer", nullptr},
+    {"keyboard", "devices/input-keyboard", nullptr},
+    {"computermouse", "devices/input-mouse", nullptr},
+    {"gamecontroller.fill", "devices/input-gaming", nullptr},
+    {"printer.fill", "devices/printer", nullptr},
+    {"tv", "devices/tv", nullptr},
+    {"internaldrive", "devices/drive-harddisk", nullptr},
+    {"externaldrive", "devices/drive-removable-media", nullptr},
+    {"opticaldisc", "devices/media-optical", nullptr},
+    {"terminal", "legacy/utilities-terminal", nullptr},
+    {"wifi", "devices/network-wireless", nullptr},
+    {"wifi.slash", "status/network-wireless-offline", nullptr},
+    {"airplane", "status/airplane-mode", nullptr},
+    {"battery.100", "status/battery-level-100", nullptr},
+    {"battery.50", "status/battery-level-50", nullptr},
+    {"battery.0", "status/battery-level-0", nullptr},
+    {"battery.100.bolt", "status/battery-level-100-charged", nullptr},
+    {"sun.max.fill", "status/weather-clear", nullptr},
+    {"moon.fill", "status/weather-clear-night", nullptr},
+    {"cloud.sun.fill", "status/weather-few-clouds", nullptr},
+    {"cloud.fill", "status/weather-overcast", nullptr},
+    {"cloud.rain.fill", "status/weather-showers", nullptr},
+    {"cloud.snow.fill", "status/weather-snow", nullptr},
+    {"cloud.bolt.fill", "status/weather-storm", nullptr},
+    {"cloud.fog.fill", "status/weather-fog", nullptr},
+    {"wind", "status/weather-windy", nullptr},
+    {"tornado", "status/weather-tornado", nullptr},
+    {"sunrise.fill", "status/daytime-sunrise", nullptr},
+    {"sunset.fill", "status/daytime-sunset", nullptr},
+    {"info.circle.fill", "status/dialog-information", nullptr},
+    {"questionmark.circle.fill", "status/dialog-question", nullptr},
+    {"exclamationmark.triangle.fill", "status/dialog-warning", nullptr},
+    {"xmark.octagon.fill", "status/dialog-error", nullptr},
+    {"bell.slash.fill", "status/notifications-disabled", nullptr},
+    {"shield.fill", "status/security-high", nullptr},
+    {"key.fill", "status/dialog-password", nullptr},
+    {"hand.raised.fill", "legacy/preferences-desktop-accessibility", nullptr},
+    {"power", "actions/system-shutdown", nullptr},
+    {"bold", "actions/format-text-bold", nullptr},
+    {"italic", "actions/format-text-italic", nullptr},
+    {"underline", "actions/format-text-underline", nullptr},
+    {"strikethrough", "actions/format-text-strikethrough", nullptr},
+    {"text.alignleft", "actions/format-justify-left", nullptr},
+    {"text.aligncenter", "actions/format-justify-center", nullptr},
+    {"text.alignright", "actions/format-justify-right", nullptr},
+};
+
+// The pictures found on this machine, read once: the theme's folders are those of the XDG data directories.
+struct Pictures {
+    QStringList names;
+    QHash<QString, QByteArray> svg;
+
+    Pictures() {
+        QStringList themeFolders;
+        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            themeFolders << data + QStringLiteral("/icons/Adwaita/scalable/");
+        for (const Entry& entry : entries) {
+            QByteArray picture;
+            if (entry.ownPicture) picture = QByteArray(entry.ownPicture);
+            for (int i = 0; entry.themeIcon && picture.isEmpty() && i < themeFolders.size(); ++i) {
+                QFile file(themeFolders[i] + QLatin1String(entry.themeIcon) + QStringLiteral("-symbolic.svg"));
+                if (file.open(QIODevice::ReadOnly)) picture = file.readAll();
+            }
+            // A file that QtSvg cannot read is as good as none.
+            if (picture.isEmpty() || !QSvgRenderer(picture).isValid()) continue;
+            const QString name = QLatin1String(entry.name);
+            names << name;
+            svg.insert(name, picture);
+        }
+    }
+};
+
+const Pictures& pictures() {
+    static const Pictures found;
+    return found;
+}
+
+class SymbolIconEngine : public QIconEngine {
+public:
+    SymbolIconEngine(QString name, QColor colour)
+        : m_name(std::move(name))
+        , m_colour(colour) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        painter->drawImage(rect, SymbolCatalog::render(m_name, rect.size(), colourFor(mode), ratio));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return QPixmap::fromImage(SymbolCatalog::render(m_name, size, colourFor(mode)));
+    }
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_name, m_colour); }
+    QString iconName() override { return m_name; }
+
+private:
+    QColor colourFor(QIcon::Mode mode) const {
+        QColor colour = m_colour;
+        if (mode == QIcon::Disabled) colour.setAlphaF(colour.alphaF() * 0.4f);
+        return colour;
+    }
+
+    QString m_name;
+    QColor m_colour;
+};
+
+} // namespace
+
+bool SymbolCatalog::has(const QString& name) {
+    return pictures().svg.contains(name);
+}
+
+const QStringList& SymbolCatalog::names() {
+    return pictures().names;
+}
+
+QImage SymbolCatalog::render(const QString& name, QSize size, const QColor& colour, qreal devicePixelRatio) {
+    const auto picture = pictures().svg.constFind(name);
+    if (picture == pictures().svg.constEnd() || size.isEmpty() || devicePixelRatio <= 0) return {};
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(*picture);
+    QSizeF fitted = renderer.viewBoxF().size();
+    if (fitted.isEmpty()) fitted = QSizeF(image.size());
+    fitted.scale(QSizeF(image.size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((image.width() - fitted.width()) / 2, (image.height() - fitted.height()) / 2), fitted);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, target);
+    // The theme's symbolic pictures come in its own grey: the coverage is kept, the colour replaced.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), colour);
+    painter.end();
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QIcon SymbolCatalog::icon(const QString& name, const QColor& colour) {
+    if (!has(name)) return {};
+    return QIcon(new SymbolIconEngine(name, colour));
+}
+
+} // namespace quayline

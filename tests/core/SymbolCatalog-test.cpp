@@ -1,0 +1,78 @@
+#include "core/SymbolCatalog.h"
+
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+int opaquePixels(const QImage& image, QRect area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0;
+    return count;
+}
+
+TEST(SymbolCatalogTest, knows_only_names_with_an_entry_and_a_picture) {
+    EXPECT_TRUE(SymbolCatalog::has(QStringLiteral("plus")));           // from the theme
+    EXPECT_TRUE(SymbolCatalog::has(QStringLiteral("arrow.up.right"))); // our own
+    EXPECT_FALSE(SymbolCatalog::has(QString()));
+    EXPECT_FALSE(SymbolCatalog::has(QStringLiteral("no.such.symbol")));
+    // A theme icon name is not a symbol name.
+    EXPECT_FALSE(SymbolCatalog::has(QStringLiteral("list-add")));
+    EXPECT_TRUE(SymbolCatalog::render(QStringLiteral("no.such.symbol"), QSize(16, 16), Qt::black).isNull());
+    EXPECT_TRUE(SymbolCatalog::icon(QStringLiteral("no.such.symbol"), Qt::black).isNull());
+}
+
+TEST(SymbolCatalogTest, lists_every_symbol_once_and_each_can_be_drawn) {
+    const QStringList& names = SymbolCatalog::names();
+    ASSERT_GT(names.size(), 100);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const char* used : {"plus", "globe", "arrow.right", "arrow.up.right", "chevron.right", "magnifyingglass",
+                             "xmark.circle.fill", "pin.fill", "pin.slash.fill", "lock.fill", "checkmark"})
+        EXPECT_TRUE(names.contains(QLatin1String(used))) << used;
+    for (const QString& name : names) {
+        const QImage image = SymbolCatalog::render(name, QSize(24, 24), Qt::black);
+        EXPECT_GT(opaquePixels(image, image.rect()), 10) << name.toStdString();
+    }
+}
+
+TEST(SymbolCatalogTest, tints_the_theme_grey_to_the_colour_asked_for) {
+    const QColor tint(200, 30, 120, 255);
+    const QImage image = SymbolCatalog::render(QStringLiteral("plus"), QSize(32, 32), tint, 2);
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    EXPECT_EQ(image.devicePixelRatio(), 2);
+    const QRgb centre = image.pixel(32, 32); // where the bars cross
+    EXPECT_EQ(qAlpha(centre), 255);
+    EXPECT_EQ(QColor(centre).rgb(), tint.rgb());
+    const QImage faint = SymbolCatalog::render(QStringLiteral("plus"), QSize(32, 32), QColor(0, 0, 0, 64));
+    EXPECT_NEAR(qAlpha(faint.pixel(16, 16)), 64, 1);
+}
+
+TEST(SymbolCatalogTest, keeps_its_aspect_centred_and_its_holes_open) {
+    // A square picture in a wide box: the side bands stay empty.
+    const QImage wide = SymbolCatalog::render(QStringLiteral("circle.fill"), QSize(64, 32), Qt::black);
+    EXPECT_EQ(opaquePixels(wide, QRect(0, 0, 16, 32)), 0);
+    EXPECT_EQ(opaquePixels(wide, QRect(48, 0, 16, 32)), 0);
+    EXPECT_EQ(qAlpha(wide.pixel(32, 16)), 255);
+    // The cross of the filled disc is cut out, not painted over.
+    const QImage cut = SymbolCatalog::render(QStringLiteral("xmark.circle.fill"), QSize(32, 32), Qt::black);
+    EXPECT_EQ(qAlpha(cut.pixel(16, 16)), 0);
+    EXPECT_EQ(qAlpha(cut.pixel(16, 5)), 255);
+}
+
+TEST(SymbolCatalogTest, its_icon_draws_at_any_size) {
+    const QIcon icon = SymbolCatalog::icon(QStringLiteral("globe"), Qt::blue);
+    ASSERT_FALSE(icon.isNull());
+    for (int side : {12, 48}) {
+        const QImage drawn = icon.pixmap(side, side).toImage();
+        EXPECT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_GT(opaquePixels(drawn, drawn.rect()), side);
+    }
+}
+
+} // namespace
+} // namespace quayline
