@@ -128,6 +128,7 @@ constexpr Entry entries[] = {
     {"backward.end.fill", "actions/media-skip-backward", nullptr},
     {"forward.end.fill", "actions/media-skip-forward", nullptr},
     {"record.circle", "actions/media-record", nullptr},
+    {"rectangle.dashed.badge.record", "actions/media-record", nullptr},
     {"eject.fill", "actions/media-eject", nullptr},
     {"shuffle", "status/media-playlist-shuffle", nullptr},
     {"repeat", "status/media-playlist-repeat", nullptr},

@@ -22,7 +22,4 @@ private:
     QLabel* m_text;
 };
 
-// The icon-theme name that stands for a symbol name of the settings views.
-QString settingsSymbolIconName(const QString& systemImage);
-
 } // namespace tunewell

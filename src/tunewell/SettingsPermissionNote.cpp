@@ -1,11 +1,12 @@
 #include "tunewell/SettingsPermissionNote.h"
 
+#include "core/SymbolCatalog.h"
+
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsSecondaryButton.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -36,7 +37,8 @@ void SettingsPermissionNote::rebuild() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto* symbol = new QLabel(row);
-        symbol->setPixmap(QIcon::fromTheme(settingsSymbolIconName(permission.systemImage)).pixmap(14, 14));
+        symbol->setPixmap(quayline::SymbolCatalog::icon(permission.systemImage, palette().color(QPalette::WindowText))
+                              .pixmap(14, 14));
         line->addWidget(symbol);
         auto* name = new QLabel(permission.name, row);
         name->setTextFormat(Qt::PlainText);
