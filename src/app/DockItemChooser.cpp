@@ -99,4 +99,48 @@ std::vector<DockItem> chooseApplications(platform::Platform& platform) {
     return dialog.chosenItems();
 }
 
+namespace {
+
+// One folder or one file, by `mode`, as a dock item.
+std::optional<DockItem> chooseOneItem(platform::Platform& platform, QFileDialog::FileMode mode, const QString& message,
+                                      const QString& button) {
+    QFileDialog panel(findModalHostWindow());
+    panel.setFileMode(mode);
+    if (mode == QFileDialog::Directory) panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setWindowTitle(message);
+    panel.setLabelText(QFileDialog::Accept, button);
+    if (runSavePanelModal(panel) != modalResponseOK) return std::nullopt;
+    const QList<QUrl> urls = panel.selectedUrls();
+    if (urls.isEmpty() || urls.first().isEmpty()) return std::nullopt;
+    return dockItemFromURL(platform.desktopEntries(), urls.first());
+}
+
+} // namespace
+
+std::optional<DockItem> chooseFolderItem(platform::Platform& platform) {
+    //: Open panel message
+    return chooseOneItem(platform, QFileDialog::Directory, translatedText("Select a folder to add to your dock"),
+                         //: Open panel button
+                         translatedText("Add Folder"));
+}
+
+std::optional<DockItem> chooseFileItem(platform::Platform& platform) {
+    //: Open panel message
+    return chooseOneItem(platform, QFileDialog::ExistingFile, translatedText("Select a file to add to your dock"),
+                         //: Open panel button
+                         translatedText("Add File"));
+}
+
+SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform) {
+    return {[&platform] { return chooseApplications(platform); }, [&platform] { return chooseFolderItem(platform); },
+            [&platform] { return chooseFileItem(platform); }};
+}
+
+CustomIconPickerRow::IconChooser customIconChooser(platform::Platform& platform) {
+    return [&platform](QWidget* parent, std::function<void(const IconChoice&)> done) {
+        CustomIconManager::chooseIcon(platform.fileLocations(), parent, std::move(done));
+    };
+}
+
 } // namespace quayline

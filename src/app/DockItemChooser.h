@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/CustomIconManager.h"
 #include "model/DockItem.h"
+#include "panels/kit/CustomIconPickerRow.h"
+#include "panels/kit/SettingsAddItemMenu.h"
 
 #include <QDialog>
 #include <QString>
@@ -37,5 +40,13 @@ std::optional<DockItem> chooseDockItem(platform::Platform& platform,
                                        const std::optional<QString>& startDirectory = std::nullopt);
 // Asks for applications to add; empty when the user cancels.
 std::vector<DockItem> chooseApplications(platform::Platform& platform);
+// Ask for one folder, or one file, to add; none when the user cancels or no item can be made of it.
+std::optional<DockItem> chooseFolderItem(platform::Platform& platform);
+std::optional<DockItem> chooseFileItem(platform::Platform& platform);
+
+// The choosers that the settings kit's add-item menu offers.
+SettingsAddItemMenu::Choosers addItemMenuChoosers(platform::Platform& platform);
+// The image picker of custom-icon rows, which copies the chosen image into the custom icon folder.
+CustomIconPickerRow::IconChooser customIconChooser(platform::Platform& platform);
 
 } // namespace quayline

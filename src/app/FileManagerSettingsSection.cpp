@@ -52,9 +52,8 @@ FileManagerSettingsSection::FileManagerSettingsSection(platform::Platform& platf
     });
     addRow(m_picker);
 
-    m_chooseButton = new QPushButton;
-    SettingsInlineActionLabel{localized("Choose App\u2026"), QStringLiteral("folder")}.applyTo(m_chooseButton);
-    connect(m_chooseButton, &QPushButton::clicked, this, &FileManagerSettingsSection::chooseApplication);
+    m_chooseButton = new SettingsInlineActionLabel(localized("Choose App\u2026"), QStringLiteral("folder"));
+    connect(m_chooseButton, &QAbstractButton::clicked, this, &FileManagerSettingsSection::chooseApplication);
     //: Custom file manager row description
     m_customRow =
         new tunewell::SettingsRow(QString(), localized("Folders and the Trash will open in this app"), m_chooseButton);

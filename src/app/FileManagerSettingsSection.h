@@ -7,7 +7,7 @@
 #include <memory>
 
 class QFileDialog;
-class QPushButton;
+class QAbstractButton;
 
 namespace platform {
 class Platform;
@@ -37,7 +37,7 @@ public:
     // Shown only while the choice is `custom`.
     QWidget& customRow() const { return *m_customRowHolder; }
     QString customRowTitle() const;
-    QPushButton& chooseButton() const { return *m_chooseButton; }
+    QAbstractButton& chooseButton() const { return *m_chooseButton; }
 
     // Opens the application chooser without a modal loop.
     void chooseApplication();
@@ -52,7 +52,7 @@ private:
     tunewell::SettingsPicker* m_picker;
     QWidget* m_customRowHolder;
     tunewell::SettingsRow* m_customRow;
-    QPushButton* m_chooseButton;
+    QAbstractButton* m_chooseButton;
     QPointer<QFileDialog> m_chooser;
     std::unique_ptr<SettingsObservation> m_choiceObservation;
     std::unique_ptr<SettingsObservation> m_applicationObservation;

@@ -92,6 +92,7 @@ constexpr Entry entries[] = {
     {"flag.fill", "categories/emoji-flags", nullptr},
     {"face.smiling", "emotes/face-smile", nullptr},
     {"house.fill", "places/user-home", nullptr},
+    {"folder", "places/folder", nullptr},
     {"folder.fill", "places/folder", nullptr},
     {"doc.fill", "mimetypes/text-x-generic", nullptr},
     {"doc.badge.plus", "actions/document-new", nullptr},

@@ -174,7 +174,7 @@ QString CustomIconManager::iconsFolder(const platform::FileLocations& locations)
 }
 
 void CustomIconManager::chooseIcon(const platform::FileLocations& locations, QWidget* parent,
-                                   std::function<void(std::optional<QString>)> completion) {
+                                   std::function<void(const IconChoice&)> completion) {
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -193,12 +193,46 @@ void CustomIconManager::chooseIcon(const platform::FileLocations& locations, QWi
                      [dialog, locationsCopy, completion = std::move(completion)](int result) {
                          const QStringList chosen = dialog->selectedFiles();
                          if (result != QDialog::Accepted || chosen.isEmpty()) {
-                             completion(std::nullopt);
+                             completion({});
                              return;
                          }
-                         completion(importIcon(locationsCopy, chosen.first()).value_or(chosen.first()));
+                         completion(acceptChosenIcon(locationsCopy, chosen.first()));
                      });
     dialog->open();
+}
+
+IconChoice CustomIconManager::acceptChosenIcon(const platform::FileLocations& locations, const QString& chosenPath) {
+    if (const auto problem = iconFileProblem(chosenPath)) return {std::nullopt, problem};
+    return {importIcon(locations, chosenPath).value_or(chosenPath), std::nullopt};
+}
+
+std::optional<IconFileProblem> CustomIconManager::iconFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return IconFileProblem::missing;
+    if (!info.isFile()) return IconFileProblem::notAnImage;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return IconFileProblem::unreadable;
+    // Decoded in full: a file whose header looks right but whose data is damaged draws nothing either.
+    QImageReader reader(&file);
+    if (reader.read().isNull()) return IconFileProblem::notAnImage;
+    return std::nullopt;
+}
+
+QString CustomIconManager::problemMessage(IconFileProblem problem) {
+    switch (problem) {
+    case IconFileProblem::missing:
+        //: Custom icon picker error
+        return QCoreApplication::translate("Quayline", "The chosen file no longer exists. Choose another image.");
+    case IconFileProblem::unreadable:
+        //: Custom icon picker error
+        return QCoreApplication::translate(
+            "Quayline", "The chosen file cannot be read. Check its permissions or choose another image.");
+    case IconFileProblem::notAnImage:
+        break;
+    }
+    //: Custom icon picker error
+    return QCoreApplication::translate("Quayline",
+                                       "The chosen file is not an image. Choose a PNG, JPEG or TIFF image.");
 }
 
 std::optional<QString> CustomIconManager::importIcon(const platform::FileLocations& locations,

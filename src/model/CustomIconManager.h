@@ -28,6 +28,17 @@ struct IconFileMetadata {
     bool operator==(const IconFileMetadata&) const = default;
 };
 
+// Why a chosen file cannot become a custom icon.
+enum class IconFileProblem { missing, unreadable, notAnImage };
+
+// What the image picker handed back: the path to store, or why the chosen file was refused; neither when
+// the user cancelled.
+struct IconChoice {
+    std::optional<QString> path;
+    std::optional<IconFileProblem> problem;
+    bool operator==(const IconChoice&) const = default;
+};
+
 // The custom icon files of dock items and profiles: the private folder they are copied into, their
 // images through a cache that is checked against the file on every lookup, the table from an app's
 // bundle identifier to the custom icon chosen for it in any profile, and the per-icon scales.
@@ -57,10 +68,17 @@ public:
 
     // "<Application Support>/VovudidaZov/CustomIcons"; created by importIcon only.
     static QString iconsFolder(const platform::FileLocations& locations);
-    // Shows the image picker without blocking; `completion` gets the path to store (the imported
-    // copy, or the chosen file itself when the copy failed) or none when the user cancelled.
+    // Shows the image picker without blocking; `completion` gets what acceptChosenIcon makes of the
+    // chosen file, or an empty choice when the user cancelled.
     static void chooseIcon(const platform::FileLocations& locations, QWidget* parent,
-                           std::function<void(std::optional<QString>)> completion);
+                           std::function<void(const IconChoice&)> completion);
+    // A chosen file is outside input: one that is missing, unreadable or no image is refused and nothing
+    // is copied; else the path to store is the imported copy, or the file itself when the copy failed.
+    static IconChoice acceptChosenIcon(const platform::FileLocations& locations, const QString& chosenPath);
+    // Why the file cannot be an icon; none when it is an image that can be read.
+    static std::optional<IconFileProblem> iconFileProblem(const QString& path);
+    // The message that tells the user, translated.
+    static QString problemMessage(IconFileProblem problem);
     // Copies the file into the icons folder as "<UUID>.<extension>"; none when that failed.
     static std::optional<QString> importIcon(const platform::FileLocations& locations, const QString& sourcePath);
     // Forgets the icon's scale and, for a file of ours (directly in the icons folder, named as

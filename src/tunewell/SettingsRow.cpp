@@ -36,4 +36,10 @@ std::optional<QString> SettingsRow::description() const {
     return m_hasDescription ? std::optional<QString>(m_description->text()) : std::nullopt;
 }
 
+void SettingsRow::setDescription(const std::optional<QString>& description) {
+    m_hasDescription = description.has_value();
+    m_description->setText(description.value_or(QString()));
+    m_description->setVisible(m_hasDescription);
+}
+
 } // namespace tunewell

@@ -18,6 +18,7 @@ public:
     QString title() const;
     void setTitle(const QString& title);
     std::optional<QString> description() const;
+    void setDescription(const std::optional<QString>& description);
     QWidget* content() const { return m_content; }
 
 private:
