@@ -17,25 +17,55 @@ namespace {
 // Our own pictures, on the 16 × 16 grid of the theme's symbolic icons, filled in one colour (holes by the
 // even-odd rule, since the tint fills whatever is drawn).
 constexpr const char* arrowRight =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1.5 7h10.1L8.3 3.7l1.4-1.4L15.4 8l-5.7 5.7-1.4-1.4L11.6 9H1.5z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M1.5 7h10.1L8.3 3.7l1.4-1.4L15.4 8l-5.7 5.7-1.4-1.4L11.6 9H1.5z"/></svg>)svg";
 constexpr const char* arrowLeft =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 7H4.4l3.3-3.3-1.4-1.4L.6 8l5.7 5.7 1.4-1.4L4.4 9h10.1z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M14.5 7H4.4l3.3-3.3-1.4-1.4L.6 8l5.7 5.7 1.4-1.4L4.4 9h10.1z"/></svg>)svg";
 constexpr const char* arrowUpRight =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></svg>)svg";
 constexpr const char* pinFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/></svg>)svg";
 constexpr const char* pinSlashFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/><path d="M1.7.3l14 14-1.4 1.4-14-14z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M5 1h6v1.5l-1 .5v4l2.5 2.5V11H8.8v3.5L8 16l-.8-1.5V11H3.5V9.5L6 7V3l-1-.5z"/><path d="M1.7.3l14 14-1.4 1.4-14-14z"/></svg>)svg";
 constexpr const char* xmarkCircleFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM9.7 5.17l1.13 1.13L9.13 8l1.7 1.7-1.13 1.13L8 9.13l-1.7 1.7-1.13-1.13L6.87 8l-1.7-1.7 1.13-1.13L8 6.87z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM9.7 5.17l1.13 1.13L9.13 8l1.7 1.7-1.13 1.13L8 9.13l-1.7 1.7-1.13-1.13L6.87 8l-1.7-1.7 1.13-1.13L8 6.87z"/></svg>)svg";
 constexpr const char* plusCircleFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 4.8h1.6v2.4h2.4v1.6H8.8v2.4H7.2V8.8H4.8V7.2h2.4z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 4.8h1.6v2.4h2.4v1.6H8.8v2.4H7.2V8.8H4.8V7.2h2.4z"/></svg>)svg";
 constexpr const char* minusCircleFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
 constexpr const char* circleFill =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)svg";
 constexpr const char* circle =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11z"/></svg>)";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11z"/></svg>)svg";
+constexpr const char* rectangleLeftHalf =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M1 3h7v10H1z"/></svg>)svg";
+constexpr const char* rectangleRightHalf =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M8 3h7v10H8z"/></svg>)svg";
+constexpr const char* rectangleTopHalf =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M1 3h14v5H1z"/></svg>)svg";
+constexpr const char* rectangleBottomHalf =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M1 8h14v5H1z"/></svg>)svg";
+constexpr const char* rectangleTopLeft =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M3.5 5.5h4v2.5h-4z"/></svg>)svg";
+constexpr const char* rectangleTopRight =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M8.5 5.5h4V8h-4z"/></svg>)svg";
+constexpr const char* rectangleBottomLeft =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M3.5 8h4v2.5h-4z"/></svg>)svg";
+constexpr const char* rectangleBottomRight =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M8.5 8h4v2.5h-4z"/></svg>)svg";
+constexpr const char* rectangleOnRectangle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4 1h11v8H4zM5.5 2.5v5h8v-5z"/><path fill-rule="evenodd" d="M1 5h2v1.5H2.5v5h8V10H12v3H1z"/></svg>)svg";
+constexpr const char* arrowUpLeft = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
+constexpr const char* arrowDownRight = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
+constexpr const char* arrowDownLeft =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(180 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
+constexpr const char* arrowLeftAndRight =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4.4 3.3L.2 7.5v1l4.2 4.2 1.4-1.4L4 9.5h8l-1.8 1.8 1.4 1.4 4.2-4.2v-1l-4.2-4.2-1.4 1.4L12 6.5H4l1.8-1.8z"/></svg>)svg";
+constexpr const char* arrowUpArrowDown =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4 1L.5 4.5l1.4 1.4L3 4.8V14h2V4.8l1.1 1.1 1.4-1.4zM11 2v9.2l-1.1-1.1-1.4 1.4L12 15l3.5-3.5-1.4-1.4-1.1 1.1V2z"/></svg>)svg";
+constexpr const char* minusCircle =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 1.5a5.5 5.5 0 1 0 0 11 5.5 5.5 0 0 0 0-11zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
+constexpr const char* bolt =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M9.5 1L3 9h4l-1 6 7-8.5H8.8z"/></svg>)svg";
 
 struct Entry {
     const char* name;
@@ -51,6 +81,7 @@ constexpr Entry entries[] = {
     {"xmark", "ui/window-close", nullptr},
     {"checkmark", "actions/object-select", nullptr},
     {"plus.circle.fill", nullptr, plusCircleFill},
+    {"minus.circle", nullptr, minusCircle},
     {"minus.circle.fill", nullptr, minusCircleFill},
     {"xmark.circle.fill", nullptr, xmarkCircleFill},
     {"checkmark.circle.fill", "emblems/emblem-default", nullptr},
@@ -59,6 +90,17 @@ constexpr Entry entries[] = {
     {"arrow.right", nullptr, arrowRight},
     {"arrow.left", nullptr, arrowLeft},
     {"arrow.up.right", nullptr, arrowUpRight},
+    {"arrow.up.left", nullptr, arrowUpLeft},
+    {"arrow.down.left", nullptr, arrowDownLeft},
+    {"arrow.down.right", nullptr, arrowDownRight},
+    {"arrow.up.forward", nullptr, arrowUpRight},
+    {"arrow.left.and.right", nullptr, arrowLeftAndRight},
+    {"arrow.up.arrow.down", nullptr, arrowUpArrowDown},
+    {"arrow.counterclockwise", "actions/object-rotate-left", nullptr},
+    {"arrow.left.to.line", "actions/go-first", nullptr},
+    {"arrow.right.to.line", "actions/go-last", nullptr},
+    {"arrow.up.to.line", "actions/go-top", nullptr},
+    {"arrow.down.to.line", "actions/go-bottom", nullptr},
     {"chevron.left", "actions/go-previous", nullptr},
     {"chevron.right", "actions/go-next", nullptr},
     {"chevron.up", "actions/go-up", nullptr},
@@ -86,6 +128,15 @@ constexpr Entry entries[] = {
     {"square.grid.2x2", "actions/view-app-grid", nullptr},
     {"square.grid.3x3", "actions/view-grid", nullptr},
     {"sidebar.left", "actions/sidebar-show", nullptr},
+    {"rectangle.lefthalf.filled", nullptr, rectangleLeftHalf},
+    {"rectangle.righthalf.filled", nullptr, rectangleRightHalf},
+    {"rectangle.tophalf.filled", nullptr, rectangleTopHalf},
+    {"rectangle.bottomhalf.filled", nullptr, rectangleBottomHalf},
+    {"rectangle.inset.topleft.filled", nullptr, rectangleTopLeft},
+    {"rectangle.inset.topright.filled", nullptr, rectangleTopRight},
+    {"rectangle.inset.bottomleft.filled", nullptr, rectangleBottomLeft},
+    {"rectangle.inset.bottomright.filled", nullptr, rectangleBottomRight},
+    {"rectangle.on.rectangle", nullptr, rectangleOnRectangle},
     {"gearshape.fill", "emblems/emblem-system", nullptr},
     {"star", "status/non-starred", nullptr},
     {"star.fill", "status/starred", nullptr},
@@ -181,6 +232,7 @@ constexpr Entry entries[] = {
     {"key.fill", "status/dialog-password", nullptr},
     {"hand.raised.fill", "legacy/preferences-desktop-accessibility", nullptr},
     {"power", "actions/system-shutdown", nullptr},
+    {"bolt", nullptr, bolt},
     {"bold", "actions/format-text-bold", nullptr},
     {"italic", "actions/format-text-italic", nullptr},
     {"underline", "actions/format-text-underline", nullptr},

@@ -1,6 +1,7 @@
 #include "core/SymbolCatalog.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -34,10 +35,19 @@ TEST(SymbolCatalogTest, lists_every_symbol_once_and_each_can_be_drawn) {
     for (const char* used : {"plus", "globe", "arrow.right", "arrow.up.right", "chevron.right", "magnifyingglass",
                              "xmark.circle.fill", "pin.fill", "pin.slash.fill", "lock.fill", "checkmark"})
         EXPECT_TRUE(names.contains(QLatin1String(used))) << used;
-    for (const QString& name : names) {
-        const QImage image = SymbolCatalog::render(name, QSize(24, 24), Qt::black);
-        EXPECT_GT(opaquePixels(image, image.rect()), 10) << name.toStdString();
+    // Every symbol, row by row, on one sheet to look at.
+    constexpr int columns = 16, cell = 32;
+    QImage sheet(columns * cell, int((names.size() + columns - 1) / columns) * cell,
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage image = SymbolCatalog::render(names[i], QSize(24, 24), Qt::black);
+        EXPECT_GT(opaquePixels(image, image.rect()), 10) << names[i].toStdString();
+        painter.drawImage(QPoint((i % columns) * cell + 4, (i / columns) * cell + 4), image);
     }
+    painter.end();
+    sheet.save(QStringLiteral("symbol-catalogue.png"));
 }
 
 TEST(SymbolCatalogTest, tints_the_theme_grey_to_the_colour_asked_for) {

@@ -46,6 +46,9 @@ TEST_P(SettingsListAddLabelTest, draws_a_dashed_outline_without_fill_around_symb
         const auto& [covered, length] = top[i];
         EXPECT_NEAR(length, covered ? 4 : 3, 1) << "run " << i;
     }
+    // The rounded corners (radius 7) leave the very corner pixels clear.
+    for (QPoint corner : {QPoint(0, 0), QPoint(1, 1), QPoint(299, 0), QPoint(0, label.height() - 1)})
+        EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
     // No fill: the space between the outline and the title is clear; the symbol and title are drawn.
     EXPECT_EQ(qAlpha(image.pixel(10, label.height() / 2)), 0);
     EXPECT_EQ(qAlpha(image.pixel(290, label.height() / 2)), 0);

@@ -134,6 +134,10 @@ TEST_F(SettingsRelatedLinkTest, hovering_highlights_the_row_at_once) {
     window.setPalette(test::appearancePalette(Appearance::light));
     SettingsRelatedLink* link = add(SettingsRelatedLink::Tab{0, QStringLiteral("t")});
     showWindow();
+    // The pointer may rest where an earlier test left it.
+    QEvent away(QEvent::Leave);
+    QApplication::sendEvent(link, &away);
+    ASSERT_FALSE(link->isHovered());
     const QColor resting = test::renderOnWindow(*link).pixelColor(link->width() / 2, 3);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(link, &enter);
