@@ -1,5 +1,6 @@
 #include "panels/kit/WidgetRestingGlyph.h"
 
+#include "core/SymbolCatalog.h"
 #include "model/ThemeIcon.h"
 
 #include <QFontMetricsF>
@@ -46,6 +47,11 @@ QImage WidgetRestingGlyph::symbolImage(const QString& name, int pixels, const QC
                             .arg(variableValue ? QString::number(*variableValue) : QString());
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached.toImage();
+    // The symbol catalogue first; other names are looked up in the icon theme.
+    if (const QImage symbol = SymbolCatalog::render(name, QSize(pixels, pixels), colour); !symbol.isNull()) {
+        QPixmapCache::insert(key, QPixmap::fromImage(symbol));
+        return symbol;
+    }
     QStringList themeNames = ThemeIcon::namesForSymbol(name);
     themeNames.append(name + QStringLiteral("-symbolic"));
     QIcon icon;
