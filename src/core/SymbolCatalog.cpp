@@ -54,8 +54,10 @@ constexpr const char* rectangleBottomRight =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M8.5 8h4v2.5h-4z"/></svg>)svg";
 constexpr const char* rectangleOnRectangle =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4 1h11v8H4zM5.5 2.5v5h8v-5z"/><path fill-rule="evenodd" d="M1 5h2v1.5H2.5v5h8V10H12v3H1z"/></svg>)svg";
-constexpr const char* arrowUpLeft = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
-constexpr const char* arrowDownRight = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
+constexpr const char* arrowUpLeft =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
+constexpr const char* arrowDownRight =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
 constexpr const char* arrowDownLeft =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(180 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
 constexpr const char* arrowLeftAndRight =
