@@ -13,9 +13,12 @@ class Platform;
 
 namespace quayline {
 
-// The frame around every panel's content: it dismisses the panel once the pointer has left both the panel
-// and its anchor. Leaving starts a wait of the setting `panelDismissDelay`, so that the pointer can cross from
-// the anchor to the panel; the dismissal runs only when the pointer is still in neither after it.
+class PanelMouseTrackingNSView;
+class PanelTrackingHost;
+
+// The frame around every panel's content: it dismisses the panel once the pointer has left the panel, its anchor
+// and its child panels for the setting `panelDismissDelay`, so that the pointer can cross from the anchor to the
+// panel. An invisible tracking view lies behind the content, at its size, and polls while the panel shows.
 class DismissalContainer : public QWidget {
     Q_OBJECT
 public:
@@ -26,33 +29,28 @@ public:
         bool retainOriginalFrame = false;
     };
 
+    // The content is built by the caller and taken at once.
     DismissalContainer(platform::Platform& platform, Inputs inputs, QWidget* content, QWidget* parent = nullptr);
     ~DismissalContainer() override;
 
     const Inputs& inputs() const { return m_inputs; }
+    // New values reach the tracking view without restarting it.
+    void setInputs(Inputs inputs);
     QWidget* content() const { return m_content; }
-    bool isPointerInside() const { return m_pointerInside; }
-    bool isDismissalPending() const { return m_pending.has_value(); }
+    PanelMouseTrackingNSView* tracker() const { return m_tracker; }
+    // The host whose state the tracking reads; without one the container's own window is the panel.
+    void setTrackingHost(PanelTrackingHost* host);
 
-    // Tells the container that the pointer may have left the anchor; the panel's own leave does the same.
+    // The anchor's hover may have changed: checks now instead of at the next poll.
     void anchorHoverChanged();
-    // What the window's enter and leave events report; public for the anchor-less pointer paths and tests.
-    void setPointerInside(bool inside);
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool anchorHovered() const;
-    void evaluate();
-    void cancelPending();
-
-    platform::Platform& m_platform;
     Inputs m_inputs;
     QPointer<QWidget> m_content;
-    bool m_pointerInside = false;
-    std::optional<quint64> m_pending; // the scheduled check
+    PanelMouseTrackingNSView* m_tracker = nullptr;
 };
 
 } // namespace quayline

@@ -26,6 +26,7 @@
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimInput.h"
 #include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/ClickKeys.h"
@@ -382,14 +383,17 @@ TEST_F(AppGroupTest, the_fan_out_closes_once_the_pointer_has_left_it_and_the_gro
     DismissalContainer* container = panels.currentContainer();
     ASSERT_TRUE(container);
 
-    container->setPointerInside(true);
-    container->setPointerInside(false);
-    container->setPointerInside(true); // back within the delay
+    const QPointF inside(container->geometry().center());
+    desktop.input().setPointerPosition(inside);
+    desktop.advance(std::chrono::milliseconds(200));
+    desktop.input().setPointerPosition({500, 500});
+    desktop.advance(std::chrono::milliseconds(100));
+    desktop.input().setPointerPosition(inside); // back within the delay
     desktop.advance(std::chrono::seconds(1));
     ASSERT_TRUE(desktop.settle());
     EXPECT_EQ(panels.currentlyDisplayedID(), cell->cellIdentifier());
 
-    container->setPointerInside(false);
+    desktop.input().setPointerPosition({500, 500});
     desktop.advance(std::chrono::seconds(1));
     ASSERT_TRUE(desktop.settle());
     EXPECT_FALSE(panels.currentlyDisplayedID());

@@ -483,15 +483,15 @@ TEST_F(AppIconPreviewWorld, the_panel_stays_while_the_icon_or_the_panel_is_hover
     // Over to the panel: the icon is left, the panel entered within the delay.
     hover.hoverChanged(false);
     ASSERT_TRUE(desktop.advance(100ms));
-    container->setPointerInside(true);
+    desktop.input().setPointerPosition(QPointF(container->geometry().center()));
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
     EXPECT_TRUE(cell->previewRequest().windowPreviewProcessStats()) << "kept while its own panel shows";
     // Out of the panel, into nothing.
-    container->setPointerInside(false);
+    desktop.input().setPointerPosition({5, 5});
     ASSERT_TRUE(desktop.advance(200ms));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
-    ASSERT_TRUE(desktop.advance(200ms));
+    ASSERT_TRUE(desktop.advance(250ms));
     EXPECT_FALSE(panels.currentlyDisplayedID());
     EXPECT_FALSE(cell->previewRequest().windowPreviewProcessStats());
 }

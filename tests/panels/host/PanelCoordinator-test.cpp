@@ -3,6 +3,7 @@
 #include "core/DebugLogger.h"
 #include "panels/host/DismissalContainer.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimInput.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -122,8 +123,9 @@ TEST_F(PanelCoordinatorTest, the_panel_goes_once_the_pointer_left_both_it_and_th
     panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}));
     DismissalContainer* container = panels.currentContainer();
     ASSERT_TRUE(container);
-    container->setPointerInside(true);
-    container->setPointerInside(false); // still over the anchor
+    desktop.input().setPointerPosition(QPointF(container->geometry().center()));
+    desktop.advance(200ms);
+    desktop.input().setPointerPosition({900, 100}); // away from both, while the anchor still counts as hovered
     desktop.advance(1s);
     EXPECT_TRUE(panels.currentlyDisplayedID());
 

@@ -1,0 +1,214 @@
+#include "panels/host/PanelContentWrapper.h"
+
+#include "core/ScaledAnimations.h"
+#include "panels/host/PanelEnvironment.h"
+#include "panels/kit/DockBackgroundView.h"
+#include "platform/Appearance.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Scheduler.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+namespace {
+
+constexpr std::chrono::milliseconds resizeFrame{16};
+
+QSize roundedUp(const QSizeF& size) {
+    return {int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9))};
+}
+
+} // namespace
+
+// Draws the panel background (or the near-clear fill that still gives the outline) and clips everything inside
+// it to the rounded shape.
+class PanelContentWrapper::PanelShape final : public QWidget {
+public:
+    PanelShape(const PanelContentWrapper& wrapper, QWidget* parent)
+        : QWidget(parent)
+        , m_wrapper(wrapper) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const PanelContentWrapper::Inputs& in = m_wrapper.inputs();
+        const double radius = m_wrapper.m_cornerRadius;
+        if (in.showsBackground) {
+            DockBackgroundView background(radius, in.backgroundConfiguration, DockBackgroundSurface::panel);
+            background.setEnvironmentColorScheme(m_wrapper.m_platform.appearance().colorScheme());
+            background.paint(painter, rect());
+        } else {
+            painter.fillPath(DockBackgroundView::shape(rect(), radius), QColor::fromRgbF(0, 0, 0, 0.001f));
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        setMask(DockBackgroundView::shapeRegion(rect(), m_wrapper.m_cornerRadius));
+    }
+
+private:
+    const PanelContentWrapper& m_wrapper;
+};
+
+PanelContentWrapper::PanelContentWrapper(platform::Platform& platform, Inputs inputs, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_inputs(std::move(inputs))
+    , m_content(content)
+    , m_cornerRadius(SettingsStore::read(SettingsKeys::panelCornerRadius())) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_panel = new PanelShape(*this, this);
+    m_scroll = new QScrollArea(m_panel);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
+    if (content) {
+        m_scroll->setWidget(content);
+        content->setAutoFillBackground(false); // the scroll view would fill it over the panel background
+        content->installEventFilter(this);
+        PanelEnvironment::setPanelScrollProxy(*content, m_scroll);
+        PanelEnvironment::setPanelMaxContentHeight(*content, m_inputs.maxSize.height());
+    }
+    m_shownSize = measuredContentSize().boundedTo(m_inputs.maxSize);
+    layoutPanel();
+    if (m_inputs.presentationEffect) {
+        QPointer<PanelContentWrapper> weak(this);
+        m_inputs.presentationEffect(*this, [weak] {
+            if (weak) weak->presented();
+        });
+    }
+    // The first size goes out once the host has made the wrapper its window's content.
+    QMetaObject::invokeMethod(this, &PanelContentWrapper::contentSizeChanged, Qt::QueuedConnection);
+}
+
+QWidget* PanelContentWrapper::panelView() const {
+    return m_panel;
+}
+
+PanelContentWrapper::~PanelContentWrapper() {
+    stopResize();
+}
+
+std::optional<double> PanelContentWrapper::resizeAnimationDuration(double speed) {
+    return ScaledAnimations::withScaledAnimation(ScaledAnimations::scaledByGlobalSpeed(resizeDuration, speed), speed);
+}
+
+QSizeF PanelContentWrapper::measuredContentSize() const {
+    if (!m_content) return {};
+    const QSize hint = m_content->sizeHint().expandedTo(QSize(0, 0));
+    double height = hint.height();
+    if (m_content->hasHeightForWidth())
+        height = m_content->heightForWidth(int(std::min<double>(hint.width(), m_inputs.maxSize.width())));
+    return {double(hint.width()), std::max(0.0, height)};
+}
+
+QSize PanelContentWrapper::sizeHint() const {
+    return roundedUp(m_displaySize.value_or(measuredContentSize().boundedTo(m_inputs.maxSize)));
+}
+
+bool PanelContentWrapper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel && !m_inputs.allowsScrolling) return true;
+    // The content asks for another size: with a layout of its own it hears so itself, without one its parent does.
+    if (event->type() == QEvent::LayoutRequest && (watched == m_content.data() || watched == m_scroll->viewport()))
+        QMetaObject::invokeMethod(this, &PanelContentWrapper::contentSizeChanged, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelContentWrapper::contentSizeChanged() {
+    if (!m_content) return;
+    const QSizeF clamped = measuredContentSize().boundedTo(m_inputs.maxSize);
+    if (m_reportedSize == clamped) return;
+    m_reportedSize = clamped;
+    if (m_inputs.onSizeChange) m_inputs.onSizeChange(clamped);
+    setDisplaySize(clamped,
+                   m_appeared->value ? resizeAnimationDuration(ScaledAnimations::currentSpeed()) : std::nullopt);
+}
+
+void PanelContentWrapper::setDisplaySize(const QSizeF& size, std::optional<double> animation) {
+    m_displaySize = size;
+    updateGeometry();
+    if (!animation || !(*animation > 0) || size == m_shownSize) {
+        stopResize();
+        m_shownSize = size;
+        layoutPanel();
+        return;
+    }
+    m_resizeFrom = m_shownSize;
+    m_resizeStart = m_platform.clock().monotonicSeconds();
+    m_resizeDuration = *animation;
+    layoutPanel();
+    if (m_resizeTimer) return;
+    QPointer<PanelContentWrapper> weak(this);
+    m_resizeTimer = m_platform.scheduler().scheduleRepeating(resizeFrame, [weak] {
+        if (weak) weak->advanceResize();
+    });
+}
+
+void PanelContentWrapper::advanceResize() {
+    if (!m_displaySize) return stopResize();
+    const double progress = (m_platform.clock().monotonicSeconds() - m_resizeStart) / m_resizeDuration;
+    if (progress >= 1) {
+        stopResize();
+        m_shownSize = *m_displaySize;
+    } else {
+        const double eased = resizeCurve.value(progress);
+        m_shownSize = m_resizeFrom + (*m_displaySize - m_resizeFrom) * eased;
+    }
+    layoutPanel();
+}
+
+void PanelContentWrapper::stopResize() {
+    if (const std::optional<quint64> timer = std::exchange(m_resizeTimer, std::nullopt))
+        m_platform.scheduler().cancel(*timer);
+}
+
+void PanelContentWrapper::presented() {
+    if (m_appeared->value) return;
+    m_appeared->value = true;
+    if (m_inputs.onPresented) m_inputs.onPresented();
+}
+
+void PanelContentWrapper::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without an entrance of the host's the panel is presented as it shows, after its first size.
+    if (!m_inputs.presentationEffect)
+        QMetaObject::invokeMethod(this, &PanelContentWrapper::presented, Qt::QueuedConnection);
+}
+
+void PanelContentWrapper::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPanel();
+}
+
+void PanelContentWrapper::layoutPanel() {
+    // The panel at its shown size, centred in the wrapper and never past the largest size; the content keeps
+    // the width it was given and its own height, from the top, so what does not fit scrolls.
+    const QSizeF shown = m_shownSize.boundedTo(m_inputs.maxSize).expandedTo(QSizeF(0, 0));
+    const QSize panel = roundedUp(shown);
+    m_panel->setGeometry(QRect(QPoint((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel));
+    m_scroll->setGeometry(m_panel->rect());
+    if (m_content) {
+        const QSizeF target = m_displaySize.value_or(shown);
+        const int contentWidth = roundedUp(target).width();
+        const double measured = measuredContentSize().height();
+        m_content->resize(contentWidth, std::max(int(std::ceil(measured)), panel.height()));
+    }
+}
+
+} // namespace quayline

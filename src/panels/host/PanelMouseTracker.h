@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Platform;
+}
+
+namespace quayline {
+
+class PanelTrackingHost;
+
+// The area a panel window has covered since tracking began (screen coordinates, bottom-left origin).
+struct PanelFootprintRetainer {
+    std::optional<QRectF> capturedFrame;
+    bool operator==(const PanelFootprintRetainer&) const = default;
+};
+
+// An invisible view behind a panel's content. While it is in a shown window it polls the pointer on a timer, keeps
+// the host's `mouseIsWithinPanel` current and, once the pointer has been outside the panel, the anchor and the
+// child panels for the dismiss delay, runs `onDismiss`. Main thread.
+class PanelMouseTrackingNSView : public QWidget {
+    Q_OBJECT
+public:
+    // The anchor counts as inside with this much room around it.
+    static constexpr double graceZonePadding = 15;
+
+    PanelMouseTrackingNSView(platform::Platform& platform, QWidget* parent = nullptr);
+    ~PanelMouseTrackingNSView() override;
+
+    std::optional<QRectF> anchorRect; // screen coordinates, bottom-left origin
+    std::function<bool()> isAnchorStillHovered;
+    bool retainOriginalFrame = false;
+    std::function<void()> onDismiss;
+
+    // Without a host the view's own window is the panel: it is shown while that window shows, and the within flag
+    // is the view's own; drags, child panels and the panel's own validation never hold it.
+    void setTrackingHost(PanelTrackingHost* host) { m_host = host; }
+    PanelTrackingHost* trackingHost() const { return m_host; }
+
+    bool isTracking() const { return m_pollTimer.has_value(); }
+    // 0.05 s when the dismiss delay is below 0.1 s, else 0.1 s; read now.
+    static std::chrono::milliseconds pollInterval();
+    const PanelFootprintRetainer& footprint() const { return m_footprint; }
+
+    // One check now instead of at the next tick (the anchor's hover may have changed).
+    void pollNow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // The within flag of a view without a host.
+    class OwnWindowHost;
+
+    void startTracking();
+    void stopTracking();
+    void checkInitialPointer();
+    void pollPointer();
+    void scheduleDismissal();
+    void confirmDismissal();
+
+    PanelTrackingHost& host() const;
+    // The pointer and the panel's window in screen coordinates; no pointer when it cannot be read.
+    std::optional<QPointF> pointerLocation() const;
+    QRectF trackedPanelFrame();
+    bool isInAnchorZone(const std::optional<QPointF>& point) const;
+    bool isPointInChildPanel(const std::optional<QPointF>& point) const;
+    bool anchorHovered() const;
+    // A file drag holds the panel only while the button is down; once it is up the flag goes.
+    bool fileDragHolds() const;
+    void cancelDismissal();
+
+    platform::Platform& m_platform;
+    PanelTrackingHost* m_host = nullptr;
+    std::unique_ptr<OwnWindowHost> m_ownWindow;
+    std::optional<quint64> m_pollTimer;
+    std::optional<quint64> m_initialCheck;
+    std::optional<quint64> m_dismissalWorkItem;
+    PanelFootprintRetainer m_footprint;
+};
+
+// The values a panel's tracking view is made from: making the view copies them in, updating copies them again
+// into the existing view without restarting its tracking.
+struct PanelMouseTracker {
+    std::optional<QRectF> anchorRect;
+    std::function<bool()> isAnchorStillHovered;
+    bool retainOriginalFrame = false;
+    std::function<void()> onDismiss;
+
+    PanelMouseTrackingNSView* makeView(platform::Platform& platform, QWidget* parent) const;
+    void updateView(PanelMouseTrackingNSView& view) const;
+};
+
+} // namespace quayline
