@@ -17,6 +17,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelMenuTracking.h"
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
@@ -70,6 +71,7 @@ public:
             auto* popup = new QMenu();
             popup->setAttribute(Qt::WA_DeleteOnClose);
             popup->addAction(removeFromGroupTitle(), action);
+            PanelMenuTracking::hold(popup);
             popup->popup(QCursor::pos());
         });
         m_icon->addPointerModifier(std::move(menu));
