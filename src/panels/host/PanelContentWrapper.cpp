@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,8 +31,7 @@ QSize roundedUp(const QSizeF& size) {
 
 } // namespace
 
-// Draws the panel background (or the near-clear fill that still gives the outline) and clips everything inside
-// it to the rounded shape.
+// Draws the panel background, or the near-clear fill that still gives the outline.
 class PanelContentWrapper::PanelShape final : public QWidget {
 public:
     PanelShape(const PanelContentWrapper& wrapper, QWidget* parent)
@@ -52,9 +52,30 @@ protected:
             painter.fillPath(DockBackgroundView::shape(rect(), radius), QColor::fromRgbF(0, 0, 0, 0.001f));
         }
     }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        setMask(DockBackgroundView::shapeRegion(rect(), m_wrapper.m_cornerRadius));
+
+private:
+    const PanelContentWrapper& m_wrapper;
+};
+
+// Above the content: takes away what lies outside the rounded shape, with a soft edge (a mask would cut whole
+// pixels).
+class PanelContentWrapper::CornerClip final : public QWidget {
+public:
+    CornerClip(const PanelContentWrapper& wrapper, QWidget* parent)
+        : QWidget(parent)
+        , m_wrapper(wrapper) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        QPainterPath outside;
+        outside.addRect(rect());
+        outside = outside.subtracted(DockBackgroundView::shape(rect(), m_wrapper.m_cornerRadius));
+        painter.fillPath(outside, Qt::black);
     }
 
 private:
@@ -78,6 +99,7 @@ PanelContentWrapper::PanelContentWrapper(platform::Platform& platform, Inputs in
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    m_clip = new CornerClip(*this, m_panel);
     if (content) {
         m_scroll->setWidget(content);
         content->setAutoFillBackground(false); // the scroll view would fill it over the panel background
@@ -203,6 +225,8 @@ void PanelContentWrapper::layoutPanel() {
     const QSize panel = roundedUp(shown);
     m_panel->setGeometry(QRect(QPoint((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel));
     m_scroll->setGeometry(m_panel->rect());
+    m_clip->setGeometry(m_panel->rect());
+    m_clip->raise();
     if (m_content) {
         const QSizeF target = m_displaySize.value_or(shown);
         const int contentWidth = roundedUp(target).width();

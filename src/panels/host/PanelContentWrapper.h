@@ -79,6 +79,7 @@ protected:
 
 private:
     class PanelShape;
+    class CornerClip;
 
     QSizeF measuredContentSize() const;
     void contentSizeChanged();
@@ -92,6 +93,7 @@ private:
     QPointer<QWidget> m_content;
     PanelShape* m_panel = nullptr;
     QScrollArea* m_scroll = nullptr;
+    CornerClip* m_clip = nullptr;
     double m_cornerRadius = 22;
     // A box, so that flipping it redraws nothing.
     std::shared_ptr<MutableBox<bool>> m_appeared = std::make_shared<MutableBox<bool>>(false);

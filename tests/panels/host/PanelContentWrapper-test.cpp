@@ -102,9 +102,13 @@ TEST_P(LargeContent, content_larger_than_the_screen_is_clamped_clipped_and_scrol
 
     // Filled from the top, inside the rounded shape only.
     const QImage image = render();
+    image.save(QStringLiteral("panel-content-clamped.png"));
     EXPECT_EQ(image.pixelColor(200, 10), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(200, 490), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "outside the corner";
+    const int edge = image.pixelColor(6, 6).alpha(); // where the corner's arc crosses the diagonal
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255) << "a soft edge";
 
     QScrollBar* bar = panel.scrollView()->verticalScrollBar();
     EXPECT_FALSE(bar->isVisible()) << "no scrollers";
@@ -174,6 +178,7 @@ TEST_P(PanelOutline, the_outline_is_filled_with_or_without_the_background) {
     make(new SizedContent({200, 100}, /*paints=*/false), {400, 500}, true, showsBackground);
     // Deep enough to keep an opacity of 0.001.
     const QImage image = render(QImage::Format_RGBA64_Premultiplied);
+    if (showsBackground) image.save(QStringLiteral("panel-content-background.png"));
     const QColor centre = image.pixelColor(100, 50);
     EXPECT_EQ(image.pixelColor(0, 0).alphaF(), 0) << "outside the rounded corner";
     if (showsBackground) {
