@@ -125,7 +125,7 @@ QRectF PanelMouseTrackingNSView::trackedPanelFrame() {
     const QWidget* panel = window();
     const QRectF frame = platform::toBottomLeftOrigin(
         QRectF(panel->geometry()), paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays()));
-    if (!retainOriginalFrame) return frame;
+    if (!m_inputs.retainOriginalFrame) return frame;
     // The panel holds every place it covered since tracking began, also while it is smaller or briefly empty.
     if (frame.width() > 0 && frame.height() > 0) {
         m_footprint.capturedFrame = m_footprint.capturedFrame ? m_footprint.capturedFrame->united(frame) : frame;
@@ -135,6 +135,7 @@ QRectF PanelMouseTrackingNSView::trackedPanelFrame() {
 }
 
 bool PanelMouseTrackingNSView::isInAnchorZone(const std::optional<QPointF>& point) const {
+    const std::optional<QRectF>& anchorRect = m_inputs.anchorRect;
     if (!anchorRect) return false;
     return containsPoint(anchorRect->adjusted(-graceZonePadding, -graceZonePadding, graceZonePadding, graceZonePadding),
                          point);
@@ -150,7 +151,7 @@ bool PanelMouseTrackingNSView::isPointInChildPanel(const std::optional<QPointF>&
 }
 
 bool PanelMouseTrackingNSView::anchorHovered() const {
-    return isAnchorStillHovered && isAnchorStillHovered();
+    return m_inputs.isAnchorStillHovered && m_inputs.isAnchorStillHovered();
 }
 
 bool PanelMouseTrackingNSView::fileDragHolds() const {
@@ -220,7 +221,7 @@ void PanelMouseTrackingNSView::confirmDismissal() {
         PanelMenuTracking::isActive())
         return;
     // The work item stays stored: the next start or stop of tracking drops it.
-    if (std::function<void()> dismiss = onDismiss) dismiss();
+    if (std::function<void()> dismiss = m_inputs.onDismiss) dismiss();
 }
 
 PanelMouseTrackingNSView* PanelMouseTracker::makeView(platform::Platform& platform, QWidget* parent) const {
@@ -231,10 +232,7 @@ PanelMouseTrackingNSView* PanelMouseTracker::makeView(platform::Platform& platfo
 }
 
 void PanelMouseTracker::updateView(PanelMouseTrackingNSView& view) const {
-    view.anchorRect = anchorRect;
-    view.isAnchorStillHovered = isAnchorStillHovered;
-    view.retainOriginalFrame = retainOriginalFrame;
-    view.onDismiss = onDismiss;
+    view.setInputs(*this);
 }
 
 } // namespace quayline

@@ -23,6 +23,20 @@ struct PanelFootprintRetainer {
     bool operator==(const PanelFootprintRetainer&) const = default;
 };
 
+class PanelMouseTrackingNSView;
+
+// The values a panel's tracking view is made from: making the view copies them in, updating copies them again
+// into the existing view without restarting its tracking.
+struct PanelMouseTracker {
+    std::optional<QRectF> anchorRect; // screen coordinates, bottom-left origin
+    std::function<bool()> isAnchorStillHovered;
+    bool retainOriginalFrame = false;
+    std::function<void()> onDismiss;
+
+    PanelMouseTrackingNSView* makeView(platform::Platform& platform, QWidget* parent) const;
+    void updateView(PanelMouseTrackingNSView& view) const;
+};
+
 // An invisible view behind a panel's content. While it is in a shown window it polls the pointer on a timer, keeps
 // the host's `mouseIsWithinPanel` current and, once the pointer has been outside the panel, the anchor and the
 // child panels for the dismiss delay, runs `onDismiss`. Main thread.
@@ -35,10 +49,8 @@ public:
     PanelMouseTrackingNSView(platform::Platform& platform, QWidget* parent = nullptr);
     ~PanelMouseTrackingNSView() override;
 
-    std::optional<QRectF> anchorRect; // screen coordinates, bottom-left origin
-    std::function<bool()> isAnchorStillHovered;
-    bool retainOriginalFrame = false;
-    std::function<void()> onDismiss;
+    const PanelMouseTracker& inputs() const { return m_inputs; }
+    void setInputs(PanelMouseTracker inputs) { m_inputs = std::move(inputs); }
 
     // Without a host the view's own window is the panel: it is shown while that window shows, and the within flag
     // is the view's own; drags, child panels and the panel's own validation never hold it.
@@ -80,24 +92,13 @@ private:
     void cancelDismissal();
 
     platform::Platform& m_platform;
+    PanelMouseTracker m_inputs;
     PanelTrackingHost* m_host = nullptr;
     std::unique_ptr<OwnWindowHost> m_ownWindow;
     std::optional<quint64> m_pollTimer;
     std::optional<quint64> m_initialCheck;
     std::optional<quint64> m_dismissalWorkItem;
     PanelFootprintRetainer m_footprint;
-};
-
-// The values a panel's tracking view is made from: making the view copies them in, updating copies them again
-// into the existing view without restarting its tracking.
-struct PanelMouseTracker {
-    std::optional<QRectF> anchorRect;
-    std::function<bool()> isAnchorStillHovered;
-    bool retainOriginalFrame = false;
-    std::function<void()> onDismiss;
-
-    PanelMouseTrackingNSView* makeView(platform::Platform& platform, QWidget* parent) const;
-    void updateView(PanelMouseTrackingNSView& view) const;
 };
 
 } // namespace quayline

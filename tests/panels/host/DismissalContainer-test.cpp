@@ -367,16 +367,16 @@ TEST(PanelMouseTracker, updating_the_view_takes_the_new_values_without_restartin
     PanelMouseTracker tracker{QRectF(0, 0, 10, 10), nullptr, false, [&first] { ++first; }};
     PanelMouseTrackingNSView* view = tracker.makeView(desktop.platform(), &window);
     EXPECT_EQ(view->geometry(), QRect());
-    EXPECT_FALSE(view->isAnchorStillHovered);
+    EXPECT_FALSE(view->inputs().isAnchorStillHovered);
     window.show();
     ASSERT_TRUE(view->isTracking());
     const auto pending = desktop.scheduler().nextDueTime();
     PanelMouseTracker changed{QRectF(5, 5, 10, 10), [] { return true; }, true, nullptr};
     changed.updateView(*view);
-    EXPECT_EQ(view->anchorRect, QRectF(5, 5, 10, 10));
-    EXPECT_TRUE(view->isAnchorStillHovered && view->isAnchorStillHovered());
-    EXPECT_TRUE(view->retainOriginalFrame);
-    EXPECT_FALSE(view->onDismiss);
+    EXPECT_EQ(view->inputs().anchorRect, QRectF(5, 5, 10, 10));
+    EXPECT_TRUE(view->inputs().isAnchorStillHovered && view->inputs().isAnchorStillHovered());
+    EXPECT_TRUE(view->inputs().retainOriginalFrame);
+    EXPECT_FALSE(view->inputs().onDismiss);
     EXPECT_EQ(desktop.scheduler().nextDueTime(), pending) << "the same timers run";
 }
 
