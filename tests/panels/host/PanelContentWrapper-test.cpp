@@ -1,9 +1,12 @@
 #include "panels/host/PanelContentWrapper.h"
 
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/OpenPanelRegistry.h"
 #include "panels/host/PanelEnvironment.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimInput.h"
+#include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -231,6 +234,30 @@ TEST_F(PanelContentWrapperTest, content_finds_the_nearest_values_up_its_parents_
     controller.reset();
     EXPECT_EQ(PanelEnvironment::panelExpansionController(icon), nullptr) << "held weakly";
     EXPECT_EQ(PanelEnvironment::frameRegistry(row), nullptr);
+}
+
+// The host's composition: the dismissal container as the wrapper's content, whose tracking takes the frame of the
+// window the wrapper fills, also while the content scrolls inside it.
+TEST_F(PanelContentWrapperTest, a_dismissal_container_inside_the_wrapper_tracks_the_panel_window) {
+    int dismissals = 0;
+    auto* inner = new SizedContent({200, 900});
+    auto* container = new DismissalContainer(desktop.platform(), {.onDismiss = [&dismissals] { ++dismissals; }}, inner);
+    PanelContentWrapper::Inputs inputs;
+    inputs.maxSize = {400, 300};
+    inputs.allowsScrolling = true;
+    PanelContentWrapper panel(desktop.platform(), std::move(inputs), container);
+    panel.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    panel.setGeometry(100, 100, 200, 300);
+    panel.show();
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(PanelEnvironment::panelMaxContentHeight(inner), 300);
+    panel.scrollView()->verticalScrollBar()->setValue(400);
+    desktop.input().setPointerPosition({150, 380}); // near the window's bottom, the container's middle
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(dismissals, 0);
+    desktop.input().setPointerPosition({150, 450});
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(dismissals, 1);
 }
 
 } // namespace
