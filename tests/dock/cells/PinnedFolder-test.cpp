@@ -18,6 +18,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimInput.h"
 #include "support/ScopedFilePermissionsObeyed.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -850,6 +851,7 @@ TEST_F(PinnedFolderInlineRowTest, the_gaps_between_entries_keep_the_cell_hovered
     const auto& icons = cell.inlineRow()->entryIcons();
     const QPointF first = icons[0]->rootFrame().center();
     const QPointF gap(icons[0]->rootFrame().right() + PinnedFolderInlineRow::spacing / 2, first.y());
+    desktop.input().setPointerPosition({3000, 3000}); // the panel polls a pointer away from it and the cell
     router.move(first);
     ASSERT_TRUE(cell.isHovered());
     cell.showFolderPanel();
