@@ -113,18 +113,19 @@ void PanelMouseTrackingNSView::cancelDismissal() {
         m_platform.scheduler().cancel(*token);
 }
 
-std::optional<QPointF> PanelMouseTrackingNSView::pointerLocation() const {
+double PanelMouseTrackingNSView::primaryScreenHeight() const {
+    return paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
+}
+
+std::optional<QPointF> PanelMouseTrackingNSView::pointerLocation(double primaryHeight) const {
     // The platform reports the pointer in Qt's logical pixels; the frames here are screen coordinates.
     const std::optional<QPointF> pointer = m_platform.input().pointerPosition();
     if (!pointer) return std::nullopt;
-    return platform::toBottomLeftOrigin(*pointer,
-                                        paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays()));
+    return platform::toBottomLeftOrigin(*pointer, primaryHeight);
 }
 
-QRectF PanelMouseTrackingNSView::trackedPanelFrame() {
-    const QWidget* panel = window();
-    const QRectF frame = platform::toBottomLeftOrigin(
-        QRectF(panel->geometry()), paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays()));
+QRectF PanelMouseTrackingNSView::trackedPanelFrame(double primaryHeight) {
+    const QRectF frame = platform::toBottomLeftOrigin(QRectF(window()->geometry()), primaryHeight);
     if (!m_inputs.retainOriginalFrame) return frame;
     // The panel holds every place it covered since tracking began, also while it is smaller or briefly empty.
     if (frame.width() > 0 && frame.height() > 0) {
@@ -165,9 +166,10 @@ bool PanelMouseTrackingNSView::fileDragHolds() const {
 void PanelMouseTrackingNSView::checkInitialPointer() {
     PanelTrackingHost& panels = host();
     if (!panels.isShowingPanel()) return;
-    const std::optional<QPointF> point = pointerLocation();
+    const double height = primaryScreenHeight();
+    const std::optional<QPointF> point = pointerLocation(height);
     if (!point) return;
-    const bool inPanel = containsPoint(trackedPanelFrame(), point);
+    const bool inPanel = containsPoint(trackedPanelFrame(height), point);
     if (inPanel || isInAnchorZone(point) || PanelMenuTracking::isActive()) {
         panels.setMouseIsWithinPanel(true);
         return;
@@ -184,11 +186,12 @@ void PanelMouseTrackingNSView::pollPointer() {
         return;
     }
     // A pointer that cannot be read (on another screen of the server) has not been seen to leave.
-    const std::optional<QPointF> point = pointerLocation();
+    const double height = primaryScreenHeight();
+    const std::optional<QPointF> point = pointerLocation(height);
     if (!point) return;
     const bool fileDrag = fileDragHolds();
     // An open menu of ours or a grip drag counts as the panel, so the wait starts when it ends.
-    const bool within = containsPoint(trackedPanelFrame(), point) || isInAnchorZone(point) || anchorHovered() ||
+    const bool within = containsPoint(trackedPanelFrame(height), point) || isInAnchorZone(point) || anchorHovered() ||
                         isPointInChildPanel(point) || panels.isWindowDragActive() || fileDrag ||
                         PanelMenuTracking::isActive();
     const bool wasWithin = panels.mouseIsWithinPanel();
@@ -214,9 +217,10 @@ void PanelMouseTrackingNSView::scheduleDismissal() {
 void PanelMouseTrackingNSView::confirmDismissal() {
     PanelTrackingHost& panels = host();
     if (fileDragHolds()) return;
-    const std::optional<QPointF> point = pointerLocation();
+    const double height = primaryScreenHeight();
+    const std::optional<QPointF> point = pointerLocation(height);
     if (!point) return scheduleDismissal();
-    if (containsPoint(trackedPanelFrame(), point) || isInAnchorZone(point) || anchorHovered() ||
+    if (containsPoint(trackedPanelFrame(height), point) || isInAnchorZone(point) || anchorHovered() ||
         panels.shouldValidate() || isPointInChildPanel(point) || panels.isWindowDragActive() ||
         PanelMenuTracking::isActive())
         return;

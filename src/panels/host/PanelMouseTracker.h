@@ -82,8 +82,9 @@ private:
 
     PanelTrackingHost& host() const;
     // The pointer and the panel's window in screen coordinates; no pointer when it cannot be read.
-    std::optional<QPointF> pointerLocation() const;
-    QRectF trackedPanelFrame();
+    double primaryScreenHeight() const;
+    std::optional<QPointF> pointerLocation(double primaryHeight) const;
+    QRectF trackedPanelFrame(double primaryHeight);
     bool isInAnchorZone(const std::optional<QPointF>& point) const;
     bool isPointInChildPanel(const std::optional<QPointF>& point) const;
     bool anchorHovered() const;
