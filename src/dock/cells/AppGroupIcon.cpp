@@ -1,8 +1,6 @@
 #include "dock/cells/AppGroupIcon.h"
 
-#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
-#include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockSelectionState.h"
@@ -17,6 +15,8 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

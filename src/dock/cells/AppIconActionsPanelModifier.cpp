@@ -1,9 +1,9 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 
-#include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 #include "services/window/NativeDockMenuReader.h"
 #include "services/window/QuaylineService.h"
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "panels/kit/DockCardBackground.h"
 #include "dock/icon/DockHoverScheduledWork.h"
 #include "dock/icon/DockHoverSessionGate.h"
-#include "panels/kit/MediaTooltipInfo.h"
-#include "panels/kit/TooltipData.h"
+#include "panels/kit/DockCardBackground.h"
+#include "panels/kit/DockHoverTooltipAnchor.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -101,21 +100,6 @@ private:
     QPixmap m_pixmap;
     qint64 m_shapeKey = 0;
     QRgb m_color = 0;
-};
-
-// The name pill of a hovered control; keyboard focus and scroll visibility play no part.
-struct DockHoverTooltipAnchor {
-    QString name;
-    bool isFocused = false;
-    bool isSubdued = false;
-    double iconSize = 48;
-    double maxScale = 1;
-    std::optional<MediaTooltipInfo> mediaInfo;
-    bool isEnabled = true;
-    QString anchorId;
-    std::function<bool()> isMagnified;
-
-    std::optional<TooltipData> tooltip(bool isHovered, const QRectF& anchor) const;
 };
 
 } // namespace quayline

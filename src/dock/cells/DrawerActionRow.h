@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/PanelSpacingMetrics.h"
 #include "dock/PanelTextStyle.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 
 #include <QColor>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "dock/cells/ChildPanelRow.h"
 #include "dock/cells/MenuItemActionRow.h"
-#include "dock/cells/PanelLayout.h"
-#include "dock/cells/PanelSection.h"
+#include "panels/kit/PanelLayout.h"
+#include "panels/kit/PanelSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
@@ -35,7 +35,8 @@ NativeDockMenuSectionView::NativeDockMenuSectionView(PanelSpacingMetrics spacing
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PanelSection(spacingMetrics, m_section.header, false, false, std::nullopt, content, this));
+    layout->addWidget(
+        new PanelSection(spacingMetrics, m_section.header, false, false, std::nullopt, nullptr, content, this));
 }
 
 NativeDockMenuItemRow::NativeDockMenuItemRow(PanelSpacingMetrics spacingMetrics, NativeDockMenuItem item,

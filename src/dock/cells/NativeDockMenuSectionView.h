@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/PanelSpacingMetrics.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 #include "services/window/NativeDockMenuLayout.h"
 #include "services/window/NativeDockMenuModel.h"
 

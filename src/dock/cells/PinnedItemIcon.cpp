@@ -1,6 +1,5 @@
 #include "dock/cells/PinnedItemIcon.h"
 
-#include "dock/PanelSpacingMetrics.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
 #include "dock/cells/FolderStatusBadge.h"
@@ -11,6 +10,7 @@
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"

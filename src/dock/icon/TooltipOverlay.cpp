@@ -1,13 +1,15 @@
 #include "dock/icon/TooltipOverlay.h"
 
 #include "core/ScreenIdentity.h"
-#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockMagnificationState.h"
+#include "panels/kit/DockAccentColor.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -65,6 +67,23 @@ TooltipOverlay::TooltipOverlay(platform::Platform& platform, Inputs inputs, std:
 }
 
 TooltipOverlay::~TooltipOverlay() = default;
+
+TooltipOverlay::Inputs TooltipOverlay::panelInputs(const platform::DisplayInfo& screen) {
+    Inputs inputs;
+    inputs.dockPosition = DockPosition::bottom;
+    inputs.dockStyle = DockStyle::floating;
+    inputs.screen = screen;
+    inputs.textSize = SettingsStore::read(SettingsKeys::dockAdornmentTextSize());
+    inputs.dockEdgePadding = 0;
+    inputs.backgroundConfiguration = DockBackgroundConfiguration::current();
+    return inputs;
+}
+
+std::unique_ptr<TooltipOverlay> TooltipOverlay::forPanel(platform::Platform& platform,
+                                                         std::optional<TooltipData> tooltip,
+                                                         const platform::DisplayInfo& screen) {
+    return std::make_unique<TooltipOverlay>(platform, panelInputs(screen), std::move(tooltip));
+}
 
 double TooltipOverlay::now() const {
     return m_platform.clock().monotonicSeconds();

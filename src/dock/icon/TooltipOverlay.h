@@ -72,6 +72,11 @@ public:
 
     // With a request present the first pill is placed at once.
     TooltipOverlay(platform::Platform& platform, Inputs inputs, std::optional<TooltipData> tooltip = std::nullopt);
+    // The name pill inside a panel, which no dock places: a floating bottom dock's pill on the panel's screen at
+    // the adornment text size, with no edge padding, the current background settings and no magnification.
+    static Inputs panelInputs(const platform::DisplayInfo& screen);
+    static std::unique_ptr<TooltipOverlay> forPanel(platform::Platform& platform, std::optional<TooltipData> tooltip,
+                                                    const platform::DisplayInfo& screen);
     ~TooltipOverlay() override;
 
     const Inputs& inputs() const { return m_inputs; }

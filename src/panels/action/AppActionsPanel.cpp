@@ -1,9 +1,9 @@
 #include "panels/action/AppActionsPanel.h"
 
 #include "dock/cells/DrawerActionRow.h"
-#include "dock/cells/PanelLayout.h"
-#include "dock/cells/PanelSection.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelLayout.h"
+#include "panels/kit/PanelSection.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -39,7 +39,7 @@ AppActionsPanel::AppActionsPanel(AppActionsPanelSource source, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PanelLayout(
         m_inputs.spacingMetrics, 240, 360,
-        {new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, content)}));
+        {new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr, content)}));
 }
 
 void AppActionsPanel::registerWith(PanelCoordinator& host) {

@@ -4,10 +4,10 @@
 #include "core/DebugLogger.h"
 #include "core/SafeLocalizedFormat.h"
 #include "dock/cells/DrawerActionRow.h"
-#include "dock/cells/PanelLayout.h"
-#include "dock/cells/PanelSection.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelLayout.h"
+#include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/FileTrayKeys.h"
@@ -105,7 +105,7 @@ AppGroupActionsPanel::AppGroupActionsPanel(platform::Platform& platform, Inputs 
         column->setSpacing(0);
         for (QWidget* r : rows)
             column->addWidget(r);
-        return new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, content);
+        return new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr, content);
     };
 
     //: Action to show app group contents

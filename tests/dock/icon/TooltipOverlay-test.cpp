@@ -1,14 +1,16 @@
-#include "panels/kit/DockAccentColor.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DockTooltipHost.h"
-#include "panels/kit/TooltipAnchorKey.h"
 #include "dock/icon/TooltipGate.h"
 #include "dock/icon/TooltipOverlay.h"
 #include "dock/magnification/DockMagnificationState.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/TooltipAnchorKey.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
+#include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QApplication>
@@ -138,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The pill's life on virtual time: place, show, slide, linger, fade, clear.
+TEST(TooltipPanelOverlayTest, a_panel_pill_sits_like_a_floating_bottom_dock_without_magnification) {
+    test::TemporarySettingsStore store;
+    SettingsStore::write(SettingsKeys::dockAdornmentTextSize(), 15.0);
+    platform::sim::SimDesktop desktop;
+    platform::DisplayInfo screen;
+    screen.frame = {0, 0, 1280, 800};
+    screen.visibleFrame = {0, 0, 1280, 770};
+    const std::unique_ptr<TooltipOverlay> overlay = TooltipOverlay::forPanel(desktop.platform(), item("Wi-Fi"), screen);
+    const TooltipOverlay::Inputs& inputs = overlay->inputs();
+    EXPECT_EQ(inputs.dockPosition, DockPosition::bottom);
+    EXPECT_EQ(inputs.dockStyle, DockStyle::floating);
+    EXPECT_EQ(inputs.screen.visibleFrame, screen.visibleFrame);
+    EXPECT_EQ(inputs.textSize, 15);
+    EXPECT_EQ(inputs.dockEdgePadding, 0);
+    EXPECT_EQ(inputs.magnificationState, nullptr);
+    EXPECT_FALSE(inputs.slotTransform);
+    EXPECT_FALSE(overlay->dismissesWithoutGrace());
+    EXPECT_EQ(overlay->active()->name, "Wi-Fi");
+}
+
 class TooltipSequenceTest : public ::testing::Test {
 protected:
     TooltipSequenceTest() {

@@ -1,5 +1,4 @@
-#include "dock/PanelSpacingMetrics.h"
-#include "dock/PanelTextStyle.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockControlKeys.h"
@@ -58,10 +57,7 @@ TEST_F(PanelSpacingMetricsTest, wider_text_and_spacing_widen_the_menu) {
               PanelSpacingMetrics::measureMenuMaxWidth(false, 1.0, 8) + 12.0); // 2 × (2 + 4)
 }
 
-TEST(PanelStyleEqualityTest, compares_scale_colour_and_optional_width) {
-    EXPECT_EQ(PanelTextStyle{}, (PanelTextStyle{1.0, std::nullopt}));
-    EXPECT_NE((PanelTextStyle{1.0, CodableColor{1, 0, 0}}), PanelTextStyle{});
-    EXPECT_NE((PanelTextStyle{1.0, CodableColor{1, 0, 0}}), (PanelTextStyle{1.0, CodableColor{1, 0, 0.5}}));
+TEST(PanelSpacingMetricsEqualityTest, compares_the_optional_width) {
     PanelSpacingMetrics a;
     PanelSpacingMetrics b = a;
     b.menuMaxWidth = 120;

@@ -1,5 +1,6 @@
-#include "dock/PanelSpacingMetrics.h"
+#include "panels/kit/PanelSpacingMetrics.h"
 
+#include "panels/kit/DrawerContainer.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/DockStyleKeys.h"
@@ -41,8 +42,7 @@ double PanelSpacingMetrics::measureMenuMaxWidth(bool isNativeMenu, double textSc
 double PanelSpacingMetrics::rowCornerRadius() const {
     const double cornerRadius = SettingsStore::read(SettingsKeys::panelCornerRadius());
     if (isNativeMenu) {
-        const double panelSpacing = SettingsStore::read(SettingsKeys::panelSpacing());
-        const double radius = std::max(cornerRadius - panelSpacing - 2.0, 6.0) - spacing / 2.0;
+        const double radius = DrawerContainer::innerCornerRadius(cornerRadius) - spacing / 2.0;
         return std::max(radius, 4.0);
     }
     return std::max(cornerRadius - 10.0, 6.0);

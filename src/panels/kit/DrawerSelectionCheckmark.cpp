@@ -1,0 +1,25 @@
+#include "panels/kit/DrawerSelectionCheckmark.h"
+
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelPalette.h"
+#include "panels/kit/PanelSymbol.h"
+
+#include <QPainter>
+
+namespace quayline {
+
+DrawerSelectionCheckmark::DrawerSelectionCheckmark(QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize DrawerSelectionCheckmark::sizeHint() const {
+    return {PanelPalette::caption + 2, PanelPalette::caption + 2};
+}
+
+void DrawerSelectionCheckmark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PanelSymbol::paint(painter, QStringLiteral("checkmark"), QRectF(rect()), dockAccentColor(palette()), QFont::Bold);
+}
+
+} // namespace quayline

@@ -1,0 +1,50 @@
+#include "panels/kit/PanelDisclosureChevron.h"
+
+#include "core/ScaledAnimations.h"
+#include "panels/kit/PanelPalette.h"
+#include "panels/kit/PanelSymbol.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QPainter>
+
+namespace quayline {
+
+PanelDisclosureChevron::PanelDisclosureChevron(bool isOpen, QWidget* parent)
+    : QWidget(parent)
+    , m_isOpen(isOpen)
+    , m_rotation(isOpen ? 90 : 0) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&m_rotation, &PanelSpringValue::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+std::optional<double> PanelDisclosureChevron::turnResponse(double speed) {
+    return ScaledAnimations::scaledByGlobalSpeed(response, speed);
+}
+
+void PanelDisclosureChevron::setOpen(bool open) {
+    if (open == m_isOpen) return;
+    m_isOpen = open;
+    m_rotation.animateTo(open ? 90 : 0, turnResponse(SettingsStore::read(SettingsKeys::globalAnimationSpeed())),
+                         dampingFraction);
+}
+
+QSize PanelDisclosureChevron::sizeHint() const {
+    // The caption's line height; the glyph turns inside it.
+    return {PanelPalette::caption + 2, PanelPalette::caption + 2};
+}
+
+void PanelDisclosureChevron::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.rotate(m_rotation.value());
+    painter.translate(-centre);
+    const double side = PanelPalette::caption * 0.8;
+    PanelSymbol::paint(painter, QStringLiteral("chevron.right"),
+                       QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), PanelPalette::secondary(palette()),
+                       QFont::DemiBold);
+}
+
+} // namespace quayline

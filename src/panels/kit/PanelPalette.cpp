@@ -1,0 +1,43 @@
+#include "panels/kit/PanelPalette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace quayline {
+
+QColor PanelPalette::mix(const QColor& from, const QColor& to, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+void PanelPalette::fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour) {
+    if (rect.isEmpty()) return;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, r, r);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, colour);
+    painter.restore();
+}
+
+void PanelPalette::strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& colour,
+                                double width) {
+    if (rect.isEmpty()) return;
+    const double inset = width / 2;
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    const double r = std::clamp(radius - inset, 0.0, std::min(inner.width(), inner.height()) / 2);
+    QPainterPath edge;
+    edge.addRoundedRect(inner, r, r);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(edge, QPen(colour, width));
+    painter.restore();
+}
+
+} // namespace quayline
