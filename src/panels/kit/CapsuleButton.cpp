@@ -5,8 +5,6 @@
 #include "panels/kit/HoverNamePillSource.h"
 #include "panels/kit/PanelPalette.h"
 #include "panels/kit/PanelSymbol.h"
-#include "settings/store/GestureKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +15,7 @@ namespace quayline {
 namespace {
 
 std::optional<double> scaled(double response) {
-    return ScaledAnimations::scaledByGlobalSpeed(response, SettingsStore::read(SettingsKeys::globalAnimationSpeed()));
+    return ScaledAnimations::scaledByGlobalSpeed(response, ScaledAnimations::currentSpeed());
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "core/ScaledAnimations.h"
 #include "panels/kit/PanelPalette.h"
 #include "panels/kit/PanelSymbol.h"
-#include "settings/store/GestureKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <QPainter>
 
@@ -25,7 +23,7 @@ std::optional<double> PanelDisclosureChevron::turnResponse(double speed) {
 void PanelDisclosureChevron::setOpen(bool open) {
     if (open == m_isOpen) return;
     m_isOpen = open;
-    m_rotation.animateTo(open ? 90 : 0, turnResponse(SettingsStore::read(SettingsKeys::globalAnimationSpeed())),
+    m_rotation.animateTo(open ? 90 : 0, turnResponse(ScaledAnimations::currentSpeed()),
                          dampingFraction);
 }
 

@@ -6,7 +6,6 @@
 #include "panels/kit/PanelPalette.h"
 #include "panels/kit/PanelSectionHeaderText.h"
 #include "settings/store/DockControlKeys.h"
-#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QAccessibleWidget>
@@ -98,7 +97,7 @@ QString PanelSectionDisclosureHeader::accessibilityValue() const {
 
 void PanelSectionDisclosureHeader::toggle(bool animated) {
     if (!m_isExpanded) return;
-    Q_EMIT willToggle(animated ? toggleResponse(SettingsStore::read(SettingsKeys::globalAnimationSpeed()))
+    Q_EMIT willToggle(animated ? toggleResponse(ScaledAnimations::currentSpeed())
                                : std::nullopt);
     m_isExpanded->setValue(!m_isExpanded->value());
 }
