@@ -68,11 +68,11 @@ TEST_P(TrafficLightRowSizeTest, measures_buttons_spacing_and_pill) {
     const RowSizeCase& row = GetParam();
     PreviewTrafficLightControls controls(row.actions, false, row.usePill, 14, false, {});
     controls.adjustSize();
-    const QImage image =
-        test::renderPanel(controls, ColorScheme::dark, QStringLiteral("traffic-lights-%1").arg(row.name));
     EXPECT_EQ(controls.size(), row.expected);
     EXPECT_EQ(controls.sizeHint(), row.expected);
-    if (!row.actions.empty()) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        if (row.actions.empty()) break;
+        const QImage image = test::renderPanel(controls, scheme, QStringLiteral("traffic-lights-%1").arg(row.name));
         // The first disc sits after the pill's padding, the next one 14 + 6 further.
         const int x = row.usePill ? 8 : 0;
         const int y = row.usePill ? 5 : 0;

@@ -131,11 +131,17 @@ TEST_F(PanelSectionTest, a_collapsed_section_shows_its_header_until_a_click_open
     EXPECT_EQ(header->chevron()->rotation(), 90);
     EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Expanded"));
     section.resize(section.sizeHint().expandedTo({200, 0}));
-    const QImage open = test::renderPanel(section, ColorScheme::dark, QStringLiteral("section-expanded"));
     // Header, 4, then the card padded by 8 around the red rows.
     EXPECT_EQ(section.sizeHint().height(), 22 + 4 + 8 + 40 + 8);
     EXPECT_EQ(rows->mapTo(&section, QPoint(0, 0)), QPoint(8, 22 + 4 + 8));
-    EXPECT_EQ(open.pixelColor(8 + 50, 22 + 4 + 8 + 20), QColor(Qt::red));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QImage open = test::renderPanel(section, scheme, QStringLiteral("section-expanded"));
+        EXPECT_EQ(open.pixelColor(8 + 50, 22 + 4 + 8 + 20), QColor(Qt::red));
+        // The card's idle fill shows in the padding, unlike the panel around it.
+        const QColor window = test::panelPalette(scheme).color(QPalette::Window);
+        EXPECT_NE(open.pixelColor(4, 22 + 4 + 20), window);
+        EXPECT_EQ(open.pixelColor(4, 22 + 1), window);
+    }
 
     // The accessibility action closes it again, without animation at any speed.
     SettingsStore::write(K::globalAnimationSpeed(), 1.0);
@@ -242,12 +248,16 @@ TEST_F(PanelLayoutTest, stacks_children_with_the_spacing_between_and_around_them
     auto* narrow = new Block(40, 20);
     PanelLayout layout(metrics(10, false), 100, 400, {wide, narrow});
     layout.resize(layout.sizeHint());
-    const QImage image = test::renderPanel(layout, ColorScheme::dark, QStringLiteral("layout"));
-    EXPECT_EQ(layout.width(), 150 + 2 * 10);
-    EXPECT_EQ(wide->geometry(), QRect(10, 10, 150, 30));
-    EXPECT_EQ(narrow->geometry(), QRect((170 - 40) / 2, 10 + 30 + 10, 40, 20));
-    EXPECT_EQ(image.pixelColor(9, 20), test::panelPalette(ColorScheme::dark).color(QPalette::Window));
-    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::red));
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QImage image = test::renderPanel(layout, scheme, QStringLiteral("layout"));
+        EXPECT_EQ(layout.width(), 150 + 2 * 10);
+        EXPECT_EQ(layout.height(), 10 + 30 + 10 + 20 + 10);
+        EXPECT_EQ(wide->geometry(), QRect(10, 10, 150, 30));
+        EXPECT_EQ(narrow->geometry(), QRect((170 - 40) / 2, 10 + 30 + 10, 40, 20));
+        EXPECT_EQ(image.pixelColor(9, 20), test::panelPalette(scheme).color(QPalette::Window));
+        EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(85, 45), test::panelPalette(scheme).color(QPalette::Window)); // the spacing
+    }
 }
 
 TEST_F(PanelLayoutTest, without_a_menu_width_the_column_follows_its_content_between_the_limits) {
