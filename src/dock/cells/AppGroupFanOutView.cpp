@@ -324,8 +324,7 @@ void AppGroupFanOutView::rebuild() {
     // A cell that came under a still pointer learns of it now.
     m_grid->router().refreshHover();
     const auto [panelWidth, panelMaxWidth] = panelWidths(metrics, int(m_visibleItems.size()));
-    m_layout->setMinimumWidth(int(std::lround(panelWidth)));
-    m_layout->setMaximumWidth(int(std::lround(panelMaxWidth)));
+    m_layout->setWidths(panelWidth, panelMaxWidth);
     adjustSize();
 }
 

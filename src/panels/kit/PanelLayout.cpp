@@ -29,6 +29,13 @@ PanelLayout::PanelLayout(PanelSpacingMetrics spacingMetrics, double width, doubl
     updateColumnWidth();
 }
 
+void PanelLayout::setWidths(double width, double maxWidth) {
+    if (width == m_width && maxWidth == m_maxWidth) return;
+    m_width = width;
+    m_maxWidth = maxWidth;
+    updateColumnWidth();
+}
+
 double PanelLayout::minimumColumnWidth() const {
     return m_openedWidth.value_or(m_width);
 }

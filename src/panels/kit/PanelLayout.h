@@ -22,6 +22,8 @@ public:
                 QWidget* parent = nullptr);
 
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
+    // New limits for a panel whose rows changed in number (a latched width stays).
+    void setWidths(double width, double maxWidth);
     // The width latched at the first measurement; only with a menu width.
     std::optional<double> openedWidth() const { return m_openedWidth; }
     // The limits the column's width is held in now.
