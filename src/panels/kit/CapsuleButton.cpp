@@ -38,8 +38,8 @@ CapsuleButton::CapsuleButton(QString systemName, QString tooltip, std::function<
     style.onTrigger = [this] { click(); };
     style.onChange = [this] { m_scale.animateTo(m_style->scale(), scaled(0.15), 0.6); };
     m_style = std::make_unique<PressableButtonStyle>(std::move(style));
-    connect(&m_scale, &PanelSpringValue::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_hover, &PanelSpringValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_scale, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_hover, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });

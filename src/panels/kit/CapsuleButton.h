@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSpringValue.h"
+#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/PressableButtonStyle.h"
 
 #include <QAbstractButton>
@@ -48,8 +48,8 @@ private:
     std::function<void()> m_action;
     bool m_isHovered = false;
     std::unique_ptr<PressableButtonStyle> m_style;
-    PanelSpringValue m_scale{1};
-    PanelSpringValue m_hover{0};
+    SpringValueAnimation m_scale{1};
+    SpringValueAnimation m_hover{0};
     HoverNamePillSource* m_namePill = nullptr;
 };
 

@@ -13,7 +13,7 @@ PanelDisclosureChevron::PanelDisclosureChevron(bool isOpen, QWidget* parent)
     , m_isOpen(isOpen)
     , m_rotation(isOpen ? 90 : 0) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&m_rotation, &PanelSpringValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_rotation, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 std::optional<double> PanelDisclosureChevron::turnResponse(double speed) {

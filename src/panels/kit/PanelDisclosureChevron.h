@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSpringValue.h"
+#include "panels/kit/SpringValueAnimation.h"
 
 #include <QWidget>
 
@@ -32,7 +32,7 @@ protected:
 
 private:
     bool m_isOpen = false;
-    PanelSpringValue m_rotation;
+    SpringValueAnimation m_rotation;
 };
 
 } // namespace quayline

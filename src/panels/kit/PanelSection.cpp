@@ -4,7 +4,7 @@
 #include "panels/kit/DrawerContainer.h"
 #include "panels/kit/PanelSectionDisclosureHeader.h"
 #include "panels/kit/PanelSectionHeaderText.h"
-#include "panels/kit/PanelSpringValue.h"
+#include "panels/kit/SpringValueAnimation.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -25,14 +25,14 @@ public:
         , m_amount(1, this) {
         row->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        connect(&m_amount, &PanelSpringValue::valueChanged, this, [this] { updateGeometry(); });
-        connect(&m_amount, &PanelSpringValue::settled, this, [this](double amount) {
-            setVisible(amount > 0);
+        connect(&m_amount, &SpringValueAnimation::valueChanged, this, [this](double amount) {
+            // The last report comes at rest: closed rows leave the layout.
+            if (!m_amount.isMoving()) setVisible(amount > 0);
             updateGeometry();
         });
     }
 
-    PanelSpringValue& amount() { return m_amount; }
+    SpringValueAnimation& amount() { return m_amount; }
     double revealed() const { return std::clamp(m_amount.value(), 0.0, 1.0); }
 
     QSize sizeHint() const override {
@@ -49,7 +49,7 @@ protected:
 
 private:
     QWidget* m_row;
-    PanelSpringValue m_amount;
+    SpringValueAnimation m_amount;
 };
 
 PanelSpacingMetrics PanelSection::defaultSpacingMetrics() {

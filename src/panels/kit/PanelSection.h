@@ -14,7 +14,7 @@ namespace quayline {
 
 class BooleanBinding;
 class DrawerContainer;
-class PanelSpringValue;
+class SpringValueAnimation;
 
 // One block of a panel: an optional header above its rows, which sit on a card unless the block is borderless.
 // With an expansion binding the header discloses the rows, which show only while the binding is true.

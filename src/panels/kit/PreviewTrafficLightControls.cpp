@@ -70,7 +70,7 @@ PreviewTrafficLightControls::PreviewTrafficLightControls(std::vector<PreviewActi
     m_effect->setOpacity(m_opacity.value());
     m_effect->setEnabled(m_opacity.value() < 1);
     setGraphicsEffect(m_effect);
-    connect(&m_opacity, &PanelSpringValue::valueChanged, this, [this](double opacity) {
+    connect(&m_opacity, &SpringValueAnimation::valueChanged, this, [this](double opacity) {
         m_effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
         m_effect->setEnabled(opacity < 1 || m_opacity.isMoving());
     });

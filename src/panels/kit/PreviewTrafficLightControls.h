@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/PanelSpringValue.h"
+#include "panels/kit/SpringValueAnimation.h"
 #include "settings/store/PreviewAction.h"
 
 #include <QAbstractButton>
@@ -62,7 +62,7 @@ private:
     bool m_isDimmed = false;
     std::function<void(PreviewAction)> m_perform;
     QGraphicsOpacityEffect* m_effect = nullptr;
-    PanelSpringValue m_opacity;
+    SpringValueAnimation m_opacity;
 };
 
 } // namespace quayline
