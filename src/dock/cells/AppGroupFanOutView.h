@@ -28,6 +28,7 @@ class Paneforge;
 namespace quayline {
 
 class AppGroupHoverTitle;
+class PanelLayout;
 class AppGroupMemberDockIconCell;
 class DockHoverStatusState;
 class DockNode;
@@ -121,7 +122,7 @@ private:
     DockHoverStatusState* m_hoverState = nullptr; // a child; outlives the cells, which clear it when they go
     AppGroupHoverTitle* m_title = nullptr;
     Grid* m_grid = nullptr;
-    QWidget* m_layout = nullptr;
+    PanelLayout* m_layout = nullptr;
 };
 
 } // namespace quayline

@@ -4,6 +4,7 @@
 #include "panels/kit/DrawerContainer.h"
 #include "panels/kit/HoverNamePillSource.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
 
 #include <QMouseEvent>
@@ -110,8 +111,8 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     const double hover = m_hover.value();
     DrawerContainer::paintBackground(painter, QRectF(rect()),
                                      {hover, true, DrawerContainer::currentInnerCornerRadius()}, palette());
-    const double side = PanelPalette::body;
-    const QColor symbol = PanelPalette::mix(PanelPalette::secondary(palette()), PanelPalette::primary(palette()), hover);
+    const double side = widgetTextSize(WidgetTextStyle::body);
+    const QColor symbol = PanelPalette::mix(widgetForeground(palette(), WidgetForeground::secondary), widgetForeground(palette(), WidgetForeground::primary), hover);
     PanelSymbol::paint(painter, m_systemName, QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol,
                        QFont::DemiBold);
 }

@@ -2,6 +2,7 @@
 
 #include "panels/kit/PanelDestructiveColor.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
 
 #include <QFontMetricsF>
@@ -20,7 +21,7 @@ DangerCapsuleButton::DangerCapsuleButton(std::optional<QString> label, std::opti
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(PanelPalette::font(PanelPalette::caption2, m_label ? QFont::DemiBold : QFont::Bold));
+    setFont(widgetFont(WidgetTextStyle::caption2, m_label ? QFont::DemiBold : QFont::Bold));
     if (m_label) setAccessibleName(*m_label);
     m_hoverFade.setDuration(hoverMilliseconds);
     m_hoverFade.setEasingCurve(QEasingCurve::OutQuad);
@@ -38,7 +39,7 @@ QSize DangerCapsuleButton::contentSize() const {
         const QFontMetricsF metrics(font());
         return {int(std::ceil(metrics.horizontalAdvance(*m_label))), int(std::ceil(metrics.height()))};
     }
-    if (m_systemImage) return {PanelPalette::caption2, PanelPalette::caption2};
+    if (m_systemImage) return QSize(int(widgetTextSize(WidgetTextStyle::caption2)), int(widgetTextSize(WidgetTextStyle::caption2)));
     return {0, 0};
 }
 
@@ -68,7 +69,7 @@ void DangerCapsuleButton::leaveEvent(QEvent* event) {
 void DangerCapsuleButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor destructive = panelDestructiveColor(PanelPalette::colorScheme(palette()));
+    const QColor destructive = panelDestructiveColor(colorSchemeOf(palette()));
     const QRectF capsule(rect());
     const double radius = capsule.height() / 2;
     PanelPalette::fillRounded(painter, capsule, radius,

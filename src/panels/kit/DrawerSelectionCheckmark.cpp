@@ -1,7 +1,7 @@
 #include "panels/kit/DrawerSelectionCheckmark.h"
 
 #include "panels/kit/DockAccentColor.h"
-#include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
 
 #include <QPainter>
@@ -14,7 +14,7 @@ DrawerSelectionCheckmark::DrawerSelectionCheckmark(QWidget* parent)
 }
 
 QSize DrawerSelectionCheckmark::sizeHint() const {
-    return {PanelPalette::caption + 2, PanelPalette::caption + 2};
+    return QSize(int(widgetTextSize(WidgetTextStyle::caption)) + 2, int(widgetTextSize(WidgetTextStyle::caption)) + 2);
 }
 
 void DrawerSelectionCheckmark::paintEvent(QPaintEvent*) {

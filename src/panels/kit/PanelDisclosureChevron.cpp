@@ -1,7 +1,7 @@
 #include "panels/kit/PanelDisclosureChevron.h"
 
 #include "core/ScaledAnimations.h"
-#include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
 
 #include <QPainter>
@@ -29,7 +29,7 @@ void PanelDisclosureChevron::setOpen(bool open) {
 
 QSize PanelDisclosureChevron::sizeHint() const {
     // The caption's line height; the glyph turns inside it.
-    return {PanelPalette::caption + 2, PanelPalette::caption + 2};
+    return QSize(int(widgetTextSize(WidgetTextStyle::caption)) + 2, int(widgetTextSize(WidgetTextStyle::caption)) + 2);
 }
 
 void PanelDisclosureChevron::paintEvent(QPaintEvent*) {
@@ -39,9 +39,9 @@ void PanelDisclosureChevron::paintEvent(QPaintEvent*) {
     painter.translate(centre);
     painter.rotate(m_rotation.value());
     painter.translate(-centre);
-    const double side = PanelPalette::caption * 0.8;
+    const double side = widgetTextSize(WidgetTextStyle::caption) * 0.8;
     PanelSymbol::paint(painter, QStringLiteral("chevron.right"),
-                       QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), PanelPalette::secondary(palette()),
+                       QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), widgetForeground(palette(), WidgetForeground::secondary),
                        QFont::DemiBold);
 }
 

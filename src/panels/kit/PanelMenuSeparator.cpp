@@ -1,6 +1,6 @@
 #include "panels/kit/PanelMenuSeparator.h"
 
-#include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QPainter>
 
@@ -17,7 +17,7 @@ QSize PanelMenuSeparator::sizeHint() const {
 
 void PanelMenuSeparator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor divider = PanelPalette::primary(palette());
+    QColor divider = widgetForeground(palette(), WidgetForeground::primary);
     divider.setAlphaF(0.15f);
     painter.fillRect(QRect(horizontalPadding, verticalPadding, width() - 2 * horizontalPadding, 1), divider);
 }

@@ -4,6 +4,7 @@
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSectionHeaderText.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -127,7 +128,7 @@ void PanelSectionDisclosureHeader::paintEvent(QPaintEvent*) {
     if (!m_isHovered) return;
     QPainter painter(this);
     PanelPalette::fillRounded(painter, QRectF(rect()), hoverCornerRadius(),
-                              PanelPalette::withOpacity(PanelPalette::primary(palette()), 0.08));
+                              PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.08));
 }
 
 } // namespace quayline

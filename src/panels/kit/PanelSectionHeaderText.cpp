@@ -1,6 +1,6 @@
 #include "panels/kit/PanelSectionHeaderText.h"
 
-#include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,7 +12,7 @@ namespace quayline {
 PanelSectionHeaderText::PanelSectionHeaderText(QString title, QWidget* parent)
     : QWidget(parent)
     , m_title(std::move(title)) {
-    QFont caption = PanelPalette::font(PanelPalette::caption, QFont::Medium);
+    QFont caption = widgetFont(WidgetTextStyle::caption, QFont::Medium);
     caption.setCapitalization(QFont::AllUppercase);
     setFont(caption);
     setAccessibleName(m_title);
@@ -33,7 +33,7 @@ QSize PanelSectionHeaderText::sizeHint() const {
 
 void PanelSectionHeaderText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(PanelPalette::secondary(palette()));
+    painter.setPen(widgetForeground(palette(), WidgetForeground::secondary));
     painter.setFont(font());
     painter.drawText(QRectF(rect()).adjusted(horizontalPadding, 0, -m_trailingPadding, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);

@@ -1,8 +1,7 @@
 #include "panels/kit/PanelSymbol.h"
 
-#include "model/ThemeIcon.h"
+#include "panels/kit/WidgetRestingGlyph.h"
 
-#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -174,23 +173,13 @@ bool PanelSymbol::paint(QPainter& painter, const QString& name, const QRectF& bo
         painter.restore();
         return true;
     }
-    QIcon icon;
-    for (const QString& themeName : ThemeIcon::namesForSymbol(name)) {
-        icon = QIcon::fromTheme(themeName);
-        if (!icon.isNull()) break;
-    }
-    if (icon.isNull()) return false;
     const double density = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = std::max(1, int(std::ceil(side * density)));
-    QImage shape = icon.pixmap(pixels, pixels).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (shape.isNull()) return false;
-    QImage tinted(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(color);
-    QPainter mask(&tinted);
-    mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    mask.drawImage(0, 0, shape);
-    mask.end();
-    painter.drawImage(square, tinted);
+    const QImage image = WidgetRestingGlyph::symbolImage(name, int(std::ceil(side * density)), color);
+    if (image.isNull()) return false;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(square, image);
+    painter.restore();
     return true;
 }
 

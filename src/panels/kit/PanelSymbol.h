@@ -10,8 +10,8 @@ class QPainter;
 namespace quayline {
 
 // The symbols of the panel kit's controls, drawn in one colour into a square box: the window-control and
-// disclosure glyphs are strokes of our own, so they look the same on every desktop; any other name is looked
-// up in the icon theme (ThemeIcon::namesForSymbol) and tinted.
+// disclosure glyphs are strokes of our own, so they look the same on every desktop; any other name is the icon
+// theme's picture for it, in one colour (WidgetRestingGlyph::symbolImage).
 struct PanelSymbol {
     // Whether `name` is one of the glyphs drawn as strokes.
     static bool isDrawn(const QString& name);

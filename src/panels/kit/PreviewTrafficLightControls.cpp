@@ -2,6 +2,7 @@
 
 #include "model/WindowAction.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
 
 #include <QGraphicsOpacityEffect>
@@ -34,7 +35,7 @@ QSize PreviewTrafficLightButton::sizeHint() const {
 void PreviewTrafficLightButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PreviewActionTrafficLightGlyph glyph;
-    glyph.colorScheme = PanelPalette::colorScheme(palette());
+    glyph.colorScheme = colorSchemeOf(palette());
     glyph.action = m_action;
     glyph.useMonochrome = m_useMonochrome;
     glyph.scale = 1;
@@ -96,7 +97,7 @@ void PreviewTrafficLightControls::paintEvent(QPaintEvent*) {
     // The thinnest material: the panel's own colour, mostly see-through.
     PanelPalette::fillRounded(painter, capsule, radius,
                               PanelPalette::withOpacity(palette().color(QPalette::Window), 0.45));
-    PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withOpacity(PanelPalette::primary(palette()), 0.1),
+    PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.1),
                                1);
 }
 
