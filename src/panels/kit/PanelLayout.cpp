@@ -26,14 +26,17 @@ PanelLayout::PanelLayout(PanelSpacingMetrics spacingMetrics, double width, doubl
     }
     m_stack->addStretch(0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    updateColumnWidth();
+    // No measuring here: a size asked for before the content is complete would stay cached in the layouts.
 }
 
 void PanelLayout::setWidths(double width, double maxWidth) {
     if (width == m_width && maxWidth == m_maxWidth) return;
     m_width = width;
     m_maxWidth = maxWidth;
-    updateColumnWidth();
+    if (isVisible())
+        updateColumnWidth();
+    else
+        updateGeometry();
 }
 
 double PanelLayout::minimumColumnWidth() const {
@@ -46,16 +49,29 @@ double PanelLayout::maximumColumnWidth() const {
     return m_maxWidth;
 }
 
-void PanelLayout::updateColumnWidth() {
+double PanelLayout::columnWidth() const {
     const double ideal = m_stack->sizeHint().width();
-    const double column = std::max(minimumColumnWidth(), std::min(ideal, maximumColumnWidth()));
+    return std::max(minimumColumnWidth(), std::min(ideal, maximumColumnWidth()));
+}
+
+QSize PanelLayout::sizeHint() const {
+    return {int(std::lround(columnWidth())), m_stack->sizeHint().height()};
+}
+
+QSize PanelLayout::minimumSizeHint() const {
+    return {sizeHint().width(), m_stack->minimumSize().height()};
+}
+
+void PanelLayout::updateColumnWidth() {
+    const double column = columnWidth();
     if (m_spacingMetrics.menuMaxWidth && !m_openedWidth) m_openedWidth = column;
     const int fixed = int(std::lround(column));
     if (minimumWidth() != fixed || maximumWidth() != fixed) setFixedWidth(fixed);
 }
 
 bool PanelLayout::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) updateColumnWidth();
+    // Measured once the column is laid out for showing, and again whenever its content asks for another size.
+    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) updateColumnWidth();
     return QWidget::event(event);
 }
 

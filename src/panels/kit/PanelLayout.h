@@ -24,16 +24,20 @@ public:
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
     // New limits for a panel whose rows changed in number (a latched width stays).
     void setWidths(double width, double maxWidth);
-    // The width latched at the first measurement; only with a menu width.
+    // The width latched when the column is first shown; only with a menu width.
     std::optional<double> openedWidth() const { return m_openedWidth; }
     // The limits the column's width is held in now.
     double minimumColumnWidth() const;
     double maximumColumnWidth() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 
 private:
+    double columnWidth() const;
     void updateColumnWidth();
 
     PanelSpacingMetrics m_spacingMetrics;

@@ -287,7 +287,11 @@ TEST_F(PanelLayoutTest, with_a_menu_width_the_column_keeps_the_width_it_opened_w
     }
     // A content wider than the menu width at the start is held at it.
     PanelLayout wide(metrics(8, false, 260), 200, 1000, {new Block(400, 30)});
+    EXPECT_EQ(wide.sizeHint().width(), 260);
+    EXPECT_EQ(wide.openedWidth(), std::nullopt); // measured only once shown
+    test::renderPanel(wide, ColorScheme::light);
     EXPECT_EQ(wide.width(), 260);
+    EXPECT_EQ(wide.openedWidth(), 260.0);
 }
 
 TEST_F(PanelSectionTest, the_checkmark_takes_the_custom_accent_at_its_next_paint) {
