@@ -4,8 +4,8 @@
 #include "panels/kit/DrawerContainer.h"
 #include "panels/kit/HoverNamePillSource.h"
 #include "panels/kit/PanelPalette.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,7 +112,8 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     DrawerContainer::paintBackground(painter, QRectF(rect()),
                                      {hover, true, DrawerContainer::currentInnerCornerRadius()}, palette());
     const double side = widgetTextSize(WidgetTextStyle::body);
-    const QColor symbol = PanelPalette::mix(widgetForeground(palette(), WidgetForeground::secondary), widgetForeground(palette(), WidgetForeground::primary), hover);
+    const QColor symbol = PanelPalette::mix(widgetForeground(palette(), WidgetForeground::secondary),
+                                            widgetForeground(palette(), WidgetForeground::primary), hover);
     PanelSymbol::paint(painter, m_systemName, QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol,
                        QFont::DemiBold);
 }

@@ -2,8 +2,8 @@
 
 #include "panels/kit/PanelDestructiveColor.h"
 #include "panels/kit/PanelPalette.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,7 +39,8 @@ QSize DangerCapsuleButton::contentSize() const {
         const QFontMetricsF metrics(font());
         return {int(std::ceil(metrics.horizontalAdvance(*m_label))), int(std::ceil(metrics.height()))};
     }
-    if (m_systemImage) return QSize(int(widgetTextSize(WidgetTextStyle::caption2)), int(widgetTextSize(WidgetTextStyle::caption2)));
+    if (m_systemImage)
+        return QSize(int(widgetTextSize(WidgetTextStyle::caption2)), int(widgetTextSize(WidgetTextStyle::caption2)));
     return {0, 0};
 }
 
@@ -72,8 +73,9 @@ void DangerCapsuleButton::paintEvent(QPaintEvent*) {
     const QColor destructive = panelDestructiveColor(colorSchemeOf(palette()));
     const QRectF capsule(rect());
     const double radius = capsule.height() / 2;
-    PanelPalette::fillRounded(painter, capsule, radius,
-                              PanelPalette::mix(PanelPalette::withOpacity(destructive, 0.15), destructive, m_hoverAmount));
+    PanelPalette::fillRounded(
+        painter, capsule, radius,
+        PanelPalette::mix(PanelPalette::withOpacity(destructive, 0.15), destructive, m_hoverAmount));
     PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withOpacity(destructive, 0.3), 0.5);
     const QColor foreground = PanelPalette::mix(destructive, Qt::white, m_hoverAmount);
     const QRectF content = capsule.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);

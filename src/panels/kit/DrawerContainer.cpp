@@ -73,7 +73,8 @@ void DrawerContainer::paintBackground(QPainter& painter, const QRectF& rect, con
         return;
     }
     const double hovered = std::clamp(look.hovered, 0.0, 1.0);
-    PanelPalette::fillRounded(painter, rect, look.cornerRadius, PanelPalette::withOpacity(primary, 0.16 + 0.06 * hovered));
+    PanelPalette::fillRounded(painter, rect, look.cornerRadius,
+                              PanelPalette::withOpacity(primary, 0.16 + 0.06 * hovered));
     PanelPalette::strokeInside(painter, rect, look.cornerRadius, PanelPalette::withOpacity(primary, 0.22), 1);
 }
 

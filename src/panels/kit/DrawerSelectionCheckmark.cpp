@@ -1,8 +1,8 @@
 #include "panels/kit/DrawerSelectionCheckmark.h"
 
 #include "panels/kit/DockAccentColor.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QPainter>
 

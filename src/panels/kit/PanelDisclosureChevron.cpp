@@ -1,8 +1,8 @@
 #include "panels/kit/PanelDisclosureChevron.h"
 
 #include "core/ScaledAnimations.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QPainter>
 
@@ -23,8 +23,7 @@ std::optional<double> PanelDisclosureChevron::turnResponse(double speed) {
 void PanelDisclosureChevron::setOpen(bool open) {
     if (open == m_isOpen) return;
     m_isOpen = open;
-    m_rotation.animateTo(open ? 90 : 0, turnResponse(ScaledAnimations::currentSpeed()),
-                         dampingFraction);
+    m_rotation.animateTo(open ? 90 : 0, turnResponse(ScaledAnimations::currentSpeed()), dampingFraction);
 }
 
 QSize PanelDisclosureChevron::sizeHint() const {
@@ -41,8 +40,8 @@ void PanelDisclosureChevron::paintEvent(QPaintEvent*) {
     painter.translate(-centre);
     const double side = widgetTextSize(WidgetTextStyle::caption) * 0.8;
     PanelSymbol::paint(painter, QStringLiteral("chevron.right"),
-                       QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), widgetForeground(palette(), WidgetForeground::secondary),
-                       QFont::DemiBold);
+                       QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)),
+                       widgetForeground(palette(), WidgetForeground::secondary), QFont::DemiBold);
 }
 
 } // namespace quayline

@@ -4,8 +4,8 @@
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelPalette.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PanelSectionHeaderText.h"
+#include "panels/kit/WidgetTextStyle.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -98,8 +98,7 @@ QString PanelSectionDisclosureHeader::accessibilityValue() const {
 
 void PanelSectionDisclosureHeader::toggle(bool animated) {
     if (!m_isExpanded) return;
-    Q_EMIT willToggle(animated ? toggleResponse(ScaledAnimations::currentSpeed())
-                               : std::nullopt);
+    Q_EMIT willToggle(animated ? toggleResponse(ScaledAnimations::currentSpeed()) : std::nullopt);
     m_isExpanded->setValue(!m_isExpanded->value());
 }
 

@@ -2,8 +2,8 @@
 
 #include "model/WindowAction.h"
 #include "panels/kit/PanelPalette.h"
-#include "panels/kit/WidgetTextStyle.h"
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -97,7 +97,8 @@ void PreviewTrafficLightControls::paintEvent(QPaintEvent*) {
     // The thinnest material: the panel's own colour, mostly see-through.
     PanelPalette::fillRounded(painter, capsule, radius,
                               PanelPalette::withOpacity(palette().color(QPalette::Window), 0.45));
-    PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.1),
+    PanelPalette::strokeInside(painter, capsule, radius,
+                               PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.1),
                                1);
 }
 
