@@ -51,6 +51,26 @@ public:
     // windows (its frame, where the window manager gave it one). Once: call again after others restacked.
     virtual void stackBelow(WindowId window, WindowId sibling) = 0;
 
+    // Our windows above full-screen ones are kept in one order, bottom to top, by rank: the peek window, docks
+    // and pins, then the panels by depth (the main panel is depth 0, its first child panel 1), each backing
+    // window right below its panel, then the switcher's search panel and the drag picture on top.
+    static constexpr int peekRank = 0;
+    static constexpr int dockRank = 10;
+    static constexpr int switcherSearchRank = 1000;
+    static constexpr int dragPictureRank = 1010;
+    static constexpr int panelRank(int depth) { return 21 + 2 * depth; }
+    static constexpr int panelBackingRank(int depth) { return panelRank(depth) - 1; }
+    // Marks a window of this process, after it was created and before it is first shown, as a panel: a pop-up
+    // menu that the window manager leaves alone (override-redirect), on every desktop, above full-screen
+    // windows at its rank, never given the keyboard by the window manager.
+    virtual void preparePanelWindow(WindowId window, int rank) = 0;
+    // A panel window that is about to be destroyed leaves the order.
+    virtual void releasePanelWindow(WindowId window) = 0;
+    // Moves one of our windows to another rank (a child panel that changed depth).
+    virtual void setStackingRank(WindowId window, int rank) = 0;
+    // Puts our windows above full-screen ones back in their order, on top of all others (after one was mapped).
+    virtual void restackOwnWindows() = 0;
+
 Q_SIGNALS:
     // A compositing manager started or stopped: translucent windows blend from now on, or come out black.
     void compositingManagerChanged(bool running);

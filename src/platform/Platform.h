@@ -16,6 +16,7 @@
 #include "platform/GlassVariants.h"
 #include "platform/HapticFeedback.h"
 #include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Permissions.h"
@@ -81,6 +82,7 @@ public:
         std::unique_ptr<Input> input;
         std::unique_ptr<GlassVariants> glassVariants;
         std::unique_ptr<KeyTap> keyTap;
+        std::unique_ptr<KeyFocus> keyFocus;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -123,6 +125,7 @@ public:
     Input& input() const { return *m_facilities.input; }
     GlassVariants& glassVariants() const { return *m_facilities.glassVariants; }
     KeyTap& keyTap() const { return *m_facilities.keyTap; }
+    KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -60,7 +60,7 @@ public:
     QUuid registerOpenPopover() override;
     void unregisterOpenPopover(const QUuid& token) override;
     // Keeps hasOpenPopover() true for the given time after a panel closes.
-    void beginDismissalGrace(double seconds);
+    void beginDismissalGrace(double seconds) override;
     bool hasOpenPopover() const { return !m_openPopovers.isEmpty() || !m_popoverDismissalGraceTokens.isEmpty(); }
     const QSet<QUuid>& openPopovers() const { return m_openPopovers; }
 

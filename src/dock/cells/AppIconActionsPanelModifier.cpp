@@ -56,11 +56,11 @@ void AppIconActionsPanelModifier::openChildPanel(int depth) {
     PanelCoordinator* panels = coordinator();
     if (!panels) return;
     QPointer<PanelCoordinator> weakPanels = panels;
-    panels->showChildPanel(depth, panelContent(
-                                      [weakPanels, depth] {
-                                          if (weakPanels) weakPanels->closeChildPanels(depth);
-                                      },
-                                      depth + 1));
+    panels->presentChildPanel(depth, panelContent(
+                                         [weakPanels, depth] {
+                                             if (weakPanels) weakPanels->dismissChildPanels(false, depth);
+                                         },
+                                         depth + 1));
 }
 
 QWidget* AppIconActionsPanelModifier::panelContent(std::function<void()> dismiss, int depth) {

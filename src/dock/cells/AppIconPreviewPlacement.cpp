@@ -88,10 +88,10 @@ void AppIconPreviewPlacement::showPanel(platform::Platform& platform, const Inpu
     request.expansionController = inputs.expansionController;
     request.magnificationCoordinator = inputs.magnificationCoordinator;
     request.keepsMagnificationLive = inputs.keepMagnificationWithPanels;
-    request.validityCheck = cell.panelShouldStayOpen;
+    request.shouldValidate = cell.panelShouldStayOpen;
     request.showsBackground = showsBackground;
     request.allowsScrolling = true;
-    request.hapticOnShow = true;
+    request.playsHaptic = true;
     request.animated = true;
     request.onDismiss = cell.previewPanelDismissed;
     panels->show(std::move(request));

@@ -38,7 +38,7 @@ void ChildPanelRow::openChildPanel() {
     layout->addWidget(content);
     panel->adjustSize();
     panel->move(mapToGlobal(QPoint(width(), 0)));
-    host->showChildPanel(m_childPanelDepth, panel);
+    host->presentChildPanel(m_childPanelDepth, false, std::nullopt, QVariant(), panel);
 }
 
 } // namespace quayline

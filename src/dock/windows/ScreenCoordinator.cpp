@@ -259,7 +259,12 @@ void ScreenCoordinator::setupWindows() {
                               summaries.join(QStringLiteral(" | "))));
     for (const platform::DisplayInfo& screen : targets)
         createWindow(screen);
-    // The shared panel joins the overlay space once it is a window of its own.
+    // The panel host floats in the same space and hands it on to what belongs to its panel; pinned panels are
+    // clamped to the new screens once they exist.
+    if (PanelCoordinator* panel = PanelCoordinator::shared()) {
+        panel->setOverlaySpace(m_overlaySpace.get());
+        panel->applyOverlaySpaceToChildPanels();
+    }
     m_lastAppliedLayoutSignature = layoutSignature(mode, targets);
     Q_EMIT windowsChanged();
 }

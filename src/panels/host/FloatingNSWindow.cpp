@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -31,9 +32,13 @@ QColor adjustedSaturation(const QColor& color, double amount) {
     return QColor::fromRgbF(float(move(rgb.redF())), float(move(rgb.greenF())), float(move(rgb.blueF())), rgb.alphaF());
 }
 
-FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent)
+FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent, Role role,
+                                   int rank)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
-    , m_platform(platform) {
+    , m_platform(platform)
+    , m_role(role) {
+    // A panel is left alone by the window manager (the platform marks it so as well; Qt keeps the flag with it).
+    if (role == Role::panel) setWindowFlag(Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
@@ -51,7 +56,10 @@ FloatingNSWindow::FloatingNSWindow(platform::Platform& platform, const QRectF& c
     setFrame(contentRect, false);
     // The desktop's hints must be on the window before it is first shown.
     winId();
-    platform.overlayLayer().prepareDockWindow(platform::WindowId(winId()));
+    if (role == Role::panel)
+        platform.overlayLayer().preparePanelWindow(platform::WindowId(winId()), rank);
+    else
+        platform.overlayLayer().prepareDockWindow(platform::WindowId(winId()));
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     updateShapes();
 }
@@ -61,12 +69,19 @@ FloatingNSWindow::~FloatingNSWindow() {
 }
 
 QRectF FloatingNSWindow::frame() const {
+    if (m_emptyFrame) return *m_emptyFrame;
     return paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(geometry()));
 }
 
 void FloatingNSWindow::setFrame(const QRectF& frame, bool display) {
+    if (m_role == Role::panel && (frame.width() < 1 || frame.height() < 1)) {
+        m_emptyFrame = frame;
+        return;
+    }
+    m_emptyFrame.reset();
     const QRect target = paneforge::ScreenCoordinates::flip(m_platform.displays(), frame).toAlignedRect();
     if (target != geometry()) setGeometry(target);
+    if (std::exchange(m_frontWithFrame, false)) orderFrontRegardless();
     if (display && isVisible()) update();
 }
 
@@ -89,6 +104,16 @@ void FloatingNSWindow::setContentView(QWidget* view) {
     updateShapes();
 }
 
+QWidget* FloatingNSWindow::releaseContentView() {
+    QWidget* view = m_contentView;
+    if (view) disconnect(view, nullptr, this, nullptr);
+    m_contentView = nullptr;
+    m_cachedTracker = nullptr;
+    resetHitCache();
+    updateShapes();
+    return view;
+}
+
 void FloatingNSWindow::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
     m_overlaySpace = space;
     if (!isVisible()) return;
@@ -96,14 +121,24 @@ void FloatingNSWindow::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
 }
 
 void FloatingNSWindow::orderFrontRegardless() {
+    // A panel without a real frame yet is mapped when it gets one.
+    if (m_emptyFrame) {
+        m_frontWithFrame = true;
+        return;
+    }
     if (!isVisible()) show();
-    raise();
+    // A panel's place is its rank among our windows (Qt's own raise would come later, on its own connection).
+    if (m_role == Role::panel)
+        m_platform.overlayLayer().restackOwnWindows();
+    else
+        raise();
     if (paneforge::WindowOverlaySpace* current = overlaySpace(); current && winId() > 0) current->add(windowHandle());
 }
 
 void FloatingNSWindow::orderWindow(OrderingMode mode) {
     switch (mode) {
     case OrderingMode::out:
+        m_frontWithFrame = false;
         hide();
         return;
     case OrderingMode::above:

@@ -38,20 +38,29 @@ class FloatingNSWindow : public QWidget {
 public:
     static constexpr double superSendInterval = 1.0 / 30.0;
 
+    // A dock bar's window, or a panel's: an override-redirect pop-up at its rank of the overlay order (see
+    // OverlayLayer), mapped only once it has a frame of at least 1 x 1 point.
+    enum class Role { dock, panel };
+
     // The content rectangle is in screen coordinates (bottom-left origin).
-    FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent = nullptr);
+    FloatingNSWindow(platform::Platform& platform, const QRectF& contentRect, QWidget* parent = nullptr,
+                     Role role = Role::dock, int rank = 0);
     ~FloatingNSWindow() override;
 
-    bool canBecomeKeyWindow() const { return false; }
+    Role role() const { return m_role; }
+    virtual bool canBecomeKeyWindow() const { return false; }
     bool canBecomeMainWindow() const { return false; }
 
-    // Screen coordinates (bottom-left origin).
+    // Screen coordinates (bottom-left origin). A panel's frame below 1 x 1 point is kept here only: the window is
+    // not mapped with it (an X window has at least one pixel, black without a compositing manager).
     QRectF frame() const;
     void setFrame(const QRectF& frame, bool display);
 
     // The content view (a tracker for dock windows) fills the window; the window owns it.
     QWidget* contentView() const { return m_contentView; }
     void setContentView(QWidget* view);
+    // Gives up the content view without deleting it (still its child); the caller disposes of it.
+    QWidget* releaseContentView();
 
     virtual paneforge::WindowOverlaySpace* overlaySpace() const { return m_overlaySpace; }
     // Stores the space; a visible window joins it at once. None leaves the window where it is.
@@ -62,6 +71,8 @@ public:
     void orderFront() { orderFrontRegardless(); }
     void makeKeyAndOrderFront() { orderFrontRegardless(); }
     void orderOut() { orderWindow(OrderingMode::out); }
+    // Ordered front, also while a panel still waits for its first real frame.
+    bool isOrderedFront() const { return isVisible() || m_frontWithFrame; }
     void orderWindow(OrderingMode mode);
 
     // Whether its clear pixels show what lies beneath: it was made and still is under a compositing manager.
@@ -110,6 +121,7 @@ private:
     void setTranslucent(bool translucent);
 
     platform::Platform& m_platform;
+    Role m_role = Role::dock;
     QPointer<FloatingWindowTracker> m_cachedTracker;
     QPointer<QWidget> m_contentView;
     QPointF m_lastWindowPoint;
@@ -131,6 +143,8 @@ private:
     // What was last handed to the desktop; each is set only when it changes.
     std::optional<std::optional<QList<QRect>>> m_appliedInput;
     std::optional<std::optional<QList<QRect>>> m_appliedBounding;
+    std::optional<QRectF> m_emptyFrame; // a panel's frame below 1 x 1 point
+    bool m_frontWithFrame = false;      // ordered front while its frame was empty: mapped with the first real one
 };
 
 } // namespace quayline

@@ -12,6 +12,8 @@ class OpenPanelRegistry {
 public:
     virtual QUuid registerOpenPopover() = 0;
     virtual void unregisterOpenPopover(const QUuid& token) = 0;
+    // Keeps counting a panel as open for `seconds` more (the panel window still closes meanwhile).
+    virtual void beginDismissalGrace(double seconds) = 0;
 
 protected:
     OpenPanelRegistry() = default;

@@ -2,16 +2,30 @@
 
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
+#include "core/ScaledAnimations.h"
+#include "core/ScreenIdentity.h"
+#include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/ClosePanelWindows.h"
 #include "panels/host/DismissalContainer.h"
+#include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/host/PanelPresentationEffect.h"
+#include "panels/kit/DockBackgroundConfiguration.h"
+#include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/BackgroundKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QEvent>
+#include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -21,15 +35,48 @@ namespace {
 PanelCoordinator* sharedInstance = nullptr;
 constexpr double anchorGap = 8; // between the anchor and the panel
 
+std::chrono::nanoseconds seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, s)));
+}
+
+// The unit point the panel scales about: the middle of its side that faces the dock.
+QPointF scaleAnchorFor(DockPosition side) {
+    switch (side) {
+    case DockPosition::bottom:
+        return {0.5, 1.0};
+    case DockPosition::top:
+        return {0.5, 0.0};
+    case DockPosition::left:
+        return {0.0, 0.5};
+    case DockPosition::right:
+        return {1.0, 0.5};
+    }
+    return {0.5, 1.0};
+}
+
+constexpr QPointF leading{0.0, 0.5};
+constexpr QPointF trailing{1.0, 0.5};
+constexpr QPointF top{0.5, 0.0};
+constexpr QPointF bottom{0.5, 1.0};
+
 } // namespace
 
 PanelCoordinator::PanelCoordinator(platform::Platform& platform)
-    : m_platform(platform) {}
+    : FloatingNSWindow(platform, QRectF(), nullptr, Role::panel, platform::OverlayLayer::panelRank(0))
+    , m_platform(platform) {
+    applyAppearance();
+}
 
 PanelCoordinator::~PanelCoordinator() {
-    closeChildPanels(0);
-    delete m_currentContainer.data();
-    delete m_currentPanel.data();
+    cancelMorph();
+    if (m_dismissalWorkItem) m_platform.scheduler().cancel(*m_dismissalWorkItem);
+    if (m_fadeTick) m_platform.scheduler().cancel(*m_fadeTick);
+    giveBackKeyboard();
+    closeAllChildPanelsNow();
+    stopFollowingMagnification();
+    m_presentationEffect.reset();
+    m_backgroundAttachment.reset();
+    m_platform.overlayLayer().releasePanelWindow(platform::WindowId(winId()));
     if (sharedInstance == this) sharedInstance = nullptr;
 }
 
@@ -41,37 +88,278 @@ void PanelCoordinator::setShared(PanelCoordinator* instance) {
     sharedInstance = instance;
 }
 
-void PanelCoordinator::hide(bool animated, bool skipDismissCallback) {
+double PanelCoordinator::globalSpeed() const {
+    return ScaledAnimations::usableSpeed(SettingsStore::read(SettingsKeys::globalAnimationSpeed()));
+}
+
+std::optional<QPointF> PanelCoordinator::currentScaleAnchor() const {
+    if (!m_presentationEffect) return std::nullopt;
+    return m_presentationEffect->scaleAnchor();
+}
+
+DismissalContainer* PanelCoordinator::currentContainer() const {
+    return qobject_cast<DismissalContainer*>(m_hostedContent.data());
+}
+
+void PanelCoordinator::setCurrentlyDisplayedID(std::optional<QString> id) {
+    if (id == m_currentlyDisplayedID) return;
+    m_currentlyDisplayedID = std::move(id);
+    syncPresence();
+    // A panel replaced by another is told once, as the new one.
+    if (!m_replacing || m_currentlyDisplayedID) Q_EMIT currentlyDisplayedIDChanged();
+}
+
+void PanelCoordinator::syncPresence() {
+    m_presence.setDisplayedID(m_currentlyDisplayedID);
+}
+
+// Showing.
+
+void PanelCoordinator::show(ShowRequest request) {
+    DebugLogger::log(QStringLiteral("[Panel] show"), QStringLiteral("id=") + request.id);
+    const QRectF shownFrame = frame();
+    const bool showing =
+        isVisible() && shownFrame.width() >= 1 && shownFrame.height() >= 1 && m_hostedContent != nullptr;
+    if (m_currentlyDisplayedID == request.id) {
+        if (showing) {
+            // The same panel stays as it is; the content brought along is not used.
+            if (request.content) request.content->deleteLater();
+            return;
+        }
+        hide(false, true);
+    } else if (m_currentlyDisplayedID) {
+        if (!request.freePositioner && isOrderedFront() && morphCheck(request)) return;
+        m_replacing = true;
+        hide(false, false);
+        m_replacing = false;
+    } else if (isOrderedFront()) {
+        // An exit still plays: it ends now and the window is the new panel's.
+        finishHide();
+    }
+    freshShow(std::move(request), std::nullopt, false);
+}
+
+bool PanelCoordinator::morphCheck(ShowRequest& request) {
+    cancelMorph();
+    const QString newKey = request.anchorFrameKey.value_or(request.id);
+    if (m_currentAnchorFrameKey == newKey) return false;
+    const QRectF old = m_currentAnchorRect.value_or(QRectF());
+    const QPointF from = old.center();
+    const QPointF to = request.anchorRect.center();
+    if (std::abs(to.x() - from.x()) < 1 && std::abs(to.y() - from.y()) < 1) return false;
+    // Screen coordinates: y grows upwards.
+    QPointF collapse;
+    QPointF growth;
+    if (isHorizontal(m_currentAnchorPosition)) {
+        const bool right = to.x() > from.x();
+        collapse = right ? trailing : leading;
+        growth = right ? leading : trailing;
+    } else {
+        const bool higher = to.y() > from.y();
+        collapse = higher ? top : bottom;
+        growth = higher ? bottom : top;
+    }
+    if (m_presentationState) {
+        m_presentationState->setMorphAnchor(collapse);
+        m_presentationState->setDismissing(true);
+    }
+    QPointer<PanelCoordinator> weak(this);
+    const platform::Scheduler::Token token = m_platform.scheduler().scheduleAfter(seconds(morphDelay), [weak] {
+        if (weak) weak->performMorph();
+    });
+    m_morph = PendingMorph{token, std::move(request), growth};
+    return true;
+}
+
+void PanelCoordinator::performMorph() {
+    if (!m_morph) return;
+    PendingMorph morph = std::move(*m_morph);
+    m_morph.reset();
+    m_replacing = true;
+    hide(false, false);
+    m_replacing = false;
+    freshShow(std::move(morph.request), morph.growthPoint, true);
+}
+
+void PanelCoordinator::cancelMorph() {
+    if (!m_morph) return;
+    m_platform.scheduler().cancel(m_morph->token);
+    if (m_morph->request.content) m_morph->request.content->deleteLater();
+    m_morph.reset();
+}
+
+void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> scaleAnchor, bool morphing) {
+    DismissalContainer* content = request.content;
+    if (request.playsHaptic && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
+        HapticFeedback::performGenericFull();
+    const PanelPresentationStyle style = SettingsStore::read(SettingsKeys::panelPresentationStyle());
+    m_presentationAnimates = request.animated && style != PanelPresentationStyle::instant;
+    m_freePositioner = std::move(request.freePositioner);
+    m_crossAxisClampInset = request.crossAxisClampInset;
+    m_anchorProjection.setCrossAxisShift(0);
+    setCurrentlyDisplayedID(request.id);
+    m_currentAnchorFrameKey = request.anchorFrameKey.value_or(request.id);
+    m_currentOnDismiss = std::move(request.onDismiss);
+    m_currentAnchorPosition = request.anchorPosition;
+    m_currentScreen = request.screen;
+    m_expansionController = request.expansionController;
+    m_expansionGuard = dynamic_cast<QObject*>(m_expansionController);
+    stopFollowingMagnification();
+    m_magnificationCoordinator = request.magnificationCoordinator;
+    m_magnificationGuard = dynamic_cast<QObject*>(m_magnificationCoordinator);
+    m_shouldValidate = std::move(request.shouldValidate);
+    m_currentBaseAnchorRect = request.anchorRect;
+    m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnificationCoordinator;
+    m_currentAnchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
+    if (m_magnificationCoordinator && m_followsMagnifiedAnchor) {
+        QPointer<PanelCoordinator> weak(this);
+        m_magnificationCoordinator->setOnTransformsAdvanced([weak] {
+            if (weak) weak->followMagnifiedAnchor();
+        });
+    }
+    m_popoverRegistrationID.reset();
+    if (m_expansionController) m_popoverRegistrationID = m_expansionController->registerOpenPopover();
+    m_magnificationPopoverID.reset();
+    if (m_magnificationCoordinator)
+        m_magnificationPopoverID = m_magnificationCoordinator->registerPopover(request.keepsMagnificationLive);
+    if (m_dismissalWorkItem) m_platform.scheduler().cancel(*std::exchange(m_dismissalWorkItem, std::nullopt));
+    m_presentationEffect.reset();
+    if (m_presentationState) m_presentationState->deleteLater();
+    m_presentationState = new PanelPresentationState(this);
+    m_targetContentSize = QSizeF();
+    applyAppearance();
+    const QPointF anchorPoint = scaleAnchor.value_or(scaleAnchorFor(request.anchorPosition));
+    const DockBackgroundConfiguration background = DockBackgroundConfiguration::current();
+    const double speed = SettingsStore::read(SettingsKeys::panelPresentationSpeed());
+    m_allowsScrolling = request.allowsScrolling;
+    PanelPresentationEffect::Inputs effect;
+    effect.scaleAnchor = anchorPoint;
+    effect.state = m_presentationState;
+    effect.presentationSpeed = speed;
+    effect.style = style;
+    effect.animates = m_presentationAnimates;
+    effect.morphing = morphing;
+    effect.side = request.anchorPosition;
+    QPointer<PanelPresentationState> state = m_presentationState;
+    effect.onPresented = [state] {
+        if (state) state->setAcceptsAnchorAnimations(true);
+    };
+    m_presentationEffect = std::make_unique<PanelPresentationEffect>(m_platform, effect, this);
+    if (request.showsBackground) {
+        const PanelBackgroundPresentation presentation =
+            m_presentationAnimates
+                ? PanelBackgroundPresentation::animated({anchorPoint, m_presentationState, speed, style})
+                : PanelBackgroundPresentation::staticPresentation();
+        m_backgroundAttachment =
+            std::make_unique<PanelBackgroundAttachment>(m_platform, request.screen, background, presentation);
+        m_backgroundAttachment->setColorScheme(m_appearance);
+    }
+    // The window's content: the previous one goes on the next turn (its own handler may be running now).
+    if (QWidget* previous = releaseContentView()) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    m_hostedContent = content;
+    m_currentPanel = content ? content->content() : nullptr;
+    if (content) {
+        setContentView(content);
+        content->installEventFilter(this);
+    }
+    // Bookkeeping only: the window is mapped with its first real frame, once the content reports its size.
+    const QRectF anchor = *m_currentAnchorRect;
+    setFrame(QRectF(anchor.center(), QSizeF(0, 0)), false);
+    applyOverlaySpaceToChildPanels();
+    orderFrontRegardless();
+    contentSizeDidChange();
+}
+
+void PanelCoordinator::markPresentationReady(PanelPresentationState* state) {
+    if (!state || state->isPresentationReady()) return;
+    QPointer<PanelPresentationState> weak(state);
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            if (weak && !weak->isPresentationReady() && !weak->dismissing()) weak->setPresentationReady(true);
+        },
+        Qt::QueuedConnection);
+}
+
+// Hiding.
+
+void PanelCoordinator::hide(bool animated, bool suppressOnDismiss) {
     DebugLogger::log(QStringLiteral("[Panel] hide"),
                      QStringLiteral("id=%1 animated=%2")
                          .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")),
                               animated ? QStringLiteral("true") : QStringLiteral("false")));
-    closeChildPanels(0);
-    const bool wasShown = m_currentlyDisplayedID.has_value();
-    m_currentlyDisplayedID.reset();
+    dismissChildPanels(animated, 0);
+    if (!m_currentlyDisplayedID) return;
+    std::function<void()> onDismiss = suppressOnDismiss ? nullptr : m_currentOnDismiss;
+    setCurrentlyDisplayedID(std::nullopt);
     m_currentAnchorFrameKey.reset();
-    m_panelMaxContentHeight.reset();
-    m_currentPlacement = {};
+    m_currentAnchorRect.reset();
     m_currentBaseAnchorRect.reset();
     m_followsMagnifiedAnchor = false;
     stopFollowingMagnification();
-    if (OpenPanelRegistry* openPanels = std::exchange(m_openPanels, nullptr); m_openPanelsGuard)
-        openPanels->unregisterOpenPopover(m_openPanelRegistration);
-    m_openPanelsGuard = nullptr;
-    if (MagnificationPopoverRegistry* magnification = std::exchange(m_magnification, nullptr); m_magnificationGuard)
-        magnification->unregisterPopover(m_magnificationRegistration);
-    m_magnificationGuard = nullptr;
-    m_currentShowsBackground = false;
-    QPointer<QWidget> window = static_cast<QWidget*>(std::exchange(m_currentContainer, nullptr).data());
-    QPointer<QWidget> panel = std::exchange(m_currentPanel, nullptr);
-    if (!window) window = panel;
-    if (window) {
-        window->hide();
-        window->deleteLater();
+    m_currentOnDismiss = nullptr;
+    if (m_popoverRegistrationID) {
+        // The grace first, so that the dock never sees a moment without either token.
+        if (m_expansionGuard) {
+            m_expansionController->beginDismissalGrace(dismissalGrace);
+            m_expansionController->unregisterOpenPopover(*m_popoverRegistrationID);
+        }
+        m_popoverRegistrationID.reset();
     }
-    std::function<void()> onDismiss = std::exchange(m_currentOnDismiss, nullptr);
-    if (!skipDismissCallback && onDismiss) onDismiss();
-    if (wasShown && !m_replacing) Q_EMIT currentlyDisplayedIDChanged();
+    m_expansionController = nullptr;
+    m_expansionGuard = nullptr;
+    if (m_magnificationPopoverID) {
+        if (m_magnificationGuard) m_magnificationCoordinator->unregisterPopover(*m_magnificationPopoverID);
+        m_magnificationPopoverID.reset();
+    }
+    m_magnificationCoordinator = nullptr;
+    m_magnificationGuard = nullptr;
+    m_shouldValidate = nullptr;
+    m_panelMaxContentHeight.reset();
+    giveBackKeyboard();
+    if (onDismiss) onDismiss();
+    if (animated && m_presentationAnimates && m_presentationState && !m_currentlyDisplayedID) {
+        m_presentationState->setDismissing(true);
+        QPointer<PanelCoordinator> weak(this);
+        m_dismissalWorkItem = m_platform.scheduler().scheduleAfter(
+            seconds(ScaledAnimations::derivedDuration(exitDelay, globalSpeed())), [weak] {
+                if (weak) weak->finishHideIfIdle();
+            });
+        return;
+    }
+    // A dismissal action may have shown another panel already: its window stays.
+    if (!m_currentlyDisplayedID) finishHide();
+}
+
+void PanelCoordinator::finishHideIfIdle() {
+    m_dismissalWorkItem.reset();
+    if (!m_currentlyDisplayedID) finishHide();
+}
+
+void PanelCoordinator::finishHide() {
+    closeAllChildPanelsNow();
+    m_isWindowDragActive = false;
+    m_isFileDragActive = false;
+    QWidget* hosted = m_hostedContent;
+    m_hostedContent = nullptr;
+    m_currentPanel = nullptr;
+    std::unique_ptr<PanelBackgroundAttachment> backing = std::move(m_backgroundAttachment);
+    m_currentScreen.reset();
+    m_mouseIsWithinPanel = false;
+    m_targetContentSize = QSizeF();
+    m_presentationEffect.reset();
+    if (m_presentationState) m_presentationState->deleteLater();
+    m_presentationState = nullptr;
+    if (m_dismissalWorkItem) m_platform.scheduler().cancel(*std::exchange(m_dismissalWorkItem, std::nullopt));
+    cancelMorph();
+    m_freePositioner = nullptr;
+    m_crossAxisClampInset = 0;
+    m_presentationAnimates = true;
+    giveBackKeyboard();
+    closePanelWindows(*this, std::move(backing), hosted);
 }
 
 std::function<void()> PanelCoordinator::dismissFromContainer(PanelCoordinator* coordinator) {
@@ -81,37 +369,26 @@ std::function<void()> PanelCoordinator::dismissFromContainer(PanelCoordinator* c
     };
 }
 
-DismissalContainer* PanelCoordinator::currentContainer() const {
-    return m_currentContainer;
-}
-
 void PanelCoordinator::anchorHoverChanged() {
-    if (m_currentContainer) m_currentContainer->anchorHoverChanged();
+    if (DismissalContainer* container = currentContainer()) container->anchorHoverChanged();
 }
 
-namespace {
+// Placement.
 
-// The anchor and the visible frame of the request's screen in Qt's global coordinates (top-left origin).
-struct PlacementFrames {
-    QRectF anchor;
-    QRectF bounds; // empty when the screen has no frame
-};
-
-PlacementFrames placementFrames(const platform::Displays& displays, const PanelCoordinator::ShowRequest& request) {
-    const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(displays);
-    const QRectF visible = request.screen.visibleFrame.isEmpty() ? request.screen.frame : request.screen.visibleFrame;
-    return {platform::toTopLeftOrigin(request.anchorRect, primaryHeight),
-            visible.isEmpty() ? QRectF() : platform::toTopLeftOrigin(visible, primaryHeight)};
-}
-
-} // namespace
-
-QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& size) const {
+QRectF PanelCoordinator::placeWindow(const QSizeF& size) const {
+    if (m_freePositioner) return {m_freePositioner(size), size};
     // Beside the item on the side away from the dock's edge: centred on it along the dock, its near edge a gap
     // from the anchor (so a panel that grows grows away from the item), and kept inside the visible frame.
-    const auto [anchor, bounds] = placementFrames(m_platform.displays(), request);
+    const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
+    const QRectF anchor = platform::toTopLeftOrigin(m_currentAnchorRect.value_or(QRectF()), primaryHeight);
+    QRectF bounds;
+    if (m_currentScreen) {
+        const QRectF visible =
+            m_currentScreen->visibleFrame.isEmpty() ? m_currentScreen->frame : m_currentScreen->visibleFrame;
+        if (!visible.isEmpty()) bounds = platform::toTopLeftOrigin(visible, primaryHeight);
+    }
     QPointF origin;
-    switch (request.anchorPosition) {
+    switch (m_currentAnchorPosition) {
     case DockPosition::bottom:
         origin = {anchor.center().x() - size.width() / 2, anchor.top() - anchorGap - size.height()};
         break;
@@ -126,121 +403,80 @@ QPointF PanelCoordinator::placement(const ShowRequest& request, const QSizeF& si
         break;
     }
     if (!bounds.isEmpty()) {
-        const double inset = std::max(0.0, request.crossAxisClampInset);
-        if (isHorizontal(request.anchorPosition))
+        const double inset = std::max(0.0, m_crossAxisClampInset);
+        if (isHorizontal(m_currentAnchorPosition))
             origin.setX(std::clamp(origin.x(), bounds.left() + inset,
                                    std::max(bounds.left() + inset, bounds.right() - inset - size.width())));
         else
             origin.setY(std::clamp(origin.y(), bounds.top() + inset,
                                    std::max(bounds.top() + inset, bounds.bottom() - inset - size.height())));
     }
-    return origin;
+    return {origin, size};
 }
 
-void PanelCoordinator::placeCurrent() {
-    DismissalContainer* panel = m_currentContainer;
-    if (!panel || m_placing) return;
+void PanelCoordinator::contentSizeDidChange() {
+    DismissalContainer* panel = currentContainer();
+    if (!panel || m_placing || !m_currentlyDisplayedID || !m_currentScreen) return;
     m_placing = true;
-    const ShowRequest& request = m_currentPlacement;
     // A panel that may scroll ends at the visible frame's edge instead of running off the screen.
     m_panelMaxContentHeight.reset();
-    if (request.allowsScrolling)
-        if (const auto [anchor, bounds] = placementFrames(m_platform.displays(), request); !bounds.isEmpty()) {
+    if (m_allowsScrolling && m_currentAnchorRect) {
+        const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
+        const QRectF visible =
+            m_currentScreen->visibleFrame.isEmpty() ? m_currentScreen->frame : m_currentScreen->visibleFrame;
+        if (!visible.isEmpty()) {
+            const QRectF anchor = platform::toTopLeftOrigin(*m_currentAnchorRect, primaryHeight);
+            const QRectF bounds = platform::toTopLeftOrigin(visible, primaryHeight);
             double height = bounds.height();
-            if (request.anchorPosition == DockPosition::bottom) height = anchor.top() - anchorGap - bounds.top();
-            if (request.anchorPosition == DockPosition::top) height = bounds.bottom() - anchor.bottom() - anchorGap;
+            if (m_currentAnchorPosition == DockPosition::bottom) height = anchor.top() - anchorGap - bounds.top();
+            if (m_currentAnchorPosition == DockPosition::top) height = bounds.bottom() - anchor.bottom() - anchorGap;
             m_panelMaxContentHeight = std::max(0.0, height);
         }
+    }
     panel->setMaximumHeight(m_panelMaxContentHeight ? int(std::floor(*m_panelMaxContentHeight)) : QWIDGETSIZE_MAX);
-    // The size the content asks for, within the limits (adjustSize would hold a window to 2/3 of its screen).
     panel->ensurePolished();
-    panel->resize(panel->sizeHint());
-    const QSizeF size = panel->size();
-    panel->move((request.freePositioner ? request.freePositioner(size) : placement(request, size)).toPoint());
+    // The size the content asks for, within its limits.
+    const QSizeF size = QSizeF(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(panel->maximumSize()));
+    // Content without a size yet keeps the window unmapped at its zero-size frame.
+    if (size.width() < 1 || size.height() < 1) {
+        m_placing = false;
+        return;
+    }
+    const bool first = m_targetContentSize.isEmpty();
+    if (!first && std::abs(size.width() - m_targetContentSize.width()) <= 1 &&
+        std::abs(size.height() - m_targetContentSize.height()) <= 1) {
+        m_placing = false;
+        return;
+    }
+    if (!first && !m_childPanels.isEmpty()) dismissChildPanels(false, 0);
+    m_targetContentSize = size;
+    const QRectF placed = placeWindow(size);
+    setFrame(paneforge::ScreenCoordinates::flip(m_platform.displays(), placed), true);
+    placeBacking();
+    if (m_currentAnchorRect) {
+        const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
+        const QPointF anchorCentre = platform::toTopLeftOrigin(*m_currentAnchorRect, primaryHeight).center();
+        m_anchorProjection.setCrossAxisShift(isHorizontal(m_currentAnchorPosition)
+                                                 ? anchorCentre.x() - placed.center().x()
+                                                 : anchorCentre.y() - placed.center().y());
+    }
+    if (first) markPresentationReady(m_presentationState);
     m_placing = false;
 }
 
-bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
-    // The content changed what it needs (cards came or went): fit the panel to it and place it again.
-    if (event->type() == QEvent::LayoutRequest && watched == m_currentContainer.data()) placeCurrent();
-    return QObject::eventFilter(watched, event);
-}
-
-void PanelCoordinator::show(ShowRequest request) {
-    DebugLogger::log(QStringLiteral("[Panel] show"), QStringLiteral("id=") + request.id);
-    const auto takePlacement = [this](ShowRequest& from) {
-        m_currentPlacement = std::move(from);
-        m_currentPlacement.content = nullptr;
-        m_currentPlacement.onDismiss = nullptr;
-    };
-    if (m_currentlyDisplayedID == request.id && m_currentContainer && m_currentContainer->isVisible()) {
-        if (request.content && request.content != m_currentContainer) request.content->deleteLater();
-        // The same panel stays, with its registrations; only its anchor may have moved.
-        ShowRequest placement = m_currentPlacement;
-        m_currentBaseAnchorRect = request.anchorRect;
-        placement.anchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
-        placement.anchorPosition = request.anchorPosition;
-        placement.screen = request.screen;
-        takePlacement(placement);
-        placeCurrent();
-        return;
-    }
-    // A replaced panel goes without a notice of its own: the change is announced once, below.
-    if (m_currentlyDisplayedID) {
-        m_replacing = true;
-        hide(false, false);
-        m_replacing = false;
-    }
-    m_currentlyDisplayedID = request.id;
-    m_currentAnchorFrameKey = request.anchorFrameKey.value_or(request.id);
-    m_currentOnDismiss = std::move(request.onDismiss);
-    if ((m_openPanels = request.expansionController)) {
-        m_openPanelsGuard = dynamic_cast<QObject*>(m_openPanels);
-        m_openPanelRegistration = m_openPanels->registerOpenPopover();
-    }
-    if ((m_magnification = request.magnificationCoordinator)) {
-        m_magnificationGuard = dynamic_cast<QObject*>(m_magnification);
-        m_magnificationRegistration = m_magnification->registerPopover(request.keepsMagnificationLive);
-    }
-    // A panel over a live magnification stands at its icon as shown and moves with it.
-    m_currentBaseAnchorRect = request.anchorRect;
-    m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnification;
-    if (const std::optional<QRectF> magnified = magnifiedAnchorRect()) request.anchorRect = *magnified;
-    if (m_followsMagnifiedAnchor) {
-        QPointer<PanelCoordinator> weak(this);
-        m_magnification->setOnTransformsAdvanced([weak] {
-            if (weak) weak->followMagnifiedAnchor();
-        });
-    }
-    m_currentShowsBackground = request.showsBackground;
-    m_currentContainer = request.content;
-    m_currentPanel = request.content ? request.content->content() : nullptr;
-    const bool haptic = request.hapticOnShow;
-    takePlacement(request);
-    Q_EMIT currentlyDisplayedIDChanged();
-    DismissalContainer* panel = m_currentContainer;
-    if (!panel) return;
-    // A panel never takes the focus and is left alone by the window manager: the dock places it.
-    panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::X11BypassWindowManagerHint);
-    panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    placeCurrent();
-    panel->installEventFilter(this);
-    panel->show();
-    panel->raise();
-    if (haptic && SettingsStore::read(SettingsKeys::hapticIntensity()) == HapticIntensity::full)
-        HapticFeedback::performGenericFull();
+void PanelCoordinator::placeBacking() {
+    if (m_backgroundAttachment && isVisible()) m_backgroundAttachment->follow(*this, frame());
 }
 
 void PanelCoordinator::stopFollowingMagnification() {
-    if (m_magnification && m_magnificationGuard) m_magnification->setOnTransformsAdvanced({});
+    if (m_magnificationCoordinator && m_magnificationGuard) m_magnificationCoordinator->setOnTransformsAdvanced({});
 }
 
 std::optional<QRectF> PanelCoordinator::magnifiedAnchorRect() const {
-    if (!m_followsMagnifiedAnchor || !m_magnification || !m_magnificationGuard || !m_currentAnchorFrameKey ||
+    if (!m_followsMagnifiedAnchor || !m_magnificationCoordinator || !m_magnificationGuard || !m_currentAnchorFrameKey ||
         !m_currentBaseAnchorRect)
         return std::nullopt;
-    return m_magnification->magnifiedAnchorFrame(*m_currentAnchorFrameKey, *m_currentBaseAnchorRect);
+    return m_magnificationCoordinator->magnifiedAnchorFrame(*m_currentAnchorFrameKey, *m_currentBaseAnchorRect);
 }
 
 void PanelCoordinator::followMagnifiedAnchor() {
@@ -248,17 +484,115 @@ void PanelCoordinator::followMagnifiedAnchor() {
 }
 
 void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
-    if (!m_currentlyDisplayedID || m_currentPlacement.anchorRect == rect) return;
-    m_currentPlacement.anchorRect = rect;
-    DismissalContainer* panel = m_currentContainer;
-    if (!panel || m_placing) return;
+    if (!m_currentlyDisplayedID || m_currentAnchorRect == rect) return;
+    m_currentAnchorRect = rect;
+    if (m_placing || m_targetContentSize.isEmpty()) return;
     // Every frame while the icon magnifies: the window moves only when its origin does, by more than half a point.
-    const QSizeF size = panel->size();
-    const QPointF origin = m_currentPlacement.freePositioner ? m_currentPlacement.freePositioner(size)
-                                                             : placement(m_currentPlacement, size);
-    const QPointF shift = origin - QPointF(panel->pos());
-    if (std::abs(shift.x()) > 0.5 || std::abs(shift.y()) > 0.5) panel->move(origin.toPoint());
+    const QRectF placed = placeWindow(m_targetContentSize);
+    const QPointF shift = placed.topLeft() - QPointF(pos());
+    if (std::abs(shift.x()) <= 0.5 && std::abs(shift.y()) <= 0.5) return;
+    setFrame(paneforge::ScreenCoordinates::flip(m_platform.displays(), placed), false);
+    placeBacking();
 }
+
+bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
+    // The content changed what it needs (cards came or went): fit the panel to it and place it again.
+    if (event->type() == QEvent::LayoutRequest && watched == m_hostedContent.data()) contentSizeDidChange();
+    // A click in the panel gives it the keyboard.
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) takeKeyboard();
+    return FloatingNSWindow::eventFilter(watched, event);
+}
+
+bool PanelCoordinator::event(QEvent* event) {
+    if (event->type() == PanelKeyboardRequest::type()) {
+        takeKeyboard();
+        return true;
+    }
+    return FloatingNSWindow::event(event);
+}
+
+// Window behaviour.
+
+void PanelCoordinator::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
+    FloatingNSWindow::setOverlaySpace(space);
+    applyOverlaySpaceToChildPanels();
+}
+
+void PanelCoordinator::applyOverlaySpaceToChildPanels() {
+    paneforge::WindowOverlaySpace* space = overlaySpace();
+    // Child panels are plain windows still: those visible join the space now.
+    for (const QPointer<QWidget>& child : std::as_const(m_childPanels))
+        if (child && child->isVisible() && space && child->winId() > 0) space->add(child->windowHandle());
+    if (m_backgroundAttachment && m_backgroundAttachment->backgroundWindow())
+        m_backgroundAttachment->backgroundWindow()->setOverlaySpace(space);
+}
+
+void PanelCoordinator::applyAppearance() {
+    const AppColorSchemeOverride app = SettingsStore::read(SettingsKeys::appColorScheme());
+    const PanelColorSchemeOverride panel = SettingsStore::read(SettingsKeys::panelColorScheme());
+    std::optional<platform::ColorScheme> scheme;
+    if (panel == PanelColorSchemeOverride::light)
+        scheme = platform::ColorScheme::light;
+    else if (panel == PanelColorSchemeOverride::dark)
+        scheme = platform::ColorScheme::dark;
+    else if (app == AppColorSchemeOverride::light)
+        scheme = platform::ColorScheme::light;
+    else if (app == AppColorSchemeOverride::dark)
+        scheme = platform::ColorScheme::dark;
+    m_appearance = scheme;
+    if (m_backgroundAttachment) m_backgroundAttachment->setColorScheme(scheme);
+}
+
+void PanelCoordinator::fadeAlpha(double alpha) {
+    if (m_fadeTick) m_platform.scheduler().cancel(*std::exchange(m_fadeTick, std::nullopt));
+    FloatingNSWindow* backing = m_backgroundAttachment ? m_backgroundAttachment->backgroundWindow() : nullptr;
+    const double duration = ScaledAnimations::derivedDuration(fadeDuration, globalSpeed());
+    if (duration <= 0) {
+        setWindowOpacity(alpha);
+        if (backing) backing->setWindowOpacity(alpha);
+        return;
+    }
+    const double from = windowOpacity();
+    const double start = m_platform.clock().monotonicSeconds();
+    QPointer<PanelCoordinator> weak(this);
+    QPointer<FloatingNSWindow> weakBacking(backing);
+    m_fadeTick = m_platform.scheduler().scheduleRepeating(std::chrono::milliseconds(16), [=] {
+        if (!weak) return;
+        const double t = std::clamp((weak->m_platform.clock().monotonicSeconds() - start) / duration, 0.0, 1.0);
+        const double value = from + (alpha - from) * t;
+        weak->setWindowOpacity(value);
+        if (weakBacking) weakBacking->setWindowOpacity(value);
+        if (t >= 1 && weak->m_fadeTick)
+            weak->m_platform.scheduler().cancel(*std::exchange(weak->m_fadeTick, std::nullopt));
+    });
+}
+
+void PanelCoordinator::reorderFront() {
+    if (!m_holdsKeyboard || !isVisible() || !m_currentlyDisplayedID) return;
+    orderOut();
+    orderFrontRegardless();
+    // Unmapping dropped the keyboard.
+    m_platform.keyFocus().take(platform::WindowId(winId()));
+    placeBacking();
+}
+
+double PanelCoordinator::dockAnchorPadding(const std::optional<platform::DisplayInfo>& screen) const {
+    if (!screen) return defaultDockAnchorPadding;
+    const auto found = dockAnchorPaddings.find(ScreenIdentity::stableIdentifier(m_platform.displays(), *screen));
+    return found != dockAnchorPaddings.end() ? found->second : defaultDockAnchorPadding;
+}
+
+void PanelCoordinator::takeKeyboard() {
+    if (!m_currentlyDisplayedID || !isVisible() || !canBecomeKeyWindow()) return;
+    if (m_platform.keyFocus().take(platform::WindowId(winId()))) m_holdsKeyboard = true;
+}
+
+void PanelCoordinator::giveBackKeyboard() {
+    if (!std::exchange(m_holdsKeyboard, false)) return;
+    m_platform.keyFocus().giveBack(platform::WindowId(winId()));
+}
+
+// Content builders and the convenience shows.
 
 void PanelCoordinator::registerContent(const QString& kind, ContentBuilder builder) {
     if (builder)
@@ -273,7 +607,7 @@ QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& sour
 }
 
 void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer) {
-    if (m_currentlyDisplayedID == request.id && m_currentContainer && m_currentContainer->isVisible()) return;
+    if (m_currentlyDisplayedID == request.id && currentContainer() && isVisible()) return;
     if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
@@ -293,45 +627,74 @@ void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest reques
     container.isAnchorStillHovered = request.isAnchorHovered;
     container.onDismiss = dismissFromContainer(this);
     container.retainOriginalFrame = request.retainOriginalFrame;
-    ShowRequest show;
-    show.id = request.id;
-    show.anchorFrameKey = request.anchorFrameKey;
-    show.content = new DismissalContainer(m_platform, std::move(container), request.content);
-    show.anchorPosition = request.anchorPosition;
-    show.anchorRect = request.anchorRect;
-    show.crossAxisClampInset = request.crossAxisClampInset;
-    show.screen = request.screen;
-    show.expansionController = request.expansionController;
-    show.magnificationCoordinator = request.magnificationCoordinator;
-    show.keepsMagnificationLive = request.keepsMagnificationLive;
-    show.validityCheck = request.isAnchorHovered;
-    show.showsBackground = request.showsBackground;
-    show.allowsScrolling = request.allowsScrolling;
-    show.onDismiss = std::move(request.onDismiss);
-    this->show(std::move(show));
+    ShowRequest shown;
+    shown.id = request.id;
+    shown.anchorFrameKey = request.anchorFrameKey;
+    shown.content = new DismissalContainer(m_platform, std::move(container), request.content);
+    shown.anchorPosition = request.anchorPosition;
+    shown.anchorRect = request.anchorRect;
+    shown.crossAxisClampInset = request.crossAxisClampInset;
+    shown.screen = request.screen;
+    shown.expansionController = request.expansionController;
+    shown.magnificationCoordinator = request.magnificationCoordinator;
+    shown.keepsMagnificationLive = request.keepsMagnificationLive;
+    shown.shouldValidate = request.isAnchorHovered;
+    shown.showsBackground = request.showsBackground;
+    shown.allowsScrolling = request.allowsScrolling;
+    shown.playsHaptic = true;
+    shown.animated = true;
+    shown.onDismiss = std::move(request.onDismiss);
+    show(std::move(shown));
 }
 
-void PanelCoordinator::showChildPanel(int depth, QWidget* panel) {
-    if (depth < 0 || !panel) return;
-    closeChildPanels(depth);
+// Child panels: each its own window for now, opened and closed at once.
+
+void PanelCoordinator::presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY,
+                                         const QVariant& owner, QWidget* content) {
+    Q_UNUSED(retainOriginalFrame);
+    Q_UNUSED(rowY);
+    if (depth < 0 || !content) return;
+    dismissChildPanels(false, depth);
     while (m_childPanels.size() < depth)
         m_childPanels.append(nullptr);
-    m_childPanels.append(panel);
-    panel->show();
+    m_childPanels.append(content);
+    m_childPanelOwners.setOwner(depth, owner);
+    content->show();
+    applyOverlaySpaceToChildPanels();
 }
 
-void PanelCoordinator::closeChildPanels(int fromDepth) {
-    while (m_childPanels.size() > std::max(fromDepth, 0))
+void PanelCoordinator::dismissChildPanels(bool animated, int depth) {
+    Q_UNUSED(animated);
+    const int from = std::max(depth, 0);
+    if (m_childPanels.size() <= from) return;
+    while (m_childPanels.size() > from)
         if (QPointer<QWidget> panel = m_childPanels.takeLast()) {
             panel->hide();
             panel->deleteLater();
         }
+    std::map<int, QVariant> owners = m_childPanelOwners.byDepth();
+    owners.erase(owners.lower_bound(from), owners.end());
+    m_childPanelOwners.setByDepth(std::move(owners));
+}
+
+void PanelCoordinator::closeAllChildPanelsNow() {
+    const bool any = !m_childPanels.isEmpty();
+    dismissChildPanels(false, 0);
+    if (any || !m_childPanelOwners.byDepth().empty()) m_childPanelOwners.clear();
 }
 
 bool PanelCoordinator::isChildPanelVisible(int depth) const {
     if (depth < 0 || depth >= m_childPanels.size()) return false;
     const QPointer<QWidget>& panel = m_childPanels[depth];
     return panel && panel->isVisible();
+}
+
+std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() const {
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& panel : m_childPanels)
+        if (panel && panel->isVisible()) windows.append(panel.data());
+    if (windows.isEmpty()) return std::nullopt;
+    return windows;
 }
 
 } // namespace quayline

@@ -1,22 +1,32 @@
 #pragma once
 
+#include "panels/host/ChildPanelOwners.h"
+#include "panels/host/ControlPanelDrawerSource.h"
+#include "panels/host/FloatingNSWindow.h"
+#include "panels/host/MagnificationPopoverRegistry.h"
+#include "panels/host/OpenPanelRegistry.h"
+#include "panels/host/PanelAnchorProjection.h"
+#include "panels/host/PanelPresence.h"
+#include "panels/host/PanelPresentationState.h"
+#include "platform/Appearance.h"
+#include "platform/Displays.h"
+#include "platform/Scheduler.h"
+#include "settings/store/DockPosition.h"
+#include "settings/store/PanelPresentationStyle.h"
+
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QUuid>
+#include <QVariant>
 #include <QWidget>
 
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-
-#include "panels/host/ControlPanelDrawerSource.h"
-#include "panels/host/MagnificationPopoverRegistry.h"
-#include "panels/host/OpenPanelRegistry.h"
-#include "platform/Displays.h"
-#include "settings/store/DockPosition.h"
 
 namespace platform {
 class Platform;
@@ -25,31 +35,41 @@ class Platform;
 namespace quayline {
 
 class DismissalContainer;
+class PanelBackgroundAttachment;
+class PanelPresentationEffect;
+class PinnedPanelManager;
 
-// The floating panel host: shows any panel anchored to a dock item. One instance, owned by the service
-// container and reached through shared().
-class PanelCoordinator : public QObject {
+// The floating panel host: the one window every dock panel is shown in, beside the dock item that opened it. It
+// shows one panel (with its child panels) at a time, replacing one by another at once or by a short morph, plays
+// the entrance and exit, keeps the dock told that a panel is open, and hides the panel in two steps (at once, and
+// the windows after the exit). An override-redirect pop-up that never takes the keyboard unless the panel asks for
+// it or is clicked. One instance, owned by the service container and reached through shared(). Main thread.
+class PanelCoordinator : public FloatingNSWindow {
     Q_OBJECT
 public:
+    using AnchorPosition = DockPosition;
+    static constexpr double morphDelay = 0.08;
+    static constexpr double exitDelay = 0.24;
+    static constexpr double dismissalGrace = 0.3;
+    static constexpr double fadeDuration = 0.16;
+    static constexpr double defaultDockAnchorPadding = 4;
+
     explicit PanelCoordinator(platform::Platform& platform);
     ~PanelCoordinator() override;
 
     static PanelCoordinator* shared();
     static void setShared(PanelCoordinator* instance);
 
-    // The identifier of the panel on screen, if any.
-    const std::optional<QString>& currentlyDisplayedID() const { return m_currentlyDisplayedID; }
-
-    // Hides the current panel, at once when not animated; the dismissal callback runs unless skipped.
-    void hide(bool animated, bool skipDismissCallback);
+    // Text fields in a panel take keyboard input; the panel takes it only when asked.
+    bool canBecomeKeyWindow() const override { return true; }
 
     // One panel to show, anchored at a dock item.
     struct ShowRequest {
         QString id;
-        std::optional<QString> anchorFrameKey;              // the frame the panel anchors at; the id when absent
-        DismissalContainer* content = nullptr;              // the host takes it
-        DockPosition anchorPosition = DockPosition::bottom; // the side of the anchor the panel opens on
-        QRectF anchorRect;                                  // screen coordinates, bottom-left origin
+        std::optional<QString> anchorFrameKey;                // the frame the panel anchors at; the id when absent
+        DismissalContainer* content = nullptr;                // the host takes it
+        AnchorPosition anchorPosition = DockPosition::bottom; // the side of the screen the anchoring dock is on
+        QRectF anchorRect;                                    // screen coordinates, bottom-left origin
         double crossAxisClampInset = 0;
         platform::DisplayInfo screen;
         // The open panels of the dock the panel is shown over: it counts among them while it shows.
@@ -57,26 +77,104 @@ public:
         // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
         MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
         bool keepsMagnificationLive = false;
-        std::function<bool()> validityCheck; // whether the anchor is still hovered
+        std::function<bool()> shouldValidate; // whether the anchor is still hovered
         bool showsBackground = true;
         // The content may scroll: the panel never grows past the screen's visible frame across the dock.
         bool allowsScrolling = false;
         // Places the panel itself: given its size, the top-left origin of the window in global coordinates.
         std::function<QPointF(const QSizeF&)> freePositioner;
-        bool hapticOnShow = false;
+        bool playsHaptic = false;
         bool animated = true;
         std::function<void()> onDismiss;
     };
-    // Shows the panel, replacing another one. A show of the id already visible keeps that panel (and drops the
-    // content it brought), taking only the new anchor to place it again. The panel is placed again whenever
-    // its content changes size.
+    // Shows the panel. The id already on screen stays as it is (the content brought is dropped); another id
+    // replaces the panel, by a morph when the pointer moved from one dock item to another.
     void show(ShowRequest request);
+    // Ends the panel at once for the rest of the application; its windows go now, or after the exit when animated.
+    // The dismissal action runs once, after the host forgot the panel, unless suppressed.
+    void hide(bool animated, bool suppressOnDismiss);
+    // Takes the windows off the screen and clears the window-level state.
+    void finishHide();
     // The dismissal of a panel's container: hides the current panel, animated when `panelDismissDelay` > 0.
     static std::function<void()> dismissFromContainer(PanelCoordinator* coordinator);
-    // The container of the panel on screen (null when none).
+
+    // State of the shown panel.
+    const std::optional<QString>& currentlyDisplayedID() const { return m_currentlyDisplayedID; }
+    PanelPresence& presence() { return m_presence; }
+    ChildPanelOwners& childPanelOwners() { return m_childPanelOwners; }
+    PanelAnchorProjection& anchorProjection() { return m_anchorProjection; }
+    // Pinned panels; none until a manager is installed.
+    PinnedPanelManager* pins() const { return m_pins; }
+    void setPins(PinnedPanelManager* pins) { m_pins = pins; }
+    const std::optional<QRectF>& currentAnchorRect() const { return m_currentAnchorRect; }
+    const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
+    const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
+    bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
+    const std::function<bool()>& shouldValidate() const { return m_shouldValidate; }
+    AnchorPosition currentAnchorPosition() const { return m_currentAnchorPosition; }
+    bool presentationAnimates() const { return m_presentationAnimates; }
+    PanelPresentationState* presentationState() const { return m_presentationState; }
+    PanelBackgroundAttachment* backgroundAttachment() const { return m_backgroundAttachment.get(); }
+    QSizeF targetContentSize() const { return m_targetContentSize; }
+    bool isMorphPending() const { return m_morph.has_value(); }
+    // The unit point the shown panel's entrance scales about (the side a morphed panel grows from).
+    std::optional<QPointF> currentScaleAnchor() const;
+    bool isDismissalPending() const { return m_dismissalWorkItem.has_value(); }
+    // The container of the panel on screen and its content (null when none); the host owns them.
     DismissalContainer* currentContainer() const;
+    QWidget* currentPanel() const { return m_currentPanel; }
+    bool currentShowsBackground() const { return m_backgroundAttachment != nullptr; }
+    // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
+    std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
+
+    // The pointer is inside the panel or a zone that counts as inside.
+    bool mouseIsWithinPanel() const { return m_mouseIsWithinPanel; }
+    void setMouseIsWithinPanel(bool within) { m_mouseIsWithinPanel = within; }
+    // True while a window is dragged out of a preview card (the drag controller's hook sets it).
+    bool isWindowDragActive() const { return m_isWindowDragActive; }
+    void setWindowDragActive(bool active) { m_isWindowDragActive = active; }
+    // True while a file dragged out of a panel row is in flight.
+    bool isFileDragActive() const { return m_isFileDragActive; }
+    void setFileDragActive(bool active) { m_isFileDragActive = active; }
+
     // The anchor of the shown panel may no longer be hovered: its container checks whether to dismiss.
     void anchorHoverChanged();
+    // Moves the shown panel to a new anchor in place, without showing it again.
+    void updateAnchorRect(const QRectF& rect);
+
+    // Window behaviour.
+    void setOverlaySpace(paneforge::WindowOverlaySpace* space) override;
+    // Hands the overlay space on to the child panels, the backing window and the pinned panels.
+    void applyOverlaySpaceToChildPanels();
+    // The light or dark look of the panel and everything that belongs to it, from the settings.
+    void applyAppearance();
+    std::optional<platform::ColorScheme> appearance() const { return m_appearance; }
+    // `presence` follows `currentlyDisplayedID`.
+    void syncPresence();
+    // Fades the panel (and its backing window) to the alpha.
+    void fadeAlpha(double alpha);
+    // While the panel holds the keyboard: orders it out and front again, above other windows.
+    void reorderFront();
+    // The gap between the screen's dock and its panels.
+    double dockAnchorPadding(const std::optional<platform::DisplayInfo>& screen) const;
+    // The keyboard: the panel takes it when a field asks or on a click, and gives it back when it hides.
+    void takeKeyboard();
+    void giveBackKeyboard();
+    bool holdsKeyboard() const { return m_holdsKeyboard; }
+
+    // Child panels opened from rows of the shown panel (submenus), by depth from 0. Presenting one at a depth
+    // closes those at that depth and deeper first; the host owns the content.
+    void presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY, const QVariant& owner,
+                           QWidget* content);
+    void presentChildPanel(int depth, QWidget* content) { presentChildPanel(depth, false, std::nullopt, {}, content); }
+    void dismissChildPanels(bool animated, int depth);
+    void closeAllChildPanelsNow();
+    // False for a negative depth or one without an open child panel; else whether its window shows.
+    bool isChildPanelVisible(int depth) const;
+    // The windows of the visible child panels in depth order; none when no child panel shows.
+    std::optional<QList<QWidget*>> visibleChildPanelWindows() const;
+    std::optional<QList<QWidget*>> childWindows() const { return visibleChildPanelWindows(); }
+
     // Panels above the dock register how their content is built from what a dock item hands over (a value
     // of the kind's own record type); the host builds it for the item. Null when the kind has no builder.
     using ContentBuilder = std::function<QWidget*(const std::any& source)>;
@@ -90,34 +188,16 @@ public:
         });
     }
 
-    // Whether the shown panel was asked to draw its background.
-    bool currentShowsBackground() const { return m_currentShowsBackground; }
-    // The frame key the shown panel anchors at (its id unless the show named one); none without a panel.
-    const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
-    // The anchor the shown panel is placed at now (a magnified icon's frame while it follows one), and the
-    // icon's unmagnified frame it was shown with; none without a panel.
-    std::optional<QRectF> currentAnchorRect() const {
-        return m_currentlyDisplayedID ? std::optional(m_currentPlacement.anchorRect) : std::nullopt;
-    }
-    const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
-    // Whether the shown panel moves with its magnified icon (it keeps the magnification live over a dock).
-    bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
-    // Moves the shown panel to a new anchor in place, without showing it again.
-    void updateAnchorRect(const QRectF& rect);
-    // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
-    std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
-
     // A panel opened by a right click on a dock item: its content, anchored to the item, goes when the pointer
     // has left it and the anchor (unless the hover query answers true).
     struct DismissalContainerRequest {
         QString id;
         QString anchorFrameKey;
-        DockPosition anchorPosition = DockPosition::bottom;
+        AnchorPosition anchorPosition = DockPosition::bottom;
         platform::DisplayInfo screen;
         QRectF anchorRect; // screen coordinates, bottom-left origin
         double crossAxisClampInset = 0;
         OpenPanelRegistry* expansionController = nullptr;
-        // The dock magnification the panel is shown over: it pauses, or stays live but frozen, while it shows.
         MagnificationPopoverRegistry* magnificationCoordinator = nullptr;
         bool keepsMagnificationLive = false;
         std::function<bool()> isAnchorHovered;
@@ -132,23 +212,6 @@ public:
     // the content registered under ControlPanelDrawerSource::panelKind, built from the drawer's source. A show
     // of the id already visible changes nothing; without a registered view nothing shows (logged once).
     void showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer);
-    // The content of the panel on screen (null when none); the host owns it.
-    QWidget* currentPanel() const { return m_currentPanel; }
-
-    // True while a file dragged out of a panel or cell is in flight.
-    bool isFileDragActive() const { return m_isFileDragActive; }
-    void setFileDragActive(bool active) { m_isFileDragActive = active; }
-
-    // True while a window is dragged out of a preview card.
-    bool isWindowDragActive() const { return m_isWindowDragActive; }
-    void setWindowDragActive(bool active) { m_isWindowDragActive = active; }
-
-    // Child panels opened from rows of the shown panel (submenus), by depth from 0. Showing one at a
-    // depth closes those at that depth and deeper first; the host owns the panel.
-    void showChildPanel(int depth, QWidget* panel);
-    void closeChildPanels(int fromDepth);
-    // False for a negative depth or one without an open child panel; else whether its window shows.
-    bool isChildPanelVisible(int depth) const;
 
     // Written by the dock containers, keyed by the stable screen identifier: the dock background in screen
     // coordinates (bottom-left origin; zero while hidden) and the edge padding that panels anchor with.
@@ -161,44 +224,78 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    QPointF placement(const ShowRequest& request, const QSizeF& size) const;
-    // After every frame of the magnification the panel follows: the anchor again from the icon as shown.
+    void freshShow(ShowRequest request, std::optional<QPointF> scaleAnchor, bool morphing);
+    // Schedules the morph to another panel and answers true, or answers false when the show goes on at once.
+    bool morphCheck(ShowRequest& request);
+    void performMorph();
+    void cancelMorph();
+    void finishHideIfIdle();
+    // Where the panel window goes for its content size (top-left global coordinates).
+    QRectF placeWindow(const QSizeF& size) const;
+    // Fits the shown panel to its content and places it at its anchor.
+    void contentSizeDidChange();
+    void markPresentationReady(PanelPresentationState* state);
     void followMagnifiedAnchor();
-    // The magnification's frame of the anchor icon while the panel follows it.
     std::optional<QRectF> magnifiedAnchorRect() const;
     void stopFollowingMagnification();
-    // Fits the shown panel to its content and places it at its anchor.
-    void placeCurrent();
+    void placeBacking();
+    void setCurrentlyDisplayedID(std::optional<QString> id);
+    double globalSpeed() const;
 
     platform::Platform& m_platform;
-    std::optional<QString> m_currentlyDisplayedID;
-    QPointer<QWidget> m_currentPanel;
-    QPointer<DismissalContainer> m_currentContainer;
-    bool m_currentShowsBackground = false;
-    std::function<void()> m_currentOnDismiss;
-    // Where the shown panel goes: its request without content and dismissal.
-    ShowRequest m_currentPlacement;
-    std::optional<QString> m_currentAnchorFrameKey;
-    std::optional<double> m_panelMaxContentHeight;
-    bool m_placing = false;
-    bool m_replacing = false; // a show hides the panel it replaces
+    bool m_mouseIsWithinPanel = false;
     bool m_isWindowDragActive = false;
     bool m_isFileDragActive = false;
+    std::optional<QString> m_currentlyDisplayedID;
+    PanelPresence m_presence;
+    ChildPanelOwners m_childPanelOwners;
+    PinnedPanelManager* m_pins = nullptr;
+    std::optional<QRectF> m_currentAnchorRect;
+    std::optional<QString> m_currentAnchorFrameKey;
+    std::optional<QRectF> m_currentBaseAnchorRect;
+    bool m_followsMagnifiedAnchor = false;
+    std::function<bool()> m_shouldValidate;
+    std::function<void()> m_currentOnDismiss;
+    std::optional<QUuid> m_popoverRegistrationID;
+    std::optional<QUuid> m_magnificationPopoverID;
+    // Weak: the guards see the dock go first.
+    OpenPanelRegistry* m_expansionController = nullptr;
+    QPointer<QObject> m_expansionGuard;
+    std::function<QPointF(const QSizeF&)> m_freePositioner;
+    double m_crossAxisClampInset = 0;
+    PanelAnchorProjection m_anchorProjection;
+    bool m_presentationAnimates = true;
+    MagnificationPopoverRegistry* m_magnificationCoordinator = nullptr;
+    QPointer<QObject> m_magnificationGuard;
+    QPointer<QWidget> m_hostedContent; // the window's content view while a panel is shown
+    std::unique_ptr<PanelBackgroundAttachment> m_backgroundAttachment;
+    AnchorPosition m_currentAnchorPosition = DockPosition::bottom;
+    std::optional<platform::DisplayInfo> m_currentScreen;
+    QSizeF m_targetContentSize;
+    QPointer<PanelPresentationState> m_presentationState;
+    std::unique_ptr<PanelPresentationEffect> m_presentationEffect;
+    std::optional<platform::Scheduler::Token> m_dismissalWorkItem;
+    // The second half of a morph: its request and the point the new panel grows from.
+    struct PendingMorph {
+        platform::Scheduler::Token token = 0;
+        ShowRequest request;
+        QPointF growthPoint;
+    };
+    std::optional<PendingMorph> m_morph;
+
+    bool m_allowsScrolling = false;
+    std::optional<double> m_panelMaxContentHeight;
+    QPointer<QWidget> m_currentPanel;
+    bool m_placing = false;
+    bool m_replacing = false; // a show hides the panel it replaces
+    bool m_holdsKeyboard = false;
+    std::optional<platform::ColorScheme> m_appearance;
+    std::optional<platform::Scheduler::Token> m_fadeTick;
     bool m_loggedMissingDrawer = false;
     QList<QPointer<QWidget>> m_childPanels;
-    // The shown panel's registration with a dock's magnification; the guard sees the dock go first.
-    MagnificationPopoverRegistry* m_magnification = nullptr;
-    QPointer<QObject> m_magnificationGuard;
-    QUuid m_magnificationRegistration;
-    bool m_followsMagnifiedAnchor = false;
-    std::optional<QRectF> m_currentBaseAnchorRect;
-    // The same with the dock's open panels.
-    OpenPanelRegistry* m_openPanels = nullptr;
-    QPointer<QObject> m_openPanelsGuard;
-    QUuid m_openPanelRegistration;
-
     std::map<QString, ContentBuilder> m_contentBuilders;
 };
 

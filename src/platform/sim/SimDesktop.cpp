@@ -3,21 +3,22 @@
 #include "platform/SerialQueue.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimBadgeSource.h"
-#include "platform/sim/SimSystemDock.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimFrontProcess.h"
+#include "platform/sim/SimInput.h"
+#include "platform/sim/SimKeyFocus.h"
+#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
-#include "platform/sim/SimWindowCapture.h"
-#include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimSessionMonitor.h"
-#include "platform/sim/SimInput.h"
-#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimSpaces.h"
+#include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWindowStash.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualScheduler.h"
 
@@ -101,6 +102,10 @@ SimSpaces& SimDesktop::spaces() const {
 SimInput& SimDesktop::input() const {
     return static_cast<SimInput&>(m_platform->input());
 }
+SimKeyFocus& SimDesktop::keyFocus() const {
+    return static_cast<SimKeyFocus&>(m_platform->keyFocus());
+}
+
 SimKeyTap& SimDesktop::keyTap() const {
     return static_cast<SimKeyTap&>(m_platform->keyTap());
 }

@@ -20,6 +20,7 @@ class SimFrontProcess;
 class SimOverlayLayer;
 class SimSpaces;
 class SimInput;
+class SimKeyFocus;
 class SimKeyTap;
 class SimSystemDock;
 class SimWindowCapture;
@@ -54,6 +55,7 @@ public:
     // The pointer: its position, held buttons and warps.
     SimInput& input() const;
     SimKeyTap& keyTap() const;
+    SimKeyFocus& keyFocus() const;
     // Apps' accessibility trees; also where an app is made to stop answering.
     SimAccessibility& accessibility() const;
     SimWindowCapture& windowCapture() const;

@@ -54,6 +54,15 @@ void SimOverlayLayer::stackBelow(WindowId window, WindowId sibling) {
     m_restackCounts[window] += 1;
 }
 
+void SimOverlayLayer::preparePanelWindow(WindowId window, int rank) {
+    m_panelWindows.insert(window);
+    m_ranks.insert(window, rank);
+}
+
+void SimOverlayLayer::setStackingRank(WindowId window, int rank) {
+    m_ranks.insert(window, rank);
+}
+
 std::optional<int> SimOverlayLayer::level(SpaceId layer) const {
     const auto found = m_layers.find(layer);
     if (found == m_layers.end()) return std::nullopt;

@@ -26,6 +26,13 @@ public:
     bool queryCompositingManager() const override { return m_compositing; }
     void setCoversFullScreen(WindowId window, bool covers) override;
     void stackBelow(WindowId window, WindowId sibling) override;
+    void preparePanelWindow(WindowId window, int rank) override;
+    void setStackingRank(WindowId window, int rank) override;
+    void releasePanelWindow(WindowId window) override {
+        m_panelWindows.remove(window);
+        m_ranks.remove(window);
+    }
+    void restackOwnWindows() override { ++m_restacks; }
 
     // Scripting.
     // False: no layer can be made.
@@ -51,6 +58,12 @@ public:
         return found == m_stackedBelow.end() ? std::nullopt : std::optional<WindowId>(*found);
     }
     int restackCount(WindowId window) const { return m_restackCounts.value(window); }
+    bool isPanelWindow(WindowId window) const { return m_panelWindows.contains(window); }
+    std::optional<int> stackingRank(WindowId window) const {
+        const auto found = m_ranks.find(window);
+        return found == m_ranks.end() ? std::nullopt : std::optional<int>(*found);
+    }
+    int ownRestacks() const { return m_restacks; }
     // How often the window's input region was set.
     int inputRegionChanges(WindowId window) const { return m_inputRegionChanges.value(window); }
 
@@ -71,6 +84,9 @@ private:
     QHash<WindowId, int> m_inputRegionChanges;
     QHash<WindowId, WindowId> m_stackedBelow;
     QHash<WindowId, int> m_restackCounts;
+    QSet<WindowId> m_panelWindows;
+    QHash<WindowId, int> m_ranks;
+    int m_restacks = 0;
 };
 
 } // namespace platform::sim

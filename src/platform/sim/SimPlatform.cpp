@@ -12,6 +12,7 @@
 #include "platform/sim/SimGlassVariants.h"
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
@@ -59,8 +60,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.overlayLayer = std::make_unique<SimOverlayLayer>();
     facilities.connectionNotifier = std::make_unique<SimConnectionNotifier>(*windowServer);
     facilities.windowStash = std::make_unique<SimWindowStash>(*windowServer);
-    facilities.accessibility = std::make_unique<SimAccessibility>(
-        *windowServer, static_cast<SimWorkspace&>(*facilities.workspace), time);
+    facilities.accessibility =
+        std::make_unique<SimAccessibility>(*windowServer, static_cast<SimWorkspace&>(*facilities.workspace), time);
     {
         auto& dock = static_cast<SimSystemDock&>(*facilities.systemDock);
         dock.attach(static_cast<SimWorkspace&>(*facilities.workspace),
@@ -73,6 +74,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.input = std::make_unique<SimInput>(*facilities.displays);
     facilities.glassVariants = std::make_unique<SimGlassVariants>();
     facilities.keyTap = std::make_unique<SimKeyTap>();
+    facilities.keyFocus = std::make_unique<SimKeyFocus>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -9,6 +9,7 @@
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -143,7 +144,10 @@ void X11OverlayLayer::apply(WindowId window, int level) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                             states.constData());
     }
-    setOverrideRedirect(window, level >= fullScreenLevel || m_coveringWindows.contains(window));
+    // A panel is never managed, at any level: a managed pop-up that we raise would be restacked by the window
+    // manager, which we would answer by raising it again.
+    setOverrideRedirect(window, level >= fullScreenLevel || m_coveringWindows.contains(window) ||
+                                    m_panelWindows.contains(window));
     raiseCovering();
 }
 
@@ -220,7 +224,7 @@ void X11OverlayLayer::setCoversFullScreen(WindowId window, bool covers) {
     bool layered = false;
     for (const Layer& layer : std::as_const(m_layers))
         if (layer.windows.contains(window) && layer.level >= fullScreenLevel) layered = true;
-    setOverrideRedirect(window, covers || layered);
+    setOverrideRedirect(window, covers || layered || m_panelWindows.contains(window));
     raiseCovering();
     m_connection->flush();
 }
@@ -242,8 +246,44 @@ void X11OverlayLayer::stackBelow(WindowId window, WindowId sibling) {
     m_connection->sync();
 }
 
+void X11OverlayLayer::preparePanelWindow(WindowId window, int rank) {
+    X11Connection& x = *m_connection;
+    if (!x.isValid()) return;
+    xcb_connection_t* c = x.connection();
+    m_panelWindows.insert(window);
+    m_ranks.insert(window, rank);
+    // Not mapped yet: the flag holds from the first map, and the window manager never takes the window.
+    const uint32_t overrideRedirect = 1;
+    xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    const xcb_atom_t type = x.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    const uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0}; // InputHint, no input: the keyboard only by KeyFocus
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    x.flush();
+}
+
+void X11OverlayLayer::releasePanelWindow(WindowId window) {
+    m_panelWindows.remove(window);
+    m_ranks.remove(window);
+}
+
+void X11OverlayLayer::setStackingRank(WindowId window, int rank) {
+    if (m_ranks.value(window, dockRank) == rank) return;
+    m_ranks.insert(window, rank);
+    restackOwnWindows();
+}
+
+void X11OverlayLayer::restackOwnWindows() {
+    if (!m_connection->isValid()) return;
+    raiseCovering();
+    m_connection->flush();
+}
+
 bool X11OverlayLayer::isOurs(WindowId window) const {
-    if (m_coveringWindows.contains(window) || m_dockWindows.contains(window)) return true;
+    if (m_coveringWindows.contains(window) || m_dockWindows.contains(window) || m_panelWindows.contains(window))
+        return true;
     for (const Layer& layer : std::as_const(m_layers))
         if (layer.windows.contains(window)) return true;
     return false;
@@ -281,20 +321,25 @@ void X11OverlayLayer::waitUntilUnparented(WindowId window) {
 
 void X11OverlayLayer::raiseCovering() {
     xcb_connection_t* c = m_connection->connection();
-    bool any = false;
+    // Each raise puts a window on top: raising bottom to top leaves them in their order above all others.
+    QList<std::pair<int, WindowId>> ordered;
+    const auto collect = [&](WindowId window) {
+        const std::pair<int, WindowId> entry{m_ranks.value(window, dockRank), window};
+        if (!ordered.contains(entry)) ordered.append(entry);
+    };
+    for (const Layer& layer : std::as_const(m_layers))
+        if (layer.level >= fullScreenLevel)
+            for (WindowId window : layer.windows)
+                collect(window);
+    for (WindowId window : std::as_const(m_coveringWindows))
+        collect(window);
+    for (WindowId window : std::as_const(m_panelWindows))
+        collect(window);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const uint32_t mode = XCB_STACK_MODE_ABOVE;
-    for (const Layer& layer : std::as_const(m_layers)) {
-        if (layer.level < fullScreenLevel) continue;
-        for (WindowId window : layer.windows) {
-            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
-            any = true;
-        }
-    }
-    for (WindowId window : std::as_const(m_coveringWindows)) {
+    for (const auto& [rank, window] : std::as_const(ordered))
         xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
-        any = true;
-    }
-    if (!any || m_restackToken) return;
+    if (ordered.isEmpty() || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again.
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     const auto restacked = [this](xcb_window_t window) {

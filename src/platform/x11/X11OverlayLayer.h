@@ -34,6 +34,10 @@ public:
     bool queryCompositingManager() const override { return askCompositingManager(); }
     void setCoversFullScreen(WindowId window, bool covers) override;
     void stackBelow(WindowId window, WindowId sibling) override;
+    void preparePanelWindow(WindowId window, int rank) override;
+    void setStackingRank(WindowId window, int rank) override;
+    void releasePanelWindow(WindowId window) override;
+    void restackOwnWindows() override;
 
 private:
     struct Layer {
@@ -55,6 +59,8 @@ private:
     QHash<SpaceId, Layer> m_layers;
     QSet<WindowId> m_dockWindows;
     QSet<WindowId> m_coveringWindows;
+    QSet<WindowId> m_panelWindows;
+    QHash<WindowId, int> m_ranks; // the rest: dockRank
     int m_restackToken = 0;
     int m_compositingToken = 0;
     uint32_t m_compositingSelection = 0; // the atom whose owner changes we asked to hear

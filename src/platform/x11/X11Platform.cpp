@@ -19,6 +19,7 @@
 #include "platform/x11/X11GlassVariants.h"
 #include "platform/x11/X11HapticFeedback.h"
 #include "platform/x11/X11Input.h"
+#include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Permissions.h"
@@ -112,6 +113,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.spaces = std::make_unique<X11Spaces>(xConnection, *facilities.displays);
     facilities.input = std::make_unique<X11Input>(xConnection, *facilities.displays);
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
+    facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     return facilities;
 }

@@ -383,7 +383,7 @@ TEST_F(AppGroupTest, the_fan_out_closes_once_the_pointer_has_left_it_and_the_gro
     DismissalContainer* container = panels.currentContainer();
     ASSERT_TRUE(container);
 
-    const QPointF inside(container->geometry().center());
+    const QPointF inside(panels.geometry().center());
     desktop.input().setPointerPosition(inside);
     desktop.advance(std::chrono::milliseconds(200));
     desktop.input().setPointerPosition({500, 500});

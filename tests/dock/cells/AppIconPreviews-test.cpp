@@ -364,6 +364,9 @@ TEST_P(PreviewMagnificationTest, the_preview_panel_holds_the_bars_magnification_
     panels.hide(false, false);
     EXPECT_FALSE(magnification.isPaused());
     EXPECT_TRUE(magnification.pauses().frozenLivePopoverIDs().isEmpty());
+    // The dock keeps its panel-sized window for the grace after the hide.
+    EXPECT_TRUE(expansion.hasOpenPopover());
+    desktop.advance(301ms);
     EXPECT_FALSE(expansion.hasOpenPopover());
 }
 
@@ -483,7 +486,7 @@ TEST_F(AppIconPreviewWorld, the_panel_stays_while_the_icon_or_the_panel_is_hover
     // Over to the panel: the icon is left, the panel entered within the delay.
     hover.hoverChanged(false);
     ASSERT_TRUE(desktop.advance(100ms));
-    desktop.input().setPointerPosition(QPointF(container->geometry().center()));
+    desktop.input().setPointerPosition(QPointF(panels.geometry().center()));
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(panels.currentlyDisplayedID(), iconID());
     EXPECT_TRUE(cell->previewRequest().windowPreviewProcessStats()) << "kept while its own panel shows";
@@ -538,7 +541,7 @@ TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_
     cell->icon()->inputs().onLongPress();
     ASSERT_TRUE(desktop.advance(1s));
     ASSERT_TRUE(previewPanel());
-    const QRect before = panels.currentContainer()->geometry();
+    const QRect before = panels.geometry();
     const double iconCentre = 624;
     EXPECT_NEAR(before.center().x() + 0.5, iconCentre, 1);
 
@@ -546,7 +549,7 @@ TEST_F(AppIconPreviewWorld, a_window_that_opens_while_the_panel_shows_grows_the_
         {.ownerPid = termPid, .title = QStringLiteral("third"), .frame = {80, 80, 600, 400}, .isOnScreen = true}));
     ASSERT_TRUE(desktop.advance(1s));
     ASSERT_EQ(previewPanel()->cards().size(), 3);
-    const QRect after = panels.currentContainer()->geometry();
+    const QRect after = panels.geometry();
     EXPECT_GT(after.width(), before.width());
     EXPECT_NEAR(after.center().x() + 0.5, iconCentre, 1) << "still centred on the icon";
     EXPECT_EQ(after.bottom(), before.bottom()) << "its edge toward the dock stays";

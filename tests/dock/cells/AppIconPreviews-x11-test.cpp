@@ -144,7 +144,7 @@ TEST_F(AppIconPreviewsX11Test,
     // Held past the long-press delay (0.3 s): the panel opens while the button is down.
     const bool opened = waitUntil([&] {
         DismissalContainer* panel = m_panels->currentContainer();
-        return panel && panel->isVisible() && isViewable(panel->winId());
+        return panel && panel->isVisible() && isViewable(m_panels->winId());
     });
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(opened) << "no preview panel mapped";
@@ -164,9 +164,9 @@ TEST_F(AppIconPreviewsX11Test,
 
     // Beside the icon: above it on a bottom dock, centred on it, as the X server has it.
     const auto geometry = session().run(QStringLiteral("xdotool"),
-                                        {QStringLiteral("getwindowgeometry"), QString::number(panel->winId())});
+                                        {QStringLiteral("getwindowgeometry"), QString::number(m_panels->winId())});
     ASSERT_TRUE(geometry);
-    const QRect placed = panel->frameGeometry();
+    const QRect placed = m_panels->frameGeometry();
     const QRect icon(dock.mapToGlobal(cell.topLeft()).toPoint(), cell.size().toSize());
     EXPECT_LE(placed.bottom(), icon.top()) << placed.bottom() << " vs " << icon.top();
     EXPECT_GE(placed.bottom(), icon.top() - 40);

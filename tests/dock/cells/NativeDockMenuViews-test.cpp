@@ -26,7 +26,7 @@ class NativeDockMenuViews : public ::testing::Test {
 protected:
     NativeDockMenuViews() { PanelCoordinator::setShared(&host); }
     ~NativeDockMenuViews() override {
-        host.closeChildPanels(0);
+        host.dismissChildPanels(false, 0);
         PanelCoordinator::setShared(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

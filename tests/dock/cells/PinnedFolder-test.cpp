@@ -884,7 +884,8 @@ TEST_F(PinnedFolderInlineRowTest, the_card_follows_any_panel_the_host_shows_or_d
     desktop.advance(std::chrono::milliseconds(160));
     EXPECT_EQ(card.opacity(), 0);
 
-    cell->showFolderPanel(); // replaces the other panel: still hidden
+    cell->showFolderPanel(); // replaces the other panel after the morph: still hidden
+    desktop.advance(std::chrono::milliseconds(81));
     ASSERT_EQ(panels.currentlyDisplayedID(), cell->panelIdentity());
     desktop.advance(std::chrono::milliseconds(160));
     EXPECT_EQ(card.opacity(), 0);

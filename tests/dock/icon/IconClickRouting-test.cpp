@@ -5,13 +5,13 @@
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/icon/DockLongPressModifier.h"
 #include "dock/icon/MiddleClickView.h"
-#include "panels/kit/PressableButtonStyle.h"
 #include "dock/icon/RightClickNSView.h"
 #include "dock/icon/RightClickPanelModifier.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PressableButtonStyle.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -174,6 +174,7 @@ protected:
         values.panelContent = [this](std::function<void()> dismiss) {
             m_dismiss = std::move(dismiss);
             auto* panel = new QWidget;
+            panel->setMinimumSize(200, 100); // content with a size maps the panel
             m_panels.push_back(panel);
             return panel;
         };
@@ -355,14 +356,14 @@ TEST_F(AppIconActionsTest, an_icon_in_a_multi_selection_gets_the_bulk_panel) {
 TEST_F(AppIconActionsTest, inside_a_panel_the_actions_open_as_a_child_panel_one_level_deeper) {
     AppIconActionsPanelModifier modifier(appInputs(AppIconActionsPanelPresentation::child(1)), &m_registry, m_screen,
                                          &m_coordinator);
-    m_coordinator.showChildPanel(0, new QWidget);
+    m_coordinator.presentChildPanel(0, new QWidget);
     DockPointerEvent event;
     event.kind = Kind::press;
     event.button = Qt::RightButton;
     EXPECT_TRUE(modifier.pointerEvent(event));
     EXPECT_TRUE(m_coordinator.isChildPanelVisible(1));
     EXPECT_FALSE(m_coordinator.currentlyDisplayedID());
-    m_coordinator.closeChildPanels(0);
+    m_coordinator.dismissChildPanels(false, 0);
 }
 
 } // namespace

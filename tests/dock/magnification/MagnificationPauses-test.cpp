@@ -366,21 +366,21 @@ TEST_F(MagnificationPausesTest, a_live_panel_moves_with_its_magnified_icon_and_l
     request.magnificationCoordinator = coordinator.get();
     request.keepsMagnificationLive = true;
     panels.show(std::move(request));
-    const QPoint rest = panels.currentContainer()->pos();
+    const QPoint rest = panels.pos();
     ASSERT_TRUE(coordinator->hasOnTransformsAdvanced());
 
     move({244, 160}); // over icon-2
     std::vector<int> tops;
     for (int frame = 0; frame < 20; ++frame) {
         ASSERT_TRUE(desktop.advance(coordinator->frameClock().period()));
-        tops.push_back(panels.currentContainer()->pos().y());
+        tops.push_back(panels.pos().y());
     }
     ASSERT_TRUE(desktop.advance(500ms));
     const double scale = coordinator->slotTransform(QStringLiteral("icon-2"))->scale;
     ASSERT_GT(scale, 1.5);
     // The icon grows upwards from the edge: the panel above it rises by the growth, step by step.
-    EXPECT_NEAR(panels.currentContainer()->pos().y(), rest.y() - 48 * (scale - 1), 1);
-    EXPECT_NEAR(panels.currentContainer()->pos().x(), rest.x(), 1);
+    EXPECT_NEAR(panels.pos().y(), rest.y() - 48 * (scale - 1), 1);
+    EXPECT_NEAR(panels.pos().x(), rest.x(), 1);
     EXPECT_LT(tops[2], rest.y());
     EXPECT_LT(tops.back(), tops[2]);
     EXPECT_EQ(panels.currentAnchorRect(),

@@ -11,7 +11,9 @@
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "support/MainThreadWakeUps.h"
 #include "support/PrivatePreferencesFolder.h"
@@ -149,6 +151,8 @@ protected:
     }
     void TearDown() override {
         m_coordinator.reset();
+        PanelCoordinator::setShared(nullptr);
+        m_panels.reset();
         m_parts.reset();
         X11PlatformTest::TearDown();
     }
@@ -183,6 +187,7 @@ protected:
 
     test::TemporarySettingsStore m_store;
     std::unique_ptr<test::ScreenCoordinatorParts> m_parts;
+    std::unique_ptr<PanelCoordinator> m_panels; // the shared panel host of a test that opens panels
     std::unique_ptr<ScreenCoordinator> m_coordinator;
 };
 
@@ -348,6 +353,9 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
     facade.startTracking();
     const auto trackingStarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(session().startClient(QStringLiteral("xterm"), {}));
+    m_panels = std::make_unique<PanelCoordinator>(*m_platform);
+    PanelCoordinator::setShared(m_panels.get());
+    PanelCoordinator& panels = *m_panels;
 
     FloatingNSWindow* window = startDocks();
     ASSERT_NE(window, nullptr);
@@ -389,11 +397,31 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         EXPECT_TRUE(waitUntil([&] { return counter.releases > before; })) << "the click on " << name << " arrived";
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")});
+    // A panel opens beside the xterm's icon, plays its entrance and goes again with its exit.
+    {
+        QPoint at;
+        ASSERT_TRUE(waitUntil([&] { return !(at = cellCentre(targets[1].second)).isNull(); }));
+        auto* content = new QWidget;
+        content->setFixedSize(240, 90);
+        PanelCoordinator::ShowRequest shown;
+        shown.id = QStringLiteral("xterm-panel");
+        shown.content = new DismissalContainer(*m_platform, {}, content);
+        const platform::DisplayInfo screen = *m_platform->displays().mainDisplay();
+        shown.anchorRect = QRectF(at.x() - 24, screen.frame.height() - at.y() - 24, 48, 48);
+        shown.screen = screen;
+        panels.show(std::move(shown));
+        EXPECT_TRUE(waitUntil([&] {
+            return panels.isVisible() && panels.presentationState() &&
+                   panels.presentationState()->acceptsAnchorAnimations();
+        })) << "the panel never finished its entrance";
+        panels.hide(true, false);
+        EXPECT_TRUE(waitUntil([&] { return !panels.isVisible(); })) << "the panel stayed";
+    }
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
     // that repeats within ten seconds is still caught.
     const test::TrackedIdleMeasurement idle = test::measureTrackedIdle(trackingStarted);
-    ASSERT_TRUE(idle.settled) << "never a quiet second";
+    ASSERT_TRUE(idle.settled) << "never a quiet second: "
+                              << test::mainThreadWakeUpsOver(2s).receivers.join(u',').toStdString();
     EXPECT_EQ(idle.wakeUps.count, 0) << idle.wakeUps.receivers.join(u',').toStdString();
     EXPECT_TRUE(idle.beforeCachePurge) << "the measurement met the cache purge";
     int icons = 0;

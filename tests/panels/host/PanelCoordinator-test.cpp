@@ -2,10 +2,15 @@
 
 #include "core/DebugLogger.h"
 #include "panels/host/DismissalContainer.h"
+#include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/SimKeyFocus.h"
+#include "platform/sim/SimOverlayLayer.h"
 #include "settings/store/ApplicationKeys.h"
+#include "settings/store/AutoHideKeys.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -49,8 +55,13 @@ public:
         open.insert(id);
         return id;
     }
-    void unregisterOpenPopover(const QUuid& id) override { EXPECT_EQ(open.erase(id), 1u) << "released twice"; }
+    void unregisterOpenPopover(const QUuid& id) override {
+        EXPECT_EQ(open.erase(id), 1u) << "released twice";
+        EXPECT_FALSE(graces.empty()) << "the grace comes before the token goes";
+    }
+    void beginDismissalGrace(double seconds) override { graces.push_back(seconds); }
     std::set<QUuid> open;
+    std::vector<double> graces;
 };
 
 class PanelCoordinatorTest : public ::testing::Test {
@@ -96,19 +107,20 @@ TEST_F(PanelCoordinatorTest, a_panel_opens_above_its_anchor_inside_the_screen_an
     ASSERT_TRUE(first);
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("a"));
     EXPECT_TRUE(first->isVisible());
-    const QRect placed = first->geometry();
+    const QRect placed = panels.geometry();
     EXPECT_EQ(placed.right() + 1, 1000);
     EXPECT_EQ(placed.bottom() + 1, 800 - 58 - 8) << "8 points above the anchor's top edge";
 
-    // The same panel again: kept, only placed at the anchor it names now.
+    // The same panel again: kept as it is, also at another anchor.
     panels.show(request(QStringLiteral("a"), {500, 10, 48, 48}));
     EXPECT_EQ(panels.currentContainer(), first);
     EXPECT_EQ(dismissed, 0);
-    EXPECT_EQ(first->geometry().center().x() + 1, 524);
+    EXPECT_EQ(panels.geometry(), placed);
     EXPECT_EQ(changed.count(), 1);
 
-    // Another panel replaces it, and the first one's dismissal runs; the change is told once.
+    // Another item's panel replaces it after the morph, and the first one's dismissal runs; the change is told once.
     panels.show(request(QStringLiteral("b"), {10, 10, 48, 48}));
+    desktop.advance(81ms);
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("b"));
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(changed.count(), 2);
@@ -123,7 +135,7 @@ TEST_F(PanelCoordinatorTest, the_panel_goes_once_the_pointer_left_both_it_and_th
     panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}));
     DismissalContainer* container = panels.currentContainer();
     ASSERT_TRUE(container);
-    desktop.input().setPointerPosition(QPointF(container->geometry().center()));
+    desktop.input().setPointerPosition(QPointF(panels.geometry().center()));
     desktop.advance(200ms);
     desktop.input().setPointerPosition({900, 100}); // away from both, while the anchor still counts as hovered
     desktop.advance(1s);
@@ -269,7 +281,7 @@ TEST_P(PanelPlacementTest, a_panel_opens_beside_its_anchor_away_from_the_docks_e
     shown.anchorPosition = GetParam().side;
     panels.show(std::move(shown));
     ASSERT_TRUE(panels.currentContainer());
-    EXPECT_EQ(panels.currentContainer()->geometry(), QRect(GetParam().origin, QSize(300, 120)));
+    EXPECT_EQ(panels.geometry(), QRect(GetParam().origin, QSize(300, 120)));
     panels.hide(false, true);
 }
 
@@ -304,7 +316,7 @@ TEST_P(PanelGrowthTest, a_panel_whose_content_grows_is_placed_again_without_cove
     ASSERT_TRUE(content);
     content->setFixedSize(500, 200);
     desktop.settle();
-    EXPECT_EQ(panels.currentContainer()->geometry(), GetParam().grown);
+    EXPECT_EQ(panels.geometry(), GetParam().grown);
     panels.hide(false, true);
 }
 
@@ -332,7 +344,7 @@ TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_a
         shown.screen = screen;
         shown.allowsScrolling = scrolls;
         panels.show(std::move(shown));
-        const QRect placed = panels.currentContainer()->geometry();
+        const QRect placed = panels.geometry();
         if (scrolls) {
             // From the top of the visible frame to 8 points above the anchor.
             EXPECT_EQ(panels.panelMaxContentHeight(), 800 - 58 - 8 - 20.0);
@@ -343,6 +355,226 @@ TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_a
         }
         panels.hide(false, true);
     }
+}
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+// Anchors along the dock: the morph between two dock items and its direction.
+struct MorphCase {
+    const char* name;
+    DockPosition side;
+    QPointF move; // of the second anchor against the first, screen coordinates (y up)
+    bool sameKey; // the second panel names the first one's anchor key
+    bool morphs;
+    QPointF collapse; // towards which the first panel's exit plays
+    QPointF growth;   // from which the second panel grows
+};
+
+void PrintTo(const MorphCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelMorphTest : public PanelCoordinatorTest, public ::testing::WithParamInterface<MorphCase> {};
+
+TEST_P(PanelMorphTest, another_items_panel_replaces_the_shown_one_by_a_morph_of_0_08_seconds_or_at_once) {
+    const MorphCase& c = GetParam();
+    int dismissedA = 0;
+    const QRectF first(400, 400, 48, 48);
+    PanelCoordinator::ShowRequest a = request(QStringLiteral("a"), first, &dismissedA);
+    a.anchorPosition = c.side;
+    panels.show(std::move(a));
+    desktop.settle();
+    QPointer<PanelPresentationState> oldState = panels.presentationState();
+    PanelCoordinator::ShowRequest b = request(QStringLiteral("b"), first.translated(c.move));
+    b.anchorPosition = c.side;
+    if (c.sameKey) b.anchorFrameKey = QStringLiteral("a");
+    panels.show(std::move(b));
+    if (!c.morphs) {
+        EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("b"));
+        EXPECT_EQ(dismissedA, 1);
+        return;
+    }
+    // The old panel plays its exit towards the new anchor; it still counts as shown.
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("a"));
+    EXPECT_EQ(panels.presence().displayedID(), QStringLiteral("a"));
+    ASSERT_TRUE(oldState);
+    EXPECT_TRUE(oldState->dismissing());
+    EXPECT_EQ(oldState->morphAnchor(), c.collapse);
+    EXPECT_EQ(dismissedA, 0);
+    desktop.advance(79ms);
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("a"));
+    desktop.advance(2ms);
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("b"));
+    EXPECT_EQ(dismissedA, 1);
+    EXPECT_EQ(panels.currentScaleAnchor(), c.growth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, PanelMorphTest,
+    ::testing::Values(MorphCase{"BottomDockToTheRight", DockPosition::bottom, {60, 0}, false, true, {1, 0.5}, {0, 0.5}},
+                      MorphCase{"BottomDockToTheLeft", DockPosition::bottom, {-60, 0}, false, true, {0, 0.5}, {1, 0.5}},
+                      MorphCase{"RightDockUpwards", DockPosition::right, {0, 60}, false, true, {0.5, 0}, {0.5, 1}},
+                      MorphCase{"LeftDockDownwards", DockPosition::left, {0, -60}, false, true, {0.5, 1}, {0.5, 0}},
+                      MorphCase{"SameAnchorKey", DockPosition::bottom, {60, 0}, true, false, {}, {}},
+                      MorphCase{"AnchorMovedLessThanAPoint", DockPosition::bottom, {0.9, 0.9}, false, false, {}, {}}),
+    [](const ::testing::TestParamInfo<MorphCase>& info) { return info.param.name; });
+
+TEST_F(PanelCoordinatorTest, two_switches_within_the_morph_show_only_the_last_and_the_old_id_again_changes_nothing) {
+    std::vector<std::optional<QString>> seen;
+    QObject::connect(&panels.presence(), &PanelPresence::displayedIDChanged, &panels,
+                     [&] { seen.push_back(panels.presence().displayedID()); });
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}));
+    desktop.settle();
+    panels.show(request(QStringLiteral("b"), {200, 10, 48, 48}));
+    desktop.advance(40ms);
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48})); // still shown: nothing
+    EXPECT_TRUE(panels.isMorphPending());
+    panels.show(request(QStringLiteral("c"), {300, 10, 48, 48}));
+    desktop.advance(79ms);
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("a"));
+    desktop.advance(2ms);
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("c"));
+    EXPECT_EQ(seen, (std::vector<std::optional<QString>>{QStringLiteral("a"), std::nullopt, QStringLiteral("c")}));
+}
+
+TEST_F(PanelCoordinatorTest, a_show_that_brings_a_free_positioner_never_morphs) {
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}));
+    desktop.settle();
+    PanelCoordinator::ShowRequest free = request(QStringLiteral("switcher"), {});
+    free.freePositioner = [](const QSizeF&) { return QPointF(50, 60); };
+    panels.show(std::move(free));
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("switcher"));
+    EXPECT_EQ(panels.geometry().topLeft(), QPoint(50, 60));
+}
+
+// The exit of an animated hide, by global animation speed.
+struct ExitCase {
+    const char* name;
+    double speed;
+    std::chrono::milliseconds window; // how long the window stays after the hide
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelExitTest : public PanelCoordinatorTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(PanelExitTest, an_animated_hide_forgets_the_panel_at_once_and_closes_its_window_after_the_exit) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    int dismissed = 0;
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, &dismissed));
+    desktop.settle();
+    ASSERT_TRUE(panels.isVisible());
+    panels.hide(true, false);
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    EXPECT_FALSE(panels.presence().displayedID());
+    EXPECT_EQ(dismissed, 1);
+    ASSERT_TRUE(panels.presentationState());
+    EXPECT_TRUE(panels.presentationState()->dismissing());
+    // Even without an exit the close is scheduled, never run inside the call.
+    EXPECT_TRUE(panels.isVisible());
+    if (GetParam().window > 0ms) {
+        desktop.advance(GetParam().window - 1ms);
+        EXPECT_TRUE(panels.isVisible());
+    }
+    desktop.advance(1ms);
+    desktop.settle();
+    EXPECT_FALSE(panels.isVisible());
+    EXPECT_FALSE(panels.presentationState());
+    EXPECT_EQ(dismissed, 1);
+    panels.hide(true, false); // nothing shown: no second dismissal
+    EXPECT_EQ(dismissed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PanelExitTest,
+                         ::testing::Values(ExitCase{"AtOne", 1, 240ms}, ExitCase{"Twice", 2, 120ms},
+                                           ExitCase{"Half", 0.5, 480ms}, ExitCase{"NoAnimationAtFour", 4, 0ms},
+                                           ExitCase{"DamagedZeroCountsAsOne", 0, 240ms}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+TEST_F(PanelCoordinatorTest, the_dismissal_action_runs_exactly_once_however_the_panel_goes) {
+    int dismissed = 0;
+    // Replaced by another panel at once.
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, &dismissed));
+    panels.show(request(QStringLiteral("b"), {100, 10, 48, 48}));
+    EXPECT_EQ(dismissed, 1);
+    // Suppressed: never, also not later.
+    panels.show(request(QStringLiteral("c"), {100, 10, 48, 48}, &dismissed));
+    panels.hide(false, true);
+    desktop.advance(1s);
+    EXPECT_EQ(dismissed, 1);
+    // Two animated hides in a row: one action, one close.
+    panels.show(request(QStringLiteral("d"), {100, 10, 48, 48}, &dismissed));
+    desktop.settle();
+    panels.hide(true, false);
+    panels.hide(true, false);
+    EXPECT_EQ(dismissed, 2);
+    // Shown again during the exit: the new panel keeps the window; the old close does nothing.
+    panels.show(request(QStringLiteral("e"), {100, 10, 48, 48}, &dismissed));
+    desktop.advance(1s);
+    EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("e"));
+    EXPECT_TRUE(panels.isVisible());
+    EXPECT_EQ(dismissed, 2);
+}
+
+TEST_F(PanelCoordinatorTest, an_animated_hide_of_an_instant_panel_closes_at_once) {
+    SettingsStore::write(SettingsKeys::panelPresentationStyle(), PanelPresentationStyle::instant);
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}));
+    EXPECT_FALSE(panels.presentationAnimates());
+    panels.hide(true, false);
+    EXPECT_FALSE(panels.isVisible());
+    EXPECT_FALSE(panels.isDismissalPending());
+}
+
+TEST_F(PanelCoordinatorTest, the_dock_counts_the_panel_as_open_for_the_grace_after_it_hides) {
+    RecordingOpenPanels open;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"));
+    shown.expansionController = &open;
+    panels.show(std::move(shown));
+    panels.hide(true, false);
+    EXPECT_TRUE(open.open.empty());
+    EXPECT_EQ(open.graces, std::vector<double>{0.3});
+}
+
+TEST_F(PanelCoordinatorTest, the_panel_window_maps_only_with_its_first_real_frame_as_an_override_redirect_popup) {
+    QWidget* content = nullptr;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content);
+    content->setFixedSize(0, 0);
+    panels.show(std::move(shown));
+    const auto window = platform::WindowId(panels.winId());
+    EXPECT_TRUE(desktop.overlayLayer().isPanelWindow(window));
+    EXPECT_EQ(desktop.overlayLayer().stackingRank(window), platform::OverlayLayer::panelRank(0));
+    // Ordered front at the anchor's centre with a zero size: bookkeeping, not a window on the screen.
+    EXPECT_TRUE(panels.isOrderedFront());
+    EXPECT_FALSE(panels.isVisible());
+    EXPECT_EQ(panels.frame(), QRectF(QPointF(124, 34), QSizeF(0, 0)));
+    ASSERT_TRUE(panels.presentationState());
+    EXPECT_FALSE(panels.presentationState()->isPresentationReady());
+
+    content->setFixedSize(300, 120);
+    desktop.settle();
+    EXPECT_TRUE(panels.isVisible());
+    EXPECT_EQ(panels.geometry(), QRect(0, 800 - 58 - 8 - 120, 300, 120));
+    EXPECT_TRUE(panels.presentationState()->isPresentationReady()) << "one turn after the first frame";
+}
+
+TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gives_it_back_when_it_hides) {
+    platform::sim::SimKeyFocus& keyboard = desktop.keyFocus();
+    keyboard.setFocusedWindow(42); // another client's window
+    QWidget* content = nullptr;
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content));
+    EXPECT_FALSE(keyboard.holder());
+    PanelKeyboardRequest::send(content);
+    EXPECT_EQ(keyboard.holder(), platform::WindowId(panels.winId()));
+    EXPECT_TRUE(panels.holdsKeyboard());
+    panels.hide(true, false);
+    EXPECT_FALSE(keyboard.holder());
+    EXPECT_EQ(keyboard.focusedWindow(), 42u);
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+#include "panels/host/PanelCoordinator.h"
+
+#include "panels/host/DismissalContainer.h"
+#include "panels/host/FloatingNSWindow.h"
+#include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/kit/PanelKeyboardRequest.h"
+#include "platform/Platform.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace quayline {
+namespace {
+
+using quayline::test::waitUntil;
+
+class PanelCoordinatorX11Test : public test::X11PlatformTest {
+protected:
+    QString run(const QString& program, const QStringList& arguments) const {
+        const auto out = session().run(program, arguments);
+        return out ? QString::fromUtf8(*out) : QString();
+    }
+    QString info(quint32 window) const { return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex(window)}); }
+    static QString hex(quint32 window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
+    // The root's children, top to bottom, as the server stacks them.
+    QList<quint32> rootChildren() const {
+        QList<quint32> children;
+        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        static const QRegularExpression line(QStringLiteral("^\\s+0x([0-9a-f]+) "),
+                                             QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(tree); it.hasNext();)
+            children.append(it.next().captured(1).toUInt(nullptr, 16));
+        return children;
+    }
+    // The root child that holds the window (a managed window lives in the window manager's frame).
+    quint32 topLevelOf(quint32 window) const {
+        static const QRegularExpression parent(
+            QStringLiteral("Parent window id: 0x([0-9a-f]+)( \\(the root window\\))?"));
+        for (int depth = 0; depth < 8; ++depth) {
+            const auto match = parent.match(
+                run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), hex(window)}));
+            if (!match.hasMatch() || !match.captured(2).isEmpty()) return window;
+            window = match.captured(1).toUInt(nullptr, 16);
+        }
+        return window;
+    }
+    QString activeWindow() const {
+        const auto match =
+            QRegularExpression(QStringLiteral("0x([0-9a-f]+)"))
+                .match(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+        return match.hasMatch() ? QString::number(match.captured(1).toUInt(nullptr, 16)) : QString();
+    }
+};
+
+TEST_F(PanelCoordinatorX11Test,
+       a_panel_maps_as_an_override_redirect_popup_above_the_dock_and_a_full_screen_xterm_and_types_only_when_asked) {
+    const auto full = session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-fullscreen")});
+    ASSERT_TRUE(full.window);
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == QString::number(full.window); }));
+    std::optional<platform::RunningApp> frontmost;
+    ASSERT_TRUE(waitUntil([&] { return (frontmost = m_platform->workspace().frontmostApplication()).has_value(); }));
+    QList<qint64> frontmostPids;
+    QObject::connect(&m_platform->workspace(), &platform::Workspace::frontmostApplicationChanged,
+                     [&](const platform::RunningApp& app) { frontmostPids.append(app.pid); });
+
+    // A dock over the full-screen window, as the dock windows do it.
+    FloatingNSWindow dock(*m_platform, QRectF(0, 0, 1280, 100));
+    dock.setContentView(new QWidget);
+    dock.orderFrontRegardless();
+    const auto dockId = quint32(dock.winId());
+    ASSERT_TRUE(waitUntil([&] { return info(dockId).contains(QLatin1String("IsViewable")); }));
+    dock.setCoversFullScreen(true);
+    ASSERT_TRUE(waitUntil([&] {
+        const QString shown = info(dockId);
+        return shown.contains(QLatin1String("Override Redirect State: yes")) &&
+               shown.contains(QLatin1String("IsViewable"));
+    }));
+
+    PanelCoordinator panels(*m_platform);
+    auto* field = new QLineEdit;
+    auto* content = new QWidget;
+    content->setFixedSize(300, 120);
+    (new QVBoxLayout(content))->addWidget(field);
+    PanelCoordinator::ShowRequest request;
+    request.id = QStringLiteral("item-actions");
+    request.content = new DismissalContainer(*m_platform, {}, content);
+    request.anchorRect = {600, 20, 48, 48};
+    request.screen = *m_platform->displays().mainDisplay();
+    request.showsBackground = true;
+    panels.show(std::move(request));
+    const auto panelId = quint32(panels.winId());
+    ASSERT_TRUE(waitUntil([&] {
+        const QString shown = info(panelId);
+        return shown.contains(QLatin1String("IsViewable")) &&
+               shown.contains(QLatin1String("Override Redirect State: yes"));
+    })) << info(panelId).toStdString();
+    EXPECT_TRUE(
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(panelId), QStringLiteral("_NET_WM_WINDOW_TYPE")})
+            .contains(QLatin1String("_NET_WM_WINDOW_TYPE_POPUP_MENU")));
+    // Above the dock and the full-screen xterm, also after the xterm was raised; its background right below it.
+    ASSERT_TRUE(
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), QString::number(full.window)}));
+    const quint32 xtermFrame = topLevelOf(full.window);
+    quint32 dockTop = 0;
+    const quint32 backing = quint32(panels.backgroundAttachment()->backgroundWindow()->winId());
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> stack = rootChildren();
+        dockTop = topLevelOf(dockId);
+        return stack.indexOf(panelId) == 0 && stack.indexOf(backing) == 1 && stack.indexOf(dockTop) > 1 &&
+               stack.indexOf(xtermFrame) > stack.indexOf(dockTop);
+    })) << "panel "
+        << panelId << " backing " << backing << " dock " << dockTop << " xterm " << xtermFrame << ": " << [&] {
+               QStringList order;
+               for (quint32 window : rootChildren())
+                   order.append(QString::number(window));
+               return order.join(u' ').toStdString();
+           }();
+
+    // Typing reaches the panel only once its field asked for the keyboard; the xterm stays the active window.
+    field->setFocus();
+    PanelKeyboardRequest::send(field);
+    ASSERT_TRUE(panels.holdsKeyboard());
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus() && QApplication::activeWindow() == &panels; }));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abc")}));
+    EXPECT_TRUE(waitUntil([&] { return field->text() == QLatin1String("abc"); })) << field->text().toStdString();
+    // While a window it does not manage has the keyboard openbox names no active window; ours is never named.
+    EXPECT_TRUE(activeWindow() == QLatin1String("0") || activeWindow() == QString::number(full.window))
+        << activeWindow().toStdString();
+
+    panels.hide(false, false);
+    EXPECT_TRUE(waitUntil([&] { return !info(panelId).contains(QLatin1String("IsViewable")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() ==
+               QString::number(full.window);
+    })) << run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).toStdString();
+    EXPECT_EQ(activeWindow(), QString::number(full.window));
+    EXPECT_EQ(m_platform->workspace().frontmostApplication()->pid, frontmost->pid);
+    EXPECT_TRUE(frontmostPids.isEmpty() || frontmostPids == QList<qint64>(frontmostPids.size(), frontmost->pid))
+        << "the frontmost app changed";
+    full.process->kill();
+    full.process->waitForFinished();
+}
+
+} // namespace
+} // namespace quayline
