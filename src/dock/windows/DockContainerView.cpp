@@ -221,6 +221,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                          .quaylineService = m_inputs.quaylineService,
                                          .panelCoordinator = panelCoordinator()};
     m_frameReporter = std::make_unique<DockFrameReporter>(platform, std::move(reporterInputs), services);
+    // The shown panel follows its anchor's registered frame.
+    m_frameReporter->frameRegistry().setAnchoredPanelHost(panelCoordinator());
 
     m_controller = std::make_unique<AutoHideController>(platform, m_inputs.screen, screenId, dockSettings(),
                                                         makeEnvironment(std::move(m_inputs.environment)));

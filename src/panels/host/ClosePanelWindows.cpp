@@ -12,21 +12,16 @@ void closePanelWindows(FloatingNSWindow& panelWindow, std::unique_ptr<PanelBackg
                        QWidget* hostedContent) {
     if (backgroundAttachment) backgroundAttachment->orderOut();
     panelWindow.orderOut();
-    QPointer<FloatingNSWindow> window(&panelWindow);
-    QPointer<QWidget> content(hostedContent);
+    // The content goes with the next turn's deferred deletes (it may be running the handler that hid it).
+    if (hostedContent && panelWindow.contentView() == hostedContent) {
+        panelWindow.releaseContentView();
+        hostedContent->hide();
+        hostedContent->deleteLater();
+    }
     std::shared_ptr<PanelBackgroundAttachment> backing(std::move(backgroundAttachment));
+    if (!backing) return;
     QMetaObject::invokeMethod(
-        &panelWindow,
-        [window, content, backing]() mutable {
-            // A panel shown again meanwhile owns the window now: its content stays.
-            if (window && content && window->contentView() == content.data()) {
-                window->releaseContentView();
-                content->hide();
-                content->deleteLater();
-            }
-            backing.reset();
-        },
-        Qt::QueuedConnection);
+        &panelWindow, [backing]() mutable { backing.reset(); }, Qt::QueuedConnection);
 }
 
 } // namespace quayline

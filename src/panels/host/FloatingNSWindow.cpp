@@ -81,7 +81,12 @@ void FloatingNSWindow::setFrame(const QRectF& frame, bool display) {
     m_emptyFrame.reset();
     const QRect target = paneforge::ScreenCoordinates::flip(m_platform.displays(), frame).toAlignedRect();
     if (target != geometry()) setGeometry(target);
-    if (std::exchange(m_frontWithFrame, false)) orderFrontRegardless();
+    if (std::exchange(m_frontWithFrame, false)) {
+        // Shown for its views until now, never on the screen: it is mapped with this frame.
+        hide();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+        orderFrontRegardless();
+    }
     if (display && isVisible()) update();
 }
 
@@ -123,7 +128,12 @@ void FloatingNSWindow::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
 void FloatingNSWindow::orderFrontRegardless() {
     // A panel without a real frame yet is mapped when it gets one.
     if (m_emptyFrame) {
-        m_frontWithFrame = true;
+        // Its views are shown (and track the pointer) while the window itself stays off the screen.
+        if (!m_frontWithFrame && !isVisible()) {
+            m_frontWithFrame = true;
+            setAttribute(Qt::WA_DontShowOnScreen, true);
+            show();
+        }
         return;
     }
     if (!isVisible()) show();
@@ -138,8 +148,8 @@ void FloatingNSWindow::orderFrontRegardless() {
 void FloatingNSWindow::orderWindow(OrderingMode mode) {
     switch (mode) {
     case OrderingMode::out:
-        m_frontWithFrame = false;
         hide();
+        if (std::exchange(m_frontWithFrame, false)) setAttribute(Qt::WA_DontShowOnScreen, false);
         return;
     case OrderingMode::above:
         orderFrontRegardless();

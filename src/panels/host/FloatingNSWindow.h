@@ -71,8 +71,9 @@ public:
     void orderFront() { orderFrontRegardless(); }
     void makeKeyAndOrderFront() { orderFrontRegardless(); }
     void orderOut() { orderWindow(OrderingMode::out); }
-    // Ordered front, also while a panel still waits for its first real frame.
+    // Ordered front, also while a panel still waits for its first real frame (shown, yet not on the screen).
     bool isOrderedFront() const { return isVisible() || m_frontWithFrame; }
+    bool isOnScreen() const { return isVisible() && !m_frontWithFrame; }
     void orderWindow(OrderingMode mode);
 
     // Whether its clear pixels show what lies beneath: it was made and still is under a compositing manager.

@@ -264,6 +264,7 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     if (content) {
         setContentView(content);
         content->installEventFilter(this);
+        content->setTrackingHost(this);
     }
     // Bookkeeping only: the window is mapped with its first real frame, once the content reports its size.
     const QRectF anchor = *m_currentAnchorRect;
@@ -465,7 +466,7 @@ void PanelCoordinator::contentSizeDidChange() {
 }
 
 void PanelCoordinator::placeBacking() {
-    if (m_backgroundAttachment && isVisible()) m_backgroundAttachment->follow(*this, frame());
+    if (m_backgroundAttachment && isOnScreen()) m_backgroundAttachment->follow(*this, frame());
 }
 
 void PanelCoordinator::stopFollowingMagnification() {
@@ -568,7 +569,7 @@ void PanelCoordinator::fadeAlpha(double alpha) {
 }
 
 void PanelCoordinator::reorderFront() {
-    if (!m_holdsKeyboard || !isVisible() || !m_currentlyDisplayedID) return;
+    if (!m_holdsKeyboard || !isOnScreen() || !m_currentlyDisplayedID) return;
     orderOut();
     orderFrontRegardless();
     // Unmapping dropped the keyboard.
@@ -583,7 +584,7 @@ double PanelCoordinator::dockAnchorPadding(const std::optional<platform::Display
 }
 
 void PanelCoordinator::takeKeyboard() {
-    if (!m_currentlyDisplayedID || !isVisible() || !canBecomeKeyWindow()) return;
+    if (!m_currentlyDisplayedID || !isOnScreen() || !canBecomeKeyWindow()) return;
     if (m_platform.keyFocus().take(platform::WindowId(winId()))) m_holdsKeyboard = true;
 }
 
@@ -687,6 +688,23 @@ bool PanelCoordinator::isChildPanelVisible(int depth) const {
     if (depth < 0 || depth >= m_childPanels.size()) return false;
     const QPointer<QWidget>& panel = m_childPanels[depth];
     return panel && panel->isVisible();
+}
+
+QList<QRectF> PanelCoordinator::visibleChildPanelFrames() const {
+    QList<QRectF> frames;
+    for (const QPointer<QWidget>& panel : m_childPanels)
+        if (panel && panel->isVisible())
+            frames.append(paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(panel->frameGeometry())));
+    return frames;
+}
+
+std::optional<QRectF> PanelCoordinator::visibleChildPanelsFrame() const {
+    const QList<QRectF> frames = visibleChildPanelFrames();
+    if (frames.isEmpty()) return std::nullopt;
+    QRectF united;
+    for (const QRectF& frame : frames)
+        united = united.isNull() ? frame : united.united(frame);
+    return united;
 }
 
 std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() const {

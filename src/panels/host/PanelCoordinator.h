@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/host/AnchoredPanelHost.h"
 #include "panels/host/ChildPanelOwners.h"
 #include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/FloatingNSWindow.h"
@@ -8,6 +9,7 @@
 #include "panels/host/PanelAnchorProjection.h"
 #include "panels/host/PanelPresence.h"
 #include "panels/host/PanelPresentationState.h"
+#include "panels/host/PanelTrackingHost.h"
 #include "platform/Appearance.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
@@ -44,7 +46,7 @@ class PinnedPanelManager;
 // the entrance and exit, keeps the dock told that a panel is open, and hides the panel in two steps (at once, and
 // the windows after the exit). An override-redirect pop-up that never takes the keyboard unless the panel asks for
 // it or is clicked. One instance, owned by the service container and reached through shared(). Main thread.
-class PanelCoordinator : public FloatingNSWindow {
+class PanelCoordinator : public FloatingNSWindow, public PanelTrackingHost, public AnchoredPanelHost {
     Q_OBJECT
 public:
     using AnchorPosition = DockPosition;
@@ -110,7 +112,6 @@ public:
     const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
     const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
     bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
-    const std::function<bool()>& shouldValidate() const { return m_shouldValidate; }
     AnchorPosition currentAnchorPosition() const { return m_currentAnchorPosition; }
     bool presentationAnimates() const { return m_presentationAnimates; }
     PanelPresentationState* presentationState() const { return m_presentationState; }
@@ -127,15 +128,29 @@ public:
     // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
     std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
 
+    // What the leave-to-dismiss tracking of the shown panel reads and writes.
+    bool isShowingPanel() const override { return m_currentlyDisplayedID.has_value(); }
     // The pointer is inside the panel or a zone that counts as inside.
-    bool mouseIsWithinPanel() const { return m_mouseIsWithinPanel; }
-    void setMouseIsWithinPanel(bool within) { m_mouseIsWithinPanel = within; }
+    bool mouseIsWithinPanel() const override { return m_mouseIsWithinPanel; }
+    void setMouseIsWithinPanel(bool within) override { m_mouseIsWithinPanel = within; }
     // True while a window is dragged out of a preview card (the drag controller's hook sets it).
-    bool isWindowDragActive() const { return m_isWindowDragActive; }
+    bool isWindowDragActive() const override { return m_isWindowDragActive; }
     void setWindowDragActive(bool active) { m_isWindowDragActive = active; }
     // True while a file dragged out of a panel row is in flight.
-    bool isFileDragActive() const { return m_isFileDragActive; }
-    void setFileDragActive(bool active) { m_isFileDragActive = active; }
+    bool isFileDragActive() const override { return m_isFileDragActive; }
+    void setFileDragActive(bool active) override { m_isFileDragActive = active; }
+    // The shown panel's own reason to stay open.
+    bool shouldValidate() const override { return m_shouldValidate && m_shouldValidate(); }
+    std::optional<QRectF> visibleChildPanelsFrame() const override;
+    QList<QRectF> visibleChildPanelFrames() const override;
+
+    // The shown panel as the frame registry of its dock moves it with its anchor.
+    bool showsPanel() const override { return m_currentlyDisplayedID.has_value(); }
+    std::optional<QString> panelAnchorFrameKey() const override { return m_currentAnchorFrameKey; }
+    std::optional<platform::DisplayInfo> panelScreen() const override { return m_currentScreen; }
+    void setPanelBaseAnchorRect(const QRectF& rect) override { m_currentBaseAnchorRect = rect; }
+    std::optional<QRectF> panelMagnifiedAnchorRect() const override { return magnifiedAnchorRect(); }
+    void movePanelToAnchor(const QRectF& rect) override { updateAnchorRect(rect); }
 
     // The anchor of the shown panel may no longer be hovered: its container checks whether to dismiss.
     void anchorHoverChanged();

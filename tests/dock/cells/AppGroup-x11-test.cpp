@@ -111,7 +111,11 @@ protected:
         m_facade->startTracking();
     }
     void stopServices() {
-        if (m_panels) m_panels->hide(false, true);
+        // A panel still playing its exit goes at once, its content with the deferred deletes.
+        if (m_panels) {
+            m_panels->hide(false, true);
+            m_panels->finishHide();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_window.reset();
         m_container = nullptr;

@@ -201,6 +201,7 @@ class ExpansionController final : public QObject, public OpenPanelRegistry {
 public:
     QUuid registerOpenPopover() override { return QUuid::createUuid(); }
     void unregisterOpenPopover(const QUuid&) override {}
+    void beginDismissalGrace(double) override {}
 };
 
 TEST_F(PanelContentWrapperTest, content_finds_the_nearest_values_up_its_parents_within_its_window) {

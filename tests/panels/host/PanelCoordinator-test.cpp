@@ -551,14 +551,16 @@ TEST_F(PanelCoordinatorTest, the_panel_window_maps_only_with_its_first_real_fram
     EXPECT_EQ(desktop.overlayLayer().stackingRank(window), platform::OverlayLayer::panelRank(0));
     // Ordered front at the anchor's centre with a zero size: bookkeeping, not a window on the screen.
     EXPECT_TRUE(panels.isOrderedFront());
-    EXPECT_FALSE(panels.isVisible());
+    EXPECT_FALSE(panels.isOnScreen());
+    EXPECT_FALSE(panels.windowHandle() && panels.windowHandle()->isVisible());
     EXPECT_EQ(panels.frame(), QRectF(QPointF(124, 34), QSizeF(0, 0)));
     ASSERT_TRUE(panels.presentationState());
     EXPECT_FALSE(panels.presentationState()->isPresentationReady());
 
     content->setFixedSize(300, 120);
     desktop.settle();
-    EXPECT_TRUE(panels.isVisible());
+    EXPECT_TRUE(panels.isOnScreen());
+    EXPECT_TRUE(panels.windowHandle()->isVisible());
     EXPECT_EQ(panels.geometry(), QRect(0, 800 - 58 - 8 - 120, 300, 120));
     EXPECT_TRUE(panels.presentationState()->isPresentationReady()) << "one turn after the first frame";
 }
