@@ -1,10 +1,10 @@
 #include "dock/cells/DockSettingsButton.h"
 
-#include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/ThemeIcon.h"
+#include "panels/kit/DockAccentColor.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
@@ -242,7 +242,8 @@ void DockSettingsButton::paint(QPainter& painter) const {
         card.state = DockCardState::auxiliary;
         card.cornerRadius = cardCornerRadius(m_inputs.iconSize, compact, m_inputs.cardRadius);
         card.opacityScale = m_look.cardOpacity;
-        DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
+        DockCardBackground::paintCached(painter, b, card.card(lit),
+                                        DockCardBackground::Colors::of(QGuiApplication::palette()));
     }
     // The gear fitted into its frame keeping its aspect, drawn for the largest magnification.
     const QSizeF frame = symbolSize(m_inputs.iconSize, m_inputs.dockPosition, compact);

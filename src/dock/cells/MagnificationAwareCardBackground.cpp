@@ -5,6 +5,7 @@
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -110,7 +111,8 @@ void MagnificationAwareCardBackground::paint(QPainter& painter, const QRectF& re
     if (shown <= 0) return;
     painter.save();
     painter.setOpacity(painter.opacity() * shown);
-    DockCardBackground::paintCached(painter, rect, cardInputs(), DockCardBackground::Colors::current());
+    DockCardBackground::paintCached(painter, rect, cardInputs(),
+                                    DockCardBackground::Colors::of(QGuiApplication::palette()));
     painter.restore();
 }
 

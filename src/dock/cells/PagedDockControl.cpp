@@ -2,14 +2,14 @@
 
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
-#include "panels/kit/DockAccentColor.h"
-#include "panels/kit/DockCardBackground.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIconPixmapCache.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "model/CustomIconManager.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/DockCardBackground.h"
 #include "platform/Appearance.h"
 #include "platform/Displays.h"
 #include "platform/Platform.h"
@@ -287,7 +287,8 @@ void PagedDockControl::paint(QPainter& painter) const {
         card.state = DockCardState::auxiliary;
         card.cornerRadius = std::min(0.5 * side, *m_inputs.cardBackgroundRadius);
         card.opacityScale = m_look.cardOpacity;
-        DockCardBackground::paintCached(painter, b, card.card(lit), DockCardBackground::Colors::current());
+        DockCardBackground::paintCached(painter, b, card.card(lit),
+                                        DockCardBackground::Colors::of(QGuiApplication::palette()));
     }
     if (!m_inputs.items.empty()) {
         const PagedDockControlItem& item = m_inputs.items[std::size_t(shownIndex())];

@@ -2,9 +2,9 @@
 
 #include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
-#include "panels/kit/DockCardBackground.h"
 #include "dock/cells/DockSettingsButton.h"
 #include "dock/cells/MagnifiedControlHost.h"
+#include "panels/kit/DockCardBackground.h"
 #include "panels/kit/DockIconHoverState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -203,7 +203,7 @@ void SettingsPillContainer::paint(QPainter& painter) const {
         painter.save();
         painter.setOpacity(painter.opacity() * card);
         DockCardBackground::paintCached(painter, bounds(), background.card(hovered),
-                                        DockCardBackground::Colors::current());
+                                        DockCardBackground::Colors::of(QGuiApplication::palette()));
         painter.restore();
     }
     if (const double highlight = pressedHighlight(); highlight > 0) {

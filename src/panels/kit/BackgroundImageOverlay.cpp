@@ -51,7 +51,7 @@ QRectF BackgroundImageOverlay::imageRect(const QRectF& frame) const {
 }
 
 void BackgroundImageOverlay::setScale(double scale) {
-    m_scale = std::isfinite(scale) ? std::clamp(scale, minScale, maxScale) : 1.0;
+    m_scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
 void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const std::optional<QPainterPath>& clip) {

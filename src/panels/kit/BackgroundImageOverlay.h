@@ -19,16 +19,12 @@ namespace quayline {
 // pointer input: whoever lays it over a surface clips it to that surface.
 class BackgroundImageOverlay {
 public:
-    // The scales a profile may ask for; other processes can write profiles, so anything else is brought into it
-    // (a value that is not a number counts as 1).
-    static constexpr double minScale = 0.25;
-    static constexpr double maxScale = 3.0;
-
     // Reads the file when the path differs from the one last read (both absent counts as equal).
     void setPath(const std::optional<QString>& path);
     const std::optional<QString>& path() const { return m_path; }
     void setOpacity(double opacity) { m_opacity = opacity; }
     double opacity() const { return m_opacity; }
+    // Kept as it is given; a scale that draws nothing sensible (0 or less, infinite, not a number) counts as 1.
     void setScale(double scale);
     double scale() const { return m_scale; }
     bool hasImage() const { return !m_image.isNull(); }

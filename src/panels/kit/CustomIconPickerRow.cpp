@@ -1,8 +1,8 @@
 #include "panels/kit/CustomIconPickerRow.h"
 
 #include "settings/store/DockStyleKeys.h"
-#include "settings/store/SettingsObservation.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/SettingsUpdates.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsRow.h"
@@ -70,10 +70,10 @@ CustomIconPickerRow::CustomIconPickerRow(Options options, std::function<void(con
     layout->addWidget(m_row);
     layout->addWidget(m_indentedSlider);
 
-    const QPointer<CustomIconPickerRow> alive(this);
-    m_scales = SettingsStore::observe(SettingsKeys::customIconScales(), {}, [alive](const auto&) {
-        if (alive) alive->refresh();
-    });
+    // A scale may be written on any thread: the change is queued to the row's.
+    auto scales = SettingsStore::updates(SettingsKeys::customIconScales(), false);
+    scales->onValue(this, [this](const auto&) { refresh(); });
+    m_scales = std::move(scales);
     refresh();
 }
 

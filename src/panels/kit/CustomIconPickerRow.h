@@ -17,7 +17,7 @@ class SettingsSecondaryButton;
 
 namespace quayline {
 
-class SettingsObservation;
+class SettingsUpdateSequence;
 
 // A settings row for a custom icon: "Choose" asks for an image file, "Reset" (while one is configured) asks
 // the owner to remove it, the description tells whether the file is still there, and while it is, a slider
@@ -75,7 +75,7 @@ private:
     QWidget* m_indentedSlider;
     tunewell::SettingsCGFloatSlider* m_slider;
     tunewell::SettingsNote* m_error = nullptr;
-    std::unique_ptr<SettingsObservation> m_scales;
+    std::unique_ptr<SettingsUpdateSequence> m_scales;
 };
 
 } // namespace quayline

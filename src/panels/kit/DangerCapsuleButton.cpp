@@ -23,12 +23,7 @@ DangerCapsuleButton::DangerCapsuleButton(std::optional<QString> label, std::opti
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(widgetFont(WidgetTextStyle::caption2, m_label ? QFont::DemiBold : QFont::Bold));
     if (m_label) setAccessibleName(*m_label);
-    m_hoverFade.setDuration(hoverMilliseconds);
-    m_hoverFade.setEasingCurve(QEasingCurve::OutQuad);
-    connect(&m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverAmount = value.toDouble();
-        update();
-    });
+    connect(&m_hoverFade, &EasedValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
@@ -51,10 +46,7 @@ QSize DangerCapsuleButton::sizeHint() const {
 void DangerCapsuleButton::setHovered(bool hovered) {
     if (hovered == m_isHovered) return;
     m_isHovered = hovered;
-    m_hoverFade.stop();
-    m_hoverFade.setStartValue(m_hoverAmount);
-    m_hoverFade.setEndValue(hovered ? 1.0 : 0.0);
-    m_hoverFade.start();
+    m_hoverFade.animateTo(hovered ? 1 : 0, EasedValueAnimation::scaledDuration(hoverFadeDuration));
 }
 
 void DangerCapsuleButton::enterEvent(QEnterEvent* event) {
@@ -73,11 +65,11 @@ void DangerCapsuleButton::paintEvent(QPaintEvent*) {
     const QColor destructive = panelDestructiveColor(colorSchemeOf(palette()));
     const QRectF capsule(rect());
     const double radius = capsule.height() / 2;
-    PanelPalette::fillRounded(
-        painter, capsule, radius,
-        PanelPalette::mix(PanelPalette::withOpacity(destructive, 0.15), destructive, m_hoverAmount));
-    PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withOpacity(destructive, 0.3), 0.5);
-    const QColor foreground = PanelPalette::mix(destructive, Qt::white, m_hoverAmount);
+    const double hover = m_hoverFade.value();
+    PanelPalette::fillRounded(painter, capsule, radius,
+                              PanelPalette::mix(PanelPalette::withAlpha(destructive, 0.15), destructive, hover));
+    PanelPalette::strokeInside(painter, capsule, radius, PanelPalette::withAlpha(destructive, 0.3), 0.5);
+    const QColor foreground = PanelPalette::mix(destructive, Qt::white, hover);
     const QRectF content = capsule.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     if (m_label) {
         painter.setPen(foreground);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "panels/kit/EasedValueAnimation.h"
+
 #include <QAbstractButton>
-#include <QVariantAnimation>
 
 #include <functional>
 #include <optional>
@@ -15,7 +16,7 @@ class DangerCapsuleButton : public QAbstractButton {
 public:
     static constexpr int horizontalPadding = 8;
     static constexpr int verticalPadding = 3;
-    static constexpr int hoverMilliseconds = 150;
+    static constexpr double hoverFadeDuration = 0.15; // eased out, at the animation speed
 
     DangerCapsuleButton(std::optional<QString> label, std::optional<QString> systemImage, std::function<void()> action,
                         QWidget* parent = nullptr);
@@ -25,7 +26,7 @@ public:
     std::optional<QString> shownSymbol() const { return m_label ? std::nullopt : m_systemImage; }
     bool isHovered() const { return m_isHovered; }
     // 0 at rest, 1 hovered; between while the colours cross-fade.
-    double hoverAmount() const { return m_hoverAmount; }
+    double hoverAmount() const { return m_hoverFade.value(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -43,8 +44,7 @@ private:
     std::optional<QString> m_systemImage;
     std::function<void()> m_action;
     bool m_isHovered = false;
-    double m_hoverAmount = 0;
-    QVariantAnimation m_hoverFade;
+    EasedValueAnimation m_hoverFade;
 };
 
 } // namespace quayline

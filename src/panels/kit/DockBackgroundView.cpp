@@ -1,6 +1,7 @@
 #include "panels/kit/DockBackgroundView.h"
 
 #include "panels/kit/LiquidGlass.h"
+#include "panels/kit/PanelPalette.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,15 +14,6 @@
 namespace quayline {
 
 using platform::ColorScheme;
-
-namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
-    return color;
-}
-
-} // namespace
 
 DockBackgroundView::DockBackgroundView(double cornerRadius, DockBackgroundConfiguration configuration,
                                        DockBackgroundSurface surface, std::optional<ColorScheme> colorScheme)
@@ -42,7 +34,7 @@ QColor DockBackgroundView::materialColor(DockBackgroundMaterial material, ColorS
     // Without a blur behind the window a material is a tint whose strength grows with its thickness.
     static constexpr double opacities[] = {0.45, 0.55, 0.7, 0.8, 0.9};
     const QColor base = scheme == ColorScheme::dark ? QColor(30, 30, 32) : QColor(246, 246, 246);
-    return withOpacity(base, opacities[std::clamp(int(material), 0, 4)]);
+    return PanelPalette::scaledAlpha(base, opacities[std::clamp(int(material), 0, 4)]);
 }
 
 DockBackgroundView::Plan DockBackgroundView::plan() const {
@@ -51,7 +43,8 @@ DockBackgroundView::Plan DockBackgroundView::plan() const {
     const ColorScheme scheme = m_environmentScheme;
     const bool refraction = m_configuration.refraction(m_surface);
     Plan plan;
-    if (model.backingOpacity > 0) plan.backing = withOpacity(windowBackgroundColor(scheme), model.backingOpacity);
+    if (model.backingOpacity > 0)
+        plan.backing = PanelPalette::scaledAlpha(windowBackgroundColor(scheme), model.backingOpacity);
 
     switch (model.style) {
     case DockBackgroundStyle::frostedMaterial:
@@ -83,7 +76,7 @@ DockBackgroundView::Plan DockBackgroundView::plan() const {
     }
 
     if (effectiveColorScheme() == ColorScheme::light && model.lightOverlayOpacity > 0)
-        plan.lightFilm = withOpacity(Qt::white, model.lightOverlayOpacity);
+        plan.lightFilm = PanelPalette::scaledAlpha(Qt::white, model.lightOverlayOpacity);
 
     if (model.borderWidth > 0 && model.borderOpacity > 0) {
         const auto rim =
@@ -91,11 +84,11 @@ DockBackgroundView::Plan DockBackgroundView::plan() const {
         if (rim) {
             // The glass brings its own rim; the width only switches it on.
             plan.border = Border::glass;
-            plan.borderColor = withOpacity(rim->rim, model.borderOpacity);
+            plan.borderColor = PanelPalette::scaledAlpha(rim->rim, model.borderOpacity);
             plan.borderWidth = 1;
         } else {
             plan.border = Border::stroke;
-            plan.borderColor = withOpacity(systemGrayColor(scheme), model.borderOpacity);
+            plan.borderColor = PanelPalette::scaledAlpha(systemGrayColor(scheme), model.borderOpacity);
             plan.borderWidth = model.borderWidth;
         }
     }

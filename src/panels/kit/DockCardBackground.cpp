@@ -1,13 +1,14 @@
 #include "panels/kit/DockCardBackground.h"
 
-#include "panels/kit/DockAccentColor.h"
 #include "panels/kit/CardGlimmerGradient.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelPalette.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 
@@ -48,11 +49,6 @@ StateRow rowFor(DockCardState state) {
     return rowFor(DockCardState::idle);
 }
 
-QColor withOpacity(QColor colour, double opacity) {
-    colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
-    return colour;
-}
-
 QPainterPath cardPath(const QRectF& rect, double radius) {
     QPainterPath path;
     const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
@@ -66,8 +62,8 @@ void paintBorderLayer(QPainter& painter, const QRectF& rect, const DockCardBackg
     const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath edge = cardPath(inner, in.cornerRadius - 0.5);
     if (in.showStroke && look.borderOpacity > 0) {
-        QPen pen(withOpacity(look.accentBorder ? colors.accent : colors.gray, look.borderOpacity), 1, Qt::SolidLine,
-                 Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(PanelPalette::scaledAlpha(look.accentBorder ? colors.accent : colors.gray, look.borderOpacity), 1,
+                 Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.strokePath(edge, pen);
     }
@@ -83,8 +79,7 @@ void paintBorderLayer(QPainter& painter, const QRectF& rect, const DockCardBackg
 
 } // namespace
 
-DockCardBackground::Colors DockCardBackground::Colors::current() {
-    const QPalette palette = QGuiApplication::palette();
+DockCardBackground::Colors DockCardBackground::Colors::of(const QPalette& palette) {
     return {palette.color(QPalette::WindowText), QColor(0x8e, 0x8e, 0x93), dockAccentColor(palette)};
 }
 
@@ -131,7 +126,8 @@ void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inpu
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(shape, withOpacity(look.accentFill ? colors.accent : colors.primary, look.fillOpacity));
+    painter.fillPath(shape,
+                     PanelPalette::scaledAlpha(look.accentFill ? colors.accent : colors.primary, look.fillOpacity));
     if (const auto tint = tintPair(in.tintColors); tint && look.tintOpacity > 0) {
         QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
         gradient.setColorAt(0, tint->first);
@@ -141,7 +137,7 @@ void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inpu
         painter.fillPath(shape, gradient);
         painter.restore();
     }
-    if (look.washOpacity > 0) painter.fillPath(shape, withOpacity(colors.accent, look.washOpacity));
+    if (look.washOpacity > 0) painter.fillPath(shape, PanelPalette::scaledAlpha(colors.accent, look.washOpacity));
 
     const bool hasBorder = (in.showStroke && look.borderOpacity > 0) || (in.showGlimmer && look.glimmerOpacity > 0);
     const QRectF gap = gapRect(rect, in.strokeGapWidth, in.strokeGapPosition);

@@ -11,6 +11,7 @@
 #include <utility>
 
 class QPainter;
+class QPalette;
 
 namespace quayline {
 
@@ -43,8 +44,9 @@ public:
         QColor gray;
         QColor accent;
 
-        // The palette's text colour, the standard gray and the dock's accent (the custom one when set).
-        static Colors current();
+        // The palette's text colour, the standard gray and the dock's accent (the custom one when set): a view
+        // passes its own palette, so a panel's light or dark look reaches its cards.
+        static Colors of(const QPalette& palette);
         bool operator==(const Colors&) const = default;
     };
 

@@ -1,6 +1,5 @@
 #include "panels/kit/DrawerContainer.h"
 
-#include "panels/kit/DockAccentColor.h"
 #include "panels/kit/DockCardBackground.h"
 #include "panels/kit/PanelPalette.h"
 #include "settings/store/DockControlKeys.h"
@@ -68,14 +67,13 @@ void DrawerContainer::paintBackground(QPainter& painter, const QRectF& rect, con
         card.state = DockCardState::idle;
         card.isHovered = look.hovered >= 0.5;
         card.cornerRadius = look.cornerRadius;
-        const DockCardBackground::Colors colors{primary, QColor(0x8e, 0x8e, 0x93), dockAccentColor(palette)};
-        DockCardBackground::paint(painter, rect, card, colors);
+        DockCardBackground::paint(painter, rect, card, DockCardBackground::Colors::of(palette));
         return;
     }
     const double hovered = std::clamp(look.hovered, 0.0, 1.0);
     PanelPalette::fillRounded(painter, rect, look.cornerRadius,
-                              PanelPalette::withOpacity(primary, 0.16 + 0.06 * hovered));
-    PanelPalette::strokeInside(painter, rect, look.cornerRadius, PanelPalette::withOpacity(primary, 0.22), 1);
+                              PanelPalette::withAlpha(primary, 0.16 + 0.06 * hovered));
+    PanelPalette::strokeInside(painter, rect, look.cornerRadius, PanelPalette::withAlpha(primary, 0.22), 1);
 }
 
 void DrawerContainer::paintEvent(QPaintEvent*) {

@@ -128,7 +128,7 @@ void PanelPager::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor primary = DockCardBackground::Colors::current().primary;
+    const QColor primary = DockCardBackground::Colors::of(palette()).primary;
     for (int i = 0; i < m_count; ++i) {
         const QRectF frame = dotFrame(i);
         const QRectF dot(frame.left(), frame.center().y() - dotHeight / 2, frame.width(), dotHeight);

@@ -94,7 +94,7 @@ void PanelPagerChevron::paintEvent(QPaintEvent*) {
 
     // The card between its resting and its lit look, as far as the hover has gone.
     const double lit = std::clamp(m_hover->value(), 0.0, 1.0);
-    const DockCardBackground::Colors colors = DockCardBackground::Colors::current();
+    const DockCardBackground::Colors colors = DockCardBackground::Colors::of(palette());
     DockCardBackground::Inputs card = cardInputs();
     const double opacity = painter.opacity();
     for (const bool hovered : {false, true}) {

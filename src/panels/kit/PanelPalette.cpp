@@ -4,8 +4,18 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
+
+QColor PanelPalette::withAlpha(QColor colour, double alpha) {
+    colour.setAlphaF(float(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0));
+    return colour;
+}
+
+QColor PanelPalette::scaledAlpha(QColor colour, double opacity) {
+    return withAlpha(colour, colour.alphaF() * opacity);
+}
 
 QColor PanelPalette::mix(const QColor& from, const QColor& to, double t) {
     t = std::clamp(t, 0.0, 1.0);

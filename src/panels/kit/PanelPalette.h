@@ -10,10 +10,11 @@ namespace quayline {
 // The shapes and colour blends that panel kit views paint with; the text styles and foreground levels are
 // WidgetTextStyle's. Views draw in their palette's colours, so a panel's light or dark palette reaches them all.
 struct PanelPalette {
-    static QColor withOpacity(QColor colour, double opacity) {
-        colour.setAlphaF(float(opacity));
-        return colour;
-    }
+    // The colour with its opacity replaced by `alpha` (0...1).
+    static QColor withAlpha(QColor colour, double alpha);
+    // The colour drawn at `opacity`: its own opacity multiplied by it, kept within 0...1 (a factor that is not a
+    // number gives a clear colour).
+    static QColor scaledAlpha(QColor colour, double opacity);
     // From `from` at 0 to `to` at 1, every channel and the opacity alike (hover cross-fades).
     static QColor mix(const QColor& from, const QColor& to, double t);
     // Fills the rounded rectangle (a capsule when the radius is half the height or more).

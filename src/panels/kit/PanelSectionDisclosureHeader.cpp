@@ -127,7 +127,7 @@ void PanelSectionDisclosureHeader::paintEvent(QPaintEvent*) {
     if (!m_isHovered) return;
     QPainter painter(this);
     PanelPalette::fillRounded(painter, QRectF(rect()), hoverCornerRadius(),
-                              PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.08));
+                              PanelPalette::withAlpha(widgetForeground(palette(), WidgetForeground::primary), 0.08));
 }
 
 } // namespace quayline

@@ -1,6 +1,7 @@
 #include "panels/kit/PreviewTrafficLightControls.h"
 
 #include "model/WindowAction.h"
+#include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/PanelPalette.h"
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
 #include "panels/kit/WidgetTextStyle.h"
@@ -80,7 +81,7 @@ PreviewTrafficLightControls::PreviewTrafficLightControls(std::vector<PreviewActi
 void PreviewTrafficLightControls::setDimmed(bool dimmed) {
     if (dimmed == m_isDimmed) return;
     m_isDimmed = dimmed;
-    m_opacity.animateTo(dimmed ? dimmedOpacity : 1, 0.2, 1);
+    m_opacity.animateTo(dimmed ? dimmedOpacity : 1, SpringValueAnimation::scaledResponse(dimResponse), 1);
 }
 
 PreviewTrafficLightButton* PreviewTrafficLightControls::button(PreviewAction action) const {
@@ -94,12 +95,11 @@ void PreviewTrafficLightControls::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF capsule(rect());
     const double radius = capsule.height() / 2;
-    // The thinnest material: the panel's own colour, mostly see-through.
-    PanelPalette::fillRounded(painter, capsule, radius,
-                              PanelPalette::withOpacity(palette().color(QPalette::Window), 0.45));
+    PanelPalette::fillRounded(
+        painter, capsule, radius,
+        DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, colorSchemeOf(palette())));
     PanelPalette::strokeInside(painter, capsule, radius,
-                               PanelPalette::withOpacity(widgetForeground(palette(), WidgetForeground::primary), 0.1),
-                               1);
+                               PanelPalette::withAlpha(widgetForeground(palette(), WidgetForeground::primary), 0.1), 1);
 }
 
 } // namespace quayline

@@ -40,6 +40,7 @@ public:
     static constexpr int pillHorizontalPadding = 8;
     static constexpr int pillVerticalPadding = 5;
     static constexpr double dimmedOpacity = 0.25;
+    static constexpr double dimResponse = 0.2; // of the critically damped spring, at the animation speed
 
     PreviewTrafficLightControls(std::vector<PreviewAction> actions, bool useMonochrome, bool usePill, double buttonSize,
                                 bool isDimmed, std::function<void(PreviewAction)> perform, QWidget* parent = nullptr);
@@ -47,7 +48,7 @@ public:
     const std::vector<PreviewAction>& actions() const { return m_actions; }
     bool usePill() const { return m_usePill; }
     bool isDimmed() const { return m_isDimmed; }
-    // Fades with a critically damped spring.
+    // Fades with a critically damped spring, at the animation speed.
     void setDimmed(bool dimmed);
     // The opacity the row is drawn at now.
     double opacity() const { return m_opacity.value(); }

@@ -1,10 +1,10 @@
 #include "panels/kit/WidgetBacking.h"
 
-#include "core/ScaledAnimations.h"
 #include "model/ProfileKeys.h"
 #include "panels/kit/CardGlimmerGradient.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/LiquidGlass.h"
+#include "panels/kit/PanelPalette.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/IndicatorKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -19,22 +19,8 @@ namespace quayline {
 
 namespace {
 
-// The spring settles within a thousandth after this many radians of its natural frequency.
-constexpr double settleRadians = 9.23;
-
-qreal criticallyDamped(qreal progress) {
-    const double x = settleRadians * progress;
-    const double end = 1 - (1 + settleRadians) * std::exp(-settleRadians);
-    return (1 - (1 + x) * std::exp(-x)) / end;
-}
-
 double clamp01(double value) {
     return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-}
-
-QColor withOpacity(QColor colour, double opacity) {
-    colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
-    return colour;
 }
 
 } // namespace
@@ -129,7 +115,7 @@ void WidgetBacking::paint(QPainter& painter, const QRectF& rect, const QPalette&
     case Fill::glass:
     case Fill::material:
     case Fill::solidColor:
-        painter.fillPath(card, withOpacity(p.fillColor, p.fillOpacity));
+        painter.fillPath(card, PanelPalette::scaledAlpha(p.fillColor, p.fillOpacity));
         break;
     case Fill::image:
         m_image.paint(painter, rect, card);
@@ -142,11 +128,11 @@ void WidgetBacking::paint(QPainter& painter, const QRectF& rect, const QPalette&
         painter.restore();
     }
     const double tint = hoverTintOpacity * clamp01(hoverProgress);
-    if (tint > 0) painter.fillPath(card, withOpacity(primary, tint));
+    if (tint > 0) painter.fillPath(card, PanelPalette::scaledAlpha(primary, tint));
     // Both borders lie inside the card: stroked along an outline inset by half the line.
     const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath edge = shape(inner, m_inputs.cornerRadius - 0.5);
-    if (p.strokeOpacity > 0) painter.strokePath(edge, QPen(withOpacity(primary, p.strokeOpacity), 1));
+    if (p.strokeOpacity > 0) painter.strokePath(edge, QPen(PanelPalette::scaledAlpha(primary, p.strokeOpacity), 1));
     if (p.glimmerOpacity > 0) {
         painter.setOpacity(painter.opacity() * p.glimmerOpacity);
         painter.strokePath(edge, QPen(QBrush(cardGlimmerGradientFor(inner)), 1));
@@ -155,37 +141,12 @@ void WidgetBacking::paint(QPainter& painter, const QRectF& rect, const QPalette&
 }
 
 WidgetBacking::HoverFade::HoverFade(DockIconHoverState* hoverState, std::function<void()> changed)
-    : m_changed(std::move(changed)) {
-    QEasingCurve curve;
-    curve.setCustomType(criticallyDamped);
-    m_animation.setEasingCurve(curve);
-    QObject::connect(&m_animation, &QVariantAnimation::valueChanged, &m_animation, [this](const QVariant& value) {
-        m_progress = value.toDouble();
-        if (m_changed) m_changed();
-    });
+    : m_progress(hoverState && hoverState->isHovered() ? 1 : 0) {
+    if (changed) QObject::connect(&m_progress, &SpringValueAnimation::valueChanged, &m_progress, std::move(changed));
     if (!hoverState) return;
-    m_progress = hoverState->isHovered() ? 1 : 0;
-    QObject::connect(hoverState, &DockIconHoverState::isHoveredChanged, &m_animation,
-                     [this](bool hovered) { follow(hovered); });
-}
-
-double WidgetBacking::HoverFade::settleDuration(double response) {
-    return settleRadians * response / (2 * M_PI);
-}
-
-void WidgetBacking::HoverFade::follow(bool hovered) {
-    const double target = hovered ? 1 : 0;
-    m_animation.stop();
-    const auto response = ScaledAnimations::scaledByGlobalSpeed(hoverResponse, ScaledAnimations::currentSpeed());
-    if (!response) {
-        m_progress = target;
-        if (m_changed) m_changed();
-        return;
-    }
-    m_animation.setStartValue(m_progress);
-    m_animation.setEndValue(target);
-    m_animation.setDuration(std::max(1, int(std::lround(settleDuration(*response) * 1000))));
-    m_animation.start();
+    QObject::connect(hoverState, &DockIconHoverState::isHoveredChanged, &m_progress, [this](bool hovered) {
+        m_progress.animateTo(hovered ? 1 : 0, SpringValueAnimation::scaledResponse(hoverResponse), 1);
+    });
 }
 
 } // namespace quayline

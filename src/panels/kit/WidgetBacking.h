@@ -3,6 +3,7 @@
 #include "model/CodableColor.h"
 #include "panels/kit/BackgroundImageOverlay.h"
 #include "panels/kit/DockIconHoverState.h"
+#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/Appearance.h"
 #include "settings/store/DockLiquidGlassFlavor.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
-#include <QVariantAnimation>
 
 #include <functional>
 #include <optional>
@@ -87,17 +87,11 @@ public:
     class HoverFade {
     public:
         HoverFade(DockIconHoverState* hoverState, std::function<void()> changed);
-        double progress() const { return m_progress; }
-        bool isRunning() const { return m_animation.state() == QAbstractAnimation::Running; }
-        // The time the spring takes to settle, unscaled.
-        static double settleDuration(double response);
+        double progress() const { return m_progress.value(); }
+        bool isRunning() const { return m_progress.isMoving(); }
 
     private:
-        void follow(bool hovered);
-
-        std::function<void()> m_changed;
-        QVariantAnimation m_animation;
-        double m_progress = 0;
+        SpringValueAnimation m_progress;
     };
 
 private:

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -199,6 +200,31 @@ void WidgetGlyphTile::paintText(QPainter& painter, const Text& text, const QPale
         y += metrics.lineSpacing();
     }
     painter.restore();
+}
+
+WidgetGlyphTile::DropFade::DropFade(std::function<void()> changed) {
+    if (changed) QObject::connect(&m_progress, &EasedValueAnimation::valueChanged, &m_progress, std::move(changed));
+}
+
+void WidgetGlyphTile::DropFade::follow(bool isDropTargeted) {
+    if (m_targeted == isDropTargeted) return;
+    const bool first = !m_targeted;
+    m_targeted = isDropTargeted;
+    // The first tile painted shows as it stands, quietly (it is being painted); only changes fade.
+    if (first) {
+        const QSignalBlocker quiet(&m_progress);
+        m_progress.jumpTo(isDropTargeted ? 1 : 0);
+    } else
+        m_progress.animateTo(isDropTargeted ? 1 : 0, EasedValueAnimation::scaledDuration(dropFadeDuration));
+}
+
+void WidgetGlyphTile::paint(QPainter& painter, const QPointF& origin, const QPalette& palette) const {
+    paint(painter, origin, palette, isDropTargeted ? 1.0 : 0.0);
+}
+
+void WidgetGlyphTile::paint(QPainter& painter, const QPointF& origin, const QPalette& palette, DropFade& fade) const {
+    fade.follow(isDropTargeted);
+    paint(painter, origin, palette, fade.progress());
 }
 
 void WidgetGlyphTile::paint(QPainter& painter, const QPointF& origin, const QPalette& palette,

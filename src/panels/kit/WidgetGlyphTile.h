@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/kit/EasedValueAnimation.h"
 #include "panels/kit/WidgetLayout.h"
 #include "panels/kit/WidgetRestingGlyph.h"
 
@@ -19,8 +20,7 @@ namespace quayline {
 
 // The face built-in widgets draw in their dock slot: a glyph, a title, an optional hint and an optional trailing
 // accessory, arranged by the slot's shape. A value painted by its owner (a bar node or a widget), which makes it
-// again whenever an input changes; the owner also runs the drop fade (`dropProgress`, 0 to 1, eased out over
-// dropFadeDuration) while a drag hovers over the widget.
+// again whenever an input changes and keeps one DropFade for it, so the glyph's brightening fades in and out.
 class WidgetGlyphTile {
 public:
     enum class Arrangement { glyph, column, row };
@@ -64,8 +64,23 @@ public:
         std::optional<QRectF> trailing;
     };
 
-    static constexpr double dropFadeDuration = 0.15;
+    static constexpr double dropFadeDuration = 0.15; // eased out, at the animation speed
     static constexpr double dropBrightness = 0.2;
+
+    // The brightening of a drag over the widget, 0 to 1: it follows the `isDropTargeted` of each tile painted
+    // with it, easing out over dropFadeDuration whenever that changes. `changed` runs on every step so the owner
+    // can repaint.
+    class DropFade {
+    public:
+        explicit DropFade(std::function<void()> changed);
+        void follow(bool isDropTargeted);
+        double progress() const { return m_progress.value(); }
+        bool isRunning() const { return m_progress.isMoving(); }
+
+    private:
+        std::optional<bool> m_targeted;
+        EasedValueAnimation m_progress;
+    };
 
     QString symbol;
     QString title; // shown as it is
@@ -80,12 +95,18 @@ public:
     Metrics metrics() const { return metrics(layout, hint.has_value(), trailing.has_value()); }
     // Where everything goes in a slot whose top left corner is `origin`; `base` gives the font family.
     Placement place(const QPointF& origin, const QFont& base = QFont()) const;
-    void paint(QPainter& painter, const QPointF& origin, const QPalette& palette, double dropProgress = 0) const;
+    // The settled look: brightened while `isDropTargeted`.
+    void paint(QPainter& painter, const QPointF& origin, const QPalette& palette) const;
+    // The look while `fade` follows `isDropTargeted`.
+    void paint(QPainter& painter, const QPointF& origin, const QPalette& palette, DropFade& fade) const;
 
     // `text` broken into at most `maxLines` lines of `width`, shrinking the font down to 0.7 of its size before the
     // last line is cut short.
     static Text fit(const QString& text, const QFont& font, double width, int maxLines);
     static void paintText(QPainter& painter, const Text& text, const QPalette& palette);
+
+private:
+    void paint(QPainter& painter, const QPointF& origin, const QPalette& palette, double dropProgress) const;
 };
 
 } // namespace quayline

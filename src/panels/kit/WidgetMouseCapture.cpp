@@ -1,5 +1,6 @@
 #include "panels/kit/WidgetMouseCapture.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -16,7 +17,29 @@ WidgetMouseCapture::WidgetMouseCapture(QWidget* parent)
 
 bool WidgetMouseCapture::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    // While a gesture runs the whole application is watched, for the ways the pointer is lost without a release
+    // reaching the capture.
+    if (m_capturing && watched != this) {
+        const auto lost = [&] {
+            switch (event->type()) {
+            case QEvent::MouseButtonRelease:
+                return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            case QEvent::Show: {
+                const auto* widget = qobject_cast<QWidget*>(watched);
+                return widget && widget->isWindow() && widget->windowType() == Qt::Popup;
+            }
+            default:
+                return false;
+            }
+        };
+        if (lost()) end();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool WidgetMouseCapture::event(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse && m_capturing) end();
+    return QWidget::event(event);
 }
 
 void WidgetMouseCapture::mousePressEvent(QMouseEvent* event) {
@@ -25,10 +48,9 @@ void WidgetMouseCapture::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    if (m_capturing) return;
-    m_capturing = true;
-    // Held until the release, also when the pointer leaves the panel.
-    grabMouse();
+    // A gesture still running lost its release somewhere: it ends before this one starts.
+    if (m_capturing) end();
+    begin();
     if (m_onChange) m_onChange(event->position());
 }
 
@@ -54,8 +76,16 @@ void WidgetMouseCapture::hideEvent(QHideEvent* event) {
     if (m_capturing) end();
 }
 
+void WidgetMouseCapture::begin() {
+    m_capturing = true;
+    // Held until the release, also when the pointer leaves the panel.
+    grabMouse();
+    qApp->installEventFilter(this);
+}
+
 void WidgetMouseCapture::end() {
     m_capturing = false;
+    qApp->removeEventFilter(this);
     if (QWidget::mouseGrabber() == this) releaseMouse();
     if (m_onEnded) m_onEnded();
 }

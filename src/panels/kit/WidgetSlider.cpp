@@ -1,6 +1,5 @@
 #include "panels/kit/WidgetSlider.h"
 
-#include "core/TimingCurve.h"
 #include "panels/kit/WidgetMouseCapture.h"
 #include "panels/kit/WidgetTextStyle.h"
 
@@ -15,24 +14,11 @@ namespace quayline {
 
 namespace {
 
-qreal easeOut(qreal progress) {
-    return easeOutCurve.value(progress);
-}
-
 // 1 when not below 1, 0 when below 0 (and for a value that is not a number).
 double clampFraction(double t) {
     if (t >= 1) return 1;
     if (t >= 0) return t;
     return 0;
-}
-
-void setUpEase(QVariantAnimation& animation) {
-    QEasingCurve curve;
-    curve.setCustomType(easeOut);
-    animation.setEasingCurve(curve);
-    animation.setDuration(int(WidgetSlider::dragEaseDuration * 1000));
-    animation.setStartValue(0.0);
-    animation.setEndValue(1.0);
 }
 
 } // namespace
@@ -62,17 +48,16 @@ WidgetSlider::WidgetSlider(Qt::Orientation axis, const WidgetSliderStyle& style,
     setSliderStyle(style);
     m_capture->setOnChange([this](QPointF point) { pointerChanged(point); });
     m_capture->setOnEnded([this] { pointerEnded(); });
-    setUpEase(m_holdAnimation);
-    setUpEase(m_jumpAnimation);
-    connect(&m_holdAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hold = v.toDouble();
-        update();
-    });
-    connect(&m_jumpAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_hold, &EasedValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_jump, &EasedValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void WidgetSlider::setValue(double value) {
     if (value == m_value) return;
+    writeValue(value);
+}
+
+void WidgetSlider::writeValue(double value) {
     m_value = value;
     update();
     Q_EMIT valueChanged(value);
@@ -123,12 +108,12 @@ double WidgetSlider::travel() const {
 
 double WidgetSlider::shownFraction() const {
     const double target = geometry(length(), m_value, m_lower, m_upper, m_style.thumbSize).fraction;
-    if (m_jumpAnimation.state() != QAbstractAnimation::Running) return target;
-    return m_jumpFrom + (target - m_jumpFrom) * m_jumpAnimation.currentValue().toDouble();
+    if (!m_jump.isMoving()) return target;
+    return m_jumpFrom + (target - m_jumpFrom) * m_jump.value();
 }
 
 double WidgetSlider::thumbScale() const {
-    return m_style.thumbGrowsWhileDragging ? 1 + (thumbGrowth - 1) * m_hold : 1;
+    return m_style.thumbGrowsWhileDragging ? 1 + (thumbGrowth - 1) * m_hold.value() : 1;
 }
 
 void WidgetSlider::pointerChanged(QPointF point) {
@@ -139,16 +124,15 @@ void WidgetSlider::pointerChanged(QPointF point) {
         Q_EMIT editingChanged(true);
     }
     const double c = m_axis == Qt::Horizontal ? point.x() : point.y();
-    m_jumpAnimation.stop();
-    setValue(valueAt(c, travel(), m_style.thumbSize, m_lower, m_upper, m_axis));
+    m_jump.jumpTo(1);
+    writeValue(valueAt(c, travel(), m_style.thumbSize, m_lower, m_upper, m_axis));
     // The press eases the thumb to the pointer together with its growth; later moves follow at once.
     if (starts && m_style.thumbGrowsWhileDragging) {
+        const auto ease = EasedValueAnimation::scaledDuration(dragEaseDuration);
         m_jumpFrom = shownBefore;
-        m_jumpAnimation.start();
-        m_holdAnimation.stop();
-        m_holdAnimation.setStartValue(m_hold);
-        m_holdAnimation.setEndValue(1.0);
-        m_holdAnimation.start();
+        m_jump.jumpTo(0);
+        m_jump.animateTo(1, ease);
+        m_hold.animateTo(1, ease);
     }
     update();
 }
@@ -156,12 +140,7 @@ void WidgetSlider::pointerChanged(QPointF point) {
 void WidgetSlider::pointerEnded() {
     if (!m_isDragging) return;
     m_isDragging = false;
-    if (m_style.thumbGrowsWhileDragging) {
-        m_holdAnimation.stop();
-        m_holdAnimation.setStartValue(m_hold);
-        m_holdAnimation.setEndValue(0.0);
-        m_holdAnimation.start();
-    }
+    if (m_style.thumbGrowsWhileDragging) m_hold.animateTo(0, EasedValueAnimation::scaledDuration(dragEaseDuration));
     update();
     Q_EMIT editingChanged(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "panels/kit/EasedValueAnimation.h"
+
 #include <QColor>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -30,12 +31,13 @@ struct WidgetSliderStyle {
 // panel that is not active.
 class WidgetSlider : public QWidget {
     Q_OBJECT
+    // Its owner's value: a gesture writes it (and signals) on every pointer event, also when it is unchanged.
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     // The state of the gesture; its changes come with editingChanged.
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY editingChanged)
 public:
     static constexpr double thumbGrowth = 1.15;
-    static constexpr double dragEaseDuration = 0.15;
+    static constexpr double dragEaseDuration = 0.15; // at the animation speed
 
     // Where the thumb stands along a track of `length`.
     struct Geometry {
@@ -81,6 +83,7 @@ protected:
 
 private:
     double length() const;
+    void writeValue(double value);
     void pointerChanged(QPointF point);
     void pointerEnded();
 
@@ -92,10 +95,10 @@ private:
     bool m_isDragging = false;
     std::optional<double> m_drawnTravel;
     WidgetMouseCapture* m_capture;
-    // The held state's ease: 0 released ... 1 held. The jump to the first press eases with it.
-    QVariantAnimation m_holdAnimation;
-    double m_hold = 0;
-    QVariantAnimation m_jumpAnimation;
+    // The held state's ease: 0 released ... 1 held. The jump to the first press eases with it (0 ... 1 of the
+    // way from where the thumb stood).
+    EasedValueAnimation m_hold;
+    EasedValueAnimation m_jump{1};
     double m_jumpFrom = 0;
 };
 

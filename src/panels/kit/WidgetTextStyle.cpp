@@ -1,5 +1,7 @@
 #include "panels/kit/WidgetTextStyle.h"
 
+#include "tunewell/SettingsAppearance.h"
+
 namespace quayline {
 
 double widgetTextSize(WidgetTextStyle style) {
@@ -34,8 +36,7 @@ QColor widgetForeground(const QPalette& palette, WidgetForeground level) {
 }
 
 platform::ColorScheme colorSchemeOf(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() < 128 ? platform::ColorScheme::dark
-                                                             : platform::ColorScheme::light;
+    return tunewell::isDarkAppearance(palette) ? platform::ColorScheme::dark : platform::ColorScheme::light;
 }
 
 } // namespace quayline

@@ -18,7 +18,7 @@ enum class WidgetForeground { primary, secondary, tertiary };
 QFont widgetFont(WidgetTextStyle style, QFont::Weight weight = QFont::Normal, const QFont& base = QFont());
 double widgetTextSize(WidgetTextStyle style);
 QColor widgetForeground(const QPalette& palette, WidgetForeground level);
-// The colour scheme a palette draws in, by the lightness of its window colour.
+// The colour scheme a palette draws in: dark when its window is darker than its text (the settings kit's rule).
 platform::ColorScheme colorSchemeOf(const QPalette& palette);
 
 } // namespace quayline

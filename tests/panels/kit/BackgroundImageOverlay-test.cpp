@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -96,29 +97,39 @@ TEST_F(BackgroundImageOverlayTest, drawn_inside_an_outline_only_and_never_tiled_
     EXPECT_EQ(qAlpha(image.pixel(130, 50)), 0) << "outside the outline";
 }
 
-// Profiles are written by other processes: a scale of thousands on a wide crest must not make a picture of
-// gigabytes, and one that is not a number must not blank the background.
-TEST_F(BackgroundImageOverlayTest, a_stored_scale_outside_the_offered_range_is_brought_into_it) {
+// Profiles are written by other processes: whatever scale they hold is drawn as it is (the picture is reduced to
+// what covers the frame, so a scale of thousands makes no large picture), and only one that draws nothing sensible
+// counts as 1.
+TEST_F(BackgroundImageOverlayTest, keeps_a_stored_scale_and_takes_1_for_one_that_is_not_a_size) {
     m_overlay.setPath(m_path);
     const QRectF frame(0, 0, 200, 100);
     for (const auto& [stored, used] :
          std::initializer_list<std::pair<double, double>>{{2, 2},
-                                                          {30, BackgroundImageOverlay::maxScale},
-                                                          {1e300, BackgroundImageOverlay::maxScale},
+                                                          {0.1, 0.1},
+                                                          {30, 30},
+                                                          {1000, 1000},
                                                           {std::numeric_limits<double>::infinity(), 1},
                                                           {std::numeric_limits<double>::quiet_NaN(), 1},
-                                                          {0, BackgroundImageOverlay::minScale},
-                                                          {-4, BackgroundImageOverlay::minScale}}) {
+                                                          {0, 1},
+                                                          {-4, 1}}) {
         m_overlay.setScale(stored);
         EXPECT_EQ(m_overlay.scale(), used) << stored;
+        EXPECT_EQ(m_overlay.imageRect(frame).center(), frame.center()) << stored;
+        EXPECT_DOUBLE_EQ(m_overlay.imageRect(frame).width(), 200 * used) << stored;
+        // Centred whatever the scale: red left of the middle, blue right of it (blended where one picture pixel
+        // spans the frame).
         const QImage image = draw();
-        // Centred whatever the scale: red left of the middle, blue right of it.
-        const int off = int(std::min(80.0, 40 * used));
-        EXPECT_EQ(image.pixel(100 - off, 50), qRgb(255, 0, 0)) << stored;
-        EXPECT_EQ(image.pixel(100 + off, 50), qRgb(0, 0, 255)) << stored;
+        const int off = int(std::clamp(40 * used, 1.0, 80.0));
+        const QColor left = image.pixelColor(100 - off, 50);
+        const QColor right = image.pixelColor(100 + off, 50);
+        EXPECT_EQ(left.alpha(), 255) << stored;
+        EXPECT_GE(left.red(), left.blue()) << stored;
+        EXPECT_GE(right.blue(), right.red()) << stored;
+        if (used <= 3) {
+            EXPECT_EQ(left, QColor(255, 0, 0)) << stored;
+            EXPECT_EQ(right, QColor(0, 0, 255)) << stored;
+        }
     }
-    m_overlay.setScale(1e9);
-    EXPECT_EQ(m_overlay.imageRect(frame), QRectF(-200, -100, 600, 300));
 }
 
 TEST_F(BackgroundImageOverlayTest, without_a_readable_picture_it_draws_nothing) {

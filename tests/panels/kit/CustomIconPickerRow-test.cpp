@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quayline {
 namespace {
 
@@ -106,9 +108,13 @@ TEST_F(CustomIconPickerRowTest, a_chosen_image_is_copied_and_handed_over_then_sc
               (SettingsKeys::CustomIconScales{{chosen[0], 1.25}}));
     shown->scaleSlider().slideTo(1.0);
     EXPECT_TRUE(SettingsStore::read(SettingsKeys::customIconScales()).empty());
-    // A scale written elsewhere shows at once.
+    // A scale written elsewhere, on another thread too, shows on the row's own thread.
     CustomIconManager::setIconScale(chosen[0], 0.75);
-    EXPECT_EQ(shown->scaleSlider().valueText(), QStringLiteral("0.75×"));
+    ASSERT_TRUE(test::waitUntil([&] { return shown->scaleSlider().valueText() == QStringLiteral("0.75×"); }));
+    std::thread writer([&] { CustomIconManager::setIconScale(chosen[0], 0.5); });
+    writer.join();
+    EXPECT_EQ(shown->scaleSlider().valueText(), QStringLiteral("0.75×")) << "nothing touched from the writer";
+    ASSERT_TRUE(test::waitUntil([&] { return shown->scaleSlider().valueText() == QStringLiteral("0.50×"); }));
 
     QTest::mouseClick(&shown->resetButton(), Qt::LeftButton);
     EXPECT_EQ(resets, 1);

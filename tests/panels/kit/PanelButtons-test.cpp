@@ -120,6 +120,39 @@ TEST_F(PanelButtonsTest, each_traffic_light_runs_its_own_action_with_its_title_a
     EXPECT_TRUE(test::near(undimmed.pixelColor(8 + 3, 5 + 7), WindowAction(PreviewAction::close).orbColor(), 10));
 }
 
+// The hover fade of the danger capsule and the dimming of the window controls go by the animation speed.
+struct ButtonSpeedCase {
+    const char* name;
+    double speed;
+    bool animates;
+};
+
+class PanelButtonsSpeed : public PanelButtonsTest, public ::testing::WithParamInterface<ButtonSpeedCase> {};
+
+TEST_P(PanelButtonsSpeed, fade_at_the_animation_speed_or_change_at_once) {
+    SettingsStore::write(K::globalAnimationSpeed(), GetParam().speed);
+    DangerCapsuleButton danger(QStringLiteral("Quit"), std::nullopt, [] {});
+    PreviewTrafficLightControls controls(lights, false, false, 14, false, [](PreviewAction) {});
+    enter(&danger);
+    controls.setDimmed(true);
+    if (GetParam().animates) {
+        EXPECT_LT(danger.hoverAmount(), 1);
+        EXPECT_GT(controls.opacity(), PreviewTrafficLightControls::dimmedOpacity);
+    } else {
+        EXPECT_EQ(danger.hoverAmount(), 1);
+        EXPECT_EQ(controls.opacity(), PreviewTrafficLightControls::dimmedOpacity);
+    }
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return danger.hoverAmount() == 1 && controls.opacity() == PreviewTrafficLightControls::dimmedOpacity; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PanelButtonsSpeed,
+                         ::testing::Values(ButtonSpeedCase{"AsDesigned", 1, true}, ButtonSpeedCase{"Twice", 2, true},
+                                           ButtonSpeedCase{"DamagedZero", 0, true},
+                                           ButtonSpeedCase{"Skipped", 3.99, false},
+                                           ButtonSpeedCase{"Maximum", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class TrafficLightGlyphTest : public ::testing::TestWithParam<PreviewAction> {};
 
 // Every action's glyph shows its disc in the action's colour and a symbol on it; monochrome, neither colour.

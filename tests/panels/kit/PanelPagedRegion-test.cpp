@@ -149,12 +149,13 @@ struct FlipCase {
     const char* name;
     std::vector<std::tuple<QPointF, QPoint, Qt::ScrollPhase>> events;
     int pageAfter;
+    int pageBefore = 1;
 };
 
 class PanelPagedRegionFlips : public PanelPagedRegionTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(PanelPagedRegionFlips, turns_pages_on_the_wheel_and_once_per_swipe) {
-    open(3, 1);
+    open(3, GetParam().pageBefore);
     for (const auto& [pixels, angle, phase] : GetParam().events)
         wheel(pixels, angle, phase);
     EXPECT_EQ(page, GetParam().pageAfter);
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{0, -60}, {0, -8}, Qt::ScrollMomentum},
                                     {{0, -60}, {0, -8}, Qt::ScrollMomentum}}),
                  2},
-        FlipCase{"NewSwipeTurnsAgain", then(then(swipeOf(24), {{{}, {}, Qt::ScrollEnd}}), swipeOf(24)), 2},
+        // From the first page, so that the second turn is not held at the last one.
+        FlipCase{"NewSwipeTurnsAgain", then(then(swipeOf(24), {{{}, {}, Qt::ScrollEnd}}), swipeOf(24)), 2, 0},
         FlipCase{"WheelNotchDown", {{{}, {0, -120}, Qt::NoScrollPhase}}, 2},
         FlipCase{"WheelNotchUp", {{{}, {0, 120}, Qt::NoScrollPhase}}, 0},
         FlipCase{"WheelTwoNotches", {{{}, {0, -120}, Qt::NoScrollPhase}, {{}, {0, 120}, Qt::NoScrollPhase}}, 1},
@@ -295,15 +297,11 @@ struct SchemeCase {
 
 class PanelPagerRender : public PanelPagedRegionTest, public ::testing::WithParamInterface<SchemeCase> {
 protected:
-    void SetUp() override {
-        PanelPagedRegionTest::SetUp();
-        QApplication::setPalette(paletteFor(GetParam().dark));
-    }
-    void TearDown() override { QApplication::setPalette(QPalette()); }
-
+    // The pager's own palette, not the application's: a panel's look reaches it through its window.
     QImage render(PanelPager& pager) {
+        pager.setPalette(paletteFor(GetParam().dark));
         QImage image(pager.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(QApplication::palette().color(QPalette::Window));
+        image.fill(pager.palette().color(QPalette::Window));
         pager.render(&image, {}, {}, QWidget::DrawChildren);
         return image;
     }
@@ -324,8 +322,8 @@ TEST_P(PanelPagerRender, draws_one_wide_strong_dot_and_narrow_faint_ones_between
     EXPECT_EQ(pager.previousChevron()->geometry(), QRect(0, 1, 26, 20));
     EXPECT_EQ(pager.nextChevron()->geometry(), QRect(80, 1, 26, 20));
 
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    const QColor primary = QApplication::palette().color(QPalette::WindowText);
+    const QColor window = pager.palette().color(QPalette::Window);
+    const QColor primary = pager.palette().color(QPalette::WindowText);
     const auto blend = [&](double opacity) { return window.red() + (primary.red() - window.red()) * opacity; };
     EXPECT_NEAR(image.pixelColor(53, 11).red(), blend(0.85), 3) << "the current dot";
     EXPECT_NEAR(image.pixelColor(37, 11).red(), blend(0.28), 3) << "a resting dot";
@@ -354,7 +352,7 @@ TEST_P(PanelPagerRender, with_one_page_both_chevrons_are_dim_around_a_single_wid
     EXPECT_DOUBLE_EQ(pager.dotOpacityAt(0), 0.85);
     const QImage image = render(pager);
     image.save(QStringLiteral("panel-pager-one-%1.png").arg(GetParam().name));
-    const QColor window = QApplication::palette().color(QPalette::Window);
+    const QColor window = pager.palette().color(QPalette::Window);
     int strongest = 0;
     for (int y = 1; y < 21; ++y)
         for (int x = 0; x < 26; ++x)

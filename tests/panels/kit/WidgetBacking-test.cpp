@@ -206,7 +206,6 @@ TEST(WidgetBackingTest, the_hover_tint_fades_with_the_spring_and_switches_at_onc
     EXPECT_LT(fade.progress(), 1);
     ASSERT_TRUE(test::waitUntil([&] { return fade.progress() == 1 && !fade.isRunning(); }));
     EXPECT_GT(steps, 1);
-    EXPECT_NEAR(WidgetBacking::HoverFade::settleDuration(0.15), 0.22, 0.01);
 
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     hover.setHovered(false);

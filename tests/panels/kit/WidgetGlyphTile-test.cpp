@@ -2,6 +2,10 @@
 #include "panels/kit/WidgetGlyphTile.h"
 
 #include "WidgetPalettes.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QImage>
@@ -172,7 +176,8 @@ TEST_P(WidgetGlyphTileRender, draws_each_arrangement_with_glyph_and_the_texts_it
         // A tinted glyph brightened by a drag over it.
         WidgetGlyphTile targeted = tile({60, 60}, false, false);
         targeted.liveTint = QColor(90, 90, 200);
-        targeted.paint(painter, {720, 10}, palette, 1);
+        targeted.isDropTargeted = true;
+        targeted.paint(painter, {720, 10}, palette);
     }
     const QString file =
         QDir::current().absoluteFilePath(QStringLiteral("widget-glyph-tiles-%1.png").arg(test::schemeName(dark)));
@@ -196,15 +201,21 @@ TEST_P(WidgetGlyphTileRender, draws_each_arrangement_with_glyph_and_the_texts_it
     }
 }
 
-TEST_P(WidgetGlyphTileRender, a_drag_over_the_widget_brightens_the_glyph) {
+TEST_P(WidgetGlyphTileRender, a_drag_over_the_widget_brightens_the_glyph_fading_in_and_out) {
     test::useTestIconTheme();
+    test::TemporarySettingsStore store;
     WidgetGlyphTile t = tile({60, 60}, false, false);
     t.liveTint = QColor(100, 100, 100);
-    const auto brightest = [&](double progress) {
+    int steps = 0;
+    WidgetGlyphTile::DropFade fade([&] { ++steps; });
+    const auto brightest = [&](WidgetGlyphTile::DropFade* with) {
         QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        t.paint(painter, {0, 0}, test::widgetPalette(GetParam()), progress);
+        if (with)
+            t.paint(painter, {0, 0}, test::widgetPalette(GetParam()), *with);
+        else
+            t.paint(painter, {0, 0}, test::widgetPalette(GetParam()));
         painter.end();
         int best = 0;
         for (int y = 0; y < 60; ++y)
@@ -212,9 +223,28 @@ TEST_P(WidgetGlyphTileRender, a_drag_over_the_widget_brightens_the_glyph) {
                 if (qAlpha(image.pixel(x, y)) == 255) best = std::max(best, qRed(image.pixel(x, y)));
         return best;
     };
-    EXPECT_EQ(brightest(0), 100);
-    EXPECT_NEAR(brightest(1), 100 + 51, 1) << "+0.2";
-    EXPECT_NEAR(brightest(0.5), 100 + 25.5, 1);
+    EXPECT_EQ(brightest(nullptr), 100);
+    EXPECT_EQ(brightest(&fade), 100) << "the first painting shows the tile as it stands";
+    t.isDropTargeted = true;
+    EXPECT_NEAR(brightest(nullptr), 100 + 51, 1) << "+0.2";
+
+    // With a fade the change eases in, and out again.
+    const int first = brightest(&fade);
+    EXPECT_TRUE(fade.isRunning());
+    EXPECT_LT(first, 100 + 50);
+    ASSERT_TRUE(test::waitUntil([&] { return !fade.isRunning(); }));
+    EXPECT_GT(steps, 1);
+    EXPECT_NEAR(brightest(&fade), 100 + 51, 1);
+    t.isDropTargeted = false;
+    brightest(&fade);
+    EXPECT_TRUE(fade.isRunning());
+    ASSERT_TRUE(test::waitUntil([&] { return fade.progress() == 0 && !fade.isRunning(); }));
+
+    // Where animations are skipped the change shows at once.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    t.isDropTargeted = true;
+    EXPECT_NEAR(brightest(&fade), 100 + 51, 1);
+    EXPECT_FALSE(fade.isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, WidgetGlyphTileRender, ::testing::Bool(),

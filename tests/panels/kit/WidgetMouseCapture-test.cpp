@@ -1,5 +1,8 @@
 #include "panels/kit/WidgetMouseCapture.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -66,6 +69,42 @@ TEST_F(WidgetMouseCaptureTest, hiding_it_mid_gesture_ends_the_gesture_once) {
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     QTest::mouseRelease(capture, Qt::LeftButton, {}, QPoint(10, 20));
     EXPECT_EQ(ended, 1);
+}
+
+// A menu that opens mid-drag takes the pointer, and the release goes to it: the gesture ends there, and the next
+// press on the capture starts a new one instead of being taken for the lost release.
+TEST_F(WidgetMouseCaptureTest, a_popup_that_takes_the_pointer_ends_the_gesture_and_the_next_press_starts_one) {
+    QTest::mousePress(capture, Qt::LeftButton, {}, QPoint(10, 20));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(host.mapToGlobal(QPoint(100, 50)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseRelease(&menu, Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(capture->isCapturing());
+    menu.close();
+
+    QTest::mousePress(capture, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_TRUE(capture->isCapturing());
+    EXPECT_EQ(points, (std::vector<QPointF>{{10, 20}, {40, 40}}));
+    QTest::mouseRelease(capture, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(ended, 2);
+}
+
+// The release can also be lost where no event tells of it: a second press ends the stale gesture first, and
+// starts its own.
+TEST_F(WidgetMouseCaptureTest, a_press_while_a_gesture_lost_its_release_ends_that_one_and_starts_its_own) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), capture->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(capture, &press);
+    QApplication::sendEvent(capture, &press); // the first one's release never came
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(points, (std::vector<QPointF>{{50, 50}, {50, 50}}));
+    EXPECT_TRUE(capture->isCapturing());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), capture->mapToGlobal(QPointF(50, 50)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(capture, &release);
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(WidgetMouseCaptureTest, actions_given_during_a_gesture_replace_the_old_ones) {

@@ -1,6 +1,9 @@
 #include "panels/kit/WidgetSlider.h"
 
 #include "WidgetPalettes.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -157,6 +160,34 @@ TEST_F(WidgetSliderDrag, a_click_without_moving_starts_and_ends_and_a_thumb_that
     ASSERT_EQ(editing->size(), 2);
     EXPECT_TRUE(editing->at(0).at(0).toBool());
     EXPECT_FALSE(editing->at(1).at(0).toBool());
+}
+
+TEST_F(WidgetSliderDrag, where_animations_are_skipped_the_press_jumps_and_grows_at_once) {
+    test::TemporarySettingsStore store;
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    make(Qt::Horizontal, true);
+    QWidget* target = slider->childAt(at(58));
+    QTest::mousePress(target, Qt::LeftButton, {}, at(58));
+    EXPECT_DOUBLE_EQ(slider->shownFraction(), 0.5);
+    EXPECT_EQ(slider->thumbScale(), WidgetSlider::thumbGrowth);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at(58));
+    EXPECT_EQ(slider->thumbScale(), 1);
+}
+
+TEST_F(WidgetSliderDrag, every_pointer_event_writes_the_value_also_an_unchanged_one) {
+    make(Qt::Horizontal, false);
+    QSignalSpy writes(slider.get(), &WidgetSlider::valueChanged);
+    QWidget* target = slider->childAt(at(58));
+    QTest::mousePress(target, Qt::LeftButton, {}, at(58));
+    QTest::mouseMove(target, at(58));
+    QTest::mouseMove(target, at(300));
+    QTest::mouseMove(target, at(400)); // pinned at the end again
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at(400));
+    ASSERT_EQ(writes.size(), 4);
+    EXPECT_EQ(writes.at(1).at(0).toDouble(), 0.5);
+    EXPECT_EQ(writes.at(3).at(0).toDouble(), 1);
+    slider->setValue(1);
+    EXPECT_EQ(writes.size(), 4) << "setting the owner's own value again tells nobody";
 }
 
 TEST_F(WidgetSliderDrag, a_vertical_slider_grows_upward) {
