@@ -19,6 +19,9 @@ public:
     ~OverlayLayer() override = default;
 
     virtual bool isAvailable() const = 0;
+    // Whether our windows can be shown on the lock screen. x11: the locker is another program, and a window of ours
+    // over it would show what it hides to anyone at the machine, or hide its prompt.
+    virtual bool hasLockScreenLayer() const = 0;
     // A new, shown layer at level 0; 0 when none can be made.
     virtual SpaceId createLayer() = 0;
     // False for an unknown layer.

@@ -16,6 +16,7 @@ public:
     SimOverlayLayer() = default;
 
     bool isAvailable() const override { return m_available; }
+    bool hasLockScreenLayer() const override { return true; }
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;

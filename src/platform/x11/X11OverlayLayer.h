@@ -24,6 +24,7 @@ public:
     ~X11OverlayLayer() override;
 
     bool isAvailable() const override;
+    bool hasLockScreenLayer() const override { return false; }
     SpaceId createLayer() override;
     bool setLevel(SpaceId layer, int level) override;
     bool addWindows(SpaceId layer, const QList<WindowId>& windowIDs) override;
