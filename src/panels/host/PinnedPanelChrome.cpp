@@ -46,7 +46,6 @@ PinnedPanelChrome::PinnedPanelChrome(platform::Platform& platform, Inputs inputs
     , m_inputs(std::move(inputs))
     , m_manager(m_inputs.manager)
     , m_content(content) {
-    setAttribute(Qt::WA_Hover);
     m_wrapper = wrapPinnedContent(content, m_inputs.maxContentHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
