@@ -36,6 +36,8 @@ PinnedPanelManager::PinnedPanelManager(platform::Platform& platform, PanelHost h
 PinnedPanelManager::~PinnedPanelManager() {
     for (auto& [id, window] : m_screenWindows)
         delete window.data();
+    if (paneforge::OverlayManager* overlays = paneforge::OverlayManager::shared(); overlays && m_lockScreenPinID)
+        overlays->disable();
 }
 
 std::optional<PanelPinDestination> PinnedPanelManager::destination(const QString& id) const {
@@ -150,8 +152,10 @@ void PinnedPanelManager::pinToLockScreen(const QString& id, const ContentFactory
     }
     // The overlay makes its window anew at every lock, each with a content of its own.
     overlays->enable(
-        [platform = &m_platform, inputs, makeContent]() -> QWidget* {
-            return new PinnedPanelChrome(*platform, inputs, makeContent ? makeContent() : nullptr);
+        [platform = &m_platform, inputs, makeContent, self = QPointer<PinnedPanelManager>(this)]() -> QWidget* {
+            PinnedPanelChrome::Inputs current = inputs;
+            current.manager = self;
+            return new PinnedPanelChrome(*platform, std::move(current), makeContent ? makeContent() : nullptr);
         },
         paneforge::OverlayAnchor::center(), paneforge::OverlayVisibility::lockScreenOnly,
         display ? display->name : QString());
