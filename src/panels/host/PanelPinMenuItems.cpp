@@ -1,5 +1,7 @@
 #include "panels/host/PanelPinMenuItems.h"
 
+#include "core/SymbolCatalog.h"
+
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -30,29 +32,26 @@ QString unpinFromLockScreenTitle() {
 } // namespace
 
 void PanelPinMenuItems::addTo(QMenu& menu) const {
-    const auto pin = [pin = actions.pin](PanelPinDestination destination) {
-        return [pin, destination] {
-            if (pin) pin(destination);
-        };
+    const QColor ink = menu.palette().color(QPalette::WindowText);
+    const auto add = [&](const QString& title, const char* symbol, std::function<void()> action) {
+        QAction* entry = menu.addAction(SymbolCatalog::icon(QString::fromLatin1(symbol), ink), title);
+        QObject::connect(entry, &QAction::triggered, &menu, [action = std::move(action)] {
+            if (action) action();
+        });
     };
-    const auto unpin = [unpin = actions.unpin] {
-        if (unpin) unpin();
+    const auto pin = [pin = actions.pin](PanelPinDestination destination) -> std::function<void()> {
+        if (!pin) return nullptr;
+        return [pin, destination] { pin(destination); };
     };
     if (!actions.current) {
-        QObject::connect(menu.addAction(pinOnScreenTitle()), &QAction::triggered, &menu,
-                         pin(PanelPinDestination::screen));
-        if (actions.offersLockScreen)
-            QObject::connect(menu.addAction(pinToLockScreenTitle()), &QAction::triggered, &menu,
-                             pin(PanelPinDestination::lockScreen));
+        add(pinOnScreenTitle(), "pin.fill", pin(PanelPinDestination::screen));
+        if (actions.offersLockScreen) add(pinToLockScreenTitle(), "lock.fill", pin(PanelPinDestination::lockScreen));
     } else if (*actions.current == PanelPinDestination::screen) {
-        QObject::connect(menu.addAction(unpinFromScreenTitle()), &QAction::triggered, &menu, unpin);
-        if (actions.offersLockScreen)
-            QObject::connect(menu.addAction(pinToLockScreenTitle()), &QAction::triggered, &menu,
-                             pin(PanelPinDestination::lockScreen));
+        add(unpinFromScreenTitle(), "pin.slash.fill", actions.unpin);
+        if (actions.offersLockScreen) add(pinToLockScreenTitle(), "lock.fill", pin(PanelPinDestination::lockScreen));
     } else {
-        QObject::connect(menu.addAction(unpinFromLockScreenTitle()), &QAction::triggered, &menu, unpin);
-        QObject::connect(menu.addAction(pinOnScreenTitle()), &QAction::triggered, &menu,
-                         pin(PanelPinDestination::screen));
+        add(unpinFromLockScreenTitle(), "pin.slash.fill", actions.unpin);
+        add(pinOnScreenTitle(), "pin.fill", pin(PanelPinDestination::screen));
     }
 }
 

@@ -55,8 +55,10 @@ TEST_P(PanelPinMenuItemsTest, offers_the_entries_of_the_current_pin) {
     QMenu menu;
     PanelPinMenuItems{actions}.addTo(menu);
     EXPECT_EQ(titles(menu), row.titles);
-    for (QAction* action : menu.actions())
+    for (QAction* action : menu.actions()) {
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
         action->trigger();
+    }
     EXPECT_EQ(effects, row.effects);
 }
 
