@@ -1,5 +1,6 @@
 #include "panels/host/PanelPinContextMenuModifier.h"
 
+#include "panels/host/PanelMenuTracking.h"
 #include "panels/host/PanelPinMenuItems.h"
 #include "panels/host/PinnedPanelManager.h"
 
@@ -48,6 +49,8 @@ void PanelPinContextMenuModifier::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillContextMenu(*menu);
+    // The floating panel stays open while its menu shows.
+    PanelMenuTracking::hold(menu);
     menu->popup(event->globalPos());
     event->accept();
 }

@@ -3,6 +3,8 @@
 #include "core/ScaledAnimations.h"
 #include "core/TimingCurve.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "panels/host/PanelEnvironment.h"
+#include "panels/host/PanelMenuTracking.h"
 #include "panels/host/PanelPinMenuItems.h"
 #include "panels/host/PinnedPanelManager.h"
 #include "panels/kit/DockBackgroundView.h"
@@ -27,9 +29,10 @@ namespace quayline {
 namespace {
 
 // The one place a pin's content is wrapped: it lays the content out at the size it asks for, no taller than the
-// pin's limit.
+// pin's limit, which the content reads as its panelMaxContentHeight.
 QWidget* wrapPinnedContent(QWidget* content, double maxContentHeight) {
     auto* wrapper = new QWidget;
+    PanelEnvironment::setPanelMaxContentHeight(*wrapper, maxContentHeight);
     auto* layout = new QVBoxLayout(wrapper);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -99,6 +102,7 @@ void PinnedPanelChrome::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillContextMenu(*menu);
+    PanelMenuTracking::hold(menu);
     menu->popup(event->globalPos());
     event->accept();
 }

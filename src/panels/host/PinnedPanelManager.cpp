@@ -256,11 +256,6 @@ void PinnedPanelManager::applyAppearance(std::optional<platform::ColorScheme> ap
         if (window) window->setAppearance(appearance);
 }
 
-bool PinnedPanelManager::isDraggingPin() const {
-    return std::any_of(m_screenWindows.begin(), m_screenWindows.end(),
-                       [](const auto& entry) { return entry.second && entry.second->isDragging(); });
-}
-
 PinnedPanelWindow* PinnedPanelManager::screenWindow(const QString& id) const {
     const auto found = m_screenWindows.find(id);
     return found == m_screenWindows.end() ? nullptr : found->second.data();

@@ -97,9 +97,6 @@ public:
     void registerPanel(const PinnablePanel& panel) { m_panels[panel.id] = panel; }
     bool hasPanel(const QString& id) const { return m_panels.count(id) > 0; }
 
-    // Whether a pin is being dragged by its grip: the floating panel's leave-to-dismiss waits meanwhile.
-    bool isDraggingPin() const;
-
     PinnedPanelWindow* screenWindow(const QString& id) const;
     QList<QString> screenWindowIDs() const;
     std::optional<QRectF> lastScreenFrame(const QString& id) const;

@@ -1,6 +1,7 @@
 #include "panels/host/PinnedPanelWindow.h"
 
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/PanelMenuTracking.h"
 #include "panels/host/PinnedPanelChrome.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "platform/Platform.h"
@@ -68,6 +69,7 @@ void PinnedPanelWindow::beginDrag(QPointF globalPosition) {
     const QRectF start = frame();
     m_drag = Drag{screenPoint(globalPosition), QPointF(start.x(), start.y())};
     QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+    PanelMenuTracking::begin();
     // The pointer is ours until the release, wherever it goes.
     grabMouse();
 }
@@ -81,6 +83,7 @@ void PinnedPanelWindow::releaseDrag() {
     m_drag.reset();
     releaseMouse();
     QGuiApplication::restoreOverrideCursor();
+    PanelMenuTracking::end();
 }
 
 void PinnedPanelWindow::endDrag() {

@@ -2,6 +2,7 @@
 // past the top-left corner, the window follows the pointer while the button is held and lands inside the visible
 // frame, inset by 8, once it is released; a right click on it opens its pin menu without a lock-screen entry.
 
+#include "panels/host/PanelMenuTracking.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "panels/host/PinnedPanelManager.h"
 #include "panels/host/PinnedPanelWindow.h"
@@ -154,7 +155,9 @@ TEST_F(PinnedPanelX11Test, the_pin_menu_offers_no_lock_screen_and_a_lock_screen_
     for (const QAction* action : menu->actions())
         titles.append(action->text());
     EXPECT_EQ(titles, QStringList{QStringLiteral("Unpin from Screen")});
+    EXPECT_TRUE(PanelMenuTracking::isActive()) << "a floating panel stays open while the menu shows";
     menu->close();
+    EXPECT_FALSE(PanelMenuTracking::isActive());
 }
 
 } // namespace

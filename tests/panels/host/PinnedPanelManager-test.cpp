@@ -3,6 +3,8 @@
 #include "paneforge/OverlayManager.h"
 #include "paneforge/ScreenLockObserver.h"
 #include "paneforge/WindowOverlaySpace.h"
+#include "panels/host/PanelEnvironment.h"
+#include "panels/host/PanelMenuTracking.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "panels/host/PinnedPanelChrome.h"
 #include "panels/host/PinnedPanelWindow.h"
@@ -143,7 +145,7 @@ TEST_F(PinnedPanelManagerTest, a_screen_pin_stands_at_the_floating_panels_top_ed
     auto* chrome = qobject_cast<PinnedPanelChrome*>(window->contentView());
     ASSERT_TRUE(chrome);
     EXPECT_EQ(chrome->content(), lastContent.data());
-    EXPECT_EQ(chrome->maxContentHeight(), 0.8 * 780);
+    EXPECT_EQ(PanelEnvironment::panelMaxContentHeight(lastContent), 0.8 * 780);
     EXPECT_TRUE(desktop.overlayLayer().isDockWindow(platform::WindowId(window->winId())));
 }
 
@@ -391,7 +393,7 @@ TEST_F(PinnedPanelGripTest, a_drag_moves_the_pin_with_the_pointer_and_the_releas
     const QPoint start(100, 4);
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, start);
     ASSERT_TRUE(window->isDragging());
-    EXPECT_TRUE(pins.isDraggingPin());
+    EXPECT_TRUE(PanelMenuTracking::isActive()) << "a floating panel stays open meanwhile";
     // 50 right and 30 down, in Qt's coordinates: the frame's origin moves 50 right and 30 down.
     QTest::mouseMove(window->windowHandle(), start + QPoint(50, 30));
     EXPECT_EQ(window->frame(), QRectF(450, 350, 200, 120));
@@ -399,7 +401,8 @@ TEST_F(PinnedPanelGripTest, a_drag_moves_the_pin_with_the_pointer_and_the_releas
     const QPoint far = window->mapFromGlobal(window->mapToGlobal(QPoint(100, 4)) + QPoint(2000, 1000));
     QTest::mouseMove(window->windowHandle(), far);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, far);
-    EXPECT_FALSE(pins.isDraggingPin());
+    EXPECT_FALSE(window->isDragging());
+    EXPECT_FALSE(PanelMenuTracking::isActive());
     EXPECT_EQ(window->frame(), QRectF(792, 8, 200, 120));
 }
 
