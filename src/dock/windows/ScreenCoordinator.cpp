@@ -17,6 +17,7 @@
 #include "paneforge/windowserver/WindowSpaceError.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/host/PinnedPanelManager.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/AutoHideKeys.h"
@@ -264,6 +265,7 @@ void ScreenCoordinator::setupWindows() {
     if (PanelCoordinator* panel = PanelCoordinator::shared()) {
         panel->setOverlaySpace(m_overlaySpace.get());
         panel->applyOverlaySpaceToChildPanels();
+        if (PinnedPanelManager* pins = panel->pins()) pins->reclampScreenWindows();
     }
     m_lastAppliedLayoutSignature = layoutSignature(mode, targets);
     Q_EMIT windowsChanged();

@@ -25,7 +25,7 @@ public:
     ~PinnedPanelWindow() override;
 
     // A field inside a pin may take the keyboard.
-    bool canBecomeKeyWindow() const { return true; }
+    bool canBecomeKeyWindow() const override { return true; }
 
     // Called after every grip drag; the manager clamps the window back into a visible frame.
     std::function<void()> onDragEnded;
