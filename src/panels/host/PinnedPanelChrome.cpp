@@ -125,8 +125,8 @@ void PinnedPanelChrome::resizeEvent(QResizeEvent* event) {
     // The content is cut to the panel's rounded corners.
     m_wrapper->setMask(DockBackgroundView::shapeRegion(m_wrapper->rect(), cornerRadius()));
     if (m_grip) {
-        m_grip->setGeometry(QRect(QPoint((width() - PinnedPanelGrip::zoneSize.width()) / 2, 0),
-                                  PinnedPanelGrip::zoneSize));
+        m_grip->setGeometry(
+            QRect(QPoint((width() - PinnedPanelGrip::zoneSize.width()) / 2, 0), PinnedPanelGrip::zoneSize));
         m_grip->raise();
     }
 }
@@ -167,9 +167,8 @@ PinnedPanelGrip::PinnedPanelGrip(QWidget* parent)
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment({easeOutCurve.x1, easeOutCurve.y1}, {easeOutCurve.x2, easeOutCurve.y2}, {1, 1});
     m_fade->setEasingCurve(curve);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        setOpacity(value.toDouble());
-    });
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toDouble()); });
 }
 
 void PinnedPanelGrip::fadeTo(double opacity) {

@@ -47,7 +47,8 @@ bool PinnedPanelWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto& pointer = static_cast<const QMouseEvent&>(*event);
         if (type == QEvent::MouseMove && (pointer.buttons() & Qt::LeftButton))
             dragTo(pointer.globalPosition());
-        else if (type == QEvent::MouseMove || (type == QEvent::MouseButtonRelease && pointer.button() == Qt::LeftButton))
+        else if (type == QEvent::MouseMove ||
+                 (type == QEvent::MouseButtonRelease && pointer.button() == Qt::LeftButton))
             endDrag(); // a move without the button: its release went elsewhere
         return true;
     }

@@ -46,7 +46,7 @@ protected:
 private:
     struct Drag {
         QPointF pointerStart; // screen coordinates, bottom-left origin
-        QPointF originStart; // the frame's origin, bottom-left
+        QPointF originStart;  // the frame's origin, bottom-left
     };
     void beginDrag(QPointF globalPosition);
     void dragTo(QPointF globalPosition);

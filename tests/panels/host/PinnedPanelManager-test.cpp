@@ -369,8 +369,7 @@ TEST_P(PinnedPanelGripZoneTest, a_press_in_the_grip_zone_starts_a_drag_and_any_o
 INSTANTIATE_TEST_SUITE_P(Rows, PinnedPanelGripZoneTest,
                          ::testing::Values(GripCase{"centre_of_the_top_edge", {0, 2}, true},
                                            GripCase{"32_left_14_down", {-32, 14}, true},
-                                           GripCase{"32_right", {32, 5}, true},
-                                           GripCase{"33_right", {33, 5}, false},
+                                           GripCase{"32_right", {32, 5}, true}, GripCase{"33_right", {33, 5}, false},
                                            GripCase{"15_down", {0, 15}, false}),
                          [](const ::testing::TestParamInfo<GripCase>& info) { return std::string(info.param.name); });
 
