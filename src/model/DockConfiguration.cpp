@@ -56,11 +56,11 @@ std::optional<DockConfiguration> DockConfiguration::fromJson(const QJsonObject& 
 }
 
 std::vector<DockItem> DockConfiguration::defaultPinnedItems(const std::vector<DockItem>& nativeDockDefaultAppItems) {
-    std::vector<DockItem> items{
-        DockItem::widgetStackReference(QStringLiteral("default-now-playing")),
-        DockItem::widgetStackReference(QStringLiteral("default-weather")),
-        DockItem::zoneBoundary(DockZoneEdge::leading),
-        DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Finder"))};
+    std::vector<DockItem> items{DockItem::widgetStackReference(QStringLiteral("default-now-playing")),
+                                DockItem::widgetStackReference(QStringLiteral("default-weather")),
+                                DockItem::zoneBoundary(DockZoneEdge::leading),
+                                DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(),
+                                              platform::FileViewer::fileViewerDisplayName())};
     items.insert(items.end(), nativeDockDefaultAppItems.begin(), nativeDockDefaultAppItems.end());
     return items;
 }

@@ -89,8 +89,6 @@ QStringList ThemeIcon::namesForSymbol(const QString& symbol) {
          {QStringLiteral("view-grid"), QStringLiteral("view-app-grid"), QStringLiteral("view-grid-symbolic")}},
         {"square.dashed", {QStringLiteral("draw-rectangle"), QStringLiteral("view-grid")}},
         // Drawn as a one-colour glyph: the symbolic pictures first.
-        {"magnifyingglass", {QStringLiteral("system-search-symbolic"), QStringLiteral("edit-find-symbolic")}},
-        {"xmark.circle.fill", {QStringLiteral("edit-clear-symbolic"), QStringLiteral("window-close-symbolic")}},
         {"gearshape.fill",
          {QStringLiteral("preferences-system-symbolic"), QStringLiteral("emblem-system-symbolic"),
           QStringLiteral("preferences-system"), QStringLiteral("configure")}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,6 +32,11 @@ public:
     // The bundle identifier that stored dock items give the desktop's file viewer, whichever
     // application serves it here.
     static QString fileViewerBundleIdentifier() { return QStringLiteral("com.apple.finder"); }
+    // The name the desktop's file viewer goes by in our menus and dock items.
+    static QString fileViewerDisplayName() {
+        //: Name of the desktop's file viewer, as a dock item and a menu entry
+        return QCoreApplication::translate("Quayline", "Files");
+    }
 
     // The application the desktop opens folders with; nothing when none is set.
     virtual std::optional<InstalledApplication> folderHandler() const = 0;

@@ -1,5 +1,6 @@
 #include "model/DockConfiguration.h"
 #include "model/DockEdgeStrip.h"
+#include "platform/FileViewer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ TEST(DockConfiguration, default_pinned_list) {
     EXPECT_EQ(
         DockConfiguration::defaultPinnedItems({browser}),
         (Items{DockItem::widgetStackReference("default-now-playing"), DockItem::widgetStackReference("default-weather"),
-               leading, DockItem::app("com.apple.finder", "Finder"), browser}));
+               leading, DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), "Files"), browser}));
     const Items withoutNative = DockConfiguration::defaultPinnedItems({});
     ASSERT_EQ(withoutNative.size(), 4u);
     const auto zones = DockConfiguration::splitZones(withoutNative);

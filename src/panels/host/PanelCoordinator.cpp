@@ -507,6 +507,7 @@ bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
 bool PanelCoordinator::event(QEvent* event) {
     if (event->type() == PanelKeyboardRequest::type()) {
         takeKeyboard();
+        event->setAccepted(m_holdsKeyboard);
         return true;
     }
     return FloatingNSWindow::event(event);

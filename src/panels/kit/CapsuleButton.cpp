@@ -114,8 +114,7 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     const double side = widgetTextSize(WidgetTextStyle::body);
     const QColor symbol = PanelPalette::mix(widgetForeground(palette(), WidgetForeground::secondary),
                                             widgetForeground(palette(), WidgetForeground::primary), hover);
-    PanelSymbol::paint(painter, m_systemName, QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol,
-                       QFont::DemiBold);
+    PanelSymbol::paint(painter, m_systemName, QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol);
 }
 
 } // namespace quayline

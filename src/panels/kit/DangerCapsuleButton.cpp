@@ -76,7 +76,7 @@ void DangerCapsuleButton::paintEvent(QPaintEvent*) {
         painter.setFont(font());
         painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, *m_label);
     } else if (m_systemImage) {
-        PanelSymbol::paint(painter, *m_systemImage, content, foreground, QFont::Bold);
+        PanelSymbol::paint(painter, *m_systemImage, content, foreground);
     }
 }
 

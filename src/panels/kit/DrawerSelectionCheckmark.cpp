@@ -19,7 +19,7 @@ QSize DrawerSelectionCheckmark::sizeHint() const {
 
 void DrawerSelectionCheckmark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PanelSymbol::paint(painter, QStringLiteral("checkmark"), QRectF(rect()), dockAccentColor(palette()), QFont::Bold);
+    PanelSymbol::paint(painter, QStringLiteral("checkmark"), QRectF(rect()), dockAccentColor(palette()));
 }
 
 } // namespace quayline

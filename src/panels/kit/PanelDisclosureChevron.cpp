@@ -41,7 +41,7 @@ void PanelDisclosureChevron::paintEvent(QPaintEvent*) {
     const double side = widgetTextSize(WidgetTextStyle::caption) * 0.8;
     PanelSymbol::paint(painter, QStringLiteral("chevron.right"),
                        QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)),
-                       widgetForeground(palette(), WidgetForeground::secondary), QFont::DemiBold);
+                       widgetForeground(palette(), WidgetForeground::secondary));
 }
 
 } // namespace quayline

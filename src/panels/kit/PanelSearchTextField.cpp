@@ -1,5 +1,7 @@
 #include "panels/kit/PanelSearchTextField.h"
 
+#include "panels/kit/PanelKeyboardRequest.h"
+
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPointer>
@@ -96,12 +98,7 @@ void PanelSearchTextField::keyPressEvent(QKeyEvent* event) {
 }
 
 void PanelSearchTextField::focusOnWindowAttach() {
-    if (!isVisible()) return;
-    if (requestKeyboard) {
-        requestKeyboard();
-    } else {
-        window()->activateWindow();
-    }
+    if (!isVisible() || !PanelKeyboardRequest::send(this)) return;
     // After the window has the keyboard.
     QTimer::singleShot(0, this, [this] {
         if (!isVisible()) return;

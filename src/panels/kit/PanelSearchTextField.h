@@ -38,17 +38,15 @@ public:
     std::function<void(const QString&)> onTextChange;
     // True when the owner took the command; the field then does nothing further with the key.
     std::function<bool(Command)> onCommand;
-    // Takes the keyboard for the field's window (the panel host's keyboard focus); without it the window is
-    // activated as windows are.
-    std::function<void()> requestKeyboard;
     bool focusesOnWindowAttach = false;
     double attachFocusDelay = 0; // seconds between being shown and taking the focus
 
     // The command a key press asks for, if any: keys held with Control, Alt or Super ask for none.
     static std::optional<Command> commandFor(const QKeyEvent& event);
 
-    // Asks for the keyboard, then, on the next turn of the event loop, takes the focus with the caret after the
-    // last character and nothing selected. Does nothing outside a shown window.
+    // Asks for the keyboard for its window (PanelKeyboardRequest) and, when the window got it, takes the focus on
+    // the next turn of the event loop with the caret after the last character and nothing selected. Does nothing
+    // outside a shown window or when the window cannot take the keyboard.
     void focusOnWindowAttach();
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -9,15 +9,14 @@ class QPainter;
 
 namespace quayline {
 
-// The symbols of the panel kit's controls, drawn in one colour into a square box: the window-control and
-// disclosure glyphs are strokes of our own, so they look the same on every desktop; any other name is the icon
-// theme's picture for it, in one colour (WidgetRestingGlyph::symbolImage).
+// The kit's symbols: the symbol catalogue's picture for a name, in one colour, fitted into a square. A name the
+// catalogue lacks draws nothing.
 struct PanelSymbol {
-    // Whether `name` is one of the glyphs drawn as strokes.
-    static bool isDrawn(const QString& name);
-    // Draws the symbol centred in `box`; the weight thickens the strokes. False when nothing could be drawn.
-    static bool paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
-                      QFont::Weight weight = QFont::Normal);
+    // The symbol in `colour`, `pixels` × `pixels`; null for a name without a picture. Kept in the pixmap cache.
+    static QImage image(const QString& name, int pixels, const QColor& colour);
+    // Draws the symbol into the largest square centred in `box`, at the painter's pixel density. False when nothing
+    // was drawn.
+    static bool paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 };
 
 } // namespace quayline

@@ -34,7 +34,7 @@ void PreviewActionTrafficLightGlyph::paint(QPainter& painter, const QPointF& cen
     painter.drawEllipse(centre, drawn / 2, drawn / 2);
     const double symbol = drawn * symbolFraction;
     PanelSymbol::paint(painter, symbolName(), QRectF(centre - QPointF(symbol, symbol) / 2, QSizeF(symbol, symbol)),
-                       c.symbol, QFont::Bold);
+                       c.symbol);
     painter.restore();
 }
 

@@ -47,11 +47,10 @@ void SettingsAddItemMenu::buildMenu(QMenu& menu) const {
         if (item && self.m_onAdd) self.m_onAdd(*item);
     };
 
-    //: Finder app name
-    add(QCoreApplication::translate("Quayline", "Finder"), [self] {
-        //: Finder app name
-        const QString name = QCoreApplication::translate("Quayline", "Finder");
-        if (self.m_onAdd) self.m_onAdd(DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), name));
+    add(platform::FileViewer::fileViewerDisplayName(), [self] {
+        if (self.m_onAdd)
+            self.m_onAdd(DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(),
+                                       platform::FileViewer::fileViewerDisplayName()));
     });
     //: Add item menu action
     add(QCoreApplication::translate("Quayline", "Browse Apps..."), [self] {

@@ -1,21 +1,10 @@
 #include "panels/kit/WidgetPanelFocusReader.h"
 
+#include "panels/kit/PanelKeyboardRequest.h"
+
 #include <QTimer>
 
 namespace quayline {
-
-namespace {
-
-WidgetPanelFocusReader::KeyFocusRequest& installedRequest() {
-    static WidgetPanelFocusReader::KeyFocusRequest request;
-    return request;
-}
-
-} // namespace
-
-void WidgetPanelFocusReader::installKeyFocusRequest(KeyFocusRequest request) {
-    installedRequest() = std::move(request);
-}
 
 WidgetPanelFocusReader::WidgetPanelFocusReader(std::function<void()> focus, QWidget* parent)
     : QWidget(parent)
@@ -34,8 +23,7 @@ void WidgetPanelFocusReader::showEvent(QShowEvent* event) {
 void WidgetPanelFocusReader::check() {
     QWidget* panel = window();
     if (!panel || !panel->isVisible() || !isVisible()) return;
-    const KeyFocusRequest& request = installedRequest();
-    if (!request || !request(panel)) return;
+    if (!PanelKeyboardRequest::send(this)) return;
     if (m_focus) m_focus();
 }
 

@@ -7,16 +7,11 @@
 namespace quayline {
 
 // An invisible widget that hands its panel the keyboard shortly after the panel is shown: 0.05 s after it is
-// shown in a window it asks for the keyboard for that window and, when the window is still visible and could take
-// it, runs `focus`. It lets every click through and takes no room.
+// shown in a window it asks for the keyboard for that window (PanelKeyboardRequest) and, when the window is still
+// visible and got it, runs `focus`. It lets every click through and takes no room.
 class WidgetPanelFocusReader : public QWidget {
     Q_OBJECT
 public:
-    // Gives the window the keyboard; false when it cannot take it (the panel host installs the real one, which
-    // goes through the desktop's key focus). Without one installed no window takes the keyboard.
-    using KeyFocusRequest = std::function<bool(QWidget* window)>;
-    static void installKeyFocusRequest(KeyFocusRequest request);
-
     static constexpr int checkDelayMs = 50;
 
     explicit WidgetPanelFocusReader(std::function<void()> focus, QWidget* parent = nullptr);

@@ -1,13 +1,9 @@
 #include "panels/kit/WidgetRestingGlyph.h"
 
-#include "core/SymbolCatalog.h"
-#include "model/ThemeIcon.h"
+#include "panels/kit/PanelSymbol.h"
 
 #include <QFontMetricsF>
-#include <QIcon>
-#include <QPaintDevice>
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -28,55 +24,7 @@ void WidgetRestingGlyph::paint(QPainter& painter, const QRectF& rect, const QPal
         colour.setRgbF(std::min(1.0f, colour.redF() + lift), std::min(1.0f, colour.greenF() + lift),
                        std::min(1.0f, colour.blueF() + lift), colour.alphaF());
     }
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage image = symbolImage(name, int(std::ceil(square.width() * ratio)), colour, variableValue);
-    if (image.isNull()) return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(square, image);
-    painter.restore();
-}
-
-QImage WidgetRestingGlyph::symbolImage(const QString& name, int pixels, const QColor& colour,
-                                       std::optional<double> variableValue) {
-    if (name.isEmpty() || pixels <= 0) return {};
-    const QString key = QStringLiteral("quayline.symbol|%1|%2|%3|%4")
-                            .arg(name)
-                            .arg(pixels)
-                            .arg(colour.rgba(), 8, 16)
-                            .arg(variableValue ? QString::number(*variableValue) : QString());
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached)) return cached.toImage();
-    // The symbol catalogue first; other names are looked up in the icon theme.
-    if (const QImage symbol = SymbolCatalog::render(name, QSize(pixels, pixels), colour); !symbol.isNull()) {
-        QPixmapCache::insert(key, QPixmap::fromImage(symbol));
-        return symbol;
-    }
-    QStringList themeNames = ThemeIcon::namesForSymbol(name);
-    themeNames.append(name + QStringLiteral("-symbolic"));
-    QIcon icon;
-    for (const QString& themeName : themeNames) {
-        icon = QIcon::fromTheme(themeName);
-        if (!icon.isNull()) break;
-    }
-    if (icon.isNull()) return {};
-    // Fitted into the square, centred, whatever shape the theme's picture has.
-    const QPixmap picture = icon.pixmap(QSize(pixels, pixels));
-    if (picture.isNull()) return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF fitted = QSizeF(picture.size()).scaled(QSizeF(pixels, pixels), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRectF(QPointF((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2), fitted),
-                           picture, QRectF(picture.rect()));
-        // One colour: the picture's coverage, filled.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), colour);
-    }
-    QPixmapCache::insert(key, QPixmap::fromImage(image));
-    return image;
+    PanelSymbol::paint(painter, name, square, colour);
 }
 
 WidgetSymbolView::WidgetSymbolView(const QString& name, std::optional<WidgetTextStyle> style, WidgetForeground level,

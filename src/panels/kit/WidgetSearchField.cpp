@@ -1,5 +1,6 @@
 #include "panels/kit/WidgetSearchField.h"
 
+#include "panels/kit/PanelSearchTextField.h"
 #include "panels/kit/WidgetPanelFocusReader.h"
 #include "panels/kit/WidgetRestingGlyph.h"
 #include "panels/kit/WidgetTextStyle.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,15 +53,16 @@ WidgetSearchField::WidgetSearchField(Options options, QWidget* parent)
                                    WidgetForeground::secondary, this);
     row->addWidget(m_glass, 0, Qt::AlignVCenter);
 
-    m_edit = new QLineEdit(this);
-    m_edit->setFrame(false);
+    m_edit = new PanelSearchTextField(m_options.placeholder, this);
     // Focus comes from a click or the focus reader, never from the window being activated.
     m_edit->setFocusPolicy(Qt::ClickFocus);
-    m_edit->setPlaceholderText(m_options.placeholder);
     m_edit->setFont(widgetFont(compact ? WidgetTextStyle::callout : WidgetTextStyle::body, QFont::Normal, font()));
-    QPalette clear = m_edit->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    m_edit->setPalette(clear);
+    m_edit->onCommand = [this](PanelSearchTextField::Command command) {
+        const bool up = command == PanelSearchTextField::Command::moveUp;
+        if (!m_onMove || (!up && command != PanelSearchTextField::Command::moveDown)) return false;
+        m_onMove(up ? -1 : 1);
+        return true;
+    };
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1, Qt::AlignVCenter);
 
@@ -121,13 +122,13 @@ bool WidgetSearchField::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             trackFocus(false);
             break;
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!m_onMove || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)) break;
-            if (event->type() == QEvent::KeyPress) m_onMove(key->key() == Qt::Key_Up ? -1 : 1);
-            event->accept();
-            return true;
+        case QEvent::ShortcutOverride: {
+            // The arrows the owner steps with reach the field before any shortcut.
+            const auto command = PanelSearchTextField::commandFor(*static_cast<QKeyEvent*>(event));
+            if (m_onMove && (command == PanelSearchTextField::Command::moveUp ||
+                             command == PanelSearchTextField::Command::moveDown))
+                event->accept();
+            break;
         }
         default:
             break;

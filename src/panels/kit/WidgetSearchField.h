@@ -1,19 +1,20 @@
 #pragma once
 
+#include "panels/kit/PanelSearchTextField.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QAbstractButton;
-class QLineEdit;
 
 namespace quayline {
 
 class WidgetPanelFocusReader;
 class WidgetSymbolView;
 
-// The search field of widget panels: a magnifying glass, a borderless text field and, while there is text, a
+// The search field of widget panels: a magnifying glass, the panels' bare search field and, while there is text, a
 // clear button, on a faint rounded background. Return runs onSubmit; with onMove the up and down arrows step the
 // owner's selection by -1 and +1 and never reach the text. With focusesOnAppear it takes the keyboard shortly
 // after its panel is shown, when the panel can take it (WidgetPanelFocusReader).
@@ -41,7 +42,7 @@ public:
     // None leaves the arrow keys to the text field.
     void setOnMove(std::function<void(int)> action) { m_onMove = std::move(action); }
 
-    QLineEdit* lineEdit() const { return m_edit; }
+    PanelSearchTextField* lineEdit() const { return m_edit; }
     QAbstractButton* clearButton() const { return m_clear; }
     WidgetPanelFocusReader* focusReader() const { return m_reader; } // null without focusesOnAppear
 
@@ -60,7 +61,7 @@ private:
 
     Options m_options;
     WidgetSymbolView* m_glass;
-    QLineEdit* m_edit;
+    PanelSearchTextField* m_edit;
     QAbstractButton* m_clear;
     WidgetPanelFocusReader* m_reader = nullptr;
     std::function<void()> m_onSubmit;

@@ -571,7 +571,7 @@ TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gi
     QWidget* content = nullptr;
     panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content));
     EXPECT_FALSE(keyboard.holder());
-    PanelKeyboardRequest::send(content);
+    EXPECT_TRUE(PanelKeyboardRequest::send(content)) << "the panel answers that it took the keyboard";
     EXPECT_EQ(keyboard.holder(), platform::WindowId(panels.winId()));
     EXPECT_TRUE(panels.holdsKeyboard());
     panels.hide(true, false);

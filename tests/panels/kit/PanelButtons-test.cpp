@@ -3,11 +3,11 @@
 #include "panels/kit/DangerCapsuleButton.h"
 #include "panels/kit/HoverNamePillSource.h"
 #include "panels/kit/PanelDestructiveColor.h"
-#include "panels/kit/PanelSymbol.h"
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/kit/TooltipAnchorCollector.h"
 
+#include "core/SymbolCatalog.h"
 #include "model/WindowAction.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -159,7 +159,7 @@ class TrafficLightGlyphTest : public ::testing::TestWithParam<PreviewAction> {};
 TEST_P(TrafficLightGlyphTest, draws_the_disc_and_symbol_of_the_action) {
     const PreviewAction action = GetParam();
     const WindowAction presentation(action);
-    EXPECT_TRUE(PanelSymbol::isDrawn(presentation.glyphSymbolName())) << presentation.glyphSymbolName().toStdString();
+    EXPECT_TRUE(SymbolCatalog::has(presentation.glyphSymbolName())) << presentation.glyphSymbolName().toStdString();
     for (const bool monochrome : {false, true}) {
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);

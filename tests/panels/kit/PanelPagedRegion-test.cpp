@@ -5,6 +5,7 @@
 #include "panels/kit/SpringValueAnimation.h"
 
 #include "settings/store/GestureKeys.h"
+#include "support/AppearancePalettes.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -43,13 +44,6 @@ protected:
         event->accept();
     }
 };
-
-QPalette paletteFor(bool dark) {
-    QPalette palette(dark ? QColor(0x3c, 0x3c, 0x3c) : QColor(0xf4, 0xf4, 0xf4),
-                     dark ? QColor(0x32, 0x32, 0x32) : QColor(0xef, 0xef, 0xef));
-    palette.setColor(QPalette::WindowText, dark ? QColor(0xee, 0xee, 0xee) : QColor(0x1e, 0x1e, 0x1e));
-    return palette;
-}
 
 class PanelPagedRegionTest : public ::testing::Test {
 protected:
@@ -299,7 +293,7 @@ class PanelPagerRender : public PanelPagedRegionTest, public ::testing::WithPara
 protected:
     // The pager's own palette, not the application's: a panel's look reaches it through its window.
     QImage render(PanelPager& pager) {
-        pager.setPalette(paletteFor(GetParam().dark));
+        pager.setPalette(test::appearancePalette(GetParam().dark ? test::Appearance::dark : test::Appearance::light));
         QImage image(pager.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(pager.palette().color(QPalette::Window));
         pager.render(&image, {}, {}, QWidget::DrawChildren);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Appearance.h"
+#include "support/AppearancePalettes.h"
 
 #include <QApplication>
 #include <QColor>
@@ -14,14 +15,9 @@
 
 namespace quayline::test {
 
-// A light or dark panel palette: the kit's views draw in their palette's colours.
+// The application's light or dark palette: the kit's views draw in their palette's colours.
 inline QPalette panelPalette(platform::ColorScheme scheme) {
-    QPalette palette = QApplication::palette();
-    const bool dark = scheme == platform::ColorScheme::dark;
-    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(236, 236, 236));
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    return palette;
+    return appearancePalette(scheme == platform::ColorScheme::dark ? Appearance::dark : Appearance::light);
 }
 
 // Shows the widget in the scheme's palette, lets its layouts settle and draws it, children included, on the

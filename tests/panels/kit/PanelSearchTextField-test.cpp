@@ -1,5 +1,7 @@
 #include "panels/kit/PanelSearchTextField.h"
 
+#include "PanelKeyboardWindow.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,7 +17,7 @@ using Command = PanelSearchTextField::Command;
 
 class PanelSearchTextFieldTest : public ::testing::Test {
 protected:
-    QWidget window;
+    test::PanelKeyboardWindow window;
     PanelSearchTextField* field = new PanelSearchTextField(QStringLiteral("Search"), &window);
     std::vector<QString> texts;
     std::vector<Command> commands;
@@ -121,17 +123,15 @@ TEST_F(PanelSearchTextFieldTest, without_an_owner_every_key_does_what_it_does_in
 
 TEST_F(PanelSearchTextFieldTest,
        shown_in_a_window_it_asks_for_the_keyboard_and_puts_the_caret_after_the_last_character) {
-    int requests = 0;
-    field->requestKeyboard = [&] { ++requests; };
     field->focusesOnWindowAttach = true;
     // The last character takes two UTF-16 code units.
     field->setText(QStringLiteral("ab") + QString::fromUtf8("\xF0\x9F\x98\x80"));
     field->setSelection(0, 2);
     window.show();
-    EXPECT_EQ(requests, 0) << "not before the scheduled block has run";
+    EXPECT_EQ(window.requests, 0) << "not before the scheduled block has run";
 
     QCoreApplication::processEvents(); // the scheduled block asks for the keyboard
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(window.requests, 1);
     QCoreApplication::processEvents(); // then, on the next turn, the focus
     EXPECT_EQ(window.focusWidget(), field);
     EXPECT_EQ(field->cursorPosition(), 4);
@@ -139,8 +139,6 @@ TEST_F(PanelSearchTextFieldTest,
 }
 
 TEST_F(PanelSearchTextFieldTest, a_window_hidden_before_the_focus_block_runs_takes_nothing) {
-    int requests = 0;
-    field->requestKeyboard = [&] { ++requests; };
     field->focusesOnWindowAttach = true;
     field->setText(QStringLiteral("abc"));
     field->setCursorPosition(0);
@@ -148,8 +146,29 @@ TEST_F(PanelSearchTextFieldTest, a_window_hidden_before_the_focus_block_runs_tak
     window.hide();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(window.requests, 0);
     EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+// Outside a panel (a window that ignores the request) or in a panel that cannot take the keyboard the field stays
+// as it was: nothing takes the desktop's keyboard for it.
+TEST_F(PanelSearchTextFieldTest, a_window_without_the_keyboard_leaves_the_field_unfocused) {
+    window.grants = false;
+    QWidget plain;
+    for (QWidget* host : {static_cast<QWidget*>(&window), &plain}) {
+        auto* other = new QLineEdit(host);
+        PanelSearchTextField* asking = host == &window ? field : new PanelSearchTextField({}, host);
+        host->show();
+        other->setFocus();
+        asking->setText(QStringLiteral("abc"));
+        asking->setCursorPosition(0);
+        asking->focusOnWindowAttach();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->focusWidget(), other) << (host == &plain ? "plain window" : "panel");
+        EXPECT_EQ(asking->cursorPosition(), 0);
+    }
+    EXPECT_EQ(window.requests, 1);
 }
 
 TEST_F(PanelSearchTextFieldTest, draws_no_frame_background_magnifier_or_clear_button) {

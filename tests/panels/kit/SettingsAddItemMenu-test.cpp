@@ -60,10 +60,10 @@ protected:
 TEST_F(SettingsAddItemMenuTest, offers_the_file_viewer_and_apps_and_with_all_types_the_rest_in_order) {
     QMenu brief;
     menuOf(false).buildMenu(brief);
-    EXPECT_EQ(entries(brief), (QStringList{QStringLiteral("Finder"), QStringLiteral("Browse Apps...")}));
+    EXPECT_EQ(entries(brief), (QStringList{QStringLiteral("Files"), QStringLiteral("Browse Apps...")}));
     QMenu full;
     menuOf(true).buildMenu(full);
-    EXPECT_EQ(entries(full), (QStringList{QStringLiteral("Finder"), QStringLiteral("Browse Apps..."),
+    EXPECT_EQ(entries(full), (QStringList{QStringLiteral("Files"), QStringLiteral("Browse Apps..."),
                                           QStringLiteral("Folder..."), QStringLiteral("File..."), QStringLiteral("URL"),
                                           QStringLiteral("-"), QStringLiteral("Separator"), QStringLiteral("Spacer")}));
     // Its row builds the same menu at a click.
@@ -82,10 +82,10 @@ TEST_F(SettingsAddItemMenuTest, offers_the_file_viewer_and_apps_and_with_all_typ
 TEST_F(SettingsAddItemMenuTest, each_entry_hands_over_its_items_one_call_each) {
     QMenu menu;
     menuOf(true).buildMenu(menu);
-    choose(menu, QStringLiteral("Finder"));
-    choose(menu, QStringLiteral("Finder")); // no duplicate check: the caller decides
+    choose(menu, QStringLiteral("Files"));
+    choose(menu, QStringLiteral("Files")); // no duplicate check: the caller decides
     ASSERT_EQ(added.size(), 2u);
-    EXPECT_EQ(added[0], DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Finder")));
+    EXPECT_EQ(added[0], DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Files")));
     EXPECT_EQ(added[0], added[1]);
 
     added.clear();

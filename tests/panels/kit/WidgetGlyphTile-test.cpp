@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 WidgetGlyphTile tile(QSizeF size, bool vertical, bool withTrailing) {
     WidgetGlyphTile t;
-    t.symbol = QStringLiteral("audio-volume-high-symbolic");
+    t.symbol = QStringLiteral("speaker.wave.3.fill");
     t.title = QStringLiteral("Volume");
     t.hint = QStringLiteral("Speakers");
     t.layout = {size, vertical};
@@ -131,16 +131,16 @@ TEST(WidgetGlyphTileTest, a_long_title_shrinks_to_seven_tenths_then_is_cut_short
 }
 
 TEST(WidgetEmptyStateTest, a_message_shows_only_where_the_slot_is_elongated_enough) {
-    const WidgetEmptyState square{QStringLiteral("folder-symbolic"), QStringLiteral("No files"), {{60, 60}, false}};
+    const WidgetEmptyState square{QStringLiteral("folder"), QStringLiteral("No files"), {{60, 60}, false}};
     ASSERT_TRUE(square.tile());
     EXPECT_FALSE(square.tile()->metrics().showsTitle);
     EXPECT_EQ(square.tile()->title, QStringLiteral("No files"));
     EXPECT_FALSE(square.tile()->hint || square.tile()->trailing || square.tile()->liveTint);
 
-    const WidgetEmptyState row{QStringLiteral("folder-symbolic"), QStringLiteral("No files"), {{150, 60}, false}};
+    const WidgetEmptyState row{QStringLiteral("folder"), QStringLiteral("No files"), {{150, 60}, false}};
     EXPECT_TRUE(row.tile()->metrics().showsTitle);
 
-    const WidgetEmptyState bare{QStringLiteral("folder-symbolic"), std::nullopt, {{150, 60}, false}};
+    const WidgetEmptyState bare{QStringLiteral("folder"), std::nullopt, {{150, 60}, false}};
     EXPECT_FALSE(bare.tile()) << "without a message, the glyph alone";
 }
 
@@ -148,7 +148,6 @@ TEST(WidgetEmptyStateTest, a_message_shows_only_where_the_slot_is_elongated_enou
 class WidgetGlyphTileRender : public ::testing::TestWithParam<bool> {};
 
 TEST_P(WidgetGlyphTileRender, draws_each_arrangement_with_glyph_and_the_texts_it_shows) {
-    test::useTestIconTheme();
     const bool dark = GetParam();
     const QPalette palette = test::widgetPalette(dark);
     struct Slot {
@@ -202,7 +201,6 @@ TEST_P(WidgetGlyphTileRender, draws_each_arrangement_with_glyph_and_the_texts_it
 }
 
 TEST_P(WidgetGlyphTileRender, a_drag_over_the_widget_brightens_the_glyph_fading_in_and_out) {
-    test::useTestIconTheme();
     test::TemporarySettingsStore store;
     WidgetGlyphTile t = tile({60, 60}, false, false);
     t.liveTint = QColor(100, 100, 100);

@@ -1,43 +1,19 @@
 #pragma once
 
-#include <QColor>
-#include <QIcon>
+#include "support/AppearancePalettes.h"
+
 #include <QImage>
 #include <QPalette>
-#include <QStandardPaths>
-#include <QString>
-
-#include <utility>
 
 namespace quayline::test {
 
-// The two schemes the widget kit is drawn in, as the application's palette gives them.
+// The application's light or dark palette, as the widget kit's tests name the schemes.
 inline QPalette widgetPalette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(50, 50, 50) : QColor(236, 236, 236);
-    const QColor text = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : QColor(255, 255, 255));
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Button, window);
-    return palette;
+    return appearancePalette(dark ? Appearance::dark : Appearance::light);
 }
 
 inline const char* schemeName(bool dark) {
     return dark ? "dark" : "light";
-}
-
-// Symbols come from the icon theme; the tests draw with the one every machine of ours has, found where the
-// desktop keeps themes (the offscreen platform names no place of its own).
-inline void useTestIconTheme() {
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                           QStandardPaths::LocateDirectory))
-        if (!paths.contains(folder)) paths.append(folder);
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
 // Pixels whose alpha is above `threshold` inside `rect`.

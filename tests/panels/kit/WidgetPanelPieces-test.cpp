@@ -1,3 +1,4 @@
+#include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetHoverButtonStyle.h"
 #include "panels/kit/WidgetPanelFocusReader.h"
 #include "panels/kit/WidgetPanelNotice.h"
@@ -6,12 +7,14 @@
 
 #include "support/WaitUntil.h"
 
+#include "PanelKeyboardWindow.h"
 #include "WidgetPalettes.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 namespace quayline {
@@ -87,7 +91,7 @@ TEST_P(WidgetPanelNoticeParts, shows_a_button_only_with_caption_and_action) {
     const NoticeCase& c = GetParam();
     int runs = 0;
     WidgetPanelNotice::Content content{
-        QStringLiteral("folder-symbolic"), QStringLiteral("No <b>access</b>"), {}, {}, {}, 10, 20};
+        QStringLiteral("folder"), QStringLiteral("No <b>access</b>"), {}, {}, {}, 10, 20};
     if (c.detail) content.detail = QStringLiteral("Allow it in Settings & try again.");
     if (c.actionTitle) content.actionTitle = QStringLiteral("Open Settings & Allow");
     if (c.action) content.action = [&] { ++runs; };
@@ -115,22 +119,60 @@ INSTANTIATE_TEST_SUITE_P(Parts, WidgetPanelNoticeParts,
                                            NoticeCase{"everything", true, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct SymbolCase {
+    const char* name;
+    bool drawn;
+};
+
+class KitSymbolDrawing : public ::testing::TestWithParam<SymbolCase> {};
+
+// The kit's painter and its symbol widget draw the catalogue's pictures alone: an icon theme's name draws nothing,
+// even where the theme has that picture.
+TEST_P(KitSymbolDrawing, draws_a_name_only_when_the_catalogue_has_a_picture_for_it) {
+    const SymbolCase& row = GetParam();
+    const QString name = QString::fromLatin1(row.name);
+    QImage painted(24, 24, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    EXPECT_EQ(PanelSymbol::paint(painter, name, QRectF(2, 2, 20, 20), Qt::black), row.drawn);
+    painter.end();
+    EXPECT_EQ(test::inkIn(painted, painted.rect()) > 20, row.drawn);
+
+    WidgetSymbolView view(name, WidgetTextStyle::title2, WidgetForeground::primary);
+    view.resize(view.sizeHint());
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    view.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(test::inkIn(shown, shown.rect()) > 20, row.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KitSymbolDrawing,
+                         ::testing::Values(SymbolCase{"magnifyingglass", true}, SymbolCase{"xmark.circle.fill", true},
+                                           SymbolCase{"restart", true}, SymbolCase{"lock", true},
+                                           SymbolCase{"chevron.right", true}, SymbolCase{"folder-symbolic", false},
+                                           SymbolCase{"edit-clear-symbolic", false}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
 class WidgetPanelRender : public ::testing::TestWithParam<bool> {};
 
 TEST_P(WidgetPanelRender, draws_notices_and_search_fields) {
-    test::useTestIconTheme();
     const bool dark = GetParam();
     QWidget panel;
     panel.setPalette(test::widgetPalette(dark));
     panel.setAutoFillBackground(true);
     auto* column = new QVBoxLayout(&panel);
-    auto* notice = new WidgetPanelNotice({QStringLiteral("folder-symbolic"), QStringLiteral("No Folder Chosen"),
+    auto* notice = new WidgetPanelNotice({QStringLiteral("folder"), QStringLiteral("No Folder Chosen"),
                                           QStringLiteral("Choose a folder to see its latest files here; the detail "
                                                          "wraps to the width it is given and is never cut short."),
                                           QStringLiteral("Choose Folder"), [] {}, 12, 16});
     column->addWidget(notice);
     column->addWidget(
-        new WidgetPanelNotice({QStringLiteral("folder-symbolic"), QStringLiteral("Nothing here"), {}, {}, {}, 8, 16}));
+        new WidgetPanelNotice({QStringLiteral("folder"), QStringLiteral("Nothing here"), {}, {}, {}, 8, 16}));
     auto* field = new WidgetSearchField({QStringLiteral("Search files"), false, false});
     column->addWidget(field);
     auto* compact = new WidgetSearchField({QStringLiteral("Search"), true, false});
@@ -157,17 +199,18 @@ INSTANTIATE_TEST_SUITE_P(Schemes, WidgetPanelRender, ::testing::Bool(),
 class WidgetSearchFieldTest : public ::testing::Test {
 protected:
     void make(bool focusesOnAppear) {
-        field = std::make_unique<WidgetSearchField>(
-            WidgetSearchField::Options{QStringLiteral("Search"), false, focusesOnAppear});
+        field =
+            new WidgetSearchField(WidgetSearchField::Options{QStringLiteral("Search"), false, focusesOnAppear}, &panel);
         field->resize(240, 36);
+        panel.resize(240, 36);
     }
     void show() {
-        field->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(field.get()));
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     }
-    ~WidgetSearchFieldTest() override { WidgetPanelFocusReader::installKeyFocusRequest({}); }
 
-    std::unique_ptr<WidgetSearchField> field;
+    test::PanelKeyboardWindow panel;
+    WidgetSearchField* field = nullptr;
 };
 
 TEST_F(WidgetSearchFieldTest, the_clear_button_shows_only_while_there_is_text_and_keeps_the_focus) {
@@ -184,7 +227,7 @@ TEST_F(WidgetSearchFieldTest, the_clear_button_shows_only_while_there_is_text_an
     EXPECT_FALSE(field->clearButton()->isVisible()) << "emptied by typing";
 
     QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
-    QSignalSpy texts(field.get(), &WidgetSearchField::textChanged);
+    QSignalSpy texts(field, &WidgetSearchField::textChanged);
     QTest::mouseClick(field->clearButton(), Qt::LeftButton);
     EXPECT_EQ(field->text(), QString());
     EXPECT_EQ(texts.size(), 1);
@@ -214,51 +257,38 @@ TEST_F(WidgetSearchFieldTest, arrows_step_the_owner_and_return_submits) {
 }
 
 TEST_F(WidgetSearchFieldTest, takes_the_focus_shortly_after_it_is_shown_when_its_window_can_take_the_keyboard) {
-    std::vector<QWidget*> asked;
-    WidgetPanelFocusReader::installKeyFocusRequest([&](QWidget* window) {
-        asked.push_back(window);
-        return true;
-    });
     make(true);
     ASSERT_TRUE(field->focusReader());
     EXPECT_TRUE(field->focusReader()->testAttribute(Qt::WA_TransparentForMouseEvents));
     show();
     EXPECT_FALSE(field->isFocused()) << "not before the delay";
     ASSERT_TRUE(test::waitUntil([&] { return field->isFocused(); }));
-    EXPECT_EQ(asked, std::vector<QWidget*>{field.get()});
+    EXPECT_EQ(panel.requests, 1);
     EXPECT_TRUE(field->lineEdit()->hasFocus());
 }
 
 TEST_F(WidgetSearchFieldTest, a_window_that_cannot_take_the_keyboard_gets_no_focus) {
-    int asked = 0;
-    WidgetPanelFocusReader::installKeyFocusRequest([&](QWidget*) {
-        ++asked;
-        return false;
-    });
+    panel.grants = false;
     make(true);
     show();
-    ASSERT_TRUE(test::waitUntil([&] { return asked == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.requests == 1; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(field->isFocused());
     EXPECT_FALSE(field->lineEdit()->hasFocus());
 }
 
 TEST_F(WidgetSearchFieldTest, a_panel_hidden_before_the_check_is_not_asked) {
-    int asked = 0;
-    WidgetPanelFocusReader::installKeyFocusRequest([&](QWidget*) {
-        ++asked;
-        return true;
-    });
     make(true);
     show();
-    field->hide();
+    panel.hide();
     // A second reader shown after it, to know the first one's check has passed.
     bool laterRan = false;
-    QWidget other;
+    test::PanelKeyboardWindow other;
     new WidgetPanelFocusReader([&] { laterRan = true; }, &other);
     QTimer::singleShot(WidgetPanelFocusReader::checkDelayMs, &other, [&] { other.show(); });
     ASSERT_TRUE(test::waitUntil([&] { return laterRan; }));
-    EXPECT_EQ(asked, 1) << "only the later reader asked";
+    EXPECT_EQ(panel.requests, 0) << "only the later reader asked";
+    EXPECT_EQ(other.requests, 1);
     EXPECT_FALSE(field->isFocused());
 }
 
