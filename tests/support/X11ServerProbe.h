@@ -37,6 +37,10 @@ public:
     // The root's child that holds the window: its frame where a window manager reparented it.
     quint32 topLevelOf(quint32 window) const;
     bool isViewable(quint32 window) const;
+    // Whether the window manager leaves it alone (override-redirect).
+    bool isOverrideRedirect(quint32 window) const;
+    // Its frame on the root window, in device pixels; nothing for an unknown window.
+    std::optional<QRect> rootGeometry(quint32 window) const;
 
     struct Event {
         enum class Type { map, unmap, expose, shape, restack };

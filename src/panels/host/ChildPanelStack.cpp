@@ -1,0 +1,431 @@
+#include "panels/host/ChildPanelStack.h"
+
+#include "core/ScaledAnimations.h"
+#include "panels/host/ChildPanelOwners.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "settings/store/AutoHideKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Screen coordinates have their origin at the bottom left: QRectF's top() is the lower edge.
+double minY(const QRectF& r) {
+    return r.y();
+}
+double maxY(const QRectF& r) {
+    return r.y() + r.height();
+}
+
+bool isZero(const QSizeF& size) {
+    return size.width() == 0 && size.height() == 0;
+}
+
+bool shows(const ChildPanelWindow& window) {
+    const QRectF frame = window.frame();
+    return window.isVisible() && frame.width() >= 1 && frame.height() >= 1;
+}
+
+QRectF interpolated(const QRectF& from, const QRectF& to, double t) {
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return {mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+            mix(from.height(), to.height())};
+}
+
+constexpr auto frameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+} // namespace
+
+ChildPanelStack::ChildPanelStack(platform::Platform& platform, ChildPanelHost& host, ChildPanelOwners& owners,
+                                 QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_host(host)
+    , m_owners(owners) {}
+
+ChildPanelStack::~ChildPanelStack() {
+    if (m_moveTick) m_platform.scheduler().cancel(*m_moveTick);
+}
+
+const ChildPanelRecord* ChildPanelStack::record(int depth) const {
+    return depth >= 0 && depth < count() ? m_records[depth].get() : nullptr;
+}
+
+void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY,
+                                        const QVariant& owner, QWidget* content) {
+    std::unique_ptr<QWidget> pending(content); // dropped when nothing opens
+    if (depth < 0) return;
+    dismissChildPanels(false, depth);
+    const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
+    if (!screen || count() < depth) return;
+
+    const DockPosition side = m_host.currentAnchorPosition();
+    auto record = std::make_shared<ChildPanelRecord>();
+    record->presentationState = std::make_unique<PanelPresentationState>();
+    const QRectF source = childPanelSourceFrame(depth);
+
+    ChildPanelPresentation presentation;
+    presentation.depth = depth;
+    presentation.scaleAnchor = side == DockPosition::right ? QPointF(1, 0.5) : QPointF(0, 0.5);
+    presentation.state = record->presentationState.get();
+    presentation.maxSize = {std::min(maxWidth, availableChildPanelWidth(*screen, source)),
+                            std::max(minHeight, m_host.maxPanelSize(*screen).height())};
+    presentation.background = DockBackgroundConfiguration::current();
+    presentation.presentationSpeed = SettingsStore::read(SettingsKeys::panelPresentationSpeed());
+    presentation.style = SettingsStore::read(SettingsKeys::panelPresentationStyle());
+    presentation.animates = presentation.style != PanelPresentationStyle::instant;
+    presentation.onSizeChange = [stack = QPointer(this), depth](const QSizeF& size) {
+        if (stack) stack->childPanelSizeDidChange(depth, size);
+    };
+
+    record->window = std::make_unique<ChildPanelWindow>(m_platform, depth);
+    record->window->setAppearance(m_host.appearance());
+    record->window->setWindowOpacity(1);
+    record->backgroundAttachment = m_host.makeChildBacking(*screen, presentation);
+    if (record->backgroundAttachment) record->backgroundAttachment->setColorScheme(m_host.appearance());
+    record->retainOriginalFrame = retainOriginalFrame;
+    if (rowY) record->sourceAnchorOffsetY = *rowY - minY(m_host.panelWindowFrame());
+
+    if (owner.isValid()) {
+        m_owners.setOwner(depth, owner);
+    } else {
+        std::map<int, QVariant> owners = m_owners.byDepth();
+        owners.erase(depth);
+        m_owners.setByDepth(std::move(owners));
+    }
+    if (count() == depth)
+        m_records.append(record);
+    else
+        m_records[depth] = record;
+    setChildPanelFrame(false, depth, QRectF(source.right() + gap, source.center().y(), 0, 0));
+
+    // In the stack before its content is wrapped: a wrapper may report its first size at once.
+    QWidget* wrapped = m_host.wrapChildContent(pending.release(), presentation);
+    record->hostingController = wrapped;
+    record->window->setContentView(wrapped);
+    applyOverlaySpace();
+    record->window->orderFrontRegardless();
+}
+
+void ChildPanelStack::dismissChildPanels(bool animated, int depth) {
+    if (depth < 0 || depth >= count()) return;
+    QList<std::shared_ptr<ChildPanelRecord>> removed = m_records.mid(depth);
+    m_records.resize(depth);
+    for (const auto& record : std::as_const(removed))
+        m_moves.erase(record.get());
+    std::map<int, QVariant> kept = m_owners.byDepth();
+    kept.erase(kept.lower_bound(depth), kept.end());
+    m_owners.setByDepth(std::move(kept));
+    for (const auto& record : std::as_const(removed))
+        record->presentationState->setDismissing(true);
+
+    const bool instant = SettingsStore::read(SettingsKeys::panelPresentationStyle()) == PanelPresentationStyle::instant;
+    if (!animated || instant) {
+        closeRecords(m_platform.scheduler(), std::move(removed));
+        return;
+    }
+    const double delay = ScaledAnimations::derivedDuration(exitDelay, ScaledAnimations::currentSpeed());
+    platform::Scheduler& scheduler = m_platform.scheduler();
+    // Not kept: the exit of removed children always ends in their close.
+    scheduler.scheduleAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(delay)),
+                            [&scheduler, removed] { closeRecords(scheduler, removed); });
+}
+
+void ChildPanelStack::closeAllChildPanelsNow() {
+    QList<std::shared_ptr<ChildPanelRecord>> taken;
+    taken.swap(m_records);
+    m_moves.clear();
+    m_owners.clear();
+    closeRecords(m_platform.scheduler(), std::move(taken));
+}
+
+void ChildPanelStack::closeRecords(platform::Scheduler& scheduler, QList<std::shared_ptr<ChildPanelRecord>> records) {
+    if (records.isEmpty()) return;
+    for (const auto& record : std::as_const(records)) {
+        if (record->backgroundAttachment) record->backgroundAttachment->orderOut();
+        record->window->orderOut();
+    }
+    // The content goes a turn later, out of whatever event it may be handling now; the windows go with the records.
+    scheduler.scheduleAfter(0ns, [records] {
+        for (const auto& record : records)
+            if (record->hostingController && record->window->contentView() == record->hostingController)
+                record->window->setContentView(nullptr);
+    });
+}
+
+bool ChildPanelStack::isChildPanelVisible(int depth) const {
+    const ChildPanelRecord* found = record(depth);
+    return found && shows(*found->window);
+}
+
+bool ChildPanelStack::isChildPanelOpen(int depth, const QVariant& owner) const {
+    const auto& owners = m_owners.byDepth();
+    const auto stored = owners.find(depth);
+    const bool same = stored == owners.end() ? !owner.isValid() : stored->second == owner;
+    return same && isChildPanelVisible(depth);
+}
+
+QRectF ChildPanelStack::childPanelSourceFrame(int depth) const {
+    if (depth > 0 && count() >= depth) return m_records[depth - 1]->frame;
+    return m_host.panelWindowFrame();
+}
+
+double ChildPanelStack::availableChildPanelWidth(const platform::DisplayInfo& screen, const QRectF& source) const {
+    return availableWidth(m_host.currentAnchorPosition(), source, usableArea(screen, m_host.panelWindowFrame()));
+}
+
+double ChildPanelStack::availableWidth(DockPosition side, const QRectF& source, const QRectF& area) {
+    const double right = area.right() - source.right() - gap - margin;
+    const double left = source.left() - area.left() - gap - margin;
+    double room = 0;
+    switch (side) {
+    case DockPosition::right:
+        room = left;
+        break;
+    case DockPosition::left:
+        room = right;
+        break;
+    case DockPosition::bottom:
+    case DockPosition::top:
+        room = std::max(right, left);
+        break;
+    }
+    return std::max(room, minWidth);
+}
+
+QRectF ChildPanelStack::childPanelArea(DockPosition side, const QRectF& area, const QRectF& panelFrame,
+                                       bool freePositioner) {
+    if (freePositioner) return area;
+    QRectF cut = area;
+    switch (side) {
+    case DockPosition::bottom: {
+        const double y = minY(panelFrame) - margin;
+        cut.setRect(area.x(), y, area.width(), std::max(0.0, maxY(area) - y));
+        break;
+    }
+    case DockPosition::top:
+        cut.setRect(area.x(), minY(area), area.width(), std::max(0.0, maxY(panelFrame) + margin - minY(area)));
+        break;
+    case DockPosition::left: {
+        const double x = panelFrame.left() - margin;
+        cut.setRect(x, area.y(), std::max(0.0, area.right() - x), area.height());
+        break;
+    }
+    case DockPosition::right:
+        cut.setRect(area.left(), area.y(), std::max(0.0, panelFrame.right() + margin - area.left()), area.height());
+        break;
+    }
+    return cut;
+}
+
+QRectF ChildPanelStack::usableArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const {
+    return childPanelArea(m_host.currentAnchorPosition(), m_host.panelArea(screen), panelFrame,
+                          m_host.hasFreePositioner());
+}
+
+ChildPanelStack::Placement ChildPanelStack::placeChild(DockPosition side, const QSizeF& size, const QRectF& source,
+                                                       const QRectF& panelFrame, const QRectF& area,
+                                                       std::optional<double> sourceAnchorOffsetY,
+                                                       std::optional<bool> trailsLeft) {
+    const double w = size.width();
+    const double h = size.height();
+    if (!trailsLeft) {
+        if (side == DockPosition::left) {
+            trailsLeft = false;
+        } else if (side == DockPosition::right) {
+            trailsLeft = true;
+        } else if (w > 0) {
+            // To the left only when it does not fit on the right and the left has more room.
+            const double rightRoom = (area.right() - margin) - source.right() - gap;
+            const double leftRoom = (source.left() - gap) - (area.left() + margin);
+            trailsLeft = rightRoom < leftRoom && rightRoom < w;
+        }
+    }
+    const bool left = trailsLeft.value_or(false);
+    const double x = left ? std::max(source.left() - gap - w, area.left() + margin)
+                          : std::min(source.right() + gap, area.right() - margin - w);
+    double candidate = 0;
+    if (sourceAnchorOffsetY)
+        candidate = minY(panelFrame) + *sourceAnchorOffsetY - h / 2; // centred on the row, which moves with the panel
+    else if (side == DockPosition::bottom)
+        candidate = minY(panelFrame);
+    else if (side == DockPosition::top)
+        candidate = maxY(panelFrame) - h;
+    else
+        candidate = minY(source);
+    const double y = std::max(minY(area) + margin, std::min(maxY(area) - margin - h, candidate));
+    return {QRectF(x, y, w, h), trailsLeft};
+}
+
+void ChildPanelStack::setChildPanelFrame(bool display, int depth, const QRectF& frame) {
+    if (depth < 0 || depth >= count()) return;
+    ChildPanelRecord& found = *m_records[depth];
+    m_moves.erase(&found);
+    applyFrame(found, frame, display);
+}
+
+void ChildPanelStack::applyFrame(ChildPanelRecord& record, const QRectF& frame, bool display) {
+    record.frame = frame;
+    record.window->setFrame(frame, display);
+    if (record.backgroundAttachment)
+        if (FloatingNSWindow* backing = record.backgroundAttachment->backgroundWindow())
+            backing->setFrame(frame, display);
+}
+
+void ChildPanelStack::childPanelSizeDidChange(int depth, const QSizeF& size) {
+    const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
+    if (!screen || depth < 0 || depth >= count()) return;
+    ChildPanelRecord& found = *m_records[depth];
+    const bool first = isZero(found.contentSize);
+    if (!first && std::abs(found.contentSize.width() - size.width()) <= 1 &&
+        std::abs(found.contentSize.height() - size.height()) <= 1)
+        return;
+    found.contentSize = size;
+    const QRectF panelFrame = m_host.panelWindowFrame();
+    const Placement placement =
+        placeChild(m_host.currentAnchorPosition(), size, childPanelSourceFrame(depth), panelFrame,
+                   usableArea(*screen, panelFrame), found.sourceAnchorOffsetY, found.trailsLeft);
+    found.trailsLeft = placement.trailsLeft;
+    if (!first) {
+        moveRecord(found, placement.frame, true);
+        return;
+    }
+    setChildPanelFrame(true, depth, placement.frame);
+    if (found.backgroundAttachment) found.backgroundAttachment->follow(*found.window, found.frame);
+    markPresentationReady(*found.presentationState);
+}
+
+void ChildPanelStack::placeChildPanels(const QRectF& panelFrame, bool animated) {
+    const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
+    if (!screen) return;
+    const DockPosition side = m_host.currentAnchorPosition();
+    const QRectF area = usableArea(*screen, panelFrame);
+    QRectF source = panelFrame;
+    for (const auto& record : std::as_const(m_records)) {
+        const QSizeF size = isZero(record->contentSize) ? record->frame.size() : record->contentSize;
+        const Placement placement =
+            placeChild(side, size, source, panelFrame, area, record->sourceAnchorOffsetY, record->trailsLeft);
+        record->trailsLeft = placement.trailsLeft;
+        moveRecord(*record, placement.frame, animated);
+        record->capturedFrame = placement.frame;
+        source = placement.frame;
+    }
+}
+
+void ChildPanelStack::moveRecord(ChildPanelRecord& record, const QRectF& frame, bool animated) {
+    const std::optional<double> duration =
+        animated ? ScaledAnimations::scaledByGlobalSpeed(moveDuration, ScaledAnimations::currentSpeed()) : std::nullopt;
+    if (!duration) {
+        m_moves.erase(&record);
+        applyFrame(record, frame, true);
+        return;
+    }
+    QRectF from = record.frame;
+    if (const auto running = m_moves.find(&record); running != m_moves.end()) {
+        const Move& move = running->second;
+        from = interpolated(move.from, move.to, moveCurve.value((now() - move.start) / move.duration));
+    }
+    record.frame = frame;
+    m_moves[&record] = {from, frame, now(), *duration};
+    if (!m_moveTick) m_moveTick = m_platform.scheduler().scheduleRepeating(frameInterval, [this] { tickMoves(); });
+}
+
+void ChildPanelStack::tickMoves() {
+    const double time = now();
+    for (auto it = m_moves.begin(); it != m_moves.end();) {
+        const auto& [key, move] = *it;
+        const double progress = std::min(1.0, (time - move.start) / move.duration);
+        const QRectF shown = interpolated(move.from, move.to, moveCurve.value(progress));
+        const auto found = std::find_if(m_records.cbegin(), m_records.cend(),
+                                        [key = key](const auto& record) { return record.get() == key; });
+        if (found != m_records.cend()) {
+            (*found)->window->setFrame(shown, true);
+            if ((*found)->backgroundAttachment)
+                if (FloatingNSWindow* backing = (*found)->backgroundAttachment->backgroundWindow())
+                    backing->setFrame(shown, true);
+        }
+        it = progress >= 1 || found == m_records.cend() ? m_moves.erase(it) : std::next(it);
+    }
+    if (m_moves.empty() && m_moveTick) {
+        m_platform.scheduler().cancel(*m_moveTick);
+        m_moveTick.reset();
+    }
+}
+
+bool ChildPanelStack::isMoving(int depth) const {
+    const ChildPanelRecord* found = record(depth);
+    return found && m_moves.contains(found);
+}
+
+void ChildPanelStack::markPresentationReady(PanelPresentationState& state) {
+    if (state.isPresentationReady()) return;
+    m_platform.scheduler().scheduleAfter(0ns, [weak = QPointer(&state)] {
+        if (weak && !weak->isPresentationReady() && !weak->dismissing()) weak->setPresentationReady(true);
+    });
+}
+
+std::optional<QRectF> ChildPanelStack::visibleChildPanelsFrame() {
+    std::optional<QRectF> united;
+    for (const auto& record : std::as_const(m_records)) {
+        if (!shows(*record->window)) continue;
+        QRectF frame = record->window->frame();
+        if (record->retainOriginalFrame) {
+            if (!record->capturedFrame) {
+                if (frame.width() > 0 && frame.height() > 0) record->capturedFrame = frame;
+            } else {
+                const QRectF grown(frame.topLeft(), QSizeF(std::max(frame.width(), record->capturedFrame->width()),
+                                                           std::max(frame.height(), record->capturedFrame->height())));
+                if (grown != *record->capturedFrame) record->capturedFrame = grown;
+                frame = grown;
+            }
+        }
+        united = united ? united->united(frame) : frame;
+    }
+    return united;
+}
+
+QList<QRectF> ChildPanelStack::visibleChildPanelFrames() const {
+    QList<QRectF> frames;
+    for (const auto& record : m_records)
+        if (shows(*record->window)) frames.append(record->window->frame());
+    return frames;
+}
+
+std::optional<QList<QWidget*>> ChildPanelStack::visibleChildPanelWindows() const {
+    QList<QWidget*> windows;
+    for (const auto& record : m_records)
+        if (shows(*record->window)) windows.append(record->window.get());
+    if (windows.isEmpty()) return std::nullopt;
+    return windows;
+}
+
+void ChildPanelStack::applyOverlaySpace() {
+    paneforge::WindowOverlaySpace* space = m_host.overlaySpace();
+    for (const auto& record : std::as_const(m_records)) {
+        record->window->setOverlaySpace(space);
+        if (record->backgroundAttachment)
+            if (FloatingNSWindow* backing = record->backgroundAttachment->backgroundWindow())
+                backing->setOverlaySpace(space);
+    }
+}
+
+void ChildPanelStack::applyAppearance(std::optional<platform::ColorScheme> appearance) {
+    for (const auto& record : std::as_const(m_records)) {
+        record->window->setAppearance(appearance);
+        if (record->backgroundAttachment) record->backgroundAttachment->setColorScheme(appearance);
+    }
+}
+
+double ChildPanelStack::now() const {
+    return m_platform.clock().monotonicSeconds();
+}
+
+} // namespace quayline

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "panels/host/FloatingNSWindow.h"
+#include "platform/Appearance.h"
+
+#include <optional>
+
+namespace quayline {
+
+// The window of one child panel: a floating panel window like the host's own, stacked above the panel it opens
+// from. Unlike its base it may take the keyboard, for a field in the child.
+class ChildPanelWindow : public FloatingNSWindow {
+    Q_OBJECT
+public:
+    // Depth 0 opens beside the main panel, depth 1 beside the child at depth 0, and so on.
+    ChildPanelWindow(platform::Platform& platform, int depth, QWidget* parent = nullptr);
+
+    bool canBecomeKeyWindow() const { return true; }
+    int depth() const { return m_depth; }
+
+    // Light or dark; none follows the desktop.
+    std::optional<platform::ColorScheme> appearance() const { return m_appearance; }
+    void setAppearance(std::optional<platform::ColorScheme> appearance);
+
+private:
+    int m_depth = 0;
+    std::optional<platform::ColorScheme> m_appearance;
+};
+
+} // namespace quayline

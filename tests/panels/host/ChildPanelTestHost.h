@@ -1,0 +1,76 @@
+#pragma once
+
+#include "panels/host/ChildPanelHost.h"
+#include "panels/host/FloatingNSWindow.h"
+#include "platform/OverlayLayer.h"
+#include "platform/Platform.h"
+
+#include <map>
+#include <memory>
+
+namespace quayline::test {
+
+// The backing window of a child: once the child has a frame it takes it, right below the child's window.
+class ChildPanelTestBacking : public ChildPanelBacking {
+public:
+    explicit ChildPanelTestBacking(platform::Platform& platform)
+        : m_platform(platform)
+        , m_window(std::make_unique<FloatingNSWindow>(platform, QRectF())) {
+        m_window->setCoversFullScreen(true);
+    }
+    FloatingNSWindow* backgroundWindow() const override { return m_window.get(); }
+    void follow(FloatingNSWindow& panel, const QRectF& frame) override {
+        if (frame.width() < 1 || frame.height() < 1) return;
+        m_window->setFrame(frame, true);
+        m_window->orderFrontRegardless();
+        m_platform.overlayLayer().stackBelow(platform::WindowId(m_window->winId()), platform::WindowId(panel.winId()));
+    }
+    void setColorScheme(std::optional<platform::ColorScheme> scheme) override { colorScheme = scheme; }
+    void orderOut() override { m_window->orderOut(); }
+    std::optional<platform::ColorScheme> colorScheme;
+
+private:
+    platform::Platform& m_platform;
+    std::unique_ptr<FloatingNSWindow> m_window;
+};
+
+// A panel host as the child panels see it: a bottom dock's panel on one screen. The content goes into the child's
+// window unwrapped; a test reports its sizes as the wrapper would.
+class ChildPanelTestHost : public ChildPanelHost {
+public:
+    ChildPanelTestHost(platform::Platform& platform, platform::DisplayInfo display)
+        : screen(std::move(display))
+        , m_platform(platform) {}
+    std::optional<platform::DisplayInfo> currentScreen() const override {
+        return hasScreen ? std::optional(screen) : std::nullopt;
+    }
+    DockPosition currentAnchorPosition() const override { return side; }
+    QRectF panelWindowFrame() const override { return panelFrame; }
+    QRectF panelArea(const platform::DisplayInfo& s) const override { return s.visibleFrame; }
+    bool hasFreePositioner() const override { return false; }
+    QSizeF maxPanelSize(const platform::DisplayInfo&) const override { return {984, 400}; }
+    paneforge::WindowOverlaySpace* overlaySpace() const override { return nullptr; }
+    std::optional<platform::ColorScheme> appearance() const override { return look; }
+    QWidget* wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) override {
+        presentations[presentation.depth] = presentation;
+        return content;
+    }
+    std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo&,
+                                                        const ChildPanelPresentation&) override {
+        return std::make_unique<ChildPanelTestBacking>(m_platform);
+    }
+    // What the wrapper of the child at that depth does with every new content size.
+    void report(int depth, QSizeF size) { presentations.at(depth).onSizeChange(size); }
+
+    platform::DisplayInfo screen;
+    bool hasScreen = true;
+    DockPosition side = DockPosition::bottom;
+    QRectF panelFrame;
+    std::optional<platform::ColorScheme> look;
+    std::map<int, ChildPanelPresentation> presentations;
+
+private:
+    platform::Platform& m_platform;
+};
+
+} // namespace quayline::test
