@@ -40,7 +40,11 @@ QRectF interpolated(const QRectF& from, const QRectF& to, double t) {
             mix(from.height(), to.height())};
 }
 
-constexpr auto frameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
+// A move ticks at the refresh rate of the panel's screen.
+std::chrono::nanoseconds frameInterval(const std::optional<platform::DisplayInfo>& screen) {
+    const double rate = screen && screen->refreshRate > 0 ? screen->refreshRate : 60;
+    return std::chrono::nanoseconds(qint64(1e9 / rate));
+}
 
 } // namespace
 
@@ -335,7 +339,9 @@ void ChildPanelStack::moveRecord(ChildPanelRecord& record, const QRectF& frame, 
     }
     record.frame = frame;
     m_moves[&record] = {from, frame, now(), *duration};
-    if (!m_moveTick) m_moveTick = m_platform.scheduler().scheduleRepeating(frameInterval, [this] { tickMoves(); });
+    if (!m_moveTick)
+        m_moveTick =
+            m_platform.scheduler().scheduleRepeating(frameInterval(m_host.currentScreen()), [this] { tickMoves(); });
 }
 
 void ChildPanelStack::tickMoves() {
