@@ -59,10 +59,8 @@ public:
     virtual DockPosition currentAnchorPosition() const = 0;
     // The main panel window's frame.
     virtual QRectF panelWindowFrame() const = 0;
-    // The area the screen's panels use: its visible frame (below the menu band for a taskbar dock).
-    virtual QRectF panelArea(const platform::DisplayInfo& screen) const = 0;
-    // The shown panel places itself: its children may use the whole panel area.
-    virtual bool hasFreePositioner() const = 0;
+    // Where children of a panel with that frame go on the screen (childPanelArea of PanelPlacement).
+    virtual QRectF childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const = 0;
     // The largest panel on that screen for the current anchor position.
     virtual QSizeF maxPanelSize(const platform::DisplayInfo& screen) const = 0;
     virtual paneforge::WindowOverlaySpace* overlaySpace() const = 0;

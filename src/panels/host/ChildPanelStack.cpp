@@ -105,10 +105,7 @@ void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std
         owners.erase(depth);
         m_owners.setByDepth(std::move(owners));
     }
-    if (count() == depth)
-        m_records.append(record);
-    else
-        m_records[depth] = record;
+    m_records.append(record); // the stack holds depths 0 to depth - 1 now
     setChildPanelFrame(false, depth, QRectF(source.right() + gap, source.center().y(), 0, 0));
 
     // In the stack before its content is wrapped: a wrapper may report its first size at once.
@@ -183,7 +180,8 @@ QRectF ChildPanelStack::childPanelSourceFrame(int depth) const {
 }
 
 double ChildPanelStack::availableChildPanelWidth(const platform::DisplayInfo& screen, const QRectF& source) const {
-    return availableWidth(m_host.currentAnchorPosition(), source, usableArea(screen, m_host.panelWindowFrame()));
+    return availableWidth(m_host.currentAnchorPosition(), source,
+                          m_host.childPanelArea(screen, m_host.panelWindowFrame()));
 }
 
 double ChildPanelStack::availableWidth(DockPosition side, const QRectF& source, const QRectF& area) {
@@ -203,36 +201,6 @@ double ChildPanelStack::availableWidth(DockPosition side, const QRectF& source, 
         break;
     }
     return std::max(room, minWidth);
-}
-
-QRectF ChildPanelStack::childPanelArea(DockPosition side, const QRectF& area, const QRectF& panelFrame,
-                                       bool freePositioner) {
-    if (freePositioner) return area;
-    QRectF cut = area;
-    switch (side) {
-    case DockPosition::bottom: {
-        const double y = minY(panelFrame) - margin;
-        cut.setRect(area.x(), y, area.width(), std::max(0.0, maxY(area) - y));
-        break;
-    }
-    case DockPosition::top:
-        cut.setRect(area.x(), minY(area), area.width(), std::max(0.0, maxY(panelFrame) + margin - minY(area)));
-        break;
-    case DockPosition::left: {
-        const double x = panelFrame.left() - margin;
-        cut.setRect(x, area.y(), std::max(0.0, area.right() - x), area.height());
-        break;
-    }
-    case DockPosition::right:
-        cut.setRect(area.left(), area.y(), std::max(0.0, panelFrame.right() + margin - area.left()), area.height());
-        break;
-    }
-    return cut;
-}
-
-QRectF ChildPanelStack::usableArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const {
-    return childPanelArea(m_host.currentAnchorPosition(), m_host.panelArea(screen), panelFrame,
-                          m_host.hasFreePositioner());
 }
 
 ChildPanelStack::Placement ChildPanelStack::placeChild(DockPosition side, const QSizeF& size, const QRectF& source,
@@ -296,7 +264,7 @@ void ChildPanelStack::childPanelSizeDidChange(int depth, const QSizeF& size) {
     const QRectF panelFrame = m_host.panelWindowFrame();
     const Placement placement =
         placeChild(m_host.currentAnchorPosition(), size, childPanelSourceFrame(depth), panelFrame,
-                   usableArea(*screen, panelFrame), found.sourceAnchorOffsetY, found.trailsLeft);
+                   m_host.childPanelArea(*screen, panelFrame), found.sourceAnchorOffsetY, found.trailsLeft);
     found.trailsLeft = placement.trailsLeft;
     if (!first) {
         moveRecord(found, placement.frame, true);
@@ -311,7 +279,7 @@ void ChildPanelStack::placeChildPanels(const QRectF& panelFrame, bool animated) 
     const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
     if (!screen) return;
     const DockPosition side = m_host.currentAnchorPosition();
-    const QRectF area = usableArea(*screen, panelFrame);
+    const QRectF area = m_host.childPanelArea(*screen, panelFrame);
     QRectF source = panelFrame;
     for (const auto& record : std::as_const(m_records)) {
         const QSizeF size = isZero(record->contentSize) ? record->frame.size() : record->contentSize;

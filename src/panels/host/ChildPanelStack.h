@@ -115,9 +115,6 @@ public:
                                 const QRectF& area, std::optional<double> sourceAnchorOffsetY,
                                 std::optional<bool> trailsLeft);
     static double availableWidth(DockPosition side, const QRectF& source, const QRectF& area);
-    // The panel area A cut 8 points beyond the edge of the main panel P that faces the dock: children never use
-    // the dock strip. The whole area for a panel that places itself.
-    static QRectF childPanelArea(DockPosition side, const QRectF& area, const QRectF& panelFrame, bool freePositioner);
 
 private:
     struct Move {
@@ -127,7 +124,6 @@ private:
         double duration = 0;
     };
 
-    QRectF usableArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const;
     void moveRecord(ChildPanelRecord& record, const QRectF& frame, bool animated);
     void applyFrame(ChildPanelRecord& record, const QRectF& frame, bool display);
     void tickMoves();

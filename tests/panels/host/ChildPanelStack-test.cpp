@@ -5,6 +5,7 @@
 #include "panels/host/DismissalContainer.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
@@ -161,29 +162,6 @@ INSTANTIATE_TEST_SUITE_P(Sides, ChildPlacementTest,
                                                          {{604, 100, 200, 700}, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct AreaCase {
-    const char* name;
-    DockPosition side;
-    bool freePositioner;
-    QRectF expected;
-};
-
-class ChildAreaTest : public ::testing::TestWithParam<AreaCase> {};
-
-// The screen's panel area is x 0...1000, y 50...780; the main panel x 300...600, y 100...300.
-TEST_P(ChildAreaTest, cuts_the_panel_area_8_points_beyond_the_panel_edge_that_faces_the_dock) {
-    const AreaCase& c = GetParam();
-    EXPECT_EQ(ChildPanelStack::childPanelArea(c.side, {0, 50, 1000, 730}, bottomPanel, c.freePositioner), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sides, ChildAreaTest,
-                         ::testing::Values(AreaCase{"bottom", DockPosition::bottom, false, {0, 92, 1000, 688}},
-                                           AreaCase{"top", DockPosition::top, false, {0, 50, 1000, 258}},
-                                           AreaCase{"left", DockPosition::left, false, {292, 50, 708, 730}},
-                                           AreaCase{"right", DockPosition::right, false, {0, 50, 608, 730}},
-                                           AreaCase{"free_positioner", DockPosition::bottom, true, {0, 50, 1000, 730}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(ChildPanelWidth, is_the_room_on_the_side_the_dock_leaves_and_never_below_100) {
     const QRectF area(0, 92, 1000, 688);
     EXPECT_EQ(ChildPanelStack::availableWidth(DockPosition::bottom, {650, 100, 300, 200}, area), 638);
@@ -250,6 +228,13 @@ TEST_F(ChildPanelStackTest, a_child_maps_only_with_its_first_size_then_becomes_r
     desktop.settle();
     EXPECT_TRUE(child.presentationState->isPresentationReady());
     EXPECT_EQ(stack.visibleChildPanelWindows(), QList<QWidget*>{child.window.get()});
+}
+
+TEST_F(ChildPanelStackTest, a_size_reported_while_the_content_is_wrapped_places_the_child) {
+    host.reportWhileWrapping = QSizeF(200, 150);
+    stack.presentChildPanel(0, false, std::nullopt, {}, new QWidget);
+    EXPECT_TRUE(stack.isChildPanelVisible(0));
+    EXPECT_EQ(frameOf(0), QRectF(604, 100, 200, 150)) << "not the provisional frame";
 }
 
 TEST_F(ChildPanelStackTest, each_depth_opens_beside_the_one_before_and_stacks_above_it) {
@@ -390,7 +375,8 @@ TEST_F(ChildPanelStackTest, size_changes_of_a_point_are_ignored_and_larger_ones_
     EXPECT_TRUE(stack.isMoving(0));
     desktop.advance(40ms);
     EXPECT_EQ(frameOf(0), QRectF(604, 100, 200, 250));
-    EXPECT_FALSE(stack.isMoving(0)) << "nothing ticks once it is there";
+    EXPECT_FALSE(stack.isMoving(0));
+    EXPECT_EQ(desktop.scheduler().nextDueTime(), std::nullopt) << "nothing ticks once it is there";
 }
 
 TEST_F(ChildPanelStackTest, at_speed_4_a_size_change_moves_the_child_at_once) {

@@ -2,6 +2,7 @@
 
 #include "panels/host/ChildPanelHost.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "panels/host/PanelPlacement.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
@@ -46,13 +47,15 @@ public:
     }
     DockPosition currentAnchorPosition() const override { return side; }
     QRectF panelWindowFrame() const override { return panelFrame; }
-    QRectF panelArea(const platform::DisplayInfo& s) const override { return s.visibleFrame; }
-    bool hasFreePositioner() const override { return false; }
+    QRectF childPanelArea(const platform::DisplayInfo& s, const QRectF& frame) const override {
+        return quayline::childPanelArea({.anchorPosition = side, .screen = s}, frame);
+    }
     QSizeF maxPanelSize(const platform::DisplayInfo&) const override { return {984, 400}; }
     paneforge::WindowOverlaySpace* overlaySpace() const override { return nullptr; }
     std::optional<platform::ColorScheme> appearance() const override { return look; }
     QWidget* wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) override {
         presentations[presentation.depth] = presentation;
+        if (reportWhileWrapping) presentation.onSizeChange(*reportWhileWrapping);
         return content;
     }
     std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo&,
@@ -67,6 +70,8 @@ public:
     DockPosition side = DockPosition::bottom;
     QRectF panelFrame;
     std::optional<platform::ColorScheme> look;
+    // A wrapper that measures its content as it is made reports that size at once.
+    std::optional<QSizeF> reportWhileWrapping;
     std::map<int, ChildPanelPresentation> presentations;
 
 private:
