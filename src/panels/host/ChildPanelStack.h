@@ -102,6 +102,7 @@ public:
     void applyOverlaySpace();
     void applyAppearance(std::optional<platform::ColorScheme> appearance);
 
+    // A move of that child towards its frame is under way.
     bool isMoving(int depth) const;
 
     // The placement rule, for a child of content size `size` beside its source S, with the main panel's frame P
@@ -114,6 +115,7 @@ public:
     static Placement placeChild(DockPosition side, const QSizeF& size, const QRectF& source, const QRectF& panelFrame,
                                 const QRectF& area, std::optional<double> sourceAnchorOffsetY,
                                 std::optional<bool> trailsLeft);
+    // The room beside the source in the area on the side the dock leaves open, never below 100.
     static double availableWidth(DockPosition side, const QRectF& source, const QRectF& area);
 
 private:
