@@ -58,7 +58,7 @@ struct Follower {
     double storedShift = 0;
     std::optional<QString> key = QStringLiteral("app-3");
     int step = 0;
-    MagnifiedFrameLookup lookup = [this](const QString&, const QRectF& rect) {
+    MagnifiedFrameLookup lookup = [this](const QString&, const QRectF& rect) -> std::optional<QRectF> {
         const double grow = 2 + double(++step % 24); // up and down the magnification, never the same twice in a row
         return rect.adjusted(-grow / 2, 0, grow / 2, grow);
     };

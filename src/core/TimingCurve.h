@@ -16,5 +16,7 @@ struct TimingCurve {
 inline constexpr TimingCurve easeInOutCurve{0.42, 0, 0.58, 1};
 inline constexpr TimingCurve easeInCurve{0.42, 0, 1, 1};
 inline constexpr TimingCurve easeOutCurve{0, 0, 0.58, 1};
+// A panel's size and a child panel's frame heading for a new value: fast at first, settling gently.
+inline constexpr TimingCurve panelResizeCurve{0.2, 0.9, 0.3, 1.0};
 
 } // namespace quayline

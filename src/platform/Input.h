@@ -44,6 +44,8 @@ public:
 
     virtual std::optional<QPointF> pointerPosition() const = 0;
     virtual bool isAnyMouseButtonPressed() const = 0;
+    // The primary (left) button alone is held down; other buttons do not count.
+    virtual bool isPrimaryMouseButtonPressed() const = 0;
     // False when the pointer could not be moved.
     virtual bool warpPointer(QPointF point) = 0;
     // Presses and releases the key with its modifiers for the process, which must own the focused

@@ -2,7 +2,7 @@
 
 #include "core/ScaledAnimations.h"
 #include "panels/host/ChildPanelOwners.h"
-#include "platform/Clock.h"
+#include "panels/host/PanelGeometry.h"
 #include "platform/Platform.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -17,27 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Screen coordinates have their origin at the bottom left: QRectF's top() is the lower edge.
-double minY(const QRectF& r) {
-    return r.y();
-}
-double maxY(const QRectF& r) {
-    return r.y() + r.height();
-}
-
-bool isZero(const QSizeF& size) {
-    return size.width() == 0 && size.height() == 0;
-}
+using panelGeometry::isZero;
+using panelGeometry::maxY;
+using panelGeometry::minY;
 
 bool shows(const ChildPanelWindow& window) {
     const QRectF frame = window.frame();
     return window.isVisible() && frame.width() >= 1 && frame.height() >= 1;
-}
-
-QRectF interpolated(const QRectF& from, const QRectF& to, double t) {
-    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    return {mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
-            mix(from.height(), to.height())};
 }
 
 // A move ticks at the refresh rate of the panel's screen.
@@ -56,7 +42,8 @@ ChildPanelStack::ChildPanelStack(platform::Platform& platform, ChildPanelHost& h
     , m_owners(owners) {}
 
 ChildPanelStack::~ChildPanelStack() {
-    if (m_moveTick) m_platform.scheduler().cancel(*m_moveTick);
+    for (const auto& record : std::as_const(m_records))
+        record->move->stop();
 }
 
 const ChildPanelRecord* ChildPanelStack::record(int depth) const {
@@ -86,11 +73,14 @@ void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std
     presentation.presentationSpeed = SettingsStore::read(SettingsKeys::panelPresentationSpeed());
     presentation.style = SettingsStore::read(SettingsKeys::panelPresentationStyle());
     presentation.animates = presentation.style != PanelPresentationStyle::instant;
-    presentation.onSizeChange = [stack = QPointer(this), depth](const QSizeF& size) {
-        if (stack) stack->childPanelSizeDidChange(depth, size);
+    presentation.onSizeChange = [stack = QPointer(this), weak = std::weak_ptr(record)](const QSizeF& size) {
+        if (const std::shared_ptr<ChildPanelRecord> reporter = weak.lock(); stack && reporter)
+            stack->childPanelSizeDidChange(*reporter, size);
     };
 
     record->window = std::make_unique<ChildPanelWindow>(m_platform, depth);
+    record->move = std::make_unique<PanelResizeAnimator>(
+        m_platform, [moved = record.get()](const QRectF& shown) { showFrame(*moved, shown, true); });
     record->window->setAppearance(m_host.appearance());
     record->window->setWindowOpacity(1);
     record->backgroundAttachment = m_host.makeChildBacking(*screen, presentation);
@@ -121,7 +111,7 @@ void ChildPanelStack::dismissChildPanels(bool animated, int depth) {
     QList<std::shared_ptr<ChildPanelRecord>> removed = m_records.mid(depth);
     m_records.resize(depth);
     for (const auto& record : std::as_const(removed))
-        m_moves.erase(record.get());
+        record->move->stop();
     std::map<int, QVariant> kept = m_owners.byDepth();
     kept.erase(kept.lower_bound(depth), kept.end());
     m_owners.setByDepth(std::move(kept));
@@ -143,7 +133,8 @@ void ChildPanelStack::dismissChildPanels(bool animated, int depth) {
 void ChildPanelStack::closeAllChildPanelsNow() {
     QList<std::shared_ptr<ChildPanelRecord>> taken;
     taken.swap(m_records);
-    m_moves.clear();
+    for (const auto& record : std::as_const(taken))
+        record->move->stop();
     m_owners.clear();
     closeRecords(m_platform.scheduler(), std::move(taken));
 }
@@ -240,22 +231,32 @@ ChildPanelStack::Placement ChildPanelStack::placeChild(DockPosition side, const 
 void ChildPanelStack::setChildPanelFrame(bool display, int depth, const QRectF& frame) {
     if (depth < 0 || depth >= count()) return;
     ChildPanelRecord& found = *m_records[depth];
-    m_moves.erase(&found);
+    found.move->stop();
     applyFrame(found, frame, display);
 }
 
 void ChildPanelStack::applyFrame(ChildPanelRecord& record, const QRectF& frame, bool display) {
     record.frame = frame;
-    record.window->setFrame(frame, display);
-    if (record.backgroundAttachment)
-        if (FloatingNSWindow* backing = record.backgroundAttachment->backgroundWindow())
-            backing->setFrame(frame, display);
+    showFrame(record, frame, display);
 }
 
-void ChildPanelStack::childPanelSizeDidChange(int depth, const QSizeF& size) {
+void ChildPanelStack::showFrame(ChildPanelRecord& record, const QRectF& shown, bool display) {
+    record.window->setFrame(shown, display);
+    if (record.backgroundAttachment)
+        if (FloatingNSWindow* backing = record.backgroundAttachment->backgroundWindow())
+            backing->setFrame(shown, display);
+    if (!record.retainOriginalFrame || shown.width() <= 0 || shown.height() <= 0) return;
+    std::optional<QRectF>& covered = record.footprint.capturedFrame;
+    covered = covered ? QRectF(shown.topLeft(), shown.size().expandedTo(covered->size())) : shown;
+}
+
+void ChildPanelStack::childPanelSizeDidChange(const ChildPanelRecord& record, const QSizeF& size) {
     const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
-    if (!screen || depth < 0 || depth >= count()) return;
-    ChildPanelRecord& found = *m_records[depth];
+    const auto current = std::find_if(m_records.cbegin(), m_records.cend(),
+                                      [&record](const auto& each) { return each.get() == &record; });
+    if (!screen || current == m_records.cend()) return;
+    const int depth = int(current - m_records.cbegin());
+    ChildPanelRecord& found = **current;
     const bool first = isZero(found.contentSize);
     if (!first && std::abs(found.contentSize.width() - size.width()) <= 1 &&
         std::abs(found.contentSize.height() - size.height()) <= 1)
@@ -287,56 +288,29 @@ void ChildPanelStack::placeChildPanels(const QRectF& panelFrame, bool animated) 
             placeChild(side, size, source, panelFrame, area, record->sourceAnchorOffsetY, record->trailsLeft);
         record->trailsLeft = placement.trailsLeft;
         moveRecord(*record, placement.frame, animated);
-        record->capturedFrame = placement.frame;
+        record->footprint.capturedFrame = placement.frame;
         source = placement.frame;
     }
 }
 
 void ChildPanelStack::moveRecord(ChildPanelRecord& record, const QRectF& frame, bool animated) {
     const std::optional<double> duration =
-        animated ? ScaledAnimations::scaledByGlobalSpeed(moveDuration, ScaledAnimations::currentSpeed()) : std::nullopt;
+        animated
+            ? ScaledAnimations::scaledByGlobalSpeed(PanelResizeAnimator::baseDuration, ScaledAnimations::currentSpeed())
+            : std::nullopt;
     if (!duration) {
-        m_moves.erase(&record);
+        record.move->stop();
         applyFrame(record, frame, true);
         return;
     }
-    QRectF from = record.frame;
-    if (const auto running = m_moves.find(&record); running != m_moves.end()) {
-        const Move& move = running->second;
-        from = interpolated(move.from, move.to, moveCurve.value((now() - move.start) / move.duration));
-    }
+    const QRectF from = record.move->isRunning() ? record.move->current() : record.frame;
     record.frame = frame;
-    m_moves[&record] = {from, frame, now(), *duration};
-    if (!m_moveTick)
-        m_moveTick =
-            m_platform.scheduler().scheduleRepeating(frameInterval(m_host.currentScreen()), [this] { tickMoves(); });
-}
-
-void ChildPanelStack::tickMoves() {
-    const double time = now();
-    for (auto it = m_moves.begin(); it != m_moves.end();) {
-        const auto& [key, move] = *it;
-        const double progress = std::min(1.0, (time - move.start) / move.duration);
-        const QRectF shown = interpolated(move.from, move.to, moveCurve.value(progress));
-        const auto found = std::find_if(m_records.cbegin(), m_records.cend(),
-                                        [key = key](const auto& record) { return record.get() == key; });
-        if (found != m_records.cend()) {
-            (*found)->window->setFrame(shown, true);
-            if ((*found)->backgroundAttachment)
-                if (FloatingNSWindow* backing = (*found)->backgroundAttachment->backgroundWindow())
-                    backing->setFrame(shown, true);
-        }
-        it = progress >= 1 || found == m_records.cend() ? m_moves.erase(it) : std::next(it);
-    }
-    if (m_moves.empty() && m_moveTick) {
-        m_platform.scheduler().cancel(*m_moveTick);
-        m_moveTick.reset();
-    }
+    record.move->start(from, frame, *duration, frameInterval(m_host.currentScreen()));
 }
 
 bool ChildPanelStack::isMoving(int depth) const {
     const ChildPanelRecord* found = record(depth);
-    return found && m_moves.contains(found);
+    return found && found->move->isRunning();
 }
 
 void ChildPanelStack::markPresentationReady(PanelPresentationState& state) {
@@ -346,21 +320,13 @@ void ChildPanelStack::markPresentationReady(PanelPresentationState& state) {
     });
 }
 
-std::optional<QRectF> ChildPanelStack::visibleChildPanelsFrame() {
+std::optional<QRectF> ChildPanelStack::visibleChildPanelsFrame() const {
     std::optional<QRectF> united;
-    for (const auto& record : std::as_const(m_records)) {
+    for (const auto& record : m_records) {
         if (!shows(*record->window)) continue;
-        QRectF frame = record->window->frame();
-        if (record->retainOriginalFrame) {
-            if (!record->capturedFrame) {
-                if (frame.width() > 0 && frame.height() > 0) record->capturedFrame = frame;
-            } else {
-                const QRectF grown(frame.topLeft(), QSizeF(std::max(frame.width(), record->capturedFrame->width()),
-                                                           std::max(frame.height(), record->capturedFrame->height())));
-                if (grown != *record->capturedFrame) record->capturedFrame = grown;
-                frame = grown;
-            }
-        }
+        const QRectF frame = record->retainOriginalFrame && record->footprint.capturedFrame
+                                 ? *record->footprint.capturedFrame
+                                 : record->window->frame();
         united = united ? united->united(frame) : frame;
     }
     return united;
@@ -396,10 +362,6 @@ void ChildPanelStack::applyAppearance(std::optional<platform::ColorScheme> appea
         record->window->setAppearance(appearance);
         if (record->backgroundAttachment) record->backgroundAttachment->setColorScheme(appearance);
     }
-}
-
-double ChildPanelStack::now() const {
-    return m_platform.clock().monotonicSeconds();
 }
 
 } // namespace quayline

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/TimingCurve.h"
 #include "panels/host/ChildPanelHost.h"
 #include "panels/host/ChildPanelWindow.h"
+#include "panels/host/PanelMouseTracker.h"
 #include "panels/host/PanelPresentationState.h"
+#include "panels/host/PanelResizeAnimator.h"
 #include "platform/Scheduler.h"
 
 #include <QList>
@@ -13,7 +14,6 @@
 #include <QSizeF>
 #include <QVariant>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -35,11 +35,14 @@ struct ChildPanelRecord {
     bool retainOriginalFrame = false;    // the area it holds the pointer in may only grow
     // The opening row's centre above the main panel's bottom edge, when the row gave one.
     std::optional<double> sourceAnchorOffsetY;
-    QSizeF contentSize{0, 0};            // the last size taken from the wrapper; zero until the first
-    std::optional<QRectF> capturedFrame; // with retainOriginalFrame: the largest frame covered so far
+    QSizeF contentSize{0, 0}; // the last size taken from the wrapper; zero until the first
+    // With retainOriginalFrame: the largest frame covered so far, at the frame's position.
+    PanelFootprintRetainer footprint;
     // Decided by the first placement with a width and kept: true opens to the left of the source.
     std::optional<bool> trailsLeft;
     QRectF frame; // the frame last given, which a move animation heads for
+    // After the window: it moves it, so it goes first.
+    std::unique_ptr<PanelResizeAnimator> move;
 };
 
 // The child panels of the shown panel, a stack by depth: depth 0 opens beside the main panel, depth d beside the
@@ -54,8 +57,6 @@ public:
     static constexpr double maxWidth = 400;
     static constexpr double minWidth = 100;
     static constexpr double minHeight = 100;
-    static constexpr double moveDuration = 0.35;
-    static constexpr TimingCurve moveCurve{0.2, 0.9, 0.3, 1.0};
     static constexpr double exitDelay = 0.24;
 
     ChildPanelStack(platform::Platform& platform, ChildPanelHost& host, ChildPanelOwners& owners,
@@ -85,14 +86,12 @@ public:
     double availableChildPanelWidth(const platform::DisplayInfo& screen, const QRectF& source) const;
     // At once, on the child's window and backing window; nothing for a depth out of range.
     void setChildPanelFrame(bool display, int depth, const QRectF& frame);
-    // The content wrapper's report of a clamped content size.
-    void childPanelSizeDidChange(int depth, const QSizeF& size);
     // Puts every child again beside the main panel's new frame, depth by depth (the main panel moved).
     void placeChildPanels(const QRectF& panelFrame, bool animated);
 
     // The union of the visible children's frames (a child with retainOriginalFrame counts with the largest it
     // covered); none when none shows. The leave-to-dismiss tracking counts it as inside the panel.
-    std::optional<QRectF> visibleChildPanelsFrame();
+    std::optional<QRectF> visibleChildPanelsFrame() const;
     // The frames of the visible children's windows, by depth.
     QList<QRectF> visibleChildPanelFrames() const;
     // The windows of the visible children, by depth; none (not an empty list) when none shows.
@@ -119,26 +118,20 @@ public:
     static double availableWidth(DockPosition side, const QRectF& source, const QRectF& area);
 
 private:
-    struct Move {
-        QRectF from;
-        QRectF to;
-        double start = 0;
-        double duration = 0;
-    };
-
+    // The wrapper's report of a clamped content size; a record no longer in the stack (a replaced child in its
+    // exit) is not heard.
+    void childPanelSizeDidChange(const ChildPanelRecord& record, const QSizeF& size);
     void moveRecord(ChildPanelRecord& record, const QRectF& frame, bool animated);
     void applyFrame(ChildPanelRecord& record, const QRectF& frame, bool display);
-    void tickMoves();
+    // On the window and the backing window as it shows now; a retained footprint grows with it.
+    static void showFrame(ChildPanelRecord& record, const QRectF& shown, bool display);
     void markPresentationReady(PanelPresentationState& state);
     static void closeRecords(platform::Scheduler& scheduler, QList<std::shared_ptr<ChildPanelRecord>> records);
-    double now() const;
 
     platform::Platform& m_platform;
     ChildPanelHost& m_host;
     ChildPanelOwners& m_owners;
     QList<std::shared_ptr<ChildPanelRecord>> m_records;
-    std::map<const ChildPanelRecord*, Move> m_moves;
-    std::optional<platform::Scheduler::Token> m_moveTick;
 };
 
 } // namespace quayline

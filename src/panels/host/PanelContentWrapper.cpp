@@ -4,9 +4,7 @@
 #include "panels/host/PanelEnvironment.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "platform/Appearance.h"
-#include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "platform/Scheduler.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -87,7 +85,11 @@ PanelContentWrapper::PanelContentWrapper(platform::Platform& platform, Inputs in
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_content(content)
-    , m_cornerRadius(SettingsStore::read(SettingsKeys::panelCornerRadius())) {
+    , m_cornerRadius(SettingsStore::read(SettingsKeys::panelCornerRadius()))
+    , m_resize(platform, [this](const QRectF& shown) {
+        m_shownSize = shown.size();
+        layoutPanel();
+    }) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_panel = new PanelShape(*this, this);
     m_scroll = new QScrollArea(m_panel);
@@ -99,6 +101,13 @@ PanelContentWrapper::PanelContentWrapper(platform::Platform& platform, Inputs in
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    if (!m_inputs.allowsScrolling) {
+        // Keys, ensureWidgetVisible and a scroll proxy move the bars too: each move goes straight back.
+        for (QScrollBar* bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, bar, [bar] {
+                if (bar->value() != bar->minimum()) bar->setValue(bar->minimum());
+            });
+    }
     m_clip = new CornerClip(*this, m_panel);
     if (content) {
         m_scroll->setWidget(content);
@@ -123,12 +132,11 @@ QWidget* PanelContentWrapper::panelView() const {
     return m_panel;
 }
 
-PanelContentWrapper::~PanelContentWrapper() {
-    stopResize();
-}
+PanelContentWrapper::~PanelContentWrapper() = default;
 
 std::optional<double> PanelContentWrapper::resizeAnimationDuration(double speed) {
-    return ScaledAnimations::withScaledAnimation(ScaledAnimations::scaledByGlobalSpeed(resizeDuration, speed), speed);
+    return ScaledAnimations::withScaledAnimation(
+        ScaledAnimations::scaledByGlobalSpeed(PanelResizeAnimator::baseDuration, speed), speed);
 }
 
 QSizeF PanelContentWrapper::measuredContentSize() const {
@@ -166,38 +174,13 @@ void PanelContentWrapper::setDisplaySize(const QSizeF& size, std::optional<doubl
     m_displaySize = size;
     updateGeometry();
     if (!animation || !(*animation > 0) || size == m_shownSize) {
-        stopResize();
+        m_resize.stop();
         m_shownSize = size;
         layoutPanel();
         return;
     }
-    m_resizeFrom = m_shownSize;
-    m_resizeStart = m_platform.clock().monotonicSeconds();
-    m_resizeDuration = *animation;
+    m_resize.start(QRectF(QPointF(), m_shownSize), QRectF(QPointF(), size), *animation, resizeFrame);
     layoutPanel();
-    if (m_resizeTimer) return;
-    QPointer<PanelContentWrapper> weak(this);
-    m_resizeTimer = m_platform.scheduler().scheduleRepeating(resizeFrame, [weak] {
-        if (weak) weak->advanceResize();
-    });
-}
-
-void PanelContentWrapper::advanceResize() {
-    if (!m_displaySize) return stopResize();
-    const double progress = (m_platform.clock().monotonicSeconds() - m_resizeStart) / m_resizeDuration;
-    if (progress >= 1) {
-        stopResize();
-        m_shownSize = *m_displaySize;
-    } else {
-        const double eased = resizeCurve.value(progress);
-        m_shownSize = m_resizeFrom + (*m_displaySize - m_resizeFrom) * eased;
-    }
-    layoutPanel();
-}
-
-void PanelContentWrapper::stopResize() {
-    if (const std::optional<quint64> timer = std::exchange(m_resizeTimer, std::nullopt))
-        m_platform.scheduler().cancel(*timer);
 }
 
 void PanelContentWrapper::presented() {

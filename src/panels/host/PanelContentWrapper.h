@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "core/TimingCurve.h"
+#include "panels/host/PanelResizeAnimator.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "settings/store/PanelPresentationStyle.h"
 
@@ -29,10 +29,6 @@ namespace quayline {
 class PanelContentWrapper : public QWidget {
     Q_OBJECT
 public:
-    // The resize curve, before the global animation speed applies.
-    static constexpr TimingCurve resizeCurve{0.2, 0.9, 0.3, 1.0};
-    static constexpr double resizeDuration = 0.35;
-
     struct Inputs {
         QPointF scaleAnchor{0.5, 1.0}; // the unit point towards the anchor, y downwards
         QSizeF maxSize;
@@ -62,7 +58,7 @@ public:
     // The size the panel takes; absent until the content has reported one.
     const std::optional<QSizeF>& displaySize() const { return m_displaySize; }
     bool hasAppeared() const { return m_appeared->value; }
-    bool isResizeAnimating() const { return m_resizeTimer.has_value(); }
+    bool isResizeAnimating() const { return m_resize.isRunning(); }
     // How long a resize after the entrance takes at `speed`; none when it does not animate. The curve goes through
     // the speed rule twice: at s it plays over 0.35 / (s x s).
     static std::optional<double> resizeAnimationDuration(double speed);
@@ -84,8 +80,6 @@ private:
     QSizeF measuredContentSize() const;
     void contentSizeChanged();
     void setDisplaySize(const QSizeF& size, std::optional<double> animation);
-    void advanceResize();
-    void stopResize();
     void layoutPanel();
 
     platform::Platform& m_platform;
@@ -101,10 +95,7 @@ private:
     std::optional<QSizeF> m_reportedSize;
     // The size drawn now, which follows displaySize through the resize animation.
     QSizeF m_shownSize;
-    QSizeF m_resizeFrom;
-    double m_resizeStart = 0;
-    double m_resizeDuration = 0;
-    std::optional<quint64> m_resizeTimer;
+    PanelResizeAnimator m_resize;
 };
 
 } // namespace quayline

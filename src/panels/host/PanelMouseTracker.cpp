@@ -158,7 +158,7 @@ bool PanelMouseTrackingNSView::anchorHovered() const {
 bool PanelMouseTrackingNSView::fileDragHolds() const {
     PanelTrackingHost& panels = host();
     if (!panels.isFileDragActive()) return false;
-    if (m_platform.input().isAnyMouseButtonPressed()) return true;
+    if (m_platform.input().isPrimaryMouseButtonPressed()) return true;
     panels.setFileDragActive(false);
     return false;
 }
@@ -207,9 +207,13 @@ void PanelMouseTrackingNSView::pollNow() {
 }
 
 void PanelMouseTrackingNSView::scheduleDismissal() {
+    scheduleDismissalAfter(toNanoseconds(dismissDelay()));
+}
+
+void PanelMouseTrackingNSView::scheduleDismissalAfter(std::chrono::nanoseconds delay) {
     cancelDismissal();
     QPointer<PanelMouseTrackingNSView> weak(this);
-    m_dismissalWorkItem = m_platform.scheduler().scheduleAfter(toNanoseconds(dismissDelay()), [weak] {
+    m_dismissalWorkItem = m_platform.scheduler().scheduleAfter(delay, [weak] {
         if (weak) weak->confirmDismissal();
     });
 }
@@ -219,7 +223,10 @@ void PanelMouseTrackingNSView::confirmDismissal() {
     if (fileDragHolds()) return;
     const double height = primaryScreenHeight();
     const std::optional<QPointF> point = pointerLocation(height);
-    if (!point) return scheduleDismissal();
+    // Asked again no sooner than the next poll: a dismiss delay of 0 would otherwise spin.
+    if (!point)
+        return scheduleDismissalAfter(
+            std::max<std::chrono::nanoseconds>(toNanoseconds(dismissDelay()), pollInterval()));
     if (containsPoint(trackedPanelFrame(height), point) || isInAnchorZone(point) || anchorHovered() ||
         panels.shouldValidate() || isPointInChildPanel(point) || panels.isWindowDragActive() ||
         PanelMenuTracking::isActive())

@@ -78,6 +78,7 @@ private:
     void checkInitialPointer();
     void pollPointer();
     void scheduleDismissal();
+    void scheduleDismissalAfter(std::chrono::nanoseconds delay);
     void confirmDismissal();
 
     PanelTrackingHost& host() const;
@@ -88,7 +89,7 @@ private:
     bool isInAnchorZone(const std::optional<QPointF>& point) const;
     bool isPointInChildPanel(const std::optional<QPointF>& point) const;
     bool anchorHovered() const;
-    // A file drag holds the panel only while the button is down; once it is up the flag goes.
+    // A file drag holds the panel only while the primary button is down; once it is up the flag goes.
     bool fileDragHolds() const;
     void cancelDismissal();
 

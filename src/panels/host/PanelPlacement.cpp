@@ -1,6 +1,7 @@
 #include "panels/host/PanelPlacement.h"
 
 #include "core/ScreenIdentity.h"
+#include "panels/host/PanelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,22 +14,9 @@ constexpr double dockSideMargin = 8; // beyond the dock gap, for bottom and top 
 constexpr double minimumPanelSide = 100;
 constexpr double childPanelMargin = 8; // beyond the main panel's dock-side edge
 
-// Bottom-left origin: Qt's top() is the smallest y, its bottom() the largest.
-double minY(const QRectF& rect) {
-    return rect.y();
-}
-double maxY(const QRectF& rect) {
-    return rect.y() + rect.height();
-}
-
-bool isZero(const QRectF& rect) {
-    return rect == QRectF();
-}
-
-// Zero, or a default QSizeF (-1 by -1): no size reported yet.
-bool isZero(const QSizeF& size) {
-    return size.width() <= 0 && size.height() <= 0;
-}
+using panelGeometry::isZero;
+using panelGeometry::maxY;
+using panelGeometry::minY;
 
 // Upper bound first, then the lower, so the lower wins when there is no room.
 double clampLowerWins(double value, double lower, double upper) {
@@ -158,7 +146,7 @@ std::optional<QRectF> magnifiedAnchorRect(bool followsMagnifiedAnchor, const Mag
                                           const std::optional<QString>& anchorFrameKey,
                                           const std::optional<QRectF>& baseAnchorRect) {
     if (!followsMagnifiedAnchor || !magnifiedFrame || !anchorFrameKey || !baseAnchorRect) return std::nullopt;
-    return magnifiedFrame(*anchorFrameKey, *baseAnchorRect);
+    return magnifiedFrame(*anchorFrameKey, *baseAnchorRect).value_or(*baseAnchorRect);
 }
 
 PanelAnchorMove anchorMove(const PanelPlacementRequest& request, const QRectF& windowFrame, bool hasScreen,

@@ -67,9 +67,11 @@ struct CrossAxisShiftUpdate {
 std::optional<double> crossAxisShiftToStore(const CrossAxisShiftUpdate& update);
 
 // Stands for the magnification coordinator's frame of the icon under a key with that unmagnified frame, as it
-// is shown now; empty when the coordinator is gone.
-using MagnifiedFrameLookup = std::function<QRectF(const QString& anchorFrameKey, const QRectF& baseAnchorRect)>;
-// The magnified frame of the anchor icon when the panel follows it; none otherwise.
+// is shown now; none when the coordinator is gone.
+using MagnifiedFrameLookup =
+    std::function<std::optional<QRectF>(const QString& anchorFrameKey, const QRectF& baseAnchorRect)>;
+// The magnified frame of the anchor icon when the panel follows it (the unmagnified one when the coordinator is
+// gone); none otherwise.
 std::optional<QRectF> magnifiedAnchorRect(bool followsMagnifiedAnchor, const MagnifiedFrameLookup& magnifiedFrame,
                                           const std::optional<QString>& anchorFrameKey,
                                           const std::optional<QRectF>& baseAnchorRect);

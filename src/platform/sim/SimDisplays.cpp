@@ -14,14 +14,16 @@ DisplayInfo SimDisplays::withMainFlag(DisplayInfo display) const {
 
 QRectF SimDisplays::withoutStruts(const DisplayInfo& display) const {
     qreal primaryHeight = 0;
-    QSizeF root;
     for (const DisplayInfo& each : m_displays)
         if (each.name == m_mainName) primaryHeight = each.frame.height();
-    for (const DisplayInfo& each : m_displays) {
-        const QRectF frame = toTopLeftOrigin(each.frame, primaryHeight);
-        root = root.expandedTo(QSizeF(frame.right(), frame.bottom()));
-    }
-    const QRectF area = Strut::visibleArea(toTopLeftOrigin(display.frame, primaryHeight), root, m_struts);
+    // The root window spans the bounding box of every display; struts are measured from its edges, so its
+    // origin is that box's top left, which lies left of or above the main display's when a display does.
+    QRectF bounds;
+    for (const DisplayInfo& each : m_displays)
+        bounds = bounds.united(toTopLeftOrigin(each.frame, primaryHeight));
+    const QPointF origin = bounds.topLeft();
+    const QRectF monitor = toTopLeftOrigin(display.frame, primaryHeight).translated(-origin);
+    const QRectF area = Strut::visibleArea(monitor, bounds.size(), m_struts).translated(origin);
     const QRectF visible = toBottomLeftOrigin(area, primaryHeight);
     return display.visibleFrame.isEmpty() ? visible : visible.intersected(display.visibleFrame);
 }

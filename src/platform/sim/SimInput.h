@@ -19,7 +19,8 @@ public:
         if (!m_position) return std::nullopt;
         return m_displays.devicePixels().toLogical(*m_position);
     }
-    bool isAnyMouseButtonPressed() const override { return m_buttonsPressed; }
+    bool isAnyMouseButtonPressed() const override { return m_buttonsPressed || m_otherButtonsPressed; }
+    bool isPrimaryMouseButtonPressed() const override { return m_buttonsPressed; }
     bool warpPointer(QPointF point) override {
         m_position = m_displays.devicePixels().toDevice(point);
         ++m_warpCount;
@@ -50,7 +51,10 @@ public:
     // The pointer cannot be read (on another screen of the server, or none at all).
     void clearPointerPosition() { m_position.reset(); }
     std::optional<QPointF> devicePointerPosition() const { return m_position; }
+    // The primary button.
     void setButtonsPressed(bool pressed) { m_buttonsPressed = pressed; }
+    // A button other than the primary one (the right or the middle).
+    void setOtherButtonsPressed(bool pressed) { m_otherButtonsPressed = pressed; }
     int warpCount() const { return m_warpCount; }
 
 protected:
@@ -60,6 +64,7 @@ private:
     const Displays& m_displays;
     std::optional<QPointF> m_position;
     bool m_buttonsPressed = false;
+    bool m_otherButtonsPressed = false;
     int m_warpCount = 0;
     QList<PostedKey> m_postedKeys;
     bool m_keysAccepted = true;

@@ -141,6 +141,11 @@ bool X11Input::isAnyMouseButtonPressed() const {
     return state && (state->mask & buttons) != 0;
 }
 
+bool X11Input::isPrimaryMouseButtonPressed() const {
+    const auto state = queryPointer(*m_connection);
+    return state && (state->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
 bool X11Input::warpPointer(QPointF logical) {
     xcb_connection_t* c = m_connection->connection();
     if (!c || !std::isfinite(logical.x()) || !std::isfinite(logical.y())) return false;

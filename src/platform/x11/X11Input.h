@@ -21,6 +21,7 @@ public:
 
     std::optional<QPointF> pointerPosition() const override;
     bool isAnyMouseButtonPressed() const override;
+    bool isPrimaryMouseButtonPressed() const override;
     bool warpPointer(QPointF point) override;
     bool postKey(pid_t pid, QKeyCombination key) override;
     ~X11Input() override;

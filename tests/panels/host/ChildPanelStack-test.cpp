@@ -3,6 +3,7 @@
 #include "panels/host/ChildPanelOwners.h"
 #include "panels/host/ChildPanelTestHost.h"
 #include "panels/host/DismissalContainer.h"
+#include "panels/host/PanelTrackingHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace quayline {
@@ -285,6 +287,20 @@ TEST_F(ChildPanelStackTest, presenting_at_a_depth_closes_it_and_every_deeper_one
     EXPECT_FALSE(stack.isChildPanelOpen(0, QVariant()));
 }
 
+// A replaced child's wrapper lives on through its exit and may still report sizes: they are not the new child's.
+TEST_F(ChildPanelStackTest, a_replaced_child_in_its_exit_no_longer_sizes_the_child_at_its_depth) {
+    open(0);
+    const std::function<void(const QSizeF&)> oldReport = host.presentations.at(0).onSizeChange;
+    stack.dismissChildPanels(true, 0);
+    open(0, {250, 150});
+    oldReport({120, 300});
+    EXPECT_EQ(frameOf(0), QRectF(604, 100, 250, 150));
+    EXPECT_FALSE(stack.isMoving(0));
+    desktop.advance(1s); // past the old child's exit
+    oldReport({120, 300});
+    EXPECT_EQ(frameOf(0), QRectF(604, 100, 250, 150));
+}
+
 TEST_F(ChildPanelStackTest, a_child_without_an_owner_is_open_only_for_no_owner) {
     open(0, {200, 150}, QStringLiteral("row-a"));
     open(0);
@@ -416,7 +432,7 @@ TEST_F(ChildPanelStackTest, a_row_of_the_main_panel_keeps_its_child_centred_when
     stack.placeChildPanels(host.panelFrame, false);
     EXPECT_EQ(frameOf(0), QRectF(504, 220, 200, 100));
     EXPECT_EQ(frameOf(1), QRectF(708, 120, 150, 80));
-    EXPECT_EQ(stack.record(1)->capturedFrame, frameOf(1));
+    EXPECT_EQ(stack.record(1)->footprint.capturedFrame, frameOf(1));
 
     host.panelFrame = QRectF(300, 120, 300, 200);
     stack.placeChildPanels(host.panelFrame, true);
@@ -439,28 +455,55 @@ TEST_F(ChildPanelStackTest, the_host_look_reaches_every_child_window_and_backing
     }
 }
 
-// The main panel's dismissal container, counting the children's zone as inside as the leave-to-dismiss tracking
-// does: moving from the panel into a child keeps it, leaving the child too dismisses it after the delay.
-TEST_F(ChildPanelStackTest, the_parent_stays_open_while_the_pointer_is_in_a_child) {
-    int dismissed = 0;
-    const auto pointerInChild = [&] {
-        const std::optional<QPointF> pointer = desktop.platform().input().pointerPosition();
-        const std::optional<QRectF> zone = stack.visibleChildPanelsFrame();
-        return pointer && zone && zone->contains(*pointer);
-    };
-    DismissalContainer parent(desktop.platform(), {bottomPanel, pointerInChild, [&] { ++dismissed; }, false},
-                              new QWidget);
-    open(0);
-    parent.setPointerInside(true);
+// The host's side of the leave-to-dismiss tracking, with the children's zone taken from the stack.
+struct StackTrackingHost final : PanelTrackingHost {
+    explicit StackTrackingHost(const ChildPanelStack& children)
+        : stack(children) {}
+    bool isShowingPanel() const override { return true; }
+    bool mouseIsWithinPanel() const override { return within; }
+    void setMouseIsWithinPanel(bool value) override { within = value; }
+    bool isWindowDragActive() const override { return false; }
+    bool isFileDragActive() const override { return false; }
+    void setFileDragActive(bool) override {}
+    bool shouldValidate() const override { return false; }
+    std::optional<QRectF> visibleChildPanelsFrame() const override { return stack.visibleChildPanelsFrame(); }
+    QList<QRectF> visibleChildPanelFrames() const override { return stack.visibleChildPanelFrames(); }
 
-    desktop.input().warpPointer({700, 170}); // into the child
-    parent.setPointerInside(false);
+    const ChildPanelStack& stack;
+    bool within = false;
+};
+
+// The main panel's dismissal container on the real tracking: moving from the panel into a child keeps it, leaving
+// the child too dismisses it after the delay. The pointer is in logical pixels, y downwards from the screen's top.
+TEST_F(ChildPanelStackTest, the_parent_stays_open_while_the_pointer_is_in_a_child) {
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.3);
+    constexpr double screenHeight = 800;
+    const auto pointAt = [&](QPointF screenPoint) {
+        desktop.input().warpPointer({screenPoint.x(), screenHeight - screenPoint.y()});
+    };
+    int dismissed = 0;
+    StackTrackingHost tracking(stack);
+    open(0); // at (604, 100) 200 x 150, beside the panel
+    DismissalContainer::Inputs inputs;
+    inputs.onDismiss = [&] { ++dismissed; };
+    auto* content = new QWidget;
+    content->setFixedSize(300, 200);
+    DismissalContainer parent(desktop.platform(), std::move(inputs), content);
+    parent.setTrackingHost(&tracking);
+    parent.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    parent.setGeometry(int(bottomPanel.x()), int(screenHeight - bottomPanel.bottom()), 300, 200);
+    parent.show();
+    pointAt({450, 200}); // in the panel
+    desktop.advance(300ms);
+    ASSERT_TRUE(tracking.within);
+
+    pointAt({700, 170}); // into the child
     desktop.advance(1s);
     EXPECT_EQ(dismissed, 0);
+    EXPECT_TRUE(tracking.within);
 
-    desktop.input().warpPointer({700, 600}); // out of both
-    parent.anchorHoverChanged();
-    desktop.advance(300ms); // the dismiss delay
+    pointAt({700, 600}); // out of both
+    desktop.advance(1s);
     EXPECT_EQ(dismissed, 1);
 }
 

@@ -73,7 +73,7 @@ protected:
     double m_screenHeight = 0;
 };
 
-TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_the_backing_between) {
+TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_the_backing_at_their_frame) {
     open(0, {200, 150});
     const quint32 child = windowOf(*m_stack->record(0)->window);
     const quint32 backing = windowOf(*m_stack->record(0)->backgroundAttachment->backgroundWindow());
@@ -85,8 +85,7 @@ TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_th
     EXPECT_EQ(m_probe->rootGeometry(backing), m_probe->rootGeometry(child));
     const quint32 parent = windowOf(*m_parent);
     QList<quint32> order = m_probe->stackingOrder();
-    EXPECT_LT(order.indexOf(parent), order.indexOf(backing));
-    EXPECT_EQ(order.indexOf(backing) + 1, order.indexOf(child)) << "the backing right below its child";
+    EXPECT_LT(order.indexOf(parent), order.indexOf(child));
 
     open(1, {150, 120});
     const quint32 deeper = windowOf(*m_stack->record(1)->window);

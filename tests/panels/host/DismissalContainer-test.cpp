@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace quayline {
 namespace {
@@ -33,12 +34,19 @@ struct RecordingHost final : PanelTrackingHost {
     bool validates = false;
     std::optional<QRectF> childUnion;
     QList<QRectF> childFrames;
+    // Every poll and every dismissal check reads the file drag first.
+    mutable int fileDragReads = 0;
+    std::function<void()> onFileDragRead;
 
     bool isShowingPanel() const override { return showing; }
     bool mouseIsWithinPanel() const override { return within; }
     void setMouseIsWithinPanel(bool value) override { within = value; }
     bool isWindowDragActive() const override { return windowDrag; }
-    bool isFileDragActive() const override { return fileDrag; }
+    bool isFileDragActive() const override {
+        ++fileDragReads;
+        if (onFileDragRead) onFileDragRead();
+        return fileDrag;
+    }
     void setFileDragActive(bool active) override { fileDrag = active; }
     bool shouldValidate() const override { return validates; }
     std::optional<QRectF> visibleChildPanelsFrame() const override { return childUnion; }
@@ -157,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                      t.desktop.input().setButtonsPressed(true);
                  },
                  true},
+        HoldCase{"a_file_drag_with_only_the_right_button_held",
+                 {100, 700},
+                 [](LeaveToDismissTest& t, RecordingHost& h) {
+                     h.fileDrag = true;
+                     t.desktop.input().setOtherButtonsPressed(true);
+                 },
+                 false},
         HoldCase{"a_file_drag_after_the_button_came_up",
                  {100, 700},
                  [](LeaveToDismissTest&, RecordingHost& h) { h.fileDrag = true; },
@@ -224,6 +239,35 @@ TEST_F(LeaveToDismissTest, a_pointer_that_cannot_be_read_is_not_taken_for_one_th
     pointAt(farAway);
     advance(400ms);
     EXPECT_EQ(dismissals, 1) << "the wait goes on once the pointer reads again";
+}
+
+// With no dismiss delay, a dismissal check that cannot read the pointer asks again at the poll interval, not at
+// once: a bounded number of wake-ups over a second, and the dismissal once the pointer reads again.
+TEST_F(LeaveToDismissTest, an_unreadable_pointer_with_no_dismiss_delay_is_asked_again_at_the_poll_interval) {
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.0);
+    show();
+    pointAt(inPanel);
+    advance(300ms);
+    // The poll sees the pointer leave; by the check that follows at once it can no longer be read.
+    container->setInputs({anchor,
+                          [this, cleared = false]() mutable {
+                              if (!std::exchange(cleared, true)) desktop.input().clearPointerPosition();
+                              return false;
+                          },
+                          [this] { ++dismissals; }, false});
+    // A check that spins stops spinning after this many reads, so that the test fails instead of hanging.
+    constexpr int spinLimit = 1000;
+    host.onFileDragRead = [this] {
+        if (host.fileDragReads == spinLimit) pointAt(farAway);
+    };
+    pointAt(farAway);
+    host.fileDragReads = 0;
+    advance(1s);
+    EXPECT_LT(host.fileDragReads, 50) << "about one check per 50 ms poll";
+    EXPECT_EQ(dismissals, 0);
+    pointAt(farAway);
+    advance(100ms);
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST_F(LeaveToDismissTest, an_open_menu_of_ours_holds_the_panel_and_the_wait_starts_when_it_closes) {

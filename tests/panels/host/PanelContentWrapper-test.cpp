@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +97,8 @@ class LargeContent : public PanelContentWrapperTest, public ::testing::WithParam
 TEST_P(LargeContent, content_larger_than_the_screen_is_clamped_clipped_and_scrolls_only_when_allowed) {
     const bool allowsScrolling = GetParam();
     auto* content = new SizedContent({800, 2000});
+    auto* lastRow = new QWidget(content);
+    lastRow->setGeometry(0, 1950, 100, 40);
     PanelContentWrapper& panel = make(content, {400, 500}, allowsScrolling);
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.last(), QSizeF(400, 500));
@@ -119,7 +122,17 @@ TEST_P(LargeContent, content_larger_than_the_screen_is_clamped_clipped_and_scrol
     QWheelEvent wheel(QPointF(200, 250), panel.mapToGlobal(QPointF(200, 250)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(panel.scrollView()->viewport(), &wheel);
-    EXPECT_EQ(bar->value() > 0, allowsScrolling);
+    EXPECT_EQ(bar->value() > 0, allowsScrolling) << "the wheel";
+
+    bar->setValue(0);
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel.scrollView(), &pageDown);
+    EXPECT_EQ(bar->value() > 0, allowsScrolling) << "a key";
+
+    bar->setValue(0);
+    panel.scrollView()->ensureWidgetVisible(lastRow);
+    EXPECT_EQ(bar->value() > 0, allowsScrolling) << "a row made visible";
+    EXPECT_EQ(content->y() < 0, allowsScrolling) << "where the content shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargeContent, ::testing::Bool(),

@@ -308,16 +308,18 @@ TEST(PanelPlacement, the_stored_shift_changes_only_by_more_than_half_a_point_and
 
 TEST(PanelPlacement, the_magnified_anchor_comes_from_the_coordinator_only_while_the_panel_follows_it) {
     std::optional<QString> askedKey;
-    const MagnifiedFrameLookup coordinator = [&](const QString& key, const QRectF& base) {
+    const MagnifiedFrameLookup coordinator = [&](const QString& key, const QRectF& base) -> std::optional<QRectF> {
         askedKey = key;
         return base.adjusted(-10, 0, 10, 40);
     };
+    const MagnifiedFrameLookup goneCoordinator = [](const QString&, const QRectF&) { return std::optional<QRectF>(); };
     const std::optional<QString> key = QStringLiteral("app-3");
     const std::optional<QRectF> base = QRectF(500, 10, 56, 56);
     EXPECT_EQ(magnifiedAnchorRect(true, coordinator, key, base), QRectF(490, 10, 76, 96));
     EXPECT_EQ(askedKey, key);
     EXPECT_EQ(magnifiedAnchorRect(false, coordinator, key, base), std::nullopt);
-    EXPECT_EQ(magnifiedAnchorRect(true, {}, key, base), std::nullopt) << "the coordinator is gone";
+    EXPECT_EQ(magnifiedAnchorRect(true, {}, key, base), std::nullopt) << "no lookup";
+    EXPECT_EQ(magnifiedAnchorRect(true, goneCoordinator, key, base), base) << "the coordinator is gone";
     EXPECT_EQ(magnifiedAnchorRect(true, coordinator, std::nullopt, base), std::nullopt);
     EXPECT_EQ(magnifiedAnchorRect(true, coordinator, key, std::nullopt), std::nullopt);
 }

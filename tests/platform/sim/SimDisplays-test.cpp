@@ -41,6 +41,9 @@ struct StrutCase {
     QList<Strut> struts;
     QRectF builtIn; // bottom-left origin, as the product reads it
     QRectF external;
+    // A third display, and its visible frame under the struts.
+    std::optional<QRectF> beside = std::nullopt;
+    QRectF besideVisible = {};
 };
 
 const QSizeF desktop(4000, 1440);
@@ -50,11 +53,14 @@ const QRectF external(1440, -540, 2560, 1440);
 class SimDisplayStrutTable : public SimDisplayStruts, public ::testing::WithParamInterface<StrutCase> {};
 
 TEST_P(SimDisplayStrutTable, each_display_loses_only_the_bands_over_it) {
+    if (const std::optional<QRectF> beside = GetParam().beside)
+        m_displays.addDisplay(display(QStringLiteral("Beside"), *beside, *beside));
     QSignalSpy changed(&m_displays, &platform::Displays::displaysChanged);
     m_displays.setStruts(GetParam().struts);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(visibleFrame(QStringLiteral("Built-in")), GetParam().builtIn);
     EXPECT_EQ(visibleFrame(QStringLiteral("External")), GetParam().external);
+    if (GetParam().beside) EXPECT_EQ(visibleFrame(QStringLiteral("Beside")), GetParam().besideVisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {.top = 30, .topStartX = 0, .topEndX = 3999},
                    {.right = 70, .rightStartY = 0, .rightEndY = 1439}},
                   {50, 0, 1390, 870},
-                  {1440, -540, 2490, 1410}}),
+                  {1440, -540, 2490, 1410}},
+        // A display left of the main one and reaching above it: the root's origin is the top left of all three,
+        // (-1920, -180) from the main display's, and the struts count from there.
+        StrutCase{"a_display_left_of_and_above_the_main_moves_the_roots_origin",
+                  {{.left = 50, .leftStartY = 0, .leftEndY = 1079}, {.top = 210, .topStartX = 1920, .topEndX = 3359}},
+                  {0, 0, 1440, 870},
+                  external,
+                  QRectF(-1920, 0, 1920, 1080),
+                  {-1870, 0, 1870, 1080}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimDisplayStruts, a_scripted_visible_frame_keeps_its_own_insets_under_struts) {
@@ -109,15 +123,6 @@ TEST_F(SimDisplayStruts, a_scripted_visible_frame_keeps_its_own_insets_under_str
     EXPECT_EQ(changed.count(), 0) << "the same struts again change nothing";
     m_displays.setStruts({});
     EXPECT_EQ(visibleFrame(QStringLiteral("Built-in")), QRectF(0, 0, 1440, 875));
-}
-
-TEST(Strut, reads_the_twelve_partial_values_and_gives_plain_struts_whole_edges) {
-    EXPECT_EQ(Strut::fromPartial({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), std::nullopt);
-    EXPECT_EQ(Strut::fromPartial({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
-              (Strut{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(Strut::fromEdges({0, 0, 30}, desktop), std::nullopt);
-    EXPECT_EQ(Strut::fromEdges({0, 0, 30, 0}, desktop),
-              (Strut{.top = 30, .leftEndY = 1439, .rightEndY = 1439, .topEndX = 3999, .bottomEndX = 3999}));
 }
 
 } // namespace

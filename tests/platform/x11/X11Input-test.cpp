@@ -72,6 +72,28 @@ TEST_F(X11InputTest, warping_moves_the_core_pointer_as_the_server_reports_it) {
     EXPECT_FALSE(input.warpPointer(QPointF(std::nan(""), 0)));
 }
 
+// The buttons held on the server (XTest through xdotool): the primary one is the left button alone.
+TEST_F(X11InputTest, only_the_left_button_counts_as_the_primary_one) {
+    auto connection = std::make_shared<X11Connection>();
+    ASSERT_TRUE(connection->isValid());
+    const X11Displays displays;
+    X11Input input(connection, displays);
+    const auto button = [&](const char* action, const char* which) {
+        return session()
+            .run(QStringLiteral("xdotool"), {QString::fromLatin1(action), QString::fromLatin1(which)})
+            .has_value();
+    };
+    ASSERT_TRUE(button("mousedown", "3"));
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return input.isAnyMouseButtonPressed(); }));
+    EXPECT_FALSE(input.isPrimaryMouseButtonPressed()) << "the right button";
+    ASSERT_TRUE(button("mouseup", "3"));
+    ASSERT_TRUE(button("mousedown", "1"));
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return input.isPrimaryMouseButtonPressed(); }));
+    ASSERT_TRUE(button("mouseup", "1"));
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return !input.isAnyMouseButtonPressed(); }));
+    EXPECT_FALSE(input.isPrimaryMouseButtonPressed());
+}
+
 // Another client's left-button drag (XTest through xdotool) as the monitor reports it.
 TEST_F(X11InputTest, a_drag_monitor_reports_left_button_drags_and_releases_of_other_clients) {
     auto connection = std::make_shared<X11Connection>();
