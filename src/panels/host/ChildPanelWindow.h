@@ -2,6 +2,9 @@
 
 #include "panels/host/FloatingNSWindow.h"
 #include "platform/Appearance.h"
+#include "platform/OverlayLayer.h"
+
+#include <QPointer>
 
 #include <optional>
 
@@ -14,6 +17,7 @@ class ChildPanelWindow : public FloatingNSWindow {
 public:
     // Depth 0 opens beside the main panel, depth 1 beside the child at depth 0, and so on.
     ChildPanelWindow(platform::Platform& platform, int depth, QWidget* parent = nullptr);
+    ~ChildPanelWindow() override;
 
     bool canBecomeKeyWindow() const { return true; }
     int depth() const { return m_depth; }
@@ -23,6 +27,7 @@ public:
     void setAppearance(std::optional<platform::ColorScheme> appearance);
 
 private:
+    QPointer<platform::OverlayLayer> m_overlayLayer;
     int m_depth = 0;
     std::optional<platform::ColorScheme> m_appearance;
 };

@@ -5,6 +5,7 @@
 
 #include "panels/host/ChildPanelOwners.h"
 #include "panels/host/ChildPanelTestHost.h"
+#include "panels/host/PanelBackgroundAttachment.h"
 #include "platform/Platform.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -13,12 +14,33 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace quayline {
 namespace {
 
 using quayline::test::waitUntil;
+
+// The host's backing window for a child, handed to the stack as its backing.
+class AttachedBacking final : public ChildPanelBacking {
+public:
+    AttachedBacking(platform::Platform& platform, const platform::DisplayInfo& screen,
+                    const ChildPanelPresentation& presentation)
+        : m_attachment(platform, screen, presentation.background, PanelBackgroundPresentation::staticPresentation(),
+                       presentation.depth + 1) {}
+    FloatingNSWindow* backgroundWindow() const override { return m_attachment.backgroundWindow(); }
+    void follow(FloatingNSWindow& panelWindow, const QRectF& frame) override {
+        m_attachment.follow(panelWindow, frame);
+    }
+    void setColorScheme(std::optional<platform::ColorScheme> scheme) override { m_attachment.setColorScheme(scheme); }
+    void orderOut() override { m_attachment.orderOut(); }
+
+private:
+    PanelBackgroundAttachment m_attachment;
+};
 
 class ChildPanelStackX11Test : public test::X11PlatformTest {
 protected:
@@ -41,10 +63,20 @@ protected:
 
         m_host = std::make_unique<test::ChildPanelTestHost>(*m_platform, *screen);
         m_host->panelFrame = m_parent->frame();
+        m_host->backingFactory = [this](const platform::DisplayInfo& s, const ChildPanelPresentation& presentation) {
+            return std::make_unique<AttachedBacking>(*m_platform, s, presentation);
+        };
         m_stack = std::make_unique<ChildPanelStack>(*m_platform, *m_host, m_owners);
     }
     void TearDown() override {
+        // Closed children and their backings go a turn later, while the platform is still there.
+        if (m_stack) m_stack->closeAllChildPanelsNow();
         m_stack.reset();
+        EXPECT_TRUE(waitUntil([] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::none_of(windows.begin(), windows.end(),
+                                [](QWidget* window) { return qobject_cast<ChildPanelWindow*>(window); });
+        }));
         m_host.reset();
         m_parent.reset();
         m_probe.reset();
@@ -73,7 +105,7 @@ protected:
     double m_screenHeight = 0;
 };
 
-TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_the_backing_at_their_frame) {
+TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_the_backing_between) {
     open(0, {200, 150});
     const quint32 child = windowOf(*m_stack->record(0)->window);
     const quint32 backing = windowOf(*m_stack->record(0)->backgroundAttachment->backgroundWindow());
@@ -85,7 +117,8 @@ TEST_F(ChildPanelStackX11Test, children_map_unmanaged_above_their_source_with_th
     EXPECT_EQ(m_probe->rootGeometry(backing), m_probe->rootGeometry(child));
     const quint32 parent = windowOf(*m_parent);
     QList<quint32> order = m_probe->stackingOrder();
-    EXPECT_LT(order.indexOf(parent), order.indexOf(child));
+    EXPECT_LT(order.indexOf(parent), order.indexOf(backing));
+    EXPECT_EQ(order.indexOf(backing) + 1, order.indexOf(child)) << "the backing right below its child";
 
     open(1, {150, 120});
     const quint32 deeper = windowOf(*m_stack->record(1)->window);

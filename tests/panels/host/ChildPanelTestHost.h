@@ -6,6 +6,7 @@
 #include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -58,8 +59,9 @@ public:
         if (reportWhileWrapping) presentation.onSizeChange(*reportWhileWrapping);
         return content;
     }
-    std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo&,
-                                                        const ChildPanelPresentation&) override {
+    std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo& s,
+                                                        const ChildPanelPresentation& presentation) override {
+        if (backingFactory) return backingFactory(s, presentation);
         return std::make_unique<ChildPanelTestBacking>(m_platform);
     }
     // What the wrapper of the child at that depth does with every new content size.
@@ -73,6 +75,9 @@ public:
     // A wrapper that measures its content as it is made reports that size at once.
     std::optional<QSizeF> reportWhileWrapping;
     std::map<int, ChildPanelPresentation> presentations;
+    // Makes the backings in place of the test double, when set.
+    std::function<std::unique_ptr<ChildPanelBacking>(const platform::DisplayInfo&, const ChildPanelPresentation&)>
+        backingFactory;
 
 private:
     platform::Platform& m_platform;
