@@ -59,15 +59,11 @@ QString fileManagerDisplayName(platform::Platform& platform) {
         if (!application->displayName.isEmpty()) return application->displayName;
         return QFileInfo(application->path).completeBaseName();
     }
-    //: Default file manager name
-    return QCoreApplication::translate("Quayline", "Finder");
+    return platform::FileViewer::fileViewerDisplayName();
 }
 
 QString fileManagerRevealTitle(platform::Platform& platform) {
-    if (!customFileManagerURL(platform)) {
-        //: Reveal file in Finder menu action
-        return QCoreApplication::translate("Quayline", "Show in Finder");
-    }
+    //: Menu item and button that reveal a file; %@ is the file manager's name, such as "Files"
     return SafeLocalizedFormat::format("Show in %@", fileManagerDisplayName(platform));
 }
 

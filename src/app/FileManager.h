@@ -16,14 +16,14 @@ class Platform;
 namespace quayline {
 
 // The application that reveals files and opens folders and the Trash, as `preferredFileManager`
-// chooses it. Nothing stands for the desktop's own file viewer ("Finder"), which is driven through
+// chooses it. Nothing stands for the desktop's own file viewer ("Files"), which is driven through
 // its standard requests rather than opened as an application. Worked out afresh at every call.
 // Everything here runs on the main thread and returns at once.
 std::optional<platform::InstalledApplication> customFileManagerURL(platform::Platform& platform);
 
-// "Finder", or the chosen application's name.
+// The desktop's file viewer's name ("Files"), or the chosen application's name.
 QString fileManagerDisplayName(platform::Platform& platform);
-// The title of every reveal menu item and button: "Show in Finder", or "Show in <name>".
+// The title of every reveal menu item and button: "Show in " and that name, such as "Show in Files".
 QString fileManagerRevealTitle(platform::Platform& platform);
 
 // Shows the item in the file manager: selected in the file viewer, or its folder (the URL itself

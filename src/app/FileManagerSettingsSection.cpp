@@ -1,6 +1,7 @@
 #include "app/FileManagerSettingsSection.h"
 
 #include "panels/kit/SettingsInlineActionLabel.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/PreferredFileManager.h"
@@ -38,8 +39,7 @@ FileManagerSettingsSection::FileManagerSettingsSection(platform::Platform& platf
     //: File manager picker option
     m_picker->addOption(localized("System Default"),
                         OptionEnumeration<PreferredFileManager>::rawValue(PreferredFileManager::systemDefault));
-    //: File manager picker option
-    m_picker->addOption(localized("Finder"),
+    m_picker->addOption(platform::FileViewer::fileViewerDisplayName(),
                         OptionEnumeration<PreferredFileManager>::rawValue(PreferredFileManager::finder));
     //: File manager picker option
     m_picker->addOption(localized("Other App\u2026"),

@@ -235,9 +235,10 @@ std::vector<DockItem> importNativeDockItems(platform::Platform& platform) {
     const auto preferences = loadNativeDockPreferences(platform);
     std::vector<DockItem> items;
     if (const auto finder = entries.entry(finderBundleIdentifier))
-        items.push_back(DockItem::app(finderBundleIdentifier,
-                                      applicationDisplayName(entries, finder->path).value_or(QStringLiteral("Finder")),
-                                      std::nullopt, finder->path));
+        items.push_back(DockItem::app(
+            finderBundleIdentifier,
+            applicationDisplayName(entries, finder->path).value_or(platform::FileViewer::fileViewerDisplayName()),
+            std::nullopt, finder->path));
     for (const Dictionary& tile : nativeDockPersistentApps(preferences))
         if (auto item = appItemFromTile(entries, tile)) items.push_back(std::move(*item));
     std::vector<DockItem> others;

@@ -23,7 +23,7 @@ using Request = SimFileViewer::Request;
 using Call = SimFileViewer::Call;
 
 const InstalledApplication files{QStringLiteral("org.example.Files"), QStringLiteral("/apps/org.example.Files.desktop"),
-                                 QStringLiteral("Files")};
+                                 QStringLiteral("Folders")};
 const InstalledApplication commander{QStringLiteral("org.example.Commander"),
                                      QStringLiteral("/apps/org.example.Commander.desktop"),
                                      QStringLiteral("Commander")};
@@ -88,17 +88,17 @@ TEST_P(FileManagerChoice, decides_who_reveals_and_what_the_reveal_title_says) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, FileManagerChoice,
     ::testing::Values(ChoiceCase{"SystemDefaultWithAFolderHandler", PreferredFileManager::systemDefault, "",
-                                 "org.example.Files", "Show in Files", QStringLiteral("org.example.Files")},
+                                 "org.example.Files", "Show in Folders", QStringLiteral("org.example.Files")},
                       ChoiceCase{"SystemDefaultWithoutOne", PreferredFileManager::systemDefault, "", "",
-                                 "Show in Finder", std::nullopt},
+                                 "Show in Files", std::nullopt},
                       ChoiceCase{"Finder", PreferredFileManager::finder, "org.example.Commander", "org.example.Files",
-                                 "Show in Finder", std::nullopt},
+                                 "Show in Files", std::nullopt},
                       ChoiceCase{"CustomApplication", PreferredFileManager::custom, "org.example.Commander",
                                  "org.example.Files", "Show in Commander", QStringLiteral("org.example.Commander")},
                       ChoiceCase{"CustomWithoutIdentifier", PreferredFileManager::custom, "", "org.example.Files",
-                                 "Show in Finder", std::nullopt},
+                                 "Show in Files", std::nullopt},
                       ChoiceCase{"CustomNotInstalled", PreferredFileManager::custom, "org.example.Gone",
-                                 "org.example.Files", "Show in Finder", std::nullopt}),
+                                 "org.example.Files", "Show in Files", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileManagerTest, a_folder_url_ending_with_a_slash_is_opened_itself_and_without_one_its_parent) {
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileManagerTest, the_settings_section_offers_the_three_choices_and_the_custom_row_only_for_other_app) {
     FileManagerSettingsSection section(platform());
     EXPECT_EQ(section.title(), QStringLiteral("File Manager"));
-    EXPECT_EQ(section.picker().optionTexts(), (QStringList{QStringLiteral("System Default"), QStringLiteral("Finder"),
+    EXPECT_EQ(section.picker().optionTexts(), (QStringList{QStringLiteral("System Default"), QStringLiteral("Files"),
                                                            QStringLiteral("Other App\u2026")}));
     EXPECT_EQ(tunewell::settingsSearchTargetOf(&section.picker()), QStringLiteral("interactions.fileManager"));
     EXPECT_EQ(tunewell::settingsNewBadgeOf(&section.picker()), QStringLiteral("interactions.fileManager"));

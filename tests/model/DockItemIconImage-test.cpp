@@ -144,7 +144,8 @@ TEST_F(DockItemIconImageTest, an_entrys_own_picture_is_drawn_as_it_is_once_read)
 }
 
 TEST_F(DockItemIconImageTest, the_file_viewer_item_draws_the_folder_handler_else_the_generic_file_manager) {
-    const DockItem viewer = DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(), QStringLiteral("Finder"));
+    const DockItem viewer = DockItem::app(platform::FileViewer::fileViewerBundleIdentifier(),
+                                          platform::FileViewer::fileViewerDisplayName());
     expectGeneric(iconImage(desktop.platform(), viewer), GenericIcon::fileManager);
     EXPECT_NE(ThemeIcon::generic(GenericIcon::fileManager).pixels, ThemeIcon::generic(GenericIcon::application).pixels);
 

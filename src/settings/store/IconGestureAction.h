@@ -30,7 +30,7 @@ QUAYLINE_OPTION_ENUMERATION(IconGestureAction, json, {IconGestureAction::none, "
                             {IconGestureAction::closeAll, "closeAll", "Close All Windows"},
                             {IconGestureAction::newWindow, "newWindow", "New Window"},
                             {IconGestureAction::showWindowPreviews, "showWindowPreviews", "Show Window Previews"},
-                            {IconGestureAction::showInFinder, "showInFinder", "Show in Finder"},
+                            {IconGestureAction::showInFinder, "showInFinder", "Show in Files"},
                             {IconGestureAction::relaunch, "relaunch", "Relaunch"},
                             {IconGestureAction::showExpose, "showExpose", "Show Exposé"});
 

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"closeAll", "Close All Windows"},
                                 {"newWindow", "New Window"},
                                 {"showWindowPreviews", "Show Window Previews"},
-                                {"showInFinder", "Show in Finder"},
+                                {"showInFinder", "Show in Files"},
                                 {"relaunch", "Relaunch"},
                                 {"showExpose", "Show Exposé"}})),
     [](const auto& info) { return std::string(info.param.name); });
