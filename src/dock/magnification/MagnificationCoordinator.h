@@ -272,6 +272,7 @@ public:
     void unregisterPopover(const QUuid& id) override;
     // The rectangle an icon's unmagnified frame (screen coordinates) becomes as the icon is shown now.
     QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const override;
+    bool hasFrozenLivePopovers() const override;
     // Every pause dropped, the pointer forgotten, the icons spring back.
     void resetToRest();
     // Whether icons still move or stand off rest.

@@ -337,6 +337,10 @@ void MagnificationCoordinator::setScrollEndedPinnedToEdge(bool pinned) {
     m_pauses->setScrollEndedPinnedToEdge(pinned);
 }
 
+bool MagnificationCoordinator::hasFrozenLivePopovers() const {
+    return !m_pauses->frozenLivePopoverIDs().isEmpty();
+}
+
 QRectF MagnificationCoordinator::magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const {
     const auto index = indexOfSlot(slotID);
     if (!index || m_slots[*index].anchorTracksTransform) return rect;

@@ -20,6 +20,8 @@ public:
     virtual void setOnTransformsAdvanced(std::function<void()> callback) = 0;
     // The rectangle an icon's unmagnified frame (screen coordinates) becomes as the icon is shown now.
     virtual QRectF magnifiedAnchorFrame(const QString& slotID, const QRectF& rect) const = 0;
+    // Some shown panel keeps the magnification live: the icons may grow past the dock background meanwhile.
+    virtual bool hasFrozenLivePopovers() const = 0;
 
 protected:
     MagnificationPopoverRegistry() = default;

@@ -9,6 +9,7 @@
 #include "panels/host/ClosePanelWindows.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/host/PanelContentWrapper.h"
 #include "panels/host/PanelPresentationEffect.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/PanelKeyboardRequest.h"
@@ -18,6 +19,7 @@
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -33,7 +35,6 @@ namespace quayline {
 namespace {
 
 PanelCoordinator* sharedInstance = nullptr;
-constexpr double anchorGap = 8; // between the anchor and the panel
 
 std::chrono::nanoseconds seconds(double s) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, s)));
@@ -69,6 +70,7 @@ PanelCoordinator::PanelCoordinator(platform::Platform& platform)
 
 PanelCoordinator::~PanelCoordinator() {
     cancelMorph();
+    stopFrameAnimation();
     if (m_dismissalWorkItem) m_platform.scheduler().cancel(*m_dismissalWorkItem);
     if (m_fadeTick) m_platform.scheduler().cancel(*m_fadeTick);
     giveBackKeyboard();
@@ -194,7 +196,14 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
         HapticFeedback::performGenericFull();
     const PanelPresentationStyle style = SettingsStore::read(SettingsKeys::panelPresentationStyle());
     m_presentationAnimates = request.animated && style != PanelPresentationStyle::instant;
-    m_freePositioner = std::move(request.freePositioner);
+    m_freePositioner = nullptr;
+    if (request.freePositioner) {
+        // The request gives the window's top-left origin in global coordinates.
+        m_freePositioner = [this, place = std::move(request.freePositioner)](const QSizeF& size,
+                                                                             const platform::DisplayInfo&) {
+            return paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(place(size), size));
+        };
+    }
     m_crossAxisClampInset = request.crossAxisClampInset;
     m_anchorProjection.setCrossAxisShift(0);
     setCurrentlyDisplayedID(request.id);
@@ -211,6 +220,7 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     m_currentBaseAnchorRect = request.anchorRect;
     m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnificationCoordinator;
     m_currentAnchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
+    m_maxContentSize = maxPanelSize(placementRequest(request.anchorPosition, QSizeF(), *m_currentAnchorRect));
     if (m_magnificationCoordinator && m_followsMagnifiedAnchor) {
         QPointer<PanelCoordinator> weak(this);
         m_magnificationCoordinator->setOnTransformsAdvanced([weak] {
@@ -271,7 +281,7 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     setFrame(QRectF(anchor.center(), QSizeF(0, 0)), false);
     applyOverlaySpaceToChildPanels();
     orderFrontRegardless();
-    contentSizeDidChange();
+    measureContent();
 }
 
 void PanelCoordinator::markPresentationReady(PanelPresentationState* state) {
@@ -319,7 +329,7 @@ void PanelCoordinator::hide(bool animated, bool suppressOnDismiss) {
     m_magnificationCoordinator = nullptr;
     m_magnificationGuard = nullptr;
     m_shouldValidate = nullptr;
-    m_panelMaxContentHeight.reset();
+    m_maxContentSize.reset();
     giveBackKeyboard();
     if (onDismiss) onDismiss();
     if (animated && m_presentationAnimates && m_presentationState && !m_currentlyDisplayedID) {
@@ -356,6 +366,7 @@ void PanelCoordinator::finishHide() {
     m_presentationState = nullptr;
     if (m_dismissalWorkItem) m_platform.scheduler().cancel(*std::exchange(m_dismissalWorkItem, std::nullopt));
     cancelMorph();
+    stopFrameAnimation();
     m_freePositioner = nullptr;
     m_crossAxisClampInset = 0;
     m_presentationAnimates = true;
@@ -376,93 +387,133 @@ void PanelCoordinator::anchorHoverChanged() {
 
 // Placement.
 
-QRectF PanelCoordinator::placeWindow(const QSizeF& size) const {
-    if (m_freePositioner) return {m_freePositioner(size), size};
-    // Beside the item on the side away from the dock's edge: centred on it along the dock, its near edge a gap
-    // from the anchor (so a panel that grows grows away from the item), and kept inside the visible frame.
-    const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
-    const QRectF anchor = platform::toTopLeftOrigin(m_currentAnchorRect.value_or(QRectF()), primaryHeight);
-    QRectF bounds;
-    if (m_currentScreen) {
-        const QRectF visible =
-            m_currentScreen->visibleFrame.isEmpty() ? m_currentScreen->frame : m_currentScreen->visibleFrame;
-        if (!visible.isEmpty()) bounds = platform::toTopLeftOrigin(visible, primaryHeight);
-    }
-    QPointF origin;
-    switch (m_currentAnchorPosition) {
-    case DockPosition::bottom:
-        origin = {anchor.center().x() - size.width() / 2, anchor.top() - anchorGap - size.height()};
-        break;
-    case DockPosition::top:
-        origin = {anchor.center().x() - size.width() / 2, anchor.bottom() + anchorGap};
-        break;
-    case DockPosition::left:
-        origin = {anchor.right() + anchorGap, anchor.center().y() - size.height() / 2};
-        break;
-    case DockPosition::right:
-        origin = {anchor.left() - anchorGap - size.width(), anchor.center().y() - size.height() / 2};
-        break;
-    }
-    if (!bounds.isEmpty()) {
-        const double inset = std::max(0.0, m_crossAxisClampInset);
-        if (isHorizontal(m_currentAnchorPosition))
-            origin.setX(std::clamp(origin.x(), bounds.left() + inset,
-                                   std::max(bounds.left() + inset, bounds.right() - inset - size.width())));
-        else
-            origin.setY(std::clamp(origin.y(), bounds.top() + inset,
-                                   std::max(bounds.top() + inset, bounds.bottom() - inset - size.height())));
-    }
-    return {origin, size};
+bool PanelCoordinator::isLive() const {
+    return m_magnificationCoordinator && m_magnificationGuard && m_magnificationCoordinator->hasFrozenLivePopovers();
 }
 
-void PanelCoordinator::contentSizeDidChange() {
+MagnifiedFrameLookup PanelCoordinator::magnifiedFrameLookup() const {
+    // None once the dock's coordinator is gone: the panel then follows no magnified icon.
+    if (!m_magnificationCoordinator || !m_magnificationGuard) return {};
+    MagnificationPopoverRegistry* coordinator = m_magnificationCoordinator;
+    return
+        [coordinator](const QString& key, const QRectF& base) { return coordinator->magnifiedAnchorFrame(key, base); };
+}
+
+PanelPlacementRequest PanelCoordinator::placementRequest(AnchorPosition anchorPosition, const QSizeF& contentSize,
+                                                         const QRectF& anchorRect) const {
+    PanelPlacementRequest request;
+    request.anchorPosition = anchorPosition;
+    request.contentSize = contentSize;
+    request.anchorRect = anchorRect;
+    if (m_currentScreen) {
+        request.screen = *m_currentScreen;
+        const auto background =
+            dockBackgroundFrames.find(ScreenIdentity::stableIdentifier(m_platform.displays(), *m_currentScreen));
+        if (background != dockBackgroundFrames.end()) request.dockBackgroundFrame = background->second;
+    }
+    request.dockStyle = SettingsStore::read(SettingsKeys::dockStyle());
+    request.dockAnchorPadding = dockAnchorPadding(m_currentScreen);
+    request.crossAxisClampInset = m_crossAxisClampInset;
+    request.live = isLive();
+    request.freePositioner = m_freePositioner;
+    return request;
+}
+
+QRectF PanelCoordinator::childPanelArea(const QRectF& panelFrame) const {
+    return quayline::childPanelArea(placementRequest(m_currentAnchorPosition, m_targetContentSize, QRectF()),
+                                    panelFrame);
+}
+
+void PanelCoordinator::measureContent() {
     DismissalContainer* panel = currentContainer();
     if (!panel || m_placing || !m_currentlyDisplayedID || !m_currentScreen) return;
     m_placing = true;
-    // A panel that may scroll ends at the visible frame's edge instead of running off the screen.
-    m_panelMaxContentHeight.reset();
-    if (m_allowsScrolling && m_currentAnchorRect) {
-        const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
-        const QRectF visible =
-            m_currentScreen->visibleFrame.isEmpty() ? m_currentScreen->frame : m_currentScreen->visibleFrame;
-        if (!visible.isEmpty()) {
-            const QRectF anchor = platform::toTopLeftOrigin(*m_currentAnchorRect, primaryHeight);
-            const QRectF bounds = platform::toTopLeftOrigin(visible, primaryHeight);
-            double height = bounds.height();
-            if (m_currentAnchorPosition == DockPosition::bottom) height = anchor.top() - anchorGap - bounds.top();
-            if (m_currentAnchorPosition == DockPosition::top) height = bounds.bottom() - anchor.bottom() - anchorGap;
-            m_panelMaxContentHeight = std::max(0.0, height);
-        }
-    }
-    panel->setMaximumHeight(m_panelMaxContentHeight ? int(std::floor(*m_panelMaxContentHeight)) : QWIDGETSIZE_MAX);
     panel->ensurePolished();
-    // The size the content asks for, within its limits.
-    const QSizeF size = QSizeF(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(panel->maximumSize()));
+    // The size the content asks for, within its limits and the panel's largest size.
+    QSizeF size = QSizeF(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(panel->maximumSize()));
+    if (m_maxContentSize) size = size.boundedTo(*m_maxContentSize);
     // Content without a size yet keeps the window unmapped at its zero-size frame.
-    if (size.width() < 1 || size.height() < 1) {
-        m_placing = false;
-        return;
-    }
-    const bool first = m_targetContentSize.isEmpty();
-    if (!first && std::abs(size.width() - m_targetContentSize.width()) <= 1 &&
-        std::abs(size.height() - m_targetContentSize.height()) <= 1) {
-        m_placing = false;
-        return;
-    }
-    if (!first && !m_childPanels.isEmpty()) dismissChildPanels(false, 0);
-    m_targetContentSize = size;
-    const QRectF placed = placeWindow(size);
-    setFrame(paneforge::ScreenCoordinates::flip(m_platform.displays(), placed), true);
-    placeBacking();
-    if (m_currentAnchorRect) {
-        const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(m_platform.displays());
-        const QPointF anchorCentre = platform::toTopLeftOrigin(*m_currentAnchorRect, primaryHeight).center();
-        m_anchorProjection.setCrossAxisShift(isHorizontal(m_currentAnchorPosition)
-                                                 ? anchorCentre.x() - placed.center().x()
-                                                 : anchorCentre.y() - placed.center().y());
-    }
-    if (first) markPresentationReady(m_presentationState);
+    if (size.width() >= 1 && size.height() >= 1) contentSizeDidChange(m_currentAnchorPosition, size);
     m_placing = false;
+}
+
+void PanelCoordinator::contentSizeDidChange(AnchorPosition anchorPosition, const QSizeF& size) {
+    if (!m_currentScreen || !m_currentAnchorRect) return;
+    const bool first = m_targetContentSize.width() <= 0 && m_targetContentSize.height() <= 0;
+    if (!first && !takesContentSize(m_targetContentSize, size)) return;
+    if (first)
+        DebugLogger::log(QStringLiteral("[Panel] initialSize"),
+                         QStringLiteral("id=%1 w=%2 h=%3")
+                             .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")))
+                             .arg(qint64(size.width()))
+                             .arg(qint64(size.height())));
+    else if (!m_childPanels.isEmpty())
+        dismissChildPanels(false, 0);
+    m_targetContentSize = size;
+    const QRectF placed = panelFrame(placementRequest(anchorPosition, size, *m_currentAnchorRect));
+    updateCrossAxisShift(anchorPosition, constrainedToScreen(placed, m_currentScreen->visibleFrame),
+                         *m_currentAnchorRect);
+    if (!first && m_presentationState && m_presentationState->acceptsAnchorAnimations())
+        setFramesAnimated(placed);
+    else
+        setFramesNow(placed, true);
+    if (first) markPresentationReady(m_presentationState);
+}
+
+void PanelCoordinator::updateCrossAxisShift(AnchorPosition anchorPosition, const QRectF& panelFrame,
+                                            const QRectF& anchorRect) {
+    CrossAxisShiftUpdate update;
+    update.anchorPosition = anchorPosition;
+    update.panelFrame = panelFrame;
+    update.anchorRect = anchorRect;
+    update.baseAnchorRect = m_currentBaseAnchorRect;
+    update.followsMagnifiedAnchor = m_followsMagnifiedAnchor;
+    update.hasFreePositioner = bool(m_freePositioner);
+    update.stored = m_anchorProjection.crossAxisShift();
+    if (const std::optional<double> shift = crossAxisShiftToStore(update)) m_anchorProjection.setCrossAxisShift(*shift);
+}
+
+void PanelCoordinator::setFramesNow(const QRectF& frame, bool display) {
+    stopFrameAnimation();
+    setFrame(frame, display);
+    placeBacking();
+}
+
+void PanelCoordinator::setFramesAnimated(const QRectF& target) {
+    const std::optional<double> duration =
+        ScaledAnimations::scaledByGlobalSpeed(PanelContentWrapper::resizeDuration, globalSpeed());
+    if (!duration || !(*duration > 0)) return setFramesNow(target, true);
+    const platform::Scheduler::Token tick = m_frameAnimation ? m_frameAnimation->tick : 0;
+    m_frameAnimation = FrameAnimation{frame(), target, m_platform.clock().monotonicSeconds(), *duration, tick};
+    if (tick) return;
+    QPointer<PanelCoordinator> weak(this);
+    m_frameAnimation->tick = m_platform.scheduler().scheduleRepeating(std::chrono::milliseconds(16), [weak] {
+        if (weak) weak->advanceFrameAnimation();
+    });
+}
+
+void PanelCoordinator::advanceFrameAnimation() {
+    if (!m_frameAnimation) return;
+    const FrameAnimation& move = *m_frameAnimation;
+    const double progress = (m_platform.clock().monotonicSeconds() - move.start) / move.duration;
+    if (progress >= 1) return setFramesNow(move.to, true);
+    const double t = PanelContentWrapper::resizeCurve.value(progress);
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    setFrame({mix(move.from.x(), move.to.x()), mix(move.from.y(), move.to.y()), mix(move.from.width(), move.to.width()),
+              mix(move.from.height(), move.to.height())},
+             true);
+    placeBacking();
+}
+
+void PanelCoordinator::stopFrameAnimation() {
+    if (const std::optional<FrameAnimation> move = std::exchange(m_frameAnimation, std::nullopt))
+        m_platform.scheduler().cancel(move->tick);
+}
+
+void PanelCoordinator::placeChildPanels(const QRectF& panelFrame, bool animated) {
+    // The child panels are windows of their own, placed where they were opened; they stay there for now.
+    Q_UNUSED(panelFrame);
+    Q_UNUSED(animated);
 }
 
 void PanelCoordinator::placeBacking() {
@@ -474,10 +525,8 @@ void PanelCoordinator::stopFollowingMagnification() {
 }
 
 std::optional<QRectF> PanelCoordinator::magnifiedAnchorRect() const {
-    if (!m_followsMagnifiedAnchor || !m_magnificationCoordinator || !m_magnificationGuard || !m_currentAnchorFrameKey ||
-        !m_currentBaseAnchorRect)
-        return std::nullopt;
-    return m_magnificationCoordinator->magnifiedAnchorFrame(*m_currentAnchorFrameKey, *m_currentBaseAnchorRect);
+    return quayline::magnifiedAnchorRect(m_followsMagnifiedAnchor, magnifiedFrameLookup(), m_currentAnchorFrameKey,
+                                         m_currentBaseAnchorRect);
 }
 
 void PanelCoordinator::followMagnifiedAnchor() {
@@ -487,18 +536,31 @@ void PanelCoordinator::followMagnifiedAnchor() {
 void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
     if (!m_currentlyDisplayedID || m_currentAnchorRect == rect) return;
     m_currentAnchorRect = rect;
-    if (m_placing || m_targetContentSize.isEmpty()) return;
     // Every frame while the icon magnifies: the window moves only when its origin does, by more than half a point.
-    const QRectF placed = placeWindow(m_targetContentSize);
-    const QPointF shift = placed.topLeft() - QPointF(pos());
-    if (std::abs(shift.x()) <= 0.5 && std::abs(shift.y()) <= 0.5) return;
-    setFrame(paneforge::ScreenCoordinates::flip(m_platform.displays(), placed), false);
-    placeBacking();
+    const PanelAnchorMove move = anchorMove(
+        placementRequest(m_currentAnchorPosition, m_targetContentSize, rect), frame(), m_currentScreen.has_value(),
+        m_presentationState ? m_presentationState->acceptsAnchorAnimations() : false);
+    switch (move.action) {
+    case PanelAnchorMove::Action::none:
+        return;
+    case PanelAnchorMove::Action::move:
+        updateCrossAxisShift(m_currentAnchorPosition, constrainedToScreen(move.frame, m_currentScreen->visibleFrame),
+                             rect);
+        if (move.animated)
+            setFramesAnimated(move.frame);
+        else
+            setFramesNow(move.frame, true);
+        placeChildPanels(move.frame, move.animated);
+        return;
+    case PanelAnchorMove::Action::recentre:
+        setFrame(move.frame, false);
+        return;
+    }
 }
 
 bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
     // The content changed what it needs (cards came or went): fit the panel to it and place it again.
-    if (event->type() == QEvent::LayoutRequest && watched == m_hostedContent.data()) contentSizeDidChange();
+    if (event->type() == QEvent::LayoutRequest && watched == m_hostedContent.data()) measureContent();
     // A click in the panel gives it the keyboard.
     if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) takeKeyboard();
     return FloatingNSWindow::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "panels/host/MagnificationPopoverRegistry.h"
 #include "panels/host/OpenPanelRegistry.h"
 #include "panels/host/PanelAnchorProjection.h"
+#include "panels/host/PanelPlacement.h"
 #include "panels/host/PanelPresence.h"
 #include "panels/host/PanelPresentationState.h"
 #include "panels/host/PanelTrackingHost.h"
@@ -125,8 +126,12 @@ public:
     DismissalContainer* currentContainer() const;
     QWidget* currentPanel() const { return m_currentPanel; }
     bool currentShowsBackground() const { return m_backgroundAttachment != nullptr; }
-    // The tallest content the shown panel may have before it scrolls; none when it may not scroll.
-    std::optional<double> panelMaxContentHeight() const { return m_panelMaxContentHeight; }
+    // The largest content of the shown panel on its screen, its height what content may read before it scrolls;
+    // none while no panel shows.
+    std::optional<QSizeF> maxContentSize() const { return m_maxContentSize; }
+    std::optional<double> panelMaxContentHeight() const {
+        return m_maxContentSize ? std::optional<double>(m_maxContentSize->height()) : std::nullopt;
+    }
 
     // What the leave-to-dismiss tracking of the shown panel reads and writes.
     bool isShowingPanel() const override { return m_currentlyDisplayedID.has_value(); }
@@ -156,6 +161,16 @@ public:
     void anchorHoverChanged();
     // Moves the shown panel to a new anchor in place, without showing it again.
     void updateAnchorRect(const QRectF& rect);
+    // The content of the panel shown from a dock on that side reports a new size: the window takes it, beside the
+    // anchor.
+    void contentSizeDidChange(AnchorPosition anchorPosition, const QSizeF& size);
+    // The placement rule's view of the shown panel for a content size beside an anchor.
+    PanelPlacementRequest placementRequest(AnchorPosition anchorPosition, const QSizeF& contentSize,
+                                           const QRectF& anchorRect) const;
+    // The area child panels of a panel with that frame are placed in.
+    QRectF childPanelArea(const QRectF& panelFrame) const;
+    // A move of the panel's window (and its backing) towards a frame is under way.
+    bool isFrameAnimating() const { return m_frameAnimation.has_value(); }
 
     // Window behaviour.
     void setOverlaySpace(paneforge::WindowOverlaySpace* space) override;
@@ -248,10 +263,19 @@ private:
     void performMorph();
     void cancelMorph();
     void finishHideIfIdle();
-    // Where the panel window goes for its content size (top-left global coordinates).
-    QRectF placeWindow(const QSizeF& size) const;
-    // Fits the shown panel to its content and places it at its anchor.
-    void contentSizeDidChange();
+    // Measures the shown panel's content and hands its size on.
+    void measureContent();
+    // The dock keeps magnifying while the panel shows.
+    bool isLive() const;
+    MagnifiedFrameLookup magnifiedFrameLookup() const;
+    void updateCrossAxisShift(AnchorPosition anchorPosition, const QRectF& panelFrame, const QRectF& anchorRect);
+    // The window and its backing at the frame now, or moved there by the resize animation.
+    void setFramesNow(const QRectF& frame, bool display);
+    void setFramesAnimated(const QRectF& frame);
+    void advanceFrameAnimation();
+    void stopFrameAnimation();
+    // The child panels again beside the panel's new frame, level by level.
+    void placeChildPanels(const QRectF& panelFrame, bool animated);
     void markPresentationReady(PanelPresentationState* state);
     void followMagnifiedAnchor();
     std::optional<QRectF> magnifiedAnchorRect() const;
@@ -279,7 +303,8 @@ private:
     // Weak: the guards see the dock go first.
     OpenPanelRegistry* m_expansionController = nullptr;
     QPointer<QObject> m_expansionGuard;
-    std::function<QPointF(const QSizeF&)> m_freePositioner;
+    // Screen coordinates (bottom-left origin), converted from the request's top-left origin.
+    std::function<QRectF(const QSizeF&, const platform::DisplayInfo&)> m_freePositioner;
     double m_crossAxisClampInset = 0;
     PanelAnchorProjection m_anchorProjection;
     bool m_presentationAnimates = true;
@@ -302,7 +327,15 @@ private:
     std::optional<PendingMorph> m_morph;
 
     bool m_allowsScrolling = false;
-    std::optional<double> m_panelMaxContentHeight;
+    std::optional<QSizeF> m_maxContentSize;
+    struct FrameAnimation {
+        QRectF from;
+        QRectF to;
+        double start = 0;
+        double duration = 0;
+        platform::Scheduler::Token tick = 0;
+    };
+    std::optional<FrameAnimation> m_frameAnimation;
     QPointer<QWidget> m_currentPanel;
     bool m_placing = false;
     bool m_replacing = false; // a show hides the panel it replaces

@@ -1,6 +1,7 @@
 #include "panels/host/PanelCoordinator.h"
 
 #include "core/DebugLogger.h"
+#include "core/ScreenIdentity.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/sim/SimDesktop.h"
@@ -19,6 +20,8 @@
 
 #include <QSignalSpy>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <chrono>
 #include <map>
@@ -42,9 +45,13 @@ public:
     void setOnTransformsAdvanced(std::function<void()> callback) override {
         onTransformsAdvanced = std::move(callback);
     }
-    QRectF magnifiedAnchorFrame(const QString&, const QRectF& rect) const override { return rect; }
+    QRectF magnifiedAnchorFrame(const QString&, const QRectF& rect) const override { return magnify(rect); }
+    bool hasFrozenLivePopovers() const override {
+        return std::any_of(held.begin(), held.end(), [](const auto& hold) { return hold.second; });
+    }
     std::map<QUuid, bool> held; // by registration: whether it keeps magnification live
     std::function<void()> onTransformsAdvanced;
+    std::function<QRectF(const QRectF&)> magnify = [](const QRectF& rect) { return rect; };
 };
 
 // The open panels of a dock as the host sees them.
@@ -109,7 +116,7 @@ TEST_F(PanelCoordinatorTest, a_panel_opens_above_its_anchor_inside_the_screen_an
     EXPECT_TRUE(first->isVisible());
     const QRect placed = panels.geometry();
     EXPECT_EQ(placed.right() + 1, 1000);
-    EXPECT_EQ(placed.bottom() + 1, 800 - 58 - 8) << "8 points above the anchor's top edge";
+    EXPECT_EQ(placed.bottom() + 1, 800 - 58 - 4) << "the default gap above the anchor, without a dock background";
 
     // The same panel again: kept as it is, also at another anchor.
     panels.show(request(QStringLiteral("a"), {500, 10, 48, 48}));
@@ -261,13 +268,16 @@ TEST_F(PanelCoordinatorTest, without_a_registered_drawer_view_the_drawer_shows_n
                          "[Panel] no control panel drawer - id=profileButton reason=no view registered")});
 }
 
-// Anchors are bottom-left-origin on a 1000 x 800 screen whose visible frame leaves out its top 20 points; the
-// panel is 300 x 120; expected origins are Qt's (top-left).
+// Anchors and dock backgrounds are bottom-left-origin on a 1000 x 800 screen whose visible frame leaves out its top
+// 20 points; the panel is 300 x 120; expected origins are Qt's (top-left).
 struct PlacementCase {
     const char* name;
     DockPosition side;
     QRectF anchor;
     QPoint origin;
+    std::optional<QRectF> background = std::nullopt; // the dock background of the screen
+    std::optional<double> padding = std::nullopt;    // the screen's gap between dock and panel
+    double inset = 0;
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* out) {
@@ -276,23 +286,53 @@ void PrintTo(const PlacementCase& c, std::ostream* out) {
 
 class PanelPlacementTest : public PanelCoordinatorTest, public ::testing::WithParamInterface<PlacementCase> {};
 
-TEST_P(PanelPlacementTest, a_panel_opens_beside_its_anchor_away_from_the_docks_edge_inside_the_visible_frame) {
-    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), GetParam().anchor);
-    shown.anchorPosition = GetParam().side;
+TEST_P(PanelPlacementTest, a_panel_opens_beside_its_dock_on_the_inner_side_centred_on_its_anchor_inside_the_area) {
+    const PlacementCase& c = GetParam();
+    const QString id = ScreenIdentity::stableIdentifier(desktop.platform().displays(), screen);
+    if (c.background) panels.dockBackgroundFrames[id] = *c.background;
+    if (c.padding) panels.dockAnchorPaddings[id] = *c.padding;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), c.anchor);
+    shown.anchorPosition = c.side;
+    shown.crossAxisClampInset = c.inset;
     panels.show(std::move(shown));
     ASSERT_TRUE(panels.currentContainer());
-    EXPECT_EQ(panels.geometry(), QRect(GetParam().origin, QSize(300, 120)));
+    EXPECT_EQ(panels.geometry(), QRect(c.origin, QSize(300, 120)));
     panels.hide(false, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, PanelPlacementTest,
-    ::testing::Values(PlacementCase{"BottomPushedInFromTheLeftEdge", DockPosition::bottom, {100, 10, 48, 48}, {0, 614}},
-                      PlacementCase{"Top", DockPosition::top, {400, 742, 48, 48}, {274, 66}},
-                      PlacementCase{"Left", DockPosition::left, {10, 400, 48, 48}, {66, 316}},
-                      PlacementCase{"Right", DockPosition::right, {942, 400, 48, 48}, {634, 316}},
-                      PlacementCase{"RightHeldBelowTheVisibleTop", DockPosition::right, {942, 740, 48, 48}, {634, 20}},
-                      PlacementCase{"LeftHeldAboveTheScreenBottom", DockPosition::left, {10, 0, 48, 48}, {66, 680}}),
+    ::testing::Values(
+        PlacementCase{"BottomAboveTheBackgroundPushedInFromTheLeftEdge",
+                      DockPosition::bottom,
+                      {100, 10, 48, 48},
+                      {0, 608},
+                      QRectF(50, 4, 900, 64)},
+        PlacementCase{"BottomWithoutBackgroundAboveTheAnchor", DockPosition::bottom, {400, 10, 48, 48}, {274, 618}},
+        PlacementCase{
+            "BottomWithTheScreensOwnGap", DockPosition::bottom, {400, 10, 48, 48}, {274, 612}, std::nullopt, 10.0},
+        PlacementCase{"BottomPassesTheEdgeByAPositiveInset",
+                      DockPosition::bottom,
+                      {100, 10, 48, 48},
+                      {-12, 608},
+                      QRectF(50, 4, 900, 64),
+                      std::nullopt,
+                      12},
+        PlacementCase{"BottomKeepsANegativeInsetFromTheEdge",
+                      DockPosition::bottom,
+                      {100, 10, 48, 48},
+                      {12, 608},
+                      QRectF(50, 4, 900, 64),
+                      std::nullopt,
+                      -12},
+        PlacementCase{
+            "TopBelowTheBackground", DockPosition::top, {400, 742, 48, 48}, {274, 68}, QRectF(50, 736, 900, 44)},
+        PlacementCase{
+            "LeftBesideTheBackground", DockPosition::left, {10, 400, 48, 48}, {72, 316}, QRectF(4, 100, 64, 600)},
+        PlacementCase{
+            "RightBesideTheBackground", DockPosition::right, {942, 400, 48, 48}, {628, 316}, QRectF(932, 100, 64, 600)},
+        PlacementCase{"RightHeldBelowTheVisibleTop", DockPosition::right, {942, 740, 48, 48}, {638, 20}},
+        PlacementCase{"LeftHeldAboveTheScreenBottom", DockPosition::left, {10, 0, 48, 48}, {62, 680}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 struct GrowthCase {
@@ -323,9 +363,9 @@ TEST_P(PanelGrowthTest, a_panel_whose_content_grows_is_placed_again_without_cove
 INSTANTIATE_TEST_SUITE_P(
     Sides, PanelGrowthTest,
     ::testing::Values(
-        GrowthCase{"RightDockGrowsAwayFromTheIcon", DockPosition::right, {942, 400, 48, 48}, QRect(434, 276, 500, 200)},
+        GrowthCase{"RightDockGrowsAwayFromTheIcon", DockPosition::right, {942, 400, 48, 48}, QRect(438, 276, 500, 200)},
         GrowthCase{
-            "BottomDockStaysCentredAndOnScreen", DockPosition::bottom, {900, 10, 48, 48}, QRect(500, 534, 500, 200)}),
+            "BottomDockStaysCentredAndOnScreen", DockPosition::bottom, {900, 10, 48, 48}, QRect(500, 538, 500, 200)}),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.name; });
 
 // Content that would like to be taller than the screen and can make do with less.
@@ -335,7 +375,10 @@ public:
     QSize minimumSizeHint() const override { return {300, 100}; }
 };
 
-TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_and_one_that_may_not_runs_past_it) {
+TEST_F(PanelCoordinatorTest,
+       a_panel_is_never_taller_than_the_room_above_the_dock_background_whether_it_scrolls_or_not) {
+    panels.dockBackgroundFrames[ScreenIdentity::stableIdentifier(desktop.platform().displays(), screen)] = {0, 0, 1000,
+                                                                                                            70};
     for (const bool scrolls : {true, false}) {
         PanelCoordinator::ShowRequest shown;
         shown.id = QStringLiteral("tall");
@@ -344,15 +387,9 @@ TEST_F(PanelCoordinatorTest, a_panel_that_may_scroll_ends_at_the_visible_frame_a
         shown.screen = screen;
         shown.allowsScrolling = scrolls;
         panels.show(std::move(shown));
-        const QRect placed = panels.geometry();
-        if (scrolls) {
-            // From the top of the visible frame to 8 points above the anchor.
-            EXPECT_EQ(panels.panelMaxContentHeight(), 800 - 58 - 8 - 20.0);
-            EXPECT_EQ(placed, QRect(0, 20, 300, 714));
-        } else {
-            EXPECT_FALSE(panels.panelMaxContentHeight());
-            EXPECT_EQ(placed.height(), 1000);
-        }
+        // From 4 points above the background to 8 points below the visible frame's top.
+        EXPECT_EQ(panels.panelMaxContentHeight(), 780 - 70 - 4 - 8.0);
+        EXPECT_EQ(panels.geometry(), QRect(0, 800 - 74 - 698, 300, 698));
         panels.hide(false, true);
     }
 }
@@ -449,6 +486,87 @@ TEST_F(PanelCoordinatorTest, a_show_that_brings_a_free_positioner_never_morphs) 
     panels.show(std::move(free));
     EXPECT_EQ(panels.currentlyDisplayedID(), QStringLiteral("switcher"));
     EXPECT_EQ(panels.geometry().topLeft(), QPoint(50, 60));
+    EXPECT_EQ(panels.anchorProjection().crossAxisShift(), 0);
+}
+
+TEST_F(PanelCoordinatorTest, a_panel_over_a_live_dock_follows_its_magnified_icon_frame_by_frame_without_animation) {
+    panels.dockBackgroundFrames[ScreenIdentity::stableIdentifier(desktop.platform().displays(), screen)] = {50, 4, 900,
+                                                                                                            64};
+    RecordingMagnification dock;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {100, 10, 48, 48});
+    shown.anchorFrameKey = QStringLiteral("app");
+    shown.magnificationCoordinator = &dock;
+    shown.keepsMagnificationLive = true;
+    panels.show(std::move(shown));
+    desktop.settle();
+    desktop.advance(400ms);
+    ASSERT_TRUE(panels.presentationState() && panels.presentationState()->acceptsAnchorAnimations());
+    // Pushed in from the left edge: the anchor lies 26 points left of the panel's centre.
+    EXPECT_EQ(panels.geometry(), QRect(0, 800 - 72 - 120, 300, 120));
+    EXPECT_EQ(panels.anchorProjection().crossAxisShift(), -26);
+    ASSERT_TRUE(dock.onTransformsAdvanced);
+
+    // The icon grows to 96 points, nudged 20 to the right: it rises above the background and pushes the panel up.
+    dock.magnify = [](const QRectF& rect) { return QRectF(rect.center().x() + 20 - 48, rect.y(), 96, 96); };
+    dock.onTransformsAdvanced();
+    EXPECT_FALSE(panels.isFrameAnimating());
+    EXPECT_EQ(panels.geometry(), QRect(0, 800 - 110 - 120, 300, 120));
+    EXPECT_EQ(panels.anchorProjection().crossAxisShift(), -6);
+
+    panels.hide(false, true);
+    EXPECT_FALSE(dock.onTransformsAdvanced) << "the host stops following when the panel goes";
+}
+
+TEST_F(PanelCoordinatorTest, a_moved_anchor_moves_the_panel_at_once_before_its_entrance_and_animated_after_it) {
+    panels.show(request(QStringLiteral("a"), {400, 10, 48, 48}));
+    const QRect before = panels.geometry();
+    panels.updateAnchorRect({500, 10, 48, 48});
+    EXPECT_FALSE(panels.isFrameAnimating());
+    EXPECT_EQ(panels.geometry(), before.translated(100, 0));
+
+    desktop.settle();
+    desktop.advance(400ms);
+    ASSERT_TRUE(panels.presentationState()->acceptsAnchorAnimations());
+    panels.updateAnchorRect({600, 10, 48, 48});
+    EXPECT_TRUE(panels.isFrameAnimating());
+    desktop.advance(100ms);
+    EXPECT_GT(panels.geometry().x(), before.x() + 100);
+    EXPECT_LT(panels.geometry().x(), before.x() + 200);
+    desktop.advance(260ms);
+    EXPECT_FALSE(panels.isFrameAnimating());
+    EXPECT_EQ(panels.geometry(), before.translated(200, 0));
+    panels.hide(false, true);
+}
+
+TEST_F(PanelCoordinatorTest, before_its_content_has_a_size_a_moved_anchor_only_recentres_the_zero_size_window) {
+    QWidget* content = nullptr;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content);
+    content->setFixedSize(0, 0);
+    panels.show(std::move(shown));
+    panels.updateAnchorRect({300, 100, 48, 48});
+    EXPECT_EQ(panels.frame(), QRectF(QPointF(324, 124), QSizeF(0, 0)));
+    EXPECT_FALSE(panels.isOnScreen());
+    panels.hide(false, true);
+}
+
+TEST_F(PanelCoordinatorTest, content_sizes_that_wobble_by_a_point_are_ignored_and_the_first_one_is_logged_once) {
+    SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+    DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
+    DebugLogger::startObserving();
+    QWidget* content = nullptr;
+    panels.show(request(QStringLiteral("a"), {400, 10, 48, 48}, nullptr, &content));
+    const QRect first = panels.geometry();
+    content->setFixedSize(301, 121);
+    desktop.settle();
+    EXPECT_EQ(panels.geometry(), first);
+    EXPECT_EQ(panels.targetContentSize(), QSizeF(300, 120));
+    content->setFixedSize(310, 120);
+    desktop.settle();
+    EXPECT_EQ(panels.geometry().size(), QSize(310, 120));
+    const QStringList lines = test::debugLogLines(desktop, QStringLiteral("[Panel] initialSize"));
+    DebugLogger::uninstall();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("[Panel] initialSize - id=a w=300 h=120")});
+    panels.hide(false, true);
 }
 
 // The exit of an animated hide, by global animation speed.
@@ -561,7 +679,7 @@ TEST_F(PanelCoordinatorTest, the_panel_window_maps_only_with_its_first_real_fram
     desktop.settle();
     EXPECT_TRUE(panels.isOnScreen());
     EXPECT_TRUE(panels.windowHandle()->isVisible());
-    EXPECT_EQ(panels.geometry(), QRect(0, 800 - 58 - 8 - 120, 300, 120));
+    EXPECT_EQ(panels.geometry(), QRect(0, 800 - 58 - 4 - 120, 300, 120));
     EXPECT_TRUE(panels.presentationState()->isPresentationReady()) << "one turn after the first frame";
 }
 
