@@ -251,6 +251,7 @@ TEST_F(MagnificationPausesTest, a_live_panel_freezes_the_icons_while_the_pointer
     ASSERT_TRUE(desktop.advance(300ms)); // magnified: the band above the icons is theirs
     const QUuid panel = coordinator->registerPopover(true);
     EXPECT_FALSE(coordinator->isPaused());
+    EXPECT_TRUE(coordinator->hasFrozenLivePopovers()) << "the panel host places its panel beside a live dock";
     // Off the row towards the panel (over the band above the icons): frozen where they were.
     move({250, 105});
     EXPECT_TRUE(pauses().frozenLiveHoldActive());
@@ -269,6 +270,7 @@ TEST_F(MagnificationPausesTest, a_live_panel_freezes_the_icons_while_the_pointer
     EXPECT_EQ(contentPosition(), 151);
     coordinator->unregisterPopover(panel);
     EXPECT_TRUE(pauses().frozenLivePopoverIDs().isEmpty());
+    EXPECT_FALSE(coordinator->hasFrozenLivePopovers());
     // A panel that was never registered resumes harmlessly.
     coordinator->unregisterPopover(QUuid::createUuid());
     EXPECT_FALSE(coordinator->isPaused());
@@ -279,6 +281,7 @@ TEST_F(MagnificationPausesTest, pausing_panels_nest_and_each_marks_the_state_pau
     const QUuid second = coordinator->registerPopover(false);
     EXPECT_TRUE(coordinator->state().isPaused());
     EXPECT_FALSE(coordinator->state().isMagnifying());
+    EXPECT_FALSE(coordinator->hasFrozenLivePopovers()) << "pausing panels leave the dock still";
     coordinator->unregisterPopover(first);
     EXPECT_TRUE(coordinator->isPaused());
     coordinator->unregisterPopover(second);
