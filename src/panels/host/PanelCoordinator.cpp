@@ -9,8 +9,8 @@
 #include "panels/host/ClosePanelWindows.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
-#include "panels/host/PanelContentWrapper.h"
 #include "panels/host/PanelPresentationEffect.h"
+#include "panels/host/PanelResizeAnimator.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/Geometry.h"
@@ -64,7 +64,11 @@ constexpr QPointF bottom{0.5, 1.0};
 
 PanelCoordinator::PanelCoordinator(platform::Platform& platform)
     : FloatingNSWindow(platform, QRectF(), nullptr, Role::panel, platform::OverlayLayer::panelRank(0))
-    , m_platform(platform) {
+    , m_platform(platform)
+    , m_frameAnimator(std::make_unique<PanelResizeAnimator>(platform, [this](const QRectF& frame) {
+        setFrame(frame, true);
+        placeBacking();
+    })) {
     applyAppearance();
 }
 
@@ -481,33 +485,21 @@ void PanelCoordinator::setFramesNow(const QRectF& frame, bool display) {
 
 void PanelCoordinator::setFramesAnimated(const QRectF& target) {
     const std::optional<double> duration =
-        ScaledAnimations::scaledByGlobalSpeed(PanelContentWrapper::resizeDuration, globalSpeed());
+        ScaledAnimations::scaledByGlobalSpeed(PanelResizeAnimator::baseDuration, globalSpeed());
     if (!duration || !(*duration > 0)) return setFramesNow(target, true);
-    const platform::Scheduler::Token tick = m_frameAnimation ? m_frameAnimation->tick : 0;
-    m_frameAnimation = FrameAnimation{frame(), target, m_platform.clock().monotonicSeconds(), *duration, tick};
-    if (tick) return;
-    QPointer<PanelCoordinator> weak(this);
-    m_frameAnimation->tick = m_platform.scheduler().scheduleRepeating(std::chrono::milliseconds(16), [weak] {
-        if (weak) weak->advanceFrameAnimation();
-    });
+    const double rate = m_currentScreen && m_currentScreen->refreshRate > 0 ? m_currentScreen->refreshRate : 60;
+    const QRectF from = m_frameAnimator->isRunning() ? m_frameAnimator->current() : frame();
+    m_frameAnimator->start(
+        from, target, *duration,
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(1 / rate)));
 }
 
-void PanelCoordinator::advanceFrameAnimation() {
-    if (!m_frameAnimation) return;
-    const FrameAnimation& move = *m_frameAnimation;
-    const double progress = (m_platform.clock().monotonicSeconds() - move.start) / move.duration;
-    if (progress >= 1) return setFramesNow(move.to, true);
-    const double t = PanelContentWrapper::resizeCurve.value(progress);
-    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    setFrame({mix(move.from.x(), move.to.x()), mix(move.from.y(), move.to.y()), mix(move.from.width(), move.to.width()),
-              mix(move.from.height(), move.to.height())},
-             true);
-    placeBacking();
+bool PanelCoordinator::isFrameAnimating() const {
+    return m_frameAnimator->isRunning();
 }
 
 void PanelCoordinator::stopFrameAnimation() {
-    if (const std::optional<FrameAnimation> move = std::exchange(m_frameAnimation, std::nullopt))
-        m_platform.scheduler().cancel(move->tick);
+    m_frameAnimator->stop();
 }
 
 void PanelCoordinator::placeChildPanels(const QRectF& panelFrame, bool animated) {

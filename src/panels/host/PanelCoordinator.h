@@ -40,6 +40,7 @@ namespace quayline {
 class DismissalContainer;
 class PanelBackgroundAttachment;
 class PanelPresentationEffect;
+class PanelResizeAnimator;
 class PinnedPanelManager;
 
 // The floating panel host: the one window every dock panel is shown in, beside the dock item that opened it. It
@@ -170,7 +171,7 @@ public:
     // The area child panels of a panel with that frame are placed in.
     QRectF childPanelArea(const QRectF& panelFrame) const;
     // A move of the panel's window (and its backing) towards a frame is under way.
-    bool isFrameAnimating() const { return m_frameAnimation.has_value(); }
+    bool isFrameAnimating() const;
 
     // Window behaviour.
     void setOverlaySpace(paneforge::WindowOverlaySpace* space) override;
@@ -272,7 +273,6 @@ private:
     // The window and its backing at the frame now, or moved there by the resize animation.
     void setFramesNow(const QRectF& frame, bool display);
     void setFramesAnimated(const QRectF& frame);
-    void advanceFrameAnimation();
     void stopFrameAnimation();
     // The child panels again beside the panel's new frame, level by level.
     void placeChildPanels(const QRectF& panelFrame, bool animated);
@@ -328,14 +328,7 @@ private:
 
     bool m_allowsScrolling = false;
     std::optional<QSizeF> m_maxContentSize;
-    struct FrameAnimation {
-        QRectF from;
-        QRectF to;
-        double start = 0;
-        double duration = 0;
-        platform::Scheduler::Token tick = 0;
-    };
-    std::optional<FrameAnimation> m_frameAnimation;
+    std::unique_ptr<PanelResizeAnimator> m_frameAnimator; // the window's moves, with its backing
     QPointer<QWidget> m_currentPanel;
     bool m_placing = false;
     bool m_replacing = false; // a show hides the panel it replaces

@@ -532,7 +532,7 @@ TEST_F(PanelCoordinatorTest, a_moved_anchor_moves_the_panel_at_once_before_its_e
     desktop.advance(100ms);
     EXPECT_GT(panels.geometry().x(), before.x() + 100);
     EXPECT_LT(panels.geometry().x(), before.x() + 200);
-    desktop.advance(260ms);
+    desktop.advance(300ms); // past 0.35 s and its last tick at the refresh rate
     EXPECT_FALSE(panels.isFrameAnimating());
     EXPECT_EQ(panels.geometry(), before.translated(200, 0));
     panels.hide(false, true);
