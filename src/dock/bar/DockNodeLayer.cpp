@@ -1,6 +1,7 @@
 #include "dock/bar/DockNodeLayer.h"
 
 #include "dock/bar/DockNode.h"
+#include "panels/kit/PainterPixelScale.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -76,10 +77,7 @@ QTransform DockNodeLayer::placement(const DockNode& child) {
 }
 
 double DockNodeLayer::pixelScale(const QPainter& painter) {
-    const QTransform world = painter.worldTransform();
-    const double transformScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    return std::max(transformScale, 1e-3) * ratio;
+    return painterPixelScale(painter);
 }
 
 QImage DockNodeLayer::renderChildren(const DockNode& node, const QRectF& area, double scale) {

@@ -1,6 +1,7 @@
 #include "dock/windows/AutoHideSlideModifier.h"
 
 #include "dock/DockAnimationSpeed.h"
+#include "panels/kit/DockEdgeOffset.h"
 
 #include <algorithm>
 
@@ -9,18 +10,7 @@ namespace quayline {
 QPointF AutoHideSlideModifier::slideOffset(DockPosition position, const QRectF& frame, double edgePadding,
                                            double iconSize) {
     const double across = isHorizontal(position) ? frame.height() : frame.width();
-    const double distance = std::max(iconSize, across + edgePadding + iconSize / 3);
-    switch (position) {
-    case DockPosition::bottom:
-        return {0, distance};
-    case DockPosition::top:
-        return {0, -distance};
-    case DockPosition::left:
-        return {-distance, 0};
-    case DockPosition::right:
-        return {distance, 0};
-    }
-    return {};
+    return dockEdgeOffset(position, std::max(iconSize, across + edgePadding + iconSize / 3));
 }
 
 AutoHideSlideModifier::AutoHideSlideModifier(const Inputs& inputs, bool isVisible)

@@ -1,6 +1,7 @@
 #include "panels/host/PanelPresentationEffect.h"
 
 #include "core/ScaledAnimations.h"
+#include "panels/kit/DockEdgeOffset.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -42,19 +43,9 @@ double progress(std::optional<double> duration, double elapsed, const QEasingCur
     return curve.valueForProgress(std::clamp(elapsed / *duration, 0.0, 1.0));
 }
 
+// From the dock's side: a bottom dock's panel rises into place.
 QPointF slideOffset(DockPosition side, double distance) {
-    // From the dock's side: a bottom dock's panel rises into place.
-    switch (side) {
-    case DockPosition::bottom:
-        return {0, distance};
-    case DockPosition::top:
-        return {0, -distance};
-    case DockPosition::left:
-        return {-distance, 0};
-    case DockPosition::right:
-        return {distance, 0};
-    }
-    return {};
+    return dockEdgeOffset(side, distance);
 }
 
 bool plays(const PanelPresentationEffect::Inputs& inputs) {

@@ -1,5 +1,7 @@
 #include "panels/kit/BackgroundImageOverlay.h"
 
+#include "panels/kit/PainterPixelScale.h"
+
 #include "core/DebugLogger.h"
 
 #include <QImageReader>
@@ -10,18 +12,6 @@
 #include <cmath>
 
 namespace quayline {
-
-namespace {
-
-// Device pixels per point where the painter draws now.
-double pixelScale(const QPainter& painter) {
-    const QTransform world = painter.worldTransform();
-    const double transformScale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    return std::max(transformScale, 1e-3) * ratio;
-}
-
-} // namespace
 
 void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
     if (path == m_path) return;
@@ -60,7 +50,7 @@ void BackgroundImageOverlay::paint(QPainter& painter, const QRectF& frame, const
     if (!(target.width() > 0) || !(target.height() > 0)) return;
     // Larger pictures are reduced once, smoothly, to what covers the frame; smaller ones are stretched while
     // drawing.
-    const double reduction = std::min(1.0, target.width() / m_scale * pixelScale(painter) / m_image.width());
+    const double reduction = std::min(1.0, target.width() / m_scale * painterPixelScale(painter) / m_image.width());
     const QSize size(std::max(1, int(std::lround(m_image.width() * reduction))),
                      std::max(1, int(std::lround(m_image.height() * reduction))));
     if (m_resampled.size() != size)
