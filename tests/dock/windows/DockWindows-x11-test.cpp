@@ -184,6 +184,19 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
+    // A pointer resting on a dock keeps its magnification following and the cursor check polling, by design; an
+    // idle measurement needs it elsewhere, and the docks to have seen it go (however late a loaded machine tells).
+    bool parkPointerAwayFromDocks(FloatingNSWindow& window) const {
+        if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("100")})) return false;
+        return waitUntil([&] {
+            for (const DockView* bar : window.findChildren<DockView*>())
+                if (const MagnificationCoordinator* magnification = bar->magnificationCoordinator();
+                    magnification &&
+                    (magnification->state().contentPosition() || magnification->isDisplayLinkRunning()))
+                    return false;
+            return true;
+        });
+    }
 
     test::TemporarySettingsStore m_store;
     std::unique_ptr<test::ScreenCoordinatorParts> m_parts;
@@ -309,6 +322,7 @@ TEST_F(DockWindowsX11Test, a_dock_covering_a_full_screen_window_stays_above_it_a
 TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     FloatingNSWindow* window = startDocks();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     QuaylineRun program;
     ASSERT_FALSE(program.start(session()).isEmpty());
     // Whatever start-up work there is runs now; on a loaded machine it can take longer, so the measurement waits
@@ -325,7 +339,7 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
             wakeUpsAtSampleStart = wakeUps;
             return quiet;
         },
-        20s);
+        45s);
     const long long programBefore = program.wakeUps();
     const test::MainThreadWakeUps docks = test::mainThreadWakeUpsOver(10s);
     const long long programWakeUps = program.wakeUps() - programBefore;
@@ -417,6 +431,7 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         panels.hide(true, false);
         EXPECT_TRUE(waitUntil([&] { return !panels.isVisible(); })) << "the panel stayed";
     }
+    ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer
     // that repeats within ten seconds is still caught.
     const test::TrackedIdleMeasurement idle = test::measureTrackedIdle(trackingStarted);
