@@ -457,7 +457,9 @@ TEST_P(LosingTheDisplay, saves_the_settings_just_changed_and_ends_within_2_secon
     ASSERT_TRUE(waitUntil([&] {
         return storedPreference(configHome(), QStringLiteral("settingsWindowVisible")) == QLatin1String("False");
     }));
-    // Opening the settings window writes the setting; the server goes before that burst is due to be saved.
+    // Opening the settings window writes the setting; the server goes before that burst is due to be saved. The
+    // window opens after the call's reply: the reply to a second call, handled after it, says it has.
+    ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
     ASSERT_TRUE(dbusSend(QStringLiteral("dbus-send"), QStringLiteral("Activate")));
     QElapsedTimer clock;
     clock.start();

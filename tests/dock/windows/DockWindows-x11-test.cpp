@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,14 +122,22 @@ public:
     // Voluntary context switches of all its threads so far: each one is a wake-up after sleeping.
     long long wakeUps() const {
         long long sum = 0;
+        for (const long long count : wakeUpsByThread())
+            sum += count;
+        return sum;
+    }
+    // The same per thread, keyed by the thread's name and id.
+    QMap<QString, long long> wakeUpsByThread() const {
+        QMap<QString, long long> threads;
         const QString tasks = QStringLiteral("/proc/%1/task").arg(process.processId());
         for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile status(tasks + u'/' + task + QStringLiteral("/status"));
             if (!status.open(QIODevice::ReadOnly)) continue;
-            sum += number(QString::fromLatin1(status.readAll()),
-                          QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
+            const QString text = QString::fromLatin1(status.readAll());
+            const QString name = QRegularExpression(QStringLiteral("(?m)^Name:\\s*(.*)$")).match(text).captured(1);
+            threads[name + u' ' + task] = number(text, QStringLiteral("(?m)^voluntary_ctxt_switches:\\s*(\\d+)"));
         }
-        return sum;
+        return threads;
     }
     bool stop() {
         process.terminate();
@@ -340,12 +349,20 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
             return quiet;
         },
         45s);
+    const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
     const long long programBefore = program.wakeUps();
     const test::MainThreadWakeUps docks = test::mainThreadWakeUpsOver(10s);
     const long long programWakeUps = program.wakeUps() - programBefore;
     EXPECT_EQ(docks.count, 0) << docks.receivers.join(u',').toStdString();
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
-    EXPECT_LT(programWakeUps, 30) << "before: " << programBefore;
+    EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << [&] {
+        std::string woke;
+        const QMap<QString, long long> after = program.wakeUpsByThread();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (const long long delta = it.value() - threadsBefore.value(it.key()); delta > 0)
+                woke += " " + it.key().toStdString() + "=" + std::to_string(delta);
+        return woke;
+    }();
     EXPECT_TRUE(program.stop());
 }
 
@@ -590,6 +607,13 @@ TEST_F(QuaylineDockProgramAtScaleTwo, the_edge_reveals_the_hidden_dock_and_a_cli
     EXPECT_GT(shown.top(), 400);
     EXPECT_GE(shown.width(), 60);
     EXPECT_FALSE(waitUntil([&] { return magentaOnScreen().isEmpty(); }, 2s)) << "hid again under the pointer";
+    // Where the icon rests once the slide is over (a loaded machine may still be sliding it out): twice alike.
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect now = magentaOnScreen();
+        const bool resting = !now.isEmpty() && now == shown;
+        shown = now;
+        return resting;
+    })) << "the icon never came to rest";
 
     // Still out when the pointer goes up to the icon, and the click there brings the probe forward.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(shown.center().x()),
