@@ -146,7 +146,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         PanelCoordinator::setShared(m_panelCoordinator.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
         ControlPanelDrawer::registerWith(*m_panelCoordinator);
-        AppActionsPanel::registerWith(*m_panelCoordinator);
+        AppActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         DockBulkActionsPanel::registerWith(*m_panelCoordinator);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);

@@ -272,8 +272,8 @@ void AppDelegate::setupWindowsManager() {
         m_container->keyboardInputRouter(),
         DockAppHooks{.openSettingsWindow = [] { openSettingsWindow(std::nullopt, false); },
                      .openItem = [this](const DockItem& item) { openDockItem(m_platform, item); }});
-    m_windowCycling = std::make_unique<AppWindowCycling>(m_container->paneforge(), m_container->quaylineService(),
-                                                         m_windowsManager->dockNavController().activeWindowHider());
+    m_windowCycling =
+        std::make_unique<AppWindowCycling>(m_platform, m_container->paneforge(), m_container->quaylineService());
     m_windowCycler = std::make_unique<WindowCycler>(m_platform, *m_windowCycling);
     WindowCycler::setShared(m_windowCycler.get());
     m_iconAppearanceMonitor->start();
@@ -286,7 +286,7 @@ void AppDelegate::teardownWindowsManager() {
         DockNavController& navigation = m_windowsManager->dockNavController();
         navigation.teardown();
         navigation.clearWakeSubscription();
-        navigation.activeWindowHider().restoreHiddenWindows();
+        navigation.activeWindowHider().restoreAll();
         if (NativeDockMissionControlHider* hider = m_windowsManager->nativeDockMissionControlHider()) hider->stop();
     }
     if (WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);

@@ -1,6 +1,7 @@
 #include "app/AppWindowCycling.h"
 
 #include "paneforge/facade/Paneforge.h"
+#include "paneforge/windowserver/WindowSpaces.h"
 #include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"
 
@@ -19,10 +20,10 @@ QuaylineService::ActionDone passError(WindowCyclingProtocol::FocusCompletion com
 
 } // namespace
 
-AppWindowCycling::AppWindowCycling(paneforge::Paneforge& facade, QuaylineService& service, ActiveWindowHider& hider)
-    : m_facade(facade)
-    , m_service(service)
-    , m_hider(hider) {}
+AppWindowCycling::AppWindowCycling(platform::Platform& platform, paneforge::Paneforge& facade, QuaylineService& service)
+    : m_platform(platform)
+    , m_facade(facade)
+    , m_service(service) {}
 
 QList<quint32> AppWindowCycling::windowsOfApp(const platform::RunningApp& app) {
     QList<paneforge::CapturedWindow> windows = m_facade.windowsForApplication(app);
@@ -51,13 +52,11 @@ void AppWindowCycling::findWindow(quint32 windowNumber, std::function<void(bool 
 }
 
 bool AppWindowCycling::isWindowOffAllSpaces(quint32 windowNumber) {
-    const auto& hidden = m_hider.hiddenWindows();
-    return std::any_of(hidden.cbegin(), hidden.cend(),
-                       [windowNumber](const auto& entry) { return entry.windowNumber == windowNumber; });
+    return paneforge::WindowSpaces::isWindowOffAllSpaces(m_platform, windowNumber);
 }
 
 void AppWindowCycling::restoreStashedWindow(quint32 windowNumber) {
-    m_hider.restoreWindow(windowNumber);
+    ActiveWindowHider::restoreWindow(m_platform, windowNumber);
 }
 
 void AppWindowCycling::focusFoundWindow(quint32 windowNumber, FocusCompletion completion) {

@@ -6,15 +6,18 @@ namespace paneforge {
 class Paneforge;
 }
 
+namespace platform {
+class Platform;
+}
+
 namespace quayline {
 
-class ActiveWindowHider;
 class QuaylineService;
 
-// Window cycling's view of the window package, the window service and the window hider.
+// Window cycling's view of the window package, the window service and the spaces.
 class AppWindowCycling final : public WindowCyclingProtocol {
 public:
-    AppWindowCycling(paneforge::Paneforge& facade, QuaylineService& service, ActiveWindowHider& hider);
+    AppWindowCycling(platform::Platform& platform, paneforge::Paneforge& facade, QuaylineService& service);
 
     QList<quint32> windowsOfApp(const platform::RunningApp& app) override;
     void focusWindow(quint32 windowNumber, FocusCompletion completion) override;
@@ -25,9 +28,9 @@ public:
     void centerMouseInWindow(quint32 windowNumber) override;
 
 private:
+    platform::Platform& m_platform;
     paneforge::Paneforge& m_facade;
     QuaylineService& m_service;
-    ActiveWindowHider& m_hider;
 };
 
 } // namespace quayline

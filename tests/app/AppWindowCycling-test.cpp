@@ -3,7 +3,6 @@
 #include "core/WindowCycler.h"
 #include "paneforge/facade/Paneforge.h"
 #include "platform/sim/SimDesktop.h"
-#include "services/window/ActiveWindowHider.h"
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 
@@ -25,18 +24,24 @@ TEST(AppWindowCyclingTest, cycling_an_app_focuses_its_windows_in_turn) {
     const platform::RunningApp notes{
         .pid = 100, .bundleIdentifier = QStringLiteral("com.example.notes"), .name = QStringLiteral("Notes")};
     desktop.addApp(notes);
-    const auto first = desktop.addWindow(
-        {.ownerPid = 100, .title = QStringLiteral("First"), .frame = {50, 50, 600, 400}, .isOnScreen = true});
-    const auto second = desktop.addWindow(
-        {.ownerPid = 100, .title = QStringLiteral("Second"), .frame = {100, 100, 600, 400}, .isOnScreen = true});
+    desktop.addSpace(QStringLiteral("1"), {.id = 10});
+    const auto first = desktop.addWindow({.ownerPid = 100,
+                                          .title = QStringLiteral("First"),
+                                          .frame = {50, 50, 600, 400},
+                                          .isOnScreen = true,
+                                          .space = platform::SpaceId(10)});
+    const auto second = desktop.addWindow({.ownerPid = 100,
+                                           .title = QStringLiteral("Second"),
+                                           .frame = {100, 100, 600, 400},
+                                           .isOnScreen = true,
+                                           .space = platform::SpaceId(10)});
     auto facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
     paneforge::Paneforge::setShared(facade.get());
     {
         QuaylineService service(desktop.platform());
         service.configurePaneforge();
         ASSERT_TRUE(desktop.advance(1s));
-        ActiveWindowHider hider(desktop.platform());
-        AppWindowCycling cycling(*facade, service, hider);
+        AppWindowCycling cycling(desktop.platform(), *facade, service);
         ASSERT_EQ(cycling.windowsOfApp(notes).size(), 2);
 
         QList<std::uint32_t> focused;

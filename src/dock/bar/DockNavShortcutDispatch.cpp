@@ -126,7 +126,11 @@ const std::vector<Action>& shortcutActions() {
         table.push_back({{std::nullopt, InitializerShortcuts::hideActiveWindowName()},
                          always,
                          [](DockNavController& controller, const platform::KeyTapEvent&) {
-                             controller.activeWindowHider().hideActiveWindows();
+                             try {
+                                 controller.activeWindowHider().hideActiveWindows();
+                             } catch (const HideFailure&) {
+                                 // The shortcut has nobody to tell; the hider logged what it could.
+                             }
                          }});
         return table;
     }();

@@ -266,9 +266,7 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
             return false;
         }
     };
-    services.restoreStashedWindows = [this](pid_t pid) {
-        if (m_inputs.navController) m_inputs.navController->activeWindowHider().restoreWindowsOfProcess(pid);
-    };
+    services.restoreStashedWindows = [this](pid_t pid) { ActiveWindowHider::restoreWindows(m_platform, pid); };
     services.openNewWindow = [this](const platform::RunningApp& app) {
         if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(app);
     };
@@ -615,31 +613,29 @@ void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
     // Windows the active-window hider stashed come back first.
     if (m_inputs.navController) {
         ActiveWindowHider& hider = m_inputs.navController->activeWindowHider();
-        const QList<quint32> stashed = hider.stashedWindowIDs(app.pid);
+        const QList<quint32> stashed = hider.hiddenWindowIDs(app.pid);
         if (!stashed.isEmpty()) {
             logTap("restore stashed windows", keyText);
-            hider.restoreWindowsOfProcess(app.pid);
+            hider.restoreHiddenWindows(app.pid);
             const std::optional<quint32> first = stashed.first();
             platform::Platform* platform = &m_platform;
             QPointer<paneforge::Paneforge> facade(pf);
             QPointer<QuaylineService> service(m_inputs.quaylineService);
-            QPointer<ActiveWindowHider> hiderGuard(&hider);
-            m_platform.scheduler().scheduleAfter(
-                stashedWindowFocusDelay, [platform, facade, service, hiderGuard, app, first] {
-                    if (!facade) return void(platform->workspace().activate(app.pid));
-                    facade->trackApplication(app, [platform, facade, service, hiderGuard, app, first] {
-                        std::optional<paneforge::CapturedWindow> window;
-                        if (paneforge::AppWindowState* windows = facade ? facade->appStateForApplication(app) : nullptr)
-                            for (const paneforge::CapturedWindow& candidate : windows->windows())
-                                if (first && candidate.id == *first) window = candidate;
-                        if (!window || !facade) return void(platform->workspace().activate(app.pid));
-                        if (hiderGuard && paneforge::WindowSpaces::isWindowOffAllSpaces(*platform, window->id))
-                            hiderGuard->restoreWindow(window->id);
-                        facade->focus(*window, [service, window](std::optional<paneforge::WindowOperationError> error) {
-                            if (!error && service) service->centerMouseInWindow(*window);
-                        });
+            m_platform.scheduler().scheduleAfter(stashedWindowFocusDelay, [platform, facade, service, app, first] {
+                if (!facade) return void(platform->workspace().activate(app.pid));
+                facade->trackApplication(app, [platform, facade, service, app, first] {
+                    std::optional<paneforge::CapturedWindow> window;
+                    if (paneforge::AppWindowState* windows = facade ? facade->appStateForApplication(app) : nullptr)
+                        for (const paneforge::CapturedWindow& candidate : windows->windows())
+                            if (first && candidate.id == *first) window = candidate;
+                    if (!window || !facade) return void(platform->workspace().activate(app.pid));
+                    if (paneforge::WindowSpaces::isWindowOffAllSpaces(*platform, window->id))
+                        ActiveWindowHider::restoreWindow(*platform, window->id);
+                    facade->focus(*window, [service, window](std::optional<paneforge::WindowOperationError> error) {
+                        if (!error && service) service->centerMouseInWindow(*window);
                     });
                 });
+            });
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
+#include "panels/previews/AppMoveToDesktopRow.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -11,10 +12,16 @@
 
 namespace quayline {
 
-AppActionsPanel::AppActionsPanel(AppActionsPanelSource source, QWidget* parent)
+namespace {
+// The desktop list opens as the panel's first child panel.
+constexpr int moveToDesktopPanelDepth = 1;
+} // namespace
+
+AppActionsPanel::AppActionsPanel(platform::Platform& platform, AppActionsPanelSource source, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(source)) {
-    if (m_inputs.extraActions.empty()) return;
+    const std::optional<platform::RunningApp>& running = m_inputs.state.runningApp;
+    if (m_inputs.extraActions.empty() && !running) return;
     PanelSpacingMetrics rowMetrics = m_inputs.spacingMetrics;
     rowMetrics.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
     auto* content = new QWidget();
@@ -35,6 +42,17 @@ AppActionsPanel::AppActionsPanel(AppActionsPanelSource source, QWidget* parent)
         m_rows.push_back(row);
         column->addWidget(row);
     }
+    if (running) {
+        m_moveToDesktopRow = new AppMoveToDesktopRow(platform, {.spacingMetrics = rowMetrics,
+                                                                .runningApp = running,
+                                                                .canMoveWindows = true,
+                                                                .assignTo = std::nullopt,
+                                                                .childPanelDepth = moveToDesktopPanelDepth,
+                                                                .perform = {},
+                                                                .onDismiss = m_inputs.onDismiss,
+                                                                .desktops = DesktopSpace::loadAll(platform)});
+        column->addWidget(m_moveToDesktopRow);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PanelLayout(
@@ -42,10 +60,10 @@ AppActionsPanel::AppActionsPanel(AppActionsPanelSource source, QWidget* parent)
         {new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr, content)}));
 }
 
-void AppActionsPanel::registerWith(PanelCoordinator& host) {
+void AppActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform) {
     host.registerContentFor<AppActionsPanelSource>(
         QString::fromLatin1(AppActionsPanelSource::panelKind),
-        [](const AppActionsPanelSource& source) { return new AppActionsPanel(source); });
+        [&platform](const AppActionsPanelSource& source) { return new AppActionsPanel(platform, source); });
 }
 
 } // namespace quayline

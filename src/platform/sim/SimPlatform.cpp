@@ -60,6 +60,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.overlayLayer = std::make_unique<SimOverlayLayer>();
     facilities.connectionNotifier = std::make_unique<SimConnectionNotifier>(*windowServer);
     facilities.windowStash = std::make_unique<SimWindowStash>(*windowServer);
+    static_cast<SimSpaces&>(*facilities.spaces).setStash(static_cast<SimWindowStash*>(facilities.windowStash.get()));
     facilities.accessibility =
         std::make_unique<SimAccessibility>(*windowServer, static_cast<SimWorkspace&>(*facilities.workspace), time);
     {

@@ -1,6 +1,7 @@
 #include "platform/sim/SimSpaces.h"
 
 #include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWindowStash.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -37,7 +38,7 @@ QList<SpaceId> SimSpaces::spacesOfWindow(WindowId window) const {
         QMutexLocker locker(&m_lock);
         return allSpaceIds();
     }
-    if (info->space) return {*info->space};
+    if (info->space && !(m_stash && m_stash->madeSpace(*info->space))) return {*info->space};
     return {};
 }
 

@@ -7,6 +7,7 @@
 namespace platform::sim {
 
 class SimWindowServer;
+class SimWindowStash;
 
 // Scripted displays and spaces. Windows keep their space in the SimWindowServer; moving them
 // changes it there. managedDisplays() gives nothing (spaces unavailable) until a space is added or
@@ -30,12 +31,15 @@ public:
     void setAvailable(bool available);
     // With moving off, moveWindows refuses every move.
     void setMovingAvailable(bool available);
+    // A window in one of the stash's spaces belongs to no space, as on the real server.
+    void setStash(const SimWindowStash* stash) { m_stash = stash; }
 
 private:
     bool spaceExists(SpaceId space) const; // with m_lock held
     QList<SpaceId> allSpaceIds() const;    // with m_lock held
 
     SimWindowServer& m_windows;
+    const SimWindowStash* m_stash = nullptr;
     mutable QMutex m_lock;
     QList<DisplaySpaces> m_displays;
     bool m_available = false;

@@ -27,6 +27,7 @@ bool SimWindowStash::moveWindows(const QList<WindowId>& windowIDs, SpaceId space
     {
         QMutexLocker locker(&m_lock);
         if (!m_available || !m_spaces.contains(space)) return false;
+        if (m_ignoresMoves) return true;
         m_spaces[space].windows.append(windowIDs);
     }
     for (WindowId window : windowIDs)
@@ -59,6 +60,11 @@ std::optional<int> SimWindowStash::level(SpaceId space) const {
 QList<WindowId> SimWindowStash::windows(SpaceId space) const {
     QMutexLocker locker(&m_lock);
     return m_spaces.value(space).windows;
+}
+
+bool SimWindowStash::madeSpace(SpaceId space) const {
+    QMutexLocker locker(&m_lock);
+    return space >= m_firstSpace && space <= m_nextSpace;
 }
 
 int SimWindowStash::destroyCount() const {

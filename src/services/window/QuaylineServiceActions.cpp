@@ -4,6 +4,7 @@
 #include "core/ScreenIdentity.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
+#include "services/window/ActiveWindowHider.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 
@@ -197,15 +198,8 @@ void QuaylineService::focusSequence(const CapturedWindow& window, ActionDone don
     if (!facade) return;
     // A window parked off every space comes back to the current one first.
     const platform::WindowInfo info = m_platform.windowServer().window(window.id).value_or(platform::WindowInfo{});
-    if (!info.isOnAllSpaces && info.id != 0 && m_platform.spaces().spacesOfWindow(window.id).isEmpty()) {
-        try {
-            facade->moveWindowToCurrentSpace(window.id);
-        } catch (const std::exception& error) {
-            DebugLogger::log(QStringLiteral("[WindowHider] restore failed"),
-                             QStringLiteral("windowID=") + QString::number(window.id) + QStringLiteral(" error=") +
-                                 QString::fromUtf8(error.what()));
-        }
-    }
+    if (!info.isOnAllSpaces && info.id != 0 && m_platform.spaces().spacesOfWindow(window.id).isEmpty())
+        ActiveWindowHider::restoreWindow(m_platform, window.id);
     QPointer<QuaylineService> self(this);
     facade->focus(window, [self, window, done = std::move(done)](std::optional<WindowOperationError> error) {
         if (!self) return;

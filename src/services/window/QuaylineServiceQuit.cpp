@@ -1,5 +1,6 @@
 #include "services/window/QuaylineService.h"
 
+#include "services/window/ActiveWindowHider.h"
 #include "services/window/NativeDockMenuReader.h"
 
 #include "core/AppRuntimeIdentity.h"
@@ -343,15 +344,7 @@ void QuaylineService::confirmLastWindowQuitAgain(std::int32_t pid, quint64 gener
         const QString label =
             current->bundleIdentifier.isEmpty() ? self->bundleKeyOf(*current) : current->bundleIdentifier;
         // Bring back windows parked off every space, then ask politely; never a forced kill.
-        platform::Spaces& spaces = self->m_platform.spaces();
-        QList<platform::WindowId> parked;
-        for (const platform::WindowInfo& info : self->m_platform.windowServer().windows())
-            if (info.ownerPid == pid && !info.isDesktopElement && spaces.spacesOfWindow(info.id).isEmpty() &&
-                !info.isOnAllSpaces)
-                parked.append(info.id);
-        if (!parked.isEmpty())
-            if (const auto displays = spaces.managedDisplays(); displays && !displays->isEmpty())
-                spaces.moveWindows(parked, displays->first().currentSpaceId);
+        ActiveWindowHider::restoreWindows(self->m_platform, pid);
         const bool delivered = self->m_platform.workspace().terminate(pid);
         quitLog(QStringLiteral("terminating"),
                 pidText(pid) + gen + QStringLiteral(" bundle=") + label +

@@ -431,7 +431,7 @@ TEST_F(NavWorld, WakeRecoveryStopsNavigationAndReinstallsTheTaps) {
     EXPECT_TRUE(navigation->isActive());
 }
 
-TEST_F(NavWorld, HideActiveWindowShortcutStashesTheFrontAppsWindows) {
+TEST_F(NavWorld, HideActiveWindowShortcutStashesTheFocusedWindowOfTheFrontApp) {
     desktop.addSpace(QStringLiteral("1"), {.id = 10});
     addApp(300, QStringLiteral("org.example.mail"), QStringLiteral("Mail"), 0);
     const platform::WindowId inbox = desktop.addWindow({.ownerPid = 300,
@@ -449,14 +449,15 @@ TEST_F(NavWorld, HideActiveWindowShortcutStashesTheFrontAppsWindows) {
                                           KeyboardShortcut{40, Mod::command | Mod::shift});
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(press(40, Mod::command | Mod::shift), KeyTapDisposition::swallow);
-    EXPECT_FALSE(desktop.windowServer().window(inbox)->isOnScreen);
-    EXPECT_FALSE(desktop.windowServer().window(draft)->isOnScreen);
-    EXPECT_EQ(navigation->activeWindowHider().hiddenWindows().size(), 2);
-    // At quit the windows go back where they were.
-    navigation->activeWindowHider().restoreHiddenWindows();
-    EXPECT_EQ(desktop.windowServer().window(inbox)->space, platform::SpaceId(10));
-    EXPECT_EQ(desktop.windowServer().window(draft)->space, platform::SpaceId(10));
-    EXPECT_TRUE(navigation->activeWindowHider().hiddenWindows().isEmpty());
+    const QList<quint32> hidden = navigation->activeWindowHider().hiddenWindowIDs(300);
+    ASSERT_EQ(hidden.size(), 1) << "one window per press";
+    const platform::WindowId other = hidden.first() == draft ? inbox : draft;
+    EXPECT_FALSE(desktop.windowServer().window(hidden.first())->isOnScreen);
+    EXPECT_TRUE(desktop.windowServer().window(other)->isOnScreen);
+    // At quit the window comes back to the current desktop.
+    navigation->activeWindowHider().restoreAll();
+    EXPECT_EQ(desktop.windowServer().window(hidden.first())->space, platform::SpaceId(10));
+    EXPECT_TRUE(navigation->activeWindowHider().hiddenWindowIDs(300).isEmpty());
 }
 
 // ---- Registrations ----

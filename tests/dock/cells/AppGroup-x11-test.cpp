@@ -101,7 +101,7 @@ protected:
         m_profiles = std::make_unique<DockProfileManager>(platform);
         DockProfileManager::setShared(m_profiles.get());
         m_panels = std::make_unique<PanelCoordinator>(platform);
-        AppActionsPanel::registerWith(*m_panels);
+        AppActionsPanel::registerWith(*m_panels, platform);
         PanelCoordinator::setShared(m_panels.get());
         m_router = std::make_unique<KeyboardInputRouter>(platform);
         m_nav = std::make_unique<DockNavController>(platform, *m_router);

@@ -181,6 +181,7 @@ protected:
         DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
         DebugLogger::startObserving();
         facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
+        paneforge::Paneforge::setShared(facade.get());
         facade->startTracking();
         desktop.advance(1s);
         router = std::make_unique<KeyboardInputRouter>(desktop.platform());
@@ -190,6 +191,7 @@ protected:
         root.clearChildren();
         facade->stopTracking();
         desktop.settle();
+        paneforge::Paneforge::setShared(nullptr);
         DebugLogger::uninstall();
     }
 
@@ -346,15 +348,17 @@ TEST_F(AppCellTest, a_click_brings_the_stashed_windows_back_and_focuses_the_firs
     const platform::RunningApp mail = launch(QStringLiteral("org.example.Mail"), 304, 2);
     desktop.workspace().activate(304);
     desktop.settle();
-    ASSERT_EQ(navigation->activeWindowHider().hideActiveWindows(), std::nullopt);
-    const QList<quint32> stashed = navigation->activeWindowHider().stashedWindowIDs(304);
+    navigation->activeWindowHider().hideActiveWindows();
+    desktop.advance(1s);
+    navigation->activeWindowHider().hideActiveWindows();
+    const QList<quint32> stashed = navigation->activeWindowHider().hiddenWindowIDs(304);
     ASSERT_EQ(stashed.size(), 2);
     launch(QStringLiteral("org.example.Other"), 308, 1);
     desktop.workspace().activate(308);
     desktop.settle();
     AppStateIconView& cell = place(pinned(mail.bundleIdentifier, mail));
     cell.handleTap(Qt::NoModifier);
-    EXPECT_TRUE(navigation->activeWindowHider().stashedWindowIDs(304).isEmpty());
+    EXPECT_TRUE(navigation->activeWindowHider().hiddenWindowIDs(304).isEmpty());
     for (quint32 id : stashed)
         EXPECT_EQ(desktop.windowServer().window(id)->space, platform::SpaceId(10));
     EXPECT_EQ(taps().value(0), "[AppTap] restore stashed windows - key=org.example.Mail");

@@ -527,7 +527,7 @@ protected:
     DockFrameRegistry registry{desktop.platform()};
     PanelCoordinator panels{desktop.platform()};
     // The action panels register with the host from above, as the application does.
-    const bool actionPanelsRegistered = (AppActionsPanel::registerWith(panels), true);
+    const bool actionPanelsRegistered = (AppActionsPanel::registerWith(panels, desktop.platform()), true);
     DockExpansionController expansion{desktop.platform().scheduler()};
     platform::DisplayInfo screen = [] {
         platform::DisplayInfo display;
