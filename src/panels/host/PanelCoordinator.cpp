@@ -6,9 +6,11 @@
 #include "core/ScreenIdentity.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/ClosePanelWindows.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/host/PanelContentWrapper.h"
 #include "panels/host/PanelPresentationEffect.h"
 #include "panels/host/PanelResizeAnimator.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
@@ -23,6 +25,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QWindow>
 
@@ -65,10 +68,12 @@ constexpr QPointF bottom{0.5, 1.0};
 PanelCoordinator::PanelCoordinator(platform::Platform& platform)
     : FloatingNSWindow(platform, QRectF(), nullptr, Role::panel, platform::OverlayLayer::panelRank(0))
     , m_platform(platform)
-    , m_frameAnimator(std::make_unique<PanelResizeAnimator>(platform, [this](const QRectF& frame) {
-        setFrame(frame, true);
-        placeBacking();
-    })) {
+    , m_frameAnimator(std::make_unique<PanelResizeAnimator>(platform,
+                                                            [this](const QRectF& frame) {
+                                                                setFrame(frame, true);
+                                                                placeBacking();
+                                                            }))
+    , m_childPanels(std::make_unique<ChildPanelStack>(platform, *this, m_childPanelOwners)) {
     applyAppearance();
 }
 
@@ -224,7 +229,7 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     m_currentBaseAnchorRect = request.anchorRect;
     m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnificationCoordinator;
     m_currentAnchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
-    m_maxContentSize = maxPanelSize(placementRequest(request.anchorPosition, QSizeF(), *m_currentAnchorRect));
+    m_maxContentSize = quayline::maxPanelSize(placementRequest(request.anchorPosition, QSizeF(), *m_currentAnchorRect));
     if (m_magnificationCoordinator && m_followsMagnifiedAnchor) {
         QPointer<PanelCoordinator> weak(this);
         m_magnificationCoordinator->setOnTransformsAdvanced([weak] {
@@ -428,6 +433,19 @@ QRectF PanelCoordinator::childPanelArea(const QRectF& panelFrame) const {
                                     panelFrame);
 }
 
+QRectF PanelCoordinator::childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const {
+    PanelPlacementRequest request = placementRequest(m_currentAnchorPosition, m_targetContentSize, QRectF());
+    request.screen = screen;
+    return quayline::childPanelArea(request, panelFrame);
+}
+
+QSizeF PanelCoordinator::maxPanelSize(const platform::DisplayInfo& screen) const {
+    PanelPlacementRequest request =
+        placementRequest(m_currentAnchorPosition, QSizeF(), m_currentAnchorRect.value_or(QRectF()));
+    request.screen = screen;
+    return quayline::maxPanelSize(request);
+}
+
 void PanelCoordinator::measureContent() {
     DismissalContainer* panel = currentContainer();
     if (!panel || m_placing || !m_currentlyDisplayedID || !m_currentScreen) return;
@@ -451,7 +469,7 @@ void PanelCoordinator::contentSizeDidChange(AnchorPosition anchorPosition, const
                              .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")))
                              .arg(qint64(size.width()))
                              .arg(qint64(size.height())));
-    else if (!m_childPanels.isEmpty())
+    else if (m_childPanels->count() > 0)
         dismissChildPanels(false, 0);
     m_targetContentSize = size;
     const QRectF placed = panelFrame(placementRequest(anchorPosition, size, *m_currentAnchorRect));
@@ -503,9 +521,7 @@ void PanelCoordinator::stopFrameAnimation() {
 }
 
 void PanelCoordinator::placeChildPanels(const QRectF& panelFrame, bool animated) {
-    // The child panels are windows of their own, placed where they were opened; they stay there for now.
-    Q_UNUSED(panelFrame);
-    Q_UNUSED(animated);
+    m_childPanels->placeChildPanels(panelFrame, animated);
 }
 
 void PanelCoordinator::placeBacking() {
@@ -576,9 +592,7 @@ void PanelCoordinator::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
 
 void PanelCoordinator::applyOverlaySpaceToChildPanels() {
     paneforge::WindowOverlaySpace* space = overlaySpace();
-    // Child panels are plain windows still: those visible join the space now.
-    for (const QPointer<QWidget>& child : std::as_const(m_childPanels))
-        if (child && child->isVisible() && space && child->winId() > 0) space->add(child->windowHandle());
+    m_childPanels->applyOverlaySpace();
     if (m_backgroundAttachment && m_backgroundAttachment->backgroundWindow())
         m_backgroundAttachment->backgroundWindow()->setOverlaySpace(space);
 }
@@ -596,6 +610,7 @@ void PanelCoordinator::applyAppearance() {
     else if (app == AppColorSchemeOverride::dark)
         scheme = platform::ColorScheme::dark;
     m_appearance = scheme;
+    m_childPanels->applyAppearance(scheme);
     if (m_backgroundAttachment) m_backgroundAttachment->setColorScheme(scheme);
 }
 
@@ -703,71 +718,101 @@ void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest reques
     show(std::move(shown));
 }
 
-// Child panels: each its own window for now, opened and closed at once.
+// Child panels: the stack places them, the host wraps their content and makes their backings.
 
 void PanelCoordinator::presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY,
                                          const QVariant& owner, QWidget* content) {
-    Q_UNUSED(retainOriginalFrame);
-    Q_UNUSED(rowY);
-    if (depth < 0 || !content) return;
-    dismissChildPanels(false, depth);
-    while (m_childPanels.size() < depth)
-        m_childPanels.append(nullptr);
-    m_childPanels.append(content);
-    m_childPanelOwners.setOwner(depth, owner);
-    content->show();
-    applyOverlaySpaceToChildPanels();
+    m_childPanels->presentChildPanel(depth, retainOriginalFrame, rowY, owner, content);
 }
 
 void PanelCoordinator::dismissChildPanels(bool animated, int depth) {
-    Q_UNUSED(animated);
-    const int from = std::max(depth, 0);
-    if (m_childPanels.size() <= from) return;
-    while (m_childPanels.size() > from)
-        if (QPointer<QWidget> panel = m_childPanels.takeLast()) {
-            panel->hide();
-            panel->deleteLater();
-        }
-    std::map<int, QVariant> owners = m_childPanelOwners.byDepth();
-    owners.erase(owners.lower_bound(from), owners.end());
-    m_childPanelOwners.setByDepth(std::move(owners));
+    m_childPanels->dismissChildPanels(animated, depth);
 }
 
 void PanelCoordinator::closeAllChildPanelsNow() {
-    const bool any = !m_childPanels.isEmpty();
-    dismissChildPanels(false, 0);
-    if (any || !m_childPanelOwners.byDepth().empty()) m_childPanelOwners.clear();
+    m_childPanels->closeAllChildPanelsNow();
 }
 
 bool PanelCoordinator::isChildPanelVisible(int depth) const {
-    if (depth < 0 || depth >= m_childPanels.size()) return false;
-    const QPointer<QWidget>& panel = m_childPanels[depth];
-    return panel && panel->isVisible();
+    return m_childPanels->isChildPanelVisible(depth);
+}
+
+bool PanelCoordinator::isChildPanelOpen(int depth, const QVariant& owner) const {
+    return m_childPanels->isChildPanelOpen(depth, owner);
 }
 
 QList<QRectF> PanelCoordinator::visibleChildPanelFrames() const {
-    QList<QRectF> frames;
-    for (const QPointer<QWidget>& panel : m_childPanels)
-        if (panel && panel->isVisible())
-            frames.append(paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(panel->frameGeometry())));
-    return frames;
+    return m_childPanels->visibleChildPanelFrames();
 }
 
 std::optional<QRectF> PanelCoordinator::visibleChildPanelsFrame() const {
-    const QList<QRectF> frames = visibleChildPanelFrames();
-    if (frames.isEmpty()) return std::nullopt;
-    QRectF united;
-    for (const QRectF& frame : frames)
-        united = united.isNull() ? frame : united.united(frame);
-    return united;
+    return m_childPanels->visibleChildPanelsFrame();
 }
 
 std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() const {
-    QList<QWidget*> windows;
-    for (const QPointer<QWidget>& panel : m_childPanels)
-        if (panel && panel->isVisible()) windows.append(panel.data());
-    if (windows.isEmpty()) return std::nullopt;
-    return windows;
+    return m_childPanels->visibleChildPanelWindows();
+}
+
+QWidget* PanelCoordinator::wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) {
+    PanelContentWrapper::Inputs inputs;
+    inputs.scaleAnchor = presentation.scaleAnchor;
+    inputs.maxSize = presentation.maxSize;
+    inputs.backgroundConfiguration = presentation.background;
+    inputs.presentationSpeed = presentation.presentationSpeed;
+    inputs.presentationStyle = presentation.style;
+    inputs.showsBackground = false; // the backing window draws it
+    inputs.allowsScrolling = true;
+    inputs.animatesPresentation = presentation.animates;
+    inputs.onSizeChange = presentation.onSizeChange;
+    QPointer<PanelPresentationState> state = presentation.state;
+    inputs.onPresented = [state] {
+        if (state) state->setAcceptsAnchorAnimations(true);
+    };
+    PanelPresentationEffect::Inputs effect;
+    effect.scaleAnchor = presentation.scaleAnchor;
+    effect.state = presentation.state;
+    effect.presentationSpeed = presentation.presentationSpeed;
+    effect.style = presentation.style;
+    effect.animates = presentation.animates;
+    // A child slides in from the side of its source.
+    effect.side = presentation.scaleAnchor.x() > 0.5 ? DockPosition::right : DockPosition::left;
+    QPointer<FloatingNSWindow> window = presentation.window;
+    inputs.presentationEffect = [&platform = m_platform, effect, window](PanelContentWrapper& wrapper,
+                                                                         std::function<void()> presented) mutable {
+        effect.onPresented = std::move(presented);
+        // On the child's window, gone with the wrapper.
+        (new PanelPresentationEffect(platform, std::move(effect), window ? static_cast<QWidget*>(window) : &wrapper))
+            ->setParent(&wrapper);
+    };
+    auto* wrapper = new PanelContentWrapper(m_platform, std::move(inputs), content);
+    configureScrollViews(m_platform, wrapper, 3);
+    return wrapper;
+}
+
+std::unique_ptr<ChildPanelBacking> PanelCoordinator::makeChildBacking(const platform::DisplayInfo& screen,
+                                                                      const ChildPanelPresentation& presentation) {
+    const PanelBackgroundPresentation shown =
+        presentation.animates
+            ? PanelBackgroundPresentation::animated(
+                  {presentation.scaleAnchor, presentation.state, presentation.presentationSpeed, presentation.style})
+            : PanelBackgroundPresentation::staticPresentation();
+    // Right below the child's window, which stands one depth above the main panel.
+    return std::make_unique<PanelBackgroundAttachment>(m_platform, screen, presentation.background, shown,
+                                                       presentation.depth + 1);
+}
+
+void PanelCoordinator::configureScrollViews(platform::Platform& platform, QWidget* view, int repeats) {
+    if (!view) return;
+    const QList<QAbstractScrollArea*> areas = view->findChildren<QAbstractScrollArea*>();
+    for (QAbstractScrollArea* area : areas) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    if (repeats < 1) return;
+    QPointer<QWidget> weak(view);
+    platform.scheduler().scheduleAfter(std::chrono::milliseconds(60), [&platform, weak, repeats] {
+        if (weak) configureScrollViews(platform, weak, repeats - 1);
+    });
 }
 
 } // namespace quayline
