@@ -13,6 +13,7 @@
 #include "panels/host/PanelContentWrapper.h"
 #include "panels/host/PanelPresentationEffect.h"
 #include "panels/host/PanelResizeAnimator.h"
+#include "panels/host/PinnedPanelManager.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/Geometry.h"
@@ -74,6 +75,12 @@ PanelCoordinator::PanelCoordinator(platform::Platform& platform)
                                                                 placeBacking();
                                                             }))
     , m_childPanels(std::make_unique<ChildPanelStack>(platform, *this, m_childPanelOwners)) {
+    // A pin starts where the floating panel stood, on its screen, and hides it.
+    PinnedPanelManager::PanelHost pinHost;
+    pinHost.panelFrame = [this] { return frame(); };
+    pinHost.currentScreen = [this] { return m_currentScreen; };
+    pinHost.hidePanel = [this] { hide(true, false); };
+    m_pins = new PinnedPanelManager(platform, std::move(pinHost), this);
     applyAppearance();
 }
 
@@ -595,6 +602,8 @@ void PanelCoordinator::applyOverlaySpaceToChildPanels() {
     m_childPanels->applyOverlaySpace();
     if (m_backgroundAttachment && m_backgroundAttachment->backgroundWindow())
         m_backgroundAttachment->backgroundWindow()->setOverlaySpace(space);
+    m_pins->setOverlaySpace(space);
+    m_pins->applyOverlaySpace();
 }
 
 void PanelCoordinator::applyAppearance() {
@@ -612,6 +621,7 @@ void PanelCoordinator::applyAppearance() {
     m_appearance = scheme;
     m_childPanels->applyAppearance(scheme);
     if (m_backgroundAttachment) m_backgroundAttachment->setColorScheme(scheme);
+    m_pins->applyAppearance(scheme);
 }
 
 void PanelCoordinator::fadeAlpha(double alpha) {

@@ -112,9 +112,8 @@ public:
     PanelPresence& presence() { return m_presence; }
     ChildPanelOwners& childPanelOwners() { return m_childPanelOwners; }
     PanelAnchorProjection& anchorProjection() { return m_anchorProjection; }
-    // Pinned panels; none until a manager is installed.
+    // The panels pinned from this host; one manager for the host's life.
     PinnedPanelManager* pins() const { return m_pins; }
-    void setPins(PinnedPanelManager* pins) { m_pins = pins; }
     const std::optional<QRectF>& currentAnchorRect() const { return m_currentAnchorRect; }
     const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
     const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }

@@ -2,10 +2,14 @@
 
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
+#include "paneforge/WindowOverlaySpace.h"
 #include "panels/host/ChildPanelStack.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
 #include "panels/host/PanelContentWrapper.h"
+#include "panels/host/PanelPinContextMenuModifier.h"
+#include "panels/host/PinnedPanelManager.h"
+#include "panels/host/PinnedPanelWindow.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
@@ -747,6 +751,35 @@ TEST_F(PanelCoordinatorTest,
     EXPECT_FALSE(panels.visibleChildPanelWindows());
     EXPECT_TRUE(panels.childPanelOwners().byDepth().empty());
     EXPECT_FALSE(backing->isVisible());
+}
+
+TEST_F(PanelCoordinatorTest, a_pin_from_the_panel_starts_where_it_stood_hides_it_and_follows_the_hosts_space_and_look) {
+    int dismissed = 0;
+    panels.show(request(QStringLiteral("agenda"), {400, 10, 48, 48}, &dismissed));
+    const QRectF stood = panels.frame();
+    ASSERT_TRUE(panels.pins());
+    const PinnablePanel agenda{QStringLiteral("agenda"), [] {
+                                   auto* content = new QWidget;
+                                   content->setFixedSize(200, 100);
+                                   return content;
+                               }};
+    PanelPinContextMenuModifier::pinFromPanel(*panels.pins(), agenda, PanelPinDestination::screen);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(panels.currentlyDisplayedID()) << "pinning hides the floating panel";
+    EXPECT_EQ(dismissed, 1);
+    PinnedPanelWindow* pin = panels.pins()->screenWindow(QStringLiteral("agenda"));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->frame(), QRectF(stood.center().x() - 100, stood.y() + stood.height() - 100, 200, 100))
+        << "top edges level, centred on the panel";
+
+    paneforge::WindowOverlaySpace space(desktop.platform(), 20);
+    panels.setOverlaySpace(&space);
+    EXPECT_EQ(desktop.overlayLayer().layerOf(platform::WindowId(pin->winId())), space.id());
+    SettingsStore::write(SettingsKeys::panelColorScheme(), PanelColorSchemeOverride::dark);
+    panels.applyAppearance();
+    EXPECT_EQ(pin->appearance(), platform::ColorScheme::dark);
+    panels.pins()->unpin(QStringLiteral("agenda"));
+    panels.setOverlaySpace(nullptr);
 }
 
 // The host goes before the platform, as at shutdown: children still in their exit go with it, and nothing of them
