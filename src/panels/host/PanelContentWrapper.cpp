@@ -141,6 +141,7 @@ std::optional<double> PanelContentWrapper::resizeAnimationDuration(double speed)
 
 QSizeF PanelContentWrapper::measuredContentSize() const {
     if (!m_content) return {};
+    m_content->ensurePolished();
     // Within the content's own limits, as the host measures: a fixed size without a layout has no size hint.
     const QSize hint = m_content->sizeHint()
                            .expandedTo(m_content->minimumSize())

@@ -116,7 +116,7 @@ std::optional<QPointF> PanelCoordinator::currentScaleAnchor() const {
 }
 
 DismissalContainer* PanelCoordinator::currentContainer() const {
-    return qobject_cast<DismissalContainer*>(m_hostedContent.data());
+    return m_container;
 }
 
 void PanelCoordinator::setCurrentlyDisplayedID(std::optional<QString> id) {
@@ -266,9 +266,10 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     effect.animates = m_presentationAnimates;
     effect.morphing = morphing;
     effect.side = request.anchorPosition;
-    QPointer<PanelPresentationState> state = m_presentationState;
-    effect.onPresented = [state] {
-        if (state) state->setAcceptsAnchorAnimations(true);
+    // The entrance, once presented, tells the wrapper, which lets the panel's moves animate from then on.
+    auto presented = std::make_shared<std::function<void()>>();
+    effect.onPresented = [presented] {
+        if (*presented) (*presented)();
     };
     m_presentationEffect = std::make_unique<PanelPresentationEffect>(m_platform, effect, this);
     if (request.showsBackground) {
@@ -285,19 +286,47 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
         previous->hide();
         previous->deleteLater();
     }
-    m_hostedContent = content;
+    m_container = content;
     m_currentPanel = content ? content->content() : nullptr;
+    PanelContentWrapper* wrapper = nullptr;
     if (content) {
-        setContentView(content);
-        content->installEventFilter(this);
         content->setTrackingHost(this);
+        PanelContentWrapper::Inputs inputs;
+        inputs.scaleAnchor = anchorPoint;
+        inputs.maxSize = m_maxContentSize.value_or(QSizeF());
+        inputs.backgroundConfiguration = background;
+        inputs.presentationSpeed = speed;
+        inputs.presentationStyle = style;
+        inputs.showsBackground = false; // the backing window draws it
+        inputs.allowsScrolling = request.allowsScrolling;
+        inputs.animatesPresentation = m_presentationAnimates;
+        const AnchorPosition side = request.anchorPosition;
+        QPointer<PanelCoordinator> weak(this);
+        inputs.onSizeChange = [weak, side](const QSizeF& size) {
+            // Content without a size yet keeps the window unmapped at its zero-size frame.
+            if (weak && size.width() >= 1 && size.height() >= 1) weak->contentSizeDidChange(side, size);
+        };
+        QPointer<PanelPresentationState> state = m_presentationState;
+        inputs.onPresented = [state] {
+            if (state) state->setAcceptsAnchorAnimations(true);
+        };
+        inputs.presentationEffect = [presented](PanelContentWrapper&, std::function<void()> done) {
+            *presented = std::move(done);
+        };
+        wrapper = new PanelContentWrapper(m_platform, std::move(inputs), content);
+        setContentView(wrapper);
     }
+    m_hostedContent = wrapper;
     // Bookkeeping only: the window is mapped with its first real frame, once the content reports its size.
     const QRectF anchor = *m_currentAnchorRect;
     setFrame(QRectF(anchor.center(), QSizeF(0, 0)), false);
     applyOverlaySpaceToChildPanels();
     orderFrontRegardless();
-    measureContent();
+    if (wrapper) {
+        configureScrollViews(m_platform, wrapper, 3);
+        // At once: the window takes its frame within the show.
+        wrapper->reportContentSize();
+    }
 }
 
 void PanelCoordinator::markPresentationReady(PanelPresentationState* state) {
@@ -372,6 +401,7 @@ void PanelCoordinator::finishHide() {
     m_isFileDragActive = false;
     QWidget* hosted = m_hostedContent;
     m_hostedContent = nullptr;
+    m_container = nullptr;
     m_currentPanel = nullptr;
     std::unique_ptr<PanelBackgroundAttachment> backing = std::move(m_backgroundAttachment);
     m_currentScreen.reset();
@@ -451,19 +481,6 @@ QSizeF PanelCoordinator::maxPanelSize(const platform::DisplayInfo& screen) const
         placementRequest(m_currentAnchorPosition, QSizeF(), m_currentAnchorRect.value_or(QRectF()));
     request.screen = screen;
     return quayline::maxPanelSize(request);
-}
-
-void PanelCoordinator::measureContent() {
-    DismissalContainer* panel = currentContainer();
-    if (!panel || m_placing || !m_currentlyDisplayedID || !m_currentScreen) return;
-    m_placing = true;
-    panel->ensurePolished();
-    // The size the content asks for, within its limits and the panel's largest size.
-    QSizeF size = QSizeF(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(panel->maximumSize()));
-    if (m_maxContentSize) size = size.boundedTo(*m_maxContentSize);
-    // Content without a size yet keeps the window unmapped at its zero-size frame.
-    if (size.width() >= 1 && size.height() >= 1) contentSizeDidChange(m_currentAnchorPosition, size);
-    m_placing = false;
 }
 
 void PanelCoordinator::contentSizeDidChange(AnchorPosition anchorPosition, const QSizeF& size) {
@@ -574,8 +591,6 @@ void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
 }
 
 bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
-    // The content changed what it needs (cards came or went): fit the panel to it and place it again.
-    if (event->type() == QEvent::LayoutRequest && watched == m_hostedContent.data()) measureContent();
     // A click in the panel gives it the keyboard.
     if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) takeKeyboard();
     return FloatingNSWindow::eventFilter(watched, event);

@@ -287,8 +287,6 @@ private:
     void performMorph();
     void cancelMorph();
     void finishHideIfIdle();
-    // Measures the shown panel's content and hands its size on.
-    void measureContent();
     // The dock keeps magnifying while the panel shows.
     bool isLive() const;
     MagnifiedFrameLookup magnifiedFrameLookup() const;
@@ -333,7 +331,8 @@ private:
     bool m_presentationAnimates = true;
     MagnificationPopoverRegistry* m_magnificationCoordinator = nullptr;
     QPointer<QObject> m_magnificationGuard;
-    QPointer<QWidget> m_hostedContent; // the window's content view while a panel is shown
+    QPointer<QWidget> m_hostedContent;        // the window's content view while a panel is shown: the wrapper
+    QPointer<DismissalContainer> m_container; // the panel's content, inside the wrapper
     std::unique_ptr<PanelBackgroundAttachment> m_backgroundAttachment;
     AnchorPosition m_currentAnchorPosition = DockPosition::bottom;
     std::optional<platform::DisplayInfo> m_currentScreen;
@@ -353,7 +352,6 @@ private:
     std::optional<QSizeF> m_maxContentSize;
     std::unique_ptr<PanelResizeAnimator> m_frameAnimator; // the window's moves, with its backing
     QPointer<QWidget> m_currentPanel;
-    bool m_placing = false;
     bool m_replacing = false; // a show hides the panel it replaces
     bool m_holdsKeyboard = false;
     std::optional<platform::ColorScheme> m_appearance;

@@ -7,6 +7,7 @@
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
 #include "panels/host/PanelContentWrapper.h"
+#include "panels/host/PanelEnvironment.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "panels/host/PinnedPanelManager.h"
 #include "panels/host/PinnedPanelWindow.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -704,6 +707,29 @@ TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gi
     panels.hide(true, false);
     EXPECT_FALSE(keyboard.holder());
     EXPECT_EQ(keyboard.focusedWindow(), 42u);
+}
+
+TEST_F(PanelCoordinatorTest, the_content_sits_in_the_wrapper_clamped_to_the_panels_largest_size_and_scrolls_there) {
+    QWidget* content = nullptr;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {400, 10, 48, 48}, nullptr, &content);
+    content->setFixedSize(300, 2000);
+    shown.allowsScrolling = true;
+    panels.show(std::move(shown));
+    auto* wrapper = qobject_cast<PanelContentWrapper*>(panels.contentView());
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper->content(), panels.currentContainer());
+    EXPECT_EQ(panels.currentPanel(), content);
+    const QSizeF largest = panels.maxContentSize().value_or(QSizeF());
+    ASSERT_LT(largest.height(), 2000);
+    EXPECT_EQ(panels.frame().size(), QSizeF(300, largest.height())) << "placed at once, within the show";
+    EXPECT_EQ(PanelEnvironment::panelMaxContentHeight(content), largest.height());
+    ASSERT_TRUE(desktop.settle());
+    QScrollBar* bar = wrapper->scrollView()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "what does not fit scrolls";
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    panels.hide(false, false);
+    EXPECT_FALSE(panels.contentView());
 }
 
 TEST_F(PanelCoordinatorTest,
