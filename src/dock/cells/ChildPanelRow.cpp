@@ -2,8 +2,9 @@
 
 #include "panels/host/PanelCoordinator.h"
 
+#include <QUuid>
+
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace quayline {
 
@@ -13,7 +14,8 @@ ChildPanelRow::ChildPanelRow(PanelSpacingMetrics spacingMetrics, std::optional<Q
     , m_title(title)
     , m_childPanelDepth(childPanelDepth)
     , m_retainsOriginalFrame(retainsOriginalFrame)
-    , m_content(std::move(content)) {
+    , m_content(std::move(content))
+    , m_owner(QUuid::createUuid()) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -30,15 +32,15 @@ void ChildPanelRow::openChildPanel() {
     if (!host || !isEnabled()) return;
     QWidget* content = buildContent();
     if (!content) return;
-    auto* panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                           Qt::WindowDoesNotAcceptFocus);
-    panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    panel->adjustSize();
-    panel->move(mapToGlobal(QPoint(width(), 0)));
-    host->presentChildPanel(m_childPanelDepth, false, std::nullopt, QVariant(), panel);
+    // A row of the main panel centres its child on itself; a retained frame gives no anchor.
+    std::optional<double> rowY;
+    if (m_childPanelDepth == 0 && !m_retainsOriginalFrame && window() == host) {
+        // From the top of the host's window down to the row's centre, on the screen's upward axis.
+        const double below = mapTo(host, QPointF(0, height() / 2.0)).y();
+        const QRectF frame = host->frame();
+        rowY = frame.y() + frame.height() - below;
+    }
+    host->presentChildPanel(m_childPanelDepth, m_retainsOriginalFrame, rowY, m_owner, content);
 }
 
 } // namespace quayline

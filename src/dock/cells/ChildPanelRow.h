@@ -2,6 +2,8 @@
 
 #include "dock/cells/DrawerActionRow.h"
 
+#include <QVariant>
+
 namespace quayline {
 
 // A row that opens a child panel of the floating panel host beside itself, at `childPanelDepth`,
@@ -27,6 +29,7 @@ private:
     int m_childPanelDepth = 0;
     bool m_retainsOriginalFrame = false;
     ContentBuilder m_content;
+    QVariant m_owner; // this row, as the owner of the child panel it opens
 };
 
 } // namespace quayline

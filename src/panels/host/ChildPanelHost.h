@@ -37,6 +37,8 @@ struct ChildPanelPresentation {
     bool animates = true; // the style is not instant
     // The wrapper reports each clamped content size here; the wrapper itself draws no background.
     std::function<void(const QSizeF&)> onSizeChange;
+    // The child's window, which takes the wrapped content: its entrance and exit play on it.
+    FloatingNSWindow* window = nullptr;
 };
 
 // The window that draws a child panel's background right below the child's window.

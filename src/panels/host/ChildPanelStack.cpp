@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -42,8 +43,14 @@ ChildPanelStack::ChildPanelStack(platform::Platform& platform, ChildPanelHost& h
     , m_owners(owners) {}
 
 ChildPanelStack::~ChildPanelStack() {
-    for (const auto& record : std::as_const(m_records))
+    // What is open or still closing goes now, while the platform is whole.
+    QList<std::shared_ptr<ChildPanelRecord>> left = std::exchange(m_records, {}) + std::exchange(m_closing, {});
+    for (const auto& record : std::as_const(left)) {
         record->move->stop();
+        if (record->backgroundAttachment) record->backgroundAttachment->orderOut();
+        record->window->orderOut();
+    }
+    detachContent(left);
 }
 
 const ChildPanelRecord* ChildPanelStack::record(int depth) const {
@@ -79,6 +86,7 @@ void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std
     };
 
     record->window = std::make_unique<ChildPanelWindow>(m_platform, depth);
+    presentation.window = record->window.get();
     record->move = std::make_unique<PanelResizeAnimator>(
         m_platform, [moved = record.get()](const QRectF& shown) { showFrame(*moved, shown, true); });
     record->window->setAppearance(m_host.appearance());
@@ -120,14 +128,17 @@ void ChildPanelStack::dismissChildPanels(bool animated, int depth) {
 
     const bool instant = SettingsStore::read(SettingsKeys::panelPresentationStyle()) == PanelPresentationStyle::instant;
     if (!animated || instant) {
-        closeRecords(m_platform.scheduler(), std::move(removed));
+        closeRecords(std::move(removed));
         return;
     }
     const double delay = ScaledAnimations::derivedDuration(exitDelay, ScaledAnimations::currentSpeed());
-    platform::Scheduler& scheduler = m_platform.scheduler();
+    m_closing.append(removed);
     // Not kept: the exit of removed children always ends in their close.
-    scheduler.scheduleAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(delay)),
-                            [&scheduler, removed] { closeRecords(scheduler, removed); });
+    m_platform.scheduler().scheduleAfter(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(delay)),
+        [self = QPointer(this), closing = weakly(removed)] {
+            if (self) self->closeRecords(self->takeClosing(closing));
+        });
 }
 
 void ChildPanelStack::closeAllChildPanelsNow() {
@@ -136,21 +147,48 @@ void ChildPanelStack::closeAllChildPanelsNow() {
     for (const auto& record : std::as_const(taken))
         record->move->stop();
     m_owners.clear();
-    closeRecords(m_platform.scheduler(), std::move(taken));
+    closeRecords(std::move(taken));
 }
 
-void ChildPanelStack::closeRecords(platform::Scheduler& scheduler, QList<std::shared_ptr<ChildPanelRecord>> records) {
+void ChildPanelStack::closeRecords(QList<std::shared_ptr<ChildPanelRecord>> records) {
     if (records.isEmpty()) return;
     for (const auto& record : std::as_const(records)) {
         if (record->backgroundAttachment) record->backgroundAttachment->orderOut();
         record->window->orderOut();
     }
     // The content goes a turn later, out of whatever event it may be handling now; the windows go with the records.
-    scheduler.scheduleAfter(0ns, [records] {
-        for (const auto& record : records)
-            if (record->hostingController && record->window->contentView() == record->hostingController)
-                record->window->setContentView(nullptr);
+    // The stack holds them until then: work dropped with the scheduler at shutdown must free nothing.
+    m_closing.append(records);
+    m_platform.scheduler().scheduleAfter(0ns, [self = QPointer(this), closing = weakly(records)] {
+        if (self) detachContent(self->takeClosing(closing));
     });
+}
+
+void ChildPanelStack::detachContent(const QList<std::shared_ptr<ChildPanelRecord>>& records) {
+    for (const auto& record : records)
+        if (record->hostingController && record->window->contentView() == record->hostingController)
+            record->window->setContentView(nullptr);
+}
+
+QList<std::weak_ptr<ChildPanelRecord>>
+ChildPanelStack::weakly(const QList<std::shared_ptr<ChildPanelRecord>>& records) {
+    QList<std::weak_ptr<ChildPanelRecord>> weak;
+    for (const auto& record : records)
+        weak.append(record);
+    return weak;
+}
+
+QList<std::shared_ptr<ChildPanelRecord>>
+ChildPanelStack::takeClosing(const QList<std::weak_ptr<ChildPanelRecord>>& records) {
+    QList<std::shared_ptr<ChildPanelRecord>> taken;
+    for (const auto& weak : records) {
+        const std::shared_ptr<ChildPanelRecord> record = weak.lock();
+        const qsizetype at = record ? m_closing.indexOf(record) : -1;
+        if (at < 0) continue;
+        taken.append(record);
+        m_closing.removeAt(at);
+    }
+    return taken;
 }
 
 bool ChildPanelStack::isChildPanelVisible(int depth) const {

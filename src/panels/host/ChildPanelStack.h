@@ -126,12 +126,19 @@ private:
     // On the window and the backing window as it shows now; a retained footprint grows with it.
     static void showFrame(ChildPanelRecord& record, const QRectF& shown, bool display);
     void markPresentationReady(PanelPresentationState& state);
-    static void closeRecords(platform::Scheduler& scheduler, QList<std::shared_ptr<ChildPanelRecord>> records);
+    // Orders the records' windows out now and lets their content go a turn later.
+    void closeRecords(QList<std::shared_ptr<ChildPanelRecord>> records);
+    static void detachContent(const QList<std::shared_ptr<ChildPanelRecord>>& records);
+    static QList<std::weak_ptr<ChildPanelRecord>> weakly(const QList<std::shared_ptr<ChildPanelRecord>>& records);
+    // The records of `records` still waiting to be closed, out of m_closing.
+    QList<std::shared_ptr<ChildPanelRecord>> takeClosing(const QList<std::weak_ptr<ChildPanelRecord>>& records);
 
     platform::Platform& m_platform;
     ChildPanelHost& m_host;
     ChildPanelOwners& m_owners;
     QList<std::shared_ptr<ChildPanelRecord>> m_records;
+    // Taken out of the stack and not closed yet (in their exit, or their content going a turn later).
+    QList<std::shared_ptr<ChildPanelRecord>> m_closing;
 };
 
 } // namespace quayline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/host/ChildPanelHost.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelPresentationEffect.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
@@ -35,26 +36,27 @@ struct PanelBackgroundPresentation {
 };
 
 // The window that draws a panel's background right below the panel window: a floating window like the panel's,
-// never focused, that joins the panel's overlay space and stays directly beneath it. Main thread.
-class PanelBackgroundAttachment {
+// never focused, that joins the panel's overlay space and stays directly beneath it. A child panel's backing too.
+// Main thread.
+class PanelBackgroundAttachment : public ChildPanelBacking {
 public:
     PanelBackgroundAttachment(platform::Platform& platform, const platform::DisplayInfo& screen,
                               DockBackgroundConfiguration configuration, PanelBackgroundPresentation presentation,
                               int depth = 0);
-    ~PanelBackgroundAttachment();
+    ~PanelBackgroundAttachment() override;
     PanelBackgroundAttachment(const PanelBackgroundAttachment&) = delete;
     PanelBackgroundAttachment& operator=(const PanelBackgroundAttachment&) = delete;
 
-    FloatingNSWindow* backgroundWindow() const { return m_window; }
+    FloatingNSWindow* backgroundWindow() const override { return m_window; }
     const DockBackgroundConfiguration& configuration() const { return m_configuration; }
 
     // At least 1 x 1 point: the backing window takes the frame (screen coordinates, bottom-left origin) and goes
     // right below the panel window, mapped the first time; smaller frames are ignored.
-    void follow(FloatingNSWindow& panelWindow, const QRectF& frame);
+    void follow(FloatingNSWindow& panelWindow, const QRectF& frame) override;
     // The light or dark look; none follows the desktop.
-    void setColorScheme(std::optional<platform::ColorScheme> scheme);
+    void setColorScheme(std::optional<platform::ColorScheme> scheme) override;
     // Takes the window off the screen; it is destroyed with the attachment.
-    void orderOut();
+    void orderOut() override;
 
 private:
     platform::Platform& m_platform;

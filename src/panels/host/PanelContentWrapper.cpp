@@ -141,7 +141,12 @@ std::optional<double> PanelContentWrapper::resizeAnimationDuration(double speed)
 
 QSizeF PanelContentWrapper::measuredContentSize() const {
     if (!m_content) return {};
-    const QSize hint = m_content->sizeHint().expandedTo(QSize(0, 0));
+    m_content->ensurePolished();
+    // Within the content's own limits, as the host measures: a fixed size without a layout has no size hint.
+    const QSize hint = m_content->sizeHint()
+                           .expandedTo(m_content->minimumSize())
+                           .boundedTo(m_content->maximumSize())
+                           .expandedTo(QSize(0, 0));
     double height = hint.height();
     if (m_content->hasHeightForWidth())
         height = m_content->heightForWidth(int(std::min<double>(hint.width(), m_inputs.maxSize.width())));

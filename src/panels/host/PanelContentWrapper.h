@@ -65,6 +65,9 @@ public:
 
     // The entrance has been presented: later size changes animate.
     void presented();
+    // Measures the content and reports a new size now, not on the next turn: the host places its window with it
+    // within the show.
+    void reportContentSize() { contentSizeChanged(); }
 
     QSize sizeHint() const override;
 

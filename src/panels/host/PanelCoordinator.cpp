@@ -6,11 +6,14 @@
 #include "core/ScreenIdentity.h"
 #include "paneforge/WindowOverlaySpace.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/ClosePanelWindows.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/host/PanelContentWrapper.h"
 #include "panels/host/PanelPresentationEffect.h"
 #include "panels/host/PanelResizeAnimator.h"
+#include "panels/host/PinnedPanelManager.h"
 #include "panels/kit/DockBackgroundConfiguration.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/Geometry.h"
@@ -23,6 +26,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QWindow>
 
@@ -65,10 +69,18 @@ constexpr QPointF bottom{0.5, 1.0};
 PanelCoordinator::PanelCoordinator(platform::Platform& platform)
     : FloatingNSWindow(platform, QRectF(), nullptr, Role::panel, platform::OverlayLayer::panelRank(0))
     , m_platform(platform)
-    , m_frameAnimator(std::make_unique<PanelResizeAnimator>(platform, [this](const QRectF& frame) {
-        setFrame(frame, true);
-        placeBacking();
-    })) {
+    , m_frameAnimator(std::make_unique<PanelResizeAnimator>(platform,
+                                                            [this](const QRectF& frame) {
+                                                                setFrame(frame, true);
+                                                                placeBacking();
+                                                            }))
+    , m_childPanels(std::make_unique<ChildPanelStack>(platform, *this, m_childPanelOwners)) {
+    // A pin starts where the floating panel stood, on its screen, and hides it.
+    PinnedPanelManager::PanelHost pinHost;
+    pinHost.panelFrame = [this] { return frame(); };
+    pinHost.currentScreen = [this] { return m_currentScreen; };
+    pinHost.hidePanel = [this] { hide(true, false); };
+    m_pins = new PinnedPanelManager(platform, std::move(pinHost), this);
     applyAppearance();
 }
 
@@ -104,7 +116,7 @@ std::optional<QPointF> PanelCoordinator::currentScaleAnchor() const {
 }
 
 DismissalContainer* PanelCoordinator::currentContainer() const {
-    return qobject_cast<DismissalContainer*>(m_hostedContent.data());
+    return m_container;
 }
 
 void PanelCoordinator::setCurrentlyDisplayedID(std::optional<QString> id) {
@@ -224,7 +236,7 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     m_currentBaseAnchorRect = request.anchorRect;
     m_followsMagnifiedAnchor = request.keepsMagnificationLive && m_magnificationCoordinator;
     m_currentAnchorRect = magnifiedAnchorRect().value_or(request.anchorRect);
-    m_maxContentSize = maxPanelSize(placementRequest(request.anchorPosition, QSizeF(), *m_currentAnchorRect));
+    m_maxContentSize = quayline::maxPanelSize(placementRequest(request.anchorPosition, QSizeF(), *m_currentAnchorRect));
     if (m_magnificationCoordinator && m_followsMagnifiedAnchor) {
         QPointer<PanelCoordinator> weak(this);
         m_magnificationCoordinator->setOnTransformsAdvanced([weak] {
@@ -254,9 +266,10 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     effect.animates = m_presentationAnimates;
     effect.morphing = morphing;
     effect.side = request.anchorPosition;
-    QPointer<PanelPresentationState> state = m_presentationState;
-    effect.onPresented = [state] {
-        if (state) state->setAcceptsAnchorAnimations(true);
+    // The entrance, once presented, tells the wrapper, which lets the panel's moves animate from then on.
+    auto presented = std::make_shared<std::function<void()>>();
+    effect.onPresented = [presented] {
+        if (*presented) (*presented)();
     };
     m_presentationEffect = std::make_unique<PanelPresentationEffect>(m_platform, effect, this);
     if (request.showsBackground) {
@@ -273,19 +286,47 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
         previous->hide();
         previous->deleteLater();
     }
-    m_hostedContent = content;
+    m_container = content;
     m_currentPanel = content ? content->content() : nullptr;
+    PanelContentWrapper* wrapper = nullptr;
     if (content) {
-        setContentView(content);
-        content->installEventFilter(this);
         content->setTrackingHost(this);
+        PanelContentWrapper::Inputs inputs;
+        inputs.scaleAnchor = anchorPoint;
+        inputs.maxSize = m_maxContentSize.value_or(QSizeF());
+        inputs.backgroundConfiguration = background;
+        inputs.presentationSpeed = speed;
+        inputs.presentationStyle = style;
+        inputs.showsBackground = false; // the backing window draws it
+        inputs.allowsScrolling = request.allowsScrolling;
+        inputs.animatesPresentation = m_presentationAnimates;
+        const AnchorPosition side = request.anchorPosition;
+        QPointer<PanelCoordinator> weak(this);
+        inputs.onSizeChange = [weak, side](const QSizeF& size) {
+            // Content without a size yet keeps the window unmapped at its zero-size frame.
+            if (weak && size.width() >= 1 && size.height() >= 1) weak->contentSizeDidChange(side, size);
+        };
+        QPointer<PanelPresentationState> state = m_presentationState;
+        inputs.onPresented = [state] {
+            if (state) state->setAcceptsAnchorAnimations(true);
+        };
+        inputs.presentationEffect = [presented](PanelContentWrapper&, std::function<void()> done) {
+            *presented = std::move(done);
+        };
+        wrapper = new PanelContentWrapper(m_platform, std::move(inputs), content);
+        setContentView(wrapper);
     }
+    m_hostedContent = wrapper;
     // Bookkeeping only: the window is mapped with its first real frame, once the content reports its size.
     const QRectF anchor = *m_currentAnchorRect;
     setFrame(QRectF(anchor.center(), QSizeF(0, 0)), false);
     applyOverlaySpaceToChildPanels();
     orderFrontRegardless();
-    measureContent();
+    if (wrapper) {
+        configureScrollViews(m_platform, wrapper, 3);
+        // At once: the window takes its frame within the show.
+        wrapper->reportContentSize();
+    }
 }
 
 void PanelCoordinator::markPresentationReady(PanelPresentationState* state) {
@@ -360,6 +401,7 @@ void PanelCoordinator::finishHide() {
     m_isFileDragActive = false;
     QWidget* hosted = m_hostedContent;
     m_hostedContent = nullptr;
+    m_container = nullptr;
     m_currentPanel = nullptr;
     std::unique_ptr<PanelBackgroundAttachment> backing = std::move(m_backgroundAttachment);
     m_currentScreen.reset();
@@ -428,17 +470,17 @@ QRectF PanelCoordinator::childPanelArea(const QRectF& panelFrame) const {
                                     panelFrame);
 }
 
-void PanelCoordinator::measureContent() {
-    DismissalContainer* panel = currentContainer();
-    if (!panel || m_placing || !m_currentlyDisplayedID || !m_currentScreen) return;
-    m_placing = true;
-    panel->ensurePolished();
-    // The size the content asks for, within its limits and the panel's largest size.
-    QSizeF size = QSizeF(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(panel->maximumSize()));
-    if (m_maxContentSize) size = size.boundedTo(*m_maxContentSize);
-    // Content without a size yet keeps the window unmapped at its zero-size frame.
-    if (size.width() >= 1 && size.height() >= 1) contentSizeDidChange(m_currentAnchorPosition, size);
-    m_placing = false;
+QRectF PanelCoordinator::childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const {
+    PanelPlacementRequest request = placementRequest(m_currentAnchorPosition, m_targetContentSize, QRectF());
+    request.screen = screen;
+    return quayline::childPanelArea(request, panelFrame);
+}
+
+QSizeF PanelCoordinator::maxPanelSize(const platform::DisplayInfo& screen) const {
+    PanelPlacementRequest request =
+        placementRequest(m_currentAnchorPosition, QSizeF(), m_currentAnchorRect.value_or(QRectF()));
+    request.screen = screen;
+    return quayline::maxPanelSize(request);
 }
 
 void PanelCoordinator::contentSizeDidChange(AnchorPosition anchorPosition, const QSizeF& size) {
@@ -451,7 +493,7 @@ void PanelCoordinator::contentSizeDidChange(AnchorPosition anchorPosition, const
                              .arg(m_currentlyDisplayedID.value_or(QStringLiteral("nil")))
                              .arg(qint64(size.width()))
                              .arg(qint64(size.height())));
-    else if (!m_childPanels.isEmpty())
+    else if (m_childPanels->count() > 0)
         dismissChildPanels(false, 0);
     m_targetContentSize = size;
     const QRectF placed = panelFrame(placementRequest(anchorPosition, size, *m_currentAnchorRect));
@@ -503,9 +545,7 @@ void PanelCoordinator::stopFrameAnimation() {
 }
 
 void PanelCoordinator::placeChildPanels(const QRectF& panelFrame, bool animated) {
-    // The child panels are windows of their own, placed where they were opened; they stay there for now.
-    Q_UNUSED(panelFrame);
-    Q_UNUSED(animated);
+    m_childPanels->placeChildPanels(panelFrame, animated);
 }
 
 void PanelCoordinator::placeBacking() {
@@ -551,8 +591,6 @@ void PanelCoordinator::updateAnchorRect(const QRectF& rect) {
 }
 
 bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
-    // The content changed what it needs (cards came or went): fit the panel to it and place it again.
-    if (event->type() == QEvent::LayoutRequest && watched == m_hostedContent.data()) measureContent();
     // A click in the panel gives it the keyboard.
     if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) takeKeyboard();
     return FloatingNSWindow::eventFilter(watched, event);
@@ -576,11 +614,11 @@ void PanelCoordinator::setOverlaySpace(paneforge::WindowOverlaySpace* space) {
 
 void PanelCoordinator::applyOverlaySpaceToChildPanels() {
     paneforge::WindowOverlaySpace* space = overlaySpace();
-    // Child panels are plain windows still: those visible join the space now.
-    for (const QPointer<QWidget>& child : std::as_const(m_childPanels))
-        if (child && child->isVisible() && space && child->winId() > 0) space->add(child->windowHandle());
+    m_childPanels->applyOverlaySpace();
     if (m_backgroundAttachment && m_backgroundAttachment->backgroundWindow())
         m_backgroundAttachment->backgroundWindow()->setOverlaySpace(space);
+    m_pins->setOverlaySpace(space);
+    m_pins->applyOverlaySpace();
 }
 
 void PanelCoordinator::applyAppearance() {
@@ -596,7 +634,9 @@ void PanelCoordinator::applyAppearance() {
     else if (app == AppColorSchemeOverride::dark)
         scheme = platform::ColorScheme::dark;
     m_appearance = scheme;
+    m_childPanels->applyAppearance(scheme);
     if (m_backgroundAttachment) m_backgroundAttachment->setColorScheme(scheme);
+    m_pins->applyAppearance(scheme);
 }
 
 void PanelCoordinator::fadeAlpha(double alpha) {
@@ -703,71 +743,101 @@ void PanelCoordinator::showInDismissalContainer(DismissalContainerRequest reques
     show(std::move(shown));
 }
 
-// Child panels: each its own window for now, opened and closed at once.
+// Child panels: the stack places them, the host wraps their content and makes their backings.
 
 void PanelCoordinator::presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY,
                                          const QVariant& owner, QWidget* content) {
-    Q_UNUSED(retainOriginalFrame);
-    Q_UNUSED(rowY);
-    if (depth < 0 || !content) return;
-    dismissChildPanels(false, depth);
-    while (m_childPanels.size() < depth)
-        m_childPanels.append(nullptr);
-    m_childPanels.append(content);
-    m_childPanelOwners.setOwner(depth, owner);
-    content->show();
-    applyOverlaySpaceToChildPanels();
+    m_childPanels->presentChildPanel(depth, retainOriginalFrame, rowY, owner, content);
 }
 
 void PanelCoordinator::dismissChildPanels(bool animated, int depth) {
-    Q_UNUSED(animated);
-    const int from = std::max(depth, 0);
-    if (m_childPanels.size() <= from) return;
-    while (m_childPanels.size() > from)
-        if (QPointer<QWidget> panel = m_childPanels.takeLast()) {
-            panel->hide();
-            panel->deleteLater();
-        }
-    std::map<int, QVariant> owners = m_childPanelOwners.byDepth();
-    owners.erase(owners.lower_bound(from), owners.end());
-    m_childPanelOwners.setByDepth(std::move(owners));
+    m_childPanels->dismissChildPanels(animated, depth);
 }
 
 void PanelCoordinator::closeAllChildPanelsNow() {
-    const bool any = !m_childPanels.isEmpty();
-    dismissChildPanels(false, 0);
-    if (any || !m_childPanelOwners.byDepth().empty()) m_childPanelOwners.clear();
+    m_childPanels->closeAllChildPanelsNow();
 }
 
 bool PanelCoordinator::isChildPanelVisible(int depth) const {
-    if (depth < 0 || depth >= m_childPanels.size()) return false;
-    const QPointer<QWidget>& panel = m_childPanels[depth];
-    return panel && panel->isVisible();
+    return m_childPanels->isChildPanelVisible(depth);
+}
+
+bool PanelCoordinator::isChildPanelOpen(int depth, const QVariant& owner) const {
+    return m_childPanels->isChildPanelOpen(depth, owner);
 }
 
 QList<QRectF> PanelCoordinator::visibleChildPanelFrames() const {
-    QList<QRectF> frames;
-    for (const QPointer<QWidget>& panel : m_childPanels)
-        if (panel && panel->isVisible())
-            frames.append(paneforge::ScreenCoordinates::flip(m_platform.displays(), QRectF(panel->frameGeometry())));
-    return frames;
+    return m_childPanels->visibleChildPanelFrames();
 }
 
 std::optional<QRectF> PanelCoordinator::visibleChildPanelsFrame() const {
-    const QList<QRectF> frames = visibleChildPanelFrames();
-    if (frames.isEmpty()) return std::nullopt;
-    QRectF united;
-    for (const QRectF& frame : frames)
-        united = united.isNull() ? frame : united.united(frame);
-    return united;
+    return m_childPanels->visibleChildPanelsFrame();
 }
 
 std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() const {
-    QList<QWidget*> windows;
-    for (const QPointer<QWidget>& panel : m_childPanels)
-        if (panel && panel->isVisible()) windows.append(panel.data());
-    if (windows.isEmpty()) return std::nullopt;
-    return windows;
+    return m_childPanels->visibleChildPanelWindows();
+}
+
+QWidget* PanelCoordinator::wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) {
+    PanelContentWrapper::Inputs inputs;
+    inputs.scaleAnchor = presentation.scaleAnchor;
+    inputs.maxSize = presentation.maxSize;
+    inputs.backgroundConfiguration = presentation.background;
+    inputs.presentationSpeed = presentation.presentationSpeed;
+    inputs.presentationStyle = presentation.style;
+    inputs.showsBackground = false; // the backing window draws it
+    inputs.allowsScrolling = true;
+    inputs.animatesPresentation = presentation.animates;
+    inputs.onSizeChange = presentation.onSizeChange;
+    QPointer<PanelPresentationState> state = presentation.state;
+    inputs.onPresented = [state] {
+        if (state) state->setAcceptsAnchorAnimations(true);
+    };
+    PanelPresentationEffect::Inputs effect;
+    effect.scaleAnchor = presentation.scaleAnchor;
+    effect.state = presentation.state;
+    effect.presentationSpeed = presentation.presentationSpeed;
+    effect.style = presentation.style;
+    effect.animates = presentation.animates;
+    // A child slides in from the side of its source.
+    effect.side = presentation.scaleAnchor.x() > 0.5 ? DockPosition::right : DockPosition::left;
+    QPointer<FloatingNSWindow> window = presentation.window;
+    inputs.presentationEffect = [&platform = m_platform, effect, window](PanelContentWrapper& wrapper,
+                                                                         std::function<void()> presented) mutable {
+        effect.onPresented = std::move(presented);
+        // On the child's window, gone with the wrapper.
+        (new PanelPresentationEffect(platform, std::move(effect), window ? static_cast<QWidget*>(window) : &wrapper))
+            ->setParent(&wrapper);
+    };
+    auto* wrapper = new PanelContentWrapper(m_platform, std::move(inputs), content);
+    configureScrollViews(m_platform, wrapper, 3);
+    return wrapper;
+}
+
+std::unique_ptr<ChildPanelBacking> PanelCoordinator::makeChildBacking(const platform::DisplayInfo& screen,
+                                                                      const ChildPanelPresentation& presentation) {
+    const PanelBackgroundPresentation shown =
+        presentation.animates
+            ? PanelBackgroundPresentation::animated(
+                  {presentation.scaleAnchor, presentation.state, presentation.presentationSpeed, presentation.style})
+            : PanelBackgroundPresentation::staticPresentation();
+    // Right below the child's window, which stands one depth above the main panel.
+    return std::make_unique<PanelBackgroundAttachment>(m_platform, screen, presentation.background, shown,
+                                                       presentation.depth + 1);
+}
+
+void PanelCoordinator::configureScrollViews(platform::Platform& platform, QWidget* view, int repeats) {
+    if (!view) return;
+    const QList<QAbstractScrollArea*> areas = view->findChildren<QAbstractScrollArea*>();
+    for (QAbstractScrollArea* area : areas) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    if (repeats < 1) return;
+    QPointer<QWidget> weak(view);
+    platform.scheduler().scheduleAfter(std::chrono::milliseconds(60), [&platform, weak, repeats] {
+        if (weak) configureScrollViews(platform, weak, repeats - 1);
+    });
 }
 
 } // namespace quayline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/host/AnchoredPanelHost.h"
+#include "panels/host/ChildPanelHost.h"
 #include "panels/host/ChildPanelOwners.h"
 #include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/FloatingNSWindow.h"
@@ -37,6 +38,7 @@ class Platform;
 
 namespace quayline {
 
+class ChildPanelStack;
 class DismissalContainer;
 class PanelBackgroundAttachment;
 class PanelPresentationEffect;
@@ -48,7 +50,10 @@ class PinnedPanelManager;
 // the entrance and exit, keeps the dock told that a panel is open, and hides the panel in two steps (at once, and
 // the windows after the exit). An override-redirect pop-up that never takes the keyboard unless the panel asks for
 // it or is clicked. One instance, owned by the service container and reached through shared(). Main thread.
-class PanelCoordinator : public FloatingNSWindow, public PanelTrackingHost, public AnchoredPanelHost {
+class PanelCoordinator : public FloatingNSWindow,
+                         public PanelTrackingHost,
+                         public AnchoredPanelHost,
+                         public ChildPanelHost {
     Q_OBJECT
 public:
     using AnchorPosition = DockPosition;
@@ -107,14 +112,13 @@ public:
     PanelPresence& presence() { return m_presence; }
     ChildPanelOwners& childPanelOwners() { return m_childPanelOwners; }
     PanelAnchorProjection& anchorProjection() { return m_anchorProjection; }
-    // Pinned panels; none until a manager is installed.
+    // The panels pinned from this host; one manager for the host's life.
     PinnedPanelManager* pins() const { return m_pins; }
-    void setPins(PinnedPanelManager* pins) { m_pins = pins; }
     const std::optional<QRectF>& currentAnchorRect() const { return m_currentAnchorRect; }
     const std::optional<QString>& currentAnchorFrameKey() const { return m_currentAnchorFrameKey; }
     const std::optional<QRectF>& currentBaseAnchorRect() const { return m_currentBaseAnchorRect; }
     bool followsMagnifiedAnchor() const { return m_followsMagnifiedAnchor; }
-    AnchorPosition currentAnchorPosition() const { return m_currentAnchorPosition; }
+    AnchorPosition currentAnchorPosition() const override { return m_currentAnchorPosition; }
     bool presentationAnimates() const { return m_presentationAnimates; }
     PanelPresentationState* presentationState() const { return m_presentationState; }
     PanelBackgroundAttachment* backgroundAttachment() const { return m_backgroundAttachment.get(); }
@@ -170,16 +174,20 @@ public:
                                            const QRectF& anchorRect) const;
     // The area child panels of a panel with that frame are placed in.
     QRectF childPanelArea(const QRectF& panelFrame) const;
+    QRectF childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const override;
+    // The largest panel on the screen for the current anchor position.
+    QSizeF maxPanelSize(const platform::DisplayInfo& screen) const override;
     // A move of the panel's window (and its backing) towards a frame is under way.
     bool isFrameAnimating() const;
 
     // Window behaviour.
     void setOverlaySpace(paneforge::WindowOverlaySpace* space) override;
+    paneforge::WindowOverlaySpace* overlaySpace() const override { return FloatingNSWindow::overlaySpace(); }
     // Hands the overlay space on to the child panels, the backing window and the pinned panels.
     void applyOverlaySpaceToChildPanels();
     // The light or dark look of the panel and everything that belongs to it, from the settings.
     void applyAppearance();
-    std::optional<platform::ColorScheme> appearance() const { return m_appearance; }
+    std::optional<platform::ColorScheme> appearance() const override { return m_appearance; }
     // `presence` follows `currentlyDisplayedID`.
     void syncPresence();
     // Fades the panel (and its backing window) to the alpha.
@@ -193,8 +201,9 @@ public:
     void giveBackKeyboard();
     bool holdsKeyboard() const { return m_holdsKeyboard; }
 
-    // Child panels opened from rows of the shown panel (submenus), by depth from 0. Presenting one at a depth
-    // closes those at that depth and deeper first; the host owns the content.
+    // Child panels opened from rows of the shown panel (submenus), by depth from 0, in the host's stack. Presenting
+    // one at a depth closes those at that depth and deeper first; the host owns the content. `rowY` is the opening
+    // row's vertical centre on the screen, for rows of the main panel.
     void presentChildPanel(int depth, bool retainOriginalFrame, std::optional<double> rowY, const QVariant& owner,
                            QWidget* content);
     void presentChildPanel(int depth, QWidget* content) { presentChildPanel(depth, false, std::nullopt, {}, content); }
@@ -202,9 +211,23 @@ public:
     void closeAllChildPanelsNow();
     // False for a negative depth or one without an open child panel; else whether its window shows.
     bool isChildPanelVisible(int depth) const;
+    // The owner stored for the depth equals `owner` (both none counts as equal) and that child shows.
+    bool isChildPanelOpen(int depth, const QVariant& owner) const;
     // The windows of the visible child panels in depth order; none when no child panel shows.
     std::optional<QList<QWidget*>> visibleChildPanelWindows() const;
     std::optional<QList<QWidget*>> childWindows() const { return visibleChildPanelWindows(); }
+    const ChildPanelStack& childPanels() const { return *m_childPanels; }
+
+    // The child panel stack's view of the host.
+    std::optional<platform::DisplayInfo> currentScreen() const override { return m_currentScreen; }
+    QRectF panelWindowFrame() const override { return frame(); }
+    QWidget* wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) override;
+    std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo& screen,
+                                                        const ChildPanelPresentation& presentation) override;
+
+    // Hides the scrollers of every scroll view in `view`, now and three more times 0.06 s apart for the scroll
+    // views its content makes late.
+    static void configureScrollViews(platform::Platform& platform, QWidget* view, int repeats);
 
     // Panels above the dock register how their content is built from what a dock item hands over (a value
     // of the kind's own record type); the host builds it for the item. Null when the kind has no builder.
@@ -264,8 +287,6 @@ private:
     void performMorph();
     void cancelMorph();
     void finishHideIfIdle();
-    // Measures the shown panel's content and hands its size on.
-    void measureContent();
     // The dock keeps magnifying while the panel shows.
     bool isLive() const;
     MagnifiedFrameLookup magnifiedFrameLookup() const;
@@ -310,7 +331,8 @@ private:
     bool m_presentationAnimates = true;
     MagnificationPopoverRegistry* m_magnificationCoordinator = nullptr;
     QPointer<QObject> m_magnificationGuard;
-    QPointer<QWidget> m_hostedContent; // the window's content view while a panel is shown
+    QPointer<QWidget> m_hostedContent;        // the window's content view while a panel is shown: the wrapper
+    QPointer<DismissalContainer> m_container; // the panel's content, inside the wrapper
     std::unique_ptr<PanelBackgroundAttachment> m_backgroundAttachment;
     AnchorPosition m_currentAnchorPosition = DockPosition::bottom;
     std::optional<platform::DisplayInfo> m_currentScreen;
@@ -330,13 +352,12 @@ private:
     std::optional<QSizeF> m_maxContentSize;
     std::unique_ptr<PanelResizeAnimator> m_frameAnimator; // the window's moves, with its backing
     QPointer<QWidget> m_currentPanel;
-    bool m_placing = false;
     bool m_replacing = false; // a show hides the panel it replaces
     bool m_holdsKeyboard = false;
     std::optional<platform::ColorScheme> m_appearance;
     std::optional<platform::Scheduler::Token> m_fadeTick;
     bool m_loggedMissingDrawer = false;
-    QList<QPointer<QWidget>> m_childPanels;
+    std::unique_ptr<ChildPanelStack> m_childPanels;
     std::map<QString, ContentBuilder> m_contentBuilders;
 };
 

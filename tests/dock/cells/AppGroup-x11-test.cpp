@@ -192,9 +192,11 @@ protected:
         }));
     }
     AppGroupFanOutView* fanOut() const { return qobject_cast<AppGroupFanOutView*>(m_panels->currentPanel()); }
+    // Whether the window that shows the widget is mapped; asking the widget itself for an X window would make it
+    // a native child, which no longer takes the pointer as its window passes it on.
     bool isViewable(QWidget* widget) const {
-        const auto out =
-            session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(widget->winId())});
+        const auto out = session().run(QStringLiteral("xwininfo"),
+                                       {QStringLiteral("-id"), QString::number(widget->window()->winId())});
         return out && out->contains("IsViewable");
     }
     QPoint memberCentre(AppGroupFanOutView& view, const QString& itemID) const {
@@ -275,8 +277,8 @@ TEST_F(AppGroupX11Test, remove_from_group_is_stored_and_read_back_by_a_second_do
     ASSERT_TRUE(waitUntil([&] { return m_panels->isChildPanelVisible(0); }));
     AppActionsPanel* actions = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* shown : QApplication::topLevelWidgets())
-            if (auto* panel = qobject_cast<AppActionsPanel*>(shown); panel && panel->isVisible()) actions = panel;
+        for (QWidget* window : m_panels->visibleChildPanelWindows().value_or(QList<QWidget*>()))
+            if (auto* panel = window->findChild<AppActionsPanel*>(); panel && panel->isVisible()) actions = panel;
         return actions && isViewable(actions);
     })) << "the member's actions panel maps";
     ASSERT_EQ(actions->rows().size(), 1u);

@@ -4,6 +4,7 @@
 #include "../../support/TemporarySettingsStore.h"
 #include "dock/cells/ChildPanelRow.h"
 #include "dock/cells/MenuItemActionRow.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -26,9 +27,33 @@ class NativeDockMenuViews : public ::testing::Test {
 protected:
     NativeDockMenuViews() { PanelCoordinator::setShared(&host); }
     ~NativeDockMenuViews() override {
-        host.dismissChildPanels(false, 0);
+        host.hide(false, true);
         PanelCoordinator::setShared(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A shown panel with child panels open at the depths below `depth`, as a submenu row at that depth finds them.
+    void openParents(int depth) {
+        platform::DisplayInfo screen;
+        screen.name = QStringLiteral("Built-in");
+        screen.frame = {0, 0, 1440, 900};
+        screen.visibleFrame = {0, 0, 1440, 875};
+        screen.isMain = true;
+        desktop.addDisplay(screen);
+        const auto sized = [] {
+            auto* content = new QWidget;
+            content->setFixedSize(200, 120);
+            return content;
+        };
+        PanelCoordinator::ShowRequest request;
+        request.id = QStringLiteral("menu");
+        request.content = new DismissalContainer(desktop.platform(), {}, sized());
+        request.anchorRect = {600, 10, 48, 48};
+        request.screen = screen;
+        host.show(std::move(request));
+        for (int level = 0; level < depth; ++level)
+            host.presentChildPanel(level, sized());
+        ASSERT_TRUE(desktop.settle());
+        ASSERT_TRUE(host.isChildPanelVisible(depth - 1));
     }
     NativeDockMenuSectionView::Perform recorder() {
         return [this](const NativeDockMenuItem& item) { performed.append(item.title()); };
@@ -140,7 +165,9 @@ TEST_F(NativeDockMenuViews, nested_submenus_open_one_depth_deeper_each_without_t
     EXPECT_EQ(submenu->childPanelDepth(), 3);
     EXPECT_FALSE(submenu->retainsOriginalFrame());
 
+    openParents(3);
     submenu->openChildPanel();
+    ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(host.isChildPanelVisible(3));
     EXPECT_FALSE(host.isChildPanelVisible(4));
     std::unique_ptr<QWidget> content(submenu->buildContent());

@@ -354,16 +354,25 @@ TEST_F(AppIconActionsTest, an_icon_in_a_multi_selection_gets_the_bulk_panel) {
 }
 
 TEST_F(AppIconActionsTest, inside_a_panel_the_actions_open_as_a_child_panel_one_level_deeper) {
+    m_desktop.addDisplay(m_screen);
+    RightClickPanelModifier main(inputs(), &m_coordinator);
+    rightClick(main);
+    auto* parent = new QWidget;
+    parent->setMinimumSize(200, 100);
+    m_coordinator.presentChildPanel(0, parent);
+    ASSERT_TRUE(m_desktop.settle());
+    ASSERT_TRUE(m_coordinator.isChildPanelVisible(0));
+
     AppIconActionsPanelModifier modifier(appInputs(AppIconActionsPanelPresentation::child(1)), &m_registry, m_screen,
                                          &m_coordinator);
-    m_coordinator.presentChildPanel(0, new QWidget);
     DockPointerEvent event;
     event.kind = Kind::press;
     event.button = Qt::RightButton;
     EXPECT_TRUE(modifier.pointerEvent(event));
+    ASSERT_TRUE(m_desktop.settle());
     EXPECT_TRUE(m_coordinator.isChildPanelVisible(1));
-    EXPECT_FALSE(m_coordinator.currentlyDisplayedID());
-    m_coordinator.dismissChildPanels(false, 0);
+    EXPECT_EQ(m_coordinator.currentlyDisplayedID(), anchorId + "-actions") << "the main panel stays";
+    m_coordinator.hide(false, true);
 }
 
 } // namespace

@@ -24,24 +24,6 @@ namespace {
 
 using quayline::test::waitUntil;
 
-// The host's backing window for a child, handed to the stack as its backing.
-class AttachedBacking final : public ChildPanelBacking {
-public:
-    AttachedBacking(platform::Platform& platform, const platform::DisplayInfo& screen,
-                    const ChildPanelPresentation& presentation)
-        : m_attachment(platform, screen, presentation.background, PanelBackgroundPresentation::staticPresentation(),
-                       presentation.depth + 1) {}
-    FloatingNSWindow* backgroundWindow() const override { return m_attachment.backgroundWindow(); }
-    void follow(FloatingNSWindow& panelWindow, const QRectF& frame) override {
-        m_attachment.follow(panelWindow, frame);
-    }
-    void setColorScheme(std::optional<platform::ColorScheme> scheme) override { m_attachment.setColorScheme(scheme); }
-    void orderOut() override { m_attachment.orderOut(); }
-
-private:
-    PanelBackgroundAttachment m_attachment;
-};
-
 class ChildPanelStackX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
@@ -64,7 +46,9 @@ protected:
         m_host = std::make_unique<test::ChildPanelTestHost>(*m_platform, *screen);
         m_host->panelFrame = m_parent->frame();
         m_host->backingFactory = [this](const platform::DisplayInfo& s, const ChildPanelPresentation& presentation) {
-            return std::make_unique<AttachedBacking>(*m_platform, s, presentation);
+            return std::make_unique<PanelBackgroundAttachment>(*m_platform, s, presentation.background,
+                                                               PanelBackgroundPresentation::staticPresentation(),
+                                                               presentation.depth + 1);
         };
         m_stack = std::make_unique<ChildPanelStack>(*m_platform, *m_host, m_owners);
     }

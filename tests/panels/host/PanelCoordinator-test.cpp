@@ -2,7 +2,15 @@
 
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
+#include "paneforge/WindowOverlaySpace.h"
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/DismissalContainer.h"
+#include "panels/host/PanelBackgroundAttachment.h"
+#include "panels/host/PanelContentWrapper.h"
+#include "panels/host/PanelEnvironment.h"
+#include "panels/host/PanelPinContextMenuModifier.h"
+#include "panels/host/PinnedPanelManager.h"
+#include "panels/host/PinnedPanelWindow.h"
 #include "panels/kit/PanelKeyboardRequest.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
@@ -10,6 +18,7 @@
 #include "platform/sim/SimOverlayLayer.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/AutoHideKeys.h"
+#include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -18,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -695,6 +707,138 @@ TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gi
     panels.hide(true, false);
     EXPECT_FALSE(keyboard.holder());
     EXPECT_EQ(keyboard.focusedWindow(), 42u);
+}
+
+TEST_F(PanelCoordinatorTest, the_content_sits_in_the_wrapper_clamped_to_the_panels_largest_size_and_scrolls_there) {
+    QWidget* content = nullptr;
+    PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {400, 10, 48, 48}, nullptr, &content);
+    content->setFixedSize(300, 2000);
+    shown.allowsScrolling = true;
+    panels.show(std::move(shown));
+    auto* wrapper = qobject_cast<PanelContentWrapper*>(panels.contentView());
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper->content(), panels.currentContainer());
+    EXPECT_EQ(panels.currentPanel(), content);
+    const QSizeF largest = panels.maxContentSize().value_or(QSizeF());
+    ASSERT_LT(largest.height(), 2000);
+    EXPECT_EQ(panels.frame().size(), QSizeF(300, largest.height())) << "placed at once, within the show";
+    EXPECT_EQ(PanelEnvironment::panelMaxContentHeight(content), largest.height());
+    ASSERT_TRUE(desktop.settle());
+    QScrollBar* bar = wrapper->scrollView()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "what does not fit scrolls";
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    panels.hide(false, false);
+    EXPECT_FALSE(panels.contentView());
+}
+
+TEST_F(PanelCoordinatorTest,
+       a_child_panel_opens_wrapped_on_its_backing_beside_the_panel_moves_with_it_and_goes_with_it) {
+    panels.show(request(QStringLiteral("a"), {400, 10, 48, 48}));
+    const QRectF main = panels.frame();
+    auto* content = new QWidget;
+    content->setFixedSize(200, 150);
+    panels.presentChildPanel(0, false, main.y() + 60, QStringLiteral("row"), content);
+    EXPECT_FALSE(panels.isChildPanelVisible(0)) << "it shows with its first size";
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(panels.isChildPanelVisible(0));
+
+    const QRectF placed = ChildPanelStack::placeChild(DockPosition::bottom, {200, 150}, main, main,
+                                                      panels.childPanelArea(screen, main), 60.0, std::nullopt)
+                              .frame;
+    const QList<QWidget*> windows = panels.visibleChildPanelWindows().value_or(QList<QWidget*>());
+    ASSERT_EQ(windows.size(), 1);
+    auto* window = qobject_cast<ChildPanelWindow*>(windows[0]);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frame(), placed);
+    auto* wrapper = qobject_cast<PanelContentWrapper*>(window->contentView());
+    ASSERT_TRUE(wrapper) << "the content sits in the panel wrapper";
+    EXPECT_EQ(wrapper->content(), content);
+    EXPECT_TRUE(wrapper->inputs().allowsScrolling);
+    EXPECT_FALSE(wrapper->inputs().showsBackground);
+    FloatingNSWindow* backing = panels.childPanels().record(0)->backgroundAttachment->backgroundWindow();
+    EXPECT_TRUE(backing->isVisible());
+    EXPECT_EQ(backing->frame(), placed);
+    EXPECT_TRUE(panels.isChildPanelOpen(0, QStringLiteral("row")));
+    EXPECT_FALSE(panels.isChildPanelOpen(0, QStringLiteral("another row")));
+    EXPECT_EQ(panels.visibleChildPanelsFrame(), placed);
+
+    SettingsStore::write(SettingsKeys::panelColorScheme(), PanelColorSchemeOverride::dark);
+    panels.applyAppearance();
+    EXPECT_EQ(window->appearance(), platform::ColorScheme::dark);
+
+    // Before the entrance the panel moves with its anchor at once, and the child with it.
+    panels.updateAnchorRect({500, 10, 48, 48});
+    EXPECT_EQ(panels.frame(), main.translated(100, 0));
+    EXPECT_EQ(window->frame(), placed.translated(100, 0));
+
+    panels.hide(false, false);
+    EXPECT_FALSE(panels.isChildPanelVisible(0));
+    EXPECT_FALSE(panels.visibleChildPanelWindows());
+    EXPECT_TRUE(panels.childPanelOwners().byDepth().empty());
+    EXPECT_FALSE(backing->isVisible());
+}
+
+TEST_F(PanelCoordinatorTest, a_pin_from_the_panel_starts_where_it_stood_hides_it_and_follows_the_hosts_space_and_look) {
+    int dismissed = 0;
+    panels.show(request(QStringLiteral("agenda"), {400, 10, 48, 48}, &dismissed));
+    const QRectF stood = panels.frame();
+    ASSERT_TRUE(panels.pins());
+    const PinnablePanel agenda{QStringLiteral("agenda"), [] {
+                                   auto* content = new QWidget;
+                                   content->setFixedSize(200, 100);
+                                   return content;
+                               }};
+    PanelPinContextMenuModifier::pinFromPanel(*panels.pins(), agenda, PanelPinDestination::screen);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(panels.currentlyDisplayedID()) << "pinning hides the floating panel";
+    EXPECT_EQ(dismissed, 1);
+    PinnedPanelWindow* pin = panels.pins()->screenWindow(QStringLiteral("agenda"));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->frame(), QRectF(stood.center().x() - 100, stood.y() + stood.height() - 100, 200, 100))
+        << "top edges level, centred on the panel";
+
+    paneforge::WindowOverlaySpace space(desktop.platform(), 20);
+    panels.setOverlaySpace(&space);
+    EXPECT_EQ(desktop.overlayLayer().layerOf(platform::WindowId(pin->winId())), space.id());
+    SettingsStore::write(SettingsKeys::panelColorScheme(), PanelColorSchemeOverride::dark);
+    panels.applyAppearance();
+    EXPECT_EQ(pin->appearance(), platform::ColorScheme::dark);
+    panels.pins()->unpin(QStringLiteral("agenda"));
+    panels.setOverlaySpace(nullptr);
+}
+
+// The host goes before the platform, as at shutdown: children still in their exit go with it, and nothing of them
+// is left to the scheduler, which goes after the overlay layer they would leave.
+TEST(PanelCoordinatorTeardownTest, children_still_in_their_exit_go_with_the_host) {
+    test::TemporarySettingsStore store;
+    auto desktop = std::make_unique<platform::sim::SimDesktop>();
+    platform::DisplayInfo screen;
+    screen.frame = {0, 0, 1000, 800};
+    screen.visibleFrame = screen.frame;
+    screen.isMain = true;
+    desktop->addDisplay(screen);
+    auto panels = std::make_unique<PanelCoordinator>(desktop->platform());
+    PanelCoordinator::ShowRequest shown;
+    shown.id = QStringLiteral("a");
+    auto* content = new QWidget;
+    content->setFixedSize(300, 120);
+    shown.content = new DismissalContainer(desktop->platform(), {}, content);
+    shown.anchorRect = {400, 10, 48, 48};
+    shown.screen = screen;
+    panels->show(std::move(shown));
+    auto* child = new QWidget;
+    child->setFixedSize(200, 150);
+    panels->presentChildPanel(0, child);
+    ASSERT_TRUE(desktop->settle());
+    ASSERT_TRUE(panels->isChildPanelVisible(0));
+    panels->dismissChildPanels(true, 0);
+
+    panels.reset();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget* window) { return qobject_cast<ChildPanelWindow*>(window); }));
+    desktop.reset();
 }
 
 } // namespace

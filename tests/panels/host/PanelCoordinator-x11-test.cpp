@@ -3,14 +3,19 @@
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelBackgroundAttachment.h"
-#include "panels/kit/PanelKeyboardRequest.h"
+#include "panels/host/PanelMenuTracking.h"
+#include "panels/kit/PanelSearchTextField.h"
 #include "platform/Platform.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -58,7 +63,7 @@ protected:
 };
 
 TEST_F(PanelCoordinatorX11Test,
-       a_panel_maps_as_an_override_redirect_popup_above_the_dock_and_a_full_screen_xterm_and_types_only_when_asked) {
+       a_panel_maps_as_an_override_redirect_popup_above_the_dock_and_a_full_screen_xterm_and_its_search_field_types) {
     const auto full = session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-fullscreen")});
     ASSERT_TRUE(full.window);
     ASSERT_TRUE(waitUntil([&] { return activeWindow() == QString::number(full.window); }));
@@ -82,7 +87,12 @@ TEST_F(PanelCoordinatorX11Test,
     }));
 
     PanelCoordinator panels(*m_platform);
-    auto* field = new QLineEdit;
+    auto* field = new PanelSearchTextField(QStringLiteral("Search"));
+    QList<PanelSearchTextField::Command> commands;
+    field->onCommand = [&commands](PanelSearchTextField::Command command) {
+        commands.append(command);
+        return true;
+    };
     auto* content = new QWidget;
     content->setFixedSize(300, 120);
     (new QVBoxLayout(content))->addWidget(field);
@@ -122,12 +132,19 @@ TEST_F(PanelCoordinatorX11Test,
            }();
 
     // Typing reaches the panel only once its field asked for the keyboard; the xterm stays the active window.
-    field->setFocus();
-    PanelKeyboardRequest::send(field);
+    EXPECT_FALSE(panels.holdsKeyboard());
+    field->focusOnWindowAttach();
     ASSERT_TRUE(panels.holdsKeyboard());
     ASSERT_TRUE(waitUntil([&] { return field->hasFocus() && QApplication::activeWindow() == &panels; }));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abc")}));
     EXPECT_TRUE(waitUntil([&] { return field->text() == QLatin1String("abc"); })) << field->text().toStdString();
+    // Return and Escape go to the field's owner.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return commands.size() >= 2; }));
+    EXPECT_EQ(commands, (QList<PanelSearchTextField::Command>{PanelSearchTextField::Command::insertNewline,
+                                                              PanelSearchTextField::Command::cancelOperation}));
+    EXPECT_EQ(field->text(), QLatin1String("abc"));
     // While a window it does not manage has the keyboard openbox names no active window; ours is never named.
     EXPECT_TRUE(activeWindow() == QLatin1String("0") || activeWindow() == QString::number(full.window))
         << activeWindow().toStdString();
@@ -144,6 +161,66 @@ TEST_F(PanelCoordinatorX11Test,
         << "the frontmost app changed";
     full.process->kill();
     full.process->waitForFinished();
+}
+
+TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_child_or_its_menu_and_goes_a_delay_after) {
+    test::TemporarySettingsStore store;
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.3);
+    const auto pointerTo = [&](QPoint at) {
+        return session()
+            .run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+            .has_value();
+    };
+    const auto runFor = [](std::chrono::milliseconds span) {
+        QElapsedTimer timer;
+        timer.start();
+        waitUntil([&] { return timer.elapsed() >= span.count(); }, span + std::chrono::seconds(1));
+    };
+    PanelCoordinator panels(*m_platform);
+    const platform::DisplayInfo screen = *m_platform->displays().mainDisplay();
+    PanelCoordinator::DismissalContainerRequest request;
+    request.id = QStringLiteral("item-actions");
+    request.anchorFrameKey = request.id;
+    request.screen = screen;
+    request.anchorRect = {600, 20, 48, 48};
+    request.isAnchorHovered = [] { return false; };
+    request.content = new QWidget;
+    request.content->setFixedSize(300, 120);
+    ASSERT_TRUE(pointerTo({700, int(screen.frame.height()) - 150}));
+    panels.showInDismissalContainer(std::move(request));
+    const auto panelId = quint32(panels.winId());
+    ASSERT_TRUE(waitUntil([&] { return info(panelId).contains(QLatin1String("IsViewable")); }));
+    ASSERT_TRUE(pointerTo(panels.geometry().center()));
+
+    auto* child = new QWidget;
+    child->setFixedSize(200, 150);
+    panels.presentChildPanel(0, child);
+    ASSERT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); }));
+    QWidget* childWindow = panels.visibleChildPanelWindows()->first();
+    ASSERT_TRUE(waitUntil([&] { return info(quint32(childWindow->winId())).contains(QLatin1String("IsViewable")); }));
+    ASSERT_TRUE(pointerTo(childWindow->geometry().center()));
+    runFor(std::chrono::milliseconds(900));
+    EXPECT_TRUE(panels.currentlyDisplayedID()) << "the pointer is in its child";
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Remove from Group"));
+    PanelMenuTracking::hold(&menu);
+    menu.popup(QPoint(100, 100));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    ASSERT_TRUE(pointerTo(menu.geometry().center()));
+    runFor(std::chrono::milliseconds(900));
+    EXPECT_TRUE(panels.currentlyDisplayedID()) << "a menu of the panel is open";
+    menu.hide();
+
+    QElapsedTimer sinceLeaving;
+    sinceLeaving.start();
+    ASSERT_TRUE(pointerTo({50, 50}));
+    ASSERT_TRUE(waitUntil([&] { return !panels.currentlyDisplayedID(); }, std::chrono::seconds(5)));
+    EXPECT_GE(sinceLeaving.elapsed(), 300) << "not before the dismiss delay";
+    EXPECT_TRUE(waitUntil([&] {
+        return !info(panelId).contains(QLatin1String("IsViewable")) && !panels.isChildPanelVisible(0);
+    })) << "the panel and its child unmap";
 }
 
 } // namespace
