@@ -4,8 +4,10 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/previews/ProcessStatsInlineText.h"
 #include "panels/previews/WindowThumbnailImage.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 
@@ -92,9 +94,17 @@ DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSour
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(6);
+    auto* header = new QHBoxLayout();
+    header->setSpacing(8);
     auto* name = new QLabel(m_source.appName, this);
     name->setTextFormat(Qt::PlainText);
-    layout->addWidget(name);
+    header->addWidget(name);
+    auto* stats = new ProcessStatsInlineText(this);
+    stats->setTextEnabled(SettingsStore::read(SettingsKeys::previewShowProcessStats()));
+    stats->setStats(m_source.prefetchedProcessStats);
+    header->addWidget(stats);
+    header->addStretch();
+    layout->addLayout(header);
     m_cards = new QHBoxLayout();
     m_cards->setSpacing(8);
     layout->addLayout(m_cards);
