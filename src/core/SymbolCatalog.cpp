@@ -54,6 +54,10 @@ constexpr const char* rectangleBottomRight =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3h14v10H1zM2.5 4.5v7h11v-7z"/><path d="M8.5 8h4v2.5h-4z"/></svg>)svg";
 constexpr const char* rectangleOnRectangle =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M4 1h11v8H4zM5.5 2.5v5h8v-5z"/><path fill-rule="evenodd" d="M1 5h2v1.5H2.5v5h8V10H12v3H1z"/></svg>)svg";
+constexpr const char* macwindow =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 2h14v12H1zM2.5 5.5v7h11v-7z"/></svg>)svg";
+constexpr const char* appFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="13" height="13" rx="3.2"/></svg>)svg";
 constexpr const char* arrowUpLeft =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
 constexpr const char* arrowDownRight =
@@ -140,6 +144,8 @@ constexpr Entry entries[] = {
     {"rectangle.inset.bottomleft.filled", nullptr, rectangleBottomLeft},
     {"rectangle.inset.bottomright.filled", nullptr, rectangleBottomRight},
     {"rectangle.on.rectangle", nullptr, rectangleOnRectangle},
+    {"macwindow", nullptr, macwindow},
+    {"app.fill", nullptr, appFill},
     {"gearshape.fill", "emblems/emblem-system", nullptr},
     {"star", "status/non-starred", nullptr},
     {"star.fill", "status/starred", nullptr},

@@ -58,6 +58,9 @@ public:
     // The window's own pixels, its size that of the window. Nothing when the window is gone or has no pixels
     // (unmapped or minimized).
     virtual std::optional<QImage> captureWindow(WindowId windowID, Resolution resolution) = 0;
+    // The windows among those given that have pixels now, in the order given; one round trip for all of them, so
+    // callers ask before they queue captures.
+    virtual QList<WindowId> capturableWindows(const QList<WindowId>& windowIDs) = 0;
     // The display's whole area as the on-screen windows paint it, without the windows given and without every
     // window of leaveOutPID (0: none). Nothing when the display is unknown.
     virtual std::optional<QImage> captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,

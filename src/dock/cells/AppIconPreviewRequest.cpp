@@ -138,13 +138,16 @@ void AppIconPreviewRequest::watchNavigation() {
                      [this, nav] { selectedWindowIndexChanged(nav->selectedWindowIndex()); });
 }
 
-QList<WindowPreview> AppIconPreviewRequest::fetchPreviews() const {
+void AppIconPreviewRequest::fetchPreviews(std::function<void(QList<WindowPreview>)> done) {
     const AppStateIconView::Inputs& in = m_cell.inputs();
     QuaylineService* service = in.quaylineService;
-    if (!service) return {};
-    return previewsMatchingBoundWindow(in.state.windowID,
-                                       service->fetchWindowPreviews(in.state.bundleIdentifier, in.state.runningApp,
-                                                                    true, PreviewContext::dockPreview));
+    if (!service) return done({});
+    std::weak_ptr<int> alive = m_alive;
+    service->fetchWindowPreviews(in.state.bundleIdentifier, in.state.runningApp, true, PreviewContext::dockPreview,
+                                 [this, alive, done = std::move(done)](QList<WindowPreview> previews) {
+                                     if (alive.expired()) return;
+                                     done(previewsMatchingBoundWindow(m_cell.inputs().state.windowID, previews));
+                                 });
 }
 
 std::shared_ptr<ProcessStats::Sampling> AppIconPreviewRequest::startProcessStatsTask(ProcessStats::Done done) {
@@ -163,7 +166,12 @@ void AppIconPreviewRequest::fetchAndShowPreviews(std::shared_ptr<Fetch> fetch) {
     if (fetch->cancelled) return;
     startStats(fetch);
     const auto start = m_platform.clock().continuousNow();
-    const QList<WindowPreview> previews = fetchPreviews();
+    fetchPreviews([this, fetch, start](QList<WindowPreview> previews) { showFetchedPreviews(fetch, start, previews); });
+}
+
+void AppIconPreviewRequest::showFetchedPreviews(std::shared_ptr<Fetch> fetch, std::chrono::nanoseconds start,
+                                                const QList<WindowPreview>& previews) {
+    if (fetch->cancelled) return;
     DebugLogger::log(
         QStringLiteral("[DockPreview] fetched"),
         QStringLiteral("count=") + QString::number(previews.size()) + QStringLiteral(" ms=") +
@@ -193,7 +201,7 @@ void AppIconPreviewRequest::prefetchCaptures(const QList<WindowPreview>& preview
     QList<std::uint32_t> ids;
     for (qsizetype i = 0; i < std::min<qsizetype>(previews.size(), capturePrefetchLimit); ++i)
         if (!previews[i].image && previews[i].windowId >= 1) ids.append(std::uint32_t(previews[i].windowId));
-    if (!ids.isEmpty()) service->previewCaptureScheduler().request(ids, [](std::uint32_t, std::optional<QImage>) {});
+    if (!ids.isEmpty()) service->previewCaptureScheduler().request(ids, [](std::uint32_t, const QImage&) {});
 }
 
 void AppIconPreviewRequest::keyboardPreviewRequestChanged(std::optional<int> oldRequest,
@@ -231,7 +239,12 @@ void AppIconPreviewRequest::keyboardPreviewRequestChanged(std::optional<int> old
 void AppIconPreviewRequest::fetchPreviewsForKeyboard(std::shared_ptr<Fetch> fetch) {
     if (fetch->cancelled) return;
     startStats(fetch);
-    const QList<WindowPreview> previews = fetchPreviews();
+    fetchPreviews([this, fetch](QList<WindowPreview> previews) { showPreviewsForKeyboard(fetch, previews); });
+}
+
+void AppIconPreviewRequest::showPreviewsForKeyboard(std::shared_ptr<Fetch> fetch,
+                                                    const QList<WindowPreview>& previews) {
+    if (fetch->cancelled) return;
     // The sample takes 0.2 s: the navigation may be gone by then.
     const QPointer<DockNavController> nav = m_cell.inputs().navController;
     const auto focusMovedAway = [this, nav] { return !nav || nav->focusIndex() != m_cell.inputs().keyboardIndex; };

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,9 +66,13 @@ public:
 private:
     struct Fetch;
     PanelCoordinator* panels() const;
-    QList<WindowPreview> fetchPreviews() const;
+    // `done` runs on the main thread while the cell lives.
+    void fetchPreviews(std::function<void(QList<WindowPreview>)> done);
     void fetchAndShowPreviews(std::shared_ptr<Fetch> fetch);
+    void showFetchedPreviews(std::shared_ptr<Fetch> fetch, std::chrono::nanoseconds start,
+                             const QList<WindowPreview>& previews);
     void fetchPreviewsForKeyboard(std::shared_ptr<Fetch> fetch);
+    void showPreviewsForKeyboard(std::shared_ptr<Fetch> fetch, const QList<WindowPreview>& previews);
     void prefetchCaptures(const QList<WindowPreview>& previews);
     bool isKeyboardRequestOurs() const;
     std::shared_ptr<Fetch> beginFetch();

@@ -154,6 +154,8 @@ public:
     // The fresh cached preview, else a new capture (stored and published as previewCaptured), else none.
     void capturePreview(std::uint32_t id, ImageDone done);
     void recapturePreview(std::uint32_t id, ImageDone done);
+    // The windows among those given that have pixels to capture now (x11: mapped and viewable), in their order.
+    QList<std::uint32_t> capturableWindowIDs(const QList<std::uint32_t>& ids) const;
     QSet<std::uint32_t> freshPreviewWindowIDs() const;
     // Spaces; these throw WindowSpaceError.
     QList<ManagedDisplay> managedDisplays() const;

@@ -83,6 +83,10 @@ void Paneforge::recapturePreview(std::uint32_t id, ImageDone done) {
                               [this, done](std::optional<QImage> image) { onMain([done, image] { done(image); }); });
 }
 
+QList<std::uint32_t> Paneforge::capturableWindowIDs(const QList<std::uint32_t>& ids) const {
+    return m_platform.windowCapture().capturableWindows(ids);
+}
+
 QSet<std::uint32_t> Paneforge::freshPreviewWindowIDs() const {
     return m_tracker->repository().freshPreviewWindowIDs();
 }

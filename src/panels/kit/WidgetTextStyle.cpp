@@ -6,6 +6,8 @@ namespace quayline {
 
 double widgetTextSize(WidgetTextStyle style) {
     switch (style) {
+    case WidgetTextStyle::largeTitle:
+        return 26;
     case WidgetTextStyle::title2:
         return 17;
     case WidgetTextStyle::body:
@@ -32,6 +34,7 @@ QColor widgetForeground(const QPalette& palette, WidgetForeground level) {
     QColor colour = palette.color(QPalette::WindowText);
     if (level == WidgetForeground::secondary) colour.setAlphaF(colour.alphaF() * 0.55f);
     if (level == WidgetForeground::tertiary) colour.setAlphaF(colour.alphaF() * 0.3f);
+    if (level == WidgetForeground::quaternary) colour.setAlphaF(colour.alphaF() * 0.15f);
     return colour;
 }
 

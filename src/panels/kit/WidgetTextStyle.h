@@ -9,10 +9,10 @@
 namespace quayline {
 
 // The text styles of widget faces and panels, in points (logical pixels), from the largest.
-enum class WidgetTextStyle { title2, body, callout, subheadline, caption, caption2 };
+enum class WidgetTextStyle { largeTitle, title2, body, callout, subheadline, caption, caption2 };
 
 // The foreground levels text and glyphs are drawn in: the palette's text colour, and it faded.
-enum class WidgetForeground { primary, secondary, tertiary };
+enum class WidgetForeground { primary, secondary, tertiary, quaternary };
 
 // `base` (the family) at the style's size and the weight.
 QFont widgetFont(WidgetTextStyle style, QFont::Weight weight = QFont::Normal, const QFont& base = QFont());

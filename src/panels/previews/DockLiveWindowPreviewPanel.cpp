@@ -4,7 +4,12 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/previews/ProcessStatsInlineText.h"
+#include "panels/previews/WindowThumbnailImage.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/PreviewAppearanceKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -22,11 +27,27 @@ WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::function<void(q
     , m_onSelected(std::move(onSelected)) {
     setFixedSize(thumbnailWidth + 12, thumbnailHeight + 34);
     setCursor(Qt::PointingHandCursor);
+    m_picture = new WindowThumbnailImage(this);
+    m_picture->setGeometry(6, 6, thumbnailWidth, thumbnailHeight);
+    // Clicks and hover belong to the card.
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    showPicture();
 }
 
 void WindowPreviewCard::setPreview(WindowPreview preview) {
     m_preview = std::move(preview);
+    showPicture();
     update();
+}
+
+void WindowPreviewCard::showPicture() {
+    WindowThumbnailImage::Look look;
+    look.preview = m_preview;
+    look.imageSize = QSizeF(thumbnailWidth, thumbnailHeight);
+    look.imageRadius = 6;
+    if (SettingsStore::read(SettingsKeys::dockPreviewShowMinimizedHiddenLabels()))
+        look.inactiveState = m_preview.inactiveState;
+    m_picture->setLook(std::move(look));
 }
 
 void WindowPreviewCard::select() {
@@ -49,15 +70,7 @@ void WindowPreviewCard::leaveEvent(QEvent* event) {
 }
 
 const QImage& WindowPreviewCard::thumbnail() const {
-    const bool hasImage = m_preview.image && !m_preview.image->isNull();
-    const std::optional<qint64> source = hasImage ? std::optional(m_preview.image->cacheKey()) : std::nullopt;
-    if (source != m_thumbnailSource) {
-        m_thumbnailSource = source;
-        m_thumbnail = hasImage ? m_preview.image->scaled(QSize(thumbnailWidth, thumbnailHeight), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation)
-                               : QImage();
-    }
-    return m_thumbnail;
+    return m_picture->fittedImage();
 }
 
 void WindowPreviewCard::paintEvent(QPaintEvent*) {
@@ -67,12 +80,6 @@ void WindowPreviewCard::paintEvent(QPaintEvent*) {
     card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     painter.fillPath(card, QColor(255, 255, 255, underMouse() ? 46 : 24));
     const QRectF picture(6, 6, thumbnailWidth, thumbnailHeight);
-    if (const QImage& scaled = thumbnail(); !scaled.isNull()) {
-        painter.drawImage(
-            QPointF(picture.center().x() - scaled.width() / 2.0, picture.center().y() - scaled.height() / 2.0), scaled);
-    } else {
-        painter.fillRect(picture, QColor(0, 0, 0, 60));
-    }
     // Titles come from other applications: drawn as plain text.
     const QString title = m_preview.title.value_or(m_preview.appName);
     const QRectF label(6, picture.bottom() + 4, thumbnailWidth, 20);
@@ -87,9 +94,17 @@ DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSour
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(6);
+    auto* header = new QHBoxLayout();
+    header->setSpacing(8);
     auto* name = new QLabel(m_source.appName, this);
     name->setTextFormat(Qt::PlainText);
-    layout->addWidget(name);
+    header->addWidget(name);
+    auto* stats = new ProcessStatsInlineText(this);
+    stats->setTextEnabled(SettingsStore::read(SettingsKeys::previewShowProcessStats()));
+    stats->setStats(m_source.prefetchedProcessStats);
+    header->addWidget(stats);
+    header->addStretch();
+    layout->addLayout(header);
     m_cards = new QHBoxLayout();
     m_cards->setSpacing(8);
     layout->addLayout(m_cards);

@@ -17,6 +17,7 @@ class AppWindowState;
 namespace quayline {
 
 class PanelCoordinator;
+class WindowThumbnailImage;
 
 // One window's card in the preview panel: its picture and title; a click chooses the window.
 class WindowPreviewCard : public QWidget {
@@ -33,6 +34,7 @@ public:
     void select();
     // The picture as drawn: the window's image fitted into the thumbnail, scaled once per image.
     const QImage& thumbnail() const;
+    const WindowThumbnailImage& picture() const { return *m_picture; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,10 +43,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void showPicture();
+
     WindowPreview m_preview;
     std::function<void(qint64)> m_onSelected;
-    mutable QImage m_thumbnail;
-    mutable std::optional<qint64> m_thumbnailSource; // the cache key of the image it was scaled from
+    WindowThumbnailImage* m_picture = nullptr;
 };
 
 // The live window previews of an app icon: the app's name over a row of cards, one per window, following the

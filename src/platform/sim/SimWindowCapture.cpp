@@ -81,6 +81,15 @@ std::optional<QImage> SimWindowCapture::captureWindow(WindowId windowID, Resolut
     return image;
 }
 
+QList<WindowId> SimWindowCapture::capturableWindows(const QList<WindowId>& windowIDs) {
+    QList<WindowId> capturable;
+    for (const WindowId id : windowIDs) {
+        const std::optional<WindowInfo> window = m_windows.window(id);
+        if (window && !window->isMinimized && !window->frame.isEmpty()) capturable.append(id);
+    }
+    return capturable;
+}
+
 std::optional<QImage> SimWindowCapture::captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,
                                                        pid_t leaveOutPID) {
     const QList<Display> displays = displayList();

@@ -23,6 +23,8 @@ public:
     SimWindowCapture(const SimWindowServer& windows, const SimDisplays& displays, const Workspace& workspace);
 
     std::optional<QImage> captureWindow(WindowId windowID, Resolution resolution) override;
+    // The windows that have pixels: known, not minimized, not empty; a failing capture still counts.
+    QList<WindowId> capturableWindows(const QList<WindowId>& windowIDs) override;
     std::optional<QImage> captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,
                                          pid_t leaveOutPID) override;
     std::optional<QImage> captureRegion(quint32 displayID, const QRectF& rect, double scale) override;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -160,6 +161,23 @@ std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const
 
 std::optional<QImage> X11WindowCapture::captureWindow(WindowId windowID, Resolution) {
     return captureDrawable(windowID);
+}
+
+QList<WindowId> X11WindowCapture::capturableWindows(const QList<WindowId>& windowIDs) {
+    if (!m_connection->isValid() || windowIDs.isEmpty()) return {};
+    xcb_connection_t* c = m_connection->connection();
+    // Every request first, then the replies: one round trip for the whole list.
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    cookies.reserve(size_t(windowIDs.size()));
+    for (const WindowId id : windowIDs)
+        cookies.push_back(xcb_get_window_attributes(c, id));
+    QList<WindowId> capturable;
+    for (qsizetype i = 0; i < windowIDs.size(); ++i) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, cookies[size_t(i)], nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) capturable.append(windowIDs[i]);
+    }
+    return capturable;
 }
 
 std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,

@@ -27,6 +27,9 @@ public:
     X11WindowCapture(std::shared_ptr<X11Connection> connection, const WindowServer& windows, Displays& displays);
 
     std::optional<QImage> captureWindow(WindowId windowID, Resolution resolution) override;
+    // Viewable windows only: a composite pixmap can be named for nothing else, and the window manager unmaps
+    // minimized windows and those on other desktops.
+    QList<WindowId> capturableWindows(const QList<WindowId>& windowIDs) override;
     std::optional<QImage> captureDisplay(quint32 displayID, const QList<WindowId>& leaveOutWindows,
                                          pid_t leaveOutPID) override;
     std::optional<QImage> captureRegion(quint32 displayID, const QRectF& rect, double scale) override;

@@ -24,7 +24,15 @@ namespace quayline {
 QuaylineService::QuaylineService(platform::Platform& platform)
     : m_platform(platform)
     , m_nativeDockMenu(std::make_unique<NativeDockMenuReader>(platform))
-    , m_previewCaptureScheduler(std::make_unique<PreviewCaptureScheduler>([this] { return paneforge(); }))
+    , m_previewCaptureScheduler(std::make_unique<PreviewCaptureScheduler>(PreviewCaptureScheduler::Backend{
+          [this](std::uint32_t id, PreviewCaptureScheduler::ImageDone done) {
+              if (paneforge::Paneforge* facade = paneforge()) return facade->capturePreview(id, std::move(done));
+              done(std::nullopt);
+          },
+          [this](const QList<std::uint32_t>& ids) {
+              paneforge::Paneforge* facade = paneforge();
+              return facade ? facade->capturableWindowIDs(ids) : QList<std::uint32_t>();
+          }}))
     , m_browserProfiles(std::make_unique<BrowserProfileResolver>(platform, platform.fileLocations().roots().configHome))
     , m_axQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("com.quayline.windowService.ax"),
                                                         platform.scheduler())) {

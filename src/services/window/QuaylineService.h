@@ -95,10 +95,12 @@ public:
     std::map<QString, QRectF> dockScreenFrames; // stable screen id → dock frame, bottom-left origin
     WindowDisappeared onWindowDisappeared;
 
-    // Previews of one application and of all of them.
-    QList<WindowPreview> fetchWindowPreviews(const QString& bundleIdentifier,
-                                             const std::optional<platform::RunningApp>& app, bool refreshFirst,
-                                             PreviewContext context);
+    // Previews of one application and of all of them, handed to `done` on the main thread on a later turn of the
+    // loop (not when the service is gone first).
+    using PreviewsDone = std::function<void(QList<WindowPreview>)>;
+    void fetchWindowPreviews(const QString& bundleIdentifier, const std::optional<platform::RunningApp>& app,
+                             bool refreshFirst, PreviewContext context, PreviewsDone done);
+    void fetchSwitcherPreviews(bool frontmostOnly, PreviewsDone done);
     QList<WindowPreview> windowPreviews(const std::optional<platform::RunningApp>& app);
     bool hasPreviewableWindows(const std::optional<platform::RunningApp>& app);
     QList<WindowPreview> buildWindowPreviews(const QList<paneforge::CapturedWindow>& windows,
@@ -109,7 +111,6 @@ public:
                                                  const QList<paneforge::CapturedWindow>& windows) const;
     DockItemIconPresentation iconPresentation(const paneforge::CapturedWindow& window, IconCache& cache) const;
     std::optional<WindowPreviewInactiveState> inactiveState(const paneforge::CapturedWindow& window) const;
-    QList<WindowPreview> fetchSwitcherPreviews(bool frontmostOnly);
     static QList<paneforge::CapturedWindow>
     orderByPinnedBundleIDs(const QList<paneforge::CapturedWindow>& windows, const std::vector<QString>& pinned,
                            const std::function<QString(const paneforge::CapturedWindow&)>& key);
@@ -230,6 +231,11 @@ private:
     std::optional<platform::RunningApp> windowApplication(const paneforge::CapturedWindow& window) const;
     QString bundleKeyOf(const platform::RunningApp& app) const;
     std::optional<QImage> browserProfileIconFor(const paneforge::CapturedWindow& window, const QString& bundleId);
+    QList<WindowPreview> currentWindowPreviews(const QString& bundleIdentifier,
+                                               const std::optional<platform::RunningApp>& app, bool refreshFirst,
+                                               PreviewContext context);
+    QList<WindowPreview> currentSwitcherPreviews(bool frontmostOnly);
+    void deliverLater(PreviewsDone done, QList<WindowPreview> previews);
 
     // Quit after the last window.
     quint64 nextLastWindowQuitGeneration(std::int32_t pid);

@@ -202,9 +202,28 @@ QList<CapturedWindow> QuaylineService::sorted(QList<CapturedWindow> windows, Win
 
 // Previews of one application
 
-QList<WindowPreview> QuaylineService::fetchWindowPreviews(const QString& bundleIdentifier,
-                                                          const std::optional<platform::RunningApp>& givenApp,
-                                                          bool refreshFirst, PreviewContext context) {
+void QuaylineService::deliverLater(PreviewsDone done, QList<WindowPreview> previews) {
+    if (!done) return;
+    QPointer<QuaylineService> self(this);
+    m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(0),
+                                         [self, done = std::move(done), previews = std::move(previews)] {
+                                             if (self) done(previews);
+                                         });
+}
+
+void QuaylineService::fetchWindowPreviews(const QString& bundleIdentifier,
+                                          const std::optional<platform::RunningApp>& app, bool refreshFirst,
+                                          PreviewContext context, PreviewsDone done) {
+    deliverLater(std::move(done), currentWindowPreviews(bundleIdentifier, app, refreshFirst, context));
+}
+
+void QuaylineService::fetchSwitcherPreviews(bool frontmostOnly, PreviewsDone done) {
+    deliverLater(std::move(done), currentSwitcherPreviews(frontmostOnly));
+}
+
+QList<WindowPreview> QuaylineService::currentWindowPreviews(const QString& bundleIdentifier,
+                                                            const std::optional<platform::RunningApp>& givenApp,
+                                                            bool refreshFirst, PreviewContext context) {
     const double start = now();
     paneforge::Paneforge* facade = paneforge();
     if (!m_isTrackingActive || !facade) return {};
@@ -395,7 +414,7 @@ QList<WindowPreview> QuaylineService::orderByPinnedBundleIDs(const QList<WindowP
     return orderedByPinnedRank(previews, pinned, [](const WindowPreview& preview) { return preview.bundleId; });
 }
 
-QList<WindowPreview> QuaylineService::fetchSwitcherPreviews(bool frontmostOnly) {
+QList<WindowPreview> QuaylineService::currentSwitcherPreviews(bool frontmostOnly) {
     paneforge::Paneforge* facade = paneforge();
     if (!facade) return {};
     std::optional<QString> frontmostKey;

@@ -23,6 +23,7 @@
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/ProcessStatsInlineText.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHapticFeedback.h"
 #include "platform/sim/SimInput.h"
@@ -387,6 +388,9 @@ TEST_F(AppIconPreviewWorld, the_panel_gets_the_load_sampled_over_the_fetch) {
     EXPECT_DOUBLE_EQ(stats->cpuPercent, 250);
     EXPECT_EQ(stats->memoryBytes, 64 * 1048576);
     EXPECT_EQ(view.previewRequest().windowPreviewProcessStats(), stats);
+    const ProcessStatsInlineText* header = previewPanel()->findChild<ProcessStatsInlineText*>();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->shownText(), QStringLiteral("CPU 250%  RAM 64 MB")) << "beside the app's name";
 
     // Closing the panel drops them.
     panels.hide(false, false);

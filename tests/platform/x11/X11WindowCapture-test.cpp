@@ -88,12 +88,29 @@ TEST_F(X11WindowCaptureTest, a_minimized_or_unknown_window_has_no_pixels) {
     const auto [pid, window] = startXterm(QStringLiteral("green"), QStringLiteral("40x10+300+300"));
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(m_capture->captureWindow(window, WindowCapture::Resolution::nominal).has_value());
+    EXPECT_EQ(m_capture->capturableWindows({0x7ffffff, window}), QList<WindowId>{window});
 
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}));
     const xcb_atom_t wmState = m_connection->atom("WM_STATE");
     ASSERT_TRUE(waitUntil([&] { return m_connection->cardinal(window, wmState, wmState) == 3u; })); // Iconic
     EXPECT_FALSE(m_capture->captureWindow(window, WindowCapture::Resolution::nominal).has_value());
     EXPECT_FALSE(m_capture->captureWindow(0x7ffffff, WindowCapture::Resolution::nominal).has_value());
+    EXPECT_TRUE(m_capture->capturableWindows({window}).isEmpty());
+}
+
+TEST_F(X11WindowCaptureTest, a_window_on_another_desktop_is_not_capturable_until_it_comes_back) {
+    const auto [pid, window] = startXterm(QStringLiteral("orange"), QStringLiteral("40x10+300+300"));
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(m_capture->capturableWindows({window}), QList<WindowId>{window});
+    const auto xdotool = [&](const QStringList& arguments) {
+        return session().run(QStringLiteral("xdotool"), arguments);
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), QString::number(window), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return m_capture->capturableWindows({window}).isEmpty(); }));
+    EXPECT_FALSE(m_capture->captureWindow(window, WindowCapture::Resolution::nominal).has_value());
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return m_capture->capturableWindows({window}) == QList<WindowId>{window}; }));
 }
 
 TEST_F(X11WindowCaptureTest, a_display_snapshot_leaves_out_the_windows_asked_for) {

@@ -75,6 +75,22 @@ protected:
         ASSERT_TRUE(desktop.advance(1s));
     }
     QStringList logLines(const QString& tag) { return quayline::test::debugLogLines(desktop, tag); }
+    // The fetches answer on a later turn of the loop, never before they return.
+    QList<WindowPreview> awaited(const std::function<void(QuaylineService::PreviewsDone)>& fetch) {
+        std::optional<QList<WindowPreview>> result;
+        fetch([&](QList<WindowPreview> previews) { result = previews; });
+        EXPECT_FALSE(result) << "answered before returning";
+        EXPECT_TRUE(desktop.settle());
+        EXPECT_TRUE(result) << "never answered";
+        return result.value_or(QList<WindowPreview>());
+    }
+    QList<WindowPreview> fetched(const QString& bundle, const std::optional<platform::RunningApp>& app,
+                                 PreviewContext context) {
+        return awaited([&](auto done) { service->fetchWindowPreviews(bundle, app, false, context, done); });
+    }
+    QList<WindowPreview> fetchedSwitcher(bool frontmostOnly) {
+        return awaited([&](auto done) { service->fetchSwitcherPreviews(frontmostOnly, done); });
+    }
     int terminateRequests(pid_t pid) const {
         return int(desktop.workspace().requests().count({SimWorkspace::Request::terminate, pid}));
     }
@@ -126,8 +142,7 @@ class PreviewSortTest : public PreviewTest, public ::testing::WithParamInterface
 TEST_P(PreviewSortTest, three_windows_give_three_previews_with_images_in_the_setting_order) {
     SettingsStore::write(SettingsKeys::windowPreviewSortOrder(), GetParam().order);
     SettingsStore::write(SettingsKeys::windowPreviewSortReversed(), GetParam().reversed);
-    const QList<WindowPreview> previews =
-        service->fetchWindowPreviews(notes.bundleIdentifier, std::nullopt, false, PreviewContext::dockPreview);
+    const QList<WindowPreview> previews = fetched(notes.bundleIdentifier, std::nullopt, PreviewContext::dockPreview);
     ASSERT_EQ(previews.size(), 3);
     EXPECT_EQ(titles(previews), GetParam().expected);
     for (const WindowPreview& preview : previews) {
@@ -160,15 +175,13 @@ TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rul
     SettingsStore::write(SettingsKeys::windowPreviewSortOrder(), WindowPanelSortOrder::windowTitle);
     SettingsStore::write(SettingsKeys::windowPreviewSortReversed(), true);
     SettingsStore::write(SettingsKeys::windowPreviewKeepFocusedFirst(), true);
-    QList<WindowPreview> previews =
-        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview);
+    QList<WindowPreview> previews = fetched(notes.bundleIdentifier, notes, PreviewContext::dockPreview);
     ASSERT_EQ(titles(previews), (QStringList{"Bravo", "Charlie", "Alpha"}));
     EXPECT_TRUE(previews.first().isFocused);
     EXPECT_FALSE(previews.at(1).isFocused);
 
     SettingsStore::write(SettingsKeys::previewExcludedApps(), {notes.bundleIdentifier});
-    EXPECT_TRUE(
-        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_TRUE(fetched(notes.bundleIdentifier, notes, PreviewContext::dockPreview).isEmpty());
     EXPECT_FALSE(service->hasPreviewableWindows(notes));
     SettingsStore::write(SettingsKeys::previewExcludedApps(), {});
     EXPECT_TRUE(service->hasPreviewableWindows(notes));
@@ -178,10 +191,9 @@ TEST_F(PreviewTest, focused_window_first_and_excluded_apps_and_single_window_rul
     desktop.windowServer().removeWindow(alpha);
     desktop.windowServer().removeWindow(charlie);
     ASSERT_TRUE(desktop.advance(2s));
-    EXPECT_TRUE(
-        service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::dockPreview).isEmpty());
+    EXPECT_TRUE(fetched(notes.bundleIdentifier, notes, PreviewContext::dockPreview).isEmpty());
     EXPECT_FALSE(service->hasPreviewableWindows(notes));
-    EXPECT_EQ(service->fetchWindowPreviews(notes.bundleIdentifier, notes, false, PreviewContext::reride).size(), 1);
+    EXPECT_EQ(fetched(notes.bundleIdentifier, notes, PreviewContext::reride).size(), 1);
 }
 
 TEST_F(PreviewTest, switcher_lists_the_current_window_first_then_pinned_apps_and_placeholders) {
@@ -197,7 +209,7 @@ TEST_F(PreviewTest, switcher_lists_the_current_window_first_then_pinned_apps_and
     SettingsStore::write(SettingsKeys::windowSwitcherPinnedBundleIds(),
                          {QStringLiteral("com.example.mail"), QStringLiteral("com.example.mail")});
     SettingsStore::write(SettingsKeys::windowSwitcherShowWindowlessApps(), true);
-    const QList<WindowPreview> previews = service->fetchSwitcherPreviews(false);
+    const QList<WindowPreview> previews = fetchedSwitcher(false);
     ASSERT_EQ(titles(previews), (QStringList{"Inbox", "Alpha", "Bravo", "Charlie", "No Open Windows"}));
     EXPECT_EQ(previews.at(0).windowId, qint64(inbox));
     EXPECT_TRUE(previews.at(1).isFocused);

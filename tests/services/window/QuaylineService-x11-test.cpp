@@ -3,6 +3,7 @@
 #include "../../support/TemporarySettingsStore.h"
 #include "paneforge/Paneforge.h"
 #include "platform/Platform.h"
+#include "services/window/PreviewCaptureScheduler.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
@@ -109,6 +110,40 @@ TEST_F(QuaylineServiceX11Test, move_and_fill_give_the_asked_outer_frame) {
             << OptionEnumeration<PreviewAction>::rawValue(action).toStdString() << ": frame " << outerFrame(window).x()
             << "," << outerFrame(window).y() << " " << outerFrame(window).width() << "x" << outerFrame(window).height();
     }
+}
+
+TEST_F(QuaylineServiceX11Test, a_mapped_xterm_is_captured_with_its_colour_and_a_minimized_one_gets_no_request) {
+    const auto start = [&](const QString& colour, const QString& geometry) -> quint32 {
+        QProcess* process =
+            session().startClient(QStringLiteral("xterm"), {QStringLiteral("-bg"), colour, QStringLiteral("-fg"),
+                                                            colour, QStringLiteral("-geometry"), geometry});
+        if (!process) return 0;
+        const quint32 window = session().visibleWindowOf(process->processId()).value_or(0);
+        if (window) waitUntil([&] { return m_facade->storedWindow(window).has_value(); });
+        return window;
+    };
+    const quint32 red = start(QStringLiteral("red"), QStringLiteral("60x20+40+40"));
+    const quint32 blue = start(QStringLiteral("blue"), QStringLiteral("60x20+400+300"));
+    ASSERT_NE(red, 0u) << session().errorMessage().toStdString();
+    ASSERT_NE(blue, 0u);
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(blue)}));
+    ASSERT_TRUE(waitUntil([&] {
+        return tool(QStringLiteral("xprop"), blue, {QStringLiteral("WM_STATE")}).contains(QLatin1String("Iconic"));
+    }));
+
+    PreviewCaptureScheduler& scheduler = m_service->previewCaptureScheduler();
+    QHash<std::uint32_t, QImage> delivered;
+    scheduler.request({blue, red}, [&](std::uint32_t id, const QImage& image) { delivered.insert(id, image); });
+    EXPECT_FALSE(scheduler.hasSink(blue)) << "no request for a window without pixels";
+    EXPECT_EQ(scheduler.queued(), std::vector<std::uint32_t>{red});
+    ASSERT_TRUE(waitUntil([&] { return delivered.contains(red) && !scheduler.isDraining(); }));
+    EXPECT_FALSE(delivered.contains(blue));
+    const QImage picture = delivered.value(red);
+    qint64 reds = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            reds += (picture.pixel(x, y) & 0xffffff) == 0xff0000;
+    EXPECT_GT(double(reds) / (qint64(picture.width()) * picture.height()), 0.9);
 }
 
 } // namespace
