@@ -21,15 +21,24 @@ ChildPanelRow::ChildPanelRow(PanelSpacingMetrics spacingMetrics, std::optional<Q
     layout->setSpacing(0);
     auto* chevron = new QLabel(QStringLiteral("›"), this);
     layout->addWidget(new DrawerActionRow(
-                          std::move(title), std::move(iconName), spacingMetrics, [this] { openChildPanel(); },
+                          std::move(title), std::move(iconName), spacingMetrics, [this] { toggleChildPanel(); },
                           {.trailing = chevron}, this),
                       1);
     setAccessibleName(m_title);
 }
 
-void ChildPanelRow::openChildPanel() {
+bool ChildPanelRow::isChildPanelOpen() const {
+    const PanelCoordinator* host = PanelCoordinator::shared();
+    return host && host->isChildPanelOpen(m_childPanelDepth, m_owner);
+}
+
+void ChildPanelRow::toggleChildPanel() {
     PanelCoordinator* host = PanelCoordinator::shared();
     if (!host || !isEnabled()) return;
+    if (host->isChildPanelOpen(m_childPanelDepth, m_owner)) {
+        host->dismissChildPanels(true, m_childPanelDepth);
+        return;
+    }
     QWidget* content = buildContent();
     if (!content) return;
     // A row of the main panel centres its child on itself; a retained frame gives no anchor.

@@ -7,7 +7,7 @@
 namespace quayline {
 
 // A row that opens a child panel of the floating panel host beside itself, at `childPanelDepth`,
-// showing what `content` builds.
+// showing what `content` builds, and closes it again on the next tap.
 class ChildPanelRow : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +21,10 @@ public:
     bool retainsOriginalFrame() const { return m_retainsOriginalFrame; }
     // A new copy of the child panel's content; the caller owns it.
     QWidget* buildContent() const { return m_content ? m_content() : nullptr; }
-    // As a click does: the content goes into a child panel of the shared host.
-    void openChildPanel();
+    // The child panel at the row's depth is open and was opened by this row.
+    bool isChildPanelOpen() const;
+    // As a tap does: closes the row's open child panel (and those deeper), else opens it in the shared host.
+    void toggleChildPanel();
 
 private:
     QString m_title;

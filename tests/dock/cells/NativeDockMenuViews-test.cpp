@@ -3,12 +3,14 @@
 
 #include "../../support/TemporarySettingsStore.h"
 #include "dock/cells/ChildPanelRow.h"
+#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ protected:
         for (int level = 0; level < depth; ++level)
             host.presentChildPanel(level, sized());
         ASSERT_TRUE(desktop.settle());
-        ASSERT_TRUE(host.isChildPanelVisible(depth - 1));
+        if (depth > 0) ASSERT_TRUE(host.isChildPanelVisible(depth - 1));
     }
     NativeDockMenuSectionView::Perform recorder() {
         return [this](const NativeDockMenuItem& item) { performed.append(item.title()); };
@@ -166,7 +168,7 @@ TEST_F(NativeDockMenuViews, nested_submenus_open_one_depth_deeper_each_without_t
     EXPECT_FALSE(submenu->retainsOriginalFrame());
 
     openParents(3);
-    submenu->openChildPanel();
+    submenu->toggleChildPanel();
     ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(host.isChildPanelVisible(3));
     EXPECT_FALSE(host.isChildPanelVisible(4));
@@ -188,6 +190,51 @@ TEST_F(NativeDockMenuViews, nested_submenus_open_one_depth_deeper_each_without_t
     EXPECT_FALSE(emptyRow->isEnabled());
     std::unique_ptr<QWidget> nothing(emptyRow->buildContent());
     EXPECT_FALSE(nothing->findChild<NativeDockMenuSectionView*>());
+}
+
+TEST_F(NativeDockMenuViews, a_tap_on_a_submenu_row_whose_child_is_open_closes_it_with_its_exit_and_the_next_opens_it) {
+    const auto sized = [] {
+        auto* content = new QWidget;
+        content->setFixedSize(180, 90);
+        return content;
+    };
+    ChildPanelRow first(metrics, std::nullopt, QStringLiteral("Options"), 0, false, sized);
+    ChildPanelRow second(metrics, std::nullopt, QStringLiteral("Assign To"), 0, false, sized);
+    const auto tap = [](ChildPanelRow& row) { row.findChild<DrawerActionRow*>()->trigger(); };
+    openParents(0);
+    ASSERT_TRUE(host.currentlyDisplayedID());
+
+    tap(first);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(host.isChildPanelVisible(0));
+    EXPECT_TRUE(first.isChildPanelOpen());
+    EXPECT_FALSE(second.isChildPanelOpen());
+    const QPointer<QWidget> opened = host.visibleChildPanelWindows()->first();
+    host.presentChildPanel(1, sized());
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(host.isChildPanelVisible(1));
+
+    // The second tap closes the row's child and the deeper one, through their exit.
+    tap(first);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(first.isChildPanelOpen());
+    EXPECT_FALSE(host.isChildPanelVisible(0));
+    EXPECT_FALSE(host.isChildPanelVisible(1));
+    ASSERT_TRUE(desktop.advance(std::chrono::milliseconds(120)));
+    EXPECT_TRUE(opened && opened->isVisible()) << "the child plays its exit";
+    ASSERT_TRUE(desktop.advance(std::chrono::milliseconds(200)));
+    EXPECT_TRUE(!opened || !opened->isVisible());
+    EXPECT_TRUE(host.currentlyDisplayedID()) << "the panel itself stays";
+
+    // Open again; another row at the same depth replaces it rather than closing it.
+    tap(first);
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(first.isChildPanelOpen());
+    tap(second);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(second.isChildPanelOpen());
+    EXPECT_FALSE(first.isChildPanelOpen());
+    EXPECT_TRUE(host.isChildPanelVisible(0));
 }
 
 TEST_F(NativeDockMenuViews, an_alternate_row_turns_the_panels_own_row_into_the_docks_alternate) {

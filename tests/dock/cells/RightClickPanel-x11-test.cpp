@@ -1,0 +1,237 @@
+// A right click on a running xterm's icon of a real bottom dock under Xvfb with openbox: the app's panel maps as an
+// override-redirect pop-up beside the icon, inside the visible frame and above the dock window, and goes a dismiss
+// delay after the pointer left it, unless the pointer came back in time.
+
+#include "core/ScreenIdentity.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockNavController.h"
+#include "dock/bar/DockView.h"
+#include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/windows/DockContainerView.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelPlacement.h"
+#include "platform/Platform.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/DockNodeSearch.h"
+#include "support/DockWindowFixture.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+#include "support/X11ServerProbe.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+const QString termId = QStringLiteral("org.example.QuaylineTerm");
+// Long enough that the pointer's return is in time also on a loaded machine.
+constexpr double dismissDelay = 1.5;
+
+class RightClickPanelX11Test : public test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        const QString applications = m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        QDir().mkpath(applications);
+        QFile entry(applications + u'/' + termId + QStringLiteral(".desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Quayline Term\nExec=xterm -class QuaylineTerm\n"
+                    "StartupWMClass=QuaylineTerm\n");
+        entry.close();
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The icon stays at its registered frame under the pointer.
+        SettingsStore::write(SettingsKeys::enableMagnification(), false);
+        SettingsStore::write(SettingsKeys::panelDismissDelay(), dismissDelay);
+        m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
+        DockProfileManager& profiles = m_services->profiles();
+        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::app(termId, "Quayline Term")});
+        m_panels = std::make_unique<PanelCoordinator>(*m_platform);
+        AppActionsPanel::registerWith(*m_panels, *m_platform);
+        PanelCoordinator::setShared(m_panels.get());
+        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+        m_nav = std::make_unique<DockNavController>(*m_platform, *m_router);
+        m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
+
+        m_term = session().startClientWindow("xterm", {"-class", "QuaylineTerm", "-title", "quayline-term"});
+        ASSERT_NE(m_term.window, 0u) << session().errorMessage().toStdString();
+        DockContainerView::Inputs inputs;
+        inputs.expansionController = m_expansion.get();
+        inputs.dockNavController = m_nav.get();
+        inputs.panelCoordinator = m_panels.get();
+        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform, std::move(inputs));
+        m_window = std::move(dock.window);
+        m_container = dock.container;
+        m_screen = m_platform->displays().displays().value(0);
+        ASSERT_TRUE(waitUntil([&] {
+            return termCell() && termCell()->isRunning() && m_window->isVisible() && !iconCentre().isNull();
+        })) << "the running xterm's icon on the dock";
+    }
+    void TearDown() override {
+        if (m_panels) {
+            m_panels->hide(false, true);
+            m_panels->finishHide();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window.reset();
+        PanelCoordinator::setShared(nullptr);
+        m_nav.reset();
+        m_router.reset();
+        m_expansion.reset();
+        m_panels.reset();
+        m_services.reset();
+        if (m_term.pid) ::kill(m_term.pid, SIGKILL);
+        X11PlatformTest::TearDown();
+    }
+
+    AppStateIconView* termCell() const {
+        std::vector<AppStateIconView*> cells;
+        test::collectNodes<AppStateIconView>(m_container->dockView().contentNode(), cells);
+        for (AppStateIconView* cell : cells)
+            if (cell->inputs().state.bundleIdentifier == termId) return cell;
+        return nullptr;
+    }
+    DockFrameRegistry& registry() const { return *m_container->dockView().services().frameRegistry; }
+    QString frameKey() const { return termCell() ? termCell()->icon()->inputs().id : QString(); }
+    QPoint iconCentre() const {
+        const std::optional<QRectF> frame = registry().frame(frameKey());
+        return frame ? m_window->mapToGlobal(frame->center().toPoint()) : QPoint();
+    }
+    bool pointerTo(QPoint at) const {
+        return session().run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())}).has_value();
+    }
+    // Moves to where the icon is now, waits until it has seen the pointer arrive, and right-clicks.
+    bool rightClickIcon() const {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!pointerTo(iconCentre())) continue;
+            if (!waitUntil([&] { return termCell() && termCell()->icon()->hoverState().isHovered(); }, 2s)) continue;
+            return session().run("xdotool", {"click", "3"}).has_value();
+        }
+        return false;
+    }
+
+    // The placement rule's frame for the panel's content, from the dock background and the icon's registered frame.
+    std::optional<QRectF> expectedFrame() const {
+        const std::optional<QRectF> icon = registry().screenFrame(frameKey());
+        const QString screenId = ScreenIdentity::stableIdentifier(m_platform->displays(), m_screen);
+        const auto background = m_panels->dockBackgroundFrames.find(screenId);
+        if (!icon || background == m_panels->dockBackgroundFrames.end() || background->second.isEmpty())
+            return std::nullopt;
+        const auto padding = m_panels->dockAnchorPaddings.find(screenId);
+        PanelPlacementRequest request;
+        request.anchorPosition = DockPosition::bottom;
+        request.contentSize = m_panels->targetContentSize();
+        request.anchorRect = *icon;
+        request.screen = m_screen;
+        request.dockStyle = SettingsStore::read(SettingsKeys::dockStyle());
+        request.dockBackgroundFrame = background->second;
+        if (padding != m_panels->dockAnchorPaddings.end()) request.dockAnchorPadding = padding->second;
+        return panelFrame(request);
+    }
+    // The panel window's frame on the server, in screen coordinates (bottom-left origin, logical pixels).
+    std::optional<QRectF> serverFrame(const test::X11ServerProbe& probe) const {
+        const std::optional<QRect> device = probe.rootGeometry(quint32(m_panels->winId()));
+        if (!device) return std::nullopt;
+        const double ratio = m_panels->devicePixelRatio();
+        const QRectF logical(device->x() / ratio, device->y() / ratio, device->width() / ratio,
+                             device->height() / ratio);
+        return paneforge::ScreenCoordinates::flip(m_platform->displays(), logical);
+    }
+    static bool within1px(const QRectF& a, const QRectF& b) {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 && std::abs(a.width() - b.width()) <= 1 &&
+               std::abs(a.height() - b.height()) <= 1;
+    }
+    QString panelId() const { return frameKey() + QStringLiteral("-actions"); }
+    bool panelShows() const { return m_panels->currentlyDisplayedID() == panelId(); }
+
+    test::TemporarySettingsStore m_store;
+    std::unique_ptr<test::TrackedDockServices> m_services;
+    std::unique_ptr<PanelCoordinator> m_panels;
+    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<DockNavController> m_nav;
+    std::unique_ptr<DockExpansionController> m_expansion;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_container = nullptr;
+    platform::DisplayInfo m_screen;
+    test::XvfbSession::StartedClient m_term;
+};
+
+TEST_F(RightClickPanelX11Test,
+       the_panel_maps_as_a_pop_up_at_the_placement_frame_above_the_dock_and_goes_a_dismiss_delay_after_the_pointer) {
+    test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(probe.isValid());
+    ASSERT_TRUE(rightClickIcon());
+    const auto panelWindow = quint32(m_panels->winId());
+    ASSERT_TRUE(waitUntil([&] { return panelShows() && probe.isViewable(panelWindow); }, 10s))
+        << "the right click maps the app's panel";
+    EXPECT_TRUE(qobject_cast<AppActionsPanel*>(m_panels->currentPanel()));
+    EXPECT_TRUE(probe.isOverrideRedirect(panelWindow));
+    const auto type = session().run(
+        "xprop", {"-id", QStringLiteral("0x%1").arg(panelWindow, 0, 16), QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(type->contains("_NET_WM_WINDOW_TYPE_POPUP_MENU")) << type->toStdString();
+
+    // Once the content has its size the window rests at the placement frame.
+    std::optional<QRectF> expected;
+    std::optional<QRectF> shown;
+    EXPECT_TRUE(waitUntil([&] {
+        expected = expectedFrame();
+        shown = serverFrame(probe);
+        return expected && shown && !m_panels->isFrameAnimating() && within1px(*expected, *shown);
+    }, 10s)) << "expected " << (expected ? expected->x() : -1) << "," << (expected ? expected->y() : -1) << " "
+             << (expected ? expected->width() : -1) << "x" << (expected ? expected->height() : -1) << ", shown "
+             << (shown ? shown->x() : -1) << "," << (shown ? shown->y() : -1) << " " << (shown ? shown->width() : -1)
+             << "x" << (shown ? shown->height() : -1);
+    ASSERT_TRUE(shown);
+    EXPECT_GE(shown->width(), 1);
+    EXPECT_TRUE(m_screen.visibleFrame.adjusted(-1, -1, 1, 1).contains(*shown)) << "inside the visible frame";
+    const quint32 dockTop = probe.topLevelOf(quint32(m_window->winId()));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> stack = probe.stackingOrder();
+        return stack.indexOf(dockTop) >= 0 && stack.indexOf(panelWindow) > stack.indexOf(dockTop);
+    })) << "the panel lies above the dock window";
+
+    // The pointer rests in the panel; it leaves and comes back well within the delay: the panel stays.
+    const QPoint inside = m_panels->geometry().center();
+    const QPoint away(20, 20);
+    ASSERT_TRUE(pointerTo(inside));
+    ASSERT_TRUE(waitUntil([&] { return m_panels->mouseIsWithinPanel(); }));
+    ASSERT_TRUE(pointerTo(away));
+    ASSERT_TRUE(waitUntil([&] { return !m_panels->mouseIsWithinPanel(); })) << "the host sees the pointer leave";
+    ASSERT_TRUE(pointerTo(inside));
+    ASSERT_TRUE(waitUntil([&] { return m_panels->mouseIsWithinPanel(); }));
+    QElapsedTimer back;
+    back.start();
+    waitUntil([&] { return back.elapsed() >= qint64(dismissDelay * 1000) + 500; }, 10s);
+    EXPECT_TRUE(panelShows()) << "the pointer came back in time";
+    EXPECT_TRUE(probe.isViewable(panelWindow));
+
+    // It leaves for good: the panel goes, not before the delay, and its window unmaps.
+    QElapsedTimer leaving;
+    leaving.start();
+    ASSERT_TRUE(pointerTo(away));
+    ASSERT_TRUE(waitUntil([&] { return !panelShows(); }, 15s));
+    EXPECT_GE(leaving.elapsed(), qint64(dismissDelay * 1000)) << "not before the dismiss delay";
+    EXPECT_TRUE(waitUntil([&] { return !probe.isViewable(panelWindow); }, 10s)) << "the panel unmaps";
+}
+
+} // namespace
+} // namespace quayline
