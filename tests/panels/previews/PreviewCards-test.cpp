@@ -12,6 +12,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include "../kit/PanelRender.h"
 
@@ -391,6 +392,25 @@ TEST_F(PreviewCardsTest, hover_highlights_on_the_dock_but_not_in_the_switcher_no
     navigating = false;
     state->navigationChanged();
     EXPECT_TRUE(first.isHighlighted());
+}
+
+TEST_F(PreviewCardsTest, the_highlight_springs_in_only_with_animations_on) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
+    PreviewConfiguration still = configuration();
+    auto stillPanel = panel(still);
+    WindowPreviewCard instant(window(1), stillPanel, 0);
+    stillPanel->setKeyboardSelectedIndex(0);
+    EXPECT_EQ(instant.highlightProgress(), 1) << "animationsEnabled off: at once";
+
+    PreviewConfiguration animated = configuration();
+    animated.animationsEnabled = true;
+    auto animatedPanel = panel(animated);
+    WindowPreviewCard card(window(1), animatedPanel, 0);
+    animatedPanel->setKeyboardSelectedIndex(0);
+    EXPECT_TRUE(card.isHighlighted());
+    EXPECT_LT(card.highlightProgress(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return card.highlightProgress() == 1; }));
+    EXPECT_DOUBLE_EQ(card.scale(), 1.015);
 }
 
 TEST_F(PreviewCardsTest, resting_on_a_dock_card_asks_for_the_peek_when_hovering_shows_full_size) {
