@@ -1,96 +1,36 @@
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 
+#include "dock/bar/DockNavController.h"
 #include "dock/cells/PreviewsMatchingBoundWindow.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/ProcessStatsInlineText.h"
-#include "panels/previews/WindowThumbnailImage.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "settings/store/WindowSwitcherKeys.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace quayline {
 
-WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::function<void(qint64)> onSelected, QWidget* parent)
-    : QWidget(parent)
-    , m_preview(std::move(preview))
-    , m_onSelected(std::move(onSelected)) {
-    setFixedSize(thumbnailWidth + 12, thumbnailHeight + 34);
-    setCursor(Qt::PointingHandCursor);
-    m_picture = new WindowThumbnailImage(this);
-    m_picture->setGeometry(6, 6, thumbnailWidth, thumbnailHeight);
-    // Clicks and hover belong to the card.
-    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    showPicture();
-}
-
-void WindowPreviewCard::setPreview(WindowPreview preview) {
-    m_preview = std::move(preview);
-    showPicture();
-    update();
-}
-
-void WindowPreviewCard::showPicture() {
-    WindowThumbnailImage::Look look;
-    look.preview = m_preview;
-    look.imageSize = QSizeF(thumbnailWidth, thumbnailHeight);
-    look.imageRadius = 6;
-    if (SettingsStore::read(SettingsKeys::dockPreviewShowMinimizedHiddenLabels()))
-        look.inactiveState = m_preview.inactiveState;
-    m_picture->setLook(std::move(look));
-}
-
-void WindowPreviewCard::select() {
-    if (m_onSelected) m_onSelected(m_preview.windowId);
-}
-
-void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) select();
-    event->accept();
-}
-
-void WindowPreviewCard::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    update();
-}
-
-void WindowPreviewCard::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    update();
-}
-
-const QImage& WindowPreviewCard::thumbnail() const {
-    return m_picture->fittedImage();
-}
-
-void WindowPreviewCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    painter.fillPath(card, QColor(255, 255, 255, underMouse() ? 46 : 24));
-    const QRectF picture(6, 6, thumbnailWidth, thumbnailHeight);
-    // Titles come from other applications: drawn as plain text.
-    const QString title = m_preview.title.value_or(m_preview.appName);
-    const QRectF label(6, picture.bottom() + 4, thumbnailWidth, 20);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font()).elidedText(title, Qt::ElideRight, label.width()));
-}
-
 DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSource source, QWidget* parent)
     : QWidget(parent)
-    , m_source(std::move(source)) {
+    , m_source(std::move(source))
+    , m_cardPanel(std::make_shared<PreviewCardPanelState>(PreviewConfiguration::current(PreviewContext::dockPreview))) {
+    m_cardPanel->onWindowSelected = m_source.onWindowSelected;
+    if (DockNavController* navigation = m_source.navController) {
+        const QPointer<DockNavController> held(navigation);
+        m_cardPanel->navigationActive = [held] { return held && held->isActive(); };
+        connect(navigation, &DockNavController::isActiveChanged, this, [this] { m_cardPanel->navigationChanged(); });
+        for (auto change :
+             {&DockNavController::popoverRequestIndexChanged, &DockNavController::selectedWindowIndexChanged})
+            connect(navigation, change, this, &DockLiveWindowPreviewPanel::readKeyboardSelection);
+        readKeyboardSelection();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(6);
@@ -130,14 +70,23 @@ QList<WindowPreviewCard*> DockLiveWindowPreviewPanel::cards() const {
     return findChildren<WindowPreviewCard*>();
 }
 
+void DockLiveWindowPreviewPanel::readKeyboardSelection() {
+    const DockNavController* navigation = m_source.navController;
+    std::optional<int> index;
+    if (navigation && m_source.keyboardIndex && navigation->popoverRequestIndex() == m_source.keyboardIndex)
+        index = navigation->selectedWindowIndex();
+    m_cardPanel->setKeyboardSelectedIndex(index);
+}
+
 void DockLiveWindowPreviewPanel::showPreviews(const QList<WindowPreview>& previews) {
     m_previews = previews;
     while (QLayoutItem* item = m_cards->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const WindowPreview& preview : previews)
-        m_cards->addWidget(new WindowPreviewCard(preview, m_source.onWindowSelected, this));
+    m_cardPanel->setVisibleWindowCount(int(previews.size()));
+    for (qsizetype i = 0; i < previews.size(); ++i)
+        m_cards->addWidget(new WindowPreviewCard(previews[i], m_cardPanel, int(i), this), 0, Qt::AlignTop);
     adjustSize();
 }
 

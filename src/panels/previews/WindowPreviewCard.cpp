@@ -1,0 +1,443 @@
+#include "panels/previews/WindowPreviewCard.h"
+
+#include "dock/bar/DockNodeLayer.h"
+#include "panels/kit/DockAccentColor.h"
+#include "panels/kit/DockBackgroundView.h"
+#include "panels/kit/PainterPixelScale.h"
+#include "panels/kit/PanelPalette.h"
+#include "panels/kit/WidgetTextStyle.h"
+#include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/PreviewCardRules.h"
+#include "panels/previews/PreviewCardTitleBar.h"
+#include "panels/previews/WindowThumbnailImage.h"
+
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quayline {
+
+namespace {
+
+QPainterPath roundedPath(const QRectF& rect, double radius) {
+    QPainterPath path;
+    const double r = std::max(0.0, radius);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+Qt::Alignment horizontalAlignment(PreviewElementPosition position) {
+    switch (position) {
+    case PreviewElementPosition::topLeading:
+    case PreviewElementPosition::bottomLeading:
+        return Qt::AlignLeft;
+    case PreviewElementPosition::topCenter:
+    case PreviewElementPosition::bottomCenter:
+        return Qt::AlignHCenter;
+    case PreviewElementPosition::topTrailing:
+    case PreviewElementPosition::bottomTrailing:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+PreviewCardEdge edgeOf(PreviewElementPosition position) {
+    switch (position) {
+    case PreviewElementPosition::topLeading:
+    case PreviewElementPosition::topCenter:
+    case PreviewElementPosition::topTrailing:
+        return PreviewCardEdge::top;
+    default:
+        return PreviewCardEdge::bottom;
+    }
+}
+
+// A shadow of the card's plate: black at `opacity`, blurred by `radius`, moved down by `offsetY`.
+struct ShadowLook {
+    double opacity;
+    double radius;
+    double offsetY;
+};
+
+constexpr ShadowLook ambientShadow{0.25, 1, 0};
+constexpr ShadowLook restingShadow{0.12, 6, 3};
+constexpr ShadowLook highlightedShadow{0.2, 12, 6};
+
+// The card's two shadows and its growth while highlighted, drawn around the card and its children (the plate's
+// compositing group) outside the card's own bounds, so that cards lay out at their plate's size.
+class CardShadowEffect : public QGraphicsEffect {
+public:
+    explicit CardShadowEffect(WindowPreviewCard* card)
+        : QGraphicsEffect(card)
+        , m_card(card) {}
+
+    // Room for the widest blur below the plate, and for the growth.
+    static QMarginsF outsets() { return QMarginsF(22, 16, 22, 28); }
+
+    QRectF boundingRectFor(const QRectF& rect) const override { return rect + outsets(); }
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (content.isNull()) return;
+        const QRectF plate(QPointF(offset), content.deviceIndependentSize());
+        const double progress = std::clamp(m_card->highlightProgress(), 0.0, 1.0);
+        const double scale = m_card->scale();
+        const double pixelScale = painterPixelScale(*painter);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(plate.center());
+        painter->scale(scale, scale);
+        painter->translate(-plate.center());
+        // The plate is translucent: the shadows lie around it, not under it.
+        QPainterPath around;
+        around.addRect(boundingRectFor(plate));
+        painter->save();
+        painter->setClipPath(around.subtracted(roundedPath(plate, m_card->cornerRadius())), Qt::IntersectClip);
+        drawShadow(*painter, plate, ambientShadow, 1, pixelScale);
+        drawShadow(*painter, plate, restingShadow, 1 - progress, pixelScale);
+        drawShadow(*painter, plate, highlightedShadow, progress, pixelScale);
+        painter->restore();
+        painter->drawPixmap(plate.topLeft(), content);
+        painter->restore();
+    }
+
+private:
+    struct Cached {
+        QSizeF size;
+        double radius = 0;
+        double pixelScale = 0;
+        QImage image;
+    };
+
+    void drawShadow(QPainter& painter, const QRectF& plate, const ShadowLook& look, double weight, double pixelScale) {
+        if (weight <= 0) return;
+        Cached& cached = look.radius == ambientShadow.radius   ? m_ambient
+                         : look.radius == restingShadow.radius ? m_resting
+                                                               : m_highlighted;
+        const double margin = std::ceil(look.radius * 1.5) + 2;
+        const double cornerRadius = m_card->cornerRadius();
+        if (cached.size != plate.size() || cached.radius != cornerRadius || cached.pixelScale != pixelScale) {
+            const QSize pixels = ((plate.size() + QSizeF(2 * margin, 2 * margin)) * pixelScale).toSize();
+            QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
+            silhouette.fill(Qt::transparent);
+            {
+                QPainter shape(&silhouette);
+                shape.setRenderHint(QPainter::Antialiasing);
+                shape.scale(pixelScale, pixelScale);
+                shape.fillPath(roundedPath(QRectF(QPointF(margin, margin), plate.size()), cornerRadius), Qt::black);
+            }
+            cached = {plate.size(), cornerRadius, pixelScale,
+                      DockNodeLayer::shadow(silhouette, look.radius, pixelScale, QColor(0, 0, 0))};
+        }
+        painter.setOpacity(look.opacity * weight);
+        painter.drawImage(QRectF(plate.topLeft() + QPointF(-margin, look.offsetY - margin),
+                                 plate.size() + QSizeF(2 * margin, 2 * margin)),
+                          cached.image);
+        painter.setOpacity(1);
+    }
+
+    WindowPreviewCard* m_card;
+    Cached m_ambient;
+    Cached m_resting;
+    Cached m_highlighted;
+};
+
+std::shared_ptr<PreviewCardPanelState> dockCardPanel(std::function<void(qint64)> onSelected) {
+    auto panel = std::make_shared<PreviewCardPanelState>(PreviewConfiguration::current(PreviewContext::dockPreview));
+    panel->onWindowSelected = std::move(onSelected);
+    return panel;
+}
+
+} // namespace
+
+WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::shared_ptr<PreviewCardPanelState> panel, int index,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_preview(std::move(preview))
+    , m_panel(std::move(panel))
+    , m_index(index) {
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    m_picture = new WindowThumbnailImage(this);
+    // Clicks and hover belong to the card.
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGraphicsEffect(new CardShadowEffect(this));
+    connect(&m_highlight, &SpringValueAnimation::valueChanged, this, [this] { update(); });
+    connect(m_panel.get(), &PreviewCardPanelState::highlightInputsChanged, this, [this] { readHighlight(true); });
+    readHighlight(false);
+    refresh();
+}
+
+WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::function<void(qint64)> onSelected, QWidget* parent)
+    : WindowPreviewCard(std::move(preview), dockCardPanel(std::move(onSelected)), 0, parent) {}
+
+WindowPreviewCard::~WindowPreviewCard() = default;
+
+void WindowPreviewCard::setPreview(WindowPreview preview) {
+    m_preview = std::move(preview);
+    readHighlight(true);
+    refresh();
+    update();
+}
+
+void WindowPreviewCard::setIndex(int index) {
+    if (index == m_index) return;
+    m_index = index;
+    readHighlight(true);
+}
+
+void WindowPreviewCard::select() {
+    if (m_panel->onPeekHidden) m_panel->onPeekHidden();
+    if (m_panel->onWindowSelected) m_panel->onWindowSelected(m_preview.windowId);
+}
+
+const QImage& WindowPreviewCard::thumbnail() const {
+    return m_picture->fittedImage();
+}
+
+double WindowPreviewCard::cornerRadius() const {
+    return PreviewCardRules::cardCornerRadius(m_panel->panelCornerRadius());
+}
+
+double WindowPreviewCard::thumbnailCornerRadius() const {
+    return PreviewCardRules::thumbnailCornerRadius(m_panel->panelCornerRadius());
+}
+
+double WindowPreviewCard::scale() const {
+    return 1 + (highlightedScale - 1) * m_highlight.value();
+}
+
+bool WindowPreviewCard::showsFocusRing() const {
+    return m_panel->visibleWindowCount() >= 2 && m_preview.isFocused;
+}
+
+QPainterPath WindowPreviewCard::hitShape() const {
+    return roundedPath(QRectF(rect()), cornerRadius());
+}
+
+QRectF WindowPreviewCard::thumbnailRect() const {
+    return QRectF(m_picture->geometry());
+}
+
+const PreviewCardBarSlot& WindowPreviewCard::barSlot() const {
+    return m_panel->barSlot ? *m_panel->barSlot : PreviewCardTitleBar::slot();
+}
+
+PreviewCardBarInputs WindowPreviewCard::barInputs(PreviewCardEdge edge) const {
+    const PreviewConfiguration& configuration = m_panel->configuration();
+    PreviewCardBarInputs inputs;
+    inputs.edge = edge;
+    inputs.preview = m_preview;
+    inputs.configuration = configuration;
+    inputs.highlighted = m_highlighted;
+    inputs.displayTitle = PreviewCardRules::displayTitle(m_preview, configuration);
+    inputs.buttonAlignment = horizontalAlignment(configuration.buttonPosition);
+    inputs.titleAlignment = horizontalAlignment(configuration.titlePosition);
+    if (edgeOf(configuration.buttonPosition) == edge) {
+        inputs.buttonsShown = PreviewCardRules::buttonsVisible(m_preview, configuration, m_highlighted);
+        inputs.buttonsOnHover = PreviewCardRules::showsActionButtonsOnHover(m_preview, configuration);
+    }
+    // A title counts only when there is one to show, or the switcher's header stands in for it.
+    const bool hasTitle = inputs.displayTitle || PreviewCardRules::showsSwitcherAppHeader(configuration);
+    if (edgeOf(configuration.titlePosition) == edge && hasTitle) {
+        inputs.titleShown = PreviewCardRules::isTitleVisible(m_preview, configuration, m_highlighted);
+        inputs.titleOnHover = PreviewCardRules::titleShowsOnHoverOnly(m_preview, configuration);
+    }
+    return inputs;
+}
+
+bool WindowPreviewCard::edgeHasBar(PreviewCardEdge edge) const {
+    const PreviewCardBarInputs inputs = barInputs(edge);
+    return inputs.buttonsPresent() || inputs.titlePresent();
+}
+
+void WindowPreviewCard::refresh() {
+    const PreviewConfiguration& configuration = m_panel->configuration();
+    WindowThumbnailImage::Look look;
+    look.preview = m_preview;
+    look.imageSize = PreviewCardRules::cardImageSize(m_preview, configuration);
+    look.imageRadius = thumbnailCornerRadius();
+    if (configuration.showsMinimizedHiddenLabels) look.inactiveState = m_preview.inactiveState;
+    m_picture->setLook(std::move(look));
+    refreshBars();
+    placeContent();
+}
+
+void WindowPreviewCard::refreshBars() {
+    for (PreviewCardEdge edge : {PreviewCardEdge::top, PreviewCardEdge::bottom}) {
+        QWidget*& bar = edge == PreviewCardEdge::top ? m_topBar : m_bottomBar;
+        if (!edgeHasBar(edge)) {
+            delete bar;
+            bar = nullptr;
+            continue;
+        }
+        if (bar) {
+            barSlot().updateBar(bar, barInputs(edge));
+        } else {
+            bar = barSlot().createBar(barInputs(edge), this);
+            bar->show();
+        }
+    }
+}
+
+void WindowPreviewCard::placeContent() {
+    const PreviewConfiguration& configuration = m_panel->configuration();
+    const QSizeF image = PreviewCardRules::cardImageSize(m_preview, configuration);
+    const int imageWidth = int(std::round(image.width()));
+    const int imageHeight = int(std::round(image.height()));
+    const int topHeight = m_topBar ? m_topBar->sizeHint().height() : 0;
+    const int bottomHeight = m_bottomBar ? m_bottomBar->sizeHint().height() : 0;
+    const int edge = int(padding);
+    int height = 0;
+    if (configuration.embedControls) {
+        m_picture->setGeometry(edge, edge, imageWidth, imageHeight);
+        const int inset = int(embeddedBarInset);
+        const int barWidth = std::max(0, imageWidth - 2 * inset);
+        if (m_topBar) m_topBar->setGeometry(edge + inset, edge + int(embeddedBarEdge), barWidth, topHeight);
+        if (m_bottomBar)
+            m_bottomBar->setGeometry(edge + inset, edge + imageHeight - int(embeddedBarEdge) - bottomHeight, barWidth,
+                                     bottomHeight);
+        height = imageHeight + 2 * edge;
+    } else {
+        int y = edge;
+        if (m_topBar) {
+            m_topBar->setGeometry(edge, y, imageWidth, topHeight);
+            y += topHeight + int(barGap);
+        }
+        m_picture->setGeometry(edge, y, imageWidth, imageHeight);
+        y += imageHeight;
+        if (m_bottomBar) {
+            y += int(barGap);
+            m_bottomBar->setGeometry(edge, y, imageWidth, bottomHeight);
+            y += bottomHeight;
+        }
+        height = y + edge;
+    }
+    // Over the picture, the bars are drawn above it.
+    if (m_topBar) m_topBar->raise();
+    if (m_bottomBar) m_bottomBar->raise();
+    setFixedSize(imageWidth + 2 * edge, height);
+}
+
+QSize WindowPreviewCard::sizeHint() const {
+    return size();
+}
+
+void WindowPreviewCard::readHighlight(bool animate) {
+    const PreviewConfiguration& configuration = m_panel->configuration();
+    bool highlighted = m_panel->keyboardSelectedIndex() == m_index;
+    // In the switcher only the keyboard selects; the dock's navigation, while active, does too.
+    if (!highlighted && configuration.context != PreviewContext::altTabWindowSwitcher && !m_panel->isNavigationActive())
+        highlighted = m_panel->hoveredPreviewId() && *m_panel->hoveredPreviewId() == m_preview.id;
+    if (highlighted == m_highlighted) return;
+    m_highlighted = highlighted;
+    const std::optional<double> response = animate && configuration.animationsEnabled
+                                               ? SpringValueAnimation::scaledResponse(highlightResponse)
+                                               : std::nullopt;
+    m_highlight.animateTo(highlighted ? 1 : 0, response, highlightDamping);
+    refreshBars();
+    update();
+}
+
+void WindowPreviewCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QRectF plate(rect());
+    const double radius = cornerRadius();
+    painter.fillPath(roundedPath(plate, radius),
+                     DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, colorSchemeOf(colours)));
+    const QColor accent = dockAccentColor(colours);
+    const double highlight = std::clamp(m_highlight.value(), 0.0, 1.0);
+    if (highlight > 0)
+        painter.fillPath(roundedPath(plate, radius),
+                         PanelPalette::withAlpha(accent, m_panel->configuration().selectionOpacity * highlight));
+    const auto stroke = [&](double inset, const QColor& colour, double width) {
+        QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedPath(plate.adjusted(inset, inset, -inset, -inset), radius - inset));
+    };
+    stroke(hairlineInset,
+           PanelPalette::scaledAlpha(widgetForeground(colours, WidgetForeground::primary), hairlineOpacity),
+           hairlineWidth);
+    if (showsFocusRing()) stroke(focusRingInset, accent, focusRingWidth);
+}
+
+void WindowPreviewCard::mousePressEvent(QMouseEvent* event) {
+    if (!hitShape().contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) m_pressed = true;
+    if (event->button() == Qt::MiddleButton) {
+        if (m_panel->onPeekHidden) m_panel->onPeekHidden();
+        if (m_panel->onMiddleClick) m_panel->onMiddleClick(m_preview);
+    }
+    event->accept();
+}
+
+void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
+    const bool pressed = std::exchange(m_pressed, false);
+    if (event->button() == Qt::LeftButton && pressed && hitShape().contains(event->position())) select();
+    event->accept();
+}
+
+void WindowPreviewCard::mouseMoveEvent(QMouseEvent* event) {
+    if (hitShape().contains(event->position()))
+        hoverMoved();
+    else
+        hoverEnded();
+    QWidget::mouseMoveEvent(event);
+}
+
+void WindowPreviewCard::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (hitShape().contains(event->position())) hoverMoved();
+}
+
+void WindowPreviewCard::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hoverEnded();
+}
+
+void WindowPreviewCard::hoverMoved() {
+    m_hovering = true;
+    PreviewCardPanelState& panel = *m_panel;
+    if (panel.hoveredPreviewId() != m_preview.id) panel.setHoveredPreviewId(m_preview.id);
+    if (panel.keyHoveredPreviewId()->value != m_preview.id) panel.keyHoveredPreviewId()->value = m_preview.id;
+    if (panel.onWindowHovered) panel.onWindowHovered(m_preview.windowId);
+    const PreviewConfiguration& configuration = panel.configuration();
+    if (configuration.context == PreviewContext::dockPreview &&
+        configuration.hoverAction == PreviewHoverAction::previewFullSize && panel.onPeekRequested)
+        panel.onPeekRequested(m_preview, this);
+}
+
+void WindowPreviewCard::hoverEnded() {
+    if (!std::exchange(m_hovering, false)) return;
+    PreviewCardPanelState& panel = *m_panel;
+    // Another card's hover is left alone.
+    if (panel.hoveredPreviewId() == m_preview.id) {
+        panel.setHoveredPreviewId(std::nullopt);
+        panel.keyHoveredPreviewId()->value.reset();
+    }
+    const PreviewConfiguration& configuration = panel.configuration();
+    if (configuration.context == PreviewContext::dockPreview &&
+        configuration.hoverAction == PreviewHoverAction::previewFullSize && panel.onPeekHidden)
+        panel.onPeekHidden();
+}
+
+void WindowPreviewCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A placeholder has nothing to capture, and a card with its picture does not ask again.
+    if (m_preview.windowId >= 0 && !m_preview.image && m_panel->onCardAppeared)
+        m_panel->onCardAppeared(m_preview.windowId);
+}
+
+} // namespace quayline
