@@ -46,4 +46,10 @@ QLinearGradient cardGlimmerGradientFor(const QRectF& rect) {
     return g;
 }
 
+QLinearGradient verticalRimGradientFor(const QRectF& rect) {
+    QLinearGradient g(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.bottom()));
+    g.setStops(cardGlimmerGradient().stops());
+    return g;
+}
+
 } // namespace quayline

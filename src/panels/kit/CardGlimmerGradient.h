@@ -12,4 +12,7 @@ const QLinearGradient& cardGlimmerGradient();
 // The glimmer spread over `rect`, for strokes (a pen's brush does not follow the object bounding mode).
 QLinearGradient cardGlimmerGradientFor(const QRectF& rect);
 
+// The same stops from the top to the bottom of `rect`: the rim of the window-action orbs.
+QLinearGradient verticalRimGradientFor(const QRectF& rect);
+
 } // namespace quayline

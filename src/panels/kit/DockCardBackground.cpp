@@ -3,6 +3,8 @@
 #include "panels/kit/CardGlimmerGradient.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/PanelPalette.h"
+#include "settings/store/IndicatorKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -61,13 +63,13 @@ void paintBorderLayer(QPainter& painter, const QRectF& rect, const DockCardBackg
                       const DockCardBackground::Colors& colors, const DockCardBackground::Look& look) {
     const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath edge = cardPath(inner, in.cornerRadius - 0.5);
-    if (in.showStroke && look.borderOpacity > 0) {
+    if (in.showStroke == true && look.borderOpacity > 0) {
         QPen pen(PanelPalette::scaledAlpha(look.accentBorder ? colors.accent : colors.gray, look.borderOpacity), 1,
                  Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.strokePath(edge, pen);
     }
-    if (in.showGlimmer && look.glimmerOpacity > 0) {
+    if (in.showGlimmer == true && look.glimmerOpacity > 0) {
         painter.save();
         painter.setOpacity(painter.opacity() * look.glimmerOpacity);
         QPen pen(QBrush(cardGlimmerGradientFor(inner)), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -119,8 +121,16 @@ QRectF DockCardBackground::gapRect(const QRectF& card, double strokeGapWidth, Do
     return {};
 }
 
-void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inputs& in, const Colors& colors) {
+DockCardBackground::Inputs DockCardBackground::Inputs::resolved() const {
+    Inputs in = *this;
+    if (!in.showGlimmer) in.showGlimmer = SettingsStore::read(SettingsKeys::cardGlimmerEnabled());
+    if (!in.showStroke) in.showStroke = SettingsStore::read(SettingsKeys::cardStrokeEnabled());
+    return in;
+}
+
+void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inputs& given, const Colors& colors) {
     if (rect.isEmpty()) return;
+    const Inputs in = given.resolved();
     const Look look = DockCardBackground::look(in.state, in.isHovered, in.opacityScale);
     const QPainterPath shape = cardPath(rect, in.cornerRadius);
     painter.save();
@@ -139,7 +149,7 @@ void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inpu
     }
     if (look.washOpacity > 0) painter.fillPath(shape, PanelPalette::scaledAlpha(colors.accent, look.washOpacity));
 
-    const bool hasBorder = (in.showStroke && look.borderOpacity > 0) || (in.showGlimmer && look.glimmerOpacity > 0);
+    const bool hasBorder = (*in.showStroke && look.borderOpacity > 0) || (*in.showGlimmer && look.glimmerOpacity > 0);
     const QRectF gap = gapRect(rect, in.strokeGapWidth, in.strokeGapPosition);
     if (hasBorder && gap.isEmpty()) {
         paintBorderLayer(painter, rect, in, colors, look);
@@ -163,8 +173,9 @@ void DockCardBackground::paint(QPainter& painter, const QRectF& rect, const Inpu
     painter.restore();
 }
 
-void DockCardBackground::paintCached(QPainter& painter, const QRectF& rect, const Inputs& in, const Colors& colors) {
+void DockCardBackground::paintCached(QPainter& painter, const QRectF& rect, const Inputs& given, const Colors& colors) {
     if (rect.isEmpty()) return;
+    const Inputs in = given.resolved();
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // Scaled painters (magnification) draw the card at their scale, so it stays sharp.
     const double scale = dpr * std::max(1.0, std::sqrt(std::abs(painter.transform().determinant())));
@@ -182,7 +193,7 @@ void DockCardBackground::paintCached(QPainter& painter, const QRectF& rect, cons
     k.state = qint32(in.state);
     k.hovered = in.isHovered;
     k.gapPosition = qint32(in.strokeGapPosition);
-    k.layers = int(in.showGlimmer) * 2 + int(in.showStroke);
+    k.layers = int(*in.showGlimmer) * 2 + int(*in.showStroke);
     k.width = pixels.width();
     k.height = pixels.height();
     k.cornerRadius = float(in.cornerRadius);

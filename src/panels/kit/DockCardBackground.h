@@ -31,9 +31,13 @@ public:
         // Applied to every opacity of fill, tint, wash, border and glimmer.
         double opacityScale = 1;
         QList<QColor> tintColors;
-        // The settings cardGlimmerEnabled and cardStrokeEnabled, unless a view above sets them.
-        bool showGlimmer = true;
-        bool showStroke = true;
+        // An explicit value wins; none is the card environment's: the setting cardGlimmerEnabled or
+        // cardStrokeEnabled as it is when the card is drawn.
+        std::optional<bool> showGlimmer;
+        std::optional<bool> showStroke;
+
+        // The inputs with both layers decided.
+        Inputs resolved() const;
 
         bool operator==(const Inputs&) const = default;
     };

@@ -1,8 +1,6 @@
 #include "panels/kit/PanelPagerChevron.h"
 
 #include "panels/kit/SpringValueAnimation.h"
-#include "settings/store/IndicatorKeys.h"
-#include "settings/store/SettingsStore.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -72,8 +70,6 @@ DockCardBackground::Inputs PanelPagerChevron::cardInputs() const {
     inputs.state = lit() ? DockCardState::focused : DockCardState::idle;
     inputs.isHovered = lit();
     inputs.cornerRadius = cornerRadius;
-    inputs.showGlimmer = SettingsStore::read(SettingsKeys::cardGlimmerEnabled());
-    inputs.showStroke = SettingsStore::read(SettingsKeys::cardStrokeEnabled());
     return inputs;
 }
 

@@ -25,6 +25,20 @@ QColor PanelPalette::mix(const QColor& from, const QColor& to, double t) {
                             float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
+QColor PanelPalette::shiftedTowardStrongestChannel(const QColor& colour, double factor) {
+    if (!colour.isValid() || !std::isfinite(factor)) return colour;
+    const auto inGamut = [](double channel) { return channel >= 0 && channel <= 1; };
+    if (colour.spec() == QColor::ExtendedRgb &&
+        !(inGamut(colour.redF()) && inGamut(colour.greenF()) && inGamut(colour.blueF())))
+        return colour;
+    const QColor rgb = colour.toRgb();
+    const double strongest = std::max({rgb.redF(), rgb.greenF(), rgb.blueF()});
+    const auto shift = [&](double channel) {
+        return float(std::clamp(channel + factor * (strongest - channel), 0.0, 1.0));
+    };
+    return QColor::fromRgbF(shift(rgb.redF()), shift(rgb.greenF()), shift(rgb.blueF()), rgb.alphaF());
+}
+
 void PanelPalette::fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour) {
     if (rect.isEmpty()) return;
     const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);

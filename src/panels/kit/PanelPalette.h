@@ -17,6 +17,10 @@ struct PanelPalette {
     static QColor scaledAlpha(QColor colour, double opacity);
     // From `from` at 0 to `to` at 1, every channel and the opacity alike (hover cross-fades).
     static QColor mix(const QColor& from, const QColor& to, double t);
+    // Red, green and blue each moved by `factor` of its distance to the largest of the three (away from it for a
+    // negative factor), in sRGB and kept within 0...1; the opacity stays. A colour sRGB cannot hold is returned
+    // as it is.
+    static QColor shiftedTowardStrongestChannel(const QColor& colour, double factor);
     // Fills the rounded rectangle (a capsule when the radius is half the height or more).
     static void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& colour);
     // A border of `width` drawn inside the edge of that rectangle.

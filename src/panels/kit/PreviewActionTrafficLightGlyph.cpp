@@ -2,6 +2,7 @@
 
 #include "model/WindowAction.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/TrafficLightOrb.h"
 
 #include <QPainter>
 
@@ -14,9 +15,10 @@ PreviewActionTrafficLightGlyph::Colors PreviewActionTrafficLightGlyph::colors() 
         const WindowAction presentation(action);
         return {presentation.orbColor(), presentation.glyphColor()};
     }
+    // Only the orb follows the scheme: the mark stays the same grey on both.
     const bool dark = colorScheme == platform::ColorScheme::dark;
-    return {dark ? QColor::fromRgbF(1, 1, 1, 0.22f) : QColor::fromRgbF(0, 0, 0, 0.12f),
-            dark ? QColor::fromRgbF(1, 1, 1, 0.88f) : QColor::fromRgbF(0, 0, 0, 0.72f)};
+    return {dark ? QColor::fromRgbF(0.557f, 0.557f, 0.576f, 0.85f) : QColor(Qt::white),
+            QColor::fromRgbF(0.24f, 0.24f, 0.26f, 0.6f)};
 }
 
 QString PreviewActionTrafficLightGlyph::symbolName() const {
@@ -24,18 +26,12 @@ QString PreviewActionTrafficLightGlyph::symbolName() const {
 }
 
 void PreviewActionTrafficLightGlyph::paint(QPainter& painter, const QPointF& centre) const {
-    const double drawn = size * scale;
-    if (!(drawn > 0) || !std::isfinite(drawn)) return;
+    const double symbol = size * scale * symbolFraction;
+    if (!(symbol > 0) || !std::isfinite(symbol)) return;
     const Colors c = colors();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(c.disc);
-    painter.drawEllipse(centre, drawn / 2, drawn / 2);
-    const double symbol = drawn * symbolFraction;
-    PanelSymbol::paint(painter, symbolName(), QRectF(centre - QPointF(symbol, symbol) / 2, QSizeF(symbol, symbol)),
-                       c.symbol);
-    painter.restore();
+    TrafficLightOrb{c.disc, symbol * orbFraction}.paint(painter, centre);
+    const double mark = symbol * markFraction;
+    PanelSymbol::paint(painter, symbolName(), QRectF(centre - QPointF(mark, mark) / 2, QSizeF(mark, mark)), c.symbol);
 }
 
 } // namespace quayline

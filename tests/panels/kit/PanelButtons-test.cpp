@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quayline {
 namespace {
 
@@ -155,27 +157,39 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PanelButtonsSpeed,
 
 class TrafficLightGlyphTest : public ::testing::TestWithParam<PreviewAction> {};
 
-// Every action's glyph shows its disc in the action's colour and a symbol on it; monochrome, neither colour.
-TEST_P(TrafficLightGlyphTest, draws_the_disc_and_symbol_of_the_action) {
+// Every action's glyph is its orb (13/18 of the size, widened by 1.0385) with the action's mark on it; the
+// monochrome glyph's orb is white, or grey in the dark scheme, under the same mark in both.
+TEST_P(TrafficLightGlyphTest, draws_the_orb_and_mark_of_the_action) {
     const PreviewAction action = GetParam();
     const WindowAction presentation(action);
     EXPECT_TRUE(SymbolCatalog::has(presentation.glyphSymbolName())) << presentation.glyphSymbolName().toStdString();
+    std::optional<QColor> monochromeMark;
     for (const bool monochrome : {false, true}) {
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
-            image.fill(test::panelPalette(scheme).color(QPalette::Window));
+            const QColor window = test::panelPalette(scheme).color(QPalette::Window);
+            image.fill(window);
             QPainter painter(&image);
             PreviewActionTrafficLightGlyph glyph{scheme, action, monochrome, 1, 36};
             glyph.paint(painter, {18, 18});
             painter.end();
             const PreviewActionTrafficLightGlyph::Colors colors = glyph.colors();
-            const QColor window = test::panelPalette(scheme).color(QPalette::Window);
-            const QColor disc = test::blend(window, colors.disc, colors.disc.alphaF());
-            const QColor symbol = test::blend(disc, colors.symbol, colors.symbol.alphaF());
-            EXPECT_GT(test::pixelsNear(image, disc, 4), 300);
-            EXPECT_EQ(test::pixelsNear(image, presentation.orbColor(), 8) > 200, !monochrome);
-            EXPECT_GT(test::pixelsNear(image, symbol, 24), 15);
-            EXPECT_EQ(image.pixelColor(1, 1), test::panelPalette(scheme).color(QPalette::Window)); // round
+            EXPECT_EQ(colors.disc == presentation.orbColor(), !monochrome);
+            if (monochrome) {
+                EXPECT_EQ(colors.disc, scheme == ColorScheme::dark ? QColor::fromRgbF(0.557f, 0.557f, 0.576f, 0.85f)
+                                                                   : QColor(Qt::white));
+                if (monochromeMark) {
+                    EXPECT_EQ(colors.symbol, *monochromeMark);
+                }
+                monochromeMark = colors.symbol;
+            }
+            // The orb's body at mid height, left of the mark, is its base colour; its diameter is 27.
+            const QColor body = test::blend(window, colors.disc, colors.disc.alphaF());
+            EXPECT_TRUE(test::near(image.pixelColor(18 - 10, 18), body, 10));
+            EXPECT_TRUE(test::near(image.pixelColor(18 - 15, 18), window, 0));
+            const QColor mark = test::blend(body, colors.symbol, colors.symbol.alphaF());
+            EXPECT_GT(test::pixelsNear(image, mark, 24), 6);
+            EXPECT_EQ(image.pixelColor(1, 1), window); // round
         }
     }
 }
@@ -192,8 +206,8 @@ TEST(TrafficLightGlyphScaleTest, scales_the_whole_glyph_about_its_centre) {
     PreviewActionTrafficLightGlyph{ColorScheme::dark, PreviewAction::minimize, false, 0.5, 36}.paint(painter, {20, 20});
     painter.end();
     const QColor orb = WindowAction(PreviewAction::minimize).orbColor();
-    EXPECT_TRUE(test::near(image.pixelColor(20 - 8, 20), orb, 30));
-    EXPECT_EQ(image.pixelColor(20 - 10, 20), QColor(Qt::black)); // radius 9, not 18
+    EXPECT_TRUE(test::near(image.pixelColor(20 - 5, 20), orb, 30));
+    EXPECT_EQ(image.pixelColor(20 - 8, 20), QColor(Qt::black)); // radius 6.75, not 13.5
 }
 
 struct DangerCase {
