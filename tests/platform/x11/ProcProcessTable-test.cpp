@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -63,10 +64,15 @@ TEST(ProcProcessTable, usage_counts_the_processor_time_a_process_spends_and_its_
     const ProcProcessTable processes;
     const auto before = processes.taskUsage(getpid());
     ASSERT_TRUE(before);
-    // About 0.3 s of work on this thread.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    // 0.3 s of processor time on this thread, however long a loaded machine takes to give it.
+    const auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto until = cpuNow() + std::chrono::milliseconds(300);
     volatile unsigned spin = 0;
-    while (std::chrono::steady_clock::now() < until)
+    while (cpuNow() < until)
         spin = spin + 1;
     const auto after = processes.taskUsage(getpid());
     ASSERT_TRUE(after);
