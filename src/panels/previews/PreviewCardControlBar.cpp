@@ -1,8 +1,8 @@
 #include "panels/previews/PreviewCardControlBar.h"
 
-#include "model/WindowAction.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/kit/SpringValueAnimation.h"
+#include "panels/previews/PreviewCardRules.h"
 #include "panels/previews/PreviewTextMetrics.h"
 
 #include <QGraphicsOpacityEffect>
@@ -14,20 +14,6 @@
 namespace quayline {
 
 namespace {
-
-// The title element's rules that the bar's height depends on, as the switcher's app header applies them.
-bool showsSwitcherAppHeader(const PreviewConfiguration& configuration) {
-    return configuration.context == PreviewContext::altTabWindowSwitcher && configuration.showsAppHeader;
-}
-
-bool headerHasTitleLine(const PreviewConfiguration& configuration, const std::optional<QString>& displayTitle) {
-    return displayTitle && configuration.showTitle && configuration.titleVisibility != PreviewElementVisibility::hidden;
-}
-
-double headerIconSize(const PreviewConfiguration& configuration, const std::optional<QString>& displayTitle) {
-    if (configuration.appHeaderIconSize > 0) return std::clamp(configuration.appHeaderIconSize, 16.0, 64.0);
-    return headerHasTitleLine(configuration, displayTitle) ? 34 : 22;
-}
 
 int slotIndex(PreviewControlSlot slot) {
     return int(slot);
@@ -113,12 +99,6 @@ bool PreviewCardControlBar::isTop(PreviewElementPosition position) {
            position == PreviewElementPosition::topTrailing;
 }
 
-std::vector<PreviewAction> PreviewCardControlBar::buttonActions(const PreviewConfiguration& configuration,
-                                                                const WindowPreview& preview) {
-    if (preview.windowId < 0) return {PreviewAction::quit};
-    return WindowAction::buttonActions(configuration.enabledActionOrder);
-}
-
 std::vector<PreviewCardControlBar::Element>
 PreviewCardControlBar::slotContents(const PreviewConfiguration& configuration, const Inputs& inputs,
                                     PreviewControlSlot slot) {
@@ -135,21 +115,22 @@ PreviewCardControlBar::slotContents(const PreviewConfiguration& configuration, c
 }
 
 double PreviewCardControlBar::switcherHeaderHeight(const PreviewConfiguration& configuration,
-                                                   const std::optional<QString>& displayTitle) {
-    const double text = headerHasTitleLine(configuration, displayTitle)
+                                                   const WindowPreview& preview) {
+    const double text = PreviewCardRules::headerHasTitleLine(preview, configuration)
                             ? PreviewTextMetrics::titleBlockHeight()
                             : PreviewTextMetrics::regularLineHeight(QFont::DemiBold);
-    return std::max(headerIconSize(configuration, displayTitle), text);
+    return std::max(PreviewCardRules::headerIconSize(preview, configuration), text);
 }
 
-double PreviewCardControlBar::controlBarHeight(const PreviewConfiguration& configuration,
-                                               const std::optional<QString>& displayTitle, bool buttonsShown,
-                                               bool buttonsOnHover, bool titleShown, bool titleOnHover) {
+double PreviewCardControlBar::controlBarHeight(const PreviewConfiguration& configuration, const WindowPreview& preview,
+                                               bool buttonsShown, bool buttonsOnHover, bool titleShown,
+                                               bool titleOnHover) {
     const double buttons = buttonsShown || buttonsOnHover ? configuration.buttonSize + buttonPadding : 0;
     double title = 0;
     if (titleShown || titleOnHover)
-        title = showsSwitcherAppHeader(configuration) ? switcherHeaderHeight(configuration, displayTitle)
-                                                      : PreviewTextMetrics::regularLineHeight() + titlePadding;
+        title = PreviewCardRules::showsSwitcherAppHeader(configuration)
+                    ? switcherHeaderHeight(configuration, preview)
+                    : PreviewTextMetrics::regularLineHeight() + titlePadding;
     return std::max(buttons, title);
 }
 
@@ -175,12 +156,14 @@ PreviewCardControlBar::~PreviewCardControlBar() = default;
 
 PreviewCardControlBar::Structure PreviewCardControlBar::structureOf(const Inputs& inputs) const {
     Structure structure;
-    if (inputs.buttonsPresent()) structure.actions = buttonActions(m_configuration, inputs.preview);
+    if (inputs.buttonsPresent())
+        structure.actions = PreviewCardRules::cardButtonActions(inputs.preview, m_configuration);
     for (const PreviewControlSlot slot :
          {PreviewControlSlot::leading, PreviewControlSlot::center, PreviewControlSlot::trailing})
         structure.inSlot[slotIndex(slot)] = slotContents(m_configuration, inputs, slot);
-    structure.switcherHeader = showsSwitcherAppHeader(m_configuration);
-    if (structure.switcherHeader) structure.headerIconSize = headerIconSize(m_configuration, inputs.displayTitle);
+    structure.switcherHeader = PreviewCardRules::showsSwitcherAppHeader(m_configuration);
+    if (structure.switcherHeader)
+        structure.headerIconSize = PreviewCardRules::headerIconSize(inputs.preview, m_configuration);
     return structure;
 }
 
@@ -192,7 +175,7 @@ void PreviewCardControlBar::setInputs(Inputs inputs) {
         return;
     }
     setFixedHeight(
-        int(std::ceil(controlBarHeight(m_configuration, m_inputs.displayTitle, m_inputs.buttonsShown,
+        int(std::ceil(controlBarHeight(m_configuration, m_inputs.preview, m_inputs.buttonsShown,
                                        m_inputs.buttonsOnHover, m_inputs.titleShown, m_inputs.titleOnHover))));
     if (m_buttons) m_buttons->setShown(m_inputs.buttonsShown);
     if (m_title) m_title->setShown(m_inputs.titleShown);
@@ -262,7 +245,7 @@ void PreviewCardControlBar::rebuild() {
         slotWidget->show();
     }
     setFixedHeight(
-        int(std::ceil(controlBarHeight(m_configuration, m_inputs.displayTitle, m_inputs.buttonsShown,
+        int(std::ceil(controlBarHeight(m_configuration, m_inputs.preview, m_inputs.buttonsShown,
                                        m_inputs.buttonsOnHover, m_inputs.titleShown, m_inputs.titleOnHover))));
 }
 

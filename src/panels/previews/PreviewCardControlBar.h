@@ -23,6 +23,8 @@ class PreviewTrafficLightControls;
 // One of the three places along a card's control bar.
 enum class PreviewControlSlot { leading, center, trailing };
 
+enum class PreviewCardEdge { top, bottom };
+
 // The strip above or below a card's picture that holds the card's window buttons and its title element in the
 // slots the configuration gives them. An element shown only while the card is highlighted keeps its place at
 // opacity 0 and lets clicks through, so the card keeps its size when the pointer comes and goes.
@@ -59,19 +61,14 @@ public:
 
     static PreviewControlSlot alignment(PreviewElementPosition position);
     static bool isTop(PreviewElementPosition position);
-    // A windowless app's placeholder can only quit; a window has the first five distinct enabled actions.
-    static std::vector<PreviewAction> buttonActions(const PreviewConfiguration& configuration,
-                                                    const WindowPreview& preview);
     // What sits in a slot, in reading order: buttons before the title only in a leading button position.
     static std::vector<Element> slotContents(const PreviewConfiguration& configuration, const Inputs& inputs,
                                              PreviewControlSlot slot);
     // The bar's fixed height: room for whichever present element is taller, shown or not.
-    static double controlBarHeight(const PreviewConfiguration& configuration,
-                                   const std::optional<QString>& displayTitle, bool buttonsShown, bool buttonsOnHover,
-                                   bool titleShown, bool titleOnHover);
+    static double controlBarHeight(const PreviewConfiguration& configuration, const WindowPreview& preview,
+                                   bool buttonsShown, bool buttonsOnHover, bool titleShown, bool titleOnHover);
     // The switcher's app header: its icon or its text block, whichever is taller.
-    static double switcherHeaderHeight(const PreviewConfiguration& configuration,
-                                       const std::optional<QString>& displayTitle);
+    static double switcherHeaderHeight(const PreviewConfiguration& configuration, const WindowPreview& preview);
 
     PreviewCardControlBar(PreviewConfiguration configuration, Inputs inputs, Perform perform,
                           QWidget* titleElement = nullptr, QWidget* parent = nullptr);

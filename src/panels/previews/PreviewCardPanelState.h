@@ -15,8 +15,6 @@ class QWidget;
 
 namespace quayline {
 
-class PreviewCardBarSlot;
-
 // What the cards of one preview panel share: the panel's configuration, its selection and hover state, and the
 // closures a card calls. Cards re-read their highlight when highlightInputsChanged is sent.
 class PreviewCardPanelState : public QObject {
@@ -51,8 +49,8 @@ public:
     // The pointer rests on a card of the dock's panel while hovering shows the full-size peek.
     std::function<void(const WindowPreview& preview, QWidget* card)> onPeekRequested;
     std::function<void()> onPeekHidden;
-    // Where the cards' control bars come from; none gives bars with the title alone.
-    const PreviewCardBarSlot* barSlot = nullptr;
+    // A button of a card's control bar was clicked.
+    std::function<void(PreviewAction action, const WindowPreview& preview)> onCardAction;
 
 Q_SIGNALS:
     void highlightInputsChanged();

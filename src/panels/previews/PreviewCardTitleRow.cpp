@@ -73,15 +73,12 @@ void PreviewCardTitleRow::setPillStyle(bool enabled) {
 }
 
 double PreviewCardTitleRow::targetOpacity() const {
-    if (!m_visible) return 0;
     return m_dimmed ? dimmedOpacity : 1;
 }
 
-void PreviewCardTitleRow::setState(bool visible, bool dimmed) {
-    if (visible == m_visible && dimmed == m_dimmed) return;
-    m_visible = visible;
+void PreviewCardTitleRow::setDimmed(bool dimmed) {
+    if (dimmed == m_dimmed) return;
     m_dimmed = dimmed;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
     m_opacity.animateTo(targetOpacity(), SpringValueAnimation::scaledResponse(fadeResponse), 1);
 }
 

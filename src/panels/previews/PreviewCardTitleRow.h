@@ -30,8 +30,8 @@ struct TitlePillBackground {
     void paint(QPainter& painter, const QRectF& rect, const QPalette& palette) const;
 };
 
-// A window card's title: the browser profile's round icon when there is one, then the title on one line. It keeps
-// its place while hidden (opacity 0, clicks fall through to the card) and fades when dimmed.
+// A window card's title: the browser profile's round icon when there is one, then the title on one line, faded
+// while dimmed. The card's control bar hides it (and lets clicks through) while the title is not shown.
 class PreviewCardTitleRow : public QWidget {
     Q_OBJECT
 public:
@@ -50,9 +50,9 @@ public:
     void setBrowserProfileIcon(std::optional<QImage> icon);
     void setPillStyle(bool enabled);
     bool pillStyle() const { return m_pill.isEnabled; }
-    // Hidden rows take no clicks; a change fades on the spring.
-    void setState(bool visible, bool dimmed);
-    bool isTitleVisible() const { return m_visible; }
+    // A change fades on the spring.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
     // The opacity the row fades towards, and the one it is drawn at now.
     double targetOpacity() const;
     double opacity() const { return m_opacity.value(); }
@@ -74,7 +74,6 @@ private:
     MarqueeText* m_title = nullptr;
     std::optional<QImage> m_profileIcon;
     TitlePillBackground m_pill;
-    bool m_visible = true;
     bool m_dimmed = false;
     QGraphicsOpacityEffect* m_effect = nullptr;
     SpringValueAnimation m_opacity{1};

@@ -8,7 +8,8 @@
 #include "panels/kit/WidgetTextStyle.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCardRules.h"
-#include "panels/previews/PreviewCardTitleBar.h"
+#include "panels/previews/PreviewCardTitleRow.h"
+#include "panels/previews/WindowSwitcherAppHeader.h"
 #include "panels/previews/WindowThumbnailImage.h"
 
 #include <QGraphicsEffect>
@@ -27,32 +28,6 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
     const double r = std::max(0.0, radius);
     path.addRoundedRect(rect, r, r);
     return path;
-}
-
-Qt::Alignment horizontalAlignment(PreviewElementPosition position) {
-    switch (position) {
-    case PreviewElementPosition::topLeading:
-    case PreviewElementPosition::bottomLeading:
-        return Qt::AlignLeft;
-    case PreviewElementPosition::topCenter:
-    case PreviewElementPosition::bottomCenter:
-        return Qt::AlignHCenter;
-    case PreviewElementPosition::topTrailing:
-    case PreviewElementPosition::bottomTrailing:
-        return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
-
-PreviewCardEdge edgeOf(PreviewElementPosition position) {
-    switch (position) {
-    case PreviewElementPosition::topLeading:
-    case PreviewElementPosition::topCenter:
-    case PreviewElementPosition::topTrailing:
-        return PreviewCardEdge::top;
-    default:
-        return PreviewCardEdge::bottom;
-    }
 }
 
 // A shadow of the card's plate: black at `opacity`, blurred by `radius`, moved down by `offsetY`.
@@ -224,36 +199,27 @@ QRectF WindowPreviewCard::thumbnailRect() const {
     return QRectF(m_picture->geometry());
 }
 
-const PreviewCardBarSlot& WindowPreviewCard::barSlot() const {
-    return m_panel->barSlot ? *m_panel->barSlot : PreviewCardTitleBar::slot();
-}
-
-PreviewCardBarInputs WindowPreviewCard::barInputs(PreviewCardEdge edge) const {
+PreviewCardControlBar::Inputs WindowPreviewCard::barInputs(PreviewCardEdge edge) const {
+    using Bar = PreviewCardControlBar;
     const PreviewConfiguration& configuration = m_panel->configuration();
-    PreviewCardBarInputs inputs;
-    inputs.edge = edge;
+    const bool top = edge == PreviewCardEdge::top;
+    Bar::Inputs inputs;
     inputs.preview = m_preview;
-    inputs.configuration = configuration;
     inputs.highlighted = m_highlighted;
     inputs.displayTitle = PreviewCardRules::displayTitle(m_preview, configuration);
-    inputs.buttonAlignment = horizontalAlignment(configuration.buttonPosition);
-    inputs.titleAlignment = horizontalAlignment(configuration.titlePosition);
-    if (edgeOf(configuration.buttonPosition) == edge) {
+    inputs.buttonAlignment = Bar::alignment(configuration.buttonPosition);
+    inputs.titleAlignment = Bar::alignment(configuration.titlePosition);
+    if (Bar::isTop(configuration.buttonPosition) == top) {
         inputs.buttonsShown = PreviewCardRules::buttonsVisible(m_preview, configuration, m_highlighted);
         inputs.buttonsOnHover = PreviewCardRules::showsActionButtonsOnHover(m_preview, configuration);
     }
     // A title counts only when there is one to show, or the switcher's header stands in for it.
     const bool hasTitle = inputs.displayTitle || PreviewCardRules::showsSwitcherAppHeader(configuration);
-    if (edgeOf(configuration.titlePosition) == edge && hasTitle) {
+    if (Bar::isTop(configuration.titlePosition) == top && hasTitle) {
         inputs.titleShown = PreviewCardRules::isTitleVisible(m_preview, configuration, m_highlighted);
         inputs.titleOnHover = PreviewCardRules::titleShowsOnHoverOnly(m_preview, configuration);
     }
     return inputs;
-}
-
-bool WindowPreviewCard::edgeHasBar(PreviewCardEdge edge) const {
-    const PreviewCardBarInputs inputs = barInputs(edge);
-    return inputs.buttonsPresent() || inputs.titlePresent();
 }
 
 void WindowPreviewCard::refresh() {
@@ -270,18 +236,59 @@ void WindowPreviewCard::refresh() {
 
 void WindowPreviewCard::refreshBars() {
     for (PreviewCardEdge edge : {PreviewCardEdge::top, PreviewCardEdge::bottom}) {
-        QWidget*& bar = edge == PreviewCardEdge::top ? m_topBar : m_bottomBar;
-        if (!edgeHasBar(edge)) {
+        PreviewCardControlBar*& bar = edge == PreviewCardEdge::top ? m_topBar : m_bottomBar;
+        PreviewCardControlBar::Inputs inputs = barInputs(edge);
+        if (!inputs.buttonsPresent() && !inputs.titlePresent()) {
             delete bar;
             bar = nullptr;
             continue;
         }
         if (bar) {
-            barSlot().updateBar(bar, barInputs(edge));
+            bar->setInputs(std::move(inputs));
         } else {
-            bar = barSlot().createBar(barInputs(edge), this);
+            bar = makeBar(std::move(inputs));
             bar->show();
         }
+        refreshTitleElement(*bar);
+    }
+}
+
+PreviewCardControlBar* WindowPreviewCard::makeBar(PreviewCardControlBar::Inputs inputs) {
+    // The panel may go before the bar that holds this.
+    std::weak_ptr<PreviewCardPanelState> panel = m_panel;
+    return new PreviewCardControlBar(
+        m_panel->configuration(), std::move(inputs),
+        [panel](PreviewAction action, const WindowPreview& preview) {
+            if (const auto state = panel.lock(); state && state->onCardAction) state->onCardAction(action, preview);
+        },
+        nullptr, this);
+}
+
+// The bar fades and hides the title element; the card keeps its kind and contents current.
+void WindowPreviewCard::refreshTitleElement(PreviewCardControlBar& bar) {
+    const PreviewConfiguration& configuration = m_panel->configuration();
+    const PreviewCardControlBar::Inputs& inputs = bar.inputs();
+    const bool header = inputs.titlePresent() && PreviewCardRules::showsSwitcherAppHeader(configuration);
+    const bool row = inputs.titlePresent() && !header && inputs.displayTitle;
+    if (header) {
+        auto* element = qobject_cast<WindowSwitcherAppHeader*>(bar.titleElement());
+        if (!element) {
+            element = new WindowSwitcherAppHeader(WindowSwitcherAppHeader::Arrangement::wholeHeader, std::nullopt);
+            bar.setTitleElement(element);
+        }
+        element->setInputs(m_preview, inputs.displayTitle, configuration, m_highlighted);
+    } else if (row) {
+        auto* element = qobject_cast<PreviewCardTitleRow*>(bar.titleElement());
+        if (!element) {
+            element = new PreviewCardTitleRow;
+            bar.setTitleElement(element);
+        }
+        element->setTitle(*inputs.displayTitle);
+        element->setBrowserProfileIcon(m_preview.browserProfileIcon);
+        element->setPillStyle(configuration.titlePillStyle);
+        element->setDimmed(PreviewCardRules::titleRowDimmed(configuration, m_highlighted));
+    } else if (bar.titleElement()) {
+        bar.setTitleElement(nullptr);
     }
 }
 
@@ -290,8 +297,9 @@ void WindowPreviewCard::placeContent() {
     const QSizeF image = PreviewCardRules::cardImageSize(m_preview, configuration);
     const int imageWidth = int(std::round(image.width()));
     const int imageHeight = int(std::round(image.height()));
-    const int topHeight = m_topBar ? m_topBar->sizeHint().height() : 0;
-    const int bottomHeight = m_bottomBar ? m_bottomBar->sizeHint().height() : 0;
+    // Each bar keeps a fixed height.
+    const int topHeight = m_topBar ? m_topBar->minimumHeight() : 0;
+    const int bottomHeight = m_bottomBar ? m_bottomBar->minimumHeight() : 0;
     const int edge = int(padding);
     int height = 0;
     if (configuration.embedControls) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/kit/SpringValueAnimation.h"
-#include "panels/previews/PreviewCardBarSlot.h"
+#include "panels/previews/PreviewCardControlBar.h"
 #include "services/window/WindowPreview.h"
 
 #include <QPainterPath>
@@ -55,8 +55,11 @@ public:
     QRectF thumbnailRect() const;
     // The vertical centre of the thumbnail, which lines cards of different heights up.
     double imageCenterY() const { return thumbnailRect().center().y(); }
-    QWidget* bar(PreviewCardEdge edge) const { return edge == PreviewCardEdge::top ? m_topBar : m_bottomBar; }
-    PreviewCardBarInputs barInputs(PreviewCardEdge edge) const;
+    PreviewCardControlBar* bar(PreviewCardEdge edge) const {
+        return edge == PreviewCardEdge::top ? m_topBar : m_bottomBar;
+    }
+    // What the bar of an edge is told: the flags only for the elements on that edge.
+    PreviewCardControlBar::Inputs barInputs(PreviewCardEdge edge) const;
 
     bool isHighlighted() const { return m_highlighted; }
     // 0 at rest, 1 highlighted; passes through the values between while the change animates.
@@ -84,17 +87,17 @@ private:
     void refreshBars();
     void placeContent();
     void readHighlight(bool animate);
-    bool edgeHasBar(PreviewCardEdge edge) const;
     void hoverMoved();
     void hoverEnded();
-    const PreviewCardBarSlot& barSlot() const;
+    PreviewCardControlBar* makeBar(PreviewCardControlBar::Inputs inputs);
+    void refreshTitleElement(PreviewCardControlBar& bar);
 
     WindowPreview m_preview;
     std::shared_ptr<PreviewCardPanelState> m_panel;
     int m_index = 0;
     WindowThumbnailImage* m_picture = nullptr;
-    QWidget* m_topBar = nullptr;
-    QWidget* m_bottomBar = nullptr;
+    PreviewCardControlBar* m_topBar = nullptr;
+    PreviewCardControlBar* m_bottomBar = nullptr;
     bool m_highlighted = false;
     bool m_hovering = false;
     bool m_pressed = false;

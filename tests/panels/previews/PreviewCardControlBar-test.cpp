@@ -184,11 +184,10 @@ TEST_F(ControlBarTest, is_as_tall_as_its_tallest_present_element) {
     for (const double size : {16.0, 24.0}) {
         PreviewConfiguration c = configuration(P::topLeading, P::topLeading);
         c.buttonSize = size;
-        EXPECT_EQ(Bar::controlBarHeight(c, QStringLiteral("Notes"), true, false, true, false),
-                  std::max(size + 10, line + 10));
-        EXPECT_EQ(Bar::controlBarHeight(c, QStringLiteral("Notes"), false, true, false, false), size + 10);
-        EXPECT_EQ(Bar::controlBarHeight(c, QStringLiteral("Notes"), false, false, false, true), line + 10);
-        EXPECT_EQ(Bar::controlBarHeight(c, QStringLiteral("Notes"), false, false, false, false), 0);
+        EXPECT_EQ(Bar::controlBarHeight(c, window(), true, false, true, false), std::max(size + 10, line + 10));
+        EXPECT_EQ(Bar::controlBarHeight(c, window(), false, true, false, false), size + 10);
+        EXPECT_EQ(Bar::controlBarHeight(c, window(), false, false, false, true), line + 10);
+        EXPECT_EQ(Bar::controlBarHeight(c, window(), false, false, false, false), 0);
     }
     auto bar = makeBar(configuration(P::topLeading, P::bottomLeading),
                        inputsFor(configuration(P::topLeading, P::bottomLeading), true));
@@ -203,16 +202,18 @@ TEST_F(ControlBarTest, reserves_the_switcher_app_header_by_its_icon) {
     c.showsAppHeader = true;
     const double block = lineHeight(QFont::DemiBold, WidgetTextStyle::body) + 1 +
                          lineHeight(QFont::Normal, WidgetTextStyle::subheadline);
-    EXPECT_EQ(Bar::switcherHeaderHeight(c, QStringLiteral("Notes")), std::max(34.0, block));
-    EXPECT_EQ(Bar::switcherHeaderHeight(c, std::nullopt),
+    WindowPreview untitled = window();
+    untitled.title.reset();
+    EXPECT_EQ(Bar::switcherHeaderHeight(c, window()), std::max(34.0, block));
+    EXPECT_EQ(Bar::switcherHeaderHeight(c, untitled),
               std::max(22.0, lineHeight(QFont::DemiBold, WidgetTextStyle::body)));
     c.appHeaderIconSize = 100;
-    EXPECT_EQ(Bar::switcherHeaderHeight(c, std::nullopt), 64);
+    EXPECT_EQ(Bar::switcherHeaderHeight(c, untitled), 64);
     c.appHeaderIconSize = 0;
 
     auto bar = makeBar(c, inputsFor(c, true));
     EXPECT_GE(bar->elementGeometry(Element::title).height(), 34);
-    EXPECT_EQ(bar->height(), int(std::ceil(std::max(26.0, Bar::switcherHeaderHeight(c, QStringLiteral("Notes"))))));
+    EXPECT_EQ(bar->height(), int(std::ceil(std::max(26.0, Bar::switcherHeaderHeight(c, window())))));
 }
 
 // A windowless app's card can only be quit, whatever the enabled actions are.
@@ -221,7 +222,6 @@ TEST_F(ControlBarTest, gives_a_placeholder_only_the_quit_button) {
     c.enabledActionOrder = {PreviewAction::close, PreviewAction::minimize, PreviewAction::hide};
     Bar::Inputs inputs = inputsFor(c, true);
     inputs.preview = window(-321);
-    EXPECT_EQ(Bar::buttonActions(c, inputs.preview), std::vector<PreviewAction>{PreviewAction::quit});
     auto bar = makeBar(c, inputs);
     ASSERT_NE(bar->buttonControls(), nullptr);
     EXPECT_EQ(bar->buttonControls()->actions(), std::vector<PreviewAction>{PreviewAction::quit});

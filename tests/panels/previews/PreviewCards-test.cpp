@@ -1,9 +1,10 @@
 #include "model/ProfileKeys.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/PreviewTrafficLightControls.h"
+#include "panels/previews/PreviewCardControlBar.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCardRules.h"
-#include "panels/previews/PreviewCardTitleBar.h"
 #include "panels/previews/PreviewCardTitleRow.h"
 #include "panels/previews/ProcessStatsInlineText.h"
 #include "panels/previews/WindowPreviewCard.h"
@@ -187,15 +188,19 @@ TEST_P(TitleFades, the_row_and_the_header_title_line_show_by_the_title_visibilit
     dock.titleVisibility = c.visibility;
     auto state = panel(dock);
     WindowPreviewCard card(window(1), state, 0);
-    auto* bar = qobject_cast<PreviewCardTitleBar*>(card.bar(PreviewCardEdge::bottom));
+    PreviewCardControlBar* bar = card.bar(PreviewCardEdge::bottom);
     ASSERT_TRUE(bar);
-    ASSERT_TRUE(bar->titleRow());
+    auto* row = qobject_cast<PreviewCardTitleRow*>(bar->titleElement());
+    ASSERT_TRUE(row);
+    // The bar hides the row, the row dims itself: the two never both fade it.
+    const auto drawnAt = [&] { return bar->opacity(PreviewCardControlBar::Element::title) * row->opacity(); };
     const QSize rest = card.size();
-    EXPECT_EQ(bar->titleRow()->opacity(), c.rowAtRest);
-    EXPECT_EQ(bar->titleRow()->testAttribute(Qt::WA_TransparentForMouseEvents), c.rowAtRest == 0)
+    EXPECT_EQ(drawnAt(), c.rowAtRest);
+    EXPECT_TRUE(row->opacity() == 1 || row->opacity() == PreviewCardTitleRow::dimmedOpacity);
+    EXPECT_EQ(row->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents), c.rowAtRest == 0)
         << "an invisible row takes no clicks";
     state->setKeyboardSelectedIndex(0);
-    EXPECT_EQ(bar->titleRow()->opacity(), c.rowHighlighted);
+    EXPECT_EQ(drawnAt(), c.rowHighlighted);
     EXPECT_EQ(card.size(), rest) << "hover-only titles keep their place";
 
     PreviewConfiguration switcher = configuration(PreviewContext::altTabWindowSwitcher);
@@ -357,6 +362,35 @@ TEST_F(PreviewCardsTest, a_click_on_the_plate_chooses_the_window_and_the_rounded
     EXPECT_EQ(selected.size(), 1u) << "a middle click chooses nothing";
 }
 
+// The card's buttons sit in the slot their position names, and a click on one goes to the panel's card action,
+// once, without choosing the window.
+TEST_F(PreviewCardsTest, shows_its_buttons_in_their_slot_and_hands_a_click_to_the_card_action_once) {
+    PreviewConfiguration config = configuration();
+    config.buttonVisibility = PreviewElementVisibility::always;
+    auto state = panel(config);
+    std::vector<std::pair<PreviewAction, qint64>> performed;
+    state->onCardAction = [&](PreviewAction action, const WindowPreview& p) {
+        performed.emplace_back(action, p.windowId);
+    };
+    WindowPreviewCard card(window(9), state, 0);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    PreviewCardControlBar* top = card.bar(PreviewCardEdge::top);
+    ASSERT_TRUE(top && top->buttonControls());
+    EXPECT_EQ(top->buttonControls()->actions(),
+              (std::vector<PreviewAction>{PreviewAction::close, PreviewAction::minimize}));
+    EXPECT_EQ(top->elementGeometry(PreviewCardControlBar::Element::buttons).right() + 1, top->width()) << "trailing";
+    EXPECT_EQ(card.bar(PreviewCardEdge::bottom)->buttonControls(), nullptr);
+
+    auto* minimize = top->buttonControls()->button(PreviewAction::minimize);
+    ASSERT_NE(minimize, nullptr);
+    QTest::mouseClick(card.windowHandle(), Qt::LeftButton, {}, minimize->mapTo(&card, minimize->rect().center()));
+    ASSERT_TRUE(test::waitUntil([&] { return !performed.empty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(performed, (std::vector<std::pair<PreviewAction, qint64>>{{PreviewAction::minimize, 9}}));
+    EXPECT_TRUE(selected.empty()) << "a button is not the plate";
+}
+
 TEST_F(PreviewCardsTest, hover_highlights_on_the_dock_but_not_in_the_switcher_nor_under_keyboard_navigation) {
     for (PreviewContext context : {PreviewContext::dockPreview, PreviewContext::altTabWindowSwitcher}) {
         auto state = panel(configuration(context));
@@ -451,16 +485,16 @@ TEST_F(PreviewCardsTest, embedded_controls_lie_inside_the_picture_eight_points_f
     WindowPreviewCard card(window(1), panel(config), 0);
     card.show();
     EXPECT_EQ(card.size(), QSize(212, 137)) << "the picture alone sets the size";
-    QWidget* top = card.bar(PreviewCardEdge::top);
-    QWidget* bottom = card.bar(PreviewCardEdge::bottom);
+    PreviewCardControlBar* top = card.bar(PreviewCardEdge::top);
+    PreviewCardControlBar* bottom = card.bar(PreviewCardEdge::bottom);
     ASSERT_TRUE(top && bottom);
     EXPECT_EQ(top->geometry(), QRect(14, 10, 184, 26)) << "buttons: 16 + 10 tall, 4 below the picture's top";
     EXPECT_EQ(bottom->geometry().left(), 14);
     EXPECT_EQ(bottom->geometry().right() + 1, 212 - 14);
     EXPECT_EQ(bottom->geometry().bottom() + 1, 6 + 125 - 4);
-    auto* bar = qobject_cast<PreviewCardTitleBar*>(bottom);
-    ASSERT_TRUE(bar && bar->titleRow());
-    EXPECT_NEAR(bar->titleRow()->geometry().center().x(), bottom->width() / 2, 1) << "centred";
+    const auto title = [&] { return bottom->elementGeometry(PreviewCardControlBar::Element::title); };
+    ASSERT_TRUE(test::waitUntil([&] { return !title().isEmpty(); }));
+    EXPECT_NEAR(title().center().x(), bottom->width() / 2, 1) << "centred";
 }
 
 } // namespace
