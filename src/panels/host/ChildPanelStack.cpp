@@ -289,6 +289,8 @@ void ChildPanelStack::showFrame(ChildPanelRecord& record, const QRectF& shown, b
 }
 
 void ChildPanelStack::childPanelSizeDidChange(const ChildPanelRecord& record, const QSizeF& size) {
+    // Content without a size yet keeps the child unmapped: its first real size maps it and plays the entrance.
+    if (size.width() < 1 || size.height() < 1) return;
     const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
     const auto current = std::find_if(m_records.cbegin(), m_records.cend(),
                                       [&record](const auto& each) { return each.get() == &record; });
