@@ -85,7 +85,7 @@ void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std
             stack->childPanelSizeDidChange(*reporter, size);
     };
 
-    record->window = std::make_unique<ChildPanelWindow>(m_platform, depth);
+    record->window = std::make_unique<ChildPanelWindow>(m_platform, depth, m_host);
     presentation.window = record->window.get();
     record->move = std::make_unique<PanelResizeAnimator>(
         m_platform, [moved = record.get()](const QRectF& shown) { showFrame(*moved, shown, true); });
@@ -153,6 +153,8 @@ void ChildPanelStack::closeAllChildPanelsNow() {
 void ChildPanelStack::closeRecords(QList<std::shared_ptr<ChildPanelRecord>> records) {
     if (records.isEmpty()) return;
     for (const auto& record : std::as_const(records)) {
+        // While the window is still mapped: unmapped, it would already have dropped the keyboard to the root.
+        m_host.giveBackChildKeyboard(*record->window);
         if (record->backgroundAttachment) record->backgroundAttachment->orderOut();
         record->window->orderOut();
     }

@@ -630,7 +630,7 @@ bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
 bool PanelCoordinator::event(QEvent* event) {
     if (event->type() == PanelKeyboardRequest::type()) {
         takeKeyboard();
-        event->setAccepted(m_holdsKeyboard);
+        event->setAccepted(holdsKeyboard());
         return true;
     }
     return FloatingNSWindow::event(event);
@@ -695,7 +695,7 @@ void PanelCoordinator::fadeAlpha(double alpha) {
 }
 
 void PanelCoordinator::reorderFront() {
-    if (!m_holdsKeyboard || !isOnScreen() || !m_currentlyDisplayedID) return;
+    if (!holdsKeyboard() || !isOnScreen() || !m_currentlyDisplayedID) return;
     orderOut();
     orderFrontRegardless();
     // Unmapping dropped the keyboard.
@@ -710,13 +710,33 @@ double PanelCoordinator::dockAnchorPadding(const std::optional<platform::Display
 }
 
 void PanelCoordinator::takeKeyboard() {
-    if (!m_currentlyDisplayedID || !isOnScreen() || !canBecomeKeyWindow()) return;
-    if (m_platform.keyFocus().take(platform::WindowId(winId()))) m_holdsKeyboard = true;
+    takeKeyboardFor(*this);
+}
+
+bool PanelCoordinator::takeChildKeyboard(FloatingNSWindow& window) {
+    return takeKeyboardFor(window);
+}
+
+bool PanelCoordinator::takeKeyboardFor(FloatingNSWindow& window) {
+    if (!m_currentlyDisplayedID || !window.isOnScreen() || !window.canBecomeKeyWindow()) return false;
+    // From one of the panel's windows to another the platform keeps the holder from before the first.
+    const platform::WindowId id(window.winId());
+    if (!m_platform.keyFocus().take(id)) return false;
+    m_keyboardHolder = id;
+    return true;
+}
+
+void PanelCoordinator::giveBackChildKeyboard(FloatingNSWindow& window) {
+    if (m_keyboardHolder == platform::WindowId(window.winId())) giveBackKeyboard();
 }
 
 void PanelCoordinator::giveBackKeyboard() {
-    if (!std::exchange(m_holdsKeyboard, false)) return;
-    m_platform.keyFocus().giveBack(platform::WindowId(winId()));
+    if (const std::optional<platform::WindowId> holder = std::exchange(m_keyboardHolder, std::nullopt))
+        m_platform.keyFocus().giveBack(*holder);
+}
+
+bool PanelCoordinator::holdsKeyboard() const {
+    return m_keyboardHolder == platform::WindowId(winId());
 }
 
 // Content builders and the convenience shows.

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUuid>
 
 #include <algorithm>
@@ -704,6 +705,39 @@ TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gi
     EXPECT_TRUE(PanelKeyboardRequest::send(content)) << "the panel answers that it took the keyboard";
     EXPECT_EQ(keyboard.holder(), platform::WindowId(panels.winId()));
     EXPECT_TRUE(panels.holdsKeyboard());
+    panels.hide(true, false);
+    EXPECT_FALSE(keyboard.holder());
+    EXPECT_EQ(keyboard.focusedWindow(), 42u);
+}
+
+TEST_F(PanelCoordinatorTest, a_child_panel_takes_the_keyboard_when_asked_or_clicked_and_gives_it_back_as_it_goes) {
+    platform::sim::SimKeyFocus& keyboard = desktop.keyFocus();
+    keyboard.setFocusedWindow(42);
+    QWidget* content = nullptr;
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content));
+    const auto openChild = [&] {
+        auto* child = new QWidget;
+        child->setFixedSize(200, 150);
+        panels.presentChildPanel(0, child);
+        EXPECT_TRUE(desktop.settle());
+        EXPECT_TRUE(panels.isChildPanelVisible(0));
+        return child;
+    };
+    const auto childWindow = [&] { return platform::WindowId(panels.visibleChildPanelWindows()->first()->winId()); };
+
+    ASSERT_TRUE(PanelKeyboardRequest::send(content));
+    QWidget* child = openChild();
+    EXPECT_TRUE(PanelKeyboardRequest::send(child)) << "the child answers that it took the keyboard";
+    EXPECT_EQ(keyboard.holder(), childWindow());
+    EXPECT_FALSE(panels.holdsKeyboard());
+    panels.dismissChildPanels(false, 0);
+    EXPECT_FALSE(keyboard.holder());
+    EXPECT_EQ(keyboard.focusedWindow(), 42u) << "back to the holder from before the panel";
+
+    // A click in a child takes it too; the hide gives it back while the child still plays its exit.
+    openChild();
+    QTest::mousePress(panels.visibleChildPanelWindows()->first()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(keyboard.holder(), childWindow());
     panels.hide(true, false);
     EXPECT_FALSE(keyboard.holder());
     EXPECT_EQ(keyboard.focusedWindow(), 42u);

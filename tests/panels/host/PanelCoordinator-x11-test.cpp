@@ -1,10 +1,14 @@
 #include "panels/host/PanelCoordinator.h"
 
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelBackgroundAttachment.h"
 #include "panels/host/PanelMenuTracking.h"
+#include "panels/host/PanelMouseTracker.h"
 #include "panels/kit/PanelSearchTextField.h"
+#include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -18,6 +22,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quayline {
 namespace {
@@ -53,6 +59,13 @@ protected:
             window = match.captured(1).toUInt(nullptr, 16);
         }
         return window;
+    }
+    // The root's children from the top down, for a failure message.
+    QString stackingOrder() const {
+        QStringList order;
+        for (quint32 window : rootChildren())
+            order.append(QString::number(window));
+        return order.join(u' ');
     }
     QString activeWindow() const {
         const auto match =
@@ -124,12 +137,8 @@ TEST_F(PanelCoordinatorX11Test,
         return stack.indexOf(panelId) == 0 && stack.indexOf(backing) == 1 && stack.indexOf(dockTop) > 1 &&
                stack.indexOf(xtermFrame) > stack.indexOf(dockTop);
     })) << "panel "
-        << panelId << " backing " << backing << " dock " << dockTop << " xterm " << xtermFrame << ": " << [&] {
-               QStringList order;
-               for (quint32 window : rootChildren())
-                   order.append(QString::number(window));
-               return order.join(u' ').toStdString();
-           }();
+        << panelId << " backing " << backing << " dock " << dockTop << " xterm " << xtermFrame << ": "
+        << stackingOrder().toStdString();
 
     // Typing reaches the panel only once its field asked for the keyboard; the xterm stays the active window.
     EXPECT_FALSE(panels.holdsKeyboard());
@@ -148,6 +157,25 @@ TEST_F(PanelCoordinatorX11Test,
     // While a window it does not manage has the keyboard openbox names no active window; ours is never named.
     EXPECT_TRUE(activeWindow() == QLatin1String("0") || activeWindow() == QString::number(full.window))
         << activeWindow().toStdString();
+
+    // A field in a child panel takes the keyboard from the panel when it asks; the hide gives it back to the xterm.
+    auto* childField = new PanelSearchTextField(QStringLiteral("Find"));
+    auto* childContent = new QWidget;
+    childContent->setFixedSize(220, 80);
+    (new QVBoxLayout(childContent))->addWidget(childField);
+    panels.presentChildPanel(0, childContent);
+    ASSERT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); }));
+    QWidget* childWindow = panels.visibleChildPanelWindows()->first();
+    const auto childId = quint32(childWindow->winId());
+    ASSERT_TRUE(waitUntil([&] { return info(childId).contains(QLatin1String("IsViewable")); }));
+    childField->focusOnWindowAttach();
+    EXPECT_EQ(m_platform->keyFocus().holder(), platform::WindowId(childId));
+    EXPECT_FALSE(panels.holdsKeyboard());
+    ASSERT_TRUE(waitUntil([&] { return childField->hasFocus() && QApplication::activeWindow() == childWindow; }));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("xyz")}));
+    EXPECT_TRUE(waitUntil([&] { return childField->text() == QLatin1String("xyz"); }))
+        << childField->text().toStdString();
+    EXPECT_EQ(field->text(), QLatin1String("abc"));
 
     panels.hide(false, false);
     EXPECT_TRUE(waitUntil([&] { return !info(panelId).contains(QLatin1String("IsViewable")); }));
