@@ -772,14 +772,13 @@ TEST_F(PanelCoordinatorTest,
     const QRectF main = panels.frame();
     auto* content = new QWidget;
     content->setFixedSize(200, 150);
-    panels.presentChildPanel(0, false, main.y() + 60, QStringLiteral("row"), content);
+    panels.presentChildPanel(0, false, main.y() + 100, QStringLiteral("row"), content);
     EXPECT_FALSE(panels.isChildPanelVisible(0)) << "it shows with its first size";
     ASSERT_TRUE(desktop.settle());
     ASSERT_TRUE(panels.isChildPanelVisible(0));
 
-    const QRectF placed = ChildPanelStack::placeChild(DockPosition::bottom, {200, 150}, main, main,
-                                                      panels.childPanelArea(screen, main), 60.0, std::nullopt)
-                              .frame;
+    // To the right of the panel, 4 points away, centred on the row 100 points above the panel's bottom.
+    const QRectF placed(main.right() + 4, main.y() + 100 - 75, 200, 150);
     const QList<QWidget*> windows = panels.visibleChildPanelWindows().value_or(QList<QWidget*>());
     ASSERT_EQ(windows.size(), 1);
     auto* window = qobject_cast<ChildPanelWindow*>(windows[0]);

@@ -193,17 +193,17 @@ TEST_F(PanelCoordinatorX11Test,
 
 TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_child_or_its_menu_and_goes_a_delay_after) {
     test::TemporarySettingsStore store;
-    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.3);
+    constexpr double dismissDelay = 0.3;
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), dismissDelay);
+    // Moves the pointer and waits until the tracking reads it there.
     const auto pointerTo = [&](QPoint at) {
-        return session()
-            .run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
-            .has_value();
-    };
-    const auto runFor = [](std::chrono::milliseconds span) {
-        QElapsedTimer timer;
-        timer.start();
-        waitUntil([&] { return timer.elapsed() >= span.count(); }, span + std::chrono::seconds(1));
+        if (!session().run(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}))
+            return false;
+        return waitUntil([&] {
+            const std::optional<QPointF> pointer = m_platform->input().pointerPosition();
+            return pointer && (*pointer - QPointF(at)).manhattanLength() < 1;
+        });
     };
     PanelCoordinator panels(*m_platform);
     const platform::DisplayInfo screen = *m_platform->displays().mainDisplay();
@@ -220,16 +220,35 @@ TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_chil
     const auto panelId = quint32(panels.winId());
     ASSERT_TRUE(waitUntil([&] { return info(panelId).contains(QLatin1String("IsViewable")); }));
     ASSERT_TRUE(pointerTo(panels.geometry().center()));
+    const PanelMouseTrackingNSView* tracker = panels.currentContainer()->tracker();
+    // Polls that found the pointer within, enough of them that a dismissal scheduled by the first poll outside
+    // would have run meanwhile. A pointer the tracking wrongly saw outside never gets there.
+    const int enough =
+        int(std::ceil(dismissDelay * 1000 / double(PanelMouseTrackingNSView::pollInterval().count()))) + 2;
+    const auto heldOverTheDelay = [&] {
+        const int from = tracker->withinPolls();
+        return waitUntil([&] { return tracker->withinPolls() >= from + enough || !panels.currentlyDisplayedID(); },
+                         std::chrono::seconds(20)) &&
+               panels.currentlyDisplayedID();
+    };
 
     auto* child = new QWidget;
     child->setFixedSize(200, 150);
     panels.presentChildPanel(0, child);
     ASSERT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); }));
-    QWidget* childWindow = panels.visibleChildPanelWindows()->first();
-    ASSERT_TRUE(waitUntil([&] { return info(quint32(childWindow->winId())).contains(QLatin1String("IsViewable")); }));
+    auto* childWindow = qobject_cast<ChildPanelWindow*>(panels.visibleChildPanelWindows()->first());
+    ASSERT_TRUE(childWindow) << "a child panel window of its own";
+    const auto childId = quint32(childWindow->winId());
+    const auto childBacking =
+        quint32(panels.childPanels().record(0)->backgroundAttachment->backgroundWindow()->winId());
+    // The child above its backing, right above the panel.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> stack = rootChildren();
+        return stack.indexOf(childId) == 0 && stack.indexOf(childBacking) == 1 && stack.indexOf(panelId) == 2;
+    })) << "child " << childId << " backing " << childBacking << " panel " << panelId << ": "
+        << stackingOrder().toStdString();
     ASSERT_TRUE(pointerTo(childWindow->geometry().center()));
-    runFor(std::chrono::milliseconds(900));
-    EXPECT_TRUE(panels.currentlyDisplayedID()) << "the pointer is in its child";
+    EXPECT_TRUE(heldOverTheDelay()) << "the pointer is in its child";
 
     QMenu menu;
     menu.addAction(QStringLiteral("Remove from Group"));
@@ -237,14 +256,16 @@ TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_chil
     menu.popup(QPoint(100, 100));
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
     ASSERT_TRUE(pointerTo(menu.geometry().center()));
-    runFor(std::chrono::milliseconds(900));
-    EXPECT_TRUE(panels.currentlyDisplayedID()) << "a menu of the panel is open";
+    EXPECT_TRUE(heldOverTheDelay()) << "a menu of the panel is open";
+    // Back into the panel before the menu goes, so that leaving starts from within.
+    ASSERT_TRUE(pointerTo(panels.geometry().center()));
     menu.hide();
+    EXPECT_TRUE(heldOverTheDelay()) << "the pointer is in the panel";
 
     QElapsedTimer sinceLeaving;
     sinceLeaving.start();
     ASSERT_TRUE(pointerTo({50, 50}));
-    ASSERT_TRUE(waitUntil([&] { return !panels.currentlyDisplayedID(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !panels.currentlyDisplayedID(); }, std::chrono::seconds(10)));
     EXPECT_GE(sinceLeaving.elapsed(), 300) << "not before the dismiss delay";
     EXPECT_TRUE(waitUntil([&] {
         return !info(panelId).contains(QLatin1String("IsViewable")) && !panels.isChildPanelVisible(0);
