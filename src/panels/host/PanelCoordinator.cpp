@@ -70,8 +70,8 @@ struct Presentation {
 };
 
 // The backing window draws the background, so the wrapper draws none.
-PanelContentWrapper::Inputs wrapperInputs(const Presentation& presentation, const QSizeF& maxSize,
-                                          bool allowsScrolling, std::function<void(const QSizeF&)> onSizeChange) {
+PanelContentWrapper::Inputs wrapperInputs(const Presentation& presentation, const QSizeF& maxSize, bool allowsScrolling,
+                                          std::function<void(const QSizeF&)> onSizeChange) {
     PanelContentWrapper::Inputs inputs;
     inputs.scaleAnchor = presentation.scaleAnchor;
     inputs.maxSize = maxSize;
@@ -335,12 +335,13 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     if (content) {
         content->setTrackingHost(this);
         const AnchorPosition side = request.anchorPosition;
-        PanelContentWrapper::Inputs inputs = wrapperInputs(
-            presentation, m_maxContentSize.value_or(QSizeF()), request.allowsScrolling,
-            [weak = QPointer(this), side](const QSizeF& size) {
-                // Content without a size yet keeps the window unmapped at its zero-size frame.
-                if (weak && size.width() >= 1 && size.height() >= 1) weak->contentSizeDidChange(side, size);
-            });
+        PanelContentWrapper::Inputs inputs =
+            wrapperInputs(presentation, m_maxContentSize.value_or(QSizeF()), request.allowsScrolling,
+                          [weak = QPointer(this), side](const QSizeF& size) {
+                              // Content without a size yet keeps the window unmapped at its zero-size frame.
+                              if (weak && size.width() >= 1 && size.height() >= 1)
+                                  weak->contentSizeDidChange(side, size);
+                          });
         inputs.presentationEffect = [presented](PanelContentWrapper&, std::function<void()> done) {
             *presented = std::move(done);
         };
@@ -831,8 +832,7 @@ std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() cons
 
 QWidget* PanelCoordinator::wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) {
     const Presentation shown = childPresentation(presentation);
-    PanelContentWrapper::Inputs inputs =
-        wrapperInputs(shown, presentation.maxSize, true, presentation.onSizeChange);
+    PanelContentWrapper::Inputs inputs = wrapperInputs(shown, presentation.maxSize, true, presentation.onSizeChange);
     // A child slides in from the side of its source.
     PanelPresentationEffect::Inputs effect =
         effectInputs(shown, presentation.scaleAnchor.x() > 0.5 ? DockPosition::right : DockPosition::left);

@@ -245,8 +245,8 @@ TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_chil
     EXPECT_TRUE(waitUntil([&] {
         const QList<quint32> stack = rootChildren();
         return stack.indexOf(childId) == 0 && stack.indexOf(childBacking) == 1 && stack.indexOf(panelId) == 2;
-    })) << "child " << childId << " backing " << childBacking << " panel " << panelId << ": "
-        << stackingOrder().toStdString();
+    })) << "child "
+        << childId << " backing " << childBacking << " panel " << panelId << ": " << stackingOrder().toStdString();
     ASSERT_TRUE(pointerTo(childWindow->geometry().center()));
     EXPECT_TRUE(heldOverTheDelay()) << "the pointer is in its child";
 
