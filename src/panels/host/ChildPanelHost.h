@@ -73,6 +73,10 @@ public:
     virtual QWidget* wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) = 0;
     virtual std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo& screen,
                                                                 const ChildPanelPresentation& presentation) = 0;
+    // A child's window asks for the keyboard (a field in it asks, or it was clicked): true when it now holds it.
+    virtual bool takeChildKeyboard(FloatingNSWindow& window) = 0;
+    // The child's window leaves the screen: a keyboard it holds goes back to whoever held it before the panel.
+    virtual void giveBackChildKeyboard(FloatingNSWindow& window) = 0;
 
 protected:
     ChildPanelHost() = default;

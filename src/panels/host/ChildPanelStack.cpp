@@ -85,7 +85,7 @@ void ChildPanelStack::presentChildPanel(int depth, bool retainOriginalFrame, std
             stack->childPanelSizeDidChange(*reporter, size);
     };
 
-    record->window = std::make_unique<ChildPanelWindow>(m_platform, depth);
+    record->window = std::make_unique<ChildPanelWindow>(m_platform, depth, m_host);
     presentation.window = record->window.get();
     record->move = std::make_unique<PanelResizeAnimator>(
         m_platform, [moved = record.get()](const QRectF& shown) { showFrame(*moved, shown, true); });
@@ -153,6 +153,8 @@ void ChildPanelStack::closeAllChildPanelsNow() {
 void ChildPanelStack::closeRecords(QList<std::shared_ptr<ChildPanelRecord>> records) {
     if (records.isEmpty()) return;
     for (const auto& record : std::as_const(records)) {
+        // While the window is still mapped: unmapped, it would already have dropped the keyboard to the root.
+        m_host.giveBackChildKeyboard(*record->window);
         if (record->backgroundAttachment) record->backgroundAttachment->orderOut();
         record->window->orderOut();
     }
@@ -289,6 +291,8 @@ void ChildPanelStack::showFrame(ChildPanelRecord& record, const QRectF& shown, b
 }
 
 void ChildPanelStack::childPanelSizeDidChange(const ChildPanelRecord& record, const QSizeF& size) {
+    // Content without a size yet keeps the child unmapped: its first real size maps it and plays the entrance.
+    if (size.width() < 1 || size.height() < 1) return;
     const std::optional<platform::DisplayInfo> screen = m_host.currentScreen();
     const auto current = std::find_if(m_records.cbegin(), m_records.cend(),
                                       [&record](const auto& each) { return each.get() == &record; });

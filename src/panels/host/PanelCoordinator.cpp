@@ -59,6 +59,56 @@ QPointF scaleAnchorFor(DockPosition side) {
     return {0.5, 1.0};
 }
 
+// What a panel's wrapper, entrance and backing are made from: the main panel's and each child's alike.
+struct Presentation {
+    QPointF scaleAnchor;
+    PanelPresentationState* state = nullptr;
+    DockBackgroundConfiguration background;
+    double speed = 0.26;
+    PanelPresentationStyle style = PanelPresentationStyle::scale;
+    bool animates = true;
+};
+
+// The backing window draws the background, so the wrapper draws none.
+PanelContentWrapper::Inputs wrapperInputs(const Presentation& presentation, const QSizeF& maxSize, bool allowsScrolling,
+                                          std::function<void(const QSizeF&)> onSizeChange) {
+    PanelContentWrapper::Inputs inputs;
+    inputs.scaleAnchor = presentation.scaleAnchor;
+    inputs.maxSize = maxSize;
+    inputs.backgroundConfiguration = presentation.background;
+    inputs.presentationSpeed = presentation.speed;
+    inputs.presentationStyle = presentation.style;
+    inputs.showsBackground = false;
+    inputs.allowsScrolling = allowsScrolling;
+    inputs.animatesPresentation = presentation.animates;
+    inputs.onSizeChange = std::move(onSizeChange);
+    inputs.onPresented = [state = QPointer(presentation.state)] {
+        if (state) state->setAcceptsAnchorAnimations(true);
+    };
+    return inputs;
+}
+
+Presentation childPresentation(const ChildPanelPresentation& child) {
+    return {child.scaleAnchor, child.state, child.background, child.presentationSpeed, child.style, child.animates};
+}
+
+PanelPresentationEffect::Inputs effectInputs(const Presentation& presentation, DockPosition side) {
+    PanelPresentationEffect::Inputs effect;
+    effect.scaleAnchor = presentation.scaleAnchor;
+    effect.state = presentation.state;
+    effect.presentationSpeed = presentation.speed;
+    effect.style = presentation.style;
+    effect.animates = presentation.animates;
+    effect.side = side;
+    return effect;
+}
+
+PanelBackgroundPresentation backingPresentation(const Presentation& presentation) {
+    return presentation.animates ? PanelBackgroundPresentation::animated({presentation.scaleAnchor, presentation.state,
+                                                                          presentation.speed, presentation.style})
+                                 : PanelBackgroundPresentation::staticPresentation();
+}
+
 constexpr QPointF leading{0.0, 0.5};
 constexpr QPointF trailing{1.0, 0.5};
 constexpr QPointF top{0.5, 0.0};
@@ -254,18 +304,15 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     m_presentationState = new PanelPresentationState(this);
     m_targetContentSize = QSizeF();
     applyAppearance();
-    const QPointF anchorPoint = scaleAnchor.value_or(scaleAnchorFor(request.anchorPosition));
-    const DockBackgroundConfiguration background = DockBackgroundConfiguration::current();
-    const double speed = SettingsStore::read(SettingsKeys::panelPresentationSpeed());
+    const Presentation presentation{scaleAnchor.value_or(scaleAnchorFor(request.anchorPosition)),
+                                    m_presentationState,
+                                    DockBackgroundConfiguration::current(),
+                                    SettingsStore::read(SettingsKeys::panelPresentationSpeed()),
+                                    style,
+                                    m_presentationAnimates};
     m_allowsScrolling = request.allowsScrolling;
-    PanelPresentationEffect::Inputs effect;
-    effect.scaleAnchor = anchorPoint;
-    effect.state = m_presentationState;
-    effect.presentationSpeed = speed;
-    effect.style = style;
-    effect.animates = m_presentationAnimates;
+    PanelPresentationEffect::Inputs effect = effectInputs(presentation, request.anchorPosition);
     effect.morphing = morphing;
-    effect.side = request.anchorPosition;
     // The entrance, once presented, tells the wrapper, which lets the panel's moves animate from then on.
     auto presented = std::make_shared<std::function<void()>>();
     effect.onPresented = [presented] {
@@ -273,12 +320,8 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     };
     m_presentationEffect = std::make_unique<PanelPresentationEffect>(m_platform, effect, this);
     if (request.showsBackground) {
-        const PanelBackgroundPresentation presentation =
-            m_presentationAnimates
-                ? PanelBackgroundPresentation::animated({anchorPoint, m_presentationState, speed, style})
-                : PanelBackgroundPresentation::staticPresentation();
-        m_backgroundAttachment =
-            std::make_unique<PanelBackgroundAttachment>(m_platform, request.screen, background, presentation);
+        m_backgroundAttachment = std::make_unique<PanelBackgroundAttachment>(
+            m_platform, request.screen, presentation.background, backingPresentation(presentation));
         m_backgroundAttachment->setColorScheme(m_appearance);
     }
     // The window's content: the previous one goes on the next turn (its own handler may be running now).
@@ -291,25 +334,14 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
     PanelContentWrapper* wrapper = nullptr;
     if (content) {
         content->setTrackingHost(this);
-        PanelContentWrapper::Inputs inputs;
-        inputs.scaleAnchor = anchorPoint;
-        inputs.maxSize = m_maxContentSize.value_or(QSizeF());
-        inputs.backgroundConfiguration = background;
-        inputs.presentationSpeed = speed;
-        inputs.presentationStyle = style;
-        inputs.showsBackground = false; // the backing window draws it
-        inputs.allowsScrolling = request.allowsScrolling;
-        inputs.animatesPresentation = m_presentationAnimates;
         const AnchorPosition side = request.anchorPosition;
-        QPointer<PanelCoordinator> weak(this);
-        inputs.onSizeChange = [weak, side](const QSizeF& size) {
-            // Content without a size yet keeps the window unmapped at its zero-size frame.
-            if (weak && size.width() >= 1 && size.height() >= 1) weak->contentSizeDidChange(side, size);
-        };
-        QPointer<PanelPresentationState> state = m_presentationState;
-        inputs.onPresented = [state] {
-            if (state) state->setAcceptsAnchorAnimations(true);
-        };
+        PanelContentWrapper::Inputs inputs =
+            wrapperInputs(presentation, m_maxContentSize.value_or(QSizeF()), request.allowsScrolling,
+                          [weak = QPointer(this), side](const QSizeF& size) {
+                              // Content without a size yet keeps the window unmapped at its zero-size frame.
+                              if (weak && size.width() >= 1 && size.height() >= 1)
+                                  weak->contentSizeDidChange(side, size);
+                          });
         inputs.presentationEffect = [presented](PanelContentWrapper&, std::function<void()> done) {
             *presented = std::move(done);
         };
@@ -599,7 +631,7 @@ bool PanelCoordinator::eventFilter(QObject* watched, QEvent* event) {
 bool PanelCoordinator::event(QEvent* event) {
     if (event->type() == PanelKeyboardRequest::type()) {
         takeKeyboard();
-        event->setAccepted(m_holdsKeyboard);
+        event->setAccepted(holdsKeyboard());
         return true;
     }
     return FloatingNSWindow::event(event);
@@ -664,7 +696,7 @@ void PanelCoordinator::fadeAlpha(double alpha) {
 }
 
 void PanelCoordinator::reorderFront() {
-    if (!m_holdsKeyboard || !isOnScreen() || !m_currentlyDisplayedID) return;
+    if (!holdsKeyboard() || !isOnScreen() || !m_currentlyDisplayedID) return;
     orderOut();
     orderFrontRegardless();
     // Unmapping dropped the keyboard.
@@ -679,13 +711,33 @@ double PanelCoordinator::dockAnchorPadding(const std::optional<platform::Display
 }
 
 void PanelCoordinator::takeKeyboard() {
-    if (!m_currentlyDisplayedID || !isOnScreen() || !canBecomeKeyWindow()) return;
-    if (m_platform.keyFocus().take(platform::WindowId(winId()))) m_holdsKeyboard = true;
+    takeKeyboardFor(*this);
+}
+
+bool PanelCoordinator::takeChildKeyboard(FloatingNSWindow& window) {
+    return takeKeyboardFor(window);
+}
+
+bool PanelCoordinator::takeKeyboardFor(FloatingNSWindow& window) {
+    if (!m_currentlyDisplayedID || !window.isOnScreen() || !window.canBecomeKeyWindow()) return false;
+    // From one of the panel's windows to another the platform keeps the holder from before the first.
+    const platform::WindowId id(window.winId());
+    if (!m_platform.keyFocus().take(id)) return false;
+    m_keyboardHolder = id;
+    return true;
+}
+
+void PanelCoordinator::giveBackChildKeyboard(FloatingNSWindow& window) {
+    if (m_keyboardHolder == platform::WindowId(window.winId())) giveBackKeyboard();
 }
 
 void PanelCoordinator::giveBackKeyboard() {
-    if (!std::exchange(m_holdsKeyboard, false)) return;
-    m_platform.keyFocus().giveBack(platform::WindowId(winId()));
+    if (const std::optional<platform::WindowId> holder = std::exchange(m_keyboardHolder, std::nullopt))
+        m_platform.keyFocus().giveBack(*holder);
+}
+
+bool PanelCoordinator::holdsKeyboard() const {
+    return m_keyboardHolder == platform::WindowId(winId());
 }
 
 // Content builders and the convenience shows.
@@ -779,28 +831,11 @@ std::optional<QList<QWidget*>> PanelCoordinator::visibleChildPanelWindows() cons
 }
 
 QWidget* PanelCoordinator::wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) {
-    PanelContentWrapper::Inputs inputs;
-    inputs.scaleAnchor = presentation.scaleAnchor;
-    inputs.maxSize = presentation.maxSize;
-    inputs.backgroundConfiguration = presentation.background;
-    inputs.presentationSpeed = presentation.presentationSpeed;
-    inputs.presentationStyle = presentation.style;
-    inputs.showsBackground = false; // the backing window draws it
-    inputs.allowsScrolling = true;
-    inputs.animatesPresentation = presentation.animates;
-    inputs.onSizeChange = presentation.onSizeChange;
-    QPointer<PanelPresentationState> state = presentation.state;
-    inputs.onPresented = [state] {
-        if (state) state->setAcceptsAnchorAnimations(true);
-    };
-    PanelPresentationEffect::Inputs effect;
-    effect.scaleAnchor = presentation.scaleAnchor;
-    effect.state = presentation.state;
-    effect.presentationSpeed = presentation.presentationSpeed;
-    effect.style = presentation.style;
-    effect.animates = presentation.animates;
+    const Presentation shown = childPresentation(presentation);
+    PanelContentWrapper::Inputs inputs = wrapperInputs(shown, presentation.maxSize, true, presentation.onSizeChange);
     // A child slides in from the side of its source.
-    effect.side = presentation.scaleAnchor.x() > 0.5 ? DockPosition::right : DockPosition::left;
+    PanelPresentationEffect::Inputs effect =
+        effectInputs(shown, presentation.scaleAnchor.x() > 0.5 ? DockPosition::right : DockPosition::left);
     QPointer<FloatingNSWindow> window = presentation.window;
     inputs.presentationEffect = [&platform = m_platform, effect, window](PanelContentWrapper& wrapper,
                                                                          std::function<void()> presented) mutable {
@@ -816,13 +851,9 @@ QWidget* PanelCoordinator::wrapChildContent(QWidget* content, const ChildPanelPr
 
 std::unique_ptr<ChildPanelBacking> PanelCoordinator::makeChildBacking(const platform::DisplayInfo& screen,
                                                                       const ChildPanelPresentation& presentation) {
-    const PanelBackgroundPresentation shown =
-        presentation.animates
-            ? PanelBackgroundPresentation::animated(
-                  {presentation.scaleAnchor, presentation.state, presentation.presentationSpeed, presentation.style})
-            : PanelBackgroundPresentation::staticPresentation();
     // Right below the child's window, which stands one depth above the main panel.
-    return std::make_unique<PanelBackgroundAttachment>(m_platform, screen, presentation.background, shown,
+    return std::make_unique<PanelBackgroundAttachment>(m_platform, screen, presentation.background,
+                                                       backingPresentation(childPresentation(presentation)),
                                                        presentation.depth + 1);
 }
 

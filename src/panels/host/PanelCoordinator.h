@@ -15,6 +15,7 @@
 #include "platform/Appearance.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
+#include "platform/WindowServer.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/PanelPresentationStyle.h"
 
@@ -196,10 +197,12 @@ public:
     void reorderFront();
     // The gap between the screen's dock and its panels.
     double dockAnchorPadding(const std::optional<platform::DisplayInfo>& screen) const;
-    // The keyboard: the panel takes it when a field asks or on a click, and gives it back when it hides.
+    // The keyboard: the panel or one of its child panels takes it when a field asks or on a click, and gives it
+    // back when that child closes or the panel hides.
     void takeKeyboard();
     void giveBackKeyboard();
-    bool holdsKeyboard() const { return m_holdsKeyboard; }
+    // The panel window itself holds it (not a child panel).
+    bool holdsKeyboard() const;
 
     // Child panels opened from rows of the shown panel (submenus), by depth from 0, in the host's stack. Presenting
     // one at a depth closes those at that depth and deeper first; the host owns the content. `rowY` is the opening
@@ -224,6 +227,8 @@ public:
     QWidget* wrapChildContent(QWidget* content, const ChildPanelPresentation& presentation) override;
     std::unique_ptr<ChildPanelBacking> makeChildBacking(const platform::DisplayInfo& screen,
                                                         const ChildPanelPresentation& presentation) override;
+    bool takeChildKeyboard(FloatingNSWindow& window) override;
+    void giveBackChildKeyboard(FloatingNSWindow& window) override;
 
     // Hides the scrollers of every scroll view in `view`, now and three more times 0.06 s apart for the scroll
     // views its content makes late.
@@ -302,6 +307,8 @@ private:
     std::optional<QRectF> magnifiedAnchorRect() const;
     void stopFollowingMagnification();
     void placeBacking();
+    // The panel's own window or a child panel's.
+    bool takeKeyboardFor(FloatingNSWindow& window);
     void setCurrentlyDisplayedID(std::optional<QString> id);
     double globalSpeed() const;
 
@@ -353,7 +360,8 @@ private:
     std::unique_ptr<PanelResizeAnimator> m_frameAnimator; // the window's moves, with its backing
     QPointer<QWidget> m_currentPanel;
     bool m_replacing = false; // a show hides the panel it replaces
-    bool m_holdsKeyboard = false;
+    // Which of the panel's windows holds the keyboard: the panel's own or a child panel's.
+    std::optional<platform::WindowId> m_keyboardHolder;
     std::optional<platform::ColorScheme> m_appearance;
     std::optional<platform::Scheduler::Token> m_fadeTick;
     bool m_loggedMissingDrawer = false;

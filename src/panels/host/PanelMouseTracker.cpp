@@ -196,10 +196,12 @@ void PanelMouseTrackingNSView::pollPointer() {
                         PanelMenuTracking::isActive();
     const bool wasWithin = panels.mouseIsWithinPanel();
     panels.setMouseIsWithinPanel(within);
-    if (within)
+    if (within) {
+        ++m_withinPolls;
         cancelDismissal();
-    else if (wasWithin)
+    } else if (wasWithin) {
         scheduleDismissal();
+    }
 }
 
 void PanelMouseTrackingNSView::pollNow() {

@@ -61,6 +61,8 @@ public:
     // 0.05 s when the dismiss delay is below 0.1 s, else 0.1 s; read now.
     static std::chrono::milliseconds pollInterval();
     const PanelFootprintRetainer& footprint() const { return m_footprint; }
+    // The polls that found the pointer within, over the view's life.
+    int withinPolls() const { return m_withinPolls; }
 
     // One check now instead of at the next tick (the anchor's hover may have changed).
     void pollNow();
@@ -101,6 +103,7 @@ private:
     std::optional<quint64> m_initialCheck;
     std::optional<quint64> m_dismissalWorkItem;
     PanelFootprintRetainer m_footprint;
+    int m_withinPolls = 0;
 };
 
 } // namespace quayline

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -428,7 +429,7 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
         EXPECT_TRUE(waitUntil([&] { return counter.releases > before; })) << "the click on " << name << " arrived";
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
-    // A panel opens beside the xterm's icon, plays its entrance and goes again with its exit.
+    // A panel opens beside the xterm's icon, plays its entrance, opens a child panel and goes again with its exit.
     {
         QPoint at;
         ASSERT_TRUE(waitUntil([&] { return !(at = cellCentre(targets[1].second)).isNull(); }));
@@ -445,8 +446,15 @@ TEST_F(DockWindowsX11Test, after_hovers_and_clicks_a_dock_with_a_watched_folder_
             return panels.isVisible() && panels.presentationState() &&
                    panels.presentationState()->acceptsAnchorAnimations();
         })) << "the panel never finished its entrance";
+        auto* child = new QWidget;
+        child->setFixedSize(160, 90);
+        panels.presentChildPanel(0, child);
+        EXPECT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); })) << "the child panel never showed";
+        const QPointer<QWidget> childWindow =
+            panels.isChildPanelVisible(0) ? panels.visibleChildPanelWindows()->first() : nullptr;
         panels.hide(true, false);
-        EXPECT_TRUE(waitUntil([&] { return !panels.isVisible(); })) << "the panel stayed";
+        EXPECT_TRUE(waitUntil([&] { return !panels.isVisible() && !(childWindow && childWindow->isVisible()); }))
+            << "the panel or its child stayed";
     }
     ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     // Hover exits, fades and the one-off waits the clicks started (an activation's check) end first. A timer

@@ -211,7 +211,7 @@ protected:
     ChildPanelStack stack{desktop.platform(), host, owners};
 };
 
-TEST_F(ChildPanelStackTest, a_child_maps_only_with_its_first_size_then_becomes_ready_a_turn_later) {
+TEST_F(ChildPanelStackTest, a_child_maps_only_with_its_first_real_size_then_becomes_ready_a_turn_later) {
     stack.presentChildPanel(0, false, std::nullopt, {}, new QWidget);
     ASSERT_EQ(stack.count(), 1);
     EXPECT_FALSE(stack.isChildPanelVisible(0));
@@ -219,6 +219,12 @@ TEST_F(ChildPanelStackTest, a_child_maps_only_with_its_first_size_then_becomes_r
     const ChildPanelPresentation& given = host.presentations.at(0);
     EXPECT_EQ(given.maxSize, QSizeF(388, 400)) << "at most the room beside the panel and 400 wide";
     EXPECT_EQ(given.scaleAnchor, QPointF(0, 0.5));
+    // Below 1 x 1 the content has no size yet: its entrance must not play on an unmapped window.
+    for (const QSizeF none : {QSizeF(0, 0), QSizeF(200, 0.5)})
+        host.report(0, none);
+    desktop.settle();
+    EXPECT_FALSE(stack.isChildPanelVisible(0));
+    EXPECT_FALSE(stack.record(0)->presentationState->isPresentationReady());
 
     host.report(0, {200, 150});
     const ChildPanelRecord& child = *stack.record(0);

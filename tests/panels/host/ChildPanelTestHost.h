@@ -64,6 +64,13 @@ public:
         if (backingFactory) return backingFactory(s, presentation);
         return std::make_unique<ChildPanelTestBacking>(m_platform);
     }
+    bool takeChildKeyboard(FloatingNSWindow& window) override {
+        keyboard = platform::WindowId(window.winId());
+        return true;
+    }
+    void giveBackChildKeyboard(FloatingNSWindow& window) override {
+        if (keyboard == platform::WindowId(window.winId())) keyboard.reset();
+    }
     // What the wrapper of the child at that depth does with every new content size.
     void report(int depth, QSizeF size) { presentations.at(depth).onSizeChange(size); }
 
@@ -75,6 +82,8 @@ public:
     // A wrapper that measures its content as it is made reports that size at once.
     std::optional<QSizeF> reportWhileWrapping;
     std::map<int, ChildPanelPresentation> presentations;
+    // The child window that took the keyboard and has not given it back.
+    std::optional<platform::WindowId> keyboard;
     // Makes the backings in place of the test double, when set.
     std::function<std::unique_ptr<ChildPanelBacking>(const platform::DisplayInfo&, const ChildPanelPresentation&)>
         backingFactory;

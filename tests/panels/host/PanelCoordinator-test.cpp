@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUuid>
 
 #include <algorithm>
@@ -709,6 +710,39 @@ TEST_F(PanelCoordinatorTest, the_panel_takes_the_keyboard_only_when_asked_and_gi
     EXPECT_EQ(keyboard.focusedWindow(), 42u);
 }
 
+TEST_F(PanelCoordinatorTest, a_child_panel_takes_the_keyboard_when_asked_or_clicked_and_gives_it_back_as_it_goes) {
+    platform::sim::SimKeyFocus& keyboard = desktop.keyFocus();
+    keyboard.setFocusedWindow(42);
+    QWidget* content = nullptr;
+    panels.show(request(QStringLiteral("a"), {100, 10, 48, 48}, nullptr, &content));
+    const auto openChild = [&] {
+        auto* child = new QWidget;
+        child->setFixedSize(200, 150);
+        panels.presentChildPanel(0, child);
+        EXPECT_TRUE(desktop.settle());
+        EXPECT_TRUE(panels.isChildPanelVisible(0));
+        return child;
+    };
+    const auto childWindow = [&] { return platform::WindowId(panels.visibleChildPanelWindows()->first()->winId()); };
+
+    ASSERT_TRUE(PanelKeyboardRequest::send(content));
+    QWidget* child = openChild();
+    EXPECT_TRUE(PanelKeyboardRequest::send(child)) << "the child answers that it took the keyboard";
+    EXPECT_EQ(keyboard.holder(), childWindow());
+    EXPECT_FALSE(panels.holdsKeyboard());
+    panels.dismissChildPanels(false, 0);
+    EXPECT_FALSE(keyboard.holder());
+    EXPECT_EQ(keyboard.focusedWindow(), 42u) << "back to the holder from before the panel";
+
+    // A click in a child takes it too; the hide gives it back while the child still plays its exit.
+    openChild();
+    QTest::mousePress(panels.visibleChildPanelWindows()->first()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(keyboard.holder(), childWindow());
+    panels.hide(true, false);
+    EXPECT_FALSE(keyboard.holder());
+    EXPECT_EQ(keyboard.focusedWindow(), 42u);
+}
+
 TEST_F(PanelCoordinatorTest, the_content_sits_in_the_wrapper_clamped_to_the_panels_largest_size_and_scrolls_there) {
     QWidget* content = nullptr;
     PanelCoordinator::ShowRequest shown = request(QStringLiteral("a"), {400, 10, 48, 48}, nullptr, &content);
@@ -738,14 +772,13 @@ TEST_F(PanelCoordinatorTest,
     const QRectF main = panels.frame();
     auto* content = new QWidget;
     content->setFixedSize(200, 150);
-    panels.presentChildPanel(0, false, main.y() + 60, QStringLiteral("row"), content);
+    panels.presentChildPanel(0, false, main.y() + 100, QStringLiteral("row"), content);
     EXPECT_FALSE(panels.isChildPanelVisible(0)) << "it shows with its first size";
     ASSERT_TRUE(desktop.settle());
     ASSERT_TRUE(panels.isChildPanelVisible(0));
 
-    const QRectF placed = ChildPanelStack::placeChild(DockPosition::bottom, {200, 150}, main, main,
-                                                      panels.childPanelArea(screen, main), 60.0, std::nullopt)
-                              .frame;
+    // To the right of the panel, 4 points away, centred on the row 100 points above the panel's bottom.
+    const QRectF placed(main.right() + 4, main.y() + 100 - 75, 200, 150);
     const QList<QWidget*> windows = panels.visibleChildPanelWindows().value_or(QList<QWidget*>());
     ASSERT_EQ(windows.size(), 1);
     auto* window = qobject_cast<ChildPanelWindow*>(windows[0]);

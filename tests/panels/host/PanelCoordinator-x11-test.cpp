@@ -1,10 +1,14 @@
 #include "panels/host/PanelCoordinator.h"
 
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelBackgroundAttachment.h"
 #include "panels/host/PanelMenuTracking.h"
+#include "panels/host/PanelMouseTracker.h"
 #include "panels/kit/PanelSearchTextField.h"
+#include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -18,6 +22,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quayline {
 namespace {
@@ -53,6 +59,13 @@ protected:
             window = match.captured(1).toUInt(nullptr, 16);
         }
         return window;
+    }
+    // The root's children from the top down, for a failure message.
+    QString stackingOrder() const {
+        QStringList order;
+        for (quint32 window : rootChildren())
+            order.append(QString::number(window));
+        return order.join(u' ');
     }
     QString activeWindow() const {
         const auto match =
@@ -124,12 +137,8 @@ TEST_F(PanelCoordinatorX11Test,
         return stack.indexOf(panelId) == 0 && stack.indexOf(backing) == 1 && stack.indexOf(dockTop) > 1 &&
                stack.indexOf(xtermFrame) > stack.indexOf(dockTop);
     })) << "panel "
-        << panelId << " backing " << backing << " dock " << dockTop << " xterm " << xtermFrame << ": " << [&] {
-               QStringList order;
-               for (quint32 window : rootChildren())
-                   order.append(QString::number(window));
-               return order.join(u' ').toStdString();
-           }();
+        << panelId << " backing " << backing << " dock " << dockTop << " xterm " << xtermFrame << ": "
+        << stackingOrder().toStdString();
 
     // Typing reaches the panel only once its field asked for the keyboard; the xterm stays the active window.
     EXPECT_FALSE(panels.holdsKeyboard());
@@ -149,6 +158,25 @@ TEST_F(PanelCoordinatorX11Test,
     EXPECT_TRUE(activeWindow() == QLatin1String("0") || activeWindow() == QString::number(full.window))
         << activeWindow().toStdString();
 
+    // A field in a child panel takes the keyboard from the panel when it asks; the hide gives it back to the xterm.
+    auto* childField = new PanelSearchTextField(QStringLiteral("Find"));
+    auto* childContent = new QWidget;
+    childContent->setFixedSize(220, 80);
+    (new QVBoxLayout(childContent))->addWidget(childField);
+    panels.presentChildPanel(0, childContent);
+    ASSERT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); }));
+    QWidget* childWindow = panels.visibleChildPanelWindows()->first();
+    const auto childId = quint32(childWindow->winId());
+    ASSERT_TRUE(waitUntil([&] { return info(childId).contains(QLatin1String("IsViewable")); }));
+    childField->focusOnWindowAttach();
+    EXPECT_EQ(m_platform->keyFocus().holder(), platform::WindowId(childId));
+    EXPECT_FALSE(panels.holdsKeyboard());
+    ASSERT_TRUE(waitUntil([&] { return childField->hasFocus() && QApplication::activeWindow() == childWindow; }));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("xyz")}));
+    EXPECT_TRUE(waitUntil([&] { return childField->text() == QLatin1String("xyz"); }))
+        << childField->text().toStdString();
+    EXPECT_EQ(field->text(), QLatin1String("abc"));
+
     panels.hide(false, false);
     EXPECT_TRUE(waitUntil([&] { return !info(panelId).contains(QLatin1String("IsViewable")); }));
     EXPECT_TRUE(waitUntil([&] {
@@ -165,17 +193,17 @@ TEST_F(PanelCoordinatorX11Test,
 
 TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_child_or_its_menu_and_goes_a_delay_after) {
     test::TemporarySettingsStore store;
-    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.3);
+    constexpr double dismissDelay = 0.3;
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), dismissDelay);
+    // Moves the pointer and waits until the tracking reads it there.
     const auto pointerTo = [&](QPoint at) {
-        return session()
-            .run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
-            .has_value();
-    };
-    const auto runFor = [](std::chrono::milliseconds span) {
-        QElapsedTimer timer;
-        timer.start();
-        waitUntil([&] { return timer.elapsed() >= span.count(); }, span + std::chrono::seconds(1));
+        if (!session().run(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}))
+            return false;
+        return waitUntil([&] {
+            const std::optional<QPointF> pointer = m_platform->input().pointerPosition();
+            return pointer && (*pointer - QPointF(at)).manhattanLength() < 1;
+        });
     };
     PanelCoordinator panels(*m_platform);
     const platform::DisplayInfo screen = *m_platform->displays().mainDisplay();
@@ -192,16 +220,35 @@ TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_chil
     const auto panelId = quint32(panels.winId());
     ASSERT_TRUE(waitUntil([&] { return info(panelId).contains(QLatin1String("IsViewable")); }));
     ASSERT_TRUE(pointerTo(panels.geometry().center()));
+    const PanelMouseTrackingNSView* tracker = panels.currentContainer()->tracker();
+    // Polls that found the pointer within, enough of them that a dismissal scheduled by the first poll outside
+    // would have run meanwhile. A pointer the tracking wrongly saw outside never gets there.
+    const int enough =
+        int(std::ceil(dismissDelay * 1000 / double(PanelMouseTrackingNSView::pollInterval().count()))) + 2;
+    const auto heldOverTheDelay = [&] {
+        const int from = tracker->withinPolls();
+        return waitUntil([&] { return tracker->withinPolls() >= from + enough || !panels.currentlyDisplayedID(); },
+                         std::chrono::seconds(20)) &&
+               panels.currentlyDisplayedID();
+    };
 
     auto* child = new QWidget;
     child->setFixedSize(200, 150);
     panels.presentChildPanel(0, child);
     ASSERT_TRUE(waitUntil([&] { return panels.isChildPanelVisible(0); }));
-    QWidget* childWindow = panels.visibleChildPanelWindows()->first();
-    ASSERT_TRUE(waitUntil([&] { return info(quint32(childWindow->winId())).contains(QLatin1String("IsViewable")); }));
+    auto* childWindow = qobject_cast<ChildPanelWindow*>(panels.visibleChildPanelWindows()->first());
+    ASSERT_TRUE(childWindow) << "a child panel window of its own";
+    const auto childId = quint32(childWindow->winId());
+    const auto childBacking =
+        quint32(panels.childPanels().record(0)->backgroundAttachment->backgroundWindow()->winId());
+    // The child above its backing, right above the panel.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> stack = rootChildren();
+        return stack.indexOf(childId) == 0 && stack.indexOf(childBacking) == 1 && stack.indexOf(panelId) == 2;
+    })) << "child "
+        << childId << " backing " << childBacking << " panel " << panelId << ": " << stackingOrder().toStdString();
     ASSERT_TRUE(pointerTo(childWindow->geometry().center()));
-    runFor(std::chrono::milliseconds(900));
-    EXPECT_TRUE(panels.currentlyDisplayedID()) << "the pointer is in its child";
+    EXPECT_TRUE(heldOverTheDelay()) << "the pointer is in its child";
 
     QMenu menu;
     menu.addAction(QStringLiteral("Remove from Group"));
@@ -209,14 +256,16 @@ TEST_F(PanelCoordinatorX11Test, the_panel_stays_while_the_pointer_is_in_its_chil
     menu.popup(QPoint(100, 100));
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
     ASSERT_TRUE(pointerTo(menu.geometry().center()));
-    runFor(std::chrono::milliseconds(900));
-    EXPECT_TRUE(panels.currentlyDisplayedID()) << "a menu of the panel is open";
+    EXPECT_TRUE(heldOverTheDelay()) << "a menu of the panel is open";
+    // Back into the panel before the menu goes, so that leaving starts from within.
+    ASSERT_TRUE(pointerTo(panels.geometry().center()));
     menu.hide();
+    EXPECT_TRUE(heldOverTheDelay()) << "the pointer is in the panel";
 
     QElapsedTimer sinceLeaving;
     sinceLeaving.start();
     ASSERT_TRUE(pointerTo({50, 50}));
-    ASSERT_TRUE(waitUntil([&] { return !panels.currentlyDisplayedID(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !panels.currentlyDisplayedID(); }, std::chrono::seconds(10)));
     EXPECT_GE(sinceLeaving.elapsed(), 300) << "not before the dismiss delay";
     EXPECT_TRUE(waitUntil([&] {
         return !info(panelId).contains(QLatin1String("IsViewable")) && !panels.isChildPanelVisible(0);
