@@ -36,7 +36,10 @@ bool headerHasTitleLine(const WindowPreview& preview, const PreviewConfiguration
            configuration.titleVisibility != PreviewElementVisibility::hidden;
 }
 
-bool headerTitleLineShown(const WindowPreview& preview, const PreviewConfiguration& configuration, bool highlighted) {
+namespace {
+
+// A title the window has, shown by the configured visibility for a card that is or is not highlighted.
+bool titleShownByVisibility(const WindowPreview& preview, const PreviewConfiguration& configuration, bool highlighted) {
     if (!displayTitle(preview, configuration) || !configuration.showTitle) return false;
     switch (configuration.titleVisibility) {
     case PreviewElementVisibility::always:
@@ -48,6 +51,12 @@ bool headerTitleLineShown(const WindowPreview& preview, const PreviewConfigurati
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool headerTitleLineShown(const WindowPreview& preview, const PreviewConfiguration& configuration, bool highlighted) {
+    return titleShownByVisibility(preview, configuration, highlighted);
 }
 
 double headerIconSize(const WindowPreview& preview, const PreviewConfiguration& configuration) {
@@ -56,18 +65,7 @@ double headerIconSize(const WindowPreview& preview, const PreviewConfiguration& 
 }
 
 bool isTitleVisible(const WindowPreview& preview, const PreviewConfiguration& configuration, bool highlighted) {
-    if (showsSwitcherAppHeader(configuration)) return true;
-    if (!displayTitle(preview, configuration) || !configuration.showTitle) return false;
-    switch (configuration.titleVisibility) {
-    case PreviewElementVisibility::always:
-    case PreviewElementVisibility::dimmedOnHover:
-        return true;
-    case PreviewElementVisibility::onHover:
-        return highlighted;
-    case PreviewElementVisibility::hidden:
-        return false;
-    }
-    return false;
+    return showsSwitcherAppHeader(configuration) || titleShownByVisibility(preview, configuration, highlighted);
 }
 
 bool titleShowsOnHoverOnly(const WindowPreview& preview, const PreviewConfiguration& configuration) {
