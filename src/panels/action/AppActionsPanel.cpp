@@ -12,11 +12,6 @@
 
 namespace quayline {
 
-namespace {
-// The desktop list opens as the panel's first child panel.
-constexpr int moveToDesktopPanelDepth = 1;
-} // namespace
-
 AppActionsPanel::AppActionsPanel(platform::Platform& platform, AppActionsPanelSource source, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(source)) {
@@ -47,7 +42,8 @@ AppActionsPanel::AppActionsPanel(platform::Platform& platform, AppActionsPanelSo
                                                                 .runningApp = running,
                                                                 .canMoveWindows = true,
                                                                 .assignTo = std::nullopt,
-                                                                .childPanelDepth = moveToDesktopPanelDepth,
+                                                                // Where this panel's own children open.
+                                                                .childPanelDepth = m_inputs.browserChildPanelDepth,
                                                                 .perform = {},
                                                                 .onDismiss = m_inputs.onDismiss,
                                                                 .desktops = DesktopSpace::loadAll(platform)});

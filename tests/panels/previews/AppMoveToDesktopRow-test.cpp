@@ -181,6 +181,12 @@ TEST_F(DesktopWorld, the_app_actions_panel_of_a_running_app_offers_the_row) {
     AppActionsPanel panel(desktop.platform(), source);
     ASSERT_NE(panel.moveToDesktopRow(), nullptr);
     EXPECT_EQ(panel.moveToDesktopRow()->availableDesktops().size(), 2);
+    // The icon's own panel is the main panel: its desktop list is the first child; inside a child, the next one.
+    ASSERT_NE(panel.moveToDesktopRow()->childPanelRow(), nullptr);
+    EXPECT_EQ(panel.moveToDesktopRow()->childPanelRow()->childPanelDepth(), 0);
+    source.browserChildPanelDepth = 1;
+    AppActionsPanel nested(desktop.platform(), source);
+    EXPECT_EQ(nested.moveToDesktopRow()->childPanelRow()->childPanelDepth(), 1);
     EXPECT_EQ(AppActionsPanel(desktop.platform(), AppActionsPanelSource{}).moveToDesktopRow(), nullptr);
 }
 
