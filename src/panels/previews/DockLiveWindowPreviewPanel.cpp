@@ -5,6 +5,7 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/previews/PreviewCardActions.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/ProcessStatsInlineText.h"
 #include "services/window/QuaylineService.h"
@@ -22,6 +23,7 @@ DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSour
     , m_source(std::move(source))
     , m_cardPanel(std::make_shared<PreviewCardPanelState>(PreviewConfiguration::current(PreviewContext::dockPreview))) {
     m_cardPanel->onWindowSelected = m_source.onWindowSelected;
+    installActions();
     if (DockNavController* navigation = m_source.navController) {
         const QPointer<DockNavController> held(navigation);
         m_cardPanel->navigationActive = [held] { return held && held->isActive(); };
@@ -59,6 +61,34 @@ DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSour
 }
 
 DockLiveWindowPreviewPanel::~DockLiveWindowPreviewPanel() = default;
+
+void DockLiveWindowPreviewPanel::installActions() {
+    // A close finishes after the panel may be gone: then there is nothing to refresh or dismiss.
+    const QPointer<DockLiveWindowPreviewPanel> self(this);
+    PreviewCardActions::Inputs inputs{.configuration = m_cardPanel->configuration(),
+                                      .quaylineService = m_source.quaylineService,
+                                      .navController = m_source.navController,
+                                      .keyboardIndex = m_source.keyboardIndex};
+    inputs.visiblePreviews = [self] { return self ? self->m_previews : QList<WindowPreview>(); };
+    inputs.onRefreshPreviews = [self] {
+        if (!self) return QList<WindowPreview>();
+        self->refresh();
+        return self->m_previews;
+    };
+    inputs.onWindowSelected = m_source.onWindowSelected;
+    inputs.onDismiss = [self, dismiss = m_source.onDismiss] {
+        if (self && dismiss) dismiss();
+    };
+    inputs.onPeekHidden = [self] {
+        if (self && self->m_cardPanel->onPeekHidden) self->m_cardPanel->onPeekHidden();
+    };
+    m_actions = std::make_unique<PreviewCardActions>(std::move(inputs));
+    PreviewCardActions* actions = m_actions.get();
+    m_cardPanel->onCardAction = [actions](PreviewAction action, const WindowPreview& preview) {
+        actions->performCardAction(action, preview);
+    };
+    m_cardPanel->onMiddleClick = [actions](const WindowPreview& preview) { actions->handleCardMiddleClick(preview); };
+}
 
 QList<WindowPreview> DockLiveWindowPreviewPanel::readPreviews() const {
     if (!m_source.quaylineService) return {};

@@ -20,6 +20,7 @@ class AppWindowState;
 namespace quayline {
 
 class PanelCoordinator;
+class PreviewCardActions;
 class PreviewCardPanelState;
 
 // The live window previews of an app icon: the app's name over a row of cards, one per window, following the
@@ -43,6 +44,8 @@ public:
 
 private:
     QList<WindowPreview> readPreviews() const;
+    // Card buttons and middle clicks run window actions.
+    void installActions();
     void showPreviews(const QList<WindowPreview>& previews);
 
     DockLiveWindowPreviewSource m_source;
@@ -50,6 +53,7 @@ private:
 
     QList<WindowPreview> m_previews;
     std::shared_ptr<PreviewCardPanelState> m_cardPanel;
+    std::unique_ptr<PreviewCardActions> m_actions;
     QHBoxLayout* m_cards = nullptr;
     QPointer<paneforge::AppWindowState> m_windows;
 };

@@ -81,6 +81,7 @@ public:
 
     // Lifecycle
     bool isAvailable() const { return true; }
+    platform::Platform& platform() const { return m_platform; }
     bool isTrackingActive() const { return m_isTrackingActive; }
     NativeDockMenuReader& nativeDockMenu() const { return *m_nativeDockMenu; }
     PreviewCaptureScheduler& previewCaptureScheduler() const { return *m_previewCaptureScheduler; }
