@@ -497,11 +497,6 @@ PanelPlacementRequest PanelCoordinator::placementRequest(AnchorPosition anchorPo
     return request;
 }
 
-QRectF PanelCoordinator::childPanelArea(const QRectF& panelFrame) const {
-    return quayline::childPanelArea(placementRequest(m_currentAnchorPosition, m_targetContentSize, QRectF()),
-                                    panelFrame);
-}
-
 QRectF PanelCoordinator::childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const {
     PanelPlacementRequest request = placementRequest(m_currentAnchorPosition, m_targetContentSize, QRectF());
     request.screen = screen;

@@ -174,7 +174,6 @@ public:
     PanelPlacementRequest placementRequest(AnchorPosition anchorPosition, const QSizeF& contentSize,
                                            const QRectF& anchorRect) const;
     // The area child panels of a panel with that frame are placed in.
-    QRectF childPanelArea(const QRectF& panelFrame) const;
     QRectF childPanelArea(const platform::DisplayInfo& screen, const QRectF& panelFrame) const override;
     // The largest panel on the screen for the current anchor position.
     QSizeF maxPanelSize(const platform::DisplayInfo& screen) const override;

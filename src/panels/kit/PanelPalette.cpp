@@ -27,10 +27,9 @@ QColor PanelPalette::mix(const QColor& from, const QColor& to, double t) {
 
 QColor PanelPalette::shiftedTowardStrongestChannel(const QColor& colour, double factor) {
     if (!colour.isValid() || !std::isfinite(factor)) return colour;
+    // Only an extended-range colour reads outside 0...1 here; one that sRGB cannot hold stays as it is.
     const auto inGamut = [](double channel) { return channel >= 0 && channel <= 1; };
-    if (colour.spec() == QColor::ExtendedRgb &&
-        !(inGamut(colour.redF()) && inGamut(colour.greenF()) && inGamut(colour.blueF())))
-        return colour;
+    if (!(inGamut(colour.redF()) && inGamut(colour.greenF()) && inGamut(colour.blueF()))) return colour;
     const QColor rgb = colour.toRgb();
     const double strongest = std::max({rgb.redF(), rgb.greenF(), rgb.blueF()});
     const auto shift = [&](double channel) {
