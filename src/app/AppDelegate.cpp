@@ -22,7 +22,7 @@
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panels/FileTrayFolders.h"
-#include "panels/RerideController.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/host/PanelCoordinator.h"
