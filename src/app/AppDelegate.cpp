@@ -373,6 +373,10 @@ void AppDelegate::handleQuitEvent() {
     quitApplication();
 }
 
+RerideController* AppDelegate::rerideController() {
+    return m_container ? &m_container->rerideController() : nullptr;
+}
+
 void AppDelegate::quitApplication() {
     quitRequested = true;
     // A sheet is a window-modal dialog on one of our windows, dialogs included.
