@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/previews/WindowPreviewPanelContent.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,8 +12,9 @@ namespace quayline {
 class QuaylineService;
 class ReridePanelState;
 
-// What fills the Reride panel: the highlighted app's previews from the panel state, as a strip of window cards
-// with the app header. Nothing is drawn while the state has no screen. Rebuilt as the state changes.
+// What fills the Reride panel: the shared preview content as a strip of the highlighted app's cards under its
+// header, fed from the panel state, without keyboard navigation of its own (Reride's keys are its controller's).
+// Nothing is drawn while the state has no screen.
 class ReridePanelContent : public QWidget {
     Q_OBJECT
 public:
@@ -28,13 +31,17 @@ public:
 
     ReridePanelState* state() const { return m_state; }
     const Callbacks& callbacks() const { return m_callbacks; }
+    // The shared preview content inside; null while the state has no screen.
+    WindowPreviewPanelContent* content() const { return m_content; }
 
 private:
     void rebuild();
+    WindowPreviewPanelContent::Inputs contentInputs() const;
 
     QPointer<ReridePanelState> m_state;
     QPointer<QuaylineService> m_quaylineService;
     Callbacks m_callbacks;
+    QPointer<WindowPreviewPanelContent> m_content;
 };
 
 } // namespace quayline

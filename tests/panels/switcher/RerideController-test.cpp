@@ -4,7 +4,11 @@
 #include "core/HapticFeedback.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "paneforge/Paneforge.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/previews/WindowPreviewCard.h"
+#include "panels/previews/WindowPreviewPanelContent.h"
+#include "panels/switcher/ReridePanelContent.h"
 #include "panels/switcher/ReridePanelState.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHapticFeedback.h"
@@ -447,6 +451,35 @@ TEST_F(RerideWorld, a_click_on_a_card_focuses_its_window_and_ends_the_session) {
     EXPECT_FALSE(reride->isShowing());
     EXPECT_EQ(frontmostPID(), notesPID);
     EXPECT_EQ(desktop.windowServer().windows().front().id, platform::WindowId(second));
+}
+
+TEST_F(RerideWorld, the_panel_draws_the_apps_cards_under_its_header_and_a_card_click_chooses) {
+    reride->start();
+    openSwitcher(0);
+    ASSERT_TRUE(panels.currentContainer());
+    auto* panel = qobject_cast<ReridePanelContent*>(panels.currentContainer()->content());
+    ASSERT_TRUE(panel);
+    WindowPreviewPanelContent* content = panel->content();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->shown(), WindowPreviewPanelContent::Shown::strip);
+    EXPECT_TRUE(content->showsAppHeader());
+    EXPECT_EQ(content->cards().size(), 2);
+    EXPECT_EQ(content->inputs().appName, QStringLiteral("Notes"));
+    EXPECT_EQ(content->inputs().maxViewportWidth, std::min(1200.0, 0.85 * 1440));
+
+    pressWithCommand(keyA);
+    EXPECT_EQ(content->inputs().selectedWindowId, reride->sessionWindowIDs().at(1)) << "the highlight follows";
+
+    highlight(1);
+    EXPECT_EQ(panel->content(), content) << "another app fills the same panel";
+    EXPECT_EQ(content->cards().size(), 1);
+
+    const qint64 chosen = content->cards().front()->preview().windowId;
+    content->cards().front()->select();
+    EXPECT_TRUE(desktop.advance(1s));
+    EXPECT_FALSE(reride->isShowing());
+    EXPECT_EQ(frontmostPID(), mailPID);
+    EXPECT_EQ(desktop.windowServer().windows().front().id, platform::WindowId(chosen));
 }
 
 TEST_F(RerideWorld, pictures_are_asked_for_on_show_and_written_in_one_batch_where_the_last_wins) {
