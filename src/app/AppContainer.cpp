@@ -20,6 +20,7 @@
 #include "panels/control/ControlPanelDrawer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/WindowFullSizePreviewCoordinator.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
@@ -150,8 +151,17 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockBulkActionsPanel::registerWith(*m_panelCoordinator);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
+        fullSizePreviewCoordinator();
     }
     return *m_panelCoordinator;
+}
+
+WindowFullSizePreviewCoordinator& AppContainer::fullSizePreviewCoordinator() {
+    if (!m_fullSizePreviewCoordinator) {
+        m_fullSizePreviewCoordinator = std::make_unique<WindowFullSizePreviewCoordinator>(m_platform);
+        WindowFullSizePreviewCoordinator::setShared(m_fullSizePreviewCoordinator.get());
+    }
+    return *m_fullSizePreviewCoordinator;
 }
 
 WidgetMarketplace& AppContainer::widgetMarketplace() {
