@@ -51,6 +51,7 @@ public:
         , m_icon(std::move(icon)) {
         const int side = int(std::ceil(size));
         setFixedSize(side, side);
+        setObjectName(QStringLiteral("window-preview-header-icon"));
     }
 
 protected:
@@ -162,6 +163,7 @@ public:
         , m_loading(loading) {
         setFixedSize(int(std::round(cardWidth)), int(std::round(imageHeightShare * cardWidth)));
         setObjectName(loading ? QStringLiteral("window-preview-loading") : QStringLiteral("window-preview-empty"));
+        setAccessibleName(text());
         if (loading) {
             m_spin.setInterval(80);
             connect(&m_spin, &QTimer::timeout, this, [this] {
