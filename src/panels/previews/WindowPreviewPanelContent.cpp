@@ -109,12 +109,12 @@ public:
         row->setContentsMargins(12, 10, 12, 4);
         row->setSpacing(int(WindowPreviewPanelContent::headerSpacing));
         if (inputs.appIcon) row->addWidget(new HeaderIcon(inputs.appIcon, iconSize, this), 0, Qt::AlignVCenter);
-        row->addWidget(new HeaderName(inputs.appName, inputs.highlightColors, this), 1, Qt::AlignVCenter);
+        row->addWidget(new HeaderName(inputs.appName, inputs.highlightColors, this), 0, Qt::AlignVCenter);
         auto* stats = new ProcessStatsInlineText(this);
         stats->setTextEnabled(inputs.configuration.showsProcessStats);
         stats->setStats(inputs.prefetchedProcessStats);
         row->addWidget(stats, 0, Qt::AlignVCenter);
-        row->addStretch(0);
+        row->addStretch(1);
         m_opacity = new QGraphicsOpacityEffect(this);
         m_opacity->setOpacity(1);
         setGraphicsEffect(m_opacity);
