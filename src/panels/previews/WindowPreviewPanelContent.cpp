@@ -207,7 +207,9 @@ protected:
             }
             painter.resetTransform();
         } else {
-            PanelSymbol::paint(painter, QStringLiteral("macwindow.on.rectangle"), glyphBox, colour);
+            // The catalogue may lack the layered window; the single one stands in.
+            if (!PanelSymbol::paint(painter, QStringLiteral("macwindow.on.rectangle"), glyphBox, colour))
+                PanelSymbol::paint(painter, QStringLiteral("macwindow"), glyphBox, colour);
         }
         painter.setFont(font);
         painter.setPen(colour);
@@ -309,6 +311,7 @@ WindowPreviewPanelContent::WindowPreviewPanelContent(Inputs inputs, QWidget* par
     watchNavigation();
     rebuildHeader();
     rebuild();
+    if (extensions().trackScrollGestures) extensions().trackScrollGestures(*this, this);
 }
 
 WindowPreviewPanelContent::~WindowPreviewPanelContent() = default;
@@ -620,8 +623,6 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
         }
         }
         m_column->addWidget(m_body, 0, Qt::AlignHCenter);
-        if (shown != Shown::compactList && extensions().trackScrollGestures)
-            extensions().trackScrollGestures(*this, this);
     } else if (shown == Shown::compactList && m_scroll && !m_inputs.fitsCompactContentHeight) {
         m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()))));
     }

@@ -157,7 +157,9 @@ TEST_P(CompactThreshold, switches_to_the_compact_list_at_the_threshold) {
     WindowPreviewPanelContent content(grid);
     EXPECT_EQ(content.shown(), c.compact ? Shown::compactList : Shown::grid);
     ASSERT_TRUE(content.scrollArea()) << "the grid's own scroll container holds either";
-    if (c.compact) EXPECT_EQ(content.scrollArea()->width(), 520);
+    if (c.compact) {
+        EXPECT_EQ(content.scrollArea()->width(), 520);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompactThreshold,
