@@ -383,8 +383,23 @@ void WindowPreviewPanelContent::watchNavigation() {
         connect(navigation, change, this, &WindowPreviewPanelContent::selectionChanged);
 }
 
+namespace {
+
+// What the header is drawn from: a host that passes the same again keeps its header and its hover.
+bool sameHeader(const WindowPreviewPanelContent::Inputs& a, const WindowPreviewPanelContent::Inputs& b) {
+    const PreviewConfiguration& x = a.configuration;
+    const PreviewConfiguration& y = b.configuration;
+    return a.appIcon == b.appIcon && a.appName == b.appName && a.highlightColors == b.highlightColors &&
+           a.prefetchedProcessStats == b.prefetchedProcessStats && a.showsHeader == b.showsHeader &&
+           x.showsAppHeader == y.showsAppHeader && x.appHeaderIconSize == y.appHeaderIconSize &&
+           x.showsProcessStats == y.showsProcessStats;
+}
+
+} // namespace
+
 void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     const bool newConfiguration = !(inputs.configuration == m_inputs.configuration);
+    const bool newHeader = !sameHeader(inputs, m_inputs);
     m_inputs = std::move(inputs);
     if (newConfiguration) {
         // Cards read their configuration from the shared state: they start again with a new one.
@@ -400,7 +415,7 @@ void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     }
     installActions();
     watchNavigation();
-    rebuildHeader();
+    if (newHeader) rebuildHeader();
     rebuild();
 }
 

@@ -196,6 +196,27 @@ TEST_F(PanelContentTest, the_header_needs_both_the_setting_and_the_host_and_its_
     }
 }
 
+TEST_F(PanelContentTest, new_inputs_keep_the_header_and_the_cards_unless_what_they_show_changed) {
+    WindowPreviewPanelContent::Inputs in = inputs(windows(2));
+    WindowPreviewPanelContent content(in);
+    const QPointer<QWidget> header = content.header();
+    const QPointer<WindowPreviewCard> card = content.card(100);
+    in.selectedWindowId = 101;
+    content.setInputs(in);
+    EXPECT_EQ(content.header(), header.data());
+    EXPECT_EQ(content.card(100), card.data());
+    EXPECT_EQ(content.keyboardSelectedIndex(), 1);
+    in.appName = QStringLiteral("Other");
+    content.setInputs(in);
+    EXPECT_FALSE(header) << "a new name, a new header";
+    EXPECT_EQ(content.card(100), card.data());
+    in.configuration.cardWidth = 200;
+    content.setInputs(in);
+    EXPECT_FALSE(card) << "cards of another size";
+    ASSERT_TRUE(content.card(100));
+    EXPECT_EQ(content.card(100)->width(), 212);
+}
+
 TEST_F(PanelContentTest, a_header_click_on_a_windowless_apps_placeholder_selects_it) {
     WindowPreview placeholder = window(-401);
     WindowPreviewPanelContent content(inputs(QList<WindowPreview>{placeholder, window(100)}));
