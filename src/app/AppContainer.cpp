@@ -11,7 +11,7 @@
 #include "model/TrackedWindowsProtocol.h"
 #include "model/WindowCycleKeyCodes.h"
 #include "paneforge/Paneforge.h"
-#include "panels/RerideController.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/AppGroupActionsPanel.h"

@@ -22,7 +22,7 @@
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panels/FileTrayFolders.h"
-#include "panels/RerideController.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/WindowSwitcherController.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/host/PanelCoordinator.h"
@@ -371,6 +371,10 @@ bool AppDelegate::applicationShouldHandleReopen(const platform::ReopenRequest& r
 
 void AppDelegate::handleQuitEvent() {
     quitApplication();
+}
+
+RerideController* AppDelegate::rerideController() {
+    return m_container ? &m_container->rerideController() : nullptr;
 }
 
 void AppDelegate::quitApplication() {
