@@ -3,6 +3,8 @@
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include "support/WaitUntil.h"
+
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -78,7 +80,7 @@ TEST_F(SettingsScrollablePageTest, a_search_opens_the_block_around_its_target_sc
 
     EXPECT_FALSE(page.scrollToSearchTarget(QStringLiteral("nowhere")));
     EXPECT_EQ(page.highlightedTarget(), QStringLiteral("deep"));
-    QTRY_COMPARE_WITH_TIMEOUT(page.highlightedTarget(), QString(), 5000);
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return page.highlightedTarget().isEmpty(); }, std::chrono::seconds(5)));
 }
 
 TEST_F(SettingsScrollablePageTest, fades_the_edges_only_where_more_content_lies_beyond) {

@@ -168,7 +168,8 @@ void RerideController::handleSelection(const AppSwitcherSelection& selection) {
     const QRectF anchor(f.x(), mainHeight - f.bottom(), f.width(), f.height());
 
     PanelCoordinator* host = panels();
-    if (m_isShowing && selection.ownerPID == m_currentAppPID && host &&
+    // The resolved pid: a selection found by its bundle id carries none, and a blank panel's app is none either.
+    if (m_isShowing && app->pid != 0 && app->pid == m_currentAppPID && host &&
         host->currentlyDisplayedID() == QLatin1String(panelID)) {
         m_currentAnchorRect = anchor;
         moveShownPanel(anchor);

@@ -149,7 +149,9 @@ void ActiveWindowHider::recoverStashedWindows(platform::Platform& platform) {
         return;
     }
     for (const platform::PlistValue& entry : *entries) {
-        const std::optional<std::int64_t> value = entry.toInt();
+        // A truth value would convert to window 0 or 1.
+        const std::optional<std::int64_t> value =
+            entry.type() == platform::PlistValue::Type::Boolean ? std::nullopt : entry.toInt();
         if (!value || *value < 0 || *value > std::int64_t(std::numeric_limits<quint32>::max())) {
             DebugLogger::log(QStringLiteral("[WindowHider] recovery skipped"),
                              QStringLiteral("value=") + (value ? QString::number(*value) : QStringLiteral("notANumber")));

@@ -273,9 +273,11 @@ TEST_F(PeekAndDragX11Test,
     EXPECT_TRUE(waitUntil([&] {
         const auto window = m_platform->windowServer().window(m_red);
         return window && window->frame.topLeft() == QPointF(release);
-    })) << "red xterm's frame at "
-        << m_platform->windowServer().window(m_red)->frame.x() << ","
-        << m_platform->windowServer().window(m_red)->frame.y();
+    })) << [&] {
+        const auto window = m_platform->windowServer().window(m_red);
+        return window ? QStringLiteral("red xterm's frame at %1,%2").arg(window->frame.x()).arg(window->frame.y())
+                      : QStringLiteral("the red xterm is gone");
+    }().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !isViewable(panelWindow); })) << "the panel stays on the screen";
     EXPECT_FALSE(m_host->currentlyDisplayedID());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_red; }));

@@ -249,7 +249,10 @@ TEST_F(RerideWorld, an_app_without_windows_leaves_a_clear_panel_that_the_next_ap
     EXPECT_EQ(reride->currentAppPID(), 0);
     EXPECT_EQ(reride->sessionWindowIDs().size(), 2) << "the keys still act on the last app's session";
 
-    select(notesPID);
+    // Found by its bundle id, with no pid: still not the blank panel's "app".
+    reride->handleSwitcherEvent({AppSwitcherEvent::Kind::selectionChanged,
+                                 AppSwitcherSelection{0, QStringLiteral("com.example.notes"), std::nullopt,
+                                                      QRectF(400, 400, 128, 128)}});
     EXPECT_TRUE(desktop.settle());
     EXPECT_EQ(reride->currentAppPID(), notesPID) << "fetched anew, since no app was shown";
     EXPECT_EQ(log().filter(QStringLiteral("update in place - app=com.example.notes")).size(), 1);

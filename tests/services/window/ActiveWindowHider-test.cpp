@@ -335,16 +335,17 @@ TEST_F(HiderWorld, start_up_recovery_skips_entries_that_are_no_numbers_and_keeps
         w.space.reset();
         w.isOnScreen = false;
     });
-    // An outside edit: a text and a fraction beside a real window number.
+    // An outside edit: a text, a fraction and a truth value beside a real window number.
     SettingsStore::domain()->setValue(SettingsKeys::stashedWindowIDs().name(),
                                       platform::PlistValue(platform::PlistValue::Array{
                                           platform::PlistValue(QStringLiteral("12")), platform::PlistValue(2.5),
-                                          platform::PlistValue(std::int64_t(mail[0]))}));
+                                          platform::PlistValue(true), platform::PlistValue(std::int64_t(mail[0]))}));
     makeHider();
     EXPECT_TRUE(SettingsStore::readStored(SettingsKeys::stashedWindowIDs())->array()->empty());
     EXPECT_EQ(desktop.windowServer().window(mail[0])->space, desktopOne);
     EXPECT_EQ(hiderLines(),
-              (QStringList{"recovery skipped - value=notANumber", "recovery skipped - value=notANumber"}));
+              (QStringList{"recovery skipped - value=notANumber", "recovery skipped - value=notANumber",
+                           "recovery skipped - value=notANumber"}));
 }
 
 TEST_F(HiderWorld, restoring_a_process_finds_windows_parked_by_an_earlier_run_and_logs_each_failure) {
