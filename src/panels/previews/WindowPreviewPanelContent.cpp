@@ -1,6 +1,7 @@
 #include "panels/previews/WindowPreviewPanelContent.h"
 
 #include "dock/bar/DockNavController.h"
+#include "dock/bar/ScrollWheelTracker.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/kit/FluidGradientText.h"
 #include "panels/kit/PanelLayout.h"
@@ -9,12 +10,14 @@
 #include "panels/kit/WidgetTextStyle.h"
 #include "panels/previews/PreviewCardActions.h"
 #include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/PreviewCompactList.h"
+#include "panels/previews/PreviewCompactRow.h"
+#include "panels/previews/PreviewPanelPeekAndDrag.h"
 #include "panels/previews/ProcessStatsInlineText.h"
 #include "panels/previews/WindowPreviewCard.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/DockStyleKeys.h"
-#include "settings/store/PreviewCompactItemSize.h"
 #include "settings/store/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -259,23 +262,6 @@ private:
     Qt::Orientation m_axis;
 };
 
-double compactIconSize(const PreviewConfiguration& configuration) {
-    if (configuration.compactIconSize > 0) return std::clamp(configuration.compactIconSize, 16.0, 64.0);
-    switch (configuration.compactItemSize) {
-    case PreviewCompactItemSize::xSmall:
-        return 16;
-    case PreviewCompactItemSize::small:
-        return 18;
-    case PreviewCompactItemSize::medium:
-        return 22;
-    case PreviewCompactItemSize::large:
-        return 26;
-    case PreviewCompactItemSize::xLarge:
-        return 30;
-    }
-    return 22;
-}
-
 QList<qint64> windowIdsOf(const QList<WindowPreview>& previews) {
     QList<qint64> ids;
     ids.reserve(previews.size());
@@ -285,11 +271,6 @@ QList<qint64> windowIdsOf(const QList<WindowPreview>& previews) {
 }
 
 } // namespace
-
-WindowPreviewPanelContent::Extensions& WindowPreviewPanelContent::extensions() {
-    static Extensions shared;
-    return shared;
-}
 
 WindowPreviewPanelContent::WindowPreviewPanelContent(Inputs inputs, QWidget* parent)
     : QWidget(parent)
@@ -307,14 +288,29 @@ WindowPreviewPanelContent::WindowPreviewPanelContent(Inputs inputs, QWidget* par
             int(std::lround(m_scrollFrom.y() + (m_scrollTo.y() - m_scrollFrom.y()) * progress)));
     });
     m_cardPanel = std::make_shared<PreviewCardPanelState>(m_inputs.configuration);
+    preparePeekAndDrag();
     installActions();
     watchNavigation();
     rebuildHeader();
     rebuild();
-    if (extensions().trackScrollGestures) extensions().trackScrollGestures(*this, this);
 }
 
 WindowPreviewPanelContent::~WindowPreviewPanelContent() = default;
+
+void WindowPreviewPanelContent::preparePeekAndDrag() {
+    // Ends a drag of the cards before, and hands the peek and drag closures to the cards' state.
+    m_peekAndDrag.reset();
+    QuaylineService* service = m_inputs.quaylineService;
+    if (!service) return;
+    const QPointer<WindowPreviewPanelContent> self(this);
+    m_peekAndDrag = std::make_unique<PreviewPanelPeekAndDrag>(service->platform(), *service, m_cardPanel, [self] {
+        if (self && self->m_inputs.onDismiss) self->m_inputs.onDismiss();
+    });
+}
+
+void WindowPreviewPanelContent::performCardAction(PreviewAction action, const WindowPreview& preview) {
+    m_actions->performCardAction(action, preview);
+}
 
 void WindowPreviewPanelContent::installActions() {
     PreviewCardPanelState& panel = *m_cardPanel;
@@ -325,12 +321,6 @@ void WindowPreviewPanelContent::installActions() {
     };
     panel.onWindowHovered = [self](qint64 id) {
         if (self && self->m_inputs.onWindowHovered) self->m_inputs.onWindowHovered(id);
-    };
-    panel.onPeekRequested = [](const WindowPreview& preview, QWidget* card) {
-        if (extensions().showPeek) extensions().showPeek(preview, card);
-    };
-    panel.onPeekHidden = [] {
-        if (extensions().closePeek) extensions().closePeek();
     };
     // Cards report coming on screen through the panel, which knows what its viewport shows.
     panel.onCardAppeared = nullptr;
@@ -400,6 +390,8 @@ bool sameHeader(const WindowPreviewPanelContent::Inputs& a, const WindowPreviewP
 void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     const bool newConfiguration = !(inputs.configuration == m_inputs.configuration);
     const bool newHeader = !sameHeader(inputs, m_inputs);
+    const bool newService = inputs.quaylineService != m_inputs.quaylineService;
+    const bool newRouter = inputs.keyboardInputRouter != m_inputs.keyboardInputRouter;
     m_inputs = std::move(inputs);
     if (newConfiguration) {
         // Cards read their configuration from the shared state: they start again with a new one.
@@ -413,10 +405,14 @@ void WindowPreviewPanelContent::setInputs(Inputs inputs) {
         m_scroll = nullptr;
         m_document = nullptr;
     }
+    // The gestures hold the old state's key hover and the old scroll actions.
+    if (newConfiguration || newService) delete m_scrollTracker.data();
+    if (newConfiguration || newService) preparePeekAndDrag();
     installActions();
     watchNavigation();
     if (newHeader) rebuildHeader();
     rebuild();
+    if ((newConfiguration || newRouter) && isVisible()) registerKeys();
 }
 
 void WindowPreviewPanelContent::setSourcePreviews(std::optional<QList<WindowPreview>> previews) {
@@ -427,6 +423,7 @@ void WindowPreviewPanelContent::setSourcePreviews(std::optional<QList<WindowPrev
 void WindowPreviewPanelContent::setSelectedWindowId(std::optional<qint64> windowId) {
     if (windowId == m_inputs.selectedWindowId) return;
     m_inputs.selectedWindowId = windowId;
+    if (m_compactList) m_compactList->setSelectedWindowId(windowId);
     selectionChanged();
 }
 
@@ -488,14 +485,7 @@ double WindowPreviewPanelContent::maxPanelHeight() const {
 }
 
 double WindowPreviewPanelContent::compactContentHeight() const {
-    const PreviewConfiguration& configuration = m_inputs.configuration;
-    const double icon = compactIconSize(configuration);
-    const auto& hasSubtitle = extensions().compactRowHasSubtitle;
-    double height = 0;
-    for (const WindowPreview& preview : visiblePreviews())
-        height += rowHeight(hasSubtitle && hasSubtitle(preview, configuration), configuration.compactTitleTextSize,
-                            configuration.compactItemSize, icon);
-    return height;
+    return PreviewCompactRules::compactContentHeight(visiblePreviews(), m_inputs.configuration);
 }
 
 WindowPreviewPanelFlowGrid::Inputs WindowPreviewPanelContent::flowGridInputs() const {
@@ -543,6 +533,7 @@ void WindowPreviewPanelContent::rebuild() {
     m_visibleIds = ids;
     m_cardPanel->setVisibleWindowCount(int(visible.size()));
     rebuildBody(visible);
+    updateScrollGestures();
     readKeyboardSelection();
     if (idsChanged && isVisible()) visibleIdsChanged();
     QTimer::singleShot(0, this, [self = QPointer(this)] {
@@ -574,8 +565,8 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
     const Shown shown = decideShown(visible);
     const bool strip = m_inputs.layout == WindowPreviewPanelLayout::strip;
     const bool cardsShown = shown == Shown::strip || shown == Shown::grid;
-    // A body of cards keeps its cards; any other body is built again.
-    if (shown != m_shown || !cardsShown) {
+    // A body of cards keeps its cards and the compact list its rows; the states are built again.
+    if (shown != m_shown || !(cardsShown || shown == Shown::compactList)) {
         for (auto& [id, card] : m_cards)
             delete card.data();
         m_cards.clear();
@@ -600,9 +591,22 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
                                0, Qt::AlignCenter);
             break;
         case Shown::compactList: {
-            QWidget* list = extensions().compactList ? extensions().compactList(*this, !strip) : nullptr;
-            if (!list) list = new QWidget;
+            const QPointer<WindowPreviewPanelContent> self(this);
+            // In the grid the container scrolls to the selection.
+            auto* list = new PreviewCompactList(
+                {.panel = m_cardPanel,
+                 .selectedWindowId = m_inputs.selectedWindowId,
+                 .scrollsToSelection = strip,
+                 .onRowLayoutChange =
+                     [self](const QList<qint64>& windowIds) {
+                         if (!self || !self->m_inputs.onRowLayoutChange) return;
+                         PreviewPanelRows rows;
+                         for (const qint64 id : windowIds)
+                             rows.append({PreviewPanelRowLayoutItem{id, 0}});
+                         self->m_inputs.onRowLayoutChange(rows);
+                     }});
             list->setObjectName(QStringLiteral("window-preview-compact-list"));
+            m_compactList = list;
             if (strip) {
                 PanelSpacingMetrics metrics;
                 metrics.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
@@ -640,6 +644,10 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
         m_column->addWidget(m_body, 0, Qt::AlignHCenter);
     } else if (shown == Shown::compactList && m_scroll && !m_inputs.fitsCompactContentHeight) {
         m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()))));
+    }
+    if (shown == Shown::compactList && m_compactList) {
+        m_compactList->setSelectedWindowId(m_inputs.selectedWindowId);
+        m_compactList->setPreviews(visible);
     }
     if (strip && shown != Shown::compactList)
         m_body->layout()->setContentsMargins(10, m_header ? 4 : 10, 10, 10);
@@ -751,9 +759,8 @@ void WindowPreviewPanelContent::scrollTo(const PreviewScrollTarget& target, bool
         const qint64 windowId = std::get<qint64>(target);
         if (WindowPreviewCard* shown = card(windowId)) {
             area = QRectF(shown->geometry());
-        } else if (QWidget* document = m_scroll->widget()) {
-            // A compact row, named by its window.
-            if (auto* row = document->findChild<QWidget*>(QString::number(windowId)))
+        } else if (QWidget* document = m_scroll->widget(); document && m_compactList) {
+            if (PreviewCompactRow* row = m_compactList->rowForWindow(windowId))
                 area = QRectF(QRect(row->mapTo(document, QPoint(0, 0)), row->size()));
         }
     }
@@ -794,9 +801,57 @@ void WindowPreviewPanelContent::reportCardsOnScreen() {
 }
 
 void WindowPreviewPanelContent::registerKeys() {
-    m_keyRegistration.reset();
-    if (m_inputs.keyboardInputRouter && extensions().registerKeyHandling)
-        m_keyRegistration = extensions().registerKeyHandling(*this);
+    const QPointer<WindowPreviewPanelContent> self(this);
+    m_keys.registerKeyboardCommands({.keyboardInputRouter = m_inputs.keyboardInputRouter,
+                                     .context = m_inputs.configuration.context,
+                                     .visiblePreviews = visiblePreviews(),
+                                     .selectedWindowId = m_inputs.selectedWindowId,
+                                     .navController = m_inputs.navController,
+                                     .keyboardIndex = m_inputs.keyboardIndex,
+                                     .keyHoveredPreviewId = m_cardPanel->keyHoveredPreviewId(),
+                                     .performCardAction =
+                                         [self](PreviewAction action, const WindowPreview& preview) {
+                                             if (self) self->performCardAction(action, preview);
+                                         }});
+}
+
+const KeyboardInputRouter::Registration* WindowPreviewPanelContent::keyRegistration() const {
+    const KeyboardInputRouter::Registration* registration = m_keys.keyRegistration();
+    return registration && !registration->isCancelled() ? registration : nullptr;
+}
+
+PreviewCompactList* WindowPreviewPanelContent::compactList() const {
+    return m_compactList;
+}
+
+ScrollWheelTracker* WindowPreviewPanelContent::scrollGestureTracker() const {
+    return m_scrollTracker;
+}
+
+void WindowPreviewPanelContent::updateScrollGestures() {
+    // Only the strip column takes them: the states and the strip, not the compact list or the grid.
+    const bool wanted = m_inputs.quaylineService &&
+                        (m_shown == Shown::loading || m_shown == Shown::empty || m_shown == Shown::strip);
+    if (!wanted) {
+        delete m_scrollTracker.data();
+        return;
+    }
+    if (m_scrollTracker) return;
+    const QPointer<WindowPreviewPanelContent> self(this);
+    const PreviewConfiguration& configuration = m_inputs.configuration;
+    m_scrollTracker = PreviewScrollGestures::install(
+        *this, m_inputs.quaylineService->platform().clock(),
+        {.scrollUpAction = configuration.scrollUpAction,
+         .scrollDownAction = configuration.scrollDownAction,
+         .state = m_scrollGestureState,
+         .visiblePreviews = [self] { return self ? self->visiblePreviews() : QList<WindowPreview>(); },
+         .keyHoveredPreviewId = m_cardPanel->keyHoveredPreviewId(),
+         .hoveredPreviewId =
+             [self] { return self ? self->m_cardPanel->hoveredPreviewId() : std::optional<QString>(); },
+         .performCardAction =
+             [self](PreviewAction action, const WindowPreview& preview) {
+                 if (self) self->performCardAction(action, preview);
+             }});
 }
 
 void WindowPreviewPanelContent::clickHeader() {
@@ -838,12 +893,11 @@ void WindowPreviewPanelContent::showEvent(QShowEvent* event) {
 
 void WindowPreviewPanelContent::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (m_keyRegistration) m_keyRegistration->cancel();
-    m_keyRegistration.reset();
+    m_keys.cancel();
     m_cardPanel->keyHoveredPreviewId()->value.reset();
     m_cardsOnScreen.clear();
-    if (extensions().closePeek) extensions().closePeek();
-    if (extensions().endDrag) extensions().endDrag(*this);
+    // Ends a drag still under way and closes the peek.
+    if (m_peekAndDrag) m_peekAndDrag->panelDisappeared();
 }
 
 } // namespace quayline

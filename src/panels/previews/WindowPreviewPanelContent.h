@@ -4,7 +4,9 @@
 #include "dock/bar/KeyboardInputRouter.h"
 #include "model/DockItemIconPresentation.h"
 #include "model/PreviewConfiguration.h"
+#include "panels/previews/PreviewKeyboardCommands.h"
 #include "panels/previews/PreviewPanelRowLayoutItem.h"
+#include "panels/previews/PreviewScrollGestures.h"
 #include "panels/previews/WindowPreviewPanelFlowGrid.h"
 #include "panels/previews/WindowPreviewPanelLayout.h"
 #include "platform/Displays.h"
@@ -33,7 +35,10 @@ namespace quayline {
 class DockNavController;
 class PreviewCardActions;
 class PreviewCardPanelState;
+class PreviewCompactList;
+class PreviewPanelPeekAndDrag;
 class QuaylineService;
+class ScrollWheelTracker;
 class SpringValueAnimation;
 class WindowPreviewCard;
 
@@ -53,6 +58,7 @@ public:
         DockNavController* navController = nullptr;
         std::optional<int> keyboardIndex;
         KeyboardInputRouter* keyboardInputRouter = nullptr; // none: the panel takes no keys
+        // None: the panel neither peeks, lets cards be dragged out nor turns scrolling into window actions.
         QuaylineService* quaylineService = nullptr;
         SharedIconImage appIcon;
         QString appName;
@@ -76,28 +82,6 @@ public:
         std::function<void(qint64 windowId)> onCardAppeared;
         std::optional<QList<WindowPreview>> sourcePreviews; // none while they load
     };
-
-    // The parts of the panel that other pieces bring: each is called when set, and the panel does without it
-    // (shows nothing in its place) while it is not.
-    struct Extensions {
-        // The compact list of the visible previews, keeping its selection in view unless the grid scrolls it; the
-        // grid finds a row by its object name, the window id in decimal.
-        std::function<QWidget*(WindowPreviewPanelContent& content, bool scrolledByGrid)> compactList;
-        // Whether a compact row shows a second line, for the compact list's height.
-        std::function<bool(const WindowPreview& preview, const PreviewConfiguration& configuration)>
-            compactRowHasSubtitle;
-        // Registers the panel's key commands with its router; the registration ends with the token.
-        std::function<std::unique_ptr<KeyboardInputRouter::Registration>(WindowPreviewPanelContent& content)>
-            registerKeyHandling;
-        // Scroll-wheel gestures over the strip column (the content; not while it shows the compact list).
-        std::function<void(WindowPreviewPanelContent& content, QWidget* stripColumn)> trackScrollGestures;
-        // The full-size peek of a card the pointer rests on, and its end.
-        std::function<void(const WindowPreview& preview, QWidget* card)> showPeek;
-        std::function<void()> closePeek;
-        // Ends a drag of one of this panel's cards that is still under way.
-        std::function<void(WindowPreviewPanelContent& content)> endDrag;
-    };
-    static Extensions& extensions();
 
     // What the content shows below its header.
     enum class Shown { loading, empty, strip, grid, compactList };
@@ -152,7 +136,12 @@ public:
     WindowPreviewCard* card(qint64 windowId) const;
     PreviewCardPanelState& cardPanel() const { return *m_cardPanel; }
     PreviewCardActions& actions() const { return *m_actions; }
-    const std::unique_ptr<KeyboardInputRouter::Registration>& keyRegistration() const { return m_keyRegistration; }
+    // The key registration while the panel holds its keys; none before it shows and after it hid.
+    const KeyboardInputRouter::Registration* keyRegistration() const;
+    // The compact list while it is shown.
+    PreviewCompactList* compactList() const;
+    // The strip's scroll gesture watcher: only over the strip column, with a scroll action set.
+    ScrollWheelTracker* scrollGestureTracker() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -174,13 +163,20 @@ private:
     void scrollTo(const PreviewScrollTarget& target, bool animated);
     void reportCardsOnScreen();
     void registerKeys();
+    void preparePeekAndDrag();
+    void updateScrollGestures();
+    void performCardAction(PreviewAction action, const WindowPreview& preview);
     std::optional<QRectF> visibleFrame() const;
 
     Inputs m_inputs;
     std::shared_ptr<PreviewCardPanelState> m_cardPanel;
     std::unique_ptr<PreviewCardActions> m_actions;
+    std::unique_ptr<PreviewPanelPeekAndDrag> m_peekAndDrag;
     QSet<QString> m_locallyRemoved;
-    std::unique_ptr<KeyboardInputRouter::Registration> m_keyRegistration;
+    PreviewKeyboardCommands m_keys;
+    std::shared_ptr<MutableBox<PreviewScrollGestureState>> m_scrollGestureState =
+        std::make_shared<MutableBox<PreviewScrollGestureState>>();
+    QPointer<ScrollWheelTracker> m_scrollTracker;
     bool m_headerHovered = false;
 
     Shown m_shown = Shown::loading;
@@ -199,6 +195,7 @@ private:
     QWidget* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_document = nullptr;
+    QPointer<PreviewCompactList> m_compactList;
     SpringValueAnimation* m_scrollMotion = nullptr;
     QPoint m_scrollFrom;
     QPoint m_scrollTo;

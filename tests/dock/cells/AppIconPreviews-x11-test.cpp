@@ -1,6 +1,7 @@
 // A long press on a running xterm's icon in a real dock window on a private X server: the preview panel is
 // mapped beside the icon with a card for each of the xterm's windows. Hovering the icon opens the panel of
-// coloured xterms, whose cards show their pictures, focus and close their windows.
+// coloured xterms, whose cards show their pictures, focus and close their windows; with hovering set to peek,
+// resting on a card lays the full-size peek over its xterm.
 
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
@@ -18,6 +19,7 @@
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/PreviewCardControlBar.h"
 #include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/WindowFullSizePreviewCoordinator.h"
 #include "panels/previews/WindowPreviewPanelContent.h"
 #include "panels/previews/WindowThumbnailImage.h"
 #include "platform/Platform.h"
@@ -66,6 +68,8 @@ protected:
     }
     void TearDown() override {
         if (m_panels) m_panels->hide(false, true);
+        WindowFullSizePreviewCoordinator::setShared(nullptr);
+        m_peek.reset();
         m_window.reset();
         m_expansion.reset();
         PanelCoordinator::setShared(nullptr);
@@ -117,6 +121,18 @@ protected:
         return out && out->contains("Map State: IsViewable");
     }
 
+    // Where the server has the window: its absolute top-left corner and size.
+    QRect serverGeometry(WId window) const {
+        const auto out = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        const QString text = QString::fromUtf8(out.value_or(QByteArray()));
+        const auto number = [&](const char* label) {
+            const auto match = QRegularExpression(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)")).match(text);
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                     number("Height"));
+    }
+
     bool pointAt(QPoint at) const {
         return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
@@ -148,6 +164,7 @@ protected:
     std::unique_ptr<PanelCoordinator> m_panels;
     std::unique_ptr<DockExpansionController> m_expansion;
     std::unique_ptr<FloatingNSWindow> m_window;
+    std::unique_ptr<WindowFullSizePreviewCoordinator> m_peek;
     DockContainerView* m_container = nullptr;
 };
 
@@ -338,6 +355,41 @@ TEST_F(AppIconPreviewsX11Test, hovering_the_xterm_icon_shows_each_xterms_picture
 
     for (const auto& xterm : xterms)
         ::kill(xterm.pid, SIGTERM);
+}
+
+TEST_F(AppIconPreviewsX11Test,
+       with_hovering_set_to_peek_resting_on_a_card_of_the_dock_panel_maps_the_peek_over_its_xterm) {
+    SettingsStore::write(SettingsKeys::hoverToActivate(), true);
+    SettingsStore::write(SettingsKeys::hoverActivateDelay(), 0.1);
+    SettingsStore::write(SettingsKeys::previewHoverAction(), PreviewHoverAction::previewFullSize);
+    SettingsStore::write(SettingsKeys::previewHoverActionDelay(), 0.2);
+    m_peek = std::make_unique<WindowFullSizePreviewCoordinator>(*m_platform);
+    WindowFullSizePreviewCoordinator::setShared(m_peek.get());
+    DockView& dock = startDock();
+    const auto xterm = session().startClientWindow(QStringLiteral("xterm"),
+                                                   {QStringLiteral("-geometry"), QStringLiteral("60x20+200+300")});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            paneforge::AppWindowState* state = m_facade->appState(xterm.pid);
+            return cellFor(xterm.pid) && !cellFor(xterm.pid)->frame.isEmpty() && state && state->windowCount() == 1;
+        },
+        std::chrono::seconds(20)));
+    ASSERT_TRUE(pointAt(dock.mapToGlobal(cellFor(xterm.pid)->frame.center()).toPoint()));
+    ASSERT_TRUE(waitUntil([&] { return shownPreviewPanel() && shownPreviewPanel()->cards().size() == 1; }))
+        << "no preview panel mapped on hover";
+    DockLiveWindowPreviewPanel* panel = shownPreviewPanel();
+    WindowPreviewCard* card = panel->content()->card(xterm.window);
+    ASSERT_TRUE(card);
+    const QString id = card->preview().id;
+    ASSERT_TRUE(pointAt(card->mapToGlobal(card->rect().center())));
+    ASSERT_TRUE(waitUntil([&] { return panel->content()->cardPanel().hoveredPreviewId() == id; }))
+        << "the pointer never reached the card";
+    ASSERT_TRUE(waitUntil([&] { return m_peek->panel() && isViewable(m_peek->panel()->winId()); }))
+        << "no peek after resting on the card";
+    EXPECT_EQ(serverGeometry(m_peek->panel()->winId()), serverGeometry(xterm.window))
+        << "the peek lies over the xterm's own area";
+    ::kill(xterm.pid, SIGTERM);
 }
 
 } // namespace

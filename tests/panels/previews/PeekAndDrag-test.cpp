@@ -7,6 +7,7 @@
 #include "panels/previews/PreviewPanelPeekAndDrag.h"
 #include "panels/previews/WindowFullSizePreviewContent.h"
 #include "panels/previews/WindowPreviewCard.h"
+#include "panels/previews/WindowPreviewPanelContent.h"
 #include "platform/OverlayLayer.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
@@ -281,25 +282,65 @@ TEST_F(PeekAndDragWorld, a_card_dragged_out_of_its_panel_fades_moves_its_window_
     EXPECT_EQ(desktop.windowServer().window(window)->frame.topLeft(), QPointF(700, 450));
 }
 
-TEST_F(PeekAndDragWorld, resting_on_a_dock_card_peeks_only_when_hovering_previews_full_size) {
+// The dock's panel content, with its own peek and drag.
+WindowPreviewPanelContent::Inputs dockContent(QuaylineService& service, const WindowPreview& preview,
+                                              int& dismissed) {
+    WindowPreviewPanelContent::Inputs in;
+    in.quaylineService = &service;
+    in.configuration = PreviewConfiguration::current(PreviewContext::dockPreview);
+    in.sourcePreviews = QList<WindowPreview>{preview};
+    in.onDismiss = [&dismissed] { ++dismissed; };
+    return in;
+}
+
+TEST_F(PeekAndDragWorld, resting_on_a_dock_panel_card_peeks_only_when_hovering_previews_full_size_until_it_hides) {
     SettingsStore::write(SettingsKeys::previewHoverActionDelay(), 0.0);
     ASSERT_NO_FATAL_FAILURE(start());
     WindowFullSizePreviewCoordinator::setShared(peek.get());
+    int dismissed = 0;
     for (const PreviewHoverAction action : {PreviewHoverAction::none, PreviewHoverAction::previewFullSize}) {
         SettingsStore::write(SettingsKeys::previewHoverAction(), action);
-        auto panel =
-            std::make_shared<PreviewCardPanelState>(PreviewConfiguration::current(PreviewContext::dockPreview));
-        PreviewPanelPeekAndDrag gestures(desktop.platform(), *service, panel, {});
-        WindowPreviewCard card(preview, panel, 0);
-        card.show();
-        sendMouse(card, QEvent::MouseMove, QRectF(card.rect()).center(), false);
+        WindowPreviewPanelContent content(dockContent(*service, preview, dismissed));
+        content.show();
+        WindowPreviewCard* card = content.card(preview.windowId);
+        ASSERT_TRUE(card);
+        sendMouse(*card, QEvent::MouseMove, QRectF(card->rect()).center(), false);
         ASSERT_TRUE(desktop.advance(100ms));
         EXPECT_EQ(shownPeek().has_value(), action == PreviewHoverAction::previewFullSize);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(&card, &leave);
+        QApplication::sendEvent(card, &leave);
         EXPECT_FALSE(shownPeek());
+
+        sendMouse(*card, QEvent::MouseMove, QRectF(card->rect()).center(), false);
+        ASSERT_TRUE(desktop.advance(100ms));
+        content.hide();
+        EXPECT_FALSE(shownPeek()) << "the panel went with the pointer still on the card";
     }
     WindowFullSizePreviewCoordinator::setShared(nullptr);
+}
+
+TEST_F(PeekAndDragWorld, a_dock_panel_card_drags_out_and_the_panel_going_away_ends_the_drag) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showPreviewPanel());
+    int dismissed = 0;
+    WindowPreviewPanelContent content(dockContent(*service, preview, dismissed));
+    content.show();
+    WindowPreviewCard* card = content.card(preview.windowId);
+    ASSERT_TRUE(card);
+    const QPointF centre = QRectF(card->rect()).center();
+    desktop.input().setPointerPosition({300, 300});
+    sendMouse(*card, QEvent::MouseButtonPress, centre);
+    sendMouse(*card, QEvent::MouseMove, centre + QPointF(12, 0));
+    EXPECT_EQ(content.cardPanel().draggingPreviewId(), preview.id);
+    EXPECT_TRUE(host->isWindowDragActive());
+
+    content.hide();
+    EXPECT_FALSE(content.cardPanel().draggingPreviewId());
+    EXPECT_FALSE(host->isWindowDragActive());
+    EXPECT_EQ(dismissed, 0);
+    const QRectF before = desktop.windowServer().window(window)->frame;
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.windowServer().window(window)->frame, before) << "a drag that did not end moves nothing";
 }
 
 // Where the peek goes for a window whose Accessibility geometry and decorations are scripted.

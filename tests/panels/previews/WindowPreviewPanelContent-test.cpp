@@ -1,14 +1,21 @@
 // The preview panel content's decisions: which state or layout it shows, its header, the selection it keeps in
-// view and the cards it reports on screen.
+// view and the cards it reports on screen; and the pieces it drives: the compact list, the key commands and the
+// strip's scroll gestures.
 
 #include "panels/previews/WindowPreviewPanelContent.h"
 
+#include "dock/bar/ScrollWheelTracker.h"
+#include "model/PreviewKeyBindingKeys.h"
 #include "paneforge/Paneforge.h"
 #include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/PreviewCompactList.h"
+#include "panels/previews/PreviewCompactRow.h"
 #include "panels/previews/WindowPreviewCard.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimWorkspace.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/ClickKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -19,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -353,32 +361,137 @@ TEST_F(PanelContentTest, a_card_with_its_picture_or_a_placeholder_asks_for_no_ca
     EXPECT_EQ(appeared, QList<qint64>{101}) << "one pass reports every card in view";
 }
 
-TEST_F(PanelContentTest, keys_are_registered_while_on_screen_and_again_when_the_windows_change) {
-    platform::sim::SimDesktop desktop;
-    KeyboardInputRouter router(desktop.platform());
-    int registrations = 0;
-    WindowPreviewPanelContent::extensions().registerKeyHandling = [&](WindowPreviewPanelContent&) {
-        ++registrations;
-        return router.registerHandler(KeyboardInputRouter::Priority::panel, false,
-                                      [](const platform::KeyTapEvent&) { return false; });
-    };
-    WindowPreviewPanelContent::Inputs in = inputs(windows(2));
-    in.keyboardInputRouter = &router;
-    {
-        WindowPreviewPanelContent content(in);
-        EXPECT_EQ(registrations, 0) << "not before it shows";
-        content.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
-        EXPECT_EQ(registrations, 1);
-        content.setSourcePreviews(windows(3));
-        EXPECT_EQ(registrations, 2);
-        content.setSourcePreviews(windows(3));
-        EXPECT_EQ(registrations, 2) << "the same windows";
-        ASSERT_TRUE(content.keyRegistration());
-        content.hide();
-        EXPECT_FALSE(content.keyRegistration());
+TEST_F(PanelContentTest, the_compact_list_shows_the_windows_as_rows_and_reports_each_as_its_own_row) {
+    PreviewConfiguration configuration = cards();
+    configuration.compactThreshold = 3;
+    WindowPreviewPanelContent::Inputs in = inputs(windows(3), configuration);
+    PreviewPanelRows reported;
+    in.onRowLayoutChange = [&](const PreviewPanelRows& rows) { reported = rows; };
+    WindowPreviewPanelContent content(in);
+    PreviewCompactList* list = content.compactList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows().size(), 3);
+    using Item = PreviewPanelRowLayoutItem;
+    EXPECT_EQ(reported, (PreviewPanelRows{{Item{100, 0}}, {Item{101, 0}}, {Item{102, 0}}}));
+
+    content.setSourcePreviews(windows(4));
+    EXPECT_EQ(content.compactList(), list) << "the list keeps its rows for the windows that stay";
+    EXPECT_EQ(list->rows().size(), 4);
+    EXPECT_EQ(reported.size(), 4);
+    content.setSourcePreviews(windows(2));
+    EXPECT_FALSE(content.compactList()) << "below the threshold: cards again";
+    EXPECT_EQ(content.cards().size(), 2);
+}
+
+TEST_F(PanelContentTest, the_grid_scrolls_its_compact_list_to_the_selected_row) {
+    WindowPreviewPanelContent::Inputs in = switcher(windows(30), PreviewPanelScrollDirection::vertical);
+    in.configuration.compactThreshold = 5;
+    in.screen->visibleFrame = QRectF(0, 0, 1440, 300);
+    in.selectedWindowId = 100;
+    WindowPreviewPanelContent content(in);
+    content.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+    QScrollBar* bar = content.scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "thirty rows do not fit in 216 points";
+    EXPECT_EQ(content.scrollArea()->height(), int(std::ceil(content.maxPanelHeight())));
+
+    content.setSelectedWindowId(129);
+    EXPECT_EQ(content.lastScrollTarget(), PreviewScrollTarget(qint64(129)));
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last row, centred as far as the view goes";
+    content.setSelectedWindowId(115);
+    PreviewCompactRow* row = content.compactList()->rowForWindow(115);
+    ASSERT_TRUE(row);
+    const int rowCentre = row->mapTo(content.scrollArea()->widget(), row->rect().center()).y();
+    EXPECT_NEAR(bar->value() + content.scrollArea()->viewport()->height() / 2, rowCentre, 1);
+}
+
+// A dock panel's keys and scroll gestures, with the router and the clock of a simulated desktop. Closing a card
+// drops it from the panel at once, which shows where an action went.
+class PanelCommandsTest : public PanelContentTest {
+protected:
+    static constexpr quint32 keyW = 13;
+
+    PanelCommandsTest() {
+        SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+        SettingsStore::write(SettingsKeys::previewKeyboardActionBindings(),
+                             std::vector<PreviewKeyboardActionBinding>{{0, PreviewAction::close, keyW, true}});
     }
-    WindowPreviewPanelContent::extensions().registerKeyHandling = nullptr;
+    WindowPreviewPanelContent::Inputs commandInputs(QList<WindowPreview> previews) {
+        PreviewConfiguration configuration = cards();
+        configuration.keepsOpenAfterWindowAction = true;
+        WindowPreviewPanelContent::Inputs in = inputs(std::move(previews), configuration);
+        in.keyboardInputRouter = &router;
+        in.quaylineService = &service;
+        return in;
+    }
+    platform::KeyTapDisposition press(quint32 keyCode) {
+        desktop.settle();
+        return desktop.keyTap().press(keyCode);
+    }
+    static void swipe(QWidget* over, int deltaY) {
+        const QPointF at = QRectF(over->rect()).center();
+        const QPointF global = over->mapToGlobal(at);
+        for (const auto& [phase, delta] :
+             {std::pair{Qt::ScrollBegin, 2}, std::pair{Qt::ScrollUpdate, deltaY}, std::pair{Qt::ScrollEnd, 0}}) {
+            QWheelEvent event(at, global, QPoint(0, delta), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase,
+                              false);
+            QApplication::sendEvent(over, &event);
+        }
+    }
+    static bool removed(const WindowPreviewPanelContent& content, qint64 windowId) {
+        return content.locallyRemovedPreviewIds().contains(window(windowId).id);
+    }
+
+    platform::sim::SimDesktop desktop;
+    KeyboardInputRouter router{desktop.platform()};
+    QuaylineService service{desktop.platform()};
+};
+
+TEST_F(PanelCommandsTest, a_bound_key_acts_on_the_selected_card_while_on_screen_and_sees_new_windows) {
+    WindowPreviewPanelContent::Inputs in = commandInputs(windows(2));
+    in.selectedWindowId = 102;
+    WindowPreviewPanelContent content(in);
+    EXPECT_FALSE(content.keyRegistration()) << "not before it shows";
+    content.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+    ASSERT_TRUE(content.keyRegistration());
+    EXPECT_EQ(press(keyW), platform::KeyTapDisposition::pass) << "the selected window is not shown yet";
+
+    content.setSourcePreviews(windows(3));
+    EXPECT_EQ(press(keyW), platform::KeyTapDisposition::swallow);
+    EXPECT_TRUE(removed(content, 102));
+    EXPECT_EQ(content.cards().size(), 2);
+
+    content.setSelectedWindowId(100);
+    content.hide();
+    EXPECT_FALSE(content.keyRegistration());
+    EXPECT_EQ(press(keyW), platform::KeyTapDisposition::pass);
+    EXPECT_FALSE(removed(content, 100));
+}
+
+TEST_F(PanelCommandsTest, a_swipe_over_a_strip_card_runs_the_scroll_action_and_the_compact_list_takes_none) {
+    WindowPreviewPanelContent::Inputs in = commandInputs(windows(3));
+    in.configuration.scrollUpAction = in.configuration.scrollDownAction = PreviewScrollAction::close;
+    in.configuration.compactThreshold = 4;
+    WindowPreviewPanelContent content(in);
+    content.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+    ASSERT_TRUE(content.scrollGestureTracker());
+    content.cardPanel().setHoveredPreviewId(window(101).id);
+    ASSERT_TRUE(content.card(101));
+    swipe(content.scrollArea()->viewport(), 80); // the card goes during the swipe
+    EXPECT_TRUE(removed(content, 101));
+    EXPECT_EQ(content.cards().size(), 2);
+
+    content.setSourcePreviews(windows(5));
+    EXPECT_EQ(content.shown(), Shown::compactList);
+    EXPECT_FALSE(content.scrollGestureTracker());
+    content.setSourcePreviews(QList<WindowPreview>{});
+    EXPECT_TRUE(content.scrollGestureTracker()) << "the empty state is the strip column too";
+
+    in.configuration.scrollUpAction = in.configuration.scrollDownAction = PreviewScrollAction::none;
+    content.setInputs(in);
+    EXPECT_FALSE(content.scrollGestureTracker()) << "no action: the strip scrolls as usual";
 }
 
 } // namespace
