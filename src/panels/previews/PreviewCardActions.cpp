@@ -67,7 +67,7 @@ void PreviewCardActions::finishAfterQuit(const Context& context, bool keepsOpen,
     if (context.onDismiss) context.onDismiss();
 }
 
-void PreviewCardActions::performCardAction(PreviewAction action, const WindowPreview& preview) {
+void PreviewCardActions::performCardAction(PreviewAction action, WindowPreview preview) {
     if (m_inputs.onPeekHidden) m_inputs.onPeekHidden();
     if (preview.windowId < 0) {
         if (isQuit(action))
@@ -103,7 +103,7 @@ void PreviewCardActions::performCardAction(PreviewAction action, const WindowPre
     if (context.service) context.service->performPreviewAction(action, context.windowId);
 }
 
-void PreviewCardActions::closeCardWindow(const WindowPreview& preview) {
+void PreviewCardActions::closeCardWindow(WindowPreview preview) {
     removeCardsLocally(PreviewAction::close, preview);
     if (preview.windowId < 1) return;
     startClose(capture(preview.windowId));
@@ -126,7 +126,7 @@ void PreviewCardActions::startClose(const Context& context) {
     });
 }
 
-void PreviewCardActions::quitCardApplication(const WindowPreview& preview, bool force) {
+void PreviewCardActions::quitCardApplication(WindowPreview preview, bool force) {
     std::optional<pid_t> pid = preview.ownerPID;
     if (!pid && preview.windowId < 0 && -preview.windowId <= std::numeric_limits<pid_t>::max())
         pid = pid_t(-preview.windowId);
@@ -146,7 +146,7 @@ void PreviewCardActions::quitCardApplication(const WindowPreview& preview, bool 
     if (!keepsOpen && m_inputs.onDismiss) m_inputs.onDismiss();
 }
 
-void PreviewCardActions::handleCardMiddleClick(const WindowPreview& preview) {
+void PreviewCardActions::handleCardMiddleClick(WindowPreview preview) {
     if (SettingsStore::read(SettingsKeys::middleClickAction()) != IconGestureAction::quit) return;
     if (preview.windowId < 0)
         quitCardApplication(preview, false);

@@ -40,11 +40,12 @@ public:
 
     explicit PreviewCardActions(Inputs inputs);
 
-    void performCardAction(PreviewAction action, const WindowPreview& preview);
+    // The previews are taken as copies: a card's or row's own preview goes with it when the action removes it.
+    void performCardAction(PreviewAction action, WindowPreview preview);
     // Only a middle-click action of quit acts on a card: it closes the window or quits a windowless app.
-    void handleCardMiddleClick(const WindowPreview& preview);
-    void quitCardApplication(const WindowPreview& preview, bool force);
-    void closeCardWindow(const WindowPreview& preview);
+    void handleCardMiddleClick(WindowPreview preview);
+    void quitCardApplication(WindowPreview preview, bool force);
+    void closeCardWindow(WindowPreview preview);
 
     const QSet<QString>& locallyRemovedPreviewIds() const { return m_locallyRemoved; }
 

@@ -39,6 +39,17 @@ namespace quayline {
 
 namespace {
 
+// Hidden at once, freed once the event that took it away is over: a card's own click may be what removed it.
+void discardLater(QWidget* widget) {
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+} // namespace
+
+namespace {
+
 constexpr double imageHeightShare = 0.625;
 constexpr double fallbackPanelHeight = 504;
 
@@ -354,6 +365,9 @@ void WindowPreviewPanelContent::installActions() {
         self->m_locallyRemoved.unite(ids);
         self->rebuild();
     };
+    // A host may give new inputs from within an action of the old object: it goes once that call is over.
+    if (m_actions)
+        QTimer::singleShot(0, [retired = std::shared_ptr<PreviewCardActions>(std::move(m_actions))] {});
     m_actions = std::make_unique<PreviewCardActions>(std::move(actions));
     PreviewCardActions* run = m_actions.get();
     panel.onCardAction = [run](PreviewAction action, const WindowPreview& preview) {
@@ -396,11 +410,11 @@ void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     if (newConfiguration) {
         // Cards read their configuration from the shared state: they start again with a new one.
         for (auto& [id, card] : m_cards)
-            delete card.data();
+            discardLater(card.data());
         m_cards.clear();
         m_cardPanel = std::make_shared<PreviewCardPanelState>(m_inputs.configuration);
         m_shown = Shown::loading;
-        delete m_body;
+        discardLater(m_body);
         m_body = nullptr;
         m_scroll = nullptr;
         m_document = nullptr;
@@ -543,7 +557,7 @@ void WindowPreviewPanelContent::rebuild() {
 
 void WindowPreviewPanelContent::rebuildHeader() {
     const bool wanted = showsAppHeader();
-    delete m_header;
+    discardLater(m_header);
     m_header = nullptr;
     m_headerHovered = false;
     if (!wanted) return;
@@ -568,10 +582,10 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
     // A body of cards keeps its cards and the compact list its rows; the states are built again.
     if (shown != m_shown || !(cardsShown || shown == Shown::compactList)) {
         for (auto& [id, card] : m_cards)
-            delete card.data();
+            discardLater(card.data());
         m_cards.clear();
         m_cardsOnScreen.clear();
-        delete m_body;
+        discardLater(m_body);
         m_body = m_scroll = nullptr;
         m_document = nullptr;
         m_rowRects.clear();
@@ -675,7 +689,7 @@ void WindowPreviewPanelContent::buildCards(const QList<WindowPreview>& visible, 
     }
     for (auto& [id, shown] : m_cards)
         if (!kept.contains(id)) {
-            delete shown.data();
+            discardLater(shown.data());
             m_cardsOnScreen.erase(id);
         }
     m_cards = std::move(kept);

@@ -383,6 +383,30 @@ TEST_F(PanelContentTest, the_compact_list_shows_the_windows_as_rows_and_reports_
     EXPECT_EQ(content.cards().size(), 2);
 }
 
+// The switcher keeps its panel open after an action: the middle click's quit takes the card or row away from
+// within its own click, which must outlive the event.
+class RemovedFromItsOwnClick : public PanelContentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RemovedFromItsOwnClick, a_middle_click_with_the_panel_kept_open_drops_the_card_at_once) {
+    const bool compact = GetParam();
+    WindowPreviewPanelContent::Inputs in = switcher(windows(3), PreviewPanelScrollDirection::vertical);
+    in.configuration.keepsOpenAfterWindowAction = true;
+    in.configuration.compactThreshold = compact ? 3 : 0;
+    WindowPreviewPanelContent content(in);
+    content.show();
+    QWidget* target = compact ? static_cast<QWidget*>(content.compactList()->rowForWindow(100))
+                              : static_cast<QWidget*>(content.card(100));
+    ASSERT_TRUE(target);
+    QTest::mousePress(target, Qt::MiddleButton, {}, target->rect().center());
+    EXPECT_TRUE(content.locallyRemovedPreviewIds().contains(window(100).id));
+    EXPECT_EQ(content.visiblePreviews().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(content.card(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsAndRows, RemovedFromItsOwnClick, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "compact_row" : "card"; });
+
 TEST_F(PanelContentTest, the_grid_scrolls_its_compact_list_to_the_selected_row) {
     WindowPreviewPanelContent::Inputs in = switcher(windows(30), PreviewPanelScrollDirection::vertical);
     in.configuration.compactThreshold = 5;
