@@ -421,14 +421,15 @@ void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowPreviewCard::mouseMoveEvent(QMouseEvent* event) {
-    if (m_pressPoint && (event->buttons() & Qt::LeftButton)) {
+    // Without a drag handler (a panel that drags nothing) a press that travels stays a click.
+    if (m_pressPoint && (event->buttons() & Qt::LeftButton) && m_panel->onCardDragChanged) {
         const QPointF translation = event->globalPosition() - *m_pressPoint;
         // A drag is no rest on the card: its hover ends, and no peek is asked for while it lasts.
         if (!m_dragging && std::hypot(translation.x(), translation.y()) >= dragSlack) {
             m_dragging = true;
             hoverEnded();
         }
-        if (m_panel->onCardDragChanged) m_panel->onCardDragChanged(m_preview, this, translation);
+        m_panel->onCardDragChanged(m_preview, this, translation);
         if (m_dragging) {
             QWidget::mouseMoveEvent(event);
             return;

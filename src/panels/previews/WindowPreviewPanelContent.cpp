@@ -547,6 +547,7 @@ void WindowPreviewPanelContent::rebuild() {
     m_visibleIds = ids;
     m_cardPanel->setVisibleWindowCount(int(visible.size()));
     rebuildBody(visible);
+    showHeaderWithStripColumn();
     updateScrollGestures();
     readKeyboardSelection();
     if (idsChanged && isVisible()) visibleIdsChanged();
@@ -573,6 +574,12 @@ void WindowPreviewPanelContent::rebuildHeader() {
         this);
     m_header->setObjectName(QStringLiteral("window-preview-header"));
     m_column->insertWidget(0, m_header, 0);
+    showHeaderWithStripColumn();
+}
+
+void WindowPreviewPanelContent::showHeaderWithStripColumn() {
+    // The compact list names each window's app on its row, and the grid is the switcher's: neither has the header.
+    if (m_header) m_header->setVisible(m_shown == Shown::loading || m_shown == Shown::empty || m_shown == Shown::strip);
 }
 
 void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible) {

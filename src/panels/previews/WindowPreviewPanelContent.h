@@ -153,6 +153,7 @@ private:
     void rebuild();
     Shown decideShown(const QList<WindowPreview>& visible) const;
     void rebuildHeader();
+    void showHeaderWithStripColumn();
     void rebuildBody(const QList<WindowPreview>& visible);
     void buildCards(const QList<WindowPreview>& visible, QWidget* document);
     void placeCards(const QList<WindowPreview>& visible);

@@ -362,6 +362,20 @@ TEST_F(PreviewCardsTest, a_click_on_the_plate_chooses_the_window_and_the_rounded
     EXPECT_EQ(selected.size(), 1u) << "a middle click chooses nothing";
 }
 
+// In a panel that drags nothing (Reride, the switcher) a press that travels is still a click.
+TEST_F(PreviewCardsTest, a_press_that_travels_chooses_the_window_where_nothing_drags) {
+    auto state = panel();
+    WindowPreviewCard card(window(7), state, 0);
+    card.show();
+    const QPoint start = card.rect().center();
+    QTest::mousePress(&card, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, start + QPoint(20, 0), card.mapToGlobal(start + QPoint(20, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&card, &move);
+    QTest::mouseRelease(&card, Qt::LeftButton, {}, start + QPoint(20, 0));
+    EXPECT_EQ(selected, std::vector<qint64>{7});
+}
+
 // The card's buttons sit in the slot their position names, and a click on one goes to the panel's card action,
 // once, without choosing the window.
 TEST_F(PreviewCardsTest, shows_its_buttons_in_their_slot_and_hands_a_click_to_the_card_action_once) {

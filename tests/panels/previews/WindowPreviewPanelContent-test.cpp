@@ -159,6 +159,8 @@ TEST_P(CompactThreshold, switches_to_the_compact_list_at_the_threshold) {
     EXPECT_EQ(strip.isCompact(), c.compact);
     EXPECT_EQ(strip.shown(), c.compact ? Shown::compactList : Shown::strip);
     EXPECT_EQ(strip.cards().isEmpty(), c.compact);
+    ASSERT_TRUE(strip.header());
+    EXPECT_EQ(strip.header()->isVisibleTo(&strip), !c.compact) << "the header belongs to the strip column";
 
     WindowPreviewPanelContent::Inputs grid = switcher(windows(c.windows), PreviewPanelScrollDirection::vertical);
     grid.configuration.compactThreshold = c.threshold;
