@@ -11,17 +11,6 @@
 
 namespace quayline {
 
-namespace {
-
-QList<qint64> windowIDs(const QList<WindowPreview>& previews) {
-    QList<qint64> ids;
-    for (const WindowPreview& preview : previews)
-        ids.append(preview.windowId);
-    return ids;
-}
-
-} // namespace
-
 DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSource source, QWidget* parent)
     : QWidget(parent)
     , m_source(std::move(source)) {
@@ -83,7 +72,7 @@ void DockLiveWindowPreviewPanel::showEvent(QShowEvent* event) {
 
 void DockLiveWindowPreviewPanel::refresh() {
     const QList<WindowPreview> previews = reader().read();
-    const bool sameWindows = windowIDs(previews) == windowIDs(m_previews);
+    const bool sameWindows = windowIdsOf(previews) == windowIdsOf(m_previews);
     m_previews = previews;
     m_content->setSourcePreviews(previews);
     if (sameWindows || !m_appeared) return;
@@ -93,7 +82,7 @@ void DockLiveWindowPreviewPanel::refresh() {
 
 QList<WindowPreview> DockLiveWindowPreviewPanel::refreshPreviews() {
     const QList<WindowPreview> previews = reader().read();
-    const bool sameWindows = windowIDs(previews) == windowIDs(m_previews);
+    const bool sameWindows = windowIdsOf(previews) == windowIdsOf(m_previews);
     m_previews = previews;
     m_content->setSourcePreviews(previews);
     if (m_source.onPreviewsChanged) m_source.onPreviewsChanged(previews, !sameWindows);

@@ -273,14 +273,6 @@ private:
     Qt::Orientation m_axis;
 };
 
-QList<qint64> windowIdsOf(const QList<WindowPreview>& previews) {
-    QList<qint64> ids;
-    ids.reserve(previews.size());
-    for (const WindowPreview& preview : previews)
-        ids.append(preview.windowId);
-    return ids;
-}
-
 } // namespace
 
 WindowPreviewPanelContent::WindowPreviewPanelContent(Inputs inputs, QWidget* parent)

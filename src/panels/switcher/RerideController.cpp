@@ -239,9 +239,7 @@ void RerideController::present(const QList<WindowPreview>& previews, const platf
     }
     if (m_pendingStatePurge) m_platform.scheduler().cancel(*std::exchange(m_pendingStatePurge, std::nullopt));
 
-    m_sessionWindowIDs.clear();
-    for (const WindowPreview& preview : previews)
-        m_sessionWindowIDs.append(preview.windowId);
+    m_sessionWindowIDs = windowIdsOf(previews);
     const auto focused =
         std::find_if(previews.begin(), previews.end(), [](const WindowPreview& p) { return p.isFocused; });
     m_selectedIndex = focused == previews.end() ? 0 : int(focused - previews.begin());

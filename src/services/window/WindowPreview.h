@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -34,5 +35,14 @@ struct WindowPreview {
     std::optional<QDateTime> lastInteractionTime;
     std::optional<WindowPreviewInactiveState> inactiveState;
 };
+
+// The previews' window ids, in their order.
+inline QList<qint64> windowIdsOf(const QList<WindowPreview>& previews) {
+    QList<qint64> ids;
+    ids.reserve(previews.size());
+    for (const WindowPreview& preview : previews)
+        ids.append(preview.windowId);
+    return ids;
+}
 
 } // namespace quayline
