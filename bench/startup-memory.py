@@ -10,12 +10,20 @@ run beside them; runs at two counts give the cost of one pinned item.
 With --cycles N an xterm is started and ended N times under quayline afterwards, and the growth of its
 resident set over those cycles is printed.
 
+With --hover-cycles N only quayline runs, with window previews, hover-to-activate and its debug log on, beside
+three xterms: the pointer rests on the xterm icon until the preview panel is mapped and leaves it until the panel
+is unmapped, N times after a few warm-up cycles. Printed: the growth of the resident set over the N cycles, and
+the window captures the debug log shows: per open, those beyond one per xterm window (what the panel's opening
+requests may take), and those started while no panel was open.
+
     bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items [N]] [--cycles 500]
+    bench/startup-memory.py --hover-cycles 1000
 """
 import argparse
 import json
 import os
 import plistlib
+import re
 import shutil
 import statistics
 import subprocess
@@ -95,20 +103,26 @@ def cycle_xterms(dock, env, cycles):
     return before, resident_mib(dock.pid)
 
 
+def start_desktop(home, processes):
+    """A private Xvfb with openbox and three xterms; the environment of its clients."""
+    xvfb, display = start_xvfb()
+    processes.append(xvfb)
+    env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+               XDG_RUNTIME_DIR=os.path.join(home, "run"), DBUS_SESSION_BUS_ADDRESS="disabled:")
+    processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL))
+    wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.count(b"#") > 0, 10)
+    for i in range(3):
+        start_and_map(["xterm", "-geometry", f"80x24+{60 + 200 * i}+{80 + 60 * i}"], env, processes)
+    return env
+
+
 def one_run(command, home, items=False, cycles=0):
     processes = []
     try:
-        xvfb, display = start_xvfb()
-        processes.append(xvfb)
-        env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
-                   DBUS_SESSION_BUS_ADDRESS="disabled:")
-        processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL))
-        wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.count(b"#") > 0, 10)
-        for i in range(3):
-            start_and_map(["xterm", "-geometry", f"80x24+{60 + 200 * i}+{80 + 60 * i}"], env, processes)
+        env = start_desktop(home, processes)
         if items:
             for argv in RUNNING_WITH_ITEMS:
                 start_and_map(argv, env, processes)
@@ -157,11 +171,13 @@ def profile_with(paths):
                        "highlightedAppGradients": {}, "appCardTints": {}}, separators=(",", ":"))
 
 
-def prepare_home(root, items=0):
+def prepare_home(root, items=0, extra_preferences=None):
     os.makedirs(os.path.join(root, "config", "VovudidaZov"), exist_ok=True)
+    os.makedirs(os.path.join(root, "run"), mode=0o700, exist_ok=True)
     preferences = {"hasCompletedOnboarding": True}
     if items:
         preferences["dockProfiles"] = [profile_with(write_launchers(root, items))]
+    preferences.update(extra_preferences or {})
     with open(os.path.join(root, "config", "VovudidaZov", "com.vovudidazov.quayline.plist"), "wb") as f:
         plistlib.dump(preferences, f, fmt=plistlib.FMT_BINARY)
     return root
@@ -185,6 +201,154 @@ def measure(name, command, runs, items=False, cycles=0):
     return statistics.median(times), statistics.median(memories)
 
 
+HOVER_PREFERENCES = {"enableWindowPreviews": True, "hoverToActivate": True, "debugModeEnabled": True}
+WARM_UP_CYCLES = 5
+# Where the pointer rests while no panel shows: the empty top-right corner of the 1440x900 screen.
+AWAY = (1420, 20)
+DISMISSAL_GRACE = 0.4  # the panel host's 0.3 s, and some
+
+
+def visible_windows(pid, env):
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    return set(out.split())
+
+
+def move_pointer(point, env):
+    subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1])], env=env, check=True)
+
+
+def log_lines(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def count_lines(path, marker):
+    return sum(marker in line for line in log_lines(path))
+
+
+def find_xterm_icon(dock, env, log, dock_windows):
+    """The screen point of the xterm icon: the dock bar is swept from the right until a hover opens the
+    preview panel; then the centre of the anchor the dock logged for it (bottom-left origin)."""
+    for y in (866, 850, 880):
+        for x in range(1100, 340, -24):
+            opened = count_lines(log, "[DockPreview] showPanel")
+            move_pointer((x, y), env)
+            if wait_for(lambda: count_lines(log, "[DockPreview] showPanel") > opened
+                        and visible_windows(dock.pid, env) - dock_windows, 1.5):
+                anchors = [line for line in log_lines(log) if "[Preview] showPanel - iconId=" in line]
+                match = re.search(r"anchor=\(([-\d.]+), ([-\d.]+), ([-\d.]+), ([-\d.]+)\)", anchors[-1])
+                move_pointer(AWAY, env)
+                wait_for(lambda: not visible_windows(dock.pid, env) - dock_windows, 10)
+                time.sleep(DISMISSAL_GRACE)
+                if not match:
+                    return x, y
+                left, bottom, width, height = (float(v) for v in match.groups())
+                return round(left + width / 2), round(900 - (bottom + height / 2))
+            if visible_windows(dock.pid, env) - dock_windows:
+                # Another item's panel: let it go before the next point.
+                move_pointer(AWAY, env)
+                wait_for(lambda: not visible_windows(dock.pid, env) - dock_windows, 10)
+    return None
+
+
+def hover_cycle(dock, env, icon, dock_windows, missed):
+    """One hover that opens the panel and one leave that closes it; a hover that opens nothing within 3 s is
+    made again (at most twice) and counted in `missed`."""
+    for attempt in range(3):
+        # Into the bar beside the icon, then onto it: the dock follows pointer moves, not the jump in alone.
+        move_pointer((icon[0] - 6, icon[1] + 6), env)
+        move_pointer(icon, env)
+        if wait_for(lambda: visible_windows(dock.pid, env) - dock_windows, 3):
+            break
+        missed[0] += 1
+        move_pointer(AWAY, env)
+        time.sleep(DISMISSAL_GRACE)
+    else:
+        return False
+    move_pointer(AWAY, env)
+    closed = wait_for(lambda: not visible_windows(dock.pid, env) - dock_windows, 10)
+    # A hover within the dock's grace after a panel closes opens nothing, even while the pointer stays.
+    time.sleep(DISMISSAL_GRACE)
+    return closed
+
+
+def capture_counts(lines, xterm_windows):
+    """From the debug log of the counted cycles: opens, captures, captures beyond one per xterm window within
+    an open (a window of no card, or one captured again), and captures started while no panel was open. An open
+    runs from the icon's fetch of its previews, which refreshes stale pictures first, to the panel's hide."""
+    opens = captures = beyond = after_close = 0
+    open_now = False
+    taken = set()
+    for line in lines:
+        if "[Preview] fetch - context=dockPreview" in line:
+            opens += 1
+            open_now = True
+            taken = set()
+        elif "[Panel] hide - id=" in line and "id=nil" not in line:
+            open_now = False
+        elif "window capture - window=" in line:
+            captures += 1
+            window = line.rsplit("window=", 1)[1].strip()
+            if not open_now:
+                after_close += 1
+            elif window in taken or window not in xterm_windows:
+                beyond += 1
+            taken.add(window)
+    return opens, captures, beyond, after_close
+
+
+def hover_cycles(command, cycles):
+    processes = []
+    with tempfile.TemporaryDirectory() as home:
+        try:
+            prepare_home(home, extra_preferences=HOVER_PREFERENCES)
+            env = start_desktop(home, processes)
+            xterm_windows = {str(int(w)) for w in subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--class", "xterm"], env=env, stdout=subprocess.PIPE,
+                stderr=subprocess.DEVNULL, text=True).stdout.split()}
+            log = os.path.join(home, "run", "VovudidaZov-Debug.log")
+            move_pointer(AWAY, env)
+            dock = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            processes.append(dock)
+            if not wait_for(lambda: mapped_window_of(dock.pid, env), 20):
+                sys.exit("quayline showed no window")
+            time.sleep(2.0)
+            dock_windows = visible_windows(dock.pid, env)
+            icon = find_xterm_icon(dock, env, log, dock_windows)
+            if not icon:
+                sys.exit("no hover on the dock opened the xterm icon's preview panel")
+            missed = [0]
+            for _ in range(WARM_UP_CYCLES):
+                if not hover_cycle(dock, env, icon, dock_windows, missed):
+                    sys.exit("a warm-up hover did not open and close the preview panel")
+            time.sleep(1.0)
+            before = resident_mib(dock.pid)
+            first_line = len(log_lines(log))
+            started = time.monotonic()
+            missed = [0]
+            for i in range(cycles):
+                if not hover_cycle(dock, env, icon, dock_windows, missed):
+                    sys.exit(f"hover cycle {i + 1} did not open and close the preview panel")
+                if (i + 1) % 100 == 0:
+                    print(f"  {i + 1} cycles, resident {resident_mib(dock.pid):.2f} MiB", flush=True)
+            elapsed = time.monotonic() - started
+            time.sleep(2.0)  # the last lines reach the log after a quiet period
+            after = resident_mib(dock.pid)
+            opens, captures, beyond, after_close = capture_counts(log_lines(log)[first_line:], xterm_windows)
+        finally:
+            end(processes)
+    print(f"quayline: {cycles} hover cycles over the xterm icon in {elapsed:.0f} s "
+          f"({1000 * elapsed / cycles:.0f} ms each), after {WARM_UP_CYCLES} warm-up cycles; "
+          f"{missed[0]} hovers opened nothing and were made again")
+    print(f"quayline: resident {before:.2f} MiB before, {after:.2f} MiB after, growth {after - before:+.2f} MiB")
+    print(f"quayline: {opens} panel opens, {captures} window captures, {beyond} beyond one per xterm window in an "
+          f"open, {after_close} while no panel was open")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quayline", default=os.path.join(TOP, "build", "release", "src", "app", "quayline"))
@@ -192,9 +356,13 @@ def main():
     parser.add_argument("--items", type=int, nargs="?", const=PINNED_COUNT, default=0,
                         help="pinned launchers (20 when no count is given) and 5 running apps")
     parser.add_argument("--cycles", type=int, default=0, help="xterm start/end cycles under quayline")
+    parser.add_argument("--hover-cycles", type=int, default=0,
+                        help="only these hover-open-close cycles of the xterm icon's preview panel")
     args = parser.parse_args()
     if not os.access(args.quayline, os.X_OK):
         sys.exit(f"no quayline at {args.quayline}: build the release preset first")
+    if args.hover_cycles:
+        return hover_cycles([args.quayline], args.hover_cycles)
     if not shutil.which("plank"):
         sudo = [] if os.geteuid() == 0 else ["sudo"]
         subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "plank"], check=True, stdout=subprocess.DEVNULL)

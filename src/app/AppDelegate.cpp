@@ -230,6 +230,8 @@ void AppDelegate::initializeApp() {
     applyColorScheme();
 
     logStep("Init", 8, "docks");
+    // The docks hand every panel to the shared host, which they find only when it exists before them.
+    m_container->panelCoordinator();
     setupWindowsManager();
 
     logStep("Init", 9, "menu bar icon commands");

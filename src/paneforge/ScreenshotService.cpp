@@ -1,6 +1,7 @@
 #include "paneforge/ScreenshotService.h"
 
 #include "paneforge/HeadlessMode.h"
+#include "paneforge/Logger.h"
 #include "paneforge/SystemPermissions.h"
 #include "platform/Platform.h"
 
@@ -83,6 +84,8 @@ bool ScreenshotService::mayCapture() const {
 
 ScreenshotService::ImageResult ScreenshotService::captureWindow(platform::WindowId number) const {
     if (!mayCapture()) return ScreenshotError::permissionDenied;
+    // One line per capture taken, so that a debug log tells how often windows are captured.
+    if (Logger::isEnabled()) Logger::debug(QStringLiteral("window capture"), QStringLiteral("window=%1").arg(number));
     std::optional<QImage> image = m_platform->windowCapture().captureWindow(number, resolutionOf(captureQuality));
     if (!image || image->isNull() || isBlankImage(*image)) return ScreenshotError::captureFailure;
     if (std::optional<QImage> scaled = downsampledImage(*image, downsampleFactor)) return std::move(*scaled);

@@ -16,6 +16,7 @@
 #include "paneforge/Paneforge.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/WindowSwitcherController.h"
+#include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"
@@ -91,6 +92,7 @@ TEST_F(AppDelegateTest, a_launch_after_onboarding_brings_everything_up) {
     EXPECT_FALSE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
     EXPECT_TRUE(delegate.didInitializeApp());
     EXPECT_NE(paneforge::Paneforge::shared(), nullptr);
+    EXPECT_NE(PanelCoordinator::shared(), nullptr) << "the docks' panels have no host";
     EXPECT_TRUE(paneforge::Logger::isEnabled());
     EXPECT_TRUE(delegate.container().quaylineService().isTrackingActive());
     EXPECT_TRUE(delegate.container().windowSwitcherController().isRegistered());

@@ -1,6 +1,7 @@
 #include "paneforge/ScreenshotService.h"
 
 #include "paneforge/HeadlessMode.h"
+#include "paneforge/Logger.h"
 #include "paneforge/SystemPermissions.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimPermissions.h"
@@ -48,6 +49,25 @@ TEST_F(ScreenshotServiceTest, a_window_comes_back_at_its_frame_size_or_divided_b
     const ScreenshotService::ImageResult half = halving.captureWindow(window);
     ASSERT_TRUE(half);
     EXPECT_EQ(half.value().size(), QSize(100, 50));
+}
+
+TEST_F(ScreenshotServiceTest, with_logging_on_each_capture_taken_writes_one_line_with_its_window) {
+    const platform::WindowId window = addWindow({0, 0, 50, 50});
+    QStringList lines;
+    Logger::setHandler([&](const QString&, const QString& message, const QString& details) {
+        if (message == QStringLiteral("window capture")) lines.append(details);
+    });
+    Logger::setEnabled(true);
+    const ScreenshotService service(m_desktop.platform());
+    EXPECT_TRUE(service.captureWindow(window));
+    EXPECT_FALSE(service.captureWindow(4242)); // tried: counted too
+    permissions().setScreenCaptureAllowed(false);
+    EXPECT_FALSE(service.captureWindow(window)); // not taken
+    permissions().setScreenCaptureAllowed(true);
+    Logger::setEnabled(false);
+    EXPECT_TRUE(service.captureWindow(window));
+    Logger::setHandler(Logger::Handler());
+    EXPECT_EQ(lines, QStringList({QStringLiteral("window=%1").arg(window), QStringLiteral("window=4242")}));
 }
 
 TEST_F(ScreenshotServiceTest, windows_without_pixels_or_with_only_transparent_ones_are_capture_failures) {

@@ -1,0 +1,328 @@
+// From the dock's decision to show an xterm icon's preview panel to the panel window's first painted frame, with
+// every window's picture cached by an earlier open: a real dock bar on a private Xvfb with openbox, 3 and 20 xterms
+// of one application. The clock starts when the cell hands its panel to the host (`showPanel`, the same call the
+// cell's preview request makes) and stops when the first expose or update of the mapped panel window that painted
+// any of its widgets has been handled, the flush to the X server included. The panel is closed and unmapped
+// between opens. p50 and p99 are counters, in milliseconds.
+
+#include "core/ScreenIdentity.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockView.h"
+#include "dock/cells/AppIconPreviewRequest.h"
+#include "dock/cells/AppStateIconView.h"
+#include "dock/windows/DockContainerView.h"
+#include "dock/windows/WindowMouseTracker.h"
+#include "model/DockProfileManager.h"
+#include "paneforge/facade/AppWindowState.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/host/DismissalContainer.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/FloatingNSWindow.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/previews/DockLiveWindowPreviewPanel.h"
+#include "platform/Platform.h"
+#include "services/window/PreviewCaptureScheduler.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/DockNodeSearch.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/XvfbSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace quayline;
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+// Times the panel window's first painted frame after a start mark, from an application-wide event filter: a paint
+// of any widget in the window marks the frame, which ends when the expose or update request that drew it returns.
+class FirstFrameProbe final : public QObject {
+public:
+    explicit FirstFrameProbe(QWidget& window)
+        : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstFrameProbe() override { qApp->removeEventFilter(this); }
+
+    void start() {
+        m_painted = false;
+        m_end.reset();
+        m_clock.start();
+    }
+    std::optional<std::int64_t> elapsedNs() const { return m_end; }
+    std::int64_t sinceStartNs() const { return m_clock.nsecsElapsed(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_end || !m_clock.isValid()) return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &m_window)
+                m_painted = true;
+            return false;
+        }
+        if ((type != QEvent::Expose && type != QEvent::UpdateRequest) || watched != m_window.windowHandle())
+            return false;
+        // Delivered here so that the clock stops after the frame, not before it.
+        watched->event(event);
+        if (m_painted && m_window.windowHandle()->isExposed()) m_end = m_clock.nsecsElapsed();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    QElapsedTimer m_clock;
+    bool m_painted = false;
+    std::optional<std::int64_t> m_end;
+};
+
+// A dock on a private X server with xterms of one application, and the services its preview panel reads.
+class XtermDock {
+public:
+    explicit XtermDock(quayline::test::XvfbSession& session)
+        : m_session(session) {
+        m_error = setUp();
+    }
+    ~XtermDock() {
+        if (m_panels) m_panels->hide(false, true);
+        m_window.reset();
+        m_expansion.reset();
+        PanelCoordinator::setShared(nullptr);
+        m_panels.reset();
+        m_service.reset();
+        if (m_facade) m_facade->stopTracking();
+        paneforge::Paneforge::setShared(nullptr);
+        DockProfileManager::setShared(nullptr);
+        m_facade.reset();
+        m_profiles.reset();
+        m_platform.reset();
+    }
+
+    const QString& error() const { return m_error; }
+    PanelCoordinator& panels() const { return *m_panels; }
+
+    // Starts xterms until the app has `count` windows and its icon is laid out; the icon's cell, or none.
+    AppStateIconView* cellWithWindows(int count) {
+        while (int(m_xterms.size()) < count) {
+            const auto xterm = m_session.startClientWindow(QStringLiteral("xterm"), {});
+            if (!xterm.window) {
+                m_error = m_session.errorMessage();
+                return nullptr;
+            }
+            m_xterms.push_back(xterm);
+        }
+        const pid_t first = m_xterms.front().pid;
+        AppStateIconView* found = nullptr;
+        const bool ready = waitUntil(
+            [&] {
+                paneforge::AppWindowState* state = m_facade->appState(first);
+                if (!state || state->windowCount() != count) return false;
+                found = nullptr;
+                std::vector<AppStateIconView*> cells;
+                quayline::test::collectNodes<AppStateIconView>(m_container->dockView().contentNode(), cells);
+                for (AppStateIconView* cell : cells)
+                    if (cell->inputs().state.pid == first) found = cell;
+                const DockFrameRegistry* frames = found ? found->inputs().environment.frameRegistry : nullptr;
+                return frames && frames->screenFrame(found->panelID()).has_value();
+            },
+            60s);
+        if (!ready) m_error = QStringLiteral("the xterm icon with %1 windows was not laid out").arg(count);
+        return ready ? found : nullptr;
+    }
+
+    // The pointer rests on the icon, as when the user opens its panel: the panel stays while it shows.
+    bool pointAt(const AppStateIconView& cell) const {
+        const DockView& bar = m_container->dockView();
+        std::optional<QPoint> centre;
+        for (const DockView::CellSnapshot& snapshot : bar.cellSnapshots())
+            if (snapshot.id == cell.inputs().state.id && !snapshot.frame.isEmpty())
+                centre = bar.mapToGlobal(snapshot.frame.center()).toPoint();
+        return centre && m_session
+            .run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(centre->x()), QString::number(centre->y())})
+            .has_value();
+    }
+
+    DockLiveWindowPreviewPanel* shownPreviews() const {
+        DismissalContainer* container = m_panels->currentContainer();
+        return container ? qobject_cast<DockLiveWindowPreviewPanel*>(container->content()) : nullptr;
+    }
+
+    // Opens the panel once and waits until every card has its picture; false when that does not happen.
+    bool cacheCaptures(AppStateIconView& cell, int count) {
+        if (!open(cell)) return false;
+        DockLiveWindowPreviewPanel* previews = shownPreviews();
+        QList<std::uint32_t> ids;
+        for (const WindowPreviewCard* card : previews->cards())
+            ids.append(std::uint32_t(card->preview().windowId));
+        // Cards of a long strip that never scroll on screen get no request of their own.
+        m_service->previewCaptureScheduler().request(ids, [](std::uint32_t, const QImage&) {});
+        const bool cached = waitUntil(
+            [&] {
+                previews->refresh();
+                const QList<WindowPreview>& shown = previews->previews();
+                return shown.size() == count &&
+                       std::all_of(shown.begin(), shown.end(), [](const WindowPreview& p) { return p.image && !p.image->isNull(); });
+            },
+            60s);
+        close();
+        return cached;
+    }
+
+    bool open(AppStateIconView& cell) {
+        cell.previewRequest().showPanel(std::nullopt);
+        return waitUntil([&] {
+            DockLiveWindowPreviewPanel* previews = shownPreviews();
+            return previews && m_panels->windowHandle() && m_panels->windowHandle()->isExposed();
+        });
+    }
+
+    bool close() {
+        m_panels->hide(false, false);
+        return waitUntil([&] { return !m_panels->windowHandle() || !m_panels->windowHandle()->isExposed(); });
+    }
+
+private:
+    QString setUp() {
+        if (!m_folder.isValid()) return QStringLiteral("no private preferences folder");
+        m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
+        if (!m_platform) return QStringLiteral("no x11 platform");
+        SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+        m_profiles = std::make_unique<DockProfileManager>(*m_platform);
+        DockProfileManager::setShared(m_profiles.get());
+        m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {});
+        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
+        paneforge::Paneforge::setShared(m_facade.get());
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_service->configurePaneforge();
+        m_panels = std::make_unique<PanelCoordinator>(*m_platform);
+        PanelCoordinator::setShared(m_panels.get());
+        DockLiveWindowPreviewPanel::registerWith(*m_panels);
+        m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
+
+        const platform::DisplayInfo screen = m_platform->displays().displays().value(0);
+        const QRectF frame(0, 0, screen.frame.width(), 204);
+        m_window = std::make_unique<FloatingNSWindow>(*m_platform, frame);
+        auto* tracker = new WindowMouseTracker();
+        auto* layout = new QVBoxLayout(tracker);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DockContainerView::Inputs inputs;
+        inputs.screen = screen;
+        inputs.screenIdentifier = ScreenIdentity::stableIdentifier(m_platform->displays(), screen);
+        inputs.quaylineService = m_service.get();
+        inputs.panelCoordinator = m_panels.get();
+        inputs.expansionController = m_expansion.get();
+        m_container = new DockContainerView(*m_platform, std::move(inputs), tracker);
+        layout->addWidget(m_container);
+        m_window->setContentView(tracker);
+        m_window->setFrame(frame, true);
+        m_window->orderFrontRegardless();
+        return {};
+    }
+
+    quayline::test::XvfbSession& m_session;
+    quayline::test::PrivatePreferencesFolder m_folder;
+    quayline::test::TemporarySettingsStore m_store;
+    std::unique_ptr<platform::Platform> m_platform;
+    std::unique_ptr<DockProfileManager> m_profiles;
+    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<QuaylineService> m_service;
+    std::unique_ptr<PanelCoordinator> m_panels;
+    std::unique_ptr<DockExpansionController> m_expansion;
+    std::unique_ptr<FloatingNSWindow> m_window;
+    DockContainerView* m_container = nullptr;
+    std::vector<quayline::test::XvfbSession::StartedClient> m_xterms;
+    QString m_error;
+};
+
+// Made in main, before the application; ended after the dock.
+quayline::test::XvfbSession* xvfb = nullptr;
+std::unique_ptr<XtermDock> dock;
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = std::size_t(std::clamp(p * double(values.size()) - 1, 0.0, double(values.size() - 1)));
+    return values[index];
+}
+
+// What keeps the measurement from starting; empty when the dock shows `count` cached windows.
+QString prepare(int count, AppStateIconView*& cell) {
+    if (!xvfb->isRunning()) return QStringLiteral("no Xvfb: ") + xvfb->errorMessage();
+    if (!dock) dock = std::make_unique<XtermDock>(*xvfb);
+    cell = dock->error().isEmpty() ? dock->cellWithWindows(count) : nullptr;
+    if (!cell) return dock->error();
+    if (!dock->pointAt(*cell)) return QStringLiteral("xdotool did not move the pointer");
+    if (!dock->cacheCaptures(*cell, count)) return QStringLiteral("the captures were not cached");
+    return {};
+}
+
+void openToFirstFrame(benchmark::State& state) {
+    const int count = int(state.range(0));
+    AppStateIconView* cell = nullptr;
+    if (const QString error = prepare(count, cell); !error.isEmpty())
+        return state.SkipWithError(error.toStdString().c_str());
+    FirstFrameProbe probe(dock->panels());
+    std::vector<double> milliseconds;
+    std::vector<double> showMilliseconds; // the host's show itself, before the window system's part
+    for (auto _ : state) {
+        probe.start();
+        cell->previewRequest().showPanel(std::nullopt);
+        showMilliseconds.push_back(double(probe.sinceStartNs()) / 1e6);
+        if (!waitUntil([&] { return probe.elapsedNs().has_value(); }, 10s)) {
+            state.SkipWithError("the panel painted no frame");
+            break;
+        }
+        const double seconds = double(*probe.elapsedNs()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+        const DockLiveWindowPreviewPanel* previews = dock->shownPreviews();
+        if (!previews || previews->cards().size() != count) {
+            state.SkipWithError("a card is missing");
+            break;
+        }
+        if (!dock->close()) {
+            state.SkipWithError("the panel window stayed mapped");
+            break;
+        }
+    }
+    if (milliseconds.empty()) return;
+    state.counters["p50_ms"] = percentile(milliseconds, 0.50);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["max_ms"] = *std::max_element(milliseconds.begin(), milliseconds.end());
+    state.counters["show_p50_ms"] = percentile(showMilliseconds, 0.50);
+    state.counters["show_p99_ms"] = percentile(showMilliseconds, 0.99);
+}
+BENCHMARK(openToFirstFrame)->Arg(3)->Arg(20)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The server first: the application connects to it.
+    auto session = std::make_unique<quayline::test::XvfbSession>(quayline::test::XvfbSession::Options{});
+    xvfb = session.get();
+    if (session->isRunning()) qputenv("DISPLAY", session->display().toLatin1());
+    qputenv("QT_QPA_PLATFORM", session->isRunning() ? "xcb" : "offscreen");
+    int ownArgc = 1;
+    QApplication application(ownArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    dock.reset();
+    return 0;
+}
