@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace quayline {
 
@@ -83,45 +84,54 @@ protected:
     }
 
 private:
-    struct Cached {
+    // Blurred silhouettes, kept for the process: every panel builds new cards, and their blur is most of the cost
+    // of a panel's first frame. A panel's cards share one size, so a few entries serve them all.
+    struct ShadowKey {
         QSizeF size;
-        double radius = 0;
+        double cornerRadius = 0;
         double pixelScale = 0;
-        QImage image;
+        double blurRadius = 0;
+        bool operator==(const ShadowKey&) const = default;
     };
+    static const QImage& shadowImage(const ShadowKey& key, double margin) {
+        static std::deque<std::pair<ShadowKey, QImage>> cache;
+        constexpr std::size_t capacity = 24;
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->first == key) {
+                if (it != cache.begin()) {
+                    auto entry = std::move(*it);
+                    cache.erase(it);
+                    cache.push_front(std::move(entry));
+                }
+                return cache.front().second;
+            }
+        const QSize pixels = ((key.size + QSizeF(2 * margin, 2 * margin)) * key.pixelScale).toSize();
+        QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
+        silhouette.fill(Qt::transparent);
+        {
+            QPainter shape(&silhouette);
+            shape.setRenderHint(QPainter::Antialiasing);
+            shape.scale(key.pixelScale, key.pixelScale);
+            shape.fillPath(roundedPath(QRectF(QPointF(margin, margin), key.size), key.cornerRadius), Qt::black);
+        }
+        cache.emplace_front(key, DockNodeLayer::shadow(silhouette, key.blurRadius, key.pixelScale, QColor(0, 0, 0)));
+        if (cache.size() > capacity) cache.pop_back();
+        return cache.front().second;
+    }
 
     void drawShadow(QPainter& painter, const QRectF& plate, const ShadowLook& look, double weight, double pixelScale) {
         if (weight <= 0) return;
-        Cached& cached = look.radius == ambientShadow.radius   ? m_ambient
-                         : look.radius == restingShadow.radius ? m_resting
-                                                               : m_highlighted;
         const double margin = std::ceil(look.radius * 1.5) + 2;
-        const double cornerRadius = m_card->cornerRadius();
-        if (cached.size != plate.size() || cached.radius != cornerRadius || cached.pixelScale != pixelScale) {
-            const QSize pixels = ((plate.size() + QSizeF(2 * margin, 2 * margin)) * pixelScale).toSize();
-            QImage silhouette(pixels, QImage::Format_ARGB32_Premultiplied);
-            silhouette.fill(Qt::transparent);
-            {
-                QPainter shape(&silhouette);
-                shape.setRenderHint(QPainter::Antialiasing);
-                shape.scale(pixelScale, pixelScale);
-                shape.fillPath(roundedPath(QRectF(QPointF(margin, margin), plate.size()), cornerRadius), Qt::black);
-            }
-            cached = {plate.size(), cornerRadius, pixelScale,
-                      DockNodeLayer::shadow(silhouette, look.radius, pixelScale, QColor(0, 0, 0))};
-        }
+        const QImage& image = shadowImage({plate.size(), m_card->cornerRadius(), pixelScale, look.radius}, margin);
         const double opacity = painter.opacity();
         painter.setOpacity(opacity * look.opacity * weight);
         painter.drawImage(QRectF(plate.topLeft() + QPointF(-margin, look.offsetY - margin),
                                  plate.size() + QSizeF(2 * margin, 2 * margin)),
-                          cached.image);
+                          image);
         painter.setOpacity(opacity);
     }
 
     WindowPreviewCard* m_card;
-    Cached m_ambient;
-    Cached m_resting;
-    Cached m_highlighted;
 };
 
 std::shared_ptr<PreviewCardPanelState> dockCardPanel(std::function<void(qint64)> onSelected) {
