@@ -12,7 +12,7 @@
 #include "model/WindowCycleKeyCodes.h"
 #include "paneforge/Paneforge.h"
 #include "panels/RerideController.h"
-#include "panels/WindowSwitcherController.h"
+#include "panels/switcher/WindowSwitcherController.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"

@@ -23,7 +23,7 @@
 #include "paneforge/Paneforge.h"
 #include "panels/FileTrayFolders.h"
 #include "panels/RerideController.h"
-#include "panels/WindowSwitcherController.h"
+#include "panels/switcher/WindowSwitcherController.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"

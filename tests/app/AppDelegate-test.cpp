@@ -15,7 +15,7 @@
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panels/RerideController.h"
-#include "panels/WindowSwitcherController.h"
+#include "panels/switcher/WindowSwitcherController.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimDesktop.h"

@@ -28,6 +28,7 @@ public:
         int width = 1280;
         int height = 800;
         bool windowManager = true; // openbox
+        QString windowManagerConfigFile; // an rc.xml of openbox's in place of its default one
         bool compositor = false;   // xcompmgr
         bool tray = false;         // trayer, a panel along the top edge (it reserves a strut)
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
