@@ -159,6 +159,8 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     loadKeyboardMapping();
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
+    m_keyReleaseToken =
+        m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
     m_mappingToken = m_connection->subscribe(XCB_MAPPING_NOTIFY, [this](const auto&) {
         // The grabs name key codes of the old mapping: let them go before reading the new one.
         {
@@ -181,6 +183,7 @@ X11KeyTap::~X11KeyTap() {
     }
     m_connection->unsubscribe(m_genericToken);
     m_connection->unsubscribe(m_keyPressToken);
+    m_connection->unsubscribe(m_keyReleaseToken);
     m_connection->unsubscribe(m_mappingToken);
     m_connection->flush();
 }
@@ -472,9 +475,19 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
     deliver(KeyTapEvent{KeyTapEventType::keyDown, *virtualKey, m_rawModifierFlags, isRepeat});
 }
 
+void X11KeyTap::onKeyRelease(const xcb_generic_event_t& event) {
+    const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(event);
+    if (release.event != m_connection->rootWindow() || !isKeyboardSessionActive()) return;
+    if (m_modifierKeys.contains(release.detail)) onRawKey(release.detail, false, false);
+}
+
 void X11KeyTap::onKeyPress(const xcb_generic_event_t& event) {
     const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (press.event != m_connection->rootWindow()) return;
+    if (isKeyboardSessionActive() && m_modifierKeys.contains(press.detail)) {
+        onRawKey(press.detail, true, false);
+        return;
+    }
     const auto virtualKey = virtualKeyCode(press.detail);
     KeyTapDisposition disposition = KeyTapDisposition::pass;
     if (virtualKey) {

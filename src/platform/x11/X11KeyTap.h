@@ -56,6 +56,9 @@ private:
     void loadKeyboardMapping();
     void onGenericEvent(const xcb_generic_event_t& event);
     void onKeyPress(const xcb_generic_event_t& event);
+    // During a session the server holds raw events back from us, the grabbing client: the grab's own key
+    // events tell the modifiers.
+    void onKeyRelease(const xcb_generic_event_t& event);
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
@@ -76,6 +79,7 @@ private:
     uint8_t m_inputOpcode = 0;
     int m_genericToken = 0;
     int m_keyPressToken = 0;
+    int m_keyReleaseToken = 0;
     int m_mappingToken = 0;
 
     // Keyboard mapping (main thread).
