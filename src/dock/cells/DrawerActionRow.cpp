@@ -34,7 +34,11 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
     row->setContentsMargins(int(m_spacingMetrics.spacing), padding, int(m_spacingMetrics.spacing), padding);
     row->setSpacing(int(std::lround(m_spacingMetrics.spacing)));
     const int iconSide = int(std::lround(options.iconSize * options.iconScale));
-    if (m_iconName || m_spacingMetrics.reservesIconColumn) {
+    if (options.iconView) {
+        options.iconView->setParent(this);
+        options.iconView->setFixedSize(iconSide, iconSide);
+        row->addWidget(options.iconView);
+    } else if (m_iconName || m_spacingMetrics.reservesIconColumn) {
         auto* icon = new QLabel(this);
         icon->setFixedSize(iconSide, iconSide);
         if (m_iconName) icon->setPixmap(QIcon::fromTheme(*m_iconName).pixmap(iconSide, iconSide));
@@ -43,8 +47,9 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* titleLabel = new QLabel(m_title, this);
-    QFont font = titleLabel->font();
-    font.setPixelSize(std::max(1, int(std::lround(13.0 * m_panelTextStyle.scale))));
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont font = options.titleFont.value_or(titleLabel->font());
+    if (!options.titleFont) font.setPixelSize(std::max(1, int(std::lround(13.0 * m_panelTextStyle.scale))));
     titleLabel->setFont(font);
     QPalette palette = titleLabel->palette();
     if (options.isDestructive)
@@ -57,7 +62,12 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
                                           float(m_panelTextStyle.color->blue)));
     titleLabel->setPalette(palette);
     texts->addWidget(titleLabel);
-    if (options.subtitle) texts->addWidget(new QLabel(*options.subtitle, this));
+    if (options.subtitle) {
+        auto* subtitle = new QLabel(*options.subtitle, this);
+        subtitle->setTextFormat(Qt::PlainText);
+        if (options.subtitleFont) subtitle->setFont(*options.subtitleFont);
+        texts->addWidget(subtitle);
+    }
     row->addLayout(texts, 1);
     if (options.trailing) row->addWidget(options.trailing);
 }

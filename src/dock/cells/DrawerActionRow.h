@@ -4,6 +4,7 @@
 #include "panels/kit/PanelSpacingMetrics.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
@@ -26,6 +27,10 @@ public:
         std::optional<double> verticalPadding{};
         std::optional<PanelTextStyle> panelTextStyle{}; // none: from the settings
         QWidget* trailing = nullptr;
+        // Drawn in the icon slot in place of the named symbol.
+        QWidget* iconView = nullptr;
+        std::optional<QFont> titleFont{}; // none: the panel text size
+        std::optional<QFont> subtitleFont{};
     };
 
     DrawerActionRow(QString title, std::optional<QString> iconName, PanelSpacingMetrics spacingMetrics,

@@ -3,10 +3,10 @@
 #include "model/WindowAction.h"
 #include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/SpringOpacityEffect.h"
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
 #include "panels/kit/WidgetTextStyle.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -68,14 +68,7 @@ PreviewTrafficLightControls::PreviewTrafficLightControls(std::vector<PreviewActi
         });
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
-    m_effect = new QGraphicsOpacityEffect(this);
-    m_effect->setOpacity(m_opacity.value());
-    m_effect->setEnabled(m_opacity.value() < 1);
-    setGraphicsEffect(m_effect);
-    connect(&m_opacity, &SpringValueAnimation::valueChanged, this, [this](double opacity) {
-        m_effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
-        m_effect->setEnabled(opacity < 1 || m_opacity.isMoving());
-    });
+    attachSpringOpacityEffect(this, m_opacity);
 }
 
 void PreviewTrafficLightControls::setDimmed(bool dimmed) {

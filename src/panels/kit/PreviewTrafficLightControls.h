@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 
 namespace quayline {
 
@@ -62,7 +61,6 @@ private:
     bool m_usePill = false;
     bool m_isDimmed = false;
     std::function<void(PreviewAction)> m_perform;
-    QGraphicsOpacityEffect* m_effect = nullptr;
     SpringValueAnimation m_opacity;
 };
 

@@ -54,7 +54,9 @@ public:
             }
             //: Section header for moving app windows to a desktop space
             content.append(new PanelSection(inputs.spacingMetrics,
-                                            QCoreApplication::translate("Quayline", "Move Windows to Desktop"), false,
+                                            QCoreApplication::translate("Quayline", "Move Windows to Desktop",
+                                                                        "section header"),
+                                            false,
                                             false, std::nullopt, nullptr, rows));
         }
         if (inputs.assignTo)

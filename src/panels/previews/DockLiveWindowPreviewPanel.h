@@ -1,17 +1,13 @@
 #pragma once
 
 #include "dock/cells/DockLiveWindowPreviewSource.h"
+#include "panels/previews/LiveWindowPreviewReader.h"
 #include "panels/previews/WindowPreviewCard.h"
 #include "services/window/WindowPreview.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <memory>
-
-class QVBoxLayout;
-class QHBoxLayout;
 
 namespace paneforge {
 class AppWindowState;
@@ -20,11 +16,12 @@ class AppWindowState;
 namespace quayline {
 
 class PanelCoordinator;
-class PreviewCardActions;
-class PreviewCardPanelState;
+class WindowPreviewPanelContent;
 
-// The live window previews of an app icon: the app's name over a row of cards, one per window, following the
-// app's windows while it is shown. Reports changed previews to the icon, which may close the panel.
+// The preview panel of a dock icon: the shared panel content in a strip with the app header, for the dock's
+// context, following the app's windows while it is shown. Tells the icon when the windows change, closes the panel
+// when the last one goes unless the icon keeps it, and asks for a picture of each card that comes on screen
+// without one.
 class DockLiveWindowPreviewPanel : public QWidget {
     Q_OBJECT
 public:
@@ -33,29 +30,30 @@ public:
 
     const DockLiveWindowPreviewSource& source() const { return m_source; }
     const QList<WindowPreview>& previews() const { return m_previews; }
+    WindowPreviewPanelContent* content() const { return m_content; }
     QList<WindowPreviewCard*> cards() const;
 
-    // Reads the app's previews again. A change is reported to the icon; new pictures and titles reach the cards
-    // they belong to, and only a change of the windows themselves asks for the panel to be placed again.
+    // Reads the app's previews again, as the window package changes them. Only a change of the windows (not of
+    // their pictures or titles) is reported to the icon, which may keep a panel without windows open.
     void refresh();
+    // The panel's refresh after a window action: the previews read now, also reported to the icon.
+    QList<WindowPreview> refreshPreviews();
 
     // Registers the panel's content with the host under DockLiveWindowPreviewSource::panelKind.
     static void registerWith(PanelCoordinator& host);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QList<WindowPreview> readPreviews() const;
-    // Card buttons and middle clicks run window actions.
-    void installActions();
-    void showPreviews(const QList<WindowPreview>& previews);
+    LiveWindowPreviewReader reader() const;
+    void requestCapture(qint64 windowId);
 
     DockLiveWindowPreviewSource m_source;
-    void readKeyboardSelection();
-
     QList<WindowPreview> m_previews;
-    std::shared_ptr<PreviewCardPanelState> m_cardPanel;
-    std::unique_ptr<PreviewCardActions> m_actions;
-    QHBoxLayout* m_cards = nullptr;
+    WindowPreviewPanelContent* m_content = nullptr;
     QPointer<paneforge::AppWindowState> m_windows;
+    bool m_appeared = false;
 };
 
 } // namespace quayline

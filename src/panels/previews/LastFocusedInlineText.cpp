@@ -39,7 +39,7 @@ std::optional<QString> LastFocusedInlineText::text(bool isEnabled, const std::op
     if (elapsed >= 60) return abbreviatedElapsed(elapsed);
     // Also a time ahead of the clock.
     //: Window switcher last focused label for under a minute
-    return QCoreApplication::translate("LastFocusedInlineText", "now");
+    return QCoreApplication::translate("Quayline", "now");
 }
 
 } // namespace quayline

@@ -1,11 +1,11 @@
 #include "panels/previews/PreviewCardControlBar.h"
 
 #include "panels/kit/PreviewTrafficLightControls.h"
+#include "panels/kit/SpringOpacityEffect.h"
 #include "panels/kit/SpringValueAnimation.h"
 #include "panels/previews/PreviewCardRules.h"
 #include "panels/previews/PreviewTextMetrics.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
 #include <algorithm>
@@ -38,11 +38,8 @@ public:
         content->show();
         setMinimumHeight(minimumHeight);
         setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
-        m_effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(m_effect);
-        apply(m_opacity.value());
+        attachSpringOpacityEffect(this, m_opacity);
         setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
-        connect(&m_opacity, &SpringValueAnimation::valueChanged, this, [this](double opacity) { apply(opacity); });
     }
 
     void setShown(bool shown) {
@@ -67,15 +64,8 @@ public:
     }
 
 private:
-    void apply(double opacity) {
-        const double clamped = std::clamp(opacity, 0.0, 1.0);
-        m_effect->setOpacity(clamped);
-        m_effect->setEnabled(clamped < 1 || m_opacity.isMoving());
-    }
-
     QPointer<QWidget> m_content;
     bool m_shown = false;
-    QGraphicsOpacityEffect* m_effect = nullptr;
     SpringValueAnimation m_opacity;
 };
 

@@ -2,10 +2,10 @@
 
 #include "panels/kit/DockBackgroundView.h"
 #include "panels/kit/PanelPalette.h"
+#include "panels/kit/SpringOpacityEffect.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/framework/MarqueeText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,13 +36,7 @@ PreviewCardTitleRow::PreviewCardTitleRow(QWidget* parent)
     m_title->setFont(widgetFont(WidgetTextStyle::subheadline));
     m_title->setStartDelay(titleStartDelay);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_effect = new QGraphicsOpacityEffect(this);
-    m_effect->setEnabled(false);
-    setGraphicsEffect(m_effect);
-    connect(&m_opacity, &SpringValueAnimation::valueChanged, this, [this](double opacity) {
-        m_effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
-        m_effect->setEnabled(opacity < 1 || m_opacity.isMoving());
-    });
+    attachSpringOpacityEffect(this, m_opacity);
 }
 
 void PreviewCardTitleRow::setTitle(const QString& title) {

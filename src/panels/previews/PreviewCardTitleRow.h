@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QPainter;
 
 namespace quayline {
@@ -75,7 +74,6 @@ private:
     std::optional<QImage> m_profileIcon;
     TitlePillBackground m_pill;
     bool m_dimmed = false;
-    QGraphicsOpacityEffect* m_effect = nullptr;
     SpringValueAnimation m_opacity{1};
 };
 

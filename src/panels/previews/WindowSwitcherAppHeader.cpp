@@ -68,7 +68,8 @@ void WindowSwitcherAppHeader::setInputs(const WindowPreview& preview, const std:
     m_preview = preview;
     m_iconSize = m_givenIconSize.value_or(PreviewCardRules::headerIconSize(preview, configuration));
     m_name->setText(preview.appName.isEmpty()
-                        ? QCoreApplication::translate("Fallback Alt-Tab app header name", "Application")
+                        //: Fallback Alt-Tab app header name
+                        ? QCoreApplication::translate("Quayline", "Application")
                         : preview.appName);
     m_stats->setTextEnabled(configuration.showsProcessStats);
     m_lastFocused->setTextEnabled(configuration.showsLastFocusedTime);

@@ -138,17 +138,24 @@ void ActiveWindowHider::restoreWindows(platform::Platform& platform, pid_t pid) 
 }
 
 void ActiveWindowHider::recoverStashedWindows(platform::Platform& platform) {
-    const std::vector<std::int64_t> stored = SettingsStore::read(SettingsKeys::stashedWindowIDs());
-    if (stored.empty()) return;
+    // Read element by element: another process may have edited the list, and one unreadable entry must not
+    // hide the windows the others name.
+    const std::optional<platform::PlistValue> stored = SettingsStore::readStored(SettingsKeys::stashedWindowIDs());
+    const platform::PlistValue::Array* entries = stored ? stored->array() : nullptr;
+    if (!stored || (entries && entries->empty())) return;
     SettingsStore::write(SettingsKeys::stashedWindowIDs(), std::vector<std::int64_t>{});
-    for (std::int64_t value : stored) {
-        // Another process may have edited the list: only window numbers are moved.
-        if (value < 0 || value > std::int64_t(std::numeric_limits<quint32>::max())) {
+    if (!entries) {
+        DebugLogger::log(QStringLiteral("[WindowHider] recovery skipped"), QStringLiteral("value=notAList"));
+        return;
+    }
+    for (const platform::PlistValue& entry : *entries) {
+        const std::optional<std::int64_t> value = entry.toInt();
+        if (!value || *value < 0 || *value > std::int64_t(std::numeric_limits<quint32>::max())) {
             DebugLogger::log(QStringLiteral("[WindowHider] recovery skipped"),
-                             QStringLiteral("value=") + QString::number(value));
+                             QStringLiteral("value=") + (value ? QString::number(*value) : QStringLiteral("notANumber")));
             continue;
         }
-        const auto id = quint32(value);
+        const auto id = quint32(*value);
         if (paneforge::WindowSpaces::isWindowOffAllSpaces(platform, id)) restoreWindow(platform, id);
     }
 }

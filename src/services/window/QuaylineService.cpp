@@ -27,7 +27,9 @@ QuaylineService::QuaylineService(platform::Platform& platform)
     , m_previewCaptureScheduler(std::make_unique<PreviewCaptureScheduler>(PreviewCaptureScheduler::Backend{
           [this](std::uint32_t id, PreviewCaptureScheduler::ImageDone done) {
               if (paneforge::Paneforge* facade = paneforge()) return facade->capturePreview(id, std::move(done));
-              done(std::nullopt);
+              // Later, as the scheduler expects: an answer at once would run its whole queue in one call chain.
+              QMetaObject::invokeMethod(
+                  this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
           },
           [this](const QList<std::uint32_t>& ids) {
               paneforge::Paneforge* facade = paneforge();

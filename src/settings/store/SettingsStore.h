@@ -45,6 +45,10 @@ public:
 
     static void remove(const AnySettingsKey& key);
 
+    // The entry as stored, for readers that keep the readable elements of a list another process may have
+    // edited; nothing when absent.
+    static std::optional<platform::PlistValue> readStored(const AnySettingsKey& key) { return storedValue(key); }
+
     // Calls back for every change of the key's entry, on the writing thread; with `initial` once at
     // once, with `prior` also before each change. Ends when the returned object is released.
     template <class T>

@@ -529,7 +529,8 @@ TEST_F(AppIconPreviewWorld, pictures_and_titles_that_come_after_the_panel_opened
         EXPECT_EQ(card->thumbnail().pixel(card->thumbnail().rect().center()),
                   platform::sim::SimWindowCapture::colorOf(platform::WindowId(card->preview().windowId)));
     }
-    EXPECT_TRUE(cell->previewRequest().windowPreviews()->first().image) << "the cell heard of the pictures";
+    EXPECT_FALSE(cell->previewRequest().windowPreviews()->first().image)
+        << "new pictures of the same windows are the cards' alone: the icon hears only of other windows";
 
     desktop.windowServer().setTitle(windowIDs.value(0), QStringLiteral("renamed"));
     ASSERT_TRUE(desktop.advance(1s));

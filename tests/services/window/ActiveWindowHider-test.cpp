@@ -7,6 +7,7 @@
 #include "core/DebugLogger.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
+#include "platform/PreferencesDomain.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimSpaces.h"
@@ -326,6 +327,24 @@ TEST_F(HiderWorld, start_up_recovery_clears_the_list_and_brings_back_listed_wind
     EXPECT_EQ(desktop.windowServer().window(mail[0])->space, desktopTwo);
     EXPECT_EQ(desktop.windowServer().window(mail[1])->space, desktopOne) << "on a space already: left alone";
     EXPECT_EQ(hiderLines(), (QStringList{"recovery skipped - value=-1", "recovery skipped - value=4294967296"}));
+}
+
+TEST_F(HiderWorld, start_up_recovery_skips_entries_that_are_no_numbers_and_keeps_the_others) {
+    const QList<WindowId> mail = addApp(100, QStringLiteral("org.example.mail"), 1);
+    desktop.windowServer().changeWindow(mail[0], [](platform::WindowInfo& w) {
+        w.space.reset();
+        w.isOnScreen = false;
+    });
+    // An outside edit: a text and a fraction beside a real window number.
+    SettingsStore::domain()->setValue(SettingsKeys::stashedWindowIDs().name(),
+                                      platform::PlistValue(platform::PlistValue::Array{
+                                          platform::PlistValue(QStringLiteral("12")), platform::PlistValue(2.5),
+                                          platform::PlistValue(std::int64_t(mail[0]))}));
+    makeHider();
+    EXPECT_TRUE(SettingsStore::readStored(SettingsKeys::stashedWindowIDs())->array()->empty());
+    EXPECT_EQ(desktop.windowServer().window(mail[0])->space, desktopOne);
+    EXPECT_EQ(hiderLines(),
+              (QStringList{"recovery skipped - value=notANumber", "recovery skipped - value=notANumber"}));
 }
 
 TEST_F(HiderWorld, restoring_a_process_finds_windows_parked_by_an_earlier_run_and_logs_each_failure) {
