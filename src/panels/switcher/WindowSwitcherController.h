@@ -49,7 +49,7 @@ public:
     using PreviewsDone = std::function<void(QList<WindowPreview>)>;
     // An asynchronous source of a session list: calls `done` once, later.
     using PreviewProvider = std::function<void(PreviewsDone done)>;
-    using Rows = QList<QList<PreviewPanelRowLayoutItem>>;
+    using Rows = PreviewPanelRows;
 
     static constexpr auto fastTapDelay = std::chrono::milliseconds(100);
     static constexpr auto refreshDelay = std::chrono::milliseconds(180);

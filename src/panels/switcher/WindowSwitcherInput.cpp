@@ -122,6 +122,8 @@ bool WindowSwitcherController::handleKeyEvent(const platform::KeyTapEvent& event
         return true;
     }
     if (event.type == platform::KeyTapEventType::flagsChanged) {
+        // A shortcut recorded anew is the one to take from the application in front.
+        if (!m_isActive) publishSwitcherChords();
         if (m_isActive) {
             if (backKeyModifierPressed(event)) return false;
             if (!initializerModifiersHeld(event.modifierFlags, m_sessionShortcutDefinition) &&

@@ -46,8 +46,8 @@ void WindowSwitcherController::showPanel(QList<WindowPreview> previews, std::opt
     inputs.onDismiss = [self] {
         if (self) self->finish(false);
     };
-    inputs.onRowLayoutChange = [self](Rows rows) {
-        if (self) self->setPanelRowLayout(std::move(rows));
+    inputs.onRowLayoutChange = [self](const PreviewPanelRows& rows) {
+        if (self) self->setPanelRowLayout(rows);
     };
     inputs.onCardAppeared = [self](qint64 id) {
         if (self) self->requestCardCapture(id);

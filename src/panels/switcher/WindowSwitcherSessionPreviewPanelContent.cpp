@@ -1,13 +1,13 @@
 #include "panels/switcher/WindowSwitcherSessionPreviewPanelContent.h"
 
-#include "panels/previews/PreviewCardPanelState.h"
-#include "panels/previews/WindowPreviewCard.h"
+#include "panels/kit/WidgetRestingGlyph.h"
+#include "panels/kit/WidgetTextStyle.h"
+#include "panels/previews/WindowPreviewPanelContent.h"
 #include "panels/switcher/WindowSwitcherPanelState.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QLabel>
-#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -17,99 +17,87 @@ WindowSwitcherSessionPreviewPanelContent::WindowSwitcherSessionPreviewPanelConte
                                                                                    Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_inputs(std::move(inputs))
-    , m_cardPanel(std::make_shared<PreviewCardPanelState>(m_inputs.configuration)) {
-    m_cardPanel->onWindowSelected = m_inputs.onWindowSelected;
-    m_cardPanel->onWindowHovered = m_inputs.onWindowHovered;
-    m_cardPanel->onCardAppeared = m_inputs.onCardAppeared;
-    m_grid = new QGridLayout(this);
-    const int padding = int(outerPadding);
-    m_grid->setContentsMargins(padding, padding, padding, padding);
-    m_grid->setSpacing(int(cardSpacing));
-    m_grid->setSizeConstraint(QLayout::SetFixedSize);
-    m_noMatches = new QLabel(QCoreApplication::translate("WindowSwitcher", "No matches"), this);
-    m_noMatches->setTextFormat(Qt::PlainText);
-    m_noMatches->setAlignment(Qt::AlignCenter);
-    m_noMatches->setFixedSize(int(m_inputs.configuration.cardWidth), int(m_inputs.configuration.cardWidth * 0.625));
-    m_noMatches->hide();
-    connect(&m_state, &WindowSwitcherPanelState::previewsChanged, this, [this] { rebuild(); });
-    connect(&m_state, &WindowSwitcherPanelState::removingPreviewIdsChanged, this, [this] { rebuild(); });
+    , m_inputs(std::move(inputs)) {
+    m_column = new QVBoxLayout(this);
+    const int inset = int(padding);
+    m_column->setContentsMargins(inset, inset, inset, inset);
+    m_column->setSpacing(10);
+    m_column->setSizeConstraint(QLayout::SetFixedSize);
     connect(&m_state, &WindowSwitcherPanelState::screenChanged, this, [this] { rebuild(); });
     connect(&m_state, &WindowSwitcherPanelState::searchQueryChanged, this, [this] { rebuild(); });
-    connect(&m_state, &WindowSwitcherPanelState::selectedWindowIdChanged, this, [this] { readSelection(); });
+    connect(&m_state, &WindowSwitcherPanelState::previewsChanged, this, [this] {
+        // Between "No matches" and the cards the view changes; otherwise the cards follow the list.
+        if (m_content && !m_state.previews().isEmpty())
+            m_content->setSourcePreviews(m_state.previews());
+        else
+            rebuild();
+    });
+    connect(&m_state, &WindowSwitcherPanelState::selectedWindowIdChanged, this, [this] {
+        if (m_content) m_content->setSelectedWindowId(m_state.selectedWindowId());
+    });
+    connect(&m_state, &WindowSwitcherPanelState::removingPreviewIdsChanged, this, [this] {
+        if (m_content) m_content->setExternallyRemovedPreviewIds(m_state.removingPreviewIds());
+    });
     rebuild();
 }
 
 WindowSwitcherSessionPreviewPanelContent::~WindowSwitcherSessionPreviewPanelContent() = default;
 
-bool WindowSwitcherSessionPreviewPanelContent::showsNoMatches() const {
-    return !m_noMatches->isHidden();
+QList<WindowPreviewCard*> WindowSwitcherSessionPreviewPanelContent::cards() const {
+    return m_content ? m_content->cards() : QList<WindowPreviewCard*>();
 }
 
-int WindowSwitcherSessionPreviewPanelContent::columns() const {
-    return std::max(1, m_inputs.configuration.maxGridTracks);
+bool WindowSwitcherSessionPreviewPanelContent::showsNoMatches() const {
+    return m_noMatches != nullptr;
 }
 
 void WindowSwitcherSessionPreviewPanelContent::rebuild() {
-    // Cards whose window is unchanged keep their widget and take the newer picture.
-    QList<WindowPreview> shown;
-    if (m_state.screen())
-        for (const WindowPreview& preview : m_state.previews())
-            if (!m_state.removingPreviewIds().contains(preview.id)) shown.append(preview);
-    const bool noMatches = m_state.screen() && m_state.previews().isEmpty() && !m_state.searchQuery().isEmpty();
-    m_grid->removeWidget(m_noMatches);
-    m_noMatches->setVisible(noMatches);
-    if (noMatches) m_grid->addWidget(m_noMatches, 0, 0);
+    delete m_content;
+    m_content = nullptr;
+    delete m_noMatches;
+    m_noMatches = nullptr;
+    const auto& screen = m_state.screen();
+    if (!screen) return;
 
-    bool sameWindows = shown.size() == m_cards.size();
-    for (qsizetype i = 0; sameWindows && i < shown.size(); ++i)
-        sameWindows = m_cards[i]->preview().id == shown[i].id;
-    if (sameWindows) {
-        for (qsizetype i = 0; i < shown.size(); ++i)
-            if (!(m_cards[i]->preview().image == shown[i].image) || m_cards[i]->preview().title != shown[i].title)
-                m_cards[i]->setPreview(shown[i]);
-    } else {
-        for (WindowPreviewCard* card : std::as_const(m_cards)) {
-            m_grid->removeWidget(card);
-            card->deleteLater();
-        }
-        m_cards.clear();
-        const int perRow = columns();
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            auto* card = new WindowPreviewCard(shown[i], m_cardPanel, int(i), this);
-            m_grid->addWidget(card, int(i / perRow), int(i % perRow));
-            m_cards.append(card);
-        }
+    if (m_state.previews().isEmpty() && !m_state.searchQuery().isEmpty()) {
+        const double width = m_inputs.configuration.cardWidth;
+        m_noMatches = new QWidget(this);
+        m_noMatches->setFixedSize(int(width), int(width * 0.625));
+        auto* block = new QVBoxLayout(m_noMatches);
+        block->setSpacing(8);
+        block->setAlignment(Qt::AlignCenter);
+        auto* symbol = new WidgetSymbolView(QStringLiteral("magnifyingglass"), WidgetTextStyle::largeTitle,
+                                            WidgetForeground::secondary, m_noMatches);
+        auto* text = new QLabel(QCoreApplication::translate("WindowSwitcher", "No matches"), m_noMatches);
+        text->setTextFormat(Qt::PlainText);
+        text->setFont(widgetFont(WidgetTextStyle::subheadline));
+        text->setForegroundRole(QPalette::PlaceholderText);
+        text->setAlignment(Qt::AlignCenter);
+        block->addWidget(symbol, 0, Qt::AlignHCenter);
+        block->addWidget(text, 0, Qt::AlignHCenter);
+        m_column->addWidget(m_noMatches);
+        return;
     }
-    m_cardPanel->setVisibleWindowCount(int(shown.size()));
-    readSelection();
-    adjustSize();
-    QTimer::singleShot(0, this, [this] { reportRows(); });
-}
 
-void WindowSwitcherSessionPreviewPanelContent::readSelection() {
-    std::optional<int> index;
-    for (qsizetype i = 0; i < m_cards.size(); ++i)
-        if (m_state.selectedWindowId() == m_cards[i]->preview().windowId) index = int(i);
-    m_cardPanel->setKeyboardSelectedIndex(index);
-}
-
-void WindowSwitcherSessionPreviewPanelContent::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    reportRows();
-}
-
-void WindowSwitcherSessionPreviewPanelContent::reportRows() {
-    Rows rows;
-    const int perRow = columns();
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        if (i % perRow == 0) rows.append(QList<PreviewPanelRowLayoutItem>());
-        const QRect frame = m_cards[i]->geometry();
-        rows.last().append(PreviewPanelRowLayoutItem{m_cards[i]->preview().windowId, frame.center().x() + 0.5});
-    }
-    if (rows == m_rows) return;
-    m_rows = rows;
-    if (m_inputs.onRowLayoutChange) m_inputs.onRowLayoutChange(m_rows);
+    WindowPreviewPanelContent::Inputs inputs;
+    inputs.quaylineService = m_inputs.quaylineService;
+    inputs.screen = screen;
+    inputs.selectedWindowId = m_state.selectedWindowId();
+    inputs.showsHeader = false;
+    inputs.compactWidth = std::min(compactMaxWidth, compactScreenFraction * screen->visibleFrame.width());
+    inputs.layout = WindowPreviewPanelLayout::grid;
+    inputs.fitsCompactContentHeight = false;
+    inputs.configuration = m_inputs.configuration;
+    inputs.externallyRemovedPreviewIds = m_state.removingPreviewIds();
+    inputs.onWindowSelected = m_inputs.onWindowSelected;
+    inputs.onWindowHovered = m_inputs.onWindowHovered;
+    inputs.onDismiss = m_inputs.onDismiss;
+    inputs.onRowLayoutChange = m_inputs.onRowLayoutChange;
+    inputs.onCardAppeared = m_inputs.onCardAppeared;
+    // Never none: an empty list shows the content's own "No windows".
+    inputs.sourcePreviews = m_state.previews();
+    m_content = new WindowPreviewPanelContent(std::move(inputs), this);
+    m_column->addWidget(m_content);
 }
 
 } // namespace quayline

@@ -19,6 +19,9 @@ using namespace std::chrono_literals;
 // How often the watchdog asks the main thread, and how long an unanswered question may stay open.
 constexpr auto watchdogInterval = 150ms;
 constexpr auto stallLimit = 400ms;
+// A session outlives a slow frame (a panel of many cards builds in a while); only a main thread that is stuck
+// loses it.
+constexpr auto sessionStallLimit = 2000ms;
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 
@@ -530,7 +533,7 @@ void X11KeyTap::runWatchdog() {
         } else if (now - m_lastAnswer > stallLimit) {
             // The main thread is stuck: a key it has not answered keeps the keyboard frozen, and a session's
             // grab keeps every key from the user's applications.
-            if (m_sessionGrabbed) {
+            if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit) {
                 m_sessionGrabbed = false;
                 xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
                 xcb_flush(m_connection->connection());

@@ -13,6 +13,7 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
+#include "support/EndProcess.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -90,11 +91,15 @@ protected:
         if (m_facade) m_facade->stopTracking();
         paneforge::Paneforge::setShared(nullptr);
         m_facade.reset();
+        // Each test lists its own three xterms.
+        for (QProcess* xterm : std::as_const(m_xterms))
+            test::endProcess(*xterm);
         X11PlatformTest::TearDown();
     }
 
     quint32 startXterm(const QStringList& arguments) {
         const auto client = session().startClientWindow(QStringLiteral("xterm"), arguments);
+        if (client.process) m_xterms.append(client.process);
         if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
         return client.window;
     }
@@ -155,6 +160,7 @@ protected:
     std::unique_ptr<WindowSwitcherController> m_switcher;
     quint32 m_one = 0, m_two = 0, m_cat = 0;
     int m_panelShows = 0;
+    QList<QProcess*> m_xterms;
 };
 
 class SwitcherWithoutWindowManagerAltTab : public SwitcherX11Test {
