@@ -157,6 +157,11 @@ TEST_F(SwitcherWorld, the_shortcut_opens_the_grid_on_the_second_window_and_relea
     EXPECT_EQ(content()->cards().size(), 3);
     EXPECT_EQ(switcher->panelState().selectedWindowId(), idAt(1));
     EXPECT_TRUE(switcher->hasOutsideClickMonitor());
+    ASSERT_TRUE(desktop.advance(100ms));
+    int reported = 0;
+    for (const auto& row : switcher->panelRowLayout())
+        reported += int(row.size());
+    EXPECT_EQ(reported, 3) << "the grid reports its rows for the arrow keys";
 
     // Tab and Shift+Tab wrap around; plain keys are held by the session too.
     press(keyTab);
