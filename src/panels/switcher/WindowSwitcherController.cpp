@@ -188,8 +188,8 @@ void WindowSwitcherController::begin(bool reverse, bool restrictToCurrentApp,
 void WindowSwitcherController::completeActivation(const Activation& activation, const TaskHandle& task,
                                                   QList<WindowPreview> previews) {
     const double ms = (now() - activation.startTime) * 1000;
-    DebugLogger::log(QStringLiteral("[Switcher] fetched"), QStringLiteral("count=%1 ms=").arg(previews.size()) +
-                                                               QString::asprintf("%.1f", ms));
+    DebugLogger::log(QStringLiteral("[Switcher] fetched"),
+                     QStringLiteral("count=%1 ms=").arg(previews.size()) + QString::asprintf("%.1f", ms));
     const bool stale = task->cancelled || activation.generation != m_sessionGeneration;
     if (!stale && !previews.isEmpty()) {
         const std::optional<qint64> focused = focusedWindowId(previews);

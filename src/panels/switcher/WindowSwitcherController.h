@@ -2,8 +2,8 @@
 
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "panels/previews/PreviewPanelRowLayoutItem.h"
 #include "model/WindowPreviewKeyboardConfig.h"
+#include "panels/previews/PreviewPanelRowLayoutItem.h"
 #include "panels/switcher/WindowSwitcherPanelState.h"
 #include "platform/Displays.h"
 #include "platform/KeyTap.h"

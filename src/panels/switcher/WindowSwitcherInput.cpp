@@ -197,8 +197,8 @@ bool WindowSwitcherController::handleActiveKeyDown(const platform::KeyTapEvent& 
         cycleBackward();
         return true;
     }
-    switch (WindowPreviewKeyboardConfig::navigationCommand(std::uint16_t(keyCode), m_previewKeyboardConfig.confirmKeyCode,
-                                                           back)) {
+    switch (WindowPreviewKeyboardConfig::navigationCommand(std::uint16_t(keyCode),
+                                                           m_previewKeyboardConfig.confirmKeyCode, back)) {
     case PreviewNavigationCommand::previous:
         cycleBackward();
         break;
@@ -229,8 +229,9 @@ void WindowSwitcherController::performWindowActionBinding(const platform::KeyTap
         !m_previewKeyboardConfig.previewsEnabled)
         return;
     const auto& bindings = m_previewKeyboardConfig.actionBindings;
-    const auto binding = std::find_if(bindings.cbegin(), bindings.cend(),
-                                      [&](const PreviewKeyboardActionBinding& b) { return b.keyCode == event.keyCode; });
+    const auto binding = std::find_if(bindings.cbegin(), bindings.cend(), [&](const PreviewKeyboardActionBinding& b) {
+        return b.keyCode == event.keyCode;
+    });
     if (binding == bindings.cend()) return;
     const PreviewAction action = binding->action;
     const std::optional<qint64> id = selectedWindowID();

@@ -125,9 +125,9 @@ std::optional<qint64> WindowSwitcherController::focusedWindowId(const QList<Wind
 int WindowSwitcherController::initialSelectionIndex(bool startsBackward, const QList<qint64>& windowIDs,
                                                     std::optional<qint64> focusedWindowID) {
     if (windowIDs.size() < 2) return 0;
-    const int p = startsBackward ? int(windowIDs.size()) - 1
+    const int p = startsBackward                                                           ? int(windowIDs.size()) - 1
                   : SettingsStore::read(SettingsKeys::windowSwitcherStartOnSecondWindow()) ? 1
-                                                                                          : 0;
+                                                                                           : 0;
     if (!focusedWindowID || windowIDs[p] != *focusedWindowID) return p;
     for (int i = 0; i < windowIDs.size(); ++i)
         if (windowIDs[i] != *focusedWindowID) return i;
@@ -172,10 +172,9 @@ void WindowSwitcherController::moveSelectionVertically(int step) {
         return;
     }
     const auto& row = rows[i];
-    const double x =
-        std::find_if(row.cbegin(), row.cend(), [&](const PreviewPanelRowLayoutItem& item) {
-            return item.windowId == *selected;
-        })->midX;
+    const double x = std::find_if(row.cbegin(), row.cend(), [&](const PreviewPanelRowLayoutItem& item) {
+                         return item.windowId == *selected;
+                     })->midX;
     const int count = int(rows.size());
     const int t = ((i + step) % count + count) % count;
     const auto& target = rows[t];

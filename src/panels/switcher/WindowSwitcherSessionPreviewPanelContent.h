@@ -36,8 +36,7 @@ public:
     static constexpr double compactMaxWidth = 520;
     static constexpr double compactScreenFraction = 0.92;
 
-    WindowSwitcherSessionPreviewPanelContent(WindowSwitcherPanelState& state, Inputs inputs,
-                                             QWidget* parent = nullptr);
+    WindowSwitcherSessionPreviewPanelContent(WindowSwitcherPanelState& state, Inputs inputs, QWidget* parent = nullptr);
     ~WindowSwitcherSessionPreviewPanelContent() override;
 
     // Null while the state has no screen or shows "No matches".

@@ -162,8 +162,7 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     loadKeyboardMapping();
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
-    m_keyReleaseToken =
-        m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
+    m_keyReleaseToken = m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
     m_mappingToken = m_connection->subscribe(XCB_MAPPING_NOTIFY, [this](const auto&) {
         // The grabs name key codes of the old mapping: let them go before reading the new one.
         {

@@ -3,6 +3,7 @@
 #include "core/DebugLogger.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "paneforge/facade/Paneforge.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/WindowPreviewCard.h"
 #include "panels/switcher/WindowSwitcherSessionPreviewPanelContent.h"
@@ -13,7 +14,6 @@
 #include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
-#include "panels/host/DismissalContainer.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
@@ -210,23 +210,23 @@ TEST_P(SwitcherExits, end_the_session_and_let_the_keyboard_go_without_focusing_a
     EXPECT_FALSE(switcher->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, SwitcherExits,
-    ::testing::Values(
-        ExitCase{"escape", [](SwitcherWorld& w) { w.press(keyEscape); }},
-        ExitCase{"outside_click",
-                 [](SwitcherWorld& w) {
-                     w.desktop.input().setPointerPosition({5, 5});
-                     w.desktop.input().injectMouseDown();
-                 }},
-        ExitCase{"switched_off",
-                 [](SwitcherWorld& w) {
-                     SettingsStore::write(SettingsKeys::enableAltTabWindowSwitcher(), false);
-                     w.press(keyTab);
-                 }},
-        ExitCase{"keyboard_lost", [](SwitcherWorld& w) { w.desktop.keyTap().loseKeyboardSession(); }},
-        ExitCase{"stop", [](SwitcherWorld& w) { w.switcher->stop(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exits, SwitcherExits,
+                         ::testing::Values(ExitCase{"escape", [](SwitcherWorld& w) { w.press(keyEscape); }},
+                                           ExitCase{"outside_click",
+                                                    [](SwitcherWorld& w) {
+                                                        w.desktop.input().setPointerPosition({5, 5});
+                                                        w.desktop.input().injectMouseDown();
+                                                    }},
+                                           ExitCase{"switched_off",
+                                                    [](SwitcherWorld& w) {
+                                                        SettingsStore::write(SettingsKeys::enableAltTabWindowSwitcher(),
+                                                                             false);
+                                                        w.press(keyTab);
+                                                    }},
+                                           ExitCase{"keyboard_lost",
+                                                    [](SwitcherWorld& w) { w.desktop.keyTap().loseKeyboardSession(); }},
+                                           ExitCase{"stop", [](SwitcherWorld& w) { w.switcher->stop(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SwitcherWorld, a_click_inside_the_panel_keeps_the_session) {
     press(keyTab);
@@ -311,7 +311,7 @@ TEST_F(SwitcherWorld, fast_tap_switches_without_the_panel_and_a_held_shortcut_sh
     press(keyTab);
     EXPECT_TRUE(switcher->isActive());
     EXPECT_FALSE(panelShown());
-    press(keyTab) ;
+    press(keyTab);
     EXPECT_EQ(switcher->selectedIndex(), 2) << "the selection moves before the panel shows";
     release();
     EXPECT_TRUE(desktop.advance(1s));
@@ -361,19 +361,18 @@ TEST_P(InitialSelection, skips_the_focused_window) {
 }
 
 constexpr qint64 A = 1, B = 2, C = 3;
-INSTANTIATE_TEST_SUITE_P(
-    Table, InitialSelection,
-    ::testing::Values(InitialCase{"first_focused", {A, B, C}, false, A, false, 1},
-                      InitialCase{"last_focused", {A, B, C}, false, C, false, 0},
-                      InitialCase{"second_on_first_focused", {A, B, C}, false, A, true, 1},
-                      InitialCase{"second_on_last_focused", {A, B, C}, false, C, true, 1},
-                      InitialCase{"second_on_second_focused", {A, B, C}, false, B, true, 0},
-                      InitialCase{"all_focused", {A, A}, false, A, true, 1},
-                      InitialCase{"backward_last_focused", {A, B, C}, true, C, true, 0},
-                      InitialCase{"backward_first_focused", {A, B, C}, true, A, true, 2},
-                      InitialCase{"single", {A}, true, A, true, 0},
-                      InitialCase{"none_focused", {A, B, C}, false, std::nullopt, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, InitialSelection,
+                         ::testing::Values(InitialCase{"first_focused", {A, B, C}, false, A, false, 1},
+                                           InitialCase{"last_focused", {A, B, C}, false, C, false, 0},
+                                           InitialCase{"second_on_first_focused", {A, B, C}, false, A, true, 1},
+                                           InitialCase{"second_on_last_focused", {A, B, C}, false, C, true, 1},
+                                           InitialCase{"second_on_second_focused", {A, B, C}, false, B, true, 0},
+                                           InitialCase{"all_focused", {A, A}, false, A, true, 1},
+                                           InitialCase{"backward_last_focused", {A, B, C}, true, C, true, 0},
+                                           InitialCase{"backward_first_focused", {A, B, C}, true, A, true, 2},
+                                           InitialCase{"single", {A}, true, A, true, 0},
+                                           InitialCase{"none_focused", {A, B, C}, false, std::nullopt, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RowCase {
     const char* name;
@@ -564,7 +563,8 @@ TEST_F(SwitcherWorld, the_panel_is_centred_on_the_visible_frame_and_offsets_move
     SettingsStore::write(SettingsKeys::windowSwitcherVerticalOffsetPercent(), 10.0);
     EXPECT_EQ(WindowSwitcherController::switcherPanelOrigin(screen, 400, 200).y(), 900 - 200 - 88);
 
-    SettingsStore::write(SettingsKeys::windowSwitcherPlacementStrategy(), PreviewPanelPlacementStrategy::pinnedToScreen);
+    SettingsStore::write(SettingsKeys::windowSwitcherPlacementStrategy(),
+                         PreviewPanelPlacementStrategy::pinnedToScreen);
     SettingsStore::write(SettingsKeys::windowSwitcherPinnedScreenIdentifier(), QStringLiteral("gone"));
     EXPECT_EQ(switcher->screenForSwitcher(previews).name, QStringLiteral("Built-in")) << "the screen under the mouse";
 }

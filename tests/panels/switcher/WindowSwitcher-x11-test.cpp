@@ -114,8 +114,10 @@ protected:
         return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
     std::optional<quint32> activeWindow() const {
-        const auto out = session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-        const auto match = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const auto match =
+            QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
         if (!match.hasMatch()) return std::nullopt;
         return match.captured(1).toUInt(nullptr, 16);
     }
@@ -267,9 +269,8 @@ TEST_F(SwitcherUnderDefaultOpenbox, reports_the_shortcut_in_use_and_leaves_alt_t
     QObject::connect(m_switcher.get(), &WindowSwitcherController::isActiveChanged, m_switcher.get(),
                      [&] { ++activations; });
     ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
-    ASSERT_TRUE(waitUntil([&] {
-        return m_switcher->isShortcutInUse(InitializerShortcutDefinition::altTabWindowSwitcher);
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_switcher->isShortcutInUse(InitializerShortcutDefinition::altTabWindowSwitcher); }));
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("keyup"), QStringLiteral("alt")}));
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; })) << "openbox switched";
     EXPECT_EQ(activations, 0);
