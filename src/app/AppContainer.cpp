@@ -10,7 +10,6 @@
 #include "model/TrackedWindowsProtocol.h"
 #include "model/WindowCycleKeyCodes.h"
 #include "paneforge/Paneforge.h"
-#include "panels/RerideController.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"
@@ -19,6 +18,8 @@
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/WindowFullSizePreviewCoordinator.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
@@ -150,8 +151,17 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockBulkActionsPanel::registerWith(*m_panelCoordinator);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
+        fullSizePreviewCoordinator();
     }
     return *m_panelCoordinator;
+}
+
+WindowFullSizePreviewCoordinator& AppContainer::fullSizePreviewCoordinator() {
+    if (!m_fullSizePreviewCoordinator) {
+        m_fullSizePreviewCoordinator = std::make_unique<WindowFullSizePreviewCoordinator>(m_platform);
+        WindowFullSizePreviewCoordinator::setShared(m_fullSizePreviewCoordinator.get());
+    }
+    return *m_fullSizePreviewCoordinator;
 }
 
 WidgetMarketplace& AppContainer::widgetMarketplace() {

@@ -27,6 +27,7 @@ class QuaylineService;
 class RerideController;
 class UpdaterState;
 class WidgetMarketplace;
+class WindowFullSizePreviewCoordinator;
 class WindowSwitcherController;
 
 // The application-wide services that outlive every window, built once, on the main thread, when the
@@ -51,6 +52,8 @@ public:
     // Shared instances built on first use.
     paneforge::Paneforge& paneforge();
     PanelCoordinator& panelCoordinator();
+    // The dock preview panel's full-size peek, built with the panel host.
+    WindowFullSizePreviewCoordinator& fullSizePreviewCoordinator();
     WidgetMarketplace& widgetMarketplace();
     MarketplaceWidgetTrial& marketplaceWidgetTrial();
 
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<DockProfileManager> m_dockProfileManager;
     std::unique_ptr<paneforge::Paneforge> m_paneforge;
     std::unique_ptr<PanelCoordinator> m_panelCoordinator;
+    std::unique_ptr<WindowFullSizePreviewCoordinator> m_fullSizePreviewCoordinator; // fades the host's panel
     std::unique_ptr<MenuBarService> m_menuBarService;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
     std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;

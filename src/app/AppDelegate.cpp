@@ -22,9 +22,9 @@
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
 #include "panels/FileTrayFolders.h"
-#include "panels/RerideController.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
@@ -371,6 +371,10 @@ bool AppDelegate::applicationShouldHandleReopen(const platform::ReopenRequest& r
 
 void AppDelegate::handleQuitEvent() {
     quitApplication();
+}
+
+RerideController* AppDelegate::rerideController() {
+    return m_container ? &m_container->rerideController() : nullptr;
 }
 
 void AppDelegate::quitApplication() {

@@ -71,6 +71,7 @@ public:
     void relaunchApplication() override;
     // Sets quitRequested, ends every sheet, terminates.
     void quitApplication() override;
+    RerideController* rerideController() override;
 
 private:
     void applyColorScheme();

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QMarginsF>
 #include <QMetaType>
 #include <QObject>
 #include <QRectF>
@@ -108,6 +109,9 @@ public:
     virtual std::optional<QRectF> nativeDockFrame() const = 0;
     // Whether the desktop's own show-desktop mode is on (x11: _NET_SHOWING_DESKTOP); false where it has none.
     virtual bool isShowingDesktop() const = 0;
+    // What the window manager draws around the window's own area (the frame's edges outside it), in logical
+    // pixels; zero where it draws nothing or the window is unknown. A window's pictures cover its own area only.
+    virtual QMarginsF frameExtents(WindowId id) const = 0;
 
 Q_SIGNALS:
     void windowCreated(const platform::WindowInfo& window);

@@ -14,7 +14,7 @@
 #include "model/DockProfileManager.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
-#include "panels/RerideController.h"
+#include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppearance.h"

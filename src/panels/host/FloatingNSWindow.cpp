@@ -169,6 +169,13 @@ void FloatingNSWindow::setContentShape(const std::optional<QRegion>& shape) {
     updateShapes();
 }
 
+void FloatingNSWindow::setIgnoresMouseEvents(bool ignores) {
+    if (ignores == m_ignoresMouseEvents) return;
+    m_ignoresMouseEvents = ignores;
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
+    updateShapes();
+}
+
 void FloatingNSWindow::setRevealRegion(const QRegion& region) {
     if (region == m_revealRegion) return;
     m_revealRegion = region;
@@ -199,7 +206,9 @@ void FloatingNSWindow::updateShapes() {
     // Outside the hit rectangle the pointer reaches whatever lies beneath.
     std::optional<QList<QRect>> input;
     QRegion hit;
-    if (m_contentHidden) {
+    if (m_ignoresMouseEvents) {
+        input = QList<QRect>();
+    } else if (m_contentHidden) {
         input = rectsOf(m_revealRegion);
     } else if (tracker) {
         hit = QRegion(tracker->hitRect().translated(tracker->pos()).toAlignedRect());

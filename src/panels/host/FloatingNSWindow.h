@@ -87,6 +87,9 @@ public:
     // Over a full-screen window the dock must stay on top (see OverlayLayer::setCoversFullScreen).
     void setCoversFullScreen(bool covers);
     bool coversFullScreen() const { return m_coversFullScreen; }
+    // The pointer passes through the whole window to what lies beneath (an empty input shape).
+    void setIgnoresMouseEvents(bool ignores);
+    bool ignoresMouseEvents() const { return m_ignoresMouseEvents; }
     // Hidden: the content view is hidden and the window neither draws nor takes input.
     void setContentHidden(bool hidden);
     bool isContentHidden() const { return m_contentHidden; }
@@ -139,6 +142,7 @@ private:
     bool m_coversFullScreen = false;
     bool m_forwarding = false;
     bool m_contentHidden = false;
+    bool m_ignoresMouseEvents = false;
     std::optional<QRegion> m_contentShape;
     QRegion m_revealRegion;
     // What was last handed to the desktop; each is set only when it changes.

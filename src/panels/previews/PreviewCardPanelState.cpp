@@ -28,4 +28,10 @@ void PreviewCardPanelState::setVisibleWindowCount(int count) {
     Q_EMIT highlightInputsChanged();
 }
 
+void PreviewCardPanelState::setDraggingPreviewId(std::optional<QString> id) {
+    if (id == m_draggingPreviewId) return;
+    m_draggingPreviewId = std::move(id);
+    Q_EMIT draggingPreviewIdChanged();
+}
+
 } // namespace quayline

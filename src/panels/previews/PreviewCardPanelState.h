@@ -5,6 +5,7 @@
 #include "services/window/WindowPreview.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -51,9 +52,18 @@ public:
     std::function<void()> onPeekHidden;
     // A button of a card's control bar was clicked.
     std::function<void(PreviewAction action, const WindowPreview& preview)> onCardAction;
+    // A card's drag gesture: every pointer move with the left button held after a press on the card, with the
+    // distance from the press (global), and the release that ends a gesture that went past the tap's slack.
+    std::function<void(const WindowPreview& preview, QWidget* card, QPointF translation)> onCardDragChanged;
+    std::function<void(const WindowPreview& preview)> onCardDragEnded;
+
+    // The card whose window is being dragged out; it is drawn faded.
+    const std::optional<QString>& draggingPreviewId() const { return m_draggingPreviewId; }
+    void setDraggingPreviewId(std::optional<QString> id);
 
 Q_SIGNALS:
     void highlightInputsChanged();
+    void draggingPreviewIdChanged();
 
 private:
     PreviewConfiguration m_configuration;
@@ -63,6 +73,7 @@ private:
     std::shared_ptr<MutableBox<std::optional<QString>>> m_keyHovered =
         std::make_shared<MutableBox<std::optional<QString>>>();
     int m_visibleWindowCount = 0;
+    std::optional<QString> m_draggingPreviewId;
 };
 
 } // namespace quayline

@@ -64,6 +64,7 @@ protected:
         const double scale = m_card->scale();
         const double pixelScale = painterPixelScale(*painter);
         painter->save();
+        painter->setOpacity(painter->opacity() * m_card->dragOpacity());
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(plate.center());
         painter->scale(scale, scale);
@@ -109,11 +110,12 @@ private:
             cached = {plate.size(), cornerRadius, pixelScale,
                       DockNodeLayer::shadow(silhouette, look.radius, pixelScale, QColor(0, 0, 0))};
         }
-        painter.setOpacity(look.opacity * weight);
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * look.opacity * weight);
         painter.drawImage(QRectF(plate.topLeft() + QPointF(-margin, look.offsetY - margin),
                                  plate.size() + QSizeF(2 * margin, 2 * margin)),
                           cached.image);
-        painter.setOpacity(1);
+        painter.setOpacity(opacity);
     }
 
     WindowPreviewCard* m_card;
@@ -144,7 +146,10 @@ WindowPreviewCard::WindowPreviewCard(WindowPreview preview, std::shared_ptr<Prev
     setGraphicsEffect(new CardShadowEffect(this));
     connect(&m_highlight, &SpringValueAnimation::valueChanged, this, [this] { update(); });
     connect(m_panel.get(), &PreviewCardPanelState::highlightInputsChanged, this, [this] { readHighlight(true); });
+    connect(&m_dragFade, &SpringValueAnimation::valueChanged, this, [this] { update(); });
+    connect(m_panel.get(), &PreviewCardPanelState::draggingPreviewIdChanged, this, [this] { readDragging(true); });
     readHighlight(false);
+    readDragging(false);
     refresh();
 }
 
@@ -352,6 +357,13 @@ void WindowPreviewCard::readHighlight(bool animate) {
     update();
 }
 
+void WindowPreviewCard::readDragging(bool animate) {
+    const bool dragged = m_panel->draggingPreviewId() == m_preview.id;
+    const double target = dragged ? draggedOpacity : 1.0;
+    if (m_dragFade.target() == target) return;
+    m_dragFade.animateTo(target, animate ? SpringValueAnimation::scaledResponse(dragFadeResponse) : std::nullopt, 1);
+}
+
 void WindowPreviewCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -383,7 +395,11 @@ void WindowPreviewCard::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (event->button() == Qt::LeftButton) m_pressed = true;
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressPoint = event->globalPosition();
+        m_dragging = false;
+    }
     if (event->button() == Qt::MiddleButton) {
         if (m_panel->onPeekHidden) m_panel->onPeekHidden();
         if (m_panel->onMiddleClick) m_panel->onMiddleClick(m_preview);
@@ -392,12 +408,32 @@ void WindowPreviewCard::mousePressEvent(QMouseEvent* event) {
 }
 
 void WindowPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
-    const bool pressed = std::exchange(m_pressed, false);
-    if (event->button() == Qt::LeftButton && pressed && hitShape().contains(event->position())) select();
+    if (event->button() == Qt::LeftButton) {
+        const bool pressed = std::exchange(m_pressed, false);
+        m_pressPoint.reset();
+        if (std::exchange(m_dragging, false)) {
+            if (m_panel->onCardDragEnded) m_panel->onCardDragEnded(m_preview);
+        } else if (pressed && hitShape().contains(event->position())) {
+            select();
+        }
+    }
     event->accept();
 }
 
 void WindowPreviewCard::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressPoint && (event->buttons() & Qt::LeftButton)) {
+        const QPointF translation = event->globalPosition() - *m_pressPoint;
+        // A drag is no rest on the card: its hover ends, and no peek is asked for while it lasts.
+        if (!m_dragging && std::hypot(translation.x(), translation.y()) >= dragSlack) {
+            m_dragging = true;
+            hoverEnded();
+        }
+        if (m_panel->onCardDragChanged) m_panel->onCardDragChanged(m_preview, this, translation);
+        if (m_dragging) {
+            QWidget::mouseMoveEvent(event);
+            return;
+        }
+    }
     if (hitShape().contains(event->position()))
         hoverMoved();
     else

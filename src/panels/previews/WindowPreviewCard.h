@@ -33,6 +33,10 @@ public:
     static constexpr double highlightedScale = 1.015;
     static constexpr double highlightResponse = 0.2;
     static constexpr double highlightDamping = 0.85;
+    // Pointer travel past which a press becomes a drag of the window out of the panel, not a tap.
+    static constexpr double dragSlack = 8;
+    static constexpr double draggedOpacity = 0.35;
+    static constexpr double dragFadeResponse = 0.15;
 
     // One of the cards of a panel, at `index` of its list.
     WindowPreviewCard(WindowPreview preview, std::shared_ptr<PreviewCardPanelState> panel, int index,
@@ -65,6 +69,8 @@ public:
     // 0 at rest, 1 highlighted; passes through the values between while the change animates.
     double highlightProgress() const { return m_highlight.value(); }
     double scale() const;
+    // 1 at rest; draggedOpacity while its window is dragged out, passing through the values between.
+    double dragOpacity() const { return m_dragFade.value(); }
     bool showsFocusRing() const;
     double cornerRadius() const;
     double thumbnailCornerRadius() const;
@@ -89,6 +95,7 @@ private:
     void readHighlight(bool animate);
     void hoverMoved();
     void hoverEnded();
+    void readDragging(bool animate);
     PreviewCardControlBar* makeBar(PreviewCardControlBar::Inputs inputs);
     void refreshTitleElement(PreviewCardControlBar& bar);
 
@@ -101,7 +108,11 @@ private:
     bool m_highlighted = false;
     bool m_hovering = false;
     bool m_pressed = false;
+    // The left press's global point while the button is held, and whether the pointer went past the slack.
+    std::optional<QPointF> m_pressPoint;
+    bool m_dragging = false;
     SpringValueAnimation m_highlight{0};
+    SpringValueAnimation m_dragFade{1};
 };
 
 } // namespace quayline

@@ -51,6 +51,7 @@ public:
         , m_icon(std::move(icon)) {
         const int side = int(std::ceil(size));
         setFixedSize(side, side);
+        setObjectName(QStringLiteral("window-preview-header-icon"));
     }
 
 protected:
@@ -108,12 +109,12 @@ public:
         row->setContentsMargins(12, 10, 12, 4);
         row->setSpacing(int(WindowPreviewPanelContent::headerSpacing));
         if (inputs.appIcon) row->addWidget(new HeaderIcon(inputs.appIcon, iconSize, this), 0, Qt::AlignVCenter);
-        row->addWidget(new HeaderName(inputs.appName, inputs.highlightColors, this), 1, Qt::AlignVCenter);
+        row->addWidget(new HeaderName(inputs.appName, inputs.highlightColors, this), 0, Qt::AlignVCenter);
         auto* stats = new ProcessStatsInlineText(this);
         stats->setTextEnabled(inputs.configuration.showsProcessStats);
         stats->setStats(inputs.prefetchedProcessStats);
         row->addWidget(stats, 0, Qt::AlignVCenter);
-        row->addStretch(0);
+        row->addStretch(1);
         m_opacity = new QGraphicsOpacityEffect(this);
         m_opacity->setOpacity(1);
         setGraphicsEffect(m_opacity);
@@ -162,6 +163,7 @@ public:
         , m_loading(loading) {
         setFixedSize(int(std::round(cardWidth)), int(std::round(imageHeightShare * cardWidth)));
         setObjectName(loading ? QStringLiteral("window-preview-loading") : QStringLiteral("window-preview-empty"));
+        setAccessibleName(text());
         if (loading) {
             m_spin.setInterval(80);
             connect(&m_spin, &QTimer::timeout, this, [this] {
@@ -205,7 +207,9 @@ protected:
             }
             painter.resetTransform();
         } else {
-            PanelSymbol::paint(painter, QStringLiteral("macwindow.on.rectangle"), glyphBox, colour);
+            // The catalogue may lack the layered window; the single one stands in.
+            if (!PanelSymbol::paint(painter, QStringLiteral("macwindow.on.rectangle"), glyphBox, colour))
+                PanelSymbol::paint(painter, QStringLiteral("macwindow"), glyphBox, colour);
         }
         painter.setFont(font);
         painter.setPen(colour);
@@ -307,6 +311,7 @@ WindowPreviewPanelContent::WindowPreviewPanelContent(Inputs inputs, QWidget* par
     watchNavigation();
     rebuildHeader();
     rebuild();
+    if (extensions().trackScrollGestures) extensions().trackScrollGestures(*this, this);
 }
 
 WindowPreviewPanelContent::~WindowPreviewPanelContent() = default;
@@ -378,8 +383,23 @@ void WindowPreviewPanelContent::watchNavigation() {
         connect(navigation, change, this, &WindowPreviewPanelContent::selectionChanged);
 }
 
+namespace {
+
+// What the header is drawn from: a host that passes the same again keeps its header and its hover.
+bool sameHeader(const WindowPreviewPanelContent::Inputs& a, const WindowPreviewPanelContent::Inputs& b) {
+    const PreviewConfiguration& x = a.configuration;
+    const PreviewConfiguration& y = b.configuration;
+    return a.appIcon == b.appIcon && a.appName == b.appName && a.highlightColors == b.highlightColors &&
+           a.prefetchedProcessStats == b.prefetchedProcessStats && a.showsHeader == b.showsHeader &&
+           x.showsAppHeader == y.showsAppHeader && x.appHeaderIconSize == y.appHeaderIconSize &&
+           x.showsProcessStats == y.showsProcessStats;
+}
+
+} // namespace
+
 void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     const bool newConfiguration = !(inputs.configuration == m_inputs.configuration);
+    const bool newHeader = !sameHeader(inputs, m_inputs);
     m_inputs = std::move(inputs);
     if (newConfiguration) {
         // Cards read their configuration from the shared state: they start again with a new one.
@@ -395,7 +415,7 @@ void WindowPreviewPanelContent::setInputs(Inputs inputs) {
     }
     installActions();
     watchNavigation();
-    rebuildHeader();
+    if (newHeader) rebuildHeader();
     rebuild();
 }
 
@@ -618,8 +638,6 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
         }
         }
         m_column->addWidget(m_body, 0, Qt::AlignHCenter);
-        if (shown != Shown::compactList && extensions().trackScrollGestures)
-            extensions().trackScrollGestures(*this, this);
     } else if (shown == Shown::compactList && m_scroll && !m_inputs.fitsCompactContentHeight) {
         m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()))));
     }

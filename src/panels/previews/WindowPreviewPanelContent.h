@@ -80,7 +80,8 @@ public:
     // The parts of the panel that other pieces bring: each is called when set, and the panel does without it
     // (shows nothing in its place) while it is not.
     struct Extensions {
-        // The compact list of the visible previews, keeping its selection in view unless the grid scrolls it.
+        // The compact list of the visible previews, keeping its selection in view unless the grid scrolls it; the
+        // grid finds a row by its object name, the window id in decimal.
         std::function<QWidget*(WindowPreviewPanelContent& content, bool scrolledByGrid)> compactList;
         // Whether a compact row shows a second line, for the compact list's height.
         std::function<bool(const WindowPreview& preview, const PreviewConfiguration& configuration)>
@@ -88,7 +89,7 @@ public:
         // Registers the panel's key commands with its router; the registration ends with the token.
         std::function<std::unique_ptr<KeyboardInputRouter::Registration>(WindowPreviewPanelContent& content)>
             registerKeyHandling;
-        // Scroll-wheel gestures over the strip column.
+        // Scroll-wheel gestures over the strip column (the content; not while it shows the compact list).
         std::function<void(WindowPreviewPanelContent& content, QWidget* stripColumn)> trackScrollGestures;
         // The full-size peek of a card the pointer rests on, and its end.
         std::function<void(const WindowPreview& preview, QWidget* card)> showPeek;

@@ -165,6 +165,7 @@ bool SimWindowServer::removeWindow(WindowId id) {
         forgetOwner(*it);
         m_byId.erase(it);
         m_order.removeOne(id);
+        m_frameExtents.remove(id);
     }
     announce([this, id] {
         Q_EMIT windowDestroyed(id);
@@ -195,6 +196,16 @@ int SimWindowServer::removeWindowsOf(pid_t pid) {
 void SimWindowServer::setNativeDockFrame(std::optional<QRectF> frame) {
     QMutexLocker locker(&m_lock);
     m_dockFrame = frame;
+}
+
+QMarginsF SimWindowServer::frameExtents(WindowId id) const {
+    QMutexLocker locker(&m_lock);
+    return m_byId.contains(id) ? m_frameExtents.value(id) : QMarginsF();
+}
+
+void SimWindowServer::setFrameExtents(WindowId id, QMarginsF extents) {
+    QMutexLocker locker(&m_lock);
+    m_frameExtents.insert(id, extents);
 }
 
 bool SimWindowServer::isShowingDesktop() const {

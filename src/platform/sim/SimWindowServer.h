@@ -34,6 +34,7 @@ public:
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
     bool isShowingDesktop() const override;
+    QMarginsF frameExtents(WindowId id) const override;
     // The windows of one process, front to back, at a cost that grows with its own windows only.
     QList<WindowInfo> windowsOf(pid_t pid) const;
 
@@ -60,6 +61,8 @@ public:
     void setNativeDockFrame(std::optional<QRectF> frame);
     // The desktop's show-desktop mode; announced when it changes.
     void setShowingDesktop(bool showing);
+    // Decorations drawn around the window's own area (logical pixels); none until set, and none once it is gone.
+    void setFrameExtents(WindowId id, QMarginsF extents);
 
 private:
     void announce(std::function<void()> emitter);
@@ -75,6 +78,7 @@ private:
     mutable WindowId m_nextId = 100;
     std::optional<QRectF> m_dockFrame;
     bool m_showingDesktop = false;
+    QHash<WindowId, QMarginsF> m_frameExtents;
 };
 
 } // namespace platform::sim

@@ -29,6 +29,17 @@ bool isMapped(xcb_connection_t* c, xcb_window_t window) {
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
+// The root's child that holds the window (a managed window lives inside the window manager's frame).
+xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window) {
+    for (int depth = 0; depth < 8; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        window = tree->parent;
+    }
+    return window;
+}
+
 // Our own window's ratio, as Qt paints it.
 qreal devicePixelRatioOf(WindowId window) {
     for (const QWindow* candidate : QGuiApplication::topLevelWindows())
@@ -233,14 +244,7 @@ void X11OverlayLayer::stackBelow(WindowId window, WindowId sibling) {
     if (!m_connection->isValid()) return;
     xcb_connection_t* c = m_connection->connection();
     // Siblings must share a parent: a managed window lives inside its frame.
-    xcb_window_t top = sibling;
-    for (int depth = 0; depth < 8; ++depth) {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
-        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
-        top = tree->parent;
-    }
-    const uint32_t values[] = {top, XCB_STACK_MODE_BELOW};
+    const uint32_t values[] = {topLevelOf(c, sibling), XCB_STACK_MODE_BELOW};
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
     // Done before Qt maps the window on a connection of its own.
     m_connection->sync();
@@ -279,6 +283,22 @@ void X11OverlayLayer::restackOwnWindows() {
     if (!m_connection->isValid()) return;
     raiseCovering();
     m_connection->flush();
+}
+
+std::optional<xcb_window_t> X11OverlayLayer::lowestManagedDock(const QList<std::pair<int, WindowId>>& raised) {
+    xcb_connection_t* c = m_connection->connection();
+    QSet<xcb_window_t> docks;
+    for (WindowId window : std::as_const(m_dockWindows))
+        if (!raised.contains({m_ranks.value(window, dockRank), window}) && isMapped(c, window))
+            docks.insert(topLevelOf(c, window));
+    if (docks.isEmpty()) return std::nullopt;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, m_connection->rootWindow()), nullptr), &std::free);
+    if (!tree) return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) // bottom to top
+        if (docks.contains(children[i])) return children[i];
+    return std::nullopt;
 }
 
 bool X11OverlayLayer::isOurs(WindowId window) const {
@@ -321,7 +341,7 @@ void X11OverlayLayer::waitUntilUnparented(WindowId window) {
 
 void X11OverlayLayer::raiseCovering() {
     xcb_connection_t* c = m_connection->connection();
-    // Each raise puts a window on top: raising bottom to top leaves them in their order above all others.
+    // Ours go above all others, in their order.
     QList<std::pair<int, WindowId>> ordered;
     const auto collect = [&](WindowId window) {
         const std::pair<int, WindowId> entry{m_ranks.value(window, dockRank), window};
@@ -336,9 +356,42 @@ void X11OverlayLayer::raiseCovering() {
     for (WindowId window : std::as_const(m_panelWindows))
         collect(window);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const uint32_t mode = XCB_STACK_MODE_ABOVE;
-    for (const auto& [rank, window] : std::as_const(ordered))
-        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    // Top down: the highest to the top, each next right beneath the one before. Raising each to the top in turn
+    // would pass one of ours over another on the way, and the pointer would leave the panel it is in and come back.
+    // Only the root's children can be stacked against each other; any other (still in a frame) is raised in it.
+    QSet<xcb_window_t> topLevels;
+    if (!ordered.isEmpty()) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, m_connection->rootWindow()), nullptr), &std::free);
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            topLevels = QSet<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+        }
+    }
+    std::optional<xcb_window_t> previous;
+    for (auto it = ordered.crbegin(); it != ordered.crend(); ++it) {
+        const WindowId window = it->second;
+        const bool topLevel = topLevels.contains(window);
+        if (topLevel && previous) {
+            const uint32_t values[] = {*previous, XCB_STACK_MODE_BELOW};
+            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        } else {
+            const uint32_t mode = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        }
+        if (topLevel) previous = window;
+    }
+    // Those ranked below the docks (the peek) go right beneath the lowest dock that the window manager stacks: above
+    // other windows, under every dock. Each goes right beneath it, so they keep their order.
+    if (!ordered.isEmpty() && ordered.first().first < dockRank) {
+        if (const std::optional<xcb_window_t> dock = lowestManagedDock(ordered)) {
+            for (const auto& [rank, window] : std::as_const(ordered)) {
+                if (rank >= dockRank) break;
+                const uint32_t values[] = {*dock, XCB_STACK_MODE_BELOW};
+                xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+            }
+        }
+    }
     if (ordered.isEmpty() || m_restackToken) return;
     // Others' windows restacking over ours: raise ours again.
     m_connection->selectInput(m_connection->rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);

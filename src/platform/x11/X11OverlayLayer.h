@@ -6,6 +6,8 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform::x11 {
 
@@ -50,6 +52,8 @@ private:
     void waitUntilUnparented(WindowId window);
     void writeDockProperties(WindowId window);
     void raiseCovering();
+    // The frame of the lowest mapped dock window that is not among those raised, bottom to top, by rank.
+    std::optional<uint32_t> lowestManagedDock(const QList<std::pair<int, WindowId>>& raised);
     bool isOurs(WindowId window) const;
     void setShape(WindowId window, uint8_t kind, const std::optional<QList<QRect>>& rects);
     void followCompositingManager();

@@ -261,7 +261,8 @@ std::optional<QString> X11WindowServer::readTitle(X11Connection& x, xcb_window_t
     return titleFrom(netName.get(), name.get(), utf8String);
 }
 
-std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window) {
+std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window,
+                                                 bool withDecorations) {
     xcb_connection_t* c = x.connection();
     if (!c || window == XCB_WINDOW_NONE) return std::nullopt;
     const auto geometryCookie = xcb_get_geometry(c, window);
@@ -270,7 +271,8 @@ std::optional<QRectF> X11WindowServer::readFrame(X11Connection& x, const DeviceP
     auto geometry = own(xcb_get_geometry_reply(c, geometryCookie, nullptr));
     auto position = own(xcb_translate_coordinates_reply(c, positionCookie, nullptr));
     auto extents = own(xcb_get_property_reply(c, extentsCookie, nullptr));
-    const std::optional<QRectF> frame = frameFrom(geometry.get(), position.get(), extents.get());
+    const std::optional<QRectF> frame =
+        frameFrom(geometry.get(), position.get(), withDecorations ? extents.get() : nullptr);
     if (!frame) return std::nullopt;
     return pixels.toLogical(*frame);
 }
@@ -374,6 +376,17 @@ std::optional<QRectF> X11WindowServer::nativeDockFrame() const {
 bool X11WindowServer::isShowingDesktop() const {
     if (!m_x || !m_x->isValid()) return false;
     return m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_SHOWING_DESKTOP")).value_or(0) != 0;
+}
+
+QMarginsF X11WindowServer::frameExtents(WindowId id) const {
+    if (!m_x || !m_x->isValid()) return {};
+    const DevicePixels pixels = m_displays.devicePixels();
+    // Both through the logical conversion, so the edges scale as the frame does.
+    const std::optional<QRectF> outer = readFrame(*m_x, pixels, id, true);
+    const std::optional<QRectF> own = readFrame(*m_x, pixels, id, false);
+    if (!outer || !own) return {};
+    return QMarginsF(own->left() - outer->left(), own->top() - outer->top(), outer->right() - own->right(),
+                     outer->bottom() - own->bottom());
 }
 
 void X11WindowServer::announceShowingDesktop() {

@@ -38,6 +38,7 @@ public:
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
     bool isShowingDesktop() const override;
+    QMarginsF frameExtents(WindowId id) const override;
 
     // Reads the facts of several windows with one round trip; windows that are gone are left out.
     QList<WindowInfo> readWindows(const QList<WindowId>& ids) const;
@@ -45,8 +46,10 @@ public:
     // The one reading of each of these facts, for the facilities that need it of a single window.
     // _NET_WM_NAME, else WM_NAME.
     static std::optional<QString> readTitle(X11Connection& x, xcb_window_t window);
-    // The client's area on the root grown by the decorations (_NET_FRAME_EXTENTS), in logical pixels.
-    static std::optional<QRectF> readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window);
+    // The client's area on the root grown by the decorations (_NET_FRAME_EXTENTS), in logical pixels; without
+    // `withDecorations` the client's area alone.
+    static std::optional<QRectF> readFrame(X11Connection& x, const DevicePixels& pixels, xcb_window_t window,
+                                           bool withDecorations = true);
     // _NET_CLIENT_LIST (mapping order) or _NET_CLIENT_LIST_STACKING (bottom to top); nothing when unset.
     static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 

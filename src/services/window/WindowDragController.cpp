@@ -6,6 +6,7 @@
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "paneforge/windowserver/WindowSpaceError.h"
 #include "paneforge/windowserver/WindowSpaces.h"
+#include "platform/OverlayLayer.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 #include "services/window/QuaylineService.h"
@@ -25,7 +26,13 @@ WindowDragController::WindowDragController(platform::Platform& platform, Quaylin
     , m_dragActive(std::move(dragActive)) {}
 
 WindowDragController::~WindowDragController() {
-    if (m_dragPanel) m_dragPanel->deleteLater();
+    if (m_dragPanel) closePanel(m_platform.overlayLayer(), m_dragPanel);
+}
+
+void WindowDragController::closePanel(platform::OverlayLayer& layer, WindowDragPreviewPanel* panel) {
+    layer.releasePanelWindow(platform::WindowId(panel->winId()));
+    panel->hide();
+    panel->deleteLater();
 }
 
 std::chrono::milliseconds WindowDragController::fadeDuration(double base) {
@@ -51,11 +58,14 @@ void WindowDragController::beginDrag(std::int64_t windowId, std::optional<QImage
     view->setGeometry(0, 0, qRound(size.width()), qRound(size.height()));
     m_dragPanel = panel;
     place(pointer);
+    // Above the panel it came from, whose window is restacked above others' windows whenever they move.
+    m_platform.overlayLayer().preparePanelWindow(platform::WindowId(panel->winId()),
+                                                 platform::OverlayLayer::dragPictureRank);
 
     const auto fade = fadeDuration(fadeInDuration);
     panel->setWindowOpacity(fade.count() > 0 ? 0.0 : 1.0);
     panel->show();
-    panel->raise();
+    m_platform.overlayLayer().restackOwnWindows();
     if (fade.count() > 0) {
         auto* animation = new QPropertyAnimation(panel, "windowOpacity", panel);
         animation->setDuration(int(fade.count()));
@@ -77,8 +87,7 @@ void WindowDragController::endDrag() {
     m_dragPanel = nullptr;
     const auto fade = fadeDuration(fadeOutDuration);
     if (fade.count() == 0) {
-        panel->hide();
-        panel->deleteLater();
+        closePanel(m_platform.overlayLayer(), panel);
         return;
     }
     auto* animation = new QPropertyAnimation(panel, "windowOpacity", panel);
@@ -86,10 +95,9 @@ void WindowDragController::endDrag() {
     animation->setEndValue(0.0);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     // Ordered out on the platform's clock once the fade is over.
-    m_platform.scheduler().scheduleAfter(fade, [panel] {
-        if (!panel) return;
-        panel->hide();
-        panel->deleteLater();
+    // The platform outlives every controller; the controller may be gone by then.
+    m_platform.scheduler().scheduleAfter(fade, [&layer = m_platform.overlayLayer(), panel] {
+        if (panel) closePanel(layer, panel);
     });
 }
 

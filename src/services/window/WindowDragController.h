@@ -13,8 +13,9 @@
 #include <optional>
 
 namespace platform {
+class OverlayLayer;
 class Platform;
-}
+} // namespace platform
 
 namespace quayline {
 
@@ -55,6 +56,8 @@ public:
 
 private:
     void place(QPointF pointer);
+    // Takes the copy's window out of our stacking order and off the screen.
+    static void closePanel(platform::OverlayLayer& layer, WindowDragPreviewPanel* panel);
 
     platform::Platform& m_platform;
     QuaylineService& m_quaylineService;

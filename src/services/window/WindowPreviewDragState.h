@@ -19,6 +19,9 @@ namespace quayline {
 
 struct WindowPreview;
 
+// A card's on-screen view, named without being kept alive: a freed view reads as none.
+using WeakDragSnapshotView = QPointer<QWidget>;
+
 // What a preview panel keeps for dragging windows out of its cards: at most one drag at a time, the
 // card it belongs to, and the card views the snapshots are taken from. The panel feeds it its cards'
 // drag gestures; the pointer is read from the platform at each step. Main thread.
@@ -53,7 +56,7 @@ private:
     std::function<void()> m_closePeek;
     std::unique_ptr<WindowDragController> m_activeWindowDragController;
     std::optional<QString> m_draggingPreviewId;
-    QHash<QString, QPointer<QWidget>> m_dragSnapshotViews;
+    QHash<QString, WeakDragSnapshotView> m_dragSnapshotViews;
 };
 
 } // namespace quayline

@@ -2,6 +2,8 @@
 
 namespace quayline {
 
+class RerideController;
+
 // The application delegate's actions as the settings window and its pages reach them.
 class AppActionsProtocol {
 public:
@@ -15,6 +17,8 @@ public:
     // Starts a new copy and quits this one.
     virtual void relaunchApplication() = 0;
     virtual void quitApplication() = 0;
+    // The running application's Reride, for its settings page; none before the services exist.
+    virtual RerideController* rerideController() { return nullptr; }
 
 protected:
     AppActionsProtocol() = default;

@@ -1,5 +1,6 @@
 // A long press on a running xterm's icon in a real dock window on a private X server: the preview panel is
-// mapped beside the icon with a card for each of the xterm's windows.
+// mapped beside the icon with a card for each of the xterm's windows. Hovering the icon opens the panel of
+// coloured xterms, whose cards show their pictures, focus and close their windows.
 
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
@@ -13,15 +14,23 @@
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
+#include "panels/previews/PreviewCardControlBar.h"
+#include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/WindowPreviewPanelContent.h"
+#include "panels/previews/WindowThumbnailImage.h"
 #include "platform/Platform.h"
+#include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ClickKeys.h"
+#include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -108,6 +117,29 @@ protected:
         return out && out->contains("Map State: IsViewable");
     }
 
+    bool pointAt(QPoint at) const {
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+    // The root window's property listing windows, as xprop gives it.
+    QList<quint32> rootWindows(const char* property) const {
+        const auto out = session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QLatin1String(property)});
+        QList<quint32> ids;
+        const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+        for (auto it = id.globalMatch(QString::fromLatin1(out.value_or(QByteArray()))); it.hasNext();)
+            ids.append(it.next().captured(0).toUInt(nullptr, 16));
+        return ids;
+    }
+    QImage rootScreenshot() const {
+        const auto png = session().run(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+        return png ? QImage::fromData(*png, "PNG") : QImage();
+    }
+    DockLiveWindowPreviewPanel* shownPreviewPanel() const {
+        DismissalContainer* panel = m_panels->currentContainer();
+        if (!panel || !panel->isVisible() || !isViewable(m_panels->winId())) return nullptr;
+        return qobject_cast<DockLiveWindowPreviewPanel*>(panel->content());
+    }
+
     test::TemporarySettingsStore m_store;
     test::XvfbSession::StartedClient m_keeper;
     std::unique_ptr<DockProfileManager> m_profiles;
@@ -180,6 +212,129 @@ TEST_F(AppIconPreviewsX11Test,
     // The dock counts the panel as open: no name pill over the icon while it shows.
     EXPECT_TRUE(m_expansion->hasOpenPopover());
     EXPECT_TRUE(waitUntil([&] { return !dock.tooltipOverlay()->tooltip(); })) << "the name pill shows over the panel";
+
+    for (const auto& xterm : xterms)
+        ::kill(xterm.pid, SIGTERM);
+}
+
+bool sameColour(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 &&
+           std::abs(a.blue() - b.blue()) <= 24;
+}
+
+TEST_F(AppIconPreviewsX11Test, hovering_the_xterm_icon_shows_each_xterms_picture_and_its_cards_focus_and_close) {
+    SettingsStore::write(SettingsKeys::hoverToActivate(), true);
+    SettingsStore::write(SettingsKeys::hoverActivateDelay(), 0.1);
+    SettingsStore::write(SettingsKeys::previewCardWidth(), 200.0);
+    SettingsStore::write(SettingsKeys::previewButtonVisibility(), PreviewElementVisibility::always);
+    SettingsStore::write(SettingsKeys::previewEnabledActionOrder(),
+                         SettingsKeys::PreviewActionOrder{PreviewAction::close});
+    DockView& dock = startDock();
+    const QList<QColor> colours{QColor(0xcc, 0x22, 0x22), QColor(0x22, 0xaa, 0x22), QColor(0x22, 0x44, 0xdd)};
+    QHash<quint32, QColor> colourOf;
+    std::vector<test::XvfbSession::StartedClient> xterms;
+    const auto startXterm = [&](const QColor& colour, const QString& geometry) {
+        xterms.push_back(session().startClientWindow(
+            QStringLiteral("xterm"), {QStringLiteral("-bg"), colour.name(), QStringLiteral("-fg"), colour.name(),
+                                      QStringLiteral("-geometry"), geometry}));
+        colourOf.insert(xterms.back().window, colour);
+        return xterms.back().window;
+    };
+    for (qsizetype i = 0; i < colours.size(); ++i)
+        ASSERT_NE(startXterm(colours[i], QStringLiteral("40x12+%1+%2").arg(40 + 300 * i).arg(40 + 60 * i)), 0u)
+            << session().errorMessage().toStdString();
+    const quint32 minimized = startXterm(QColor(0xdd, 0xdd, 0x22), QStringLiteral("40x12+500+300"));
+    ASSERT_NE(minimized, 0u);
+    ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(minimized)}));
+    const pid_t first = xterms.front().pid;
+    const auto windowCount = [&] {
+        paneforge::AppWindowState* state = m_facade->appState(first);
+        return state ? state->windowCount() : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cellFor(first) && !cellFor(first)->frame.isEmpty() && windowCount() == 4; },
+                          std::chrono::seconds(20)))
+        << windowCount() << " windows";
+    ASSERT_TRUE(waitUntil([&] { return !rootWindows("_NET_CLIENT_LIST").isEmpty(); }));
+    const QPoint icon = dock.mapToGlobal(cellFor(first)->frame.center()).toPoint();
+
+    // The minimized xterm has no pixels to capture: it never enters the capture queue.
+    PreviewCaptureScheduler& captures = m_service->previewCaptureScheduler();
+    bool minimizedCaptured = false;
+    const auto watchCaptures = [&] {
+        const std::vector<std::uint32_t>& queued = captures.queued();
+        minimizedCaptured |= captures.inFlight().contains(minimized) ||
+                             std::find(queued.begin(), queued.end(), minimized) != queued.end() ||
+                             captures.hasSink(minimized);
+    };
+    ASSERT_TRUE(pointAt(icon));
+    ASSERT_TRUE(waitUntil([&] {
+        watchCaptures();
+        return shownPreviewPanel() && shownPreviewPanel()->cards().size() == 4;
+    })) << "no preview panel of four cards mapped on hover";
+    DockLiveWindowPreviewPanel* panel = shownPreviewPanel();
+
+    // Each mapped xterm's card shows its colour on the screen.
+    const auto cardCentre = [&](quint32 window) {
+        WindowPreviewCard* card = panel->content()->card(window);
+        return card ? card->mapToGlobal(card->thumbnailRect().center()).toPoint() : QPoint();
+    };
+    QString seen;
+    const bool coloured = waitUntil(
+        [&] {
+            watchCaptures();
+            const QImage screen = rootScreenshot();
+            if (screen.isNull()) return false;
+            seen.clear();
+            bool all = true;
+            for (const auto& xterm : xterms) {
+                if (xterm.window == minimized) continue;
+                const QColor shown = screen.pixelColor(cardCentre(xterm.window));
+                seen += shown.name() + QStringLiteral(" for ") + colourOf.value(xterm.window).name() + u' ';
+                all = all && sameColour(shown, colourOf.value(xterm.window));
+            }
+            return all;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(coloured) << seen.toStdString();
+    WindowPreviewCard* minimizedCard = panel->content()->card(minimized);
+    ASSERT_TRUE(minimizedCard);
+    EXPECT_EQ(minimizedCard->preview().inactiveState, WindowPreviewInactiveState::minimized);
+    EXPECT_TRUE(minimizedCard->picture().showsBadge());
+    watchCaptures();
+    EXPECT_FALSE(minimizedCaptured) << "a capture was asked for the minimized xterm";
+
+    // A click on the green card focuses its xterm.
+    const quint32 green = xterms[1].window;
+    const QString greenId = panel->content()->card(green)->preview().id;
+    ASSERT_TRUE(pointAt(cardCentre(green)));
+    ASSERT_TRUE(waitUntil([&] { return panel->content()->cardPanel().hoveredPreviewId() == greenId; }))
+        << "the pointer never reached the card";
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return rootWindows("_NET_ACTIVE_WINDOW") == QList<quint32>{green}; }))
+        << "active " << (rootWindows("_NET_ACTIVE_WINDOW").isEmpty() ? 0 : rootWindows("_NET_ACTIVE_WINDOW").first());
+    ASSERT_TRUE(waitUntil([&] { return !shownPreviewPanel(); })) << "the choice closes the panel";
+
+    // Opened again, the red card's close button takes its xterm away.
+    ASSERT_TRUE(pointAt(QPoint(5, 5)));
+    ASSERT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); }));
+    ASSERT_TRUE(pointAt(icon));
+    ASSERT_TRUE(waitUntil([&] { return shownPreviewPanel() && shownPreviewPanel()->cards().size() == 4; }));
+    panel = shownPreviewPanel();
+    const quint32 red = xterms[0].window;
+    WindowPreviewCard* redCard = panel->content()->card(red);
+    ASSERT_TRUE(redCard);
+    PreviewTrafficLightButton* close = nullptr;
+    for (PreviewCardEdge edge : {PreviewCardEdge::top, PreviewCardEdge::bottom})
+        if (redCard->bar(edge) && redCard->bar(edge)->buttonControls())
+            close = redCard->bar(edge)->buttonControls()->button(PreviewAction::close);
+    ASSERT_TRUE(close);
+    const QString redId = redCard->preview().id;
+    ASSERT_TRUE(pointAt(close->mapToGlobal(close->rect().center())));
+    ASSERT_TRUE(waitUntil([&] { return panel->content()->cardPanel().hoveredPreviewId() == redId; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return !rootWindows("_NET_CLIENT_LIST").contains(red); }, std::chrono::seconds(10)))
+        << "the red xterm is still listed";
+    EXPECT_TRUE(rootWindows("_NET_CLIENT_LIST").contains(green));
 
     for (const auto& xterm : xterms)
         ::kill(xterm.pid, SIGTERM);
