@@ -34,6 +34,23 @@ private:
     QPointer<Input> m_input;
 };
 
+// Presses of any mouse button anywhere on the desktop, reported while it lives (see
+// Input::addGlobalMouseDownMonitor). The press itself goes on to its target. Main thread.
+class GlobalMouseDownMonitor final : public QObject {
+    Q_OBJECT
+public:
+    ~GlobalMouseDownMonitor() override;
+
+Q_SIGNALS:
+    void mouseDown();
+
+private:
+    friend class Input;
+    explicit GlobalMouseDownMonitor(Input& input)
+        : m_input(&input) {}
+    QPointer<Input> m_input;
+};
+
 // The pointer: where it is, whether a button is held, and moving it. Points are global, origin at the
 // top left of the primary display, in logical pixels like Qt's geometry (the backend converts the window
 // server's device pixels). And synthesized keys.
@@ -63,10 +80,25 @@ public:
     }
     bool isDragMonitoring() const { return !m_dragMonitors.isEmpty(); }
 
+    // Reports button presses of every client until the monitor is destroyed; the desktop's buttons are
+    // watched for it only while a monitor lives.
+    std::unique_ptr<GlobalMouseDownMonitor> addGlobalMouseDownMonitor() {
+        std::unique_ptr<GlobalMouseDownMonitor> monitor(new GlobalMouseDownMonitor(*this));
+        m_mouseDownMonitors.append(monitor.get());
+        if (m_mouseDownMonitors.size() == 1) setMouseDownMonitoring(true);
+        return monitor;
+    }
+    bool isMouseDownMonitoring() const { return !m_mouseDownMonitors.isEmpty(); }
+
 protected:
     Input() = default;
     // The backend starts or stops watching the desktop's left button.
     virtual void setDragMonitoring(bool on) = 0;
+    virtual void setMouseDownMonitoring(bool on) { Q_UNUSED(on); }
+    void deliverMouseDown() {
+        for (GlobalMouseDownMonitor* monitor : QList(m_mouseDownMonitors))
+            if (m_mouseDownMonitors.contains(monitor)) Q_EMIT monitor->mouseDown();
+    }
     void deliverLeftMouseDragged() {
         for (GlobalDragMonitor* monitor : QList(m_dragMonitors))
             if (m_dragMonitors.contains(monitor)) Q_EMIT monitor->leftMouseDragged();
@@ -78,15 +110,24 @@ protected:
 
 private:
     friend class GlobalDragMonitor;
+    friend class GlobalMouseDownMonitor;
     void removeDragMonitor(GlobalDragMonitor* monitor) {
         if (m_dragMonitors.removeAll(monitor) > 0 && m_dragMonitors.isEmpty()) setDragMonitoring(false);
     }
+    void removeMouseDownMonitor(GlobalMouseDownMonitor* monitor) {
+        if (m_mouseDownMonitors.removeAll(monitor) > 0 && m_mouseDownMonitors.isEmpty()) setMouseDownMonitoring(false);
+    }
 
     QList<GlobalDragMonitor*> m_dragMonitors;
+    QList<GlobalMouseDownMonitor*> m_mouseDownMonitors;
 };
 
 inline GlobalDragMonitor::~GlobalDragMonitor() {
     if (m_input) m_input->removeDragMonitor(this);
+}
+
+inline GlobalMouseDownMonitor::~GlobalMouseDownMonitor() {
+    if (m_input) m_input->removeMouseDownMonitor(this);
 }
 
 } // namespace platform

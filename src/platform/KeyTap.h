@@ -91,6 +91,20 @@ public:
     virtual void setInterceptedKeys(const QList<KeyChord>& keys) { Q_UNUSED(keys); }
     // Main thread: the modifiers held now (KeyTapModifier bits).
     virtual quint64 currentModifierFlags() const { return 0; }
+    // Any thread: the intercepted keys the desktop would not let us grab (another client holds them); what
+    // the taps see of them still comes, but the other client gets them too.
+    virtual QList<KeyChord> refusedKeys() const { return {}; }
+
+    // Main thread: takes the whole keyboard for a session, so that every key comes to the taps and none to
+    // the application in front; false when the keyboard cannot be had. The watchdog that guards the
+    // intercepted keys also lets the session go when the main thread stops answering, and then runs
+    // `onLost` on the main thread once it answers again. Ending a session that is not held does nothing.
+    virtual bool beginKeyboardSession(std::function<void()> onLost) {
+        Q_UNUSED(onLost);
+        return false;
+    }
+    virtual void endKeyboardSession() {}
+    virtual bool isKeyboardSessionActive() const { return false; }
 
 protected:
     KeyTap() = default;

@@ -19,7 +19,11 @@ XvfbSession::XvfbSession(Options options) {
     // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
     // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
     if (options.windowManager &&
-        !startHelperAndWait(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
+        !startHelperAndWait(QStringLiteral("openbox"),
+                            options.windowManagerConfigFile.isEmpty()
+                                ? QStringList{QStringLiteral("--sm-disable")}
+                                : QStringList{QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
+                                              options.windowManagerConfigFile},
                             QStringLiteral("openbox to finish starting"), [this] {
                                 const auto out = run(QStringLiteral("xprop"),
                                                      {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});

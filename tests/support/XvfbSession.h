@@ -27,9 +27,10 @@ public:
     struct Options {
         int width = 1280;
         int height = 800;
-        bool windowManager = true; // openbox
-        bool compositor = false;   // xcompmgr
-        bool tray = false;         // trayer, a panel along the top edge (it reserves a strut)
+        bool windowManager = true;       // openbox
+        QString windowManagerConfigFile; // an rc.xml of openbox's in place of its default one
+        bool compositor = false;         // xcompmgr
+        bool tray = false;               // trayer, a panel along the top edge (it reserves a strut)
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
         // first holds the screen's output, the others none. Empty: the screen is one monitor.
         QList<QRect> monitors;

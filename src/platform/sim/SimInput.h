@@ -45,6 +45,8 @@ public:
     // Another client's left-button drag and its release, seen by the live drag monitors.
     void injectLeftMouseDragged() { deliverLeftMouseDragged(); }
     void injectLeftMouseUp() { deliverLeftMouseUp(); }
+    // Another client's button press, seen by the live mouse-down monitors.
+    void injectMouseDown() { deliverMouseDown(); }
 
     // Device pixels, as the window server has it.
     void setPointerPosition(QPointF devicePoint) { m_position = devicePoint; }

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::sim {
 
@@ -99,6 +100,25 @@ void SimKeyTap::disableTaps(KeyTapEventType reason) {
 bool SimKeyTap::isWatching(KeyTapEventType type) const {
     const auto taps = liveTaps();
     return std::any_of(taps.cbegin(), taps.cend(), [type](const auto& tap) { return tap->watches(type); });
+}
+
+bool SimKeyTap::beginKeyboardSession(std::function<void()> onLost) {
+    if (m_refusesSession) return false;
+    if (!m_sessionActive) ++m_sessionCount;
+    m_sessionActive = true;
+    m_onSessionLost = std::move(onLost);
+    return true;
+}
+
+void SimKeyTap::endKeyboardSession() {
+    m_sessionActive = false;
+    m_onSessionLost = nullptr;
+}
+
+void SimKeyTap::loseKeyboardSession() {
+    if (!m_sessionActive) return;
+    m_sessionActive = false;
+    if (const auto onLost = std::exchange(m_onSessionLost, nullptr)) onLost();
 }
 
 int SimKeyTap::liveTapCount() const {

@@ -27,6 +27,10 @@ public:
     std::shared_ptr<EventTap> createSessionTap(quint64 eventMask, Callback callback) override;
     void setInterceptedKeys(const QList<KeyChord>& keys) override { m_interceptedKeys = keys; }
     quint64 currentModifierFlags() const override { return m_modifierFlags; }
+    QList<KeyChord> refusedKeys() const override { return m_refusedKeys; }
+    bool beginKeyboardSession(std::function<void()> onLost) override;
+    void endKeyboardSession() override;
+    bool isKeyboardSessionActive() const override { return m_sessionActive; }
 
     // A key-down with the modifiers held now.
     KeyTapDisposition press(quint32 keyCode, bool isRepeat = false);
@@ -47,6 +51,13 @@ public:
     const QList<Delivery>& deliveries() const { return m_deliveries; }
     void clearDeliveries() { m_deliveries.clear(); }
     const QList<KeyChord>& interceptedKeys() const { return m_interceptedKeys; }
+    // Intercepted keys that another client holds.
+    void setRefusedKeys(const QList<KeyChord>& keys) { m_refusedKeys = keys; }
+    // Another client holds the keyboard: sessions cannot begin while set.
+    void setRefusesKeyboardSession(bool refuses) { m_refusesSession = refuses; }
+    // The watchdog lets the session go, as when the main thread stopped answering.
+    void loseKeyboardSession();
+    int keyboardSessionCount() const { return m_sessionCount; }
 
 private:
     KeyTapDisposition deliver(const KeyTapEvent& event);
@@ -58,6 +69,11 @@ private:
     quint64 m_modifierFlags = 0;
     int m_createdTapCount = 0;
     bool m_refusesTaps = false;
+    QList<KeyChord> m_refusedKeys;
+    bool m_refusesSession = false;
+    bool m_sessionActive = false;
+    int m_sessionCount = 0;
+    std::function<void()> m_onSessionLost;
 };
 
 } // namespace platform::sim

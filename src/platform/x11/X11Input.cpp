@@ -83,44 +83,59 @@ void X11Input::selectRawPointerEvents(uint32_t mask) {
 constexpr uint32_t buttonMask = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 
 void X11Input::setDragMonitoring(bool on) {
+    if (on) {
+        const auto state = queryPointer(*m_connection);
+        m_leftHeld = state && (state->mask & XCB_BUTTON_MASK_1);
+    } else {
+        m_leftHeld = false;
+    }
+    updatePointerMonitoring();
+}
+
+void X11Input::setMouseDownMonitoring(bool) {
+    updatePointerMonitoring();
+}
+
+void X11Input::updatePointerMonitoring() {
     xcb_connection_t* c = m_connection->connection();
     if (!c) return;
     m_inputOpcode = m_connection->xinputOpcode();
     if (m_inputOpcode == 0) return;
-    if (on) {
-        if (m_genericToken == 0)
-            m_genericToken = m_connection->subscribe(
-                XCB_GE_GENERIC, [this](const xcb_generic_event_t& event) { onGenericEvent(&event); });
-        const auto state = queryPointer(*m_connection);
-        m_leftHeld = state && (state->mask & XCB_BUTTON_MASK_1);
-        selectRawPointerEvents(buttonMask | (m_leftHeld ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0u));
-    } else {
-        selectRawPointerEvents(0);
-        if (m_genericToken != 0) m_connection->unsubscribe(m_genericToken);
+    uint32_t mask = 0;
+    if (isDragMonitoring()) mask |= buttonMask | (m_leftHeld ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0u);
+    if (isMouseDownMonitoring()) mask |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    if (mask != 0 && m_genericToken == 0)
+        m_genericToken = m_connection->subscribe(XCB_GE_GENERIC,
+                                                 [this](const xcb_generic_event_t& event) { onGenericEvent(&event); });
+    selectRawPointerEvents(mask);
+    if (mask == 0 && m_genericToken != 0) {
+        m_connection->unsubscribe(m_genericToken);
         m_genericToken = 0;
-        m_leftHeld = false;
     }
 }
 
 void X11Input::onGenericEvent(const void* event) {
     const auto& generic = *static_cast<const xcb_ge_generic_event_t*>(event);
-    if (generic.extension != m_inputOpcode || !isDragMonitoring()) return;
+    if (generic.extension != m_inputOpcode) return;
     switch (generic.event_type) {
     case XCB_INPUT_RAW_BUTTON_PRESS:
     case XCB_INPUT_RAW_BUTTON_RELEASE: {
         const auto& raw = *static_cast<const xcb_input_raw_button_press_event_t*>(event);
-        if (raw.detail != 1) return;
         const bool pressed = generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS;
+        // Buttons 4 to 7 are the wheel; the master device repeats its slaves' presses.
+        if (pressed && isMouseDownMonitoring() && (raw.detail <= 3 || raw.detail > 7) && raw.deviceid == raw.sourceid)
+            deliverMouseDown();
+        if (raw.detail != 1 || !isDragMonitoring()) return;
         // The master device repeats its slaves' events: act on the first of each.
         if (pressed == m_leftHeld) return;
         m_leftHeld = pressed;
         // Motion matters only during a drag: an idle pointer's moves wake nothing.
-        selectRawPointerEvents(buttonMask | (pressed ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION : 0u));
+        updatePointerMonitoring();
         if (!pressed) deliverLeftMouseUp();
         return;
     }
     case XCB_INPUT_RAW_MOTION:
-        if (m_leftHeld) deliverLeftMouseDragged();
+        if (m_leftHeld && isDragMonitoring()) deliverLeftMouseDragged();
         return;
     default:
         return;

@@ -13,7 +13,8 @@ namespace platform::x11 {
 class X11Connection;
 
 // The core pointer of the X server, through the backend's own connection; keys through XTest. Global drags
-// through XInput 2 raw button events on the root (motion only while the left button is held).
+// through XInput 2 raw button events on the root (motion only while the left button is held), and global button
+// presses through the same events.
 class X11Input final : public Input {
     Q_OBJECT
 public:
@@ -31,8 +32,11 @@ public:
 
 protected:
     void setDragMonitoring(bool on) override;
+    void setMouseDownMonitoring(bool on) override;
 
 private:
+    // Subscribes while either kind of monitor lives and selects what they need.
+    void updatePointerMonitoring();
     void selectRawPointerEvents(uint32_t mask);
     void onGenericEvent(const void* event);
 

@@ -19,6 +19,9 @@ using namespace std::chrono_literals;
 // How often the watchdog asks the main thread, and how long an unanswered question may stay open.
 constexpr auto watchdogInterval = 150ms;
 constexpr auto stallLimit = 400ms;
+// A session outlives a slow frame (a panel of many cards builds in a while); only a main thread that is stuck
+// loses it.
+constexpr auto sessionStallLimit = 2000ms;
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 
@@ -159,6 +162,7 @@ X11KeyTap::X11KeyTap(std::shared_ptr<X11Connection> connection)
     loadKeyboardMapping();
     m_genericToken = m_connection->subscribe(XCB_GE_GENERIC, [this](const auto& event) { onGenericEvent(event); });
     m_keyPressToken = m_connection->subscribe(XCB_KEY_PRESS, [this](const auto& event) { onKeyPress(event); });
+    m_keyReleaseToken = m_connection->subscribe(XCB_KEY_RELEASE, [this](const auto& event) { onKeyRelease(event); });
     m_mappingToken = m_connection->subscribe(XCB_MAPPING_NOTIFY, [this](const auto&) {
         // The grabs name key codes of the old mapping: let them go before reading the new one.
         {
@@ -177,9 +181,11 @@ X11KeyTap::~X11KeyTap() {
     {
         std::lock_guard lock(m_lock);
         ungrabLocked();
+        if (m_sessionGrabbed) xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
     }
     m_connection->unsubscribe(m_genericToken);
     m_connection->unsubscribe(m_keyPressToken);
+    m_connection->unsubscribe(m_keyReleaseToken);
     m_connection->unsubscribe(m_mappingToken);
     m_connection->flush();
 }
@@ -301,15 +307,18 @@ KeyTapDisposition X11KeyTap::deliver(const KeyTapEvent& event) {
 
 void X11KeyTap::setInterceptedKeys(const QList<KeyChord>& keys) {
     QList<Grab> grabs;
+    QList<KeyChord> chords;
     for (const KeyChord& chord : keys) {
         const auto code = xKeyCode(chord.keyCode);
         if (!code) continue;
         grabs.append(Grab{*code, xModifierState(chord.modifierFlags)});
+        chords.append(chord);
     }
     std::lock_guard lock(m_lock);
     ungrabLocked();
     m_interceptedKeys = keys;
     m_grabs = grabs;
+    m_interceptedChordOfGrab = chords;
     updateGrabsLocked();
 }
 
@@ -323,6 +332,53 @@ quint64 X11KeyTap::currentModifierFlags() const {
     return flags;
 }
 
+QList<KeyChord> X11KeyTap::refusedKeys() const {
+    std::lock_guard lock(m_lock);
+    return m_refusedKeys;
+}
+
+bool X11KeyTap::beginKeyboardSession(std::function<void()> onLost) {
+    if (!m_connection || !m_connection->isValid()) return false;
+    xcb_connection_t* c = m_connection->connection();
+    std::unique_lock lock(m_lock);
+    if (!m_sessionGrabbed) {
+        // Keyboard async, so nothing waits on our answers; a passive grab of ours that is active now becomes this.
+        auto* reply = xcb_grab_keyboard_reply(c,
+                                              xcb_grab_keyboard(c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
+                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                              nullptr);
+        const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (!grabbed) return false;
+        m_sessionGrabbed = true;
+        m_lastAnswer = std::chrono::steady_clock::now();
+        m_pingPending = false;
+    }
+    lock.unlock();
+    m_onSessionLost = std::move(onLost);
+    if (!m_watchdog.joinable()) m_watchdog = std::thread([this] { runWatchdog(); });
+    m_watchdogWake.notify_all();
+    return true;
+}
+
+void X11KeyTap::endKeyboardSession() {
+    m_onSessionLost = nullptr;
+    std::lock_guard lock(m_lock);
+    if (!m_sessionGrabbed) return;
+    m_sessionGrabbed = false;
+    xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
+    xcb_flush(m_connection->connection());
+}
+
+bool X11KeyTap::isKeyboardSessionActive() const {
+    std::lock_guard lock(m_lock);
+    return m_sessionGrabbed;
+}
+
+bool X11KeyTap::watchesLocked() const {
+    return wantsGrabsLocked() || m_sessionGrabbed;
+}
+
 bool X11KeyTap::hasGrabs() const {
     std::lock_guard lock(m_lock);
     return wantsGrabsLocked() && !m_suspendedByWatchdog;
@@ -334,13 +390,30 @@ bool X11KeyTap::wantsGrabsLocked() const {
 
 // Grabs are the keys as they are, and with Caps Lock and Num Lock, which must not keep a shortcut from
 // matching.
+// A grab another client holds fails with BadAccess: that chord is refused, and the other client keeps it.
 void X11KeyTap::grabLocked() {
     xcb_connection_t* c = m_connection->connection();
     const uint16_t locks[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask, uint16_t(XCB_MOD_MASK_LOCK | m_numLockMask)};
-    for (const Grab& grab : std::as_const(m_grabs))
-        for (const uint16_t lockMask : locks)
-            xcb_grab_key(c, 0, m_connection->rootWindow(), grab.modifiers | lockMask, grab.keyCode, XCB_GRAB_MODE_ASYNC,
-                         XCB_GRAB_MODE_SYNC);
+    QList<xcb_void_cookie_t> plainGrabs;
+    for (const Grab& grab : std::as_const(m_grabs)) {
+        for (const uint16_t lockMask : locks) {
+            const auto cookie = xcb_grab_key_checked(c, 0, m_connection->rootWindow(), grab.modifiers | lockMask,
+                                                     grab.keyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
+            if (lockMask == 0)
+                plainGrabs.append(cookie);
+            else
+                xcb_discard_reply(c, cookie.sequence);
+        }
+    }
+    QList<KeyChord> refused;
+    for (qsizetype i = 0; i < plainGrabs.size(); ++i) {
+        if (xcb_generic_error_t* error = xcb_request_check(c, plainGrabs[i])) {
+            if (error->error_code == XCB_ACCESS && i < m_interceptedChordOfGrab.size())
+                refused.append(m_interceptedChordOfGrab[i]);
+            std::free(error);
+        }
+    }
+    m_refusedKeys = refused;
     xcb_flush(c);
 }
 
@@ -391,8 +464,10 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
     const auto virtualKey = virtualKeyCode(keyCode);
     if (!virtualKey) return;
     {
-        // A grabbed key arrives as its grab's key press; offering it here too would give it twice.
+        // A grabbed key arrives as its grab's key press; offering it here too would give it twice. During a
+        // keyboard session every key is the session grab's.
         std::lock_guard lock(m_lock);
+        if (m_sessionGrabbed) return;
         const uint16_t state = xModifierState(m_rawModifierFlags);
         if (wantsGrabsLocked() && !m_suspendedByWatchdog &&
             std::any_of(m_grabs.cbegin(), m_grabs.cend(),
@@ -402,9 +477,19 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
     deliver(KeyTapEvent{KeyTapEventType::keyDown, *virtualKey, m_rawModifierFlags, isRepeat});
 }
 
+void X11KeyTap::onKeyRelease(const xcb_generic_event_t& event) {
+    const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(event);
+    if (release.event != m_connection->rootWindow() || !isKeyboardSessionActive()) return;
+    if (m_modifierKeys.contains(release.detail)) onRawKey(release.detail, false, false);
+}
+
 void X11KeyTap::onKeyPress(const xcb_generic_event_t& event) {
     const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (press.event != m_connection->rootWindow()) return;
+    if (isKeyboardSessionActive() && m_modifierKeys.contains(press.detail)) {
+        onRawKey(press.detail, true, false);
+        return;
+    }
     const auto virtualKey = virtualKeyCode(press.detail);
     KeyTapDisposition disposition = KeyTapDisposition::pass;
     if (virtualKey) {
@@ -423,8 +508,8 @@ void X11KeyTap::onKeyPress(const xcb_generic_event_t& event) {
 void X11KeyTap::runWatchdog() {
     std::unique_lock lock(m_lock);
     while (!m_watchdogStop) {
-        if (!wantsGrabsLocked()) {
-            m_watchdogWake.wait(lock, [this] { return m_watchdogStop || wantsGrabsLocked(); });
+        if (!watchesLocked()) {
+            m_watchdogWake.wait(lock, [this] { return m_watchdogStop || watchesLocked(); });
             m_lastAnswer = std::chrono::steady_clock::now();
             m_pingPending = false;
             continue;
@@ -444,11 +529,26 @@ void X11KeyTap::runWatchdog() {
                     }
                 },
                 Qt::QueuedConnection);
-        } else if (now - m_lastAnswer > stallLimit && !m_suspendedByWatchdog) {
-            // The main thread is stuck: a key it has not answered keeps the keyboard frozen.
-            m_suspendedByWatchdog = true;
-            xcb_allow_events(m_connection->connection(), XCB_ALLOW_REPLAY_KEYBOARD, XCB_CURRENT_TIME);
-            ungrabLocked();
+        } else if (now - m_lastAnswer > stallLimit) {
+            // The main thread is stuck: a key it has not answered keeps the keyboard frozen, and a session's
+            // grab keeps every key from the user's applications.
+            if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit) {
+                m_sessionGrabbed = false;
+                xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
+                xcb_flush(m_connection->connection());
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isKeyboardSessionActive()) return; // a new session began meanwhile
+                        if (const auto onLost = std::exchange(m_onSessionLost, nullptr)) onLost();
+                    },
+                    Qt::QueuedConnection);
+            }
+            if (wantsGrabsLocked() && !m_suspendedByWatchdog) {
+                m_suspendedByWatchdog = true;
+                xcb_allow_events(m_connection->connection(), XCB_ALLOW_REPLAY_KEYBOARD, XCB_CURRENT_TIME);
+                ungrabLocked();
+            }
         }
         m_watchdogWake.wait_for(lock, watchdogInterval);
     }

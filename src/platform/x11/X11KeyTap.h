@@ -24,7 +24,9 @@ class X11EventTap;
 // decide: a swallowed key is let go asynchronously (its release comes to us and ends the grab), a passed key
 // is replayed to the focused client as if never grabbed. The grabs exist only while an enabled tap watches
 // key-downs; while they do, a watchdog thread lets any frozen keyboard go and drops the grabs when the main
-// thread stops answering, and grabs again once it answers.
+// thread stops answering, and grabs again once it answers. A keyboard session is one active grab of the whole
+// keyboard: its keys come as the grab's key presses, and the watchdog ends it for good when the main thread
+// stops answering.
 class X11KeyTap final : public QObject, public KeyTap {
     Q_OBJECT
 public:
@@ -34,6 +36,10 @@ public:
     std::shared_ptr<EventTap> createSessionTap(quint64 eventMask, Callback callback) override;
     void setInterceptedKeys(const QList<KeyChord>& keys) override;
     quint64 currentModifierFlags() const override;
+    QList<KeyChord> refusedKeys() const override;
+    bool beginKeyboardSession(std::function<void()> onLost) override;
+    void endKeyboardSession() override;
+    bool isKeyboardSessionActive() const override;
 
     // Virtual key code and KeyTapModifier bits of an X key code and modifier state, and back; nothing for
     // keys without a virtual key code or without a key code on this keyboard.
@@ -50,6 +56,9 @@ private:
     void loadKeyboardMapping();
     void onGenericEvent(const xcb_generic_event_t& event);
     void onKeyPress(const xcb_generic_event_t& event);
+    // During a session the server holds raw events back from us, the grabbing client: the grab's own key
+    // events tell the modifiers.
+    void onKeyRelease(const xcb_generic_event_t& event);
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
@@ -60,6 +69,8 @@ private:
     void grabLocked();
     void ungrabLocked();
     bool wantsGrabsLocked() const;
+    // The watchdog runs while passive grabs are wanted or the keyboard is held for a session.
+    bool watchesLocked() const;
 
     void runWatchdog();
     void stopWatchdog();
@@ -68,6 +79,7 @@ private:
     uint8_t m_inputOpcode = 0;
     int m_genericToken = 0;
     int m_keyPressToken = 0;
+    int m_keyReleaseToken = 0;
     int m_mappingToken = 0;
 
     // Keyboard mapping (main thread).
@@ -82,11 +94,15 @@ private:
 
     mutable std::mutex m_lock; // what the taps' switches (any thread) and the watchdog share
     QList<KeyChord> m_interceptedKeys;
+    QList<KeyChord> m_interceptedChordOfGrab; // the chord of each entry of m_grabs
     struct Grab {
         xcb_keycode_t keyCode;
         uint16_t modifiers;
     };
     QList<Grab> m_grabs;
+    QList<KeyChord> m_refusedKeys;
+    bool m_sessionGrabbed = false;
+    std::function<void()> m_onSessionLost; // main thread
     int m_enabledKeyDownTaps = 0;
     int m_liveTaps = 0;
     bool m_suspendedByWatchdog = false;

@@ -1,0 +1,282 @@
+// The switcher on a real X server: openbox without its own Alt+Tab, three xterms (the last runs cat into a file),
+// keys typed with xdotool. After every way out of a session, what is typed reaches the xterm again.
+
+#include "panels/switcher/WindowSwitcherController.h"
+
+#include "dock/bar/KeyboardInputRouter.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/x11/X11KeyTap.h"
+#include "services/window/QuaylineService.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
+#include "support/EndProcess.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using quayline::test::waitUntil;
+
+// openbox's own configuration with its Alt+Tab and Alt+Shift+Tab bindings taken out.
+QString configWithoutAltTab(const QString& folder) {
+    QFile original(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    if (!original.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(original.readAll());
+    text.remove(QRegularExpression(QStringLiteral("<keybind key=\"A-(S-)?Tab\">.*?</keybind>"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    const QString path = folder + QStringLiteral("/rc.xml");
+    QFile written(path);
+    if (!written.open(QIODevice::WriteOnly)) return {};
+    written.write(text.toUtf8());
+    return path;
+}
+
+class SwitcherX11Test : public test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_files.isValid());
+        SettingsStore::write(SettingsKeys::enableAltTabWindowSwitcher(), true);
+        SettingsStore::write(SettingsKeys::windowSwitcherPreviewTiming(), WindowSwitcherPreviewTiming::immediate);
+        m_keyTap = dynamic_cast<platform::x11::X11KeyTap*>(&m_platform->keyTap());
+        ASSERT_NE(m_keyTap, nullptr);
+        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
+        paneforge::Paneforge::setShared(m_facade.get());
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_service->configurePaneforge();
+        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+        m_host = std::make_unique<PanelCoordinator>(*m_platform);
+        PanelCoordinator::setShared(m_host.get());
+        QObject::connect(m_host.get(), &PanelCoordinator::currentlyDisplayedIDChanged, m_host.get(), [this] {
+            if (m_host->currentlyDisplayedID() == WindowSwitcherController::panelID) ++m_panelShows;
+        });
+
+        m_typed = m_files.filePath(QStringLiteral("typed"));
+        m_one = startXterm({QStringLiteral("-T"), QStringLiteral("one")});
+        m_two = startXterm({QStringLiteral("-T"), QStringLiteral("two")});
+        m_cat = startXterm({QStringLiteral("-T"), QStringLiteral("cat"), QStringLiteral("-e"), QStringLiteral("sh"),
+                            QStringLiteral("-c"), QStringLiteral("exec cat > \"$0\""), m_typed});
+        ASSERT_TRUE(m_one && m_two && m_cat) << session().errorMessage().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_cat; }));
+
+        m_switcher = std::make_unique<WindowSwitcherController>(*m_platform, *m_service, *m_router);
+        m_switcher->start();
+    }
+    void TearDown() override {
+        xdo({QStringLiteral("keyup"), QStringLiteral("alt")});
+        m_switcher.reset();
+        PanelCoordinator::setShared(nullptr);
+        m_host.reset();
+        m_router.reset();
+        m_service.reset();
+        if (m_facade) m_facade->stopTracking();
+        paneforge::Paneforge::setShared(nullptr);
+        m_facade.reset();
+        // Each test lists its own three xterms.
+        for (QProcess* xterm : std::as_const(m_xterms))
+            test::endProcess(*xterm);
+        X11PlatformTest::TearDown();
+    }
+
+    quint32 startXterm(const QStringList& arguments) {
+        const auto client = session().startClientWindow(QStringLiteral("xterm"), arguments);
+        if (client.process) m_xterms.append(client.process);
+        if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
+        return client.window;
+    }
+    // xdotool with the event loop running: a session whose main thread waits without answering loses the keyboard.
+    bool xdo(const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), session().display());
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        const bool finished = waitUntil([&] { return tool.state() == QProcess::NotRunning; }, test::helperStartTimeout);
+        return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+    std::optional<quint32> activeWindow() const {
+        const auto out =
+            session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const auto match =
+            QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
+        if (!match.hasMatch()) return std::nullopt;
+        return match.captured(1).toUInt(nullptr, 16);
+    }
+    QString typed() const {
+        QFile file(m_typed);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // Types a word into the cat xterm and waits until cat wrote it: nothing of ours holds the keyboard.
+    void expectTypingReachesTheXterm(const QString& word) {
+        if (activeWindow() != m_cat) {
+            ASSERT_TRUE(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_cat)}));
+            ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_cat; }));
+        }
+        ASSERT_TRUE(xdo({QStringLiteral("type"), word}));
+        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
+        EXPECT_TRUE(waitUntil([&] { return typed().contains(word + u'\n'); }, 10s)) << typed().toStdString();
+    }
+    // Holds Alt until the switcher's chords are grabbed, then presses Tab and waits for the session.
+    void beginSession() {
+        ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
+        ASSERT_TRUE(waitUntil([&] { return m_keyTap->hasGrabs(); }));
+        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(waitUntil([&] { return m_switcher->isActive() && m_host->isVisible(); }));
+    }
+    void pressUntilSelected(const QString& key, int index) {
+        ASSERT_TRUE(xdo({QStringLiteral("key"), key}));
+        ASSERT_TRUE(waitUntil([&] { return m_switcher->selectedIndex() == index; })) << key.toStdString();
+    }
+    std::optional<quint32> selectedWindow() const {
+        const auto id = m_switcher->selectedWindowID();
+        return id ? std::optional<quint32>(quint32(*id)) : std::nullopt;
+    }
+
+    test::TemporarySettingsStore m_store;
+    QTemporaryDir m_files;
+    QString m_typed;
+    platform::x11::X11KeyTap* m_keyTap = nullptr;
+    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<QuaylineService> m_service;
+    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<PanelCoordinator> m_host;
+    std::unique_ptr<WindowSwitcherController> m_switcher;
+    quint32 m_one = 0, m_two = 0, m_cat = 0;
+    int m_panelShows = 0;
+    QList<QProcess*> m_xterms;
+};
+
+class SwitcherWithoutWindowManagerAltTab : public SwitcherX11Test {
+public:
+    static void SetUpTestSuite() {
+        static QTemporaryDir folder;
+        startSession({.windowManagerConfigFile = configWithoutAltTab(folder.path())});
+    }
+};
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, alt_tab_shows_the_grid_on_the_previous_window_cycles_and_release_activates) {
+    beginSession();
+    EXPECT_EQ(m_switcher->sessionWindowIDs().size(), 3);
+    EXPECT_EQ(m_switcher->selectedIndex(), 1);
+    EXPECT_EQ(selectedWindow(), m_two) << "the window that was active before the cat xterm";
+    EXPECT_TRUE(m_keyTap->isKeyboardSessionActive());
+
+    pressUntilSelected(QStringLiteral("Tab"), 2);
+    pressUntilSelected(QStringLiteral("Tab"), 0);
+    pressUntilSelected(QStringLiteral("shift+Tab"), 2);
+    const auto target = selectedWindow();
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == *target; }));
+    EXPECT_FALSE(m_switcher->isActive());
+    EXPECT_TRUE(waitUntil([&] { return !m_host->isVisible(); }));
+    expectTypingReachesTheXterm(QStringLiteral("committed"));
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_quick_tap_switches_without_the_panel) {
+    SettingsStore::write(SettingsKeys::windowSwitcherPreviewTiming(), WindowSwitcherPreviewTiming::fastTap);
+    ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    ASSERT_TRUE(waitUntil([&] { return m_keyTap->hasGrabs(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; }));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->isPending(); }));
+    EXPECT_EQ(m_panelShows, 0);
+    expectTypingReachesTheXterm(QStringLiteral("tapped"));
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, escape_changes_nothing) {
+    beginSession();
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_host->isVisible(); }));
+    EXPECT_EQ(activeWindow(), m_cat);
+    expectTypingReachesTheXterm(QStringLiteral("escaped"));
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_click_outside_the_panel_ends_the_session) {
+    beginSession();
+    // The top-left corner of the screen lies outside the centred panel.
+    ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QStringLiteral("3"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto point = m_platform->input().pointerPosition();
+        return point && point->x() < 10 && point->y() < 10;
+    }));
+    ASSERT_TRUE(xdo({QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_host->isVisible(); }));
+    expectTypingReachesTheXterm(QStringLiteral("clicked"));
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, switching_the_switcher_off_ends_the_session) {
+    beginSession();
+    SettingsStore::write(SettingsKeys::enableAltTabWindowSwitcher(), false);
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_host->isVisible(); }));
+    EXPECT_EQ(activeWindow(), m_cat);
+    expectTypingReachesTheXterm(QStringLiteral("disabled"));
+}
+
+// The main thread stops looking at events here, as if stuck in a long handler.
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_keyboard_to_the_watchdog) {
+    // The session outlives the release of Alt, so that plain keys can be typed while it holds the keyboard.
+    SettingsStore::write(SettingsKeys::windowCycleActivationMode(), WindowCycleActivationMode::onConfirmation);
+    beginSession();
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(m_switcher->isActive());
+    QElapsedTimer waited;
+    waited.start();
+    while (m_keyTap->isKeyboardSessionActive() && waited.elapsed() < 10000)
+        std::this_thread::yield();
+    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive()) << "the watchdog let the keyboard go";
+    // Still without the event loop: the keys go to the xterm in front.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("stalled")}));
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+    while (!typed().contains(QStringLiteral("stalled\n")) && waited.elapsed() < 20000)
+        std::this_thread::yield();
+    EXPECT_TRUE(typed().contains(QStringLiteral("stalled\n"))) << typed().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_host->isVisible(); }))
+        << "the session ends once the main thread answers";
+    expectTypingReachesTheXterm(QStringLiteral("after"));
+}
+
+// openbox's own configuration binds Alt+Tab: the chord is refused and openbox keeps switching windows.
+class SwitcherUnderDefaultOpenbox : public SwitcherX11Test {};
+
+TEST_F(SwitcherUnderDefaultOpenbox, reports_the_shortcut_in_use_and_leaves_alt_tab_to_openbox) {
+    int activations = 0;
+    QObject::connect(m_switcher.get(), &WindowSwitcherController::isActiveChanged, m_switcher.get(),
+                     [&] { ++activations; });
+    ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_switcher->isShortcutInUse(InitializerShortcutDefinition::altTabWindowSwitcher); }));
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("keyup"), QStringLiteral("alt")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; })) << "openbox switched";
+    EXPECT_EQ(activations, 0);
+    EXPECT_FALSE(m_switcher->isPending());
+    EXPECT_EQ(m_panelShows, 0);
+}
+
+} // namespace
+} // namespace quayline
