@@ -9,13 +9,23 @@ namespace quayline {
 
 namespace {
 
-template <class T> T read(const SettingsKey<T>& key) {
-    return SettingsStore::read(key);
-}
+// Reads each key from the store.
+struct StoreReader {
+    template <class T> T operator()(const SettingsKey<T>& key) const { return SettingsStore::read(key); }
+};
+
+// Notes each key the resolution reads and answers its default: which keys are read depends on the context alone.
+struct KeyRecorder {
+    std::vector<const AnySettingsKey*> keys;
+    template <class T> T operator()(const SettingsKey<T>& key) {
+        keys.push_back(&key);
+        return key.defaultValue();
+    }
+};
 
 // The per-surface key of a family of three.
-template <class T>
-T readFor(PreviewContext context, const SettingsKey<T>& dock, const SettingsKey<T>& switcher,
+template <class Read, class T>
+T readFor(Read& read, PreviewContext context, const SettingsKey<T>& dock, const SettingsKey<T>& switcher,
           const SettingsKey<T>& reride) {
     switch (context) {
     case PreviewContext::dockPreview:
@@ -28,9 +38,7 @@ T readFor(PreviewContext context, const SettingsKey<T>& dock, const SettingsKey<
     return read(dock);
 }
 
-} // namespace
-
-PreviewConfiguration PreviewConfiguration::current(PreviewContext context) {
+template <class Read> PreviewConfiguration resolve(PreviewContext context, Read& read) {
     namespace K = SettingsKeys;
     const bool dock = context == PreviewContext::dockPreview;
     const bool switcher = context == PreviewContext::altTabWindowSwitcher;
@@ -44,54 +52,54 @@ PreviewConfiguration PreviewConfiguration::current(PreviewContext context) {
     c.scrollUpAction = dock ? read(K::previewScrollUpAction()) : PreviewScrollAction::none;
     c.scrollDownAction = dock ? read(K::previewScrollDownAction()) : PreviewScrollAction::none;
     c.fullSizeDimsPanel = read(K::previewFullSizeDimPanel());
-    c.buttonVisibility = readFor(context, K::previewButtonVisibility(), K::windowSwitcherPreviewButtonVisibility(),
-                                 K::reridePreviewButtonVisibility());
-    c.enabledActionOrder = readFor(context, K::previewEnabledActionOrder(),
+    c.buttonVisibility = readFor(read, context, K::previewButtonVisibility(),
+                                 K::windowSwitcherPreviewButtonVisibility(), K::reridePreviewButtonVisibility());
+    c.enabledActionOrder = readFor(read, context, K::previewEnabledActionOrder(),
                                    K::windowSwitcherPreviewEnabledActionOrder(), K::reridePreviewEnabledActionOrder());
-    c.monochromeButtons = readFor(context, K::previewMonochromeButtons(), K::windowSwitcherPreviewMonochromeButtons(),
-                                  K::reridePreviewMonochromeButtons());
-    c.buttonPillStyle = readFor(context, K::previewButtonPillStyle(), K::windowSwitcherPreviewButtonPillStyle(),
+    c.monochromeButtons = readFor(read, context, K::previewMonochromeButtons(),
+                                  K::windowSwitcherPreviewMonochromeButtons(), K::reridePreviewMonochromeButtons());
+    c.buttonPillStyle = readFor(read, context, K::previewButtonPillStyle(), K::windowSwitcherPreviewButtonPillStyle(),
                                 K::reridePreviewButtonPillStyle());
-    c.buttonSize =
-        readFor(context, K::previewButtonSize(), K::windowSwitcherPreviewButtonSize(), K::reridePreviewButtonSize());
+    c.buttonSize = readFor(read, context, K::previewButtonSize(), K::windowSwitcherPreviewButtonSize(),
+                           K::reridePreviewButtonSize());
     c.showTitle =
-        readFor(context, K::previewShowTitle(), K::windowSwitcherPreviewShowTitle(), K::reridePreviewShowTitle());
-    c.titlePillStyle = readFor(context, K::previewTitlePillStyle(), K::windowSwitcherPreviewTitlePillStyle(),
+        readFor(read, context, K::previewShowTitle(), K::windowSwitcherPreviewShowTitle(), K::reridePreviewShowTitle());
+    c.titlePillStyle = readFor(read, context, K::previewTitlePillStyle(), K::windowSwitcherPreviewTitlePillStyle(),
                                K::reridePreviewTitlePillStyle());
-    c.titleVisibility = readFor(context, K::previewTitleVisibility(), K::windowSwitcherPreviewTitleVisibility(),
+    c.titleVisibility = readFor(read, context, K::previewTitleVisibility(), K::windowSwitcherPreviewTitleVisibility(),
                                 K::reridePreviewTitleVisibility());
-    c.buttonPosition = readFor(context, K::previewButtonPosition(), K::windowSwitcherPreviewButtonPosition(),
+    c.buttonPosition = readFor(read, context, K::previewButtonPosition(), K::windowSwitcherPreviewButtonPosition(),
                                K::reridePreviewButtonPosition());
-    c.titlePosition = readFor(context, K::previewTitlePosition(), K::windowSwitcherPreviewTitlePosition(),
+    c.titlePosition = readFor(read, context, K::previewTitlePosition(), K::windowSwitcherPreviewTitlePosition(),
                               K::reridePreviewTitlePosition());
-    c.embedControls = readFor(context, K::previewEmbedControls(), K::windowSwitcherPreviewEmbedControls(),
+    c.embedControls = readFor(read, context, K::previewEmbedControls(), K::windowSwitcherPreviewEmbedControls(),
                               K::reridePreviewEmbedControls());
-    c.dynamicImageSizing = readFor(context, K::previewDynamicImageSizing(),
+    c.dynamicImageSizing = readFor(read, context, K::previewDynamicImageSizing(),
                                    K::windowSwitcherPreviewDynamicImageSizing(), K::reridePreviewDynamicImageSizing());
     c.animationsEnabled = read(K::previewAnimationsEnabled());
-    c.compactThreshold = readFor(context, K::previewCompactThreshold(), K::windowSwitcherPreviewCompactThreshold(),
-                                 K::reridePreviewCompactThreshold());
-    c.compactShowsAppIcon = readFor(context, K::previewCompactShowAppIcon(),
+    c.compactThreshold = readFor(read, context, K::previewCompactThreshold(),
+                                 K::windowSwitcherPreviewCompactThreshold(), K::reridePreviewCompactThreshold());
+    c.compactShowsAppIcon = readFor(read, context, K::previewCompactShowAppIcon(),
                                     K::windowSwitcherPreviewCompactShowAppIcon(), K::reridePreviewCompactShowAppIcon());
-    c.compactTitleFormat = readFor(context, K::previewCompactTitleFormat(),
+    c.compactTitleFormat = readFor(read, context, K::previewCompactTitleFormat(),
                                    K::windowSwitcherPreviewCompactTitleFormat(), K::reridePreviewCompactTitleFormat());
-    c.compactItemSize = readFor(context, K::previewCompactItemSize(), K::windowSwitcherPreviewCompactItemSize(),
+    c.compactItemSize = readFor(read, context, K::previewCompactItemSize(), K::windowSwitcherPreviewCompactItemSize(),
                                 K::reridePreviewCompactItemSize());
-    c.compactIconSize = readFor(context, K::previewCompactIconSize(), K::windowSwitcherPreviewCompactIconSize(),
+    c.compactIconSize = readFor(read, context, K::previewCompactIconSize(), K::windowSwitcherPreviewCompactIconSize(),
                                 K::reridePreviewCompactIconSize());
     c.compactTitleTextSize =
-        readFor(context, K::previewCompactTitleTextSize(), K::windowSwitcherPreviewCompactTitleTextSize(),
+        readFor(read, context, K::previewCompactTitleTextSize(), K::windowSwitcherPreviewCompactTitleTextSize(),
                 K::reridePreviewCompactTitleTextSize());
     c.compactHidesControls =
-        readFor(context, K::previewCompactHideControls(), K::windowSwitcherPreviewCompactHideControls(),
+        readFor(read, context, K::previewCompactHideControls(), K::windowSwitcherPreviewCompactHideControls(),
                 K::reridePreviewCompactHideControls());
     c.showsAppHeader =
-        readFor(context, K::previewShowAppName(), K::windowSwitcherShowAppHeader(), K::rerideShowAppHeader());
+        readFor(read, context, K::previewShowAppName(), K::windowSwitcherShowAppHeader(), K::rerideShowAppHeader());
     c.showsProcessStats = dock && read(K::previewShowProcessStats());
     c.showsLastFocusedTime = switcher && read(K::windowSwitcherShowLastFocused());
     switch (context) {
     case PreviewContext::dockPreview:
-        c.appHeaderIconSize = dockPreviewAppHeaderIconSize;
+        c.appHeaderIconSize = PreviewConfiguration::dockPreviewAppHeaderIconSize;
         break;
     case PreviewContext::altTabWindowSwitcher:
         c.appHeaderIconSize = read(K::windowSwitcherAppIconSize());
@@ -116,9 +124,36 @@ PreviewConfiguration PreviewConfiguration::current(PreviewContext context) {
     c.ignoresScreenLimit = switcher && read(K::windowSwitcherIgnoreScreenLimit());
     c.keepsOpenAfterWindowAction = switcher && read(K::windowSwitcherKeepOpenAfterWindowAction());
     c.showsMinimizedHiddenLabels =
-        readFor(context, K::dockPreviewShowMinimizedHiddenLabels(), K::windowSwitcherShowMinimizedHiddenLabels(),
+        readFor(read, context, K::dockPreviewShowMinimizedHiddenLabels(), K::windowSwitcherShowMinimizedHiddenLabels(),
                 K::rerideShowMinimizedHiddenLabels());
     return c;
+}
+
+} // namespace
+
+PreviewConfiguration PreviewConfiguration::current(PreviewContext context) {
+    StoreReader read;
+    return resolve(context, read);
+}
+
+const std::vector<const AnySettingsKey*>& PreviewConfiguration::observedKeys(PreviewContext context) {
+    static const auto keysOf = [](PreviewContext of) {
+        KeyRecorder recorder;
+        resolve(of, recorder);
+        return recorder.keys;
+    };
+    static const std::vector<const AnySettingsKey*> dock = keysOf(PreviewContext::dockPreview);
+    static const std::vector<const AnySettingsKey*> switcher = keysOf(PreviewContext::altTabWindowSwitcher);
+    static const std::vector<const AnySettingsKey*> reride = keysOf(PreviewContext::reride);
+    switch (context) {
+    case PreviewContext::dockPreview:
+        return dock;
+    case PreviewContext::altTabWindowSwitcher:
+        return switcher;
+    case PreviewContext::reride:
+        return reride;
+    }
+    return dock;
 }
 
 } // namespace quayline

@@ -15,6 +15,8 @@
 
 namespace quayline {
 
+class AnySettingsKey;
+
 // The resolved preview settings of one surface (the dock's preview panel, the window switcher or
 // Reride), read in one pass. A snapshot: build a new one to follow later settings changes.
 struct PreviewConfiguration {
@@ -61,6 +63,8 @@ struct PreviewConfiguration {
     static constexpr double dockPreviewAppHeaderIconSize = 22.0;
 
     static PreviewConfiguration current(PreviewContext context);
+    // The settings that current(context) reads, for views that follow them.
+    static const std::vector<const AnySettingsKey*>& observedKeys(PreviewContext context);
 
     bool operator==(const PreviewConfiguration&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,10 +86,11 @@ enum class Owner { shared, dock, switcher, reride };
 struct SourceChange {
     Owner owner;
     std::function<void()> write; // stores a value other than the default
+    const AnySettingsKey* key;
 };
 
 template <class T> SourceChange change(Owner owner, const SettingsKey<T>& key, T value) {
-    return {owner, [&key, value] { SettingsStore::write(key, value); }};
+    return {owner, [&key, value] { SettingsStore::write(key, value); }, &key};
 }
 
 // One value per family member; every value differs from its key's default.
@@ -287,6 +289,14 @@ TEST_P(PreviewConfigurationTest, settings_of_the_other_surfaces_change_nothing) 
     for (const SourceChange& source : everySource())
         if (!reads(GetParam(), source.owner)) source.write();
     expectSame(PreviewConfiguration::current(GetParam()), defaults(GetParam()));
+}
+
+TEST_P(PreviewConfigurationTest, observed_keys_are_exactly_the_settings_the_surface_reads) {
+    std::set<const AnySettingsKey*> expected;
+    for (const SourceChange& source : everySource())
+        if (reads(GetParam(), source.owner)) expected.insert(source.key);
+    const std::vector<const AnySettingsKey*>& observed = PreviewConfiguration::observedKeys(GetParam());
+    EXPECT_EQ(std::set<const AnySettingsKey*>(observed.begin(), observed.end()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, PreviewConfigurationTest,

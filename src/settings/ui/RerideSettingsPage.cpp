@@ -10,6 +10,7 @@
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/PreviewAppearanceSettings.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsCGFloatSlider.h"
 #include "tunewell/SettingsNote.h"
@@ -83,8 +84,9 @@ RerideSettingsPage::RerideSettingsPage(QuaylineService& quaylineService, AppActi
 
     QVBoxLayout* enabledRows = nullptr;
     m_enabledContent = column(enabledRows);
-    // The preview appearance blocks of the reride context (live sample and card controls) join here once they
-    // exist.
+    m_livePreview = new PreviewAppearanceSettings(quaylineService, PreviewContext::reride,
+                                                  PreviewAppearanceSettings::ContentMode::livePreview);
+    enabledRows->addWidget(m_livePreview);
 
     auto* header = new tunewell::SettingsSection(tr("App Header", "Settings section title"));
     header->addRow(
@@ -111,6 +113,7 @@ RerideSettingsPage::RerideSettingsPage(QuaylineService& quaylineService, AppActi
     m_headerOptions = tunewell::settingsIndent(headerOptions, indent);
     header->addRow(m_headerOptions);
     enabledRows->addWidget(header);
+    // The card and button controls of the reride context join here with the preview settings pages.
 
     auto* display = new tunewell::SettingsSection(tr("Window Display", "Settings section title"));
     display->addRow(

@@ -16,6 +16,7 @@ class SettingsToggle;
 namespace quayline {
 
 class AppActionsProtocol;
+class PreviewAppearanceSettings;
 class QuaylineService;
 class SettingsChanges;
 
@@ -43,6 +44,8 @@ public:
     bool showsRow(const QWidget* row) const;
     QWidget* keyboardNote() const { return m_keysNote; }
     QWidget* permissionsSection() const { return m_permissions; }
+    // The mock panel of the reride context, shown while Reride is on.
+    PreviewAppearanceSettings& livePreview() const { return *m_livePreview; }
 
     // Reads the settings and the permission state again and shows the rows they call for.
     void sync();
@@ -57,6 +60,7 @@ private:
     QWidget* m_keysNote;
     QWidget* m_keysLink;
     QWidget* m_enabledContent;
+    PreviewAppearanceSettings* m_livePreview;
     QWidget* m_headerOptions;
     tunewell::SettingsCGFloatSlider* m_appIconSize;
     tunewell::SettingsAdvancedSection* m_windowsShown;

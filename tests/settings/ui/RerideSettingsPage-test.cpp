@@ -9,6 +9,8 @@
 #include "settings/store/RerideKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppActionsProtocol.h"
+#include "settings/ui/PreviewAppearanceLivePreview.h"
+#include "settings/ui/PreviewAppearanceSettings.h"
 #include "support/TemporarySettingsStore.h"
 #include "tunewell/SettingsAdvancedSection.h"
 #include "tunewell/SettingsCGFloatSlider.h"
@@ -80,6 +82,23 @@ TEST_F(RerideSettingsPageTest, off_shows_only_the_switch_and_on_shows_the_rest) 
     page.windowsShown().setExpanded(true);
     EXPECT_TRUE(shows("reride.currentSpaceOnly"));
     EXPECT_FALSE(page.showsRow(page.permissionsSection())) << "Accessibility is granted";
+}
+
+TEST_F(RerideSettingsPageTest, the_reride_mock_panel_shows_with_reride_on_above_the_header_section) {
+    const PreviewAppearanceSettings& block = page.livePreview();
+    EXPECT_EQ(block.context(), PreviewContext::reride);
+    EXPECT_EQ(block.mode(), PreviewAppearanceSettings::ContentMode::livePreview);
+    ASSERT_TRUE(block.livePreview());
+    EXPECT_FALSE(page.showsRow(&block));
+
+    SettingsStore::write(SettingsKeys::enableReride(), true);
+    settle();
+    EXPECT_TRUE(page.showsRow(&block));
+    EXPECT_FALSE(block.livePreview()->samples().isEmpty());
+    const QWidget& header = row("reride.showAppHeader");
+    EXPECT_LE(block.mapTo(&page, QPoint(0, block.height())).y(), header.mapTo(&page, QPoint(0, 0)).y())
+        << "the mock panel comes before the App Header section";
+    EXPECT_EQ(page.findChildren<PreviewAppearanceSettings*>().size(), 1);
 }
 
 TEST_F(RerideSettingsPageTest, flipping_the_switch_adds_or_drops_exactly_one_probe) {
