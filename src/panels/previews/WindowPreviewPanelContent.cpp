@@ -410,6 +410,7 @@ void WindowPreviewPanelContent::setInputs(Inputs inputs) {
         m_body = nullptr;
         m_scroll = nullptr;
         m_document = nullptr;
+        m_compactList = nullptr;
     }
     // The gestures hold the old state's key hover and the old scroll actions.
     if (newConfiguration || newService) delete m_scrollTracker.data();
@@ -587,6 +588,7 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
         discardLater(m_body);
         m_body = m_scroll = nullptr;
         m_document = nullptr;
+        m_compactList = nullptr;
         m_rowRects.clear();
         m_measurement = {};
     }

@@ -93,11 +93,13 @@ protected:
         in.compactWidth = 520;
         return in;
     }
+    // Of the body shown now: a body taken away goes once the event loop turns.
     static QString stateText(const WindowPreviewPanelContent& content) {
         for (const char* name : {"window-preview-loading", "window-preview-empty"})
-            if (auto* state = content.findChild<QWidget*>(QLatin1String(name))) return state->accessibleName();
+            if (auto* state = content.body()->findChild<QWidget*>(QLatin1String(name))) return state->accessibleName();
         return {};
     }
+    static void freeTakenAway() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static QMargins bodyPadding(const WindowPreviewPanelContent& content) {
         return content.body()->layout()->contentsMargins();
     }
@@ -218,10 +220,12 @@ TEST_F(PanelContentTest, new_inputs_keep_the_header_and_the_cards_unless_what_th
     EXPECT_EQ(content.keyboardSelectedIndex(), 1);
     in.appName = QStringLiteral("Other");
     content.setInputs(in);
+    freeTakenAway();
     EXPECT_FALSE(header) << "a new name, a new header";
     EXPECT_EQ(content.card(100), card.data());
     in.configuration.cardWidth = 200;
     content.setInputs(in);
+    freeTakenAway();
     EXPECT_FALSE(card) << "cards of another size";
     ASSERT_TRUE(content.card(100));
     EXPECT_EQ(content.card(100)->width(), 212);
