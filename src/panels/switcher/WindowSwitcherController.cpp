@@ -199,10 +199,7 @@ void WindowSwitcherController::completeActivation(const Activation& activation, 
         if (activation.generation == m_sessionGeneration) {
             m_currentPreviews = previews;
             m_panelState.setRemovingPreviewIds({});
-            QList<qint64> ids;
-            for (const WindowPreview& preview : std::as_const(previews))
-                ids.append(preview.windowId);
-            setSessionWindowIDs(ids);
+            setSessionWindowIDs(windowIdsOf(previews));
             m_focusedWindowID = focused;
             m_sessionActivationMode = activation.activationMode;
             m_sessionShortcutDefinition = activation.definition;
@@ -388,10 +385,7 @@ QList<WindowPreview> WindowSwitcherController::searchFilteredPreviews() const {
 
 void WindowSwitcherController::syncSessionList(bool resetSelection) {
     const QList<WindowPreview> visible = searchFilteredPreviews();
-    QList<qint64> ids;
-    for (const WindowPreview& preview : visible)
-        ids.append(preview.windowId);
-    setSessionWindowIDs(ids);
+    setSessionWindowIDs(windowIdsOf(visible));
     m_panelState.setPreviews(visible);
     m_panelState.setSearchQuery(m_searchQuery);
     const int count = int(visible.size());

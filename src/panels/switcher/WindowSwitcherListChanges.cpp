@@ -27,10 +27,7 @@ void WindowSwitcherController::windowDidDisappear(qint64 windowID) {
         return;
     }
     const QList<WindowPreview> visible = searchFilteredPreviews();
-    QList<qint64> ids;
-    for (const WindowPreview& preview : visible)
-        ids.append(preview.windowId);
-    setSessionWindowIDs(ids);
+    setSessionWindowIDs(windowIdsOf(visible));
     publishPanelPreviews(visible);
     if (remembered && m_sessionWindowIDs.contains(*remembered)) {
         setSelectedIndex(int(m_sessionWindowIDs.indexOf(*remembered)));
@@ -118,8 +115,9 @@ void WindowSwitcherController::beginScriptSession(PreviewProvider provider) {
     m_lifecycle.activationTask = task;
     QPointer<WindowSwitcherController> self(this);
     provider([self, task, generation](QList<WindowPreview> list) {
-        if (!self || task->cancelled || generation != self->m_sessionGeneration || list.isEmpty()) return;
-        self->presentScriptSession(std::move(list));
+        if (!self || task->cancelled || generation != self->m_sessionGeneration) return;
+        // An empty list is no session: back to idle, not pending.
+        if (!list.isEmpty()) self->presentScriptSession(std::move(list));
         if (self->m_lifecycle.activationTask == task) self->m_lifecycle.activationTask.reset();
     });
 }
@@ -145,10 +143,7 @@ void WindowSwitcherController::presentScriptSession(QList<WindowPreview> list) {
     hideDisplayedPanel(false);
     m_currentPreviews = list;
     m_panelState.setRemovingPreviewIds({});
-    QList<qint64> ids;
-    for (const WindowPreview& preview : std::as_const(list))
-        ids.append(preview.windowId);
-    setSessionWindowIDs(ids);
+    setSessionWindowIDs(windowIdsOf(list));
     m_focusedWindowID = focusedWindowId(list);
     m_sessionActivationMode = WindowCycleActivationMode::onKeyRelease;
     m_sessionShortcutDefinition = InitializerShortcutDefinition::altTabWindowSwitcher;

@@ -52,9 +52,13 @@ bool WindowSwitcherSessionPreviewPanelContent::showsNoMatches() const {
 }
 
 void WindowSwitcherSessionPreviewPanelContent::rebuild() {
-    delete m_content;
+    // A card's own click may be what changed the state: what it lies in goes once that event is over.
+    for (QWidget* old : {static_cast<QWidget*>(m_content), m_noMatches})
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
     m_content = nullptr;
-    delete m_noMatches;
     m_noMatches = nullptr;
     const auto& screen = m_state.screen();
     if (!screen) return;

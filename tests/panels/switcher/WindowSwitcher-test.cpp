@@ -551,6 +551,7 @@ TEST_F(SwitcherWorld, a_script_session_replaces_a_key_session_and_shows_at_once)
     switcher->beginScriptSession([](WindowSwitcherController::PreviewsDone done) { done({}); });
     ASSERT_TRUE(desktop.settle());
     EXPECT_FALSE(switcher->isActive()) << "an empty list shows nothing";
+    EXPECT_FALSE(switcher->isPending()) << "and leaves the switcher idle";
 }
 
 TEST_F(SwitcherWorld, the_panel_is_centred_on_the_visible_frame_and_offsets_move_it) {

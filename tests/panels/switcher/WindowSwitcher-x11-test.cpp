@@ -203,6 +203,20 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, a_quick_tap_switches_without_the_pane
     expectTypingReachesTheXterm(QStringLiteral("tapped"));
 }
 
+// Alt let go while Tab is still down: our chord grab is active then and the server sends no raw keys, yet the
+// session must see the release and commit rather than hold the keyboard.
+TEST_F(SwitcherWithoutWindowManagerAltTab, alt_released_before_tab_still_commits) {
+    ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    ASSERT_TRUE(waitUntil([&] { return m_keyTap->hasGrabs(); }));
+    // No delay between the keys: all three pass before the session can have begun.
+    ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Tab"),
+                     QStringLiteral("keyup"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("alt"),
+                     QStringLiteral("keyup"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Tab")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_two; }));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_keyTap->isKeyboardSessionActive(); }));
+    expectTypingReachesTheXterm(QStringLiteral("released"));
+}
+
 TEST_F(SwitcherWithoutWindowManagerAltTab, escape_changes_nothing) {
     beginSession();
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
