@@ -5,6 +5,8 @@
 // any of its widgets has been handled, the flush to the X server included. The panel is closed and unmapped
 // between opens. p50 and p99 are counters, in milliseconds.
 
+#include "XvfbBench.h"
+
 #include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
@@ -31,8 +33,6 @@
 #include "support/WaitUntil.h"
 #include "support/XvfbSession.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -47,49 +47,9 @@ namespace {
 
 using namespace quayline;
 using namespace std::chrono_literals;
+using quayline::bench::FirstFrameProbe;
+using quayline::bench::percentile;
 using quayline::test::waitUntil;
-
-// Times the panel window's first painted frame after a start mark, from an application-wide event filter: a paint
-// of any widget in the window marks the frame, which ends when the expose or update request that drew it returns.
-class FirstFrameProbe final : public QObject {
-public:
-    explicit FirstFrameProbe(QWidget& window)
-        : m_window(window) {
-        qApp->installEventFilter(this);
-    }
-    ~FirstFrameProbe() override { qApp->removeEventFilter(this); }
-
-    void start() {
-        m_painted = false;
-        m_end.reset();
-        m_clock.start();
-    }
-    std::optional<std::int64_t> elapsedNs() const { return m_end; }
-    std::int64_t sinceStartNs() const { return m_clock.nsecsElapsed(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_end || !m_clock.isValid()) return false;
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Paint) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &m_window)
-                m_painted = true;
-            return false;
-        }
-        if ((type != QEvent::Expose && type != QEvent::UpdateRequest) || watched != m_window.windowHandle())
-            return false;
-        // Delivered here so that the clock stops after the frame, not before it.
-        watched->event(event);
-        if (m_painted && m_window.windowHandle()->isExposed()) m_end = m_clock.nsecsElapsed();
-        return true;
-    }
-
-private:
-    QWidget& m_window;
-    QElapsedTimer m_clock;
-    bool m_painted = false;
-    std::optional<std::int64_t> m_end;
-};
 
 // A dock on a private X server with xterms of one application, and the services its preview panel reads.
 class XtermDock {
@@ -250,15 +210,9 @@ private:
     QString m_error;
 };
 
-// Made in main, before the application; ended after the dock.
+// The server of runOnPrivateXvfb; the dock goes before it.
 quayline::test::XvfbSession* xvfb = nullptr;
 std::unique_ptr<XtermDock> dock;
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(std::clamp(p * double(values.size()) - 1, 0.0, double(values.size() - 1)));
-    return values[index];
-}
 
 // What keeps the measurement from starting; empty when the dock shows `count` cached windows.
 QString prepare(int count, AppStateIconView*& cell) {
@@ -312,17 +266,5 @@ BENCHMARK(openToFirstFrame)->Arg(3)->Arg(20)->Iterations(300)->UseManualTime()->
 } // namespace
 
 int main(int argc, char** argv) {
-    // The server first: the application connects to it.
-    auto session = std::make_unique<quayline::test::XvfbSession>(quayline::test::XvfbSession::Options{});
-    xvfb = session.get();
-    if (session->isRunning()) qputenv("DISPLAY", session->display().toLatin1());
-    qputenv("QT_QPA_PLATFORM", session->isRunning() ? "xcb" : "offscreen");
-    int ownArgc = 1;
-    QApplication application(ownArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    dock.reset();
-    return 0;
+    return quayline::bench::runOnPrivateXvfb(argc, argv, {}, xvfb, [] { dock.reset(); });
 }

@@ -9,7 +9,9 @@
 #include "support/X11ServerProbe.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace quayline::test {
@@ -209,6 +211,19 @@ std::optional<quint32> XvfbSession::visibleWindowOf(qint64 pid) const {
     const quint32 window = out->split('\n').value(0).trimmed().toUInt(&ok);
     if (!ok) return std::nullopt;
     return window;
+}
+
+QString openboxConfigWithoutAltTab(const QString& folder) {
+    QFile original(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    if (!original.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(original.readAll());
+    text.remove(QRegularExpression(QStringLiteral("<keybind key=\"A-(S-)?Tab\">.*?</keybind>"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    const QString path = folder + QStringLiteral("/rc.xml");
+    QFile written(path);
+    if (!written.open(QIODevice::WriteOnly)) return {};
+    written.write(text.toUtf8());
+    return path;
 }
 
 } // namespace quayline::test

@@ -87,4 +87,8 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
 };
 
+// openbox's own configuration without its Alt+Tab and Alt+Shift+Tab bindings, written as rc.xml into the folder,
+// for the window switcher to take those chords; its path, or empty when it could not be written.
+QString openboxConfigWithoutAltTab(const QString& folder);
+
 } // namespace quayline::test

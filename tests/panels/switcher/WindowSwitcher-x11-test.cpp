@@ -17,6 +17,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "support/XvfbSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,20 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using quayline::test::waitUntil;
-
-// openbox's own configuration with its Alt+Tab and Alt+Shift+Tab bindings taken out.
-QString configWithoutAltTab(const QString& folder) {
-    QFile original(QStringLiteral("/etc/xdg/openbox/rc.xml"));
-    if (!original.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(original.readAll());
-    text.remove(QRegularExpression(QStringLiteral("<keybind key=\"A-(S-)?Tab\">.*?</keybind>"),
-                                   QRegularExpression::DotMatchesEverythingOption));
-    const QString path = folder + QStringLiteral("/rc.xml");
-    QFile written(path);
-    if (!written.open(QIODevice::WriteOnly)) return {};
-    written.write(text.toUtf8());
-    return path;
-}
 
 class SwitcherX11Test : public test::X11PlatformTest {
 protected:
@@ -169,7 +156,7 @@ class SwitcherWithoutWindowManagerAltTab : public SwitcherX11Test {
 public:
     static void SetUpTestSuite() {
         static QTemporaryDir folder;
-        startSession({.windowManagerConfigFile = configWithoutAltTab(folder.path())});
+        startSession({.windowManagerConfigFile = test::openboxConfigWithoutAltTab(folder.path())});
     }
 };
 
