@@ -27,6 +27,7 @@
 #include "services/window/QuaylineService.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
 #include "support/DockNodeSearch.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/TemporarySettingsStore.h"
@@ -163,6 +164,8 @@ private:
         m_platform = platform::Platform::create(platform::Backend::x11, m_folder.fileLocations());
         if (!m_platform) return QStringLiteral("no x11 platform");
         SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+        // The pictures outlive the run: by default they expire after 30 s.
+        SettingsStore::write(SettingsKeys::windowPreviewCacheDuration(), 3600.0);
         m_profiles = std::make_unique<DockProfileManager>(*m_platform);
         DockProfileManager::setShared(m_profiles.get());
         m_profiles->replacePinnedItems(m_profiles->activeProfileId(), {});

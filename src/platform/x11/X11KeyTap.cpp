@@ -358,7 +358,25 @@ bool X11KeyTap::beginKeyboardSession(std::function<void()> onLost) {
     m_onSessionLost = std::move(onLost);
     if (!m_watchdog.joinable()) m_watchdog = std::thread([this] { runWatchdog(); });
     m_watchdogWake.notify_all();
+    // While our own chord grab was active the server sent no raw keys: a modifier let go in that time (Alt
+    // released before Tab, on a busy main thread) passed unseen, and the session would wait for it for good.
+    QMetaObject::invokeMethod(this, [this] { catchUpModifiers(); }, Qt::QueuedConnection);
     return true;
+}
+
+void X11KeyTap::catchUpModifiers() {
+    if (!isKeyboardSessionActive()) return;
+    const quint64 held = currentModifierFlags() & ~KeyTapModifier::capsLock;
+    for (auto it = m_pressedModifiers.begin(); it != m_pressedModifiers.end();)
+        it = (m_modifierKeys.value(it.key()) & held) ? std::next(it) : m_pressedModifiers.erase(it);
+    quint64 flags = 0;
+    for (auto it = m_pressedModifiers.cbegin(); it != m_pressedModifiers.cend(); ++it)
+        flags |= m_modifierKeys.value(it.key());
+    // A modifier still down that no key we saw accounts for (held since before we watched) stays.
+    flags |= m_rawModifierFlags & held;
+    if (flags == m_rawModifierFlags) return;
+    m_rawModifierFlags = flags;
+    deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
 }
 
 void X11KeyTap::endKeyboardSession() {

@@ -59,6 +59,8 @@ private:
     // During a session the server holds raw events back from us, the grabbing client: the grab's own key
     // events tell the modifiers.
     void onKeyRelease(const xcb_generic_event_t& event);
+    // Main thread, once a session holds the keyboard: drops the modifiers the server no longer has down.
+    void catchUpModifiers();
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
