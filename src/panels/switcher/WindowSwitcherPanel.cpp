@@ -32,6 +32,8 @@ void WindowSwitcherController::showPanel(QList<WindowPreview> previews, std::opt
     DebugLogger::log(QStringLiteral("[Switcher] showPanel"), QStringLiteral("count=%1").arg(n));
     PanelCoordinator* host = PanelCoordinator::shared();
     if (!host || !screen) return;
+    // A panel already up follows the state set above; the host would drop a new one unseen.
+    if (host->currentlyDisplayedID() == panelID) return;
 
     QPointer<WindowSwitcherController> self(this);
     WindowSwitcherSessionPreviewPanelContent::Inputs inputs;

@@ -364,14 +364,19 @@ bool X11KeyTap::beginKeyboardSession(std::function<void()> onLost) {
     return true;
 }
 
+quint64 X11KeyTap::pressedModifierFlags() const {
+    quint64 flags = 0;
+    for (auto it = m_pressedModifiers.cbegin(); it != m_pressedModifiers.cend(); ++it)
+        flags |= m_modifierKeys.value(it.key());
+    return flags;
+}
+
 void X11KeyTap::catchUpModifiers() {
     if (!isKeyboardSessionActive()) return;
     const quint64 held = currentModifierFlags() & ~KeyTapModifier::capsLock;
     for (auto it = m_pressedModifiers.begin(); it != m_pressedModifiers.end();)
         it = (m_modifierKeys.value(it.key()) & held) ? std::next(it) : m_pressedModifiers.erase(it);
-    quint64 flags = 0;
-    for (auto it = m_pressedModifiers.cbegin(); it != m_pressedModifiers.cend(); ++it)
-        flags |= m_modifierKeys.value(it.key());
+    quint64 flags = pressedModifierFlags();
     // A modifier still down that no key we saw accounts for (held since before we watched) stays.
     flags |= m_rawModifierFlags & held;
     if (flags == m_rawModifierFlags) return;
@@ -469,9 +474,7 @@ void X11KeyTap::onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat) {
             m_pressedModifiers.insert(keyCode, true);
         else
             m_pressedModifiers.remove(keyCode);
-        quint64 flags = 0;
-        for (auto it = m_pressedModifiers.cbegin(); it != m_pressedModifiers.cend(); ++it)
-            flags |= m_modifierKeys.value(it.key());
+        const quint64 flags = pressedModifierFlags();
         if (flags == m_rawModifierFlags) return;
         m_rawModifierFlags = flags;
         // Raw events cannot be held back: what the handlers decide only reaches them.

@@ -61,6 +61,8 @@ private:
     void onKeyRelease(const xcb_generic_event_t& event);
     // Main thread, once a session holds the keyboard: drops the modifiers the server no longer has down.
     void catchUpModifiers();
+    // The modifier bits of the modifier keys seen down.
+    quint64 pressedModifierFlags() const;
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
     KeyTapDisposition deliver(const KeyTapEvent& event);
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
