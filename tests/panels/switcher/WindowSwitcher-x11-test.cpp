@@ -124,10 +124,19 @@ protected:
     }
     // Holds Alt until the switcher's chords are grabbed, then presses Tab and waits for the session.
     void beginSession() {
-        ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
-        ASSERT_TRUE(waitUntil([&] { return m_keyTap->hasGrabs(); }));
+        pressAltUntil([&] { return m_keyTap->hasGrabs(); });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
         ASSERT_TRUE(waitUntil([&] { return m_switcher->isActive() && m_host->isVisible(); }));
+    }
+    // Holds Alt down until `seen`. An Alt pressed while the key tap was still starting is never seen, so a
+    // user's second press is made once.
+    template <typename Condition> void pressAltUntil(Condition seen) {
+        ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
+        if (waitUntil(seen, 5s)) return;
+        ASSERT_TRUE(
+            xdo({QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("alt")}));
+        ASSERT_TRUE(waitUntil(seen));
     }
     void pressUntilSelected(const QString& key, int index) {
         ASSERT_TRUE(xdo({QStringLiteral("key"), key}));
@@ -269,9 +278,8 @@ TEST_F(SwitcherUnderDefaultOpenbox, reports_the_shortcut_in_use_and_leaves_alt_t
     int activations = 0;
     QObject::connect(m_switcher.get(), &WindowSwitcherController::isActiveChanged, m_switcher.get(),
                      [&] { ++activations; });
-    ASSERT_TRUE(xdo({QStringLiteral("keydown"), QStringLiteral("alt")}));
-    ASSERT_TRUE(
-        waitUntil([&] { return m_switcher->isShortcutInUse(InitializerShortcutDefinition::altTabWindowSwitcher); }));
+    pressAltUntil([&] { return m_switcher->isShortcutInUse(InitializerShortcutDefinition::altTabWindowSwitcher); });
+    ASSERT_FALSE(HasFatalFailure());
     const auto before = activeWindow();
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("keyup"), QStringLiteral("alt")}));
     // A loaded openbox can take the quick Alt release before its own Tab: that tap then switches nothing, and
