@@ -296,23 +296,27 @@ void WindowSwitcherController::publishSelection() {
 
 void WindowSwitcherController::commitSelection() {
     const std::optional<qint64> id = selectedWindowID();
+    QPointer<QuaylineService> service(&m_quaylineService);
+    // Both run after the teardown, once the panel and the keyboard grab are gone; they do not refer to the session.
     if (id && *id < 0) {
-        const auto app = paneforge::RunningApplicationResolver::application(m_platform, pid_t(-*id));
-        if (app) {
+        const pid_t pid = pid_t(-*id);
+        m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(0), [service, pid] {
+            if (!service) return;
+            platform::Platform& platform = service->platform();
+            const auto app = paneforge::RunningApplicationResolver::application(platform, pid);
+            if (!app) return;
             paneforge::AppWindowState* state =
                 paneforge::Paneforge::shared() ? paneforge::Paneforge::shared()->appStateForApplication(*app) : nullptr;
             if (state && state->hasWindows()) {
                 // Windows appeared since the list was fetched: all of them come forward.
-                m_quaylineService.activateApplicationWindows(*state, *app);
+                service->activateApplicationWindows(*state, *app);
             } else {
-                if (app->isHidden) m_platform.workspace().unhide(app->pid);
-                m_platform.workspace().activate(app->pid);
+                if (app->isHidden) platform.workspace().unhide(app->pid);
+                platform.workspace().activate(app->pid);
             }
-        }
+        });
     } else if (id) {
-        QPointer<QuaylineService> service(&m_quaylineService);
         const qint64 windowID = *id;
-        // After the teardown; it does not refer to the session.
         m_platform.scheduler().scheduleAfter(std::chrono::nanoseconds(0), [service, windowID] {
             if (service) service->focusWindowByID(windowID);
         });

@@ -182,6 +182,48 @@ TEST_F(SwitcherWorld, the_shortcut_opens_the_grid_on_the_second_window_and_relea
     EXPECT_EQ(router->keyDownHolds().size(), 0);
 }
 
+// A windowless entry's app comes forward only once the session is gone (its panel and the keyboard let go):
+// unhidden and activated while it still has no windows, with all its windows when some appeared meanwhile.
+class SwitcherWindowlessCommit : public SwitcherWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SwitcherWindowlessCommit, activates_the_app_after_the_session_is_torn_down) {
+    const bool windowsAppeared = GetParam();
+    desktop.addApp({.pid = 400,
+                    .bundleIdentifier = QStringLiteral("org.example.quiet"),
+                    .name = QStringLiteral("Quiet"),
+                    .isHidden = true});
+    previews.append(preview(-400, QStringLiteral("org.example.quiet"), 400, false));
+    ASSERT_TRUE(desktop.advance(1s));
+    press(keyTab);
+    ASSERT_TRUE(switcher->isActive());
+    if (windowsAppeared) {
+        desktop.addWindow(
+            {.ownerPid = 400, .title = QStringLiteral("Late"), .frame = {500, 60, 300, 200}, .isOnScreen = true});
+        ASSERT_TRUE(desktop.advance(1s));
+    }
+    struct Seen {
+        bool sessionActive, keyboardHeld, panelShown;
+    };
+    std::optional<Seen> seen;
+    QObject::connect(
+        &desktop.platform().workspace(), &platform::Workspace::frontmostApplicationChanged, switcher.get(),
+        [&](const platform::RunningApp& app) {
+            if (app.pid == 400 && !seen)
+                seen = Seen{switcher->isActive(), desktop.keyTap().isKeyboardSessionActive(), panelShown()};
+        });
+    switcher->selectAndCommit(-400);
+    EXPECT_FALSE(seen) << "nothing comes forward within the commit";
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_TRUE(seen) << "the app came forward";
+    EXPECT_FALSE(seen->sessionActive);
+    EXPECT_FALSE(seen->keyboardHeld);
+    EXPECT_FALSE(seen->panelShown);
+    EXPECT_EQ(frontmost(), 400);
+    EXPECT_FALSE(desktop.platform().workspace().runningApplication(400)->isHidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsAppeared, SwitcherWindowlessCommit, ::testing::Bool());
+
 // Every way out of a session lets the keyboard go and leaves nothing selected or shown.
 struct ExitCase {
     const char* name;
