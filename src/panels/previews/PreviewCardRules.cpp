@@ -1,5 +1,7 @@
 #include "panels/previews/PreviewCardRules.h"
 
+#include "panels/kit/SpringValueAnimation.h"
+
 #include "model/WindowAction.h"
 
 #include <algorithm>
@@ -117,6 +119,12 @@ double cardCornerRadius(double panelCornerRadius) {
 
 double thumbnailCornerRadius(double panelCornerRadius) {
     return std::max(cardCornerRadius(panelCornerRadius) - 6, 8.0);
+}
+
+void followDrag(SpringValueAnimation& fade, bool dragged, bool animate) {
+    const double target = dragged ? draggedOpacity : 1.0;
+    if (fade.target() == target) return;
+    fade.animateTo(target, animate ? SpringValueAnimation::scaledResponse(dragFadeResponse) : std::nullopt, 1);
 }
 
 } // namespace quayline::PreviewCardRules

@@ -11,6 +11,8 @@
 
 namespace quayline {
 
+class SpringValueAnimation;
+
 // The small decisions a window card makes from its preview and the panel's configuration: what its title slot
 // shows and when, which buttons it carries, how large its picture and corners are. Shared by the card, its
 // control bars and the measurement of strips and grids, so that they agree.
@@ -40,6 +42,14 @@ QSizeF cardImageSize(const WindowPreview& preview, const PreviewConfiguration& c
 // panelCornerRadius less 4, and the thumbnail's 6 less again; neither below 8.
 double cardCornerRadius(double panelCornerRadius);
 double thumbnailCornerRadius(double panelCornerRadius);
+
+// Pointer travel past which a press on a card or a compact row drags its window out of the panel, not a click; the
+// one dragged stands faded meanwhile.
+constexpr double dragSlack = 8;
+constexpr double draggedOpacity = 0.35;
+constexpr double dragFadeResponse = 0.15;
+// Moves a card's or row's drag fade to draggedOpacity while its window is dragged, back to 1 after.
+void followDrag(SpringValueAnimation& fade, bool dragged, bool animate);
 
 } // namespace PreviewCardRules
 

@@ -3,6 +3,7 @@
 #include "panels/host/PanelEnvironment.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactRow.h"
+#include "settings/store/PreviewCompactItemSize.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quayline {
@@ -59,24 +61,33 @@ void PreviewCompactList::setPreviews(const QList<WindowPreview>& previews) {
     m_previews = previews;
     if (windowsChanged) {
         // Rows follow their windows: a row that stays keeps its content.
-        QList<PreviewCompactRow*> ordered;
+        QList<PreviewCompactRow*> ordered, added;
         for (const WindowPreview& preview : previews) {
             PreviewCompactRow* row = rowForWindow(preview.windowId);
-            if (row) m_rows.removeOne(row);
-            ordered.append(row ? row : new PreviewCompactRow(m_inputs.panel, this));
+            if (row) {
+                m_rows.removeOne(row);
+            } else {
+                row = new PreviewCompactRow(m_inputs.panel, this);
+                added.append(row);
+            }
+            ordered.append(row);
         }
-        // A row that goes may be the one whose click led here.
-        for (PreviewCompactRow* gone : std::as_const(m_rows)) {
-            gone->hide();
-            gone->deleteLater();
-        }
+        // The first rows come with the list; later ones enter and leave on the list-change spring. A row that goes
+        // stays where it was while it fades out.
+        const PreviewConfiguration& configuration = m_inputs.panel->configuration();
+        for (PreviewCompactRow* gone : std::as_const(m_rows))
+            gone->presence().leave(configuration);
         while (QLayoutItem* item = m_layout->takeAt(0))
             delete item;
-        m_rows = ordered;
-        for (PreviewCompactRow* row : std::as_const(m_rows))
+        for (PreviewCompactRow* row : std::as_const(ordered))
             m_layout->addWidget(row);
+        if (!first)
+            for (PreviewCompactRow* row : std::as_const(added))
+                row->presence().enter(configuration);
+        m_rows = ordered;
     }
     refreshRows();
+    realizeRowsInView();
     if (m_inputs.onRowLayoutChange) m_inputs.onRowLayoutChange(ids);
     if (windowsChanged && !first) scrollToSelection(false);
 }
@@ -115,6 +126,93 @@ void PreviewCompactList::scrollToSelection(bool animated) {
                                                : std::nullopt;
     if (!m_scroll.isMoving()) m_scroll.jumpTo(bar->value());
     m_scroll.animateTo(target, response, scrollDamping);
+}
+
+QScrollArea* PreviewCompactList::enclosingScrollArea() const {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+    return nullptr;
+}
+
+void PreviewCompactList::watchScrollArea(QScrollArea* area) {
+    if (area == m_watchedArea.data()) return;
+    disconnect(m_scrolled);
+    if (m_watchedViewport) m_watchedViewport->removeEventFilter(this);
+    m_watchedArea = area;
+    m_watchedViewport = area ? area->viewport() : nullptr;
+    if (!area) return;
+    m_scrolled =
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewCompactList::realizeRowsInView);
+    area->viewport()->installEventFilter(this);
+}
+
+void PreviewCompactList::realizeRowsInView() {
+    // Rows stack from the top without spacing, so their places are known before any layout pass.
+    double top = 0;
+    double bottom = std::numeric_limits<double>::infinity();
+    QScrollArea* area = isVisible() ? enclosingScrollArea() : nullptr;
+    watchScrollArea(area);
+    if (area) {
+        const QWidget* viewport = area->viewport();
+        const double viewTop = mapFrom(viewport, QPoint(0, 0)).y();
+        const double margin = viewport->height() / 2.0;
+        top = viewTop - margin;
+        bottom = viewTop + viewport->height() + margin;
+    } else if (!isVisible() && m_inputs.initialViewHeight) {
+        bottom = *m_inputs.initialViewHeight;
+    }
+    // A first built row may show that the others take another height: then the band is measured again.
+    for (int pass = 0; pass < 2; ++pass) {
+        holdPlaces();
+        double y = contentsMargins().top();
+        for (PreviewCompactRow* row : std::as_const(m_rows)) {
+            const double height = row->listHeight();
+            if (y + height >= top && y <= bottom) row->realize();
+            y += height;
+            if (y > bottom) break;
+        }
+        if (!measureRealizedRows()) break;
+    }
+    holdPlaces();
+}
+
+int PreviewCompactList::placeholderHeight(bool twoLines) const {
+    if (const std::optional<int>& measured = m_measuredHeights[twoLines ? 1 : 0]) return *measured;
+    const PreviewConfiguration& configuration = m_inputs.panel->configuration();
+    return int(std::ceil(rowHeight(twoLines, configuration.compactTitleTextSize, configuration.compactItemSize,
+                                   PreviewCompactRules::iconSize(configuration))));
+}
+
+bool PreviewCompactList::measureRealizedRows() {
+    bool changed = false;
+    for (PreviewCompactRow* row : std::as_const(m_rows)) {
+        if (!row->isRealized() || row->controls()) continue;
+        std::optional<int>& measured = m_measuredHeights[row->hasTwoLines() ? 1 : 0];
+        if (measured) continue;
+        measured = row->sizeHint().height();
+        changed = true;
+    }
+    return changed;
+}
+
+void PreviewCompactList::holdPlaces() {
+    for (PreviewCompactRow* row : std::as_const(m_rows))
+        row->holdPlace(placeholderHeight(row->hasTwoLines()));
+}
+
+void PreviewCompactList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    realizeRowsInView();
+}
+
+void PreviewCompactList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    realizeRowsInView();
+}
+
+bool PreviewCompactList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedViewport.data() && event->type() == QEvent::Resize) realizeRowsInView();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quayline

@@ -37,6 +37,9 @@ public:
         bool scrollsToSelection = true;
         // The list's window ids, each its own visual row, on every rebuild of the list.
         std::function<void(const QList<qint64>& windowIds)> onRowLayoutChange{};
+        // How far down rows are built while the list does not yet see the scroll view it shows in: the most of it
+        // the panel can show at first. None: every row.
+        std::optional<double> initialViewHeight{};
     };
 
     explicit PreviewCompactList(Inputs inputs, QWidget* parent = nullptr);
@@ -53,9 +56,26 @@ public:
     // Centres the keyboard-selected row in the panel's scroll view, when the list scrolls at all.
     void scrollToSelection(bool animated);
 
+    // Builds the content of the rows in view, and of those within half a view of it; rows further away only hold
+    // their place until they come near.
+    void realizeRowsInView();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshRows();
     void selectionMayHaveMoved();
+    QScrollArea* enclosingScrollArea() const;
+    // What a row not yet built holds: the height of a built one with as many lines and no buttons, else the measure
+    // of a compact row.
+    int placeholderHeight(bool twoLines) const;
+    // True when a built row gave a new measure.
+    bool measureRealizedRows();
+    void holdPlaces();
+    void watchScrollArea(QScrollArea* area);
 
     Inputs m_inputs;
     QList<WindowPreview> m_previews;
@@ -65,6 +85,11 @@ private:
     bool m_populated = false;
     SpringValueAnimation m_scroll;
     QPointer<QScrollArea> m_scrollingArea;
+    // Held as plain widgets: the filter still sees the viewport's events while the scroll area is destroyed.
+    QPointer<QWidget> m_watchedArea;
+    QPointer<QWidget> m_watchedViewport;
+    QMetaObject::Connection m_scrolled;
+    std::optional<int> m_measuredHeights[2]; // one line, two lines
 };
 
 } // namespace quayline

@@ -11,11 +11,13 @@
 #include "panels/previews/PreviewCardRules.h"
 
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -56,6 +58,35 @@ protected:
 private:
     std::optional<DockItemIconPresentation> m_presentation;
     std::optional<QImage> m_picture;
+};
+
+// The row faded and scaled around its centre while it comes, goes or is dragged out; off at rest, so a still row
+// is drawn without an offscreen pass.
+class CompactRowEffect : public QGraphicsEffect {
+public:
+    explicit CompactRowEffect(PreviewCompactRow* row)
+        : QGraphicsEffect(row)
+        , m_row(row) {}
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (content.isNull()) return;
+        const QRectF area(QPointF(offset), content.deviceIndependentSize());
+        const double scale = m_row->presence().scale();
+        painter->save();
+        painter->setOpacity(painter->opacity() * m_row->dragOpacity() * m_row->presence().value());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(area.center());
+        painter->scale(scale, scale);
+        painter->translate(-area.center());
+        painter->drawPixmap(area.topLeft(), content);
+        painter->restore();
+    }
+
+private:
+    PreviewCompactRow* m_row;
 };
 
 } // namespace
@@ -158,6 +189,12 @@ PreviewCompactRow::PreviewCompactRow(std::shared_ptr<PreviewCardPanelState> pane
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_effect = new CompactRowEffect(this);
+    m_effect->setEnabled(false);
+    setGraphicsEffect(m_effect);
+    connect(&m_presence, &PreviewListPresence::changed, this, &PreviewCompactRow::refreshEffect);
+    connect(&m_dragFade, &SpringValueAnimation::valueChanged, this, &PreviewCompactRow::refreshEffect);
+    connect(m_panel.get(), &PreviewCardPanelState::draggingPreviewIdChanged, this, [this] { readDragging(true); });
 }
 
 PreviewCompactRow::~PreviewCompactRow() = default;
@@ -168,13 +205,48 @@ double PreviewCompactRow::selectionCornerRadius(double panelCornerRadius) {
 
 bool PreviewCompactRow::setRow(const WindowPreview& preview, CompactPreviewRowSignature signature) {
     // The content's closures read the preview from here, so a newer copy of it needs no rebuild.
+    const bool newWindow = preview.id != m_preview.id;
     m_preview = preview;
+    if (newWindow) readDragging(false);
     if (m_built && signature == m_signature) return false;
     const bool selectionChanged = !m_built || signature.isKeyboardSelected != m_signature.isKeyboardSelected;
     m_signature = std::move(signature);
+    if (!m_realized) {
+        if (selectionChanged) update();
+        return false;
+    }
     build();
     if (selectionChanged) update();
     return true;
+}
+
+void PreviewCompactRow::realize() {
+    if (std::exchange(m_realized, true)) return;
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    build();
+    update();
+}
+
+int PreviewCompactRow::listHeight() const {
+    return m_realized ? sizeHint().height() : minimumHeight();
+}
+
+void PreviewCompactRow::holdPlace(int height) {
+    if (!m_realized && minimumHeight() != height) setFixedHeight(height);
+}
+
+bool PreviewCompactRow::isDrawnThroughEffect() const {
+    return m_effect->isEnabled();
+}
+
+void PreviewCompactRow::refreshEffect() {
+    m_effect->setEnabled(!m_presence.isAtRest() || m_dragFade.value() < 1 || m_dragFade.isMoving());
+    update();
+}
+
+void PreviewCompactRow::readDragging(bool animate) {
+    PreviewCardRules::followDrag(m_dragFade, m_panel->draggingPreviewId() == m_preview.id, animate);
 }
 
 void PreviewCompactRow::build() {
@@ -232,11 +304,41 @@ void PreviewCompactRow::paintEvent(QPaintEvent*) {
 }
 
 void PreviewCompactRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressPoint = event->globalPosition();
+        m_dragging = false;
+    }
     if (event->button() == Qt::MiddleButton && m_panel->onMiddleClick) m_panel->onMiddleClick(m_preview);
     event->accept();
 }
 
+void PreviewCompactRow::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const bool pressed = m_pressPoint.has_value();
+    m_pressPoint.reset();
+    if (std::exchange(m_dragging, false)) {
+        if (m_panel->onCardDragEnded) m_panel->onCardDragEnded(m_preview);
+    } else if (pressed && m_content && rect().contains(event->position().toPoint())) {
+        // The row took the press, so the release of a click comes here rather than to its content.
+        m_content->trigger();
+    }
+}
+
 void PreviewCompactRow::mouseMoveEvent(QMouseEvent* event) {
+    // Placeholders of apps without windows, and panels that drag nothing, are not dragged.
+    if (m_pressPoint && (event->buttons() & Qt::LeftButton) && m_preview.windowId >= 0 && m_panel->onCardDragChanged) {
+        const QPointF translation = event->globalPosition() - *m_pressPoint;
+        if (!m_dragging && std::hypot(translation.x(), translation.y()) >= PreviewCardRules::dragSlack) {
+            m_dragging = true;
+            hoverEnded();
+        }
+        if (m_dragging) {
+            m_panel->onCardDragChanged(m_preview, this, translation);
+            QWidget::mouseMoveEvent(event);
+            return;
+        }
+    }
     if (rect().contains(event->position().toPoint())) hoverMoved();
     QWidget::mouseMoveEvent(event);
 }

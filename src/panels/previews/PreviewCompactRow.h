@@ -1,6 +1,9 @@
 #pragma once
 
 #include "model/PreviewConfiguration.h"
+#include "panels/kit/SpringValueAnimation.h"
+#include "panels/previews/PreviewCardRules.h"
+#include "panels/previews/PreviewListPresence.h"
 #include "services/window/WindowPreview.h"
 
 #include <QList>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsEffect;
 class QVBoxLayout;
 
 namespace quayline {
@@ -90,15 +94,26 @@ CompactPreviewRowSignature signature(const WindowPreview& preview, int position,
 
 // One window of the compact preview list: an action row with its icon, title, subtitle and (when wanted) the
 // window buttons, on the selection card while the keyboard selects it. A click chooses the window, a middle
-// click runs the card's middle-click action, hover marks the row as the panel's hovered card.
+// click runs the card's middle-click action, hover marks the row as the panel's hovered card, and a real window's
+// row is dragged out of the panel like a card. Its content is built only once the list realizes the row (it comes
+// into view); until then the row only holds its place.
 class PreviewCompactRow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double draggedOpacity = PreviewCardRules::draggedOpacity;
+
     PreviewCompactRow(std::shared_ptr<PreviewCardPanelState> panel, QWidget* parent = nullptr);
     ~PreviewCompactRow() override;
 
-    // Builds the row's content anew only when the signature changed; true when it did.
+    // Builds the row's content anew only when the signature changed and the row is realized; true when it did.
     bool setRow(const WindowPreview& preview, CompactPreviewRowSignature signature);
+    // Builds the content from now on.
+    void realize();
+    bool isRealized() const { return m_realized; }
+    // The height the row takes in its list; until it is realized, the place it holds.
+    int listHeight() const;
+    void holdPlace(int height);
+    bool hasTwoLines() const { return m_signature.subtitle && !m_signature.subtitle->isEmpty(); }
 
     const WindowPreview& preview() const { return m_preview; }
     const CompactPreviewRowSignature& signature() const { return m_signature; }
@@ -110,24 +125,41 @@ public:
     void hoverMoved();
     void hoverEnded();
 
+    // 1 at rest; draggedOpacity while its window is dragged out, passing through the values between.
+    double dragOpacity() const { return m_dragFade.value(); }
+    PreviewListPresence& presence() { return m_presence; }
+    const PreviewListPresence& presence() const { return m_presence; }
+    // Whether the row is drawn through its fade and scale: only while it comes, goes or is dragged.
+    bool isDrawnThroughEffect() const;
+
     // The selection card's corner radius: panelCornerRadius less 10, at least 6.
     static double selectionCornerRadius(double panelCornerRadius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     void build();
+    void readDragging(bool animate);
+    void refreshEffect();
 
     std::shared_ptr<PreviewCardPanelState> m_panel;
     WindowPreview m_preview;
     CompactPreviewRowSignature m_signature;
+    bool m_realized = false;
     bool m_built = false;
     bool m_hovering = false;
+    // The left press's global point while the button is held, and whether the pointer went past the slack.
+    std::optional<QPointF> m_pressPoint;
+    bool m_dragging = false;
+    SpringValueAnimation m_dragFade{1};
+    PreviewListPresence m_presence{*this};
+    QGraphicsEffect* m_effect = nullptr;
     QVBoxLayout* m_layout = nullptr;
     DrawerActionRow* m_content = nullptr;
     QWidget* m_controls = nullptr;

@@ -2,6 +2,7 @@
 
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/PreviewCompactRow.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
 #include "panels/previews/WindowPreviewCard.h"
 
@@ -39,10 +40,13 @@ PreviewPanelPeekAndDrag::PreviewPanelPeekAndDrag(platform::Platform& platform, Q
         const auto drag = weakDrag.lock();
         const auto panel = weakPanel.lock();
         if (!drag || !panel) return;
-        auto* previewCard = qobject_cast<WindowPreviewCard*>(card);
+        double cornerRadius = 0;
+        if (auto* previewCard = qobject_cast<WindowPreviewCard*>(card))
+            cornerRadius = previewCard->cornerRadius();
+        else if (qobject_cast<PreviewCompactRow*>(card))
+            cornerRadius = PreviewCompactRow::selectionCornerRadius(panel->panelCornerRadius());
         if (card) drag->setSnapshotView(preview.id, card);
-        drag->dragChanged(preview, translation, panel->configuration().cardWidth,
-                          previewCard ? previewCard->cornerRadius() : 0);
+        drag->dragChanged(preview, translation, panel->configuration().cardWidth, cornerRadius);
         panel->setDraggingPreviewId(drag->draggingPreviewId());
     };
     state.onCardDragEnded = [weakDrag, weakPanel, dismiss = std::move(dismiss)](const WindowPreview& preview) {

@@ -16,8 +16,8 @@ class QuaylineService;
 
 // What a preview panel holds to let its cards peek and be dragged out: a rest on a card shows the window's
 // full-size peek through the shared coordinator (the cards ask only in the dock's panel when hovering peeks), and
-// a card's drag gesture carries a copy of the card with the pointer and moves the window to the release point,
-// then dismisses the panel. The panel state's draggingPreviewId follows the drag; the panel host hears that a
+// a card's (or compact row's) drag gesture carries a copy of it with the pointer and moves the window to the release
+// point, then dismisses the panel. The panel state's draggingPreviewId follows the drag; the panel host hears that a
 // window drag is on. Main thread.
 //
 // The panel content makes one for its card state and keeps it for its own life:

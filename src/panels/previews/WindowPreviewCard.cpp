@@ -62,10 +62,10 @@ protected:
         if (content.isNull()) return;
         const QRectF plate(QPointF(offset), content.deviceIndependentSize());
         const double progress = std::clamp(m_card->highlightProgress(), 0.0, 1.0);
-        const double scale = m_card->scale();
+        const double scale = m_card->scale() * m_card->presence().scale();
         const double pixelScale = painterPixelScale(*painter);
         painter->save();
-        painter->setOpacity(painter->opacity() * m_card->dragOpacity());
+        painter->setOpacity(painter->opacity() * m_card->dragOpacity() * m_card->presence().value());
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(plate.center());
         painter->scale(scale, scale);
@@ -368,10 +368,7 @@ void WindowPreviewCard::readHighlight(bool animate) {
 }
 
 void WindowPreviewCard::readDragging(bool animate) {
-    const bool dragged = m_panel->draggingPreviewId() == m_preview.id;
-    const double target = dragged ? draggedOpacity : 1.0;
-    if (m_dragFade.target() == target) return;
-    m_dragFade.animateTo(target, animate ? SpringValueAnimation::scaledResponse(dragFadeResponse) : std::nullopt, 1);
+    PreviewCardRules::followDrag(m_dragFade, m_panel->draggingPreviewId() == m_preview.id, animate);
 }
 
 void WindowPreviewCard::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 #include "panels/kit/SpringValueAnimation.h"
 #include "panels/previews/PreviewCardControlBar.h"
+#include "panels/previews/PreviewCardRules.h"
+#include "panels/previews/PreviewListPresence.h"
 #include "services/window/WindowPreview.h"
 
 #include <QPainterPath>
@@ -34,9 +36,8 @@ public:
     static constexpr double highlightResponse = 0.2;
     static constexpr double highlightDamping = 0.85;
     // Pointer travel past which a press becomes a drag of the window out of the panel, not a tap.
-    static constexpr double dragSlack = 8;
-    static constexpr double draggedOpacity = 0.35;
-    static constexpr double dragFadeResponse = 0.15;
+    static constexpr double dragSlack = PreviewCardRules::dragSlack;
+    static constexpr double draggedOpacity = PreviewCardRules::draggedOpacity;
 
     // One of the cards of a panel, at `index` of its list.
     WindowPreviewCard(WindowPreview preview, std::shared_ptr<PreviewCardPanelState> panel, int index,
@@ -71,6 +72,9 @@ public:
     double scale() const;
     // 1 at rest; draggedOpacity while its window is dragged out, passing through the values between.
     double dragOpacity() const { return m_dragFade.value(); }
+    // How far the card stands in its list while it comes or goes; drawn into its opacity and scale.
+    PreviewListPresence& presence() { return m_presence; }
+    const PreviewListPresence& presence() const { return m_presence; }
     bool showsFocusRing() const;
     double cornerRadius() const;
     double thumbnailCornerRadius() const;
@@ -113,6 +117,7 @@ private:
     bool m_dragging = false;
     SpringValueAnimation m_highlight{0};
     SpringValueAnimation m_dragFade{1};
+    PreviewListPresence m_presence{*this};
 };
 
 } // namespace quayline

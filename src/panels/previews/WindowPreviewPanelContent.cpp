@@ -619,7 +619,8 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
                          for (const qint64 id : windowIds)
                              rows.append({PreviewPanelRowLayoutItem{id, 0}});
                          self->m_inputs.onRowLayoutChange(rows);
-                     }});
+                     },
+                 .initialViewHeight = maxPanelHeight()});
             list->setObjectName(QStringLiteral("window-preview-compact-list"));
             m_compactList = list;
             if (strip) {
@@ -631,9 +632,9 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
                 m_scroll = new PreviewScrollArea(Qt::Vertical, m_body);
                 m_scroll->setWidgetResizable(true);
                 m_scroll->setWidget(list);
-                m_scroll->setFixedWidth(int(std::ceil(m_inputs.compactWidth)));
-                if (!m_inputs.fitsCompactContentHeight)
-                    m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()))));
+                list->setContentsMargins(overflowMargins());
+                m_scroll->setFixedWidth(int(std::ceil(m_inputs.compactWidth + 2 * overflowOutset())));
+                if (!m_inputs.fitsCompactContentHeight) fitCompactScrollHeight();
                 padding->addWidget(m_scroll);
             }
             break;
@@ -658,7 +659,7 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
         }
         m_column->addWidget(m_body, 0, Qt::AlignHCenter);
     } else if (shown == Shown::compactList && m_scroll && !m_inputs.fitsCompactContentHeight) {
-        m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()))));
+        fitCompactScrollHeight();
     }
     if (shown == Shown::compactList && m_compactList) {
         m_compactList->setSelectedWindowId(m_inputs.selectedWindowId);
@@ -666,6 +667,9 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
     }
     if (strip && shown != Shown::compactList)
         m_body->layout()->setContentsMargins(10, m_header ? 4 : 10, 10, 10);
+    else if (!m_scroll)
+        // The states stand where they would without the host's overflow ring.
+        m_body->layout()->setContentsMargins(overflowMargins());
     else
         m_body->layout()->setContentsMargins(0, 0, 0, 0);
     if (cardsShown) {
@@ -674,7 +678,22 @@ void WindowPreviewPanelContent::rebuildBody(const QList<WindowPreview>& visible)
     }
 }
 
+double WindowPreviewPanelContent::overflowOutset() const {
+    return m_inputs.layout == WindowPreviewPanelLayout::grid ? std::max(0.0, m_inputs.overflowOutset) : 0;
+}
+
+QMargins WindowPreviewPanelContent::overflowMargins() const {
+    const int outset = int(std::lround(overflowOutset()));
+    return QMargins(outset, outset, outset, outset);
+}
+
+void WindowPreviewPanelContent::fitCompactScrollHeight() {
+    m_scroll->setFixedHeight(int(std::ceil(std::min(maxPanelHeight(), compactContentHeight()) + 2 * overflowOutset())));
+}
+
 void WindowPreviewPanelContent::buildCards(const QList<WindowPreview>& visible, QWidget* document) {
+    // The first cards come with the body; later ones enter and leave on the list-change spring.
+    const bool listChanged = !m_cards.empty();
     std::map<qint64, QPointer<WindowPreviewCard>> kept;
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const WindowPreview& preview = visible[i];
@@ -684,13 +703,14 @@ void WindowPreviewPanelContent::buildCards(const QList<WindowPreview>& visible, 
             shown->setIndex(int(i));
         } else {
             shown = new WindowPreviewCard(preview, m_cardPanel, int(i), document);
+            if (listChanged) shown->presence().enter(m_inputs.configuration);
             shown->show();
         }
         kept.emplace(preview.windowId, shown);
     }
     for (auto& [id, shown] : m_cards)
         if (!kept.contains(id)) {
-            discardLater(shown.data());
+            if (shown) shown->presence().leave(m_inputs.configuration);
             m_cardsOnScreen.erase(id);
         }
     m_cards = std::move(kept);
@@ -712,9 +732,12 @@ void WindowPreviewPanelContent::placeCards(const QList<WindowPreview>& visible) 
         widest = std::max(widest, width);
     }
     m_rowRects.clear();
-    double y = gridPadding;
+    // The host's overflow ring is room in the scroll view around the grid, where cards at its edges still draw.
+    const double outset = overflowOutset();
+    const double edge = gridPadding + outset;
+    double y = edge;
     for (qsizetype r = 0; r < m_measurement.rows.size(); ++r) {
-        double x = gridPadding + (centred ? (widest - widths[r]) / 2 : 0);
+        double x = edge + (centred ? (widest - widths[r]) / 2 : 0);
         double height = 0;
         for (int index : m_measurement.rows[r]) {
             const QSizeF size = cardSize(visible[index], in.configuration);
@@ -723,12 +746,13 @@ void WindowPreviewPanelContent::placeCards(const QList<WindowPreview>& visible) 
             x += size.width() + spacing;
             height = std::max(height, size.height());
         }
-        m_rowRects.append(QRectF(gridPadding + (centred ? (widest - widths[r]) / 2 : 0), y, widths[r], height));
+        m_rowRects.append(QRectF(edge + (centred ? (widest - widths[r]) / 2 : 0), y, widths[r], height));
         y += height + spacing;
     }
-    const double contentHeight = m_rowRects.isEmpty() ? 2 * gridPadding : y - spacing + gridPadding;
-    m_document->setFixedSize(int(std::ceil(widest + 2 * gridPadding)), int(std::ceil(contentHeight)));
-    m_scroll->setFixedSize(int(std::ceil(m_measurement.width)), int(std::ceil(m_measurement.height)));
+    const double contentHeight = m_rowRects.isEmpty() ? 2 * edge : y - spacing + edge;
+    m_document->setFixedSize(int(std::ceil(widest + 2 * edge)), int(std::ceil(contentHeight)));
+    m_scroll->setFixedSize(int(std::ceil(m_measurement.width + 2 * outset)),
+                           int(std::ceil(m_measurement.height + 2 * outset)));
     if (in.onRowLayoutChange) in.onRowLayoutChange(flowGridRowItems(visible, m_measurement.rows, in.configuration));
 }
 

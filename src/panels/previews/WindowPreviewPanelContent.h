@@ -72,6 +72,10 @@ public:
         WindowPreviewPanelLayout layout = WindowPreviewPanelLayout::strip;
         std::optional<double> maxViewportWidth;
         bool fitsCompactContentHeight = false;
+        // In the grid layout: a ring this wide around the cards where what they draw beyond their bounds (the
+        // selection's growth, shadows) still shows, also while they scroll. It widens the content on every side;
+        // the host takes it off its own padding.
+        double overflowOutset = 0;
         PreviewConfiguration configuration;
         QSet<QString> externallyRemovedPreviewIds;
         std::function<QList<WindowPreview>()> onRefreshPreviews;
@@ -168,6 +172,9 @@ private:
     void updateScrollGestures();
     void performCardAction(PreviewAction action, const WindowPreview& preview);
     std::optional<QRectF> visibleFrame() const;
+    double overflowOutset() const;
+    QMargins overflowMargins() const;
+    void fitCompactScrollHeight();
 
     Inputs m_inputs;
     std::shared_ptr<PreviewCardPanelState> m_cardPanel;

@@ -19,8 +19,6 @@ WindowSwitcherSessionPreviewPanelContent::WindowSwitcherSessionPreviewPanelConte
     , m_state(state)
     , m_inputs(std::move(inputs)) {
     m_column = new QVBoxLayout(this);
-    const int inset = int(padding);
-    m_column->setContentsMargins(inset, inset, inset, inset);
     m_column->setSpacing(10);
     m_column->setSizeConstraint(QLayout::SetFixedSize);
     connect(&m_state, &WindowSwitcherPanelState::screenChanged, this, [this] { rebuild(); });
@@ -60,6 +58,8 @@ void WindowSwitcherSessionPreviewPanelContent::rebuild() {
         }
     m_content = nullptr;
     m_noMatches = nullptr;
+    const int inset = int(padding);
+    m_column->setContentsMargins(inset, inset, inset, inset);
     const auto& screen = m_state.screen();
     if (!screen) return;
 
@@ -91,6 +91,7 @@ void WindowSwitcherSessionPreviewPanelContent::rebuild() {
     inputs.compactWidth = std::min(compactMaxWidth, compactScreenFraction * screen->visibleFrame.width());
     inputs.layout = WindowPreviewPanelLayout::grid;
     inputs.fitsCompactContentHeight = false;
+    inputs.overflowOutset = clipOutset;
     inputs.configuration = m_inputs.configuration;
     inputs.externallyRemovedPreviewIds = m_state.removingPreviewIds();
     inputs.onWindowSelected = m_inputs.onWindowSelected;
@@ -101,6 +102,9 @@ void WindowSwitcherSessionPreviewPanelContent::rebuild() {
     // Never none: an empty list shows the content's own "No windows".
     inputs.sourcePreviews = m_state.previews();
     m_content = new WindowPreviewPanelContent(std::move(inputs), this);
+    // The content is wider than its cards by the ring on every side.
+    const int ring = inset - int(clipOutset);
+    m_column->setContentsMargins(ring, ring, ring, ring);
     m_column->addWidget(m_content);
 }
 

@@ -33,6 +33,8 @@ public:
         std::function<void(qint64 windowId)> onCardAppeared;
     };
     static constexpr double padding = 10;
+    // Around the grid, within the padding, the edge cards' selection and shadows still show.
+    static constexpr double clipOutset = 8;
     static constexpr double compactMaxWidth = 520;
     static constexpr double compactScreenFraction = 0.92;
 

@@ -1,9 +1,12 @@
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
 
+#include "dock/cells/DrawerActionRow.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/PreviewCardPanelState.h"
+#include "panels/previews/PreviewCompactList.h"
+#include "panels/previews/PreviewCompactRow.h"
 #include "panels/previews/PreviewPanelPeekAndDrag.h"
 #include "panels/previews/WindowFullSizePreviewContent.h"
 #include "panels/previews/WindowPreviewCard.h"
@@ -23,6 +26,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+// Mouse clicks go through the window, as the pointer's do, so that the widget holding the press gets the release.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -211,7 +217,7 @@ TEST_F(PeekAndDragWorld, the_picture_is_the_packages_capture_else_the_cards_else
 }
 
 // A left-button event on the card at a point of its own, with the global point Qt would give it.
-void sendMouse(WindowPreviewCard& card, QEvent::Type type, QPointF at, bool buttonHeld = true) {
+void sendMouse(QWidget& card, QEvent::Type type, QPointF at, bool buttonHeld = true) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || !buttonHeld ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, card.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -341,6 +347,69 @@ TEST_F(PeekAndDragWorld, a_dock_panel_card_drags_out_and_the_panel_going_away_en
     const QRectF before = desktop.windowServer().window(window)->frame;
     ASSERT_TRUE(desktop.advance(1s));
     EXPECT_EQ(desktop.windowServer().window(window)->frame, before) << "a drag that did not end moves nothing";
+}
+
+TEST_F(PeekAndDragWorld, a_compact_row_drags_its_window_out_like_a_card_and_a_click_chooses_it) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(showPreviewPanel());
+    int dismissed = 0;
+    WindowPreviewPanelContent::Inputs in = dockContent(*service, preview, dismissed);
+    in.configuration.compactThreshold = 1;
+    QList<qint64> chosen;
+    in.onWindowSelected = [&](qint64 id) { chosen.append(id); };
+    WindowPreviewPanelContent content(in);
+    content.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+    ASSERT_TRUE(content.compactList());
+    PreviewCompactRow* row = content.compactList()->rowForWindow(preview.windowId);
+    ASSERT_TRUE(row && row->content());
+    // Through the window, as the pointer does: the row holds the press, so the release is its own.
+    QTest::mouseClick(row->content(), Qt::LeftButton, {}, row->content()->rect().center());
+    EXPECT_EQ(chosen, QList<qint64>{preview.windowId});
+
+    const QPointF centre = QRectF(row->rect()).center();
+    desktop.input().setPointerPosition({300, 300});
+    sendMouse(*row, QEvent::MouseButtonPress, centre);
+    sendMouse(*row, QEvent::MouseMove, centre + QPointF(5, 0));
+    EXPECT_FALSE(content.cardPanel().draggingPreviewId()) << "under eight points";
+    sendMouse(*row, QEvent::MouseMove, centre + QPointF(12, 0));
+    ASSERT_EQ(content.cardPanel().draggingPreviewId(), preview.id);
+    EXPECT_DOUBLE_EQ(row->dragOpacity(), PreviewCompactRow::draggedOpacity); // at speed 4 at once
+    EXPECT_TRUE(row->isDrawnThroughEffect());
+    EXPECT_TRUE(host->isWindowDragActive());
+
+    desktop.input().setPointerPosition({700, 450});
+    sendMouse(*row, QEvent::MouseMove, centre + QPointF(400, 150));
+    sendMouse(*row, QEvent::MouseButtonRelease, centre + QPointF(400, 150));
+    EXPECT_EQ(chosen.size(), 1) << "a drag chooses nothing";
+    EXPECT_FALSE(content.cardPanel().draggingPreviewId());
+    EXPECT_FALSE(host->isWindowDragActive());
+    EXPECT_EQ(dismissed, 1);
+    ASSERT_TRUE(desktop.advance(1s));
+    EXPECT_EQ(desktop.windowServer().window(window)->frame.topLeft(), QPointF(700, 450));
+    EXPECT_FALSE(row->isDrawnThroughEffect()) << "back at rest";
+}
+
+TEST_F(PeekAndDragWorld, a_windowless_apps_compact_row_is_not_dragged) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    int dismissed = 0;
+    WindowPreview placeholder;
+    placeholder.id = QStringLiteral("com.example.notes--100");
+    placeholder.windowId = -100;
+    placeholder.appName = QStringLiteral("Notes");
+    WindowPreviewPanelContent::Inputs in = dockContent(*service, placeholder, dismissed);
+    in.configuration.compactThreshold = 1;
+    WindowPreviewPanelContent content(in);
+    content.show();
+    PreviewCompactRow* row = content.compactList()->rowForWindow(-100);
+    ASSERT_TRUE(row);
+    const QPointF centre = QRectF(row->rect()).center();
+    sendMouse(*row, QEvent::MouseButtonPress, centre);
+    sendMouse(*row, QEvent::MouseMove, centre + QPointF(40, 0));
+    sendMouse(*row, QEvent::MouseButtonRelease, centre + QPointF(40, 0));
+    EXPECT_FALSE(content.cardPanel().draggingPreviewId());
+    EXPECT_FALSE(host->isWindowDragActive());
+    EXPECT_EQ(dismissed, 0);
 }
 
 // Where the peek goes for a window whose Accessibility geometry and decorations are scripted.

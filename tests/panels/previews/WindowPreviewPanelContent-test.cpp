@@ -10,6 +10,7 @@
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactList.h"
 #include "panels/previews/PreviewCompactRow.h"
+#include "panels/previews/PreviewListPresence.h"
 #include "panels/previews/WindowPreviewCard.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKeyTap.h"
@@ -387,6 +388,129 @@ TEST_F(PanelContentTest, the_compact_list_shows_the_windows_as_rows_and_reports_
     content.setSourcePreviews(windows(2));
     EXPECT_FALSE(content.compactList()) << "below the threshold: cards again";
     EXPECT_EQ(content.cards().size(), 2);
+}
+
+// Windows that come and go after the panel opened: their cards and rows grow in from 0.96 and fade, on the list
+// change spring; without animations, or at a global speed of 3.99 or more, at once. The first list comes without.
+struct ListChangeCase {
+    const char* name;
+    bool animationsEnabled;
+    double speed;
+    std::optional<double> response;
+};
+
+void PrintTo(const ListChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListChangeTransitions : public PanelContentTest,
+                              public ::testing::WithParamInterface<std::tuple<bool, ListChangeCase>> {
+protected:
+    static PreviewListPresence* presenceOf(QWidget* item) {
+        if (auto* card = qobject_cast<WindowPreviewCard*>(item)) return &card->presence();
+        if (auto* row = qobject_cast<PreviewCompactRow*>(item)) return &row->presence();
+        return nullptr;
+    }
+};
+
+TEST_P(ListChangeTransitions, enter_and_leave_on_the_list_change_spring) {
+    const auto& [compact, timing] = GetParam();
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), timing.speed);
+    PreviewConfiguration configuration = cards();
+    configuration.animationsEnabled = timing.animationsEnabled;
+    configuration.compactThreshold = compact ? 2 : 0;
+    WindowPreviewPanelContent content(inputs(windows(3), configuration));
+    content.show();
+    const auto item = [&](qint64 id) -> QWidget* {
+        if (compact) return content.compactList() ? content.compactList()->rowForWindow(id) : nullptr;
+        return content.card(id);
+    };
+    ASSERT_TRUE(item(100) && item(102));
+    EXPECT_TRUE(presenceOf(item(100))->isAtRest()) << "the first list comes with the panel";
+    EXPECT_FALSE(presenceOf(item(100))->lastResponse());
+
+    QList<WindowPreview> next = windows(4);
+    next.removeFirst();
+    const QPointer<QWidget> leaving = item(100);
+    content.setSourcePreviews(next);
+    QWidget* entered = item(103);
+    ASSERT_TRUE(entered);
+    EXPECT_FALSE(item(100)) << "gone from the list at once";
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(presenceOf(leaving)->isLeaving());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a leaving item takes no pointer";
+    EXPECT_TRUE(presenceOf(item(101))->isAtRest()) << "an item that stays does not move in again";
+    const std::optional<double> response = presenceOf(entered)->lastResponse();
+    EXPECT_EQ(response.has_value(), timing.response.has_value());
+    if (response && timing.response) EXPECT_NEAR(*response, *timing.response, 1e-9);
+    if (!timing.response) {
+        EXPECT_TRUE(presenceOf(entered)->isAtRest());
+        EXPECT_DOUBLE_EQ(presenceOf(entered)->value(), 1.0);
+        EXPECT_TRUE(leaving->isHidden()) << "dropped at once";
+    }
+    EXPECT_TRUE(test::waitUntil([&] {
+        freeTakenAway();
+        return !leaving && presenceOf(entered)->isAtRest();
+    })) << "the leaving item is freed once faded out and the new one stands";
+    EXPECT_DOUBLE_EQ(presenceOf(entered)->value(), 1.0);
+    EXPECT_DOUBLE_EQ(presenceOf(entered)->scale(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardsAndRows, ListChangeTransitions,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(ListChangeCase{"spring", true, 1.0, 0.2},
+                                         ListChangeCase{"twice_as_fast", true, 2.0, 0.1},
+                                         ListChangeCase{"speed_4_at_once", true, 4.0, std::nullopt},
+                                         ListChangeCase{"animations_off", false, 1.0, std::nullopt})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "compact_row_" : "card_") + std::get<1>(info.param).name;
+    });
+
+// Thirty compact rows in a grid that shows about nine: only the rows near the view get their content, the others
+// hold their place until the view comes near them.
+TEST_F(PanelContentTest, compact_rows_are_built_only_near_the_view) {
+    WindowPreviewPanelContent::Inputs in = switcher(windows(30), PreviewPanelScrollDirection::vertical);
+    in.configuration.compactThreshold = 5;
+    in.screen->visibleFrame = QRectF(0, 0, 1440, 300);
+    in.selectedWindowId = 100;
+    WindowPreviewPanelContent content(in);
+    PreviewCompactList* list = content.compactList();
+    ASSERT_TRUE(list);
+    const auto realized = [&] {
+        QList<qint64> ids;
+        for (PreviewCompactRow* row : list->rows())
+            if (row->isRealized()) ids.append(row->preview().windowId);
+        return ids;
+    };
+    const auto builtRows = [&] {
+        int built = 0;
+        for (PreviewCompactRow* row : list->rows())
+            built += row->buildCount() > 0 ? 1 : 0;
+        return built;
+    };
+    const int beforeShown = int(realized().size());
+    EXPECT_GT(beforeShown, 0);
+    EXPECT_LT(beforeShown, 30) << "before it shows, only what the panel can show at first";
+    EXPECT_EQ(builtRows(), beforeShown);
+    EXPECT_TRUE(list->rows().at(1)->content());
+    EXPECT_EQ(list->rows().at(29)->content(), nullptr);
+
+    const int listHeight = list->sizeHint().height();
+    content.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+    EXPECT_FALSE(realized().contains(129));
+    EXPECT_LT(realized().size(), 30);
+
+    // Scrolling to the last row builds it, and building changes no row's height.
+    content.setSelectedWindowId(129);
+    ASSERT_TRUE(test::waitUntil([&] { return realized().contains(129); }));
+    PreviewCompactRow* last = list->rowForWindow(129);
+    ASSERT_TRUE(last->content());
+    EXPECT_TRUE(last->signature().isKeyboardSelected);
+    for (PreviewCompactRow* row : list->rows())
+        row->realize();
+    EXPECT_EQ(list->sizeHint().height(), listHeight) << "a placeholder is as tall as its row";
 }
 
 // The switcher keeps its panel open after an action: the middle click's quit takes the card or row away from

@@ -6,6 +6,8 @@
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/previews/WindowPreviewCard.h"
+#include "panels/previews/WindowPreviewPanelContent.h"
+#include "panels/switcher/WindowSwitcherPanelState.h"
 #include "panels/switcher/WindowSwitcherSessionPreviewPanelContent.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimInput.h"
@@ -14,13 +16,16 @@
 #include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ApplicationKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WindowSwitcherKeys.h"
 #include "support/DebugLogLines.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -610,6 +615,41 @@ TEST_F(SwitcherWorld, the_panel_is_centred_on_the_visible_frame_and_offsets_move
                          PreviewPanelPlacementStrategy::pinnedToScreen);
     SettingsStore::write(SettingsKeys::windowSwitcherPinnedScreenIdentifier(), QStringLiteral("gone"));
     EXPECT_EQ(switcher->screenForSwitcher(previews).name, QStringLiteral("Built-in")) << "the screen under the mouse";
+}
+
+// The switcher's grid shows what its edge cards draw beyond their bounds (the selection's growth and shadows) in a
+// ring of 8 points, taken from the panel's padding of 10: the cards stay where the padding puts them.
+TEST(SwitcherPanelContent, the_grid_shows_an_eight_point_ring_around_its_cards_within_the_padding) {
+    test::TemporarySettingsStore store;
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    WindowSwitcherPanelState state;
+    state.setScreen(platform::DisplayInfo{
+        .name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .visibleFrame = {0, 0, 1440, 880}});
+    QList<WindowPreview> previews;
+    for (const qint64 id : {1, 2, 3})
+        previews.append(SwitcherWorld::preview(id, QStringLiteral("org.example.notes"), 100, id == 1));
+    state.setPreviews(previews);
+    state.setSelectedWindowId(1);
+    WindowSwitcherSessionPreviewPanelContent root(
+        state, {.configuration = PreviewConfiguration::current(PreviewContext::altTabWindowSwitcher)});
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.show();
+    WindowPreviewPanelContent* content = root.previewContent();
+    ASSERT_TRUE(content && content->scrollArea());
+    const auto& grid = content->measurement();
+    const QWidget* viewport = content->scrollArea()->viewport();
+    const int width = int(std::ceil(grid.width)), height = int(std::ceil(grid.height));
+    EXPECT_EQ(QRect(viewport->mapTo(&root, QPoint(0, 0)), viewport->size()), QRect(2, 2, width + 16, height + 16));
+    WindowPreviewCard* first = content->card(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->mapTo(&root, QPoint(0, 0)), QPoint(12, 12)) << "padding 10, then the grid's own 2";
+    EXPECT_EQ(root.sizeHint(), QSize(width + 20, height + 20)) << "the panel keeps its size";
+
+    // Below the selected card, past the grid's own bounds, its shadow is drawn; the padding outside the ring is not.
+    const QImage shot = root.grab().toImage();
+    const int x = first->mapTo(&root, first->rect().center()).x();
+    const int cardBottom = first->mapTo(&root, QPoint(0, first->height())).y();
+    EXPECT_NE(shot.pixel(x, cardBottom + 5), shot.pixel(x, root.height() - 1));
 }
 
 } // namespace
