@@ -44,8 +44,8 @@ void DragOnlyDropReceiverView::draggingEnded(const QPointF& local) {
 void DragOnlyDropReceiverView::tearDown() {
     if (isDragInside && callbacks.onExited && QCoreApplication::instance())
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [exited = callbacks.onExited, location = lastLocation] { exited(location); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [exited = callbacks.onExited, location = lastLocation] { exited(location); },
+            Qt::QueuedConnection);
     isDragInside = false;
     callbacks = {};
 }

@@ -29,7 +29,7 @@ public:
 
     // Forwarders to the container; locations are in the container's coordinates.
     DropReceiverCallbacks callbacks;
-    QRectF frame;          // in the container
+    QRectF frame;           // in the container
     QPointF locationOffset; // the frame's origin
     QPointF lastLocation;
     bool isDragInside = false;

@@ -21,14 +21,13 @@ void DragToAppExposeSpring::update(const std::optional<DockAppState>& target) {
     if (m_firedTargetId == target->id) return cancelPending();
     cancelPending();
     m_pendingTargetId = target->id;
-    m_pendingWorkItem =
-        m_scheduler.scheduleAfter(delay, [this, id = target->id, app = *target->runningApp] {
-            if (m_pendingTargetId != id) return;
-            m_pendingTargetId.reset();
-            m_pendingWorkItem.reset();
-            m_firedTargetId = id;
-            if (m_showAppExpose) m_showAppExpose(app);
-        });
+    m_pendingWorkItem = m_scheduler.scheduleAfter(delay, [this, id = target->id, app = *target->runningApp] {
+        if (m_pendingTargetId != id) return;
+        m_pendingTargetId.reset();
+        m_pendingWorkItem.reset();
+        m_firedTargetId = id;
+        if (m_showAppExpose) m_showAppExpose(app);
+    });
 }
 
 void DragToAppExposeSpring::cancelPending() {

@@ -43,7 +43,8 @@ public:
     void tearDown();
 
     // The free spans of bounds (the receiver's own rectangle) along the exclusion's axis, in order.
-    static std::vector<QRectF> segmentRects(const QRectF& bounds, const std::optional<DropReceiverExclusion>& exclusion);
+    static std::vector<QRectF> segmentRects(const QRectF& bounds,
+                                            const std::optional<DropReceiverExclusion>& exclusion);
 
     // The drag being handled, while a callback runs; none otherwise.
     const QMimeData* dragMimeData() const;

@@ -11,8 +11,8 @@
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
 #include "dock/bar/DragToAppDropReceiver.h"
-#include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/bar/UpdateOverlayModifier.h"
 #include "dock/cells/AppStateIconView.h"
@@ -40,9 +40,9 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>

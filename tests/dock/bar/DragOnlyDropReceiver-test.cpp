@@ -19,7 +19,7 @@ struct SpanCase {
     const char* name;
     QSizeF bounds;
     bool horizontal;
-    std::vector<QRectF> tiles; // in the receiver's coordinates
+    std::vector<QRectF> tiles;                    // in the receiver's coordinates
     std::vector<std::pair<double, double>> spans; // start and end along the main axis
     bool withExclusion = true;
 };
@@ -49,19 +49,22 @@ TEST_P(FreeSpans, are_the_receiver_less_the_merged_tiles_along_its_axis) {
 
 INSTANTIATE_TEST_SUITE_P(
     DragOnlyDropReceiver, FreeSpans,
-    testing::Values(SpanCase{"no_exclusion", {500, 58}, true, {}, {{0, 500}}, false},
-                    SpanCase{"no_tiles", {500, 58}, true, {}, {{0, 500}}},
-                    SpanCase{"one_tile", {500, 58}, true, {{100, 0, 60, 58}}, {{0, 100}, {160, 500}}},
-                    SpanCase{"overlapping_tiles_merge", {500, 58}, true, {{150, 0, 50, 58}, {100, 0, 60, 58}},
-                             {{0, 100}, {200, 500}}},
-                    SpanCase{"a_sliver_between_tiles_is_dropped", {500, 58}, true,
-                             {{100, 0, 60, 58}, {160.3, 0, 39.7, 58}}, {{0, 100}, {200, 500}}},
-                    SpanCase{"a_tile_from_the_start", {500, 58}, true, {{-10, 0, 50, 58}}, {{40, 500}}},
-                    SpanCase{"a_tile_past_the_end", {500, 58}, true, {{450, 0, 100, 58}}, {{0, 450}}},
-                    SpanCase{"across_the_axis_does_not_matter", {500, 58}, true, {{100, 300, 60, 5}},
-                             {{0, 100}, {160, 500}}},
-                    SpanCase{"a_hair_wide_receiver_has_none", {0.5, 58}, true, {}, {}},
-                    SpanCase{"vertical", {58, 400}, false, {{0, 100, 58, 60}}, {{0, 100}, {160, 400}}}),
+    testing::Values(
+        SpanCase{"no_exclusion", {500, 58}, true, {}, {{0, 500}}, false},
+        SpanCase{"no_tiles", {500, 58}, true, {}, {{0, 500}}},
+        SpanCase{"one_tile", {500, 58}, true, {{100, 0, 60, 58}}, {{0, 100}, {160, 500}}},
+        SpanCase{
+            "overlapping_tiles_merge", {500, 58}, true, {{150, 0, 50, 58}, {100, 0, 60, 58}}, {{0, 100}, {200, 500}}},
+        SpanCase{"a_sliver_between_tiles_is_dropped",
+                 {500, 58},
+                 true,
+                 {{100, 0, 60, 58}, {160.3, 0, 39.7, 58}},
+                 {{0, 100}, {200, 500}}},
+        SpanCase{"a_tile_from_the_start", {500, 58}, true, {{-10, 0, 50, 58}}, {{40, 500}}},
+        SpanCase{"a_tile_past_the_end", {500, 58}, true, {{450, 0, 100, 58}}, {{0, 450}}},
+        SpanCase{"across_the_axis_does_not_matter", {500, 58}, true, {{100, 300, 60, 5}}, {{0, 100}, {160, 500}}},
+        SpanCase{"a_hair_wide_receiver_has_none", {0.5, 58}, true, {}, {}},
+        SpanCase{"vertical", {58, 400}, false, {{0, 100, 58, 60}}, {{0, 100}, {160, 400}}}),
     [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 // A host widget with a receiver over its area from x 50, and a tile at receiver x 100 to 160 that takes its drags.
@@ -72,9 +75,8 @@ protected:
         mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))});
         DragOnlyDropReceiver receiver;
         receiver.pasteboardTypes = {QStringLiteral("text/uri-list")};
-        receiver.exclusion = DropReceiverExclusion{&store, true, [](const QRectF& rect) {
-                                                       return std::optional(rect.translated(-50, 0));
-                                                   }};
+        receiver.exclusion = DropReceiverExclusion{
+            &store, true, [](const QRectF& rect) { return std::optional(rect.translated(-50, 0)); }};
         receiver.callbacks.onEntered = [this](const QPointF& p) {
             log << QStringLiteral("entered %1").arg(p.x());
             return Qt::CopyAction;
@@ -106,11 +108,10 @@ protected:
             return drop.isAccepted();
         }
         std::unique_ptr<QDragMoveEvent> event =
-            type == QEvent::DragEnter
-                ? std::make_unique<QDragEnterEvent>(QPoint(int(x), 29), Qt::CopyAction, &mime, Qt::LeftButton,
-                                                    Qt::NoModifier)
-                : std::make_unique<QDragMoveEvent>(QPoint(int(x), 29), Qt::CopyAction, &mime, Qt::LeftButton,
-                                                   Qt::NoModifier);
+            type == QEvent::DragEnter ? std::make_unique<QDragEnterEvent>(QPoint(int(x), 29), Qt::CopyAction, &mime,
+                                                                          Qt::LeftButton, Qt::NoModifier)
+                                      : std::make_unique<QDragMoveEvent>(QPoint(int(x), 29), Qt::CopyAction, &mime,
+                                                                         Qt::LeftButton, Qt::NoModifier);
         event->ignore();
         QCoreApplication::sendEvent(&host, event.get());
         // An enter is taken even when refused, so that the drag's later messages come.
@@ -134,8 +135,8 @@ TEST_F(DragOnlyDropReceiverTest, a_drag_is_reported_in_receiver_coordinates_and_
     EXPECT_TRUE(send(QEvent::DragMove, 260));
     EXPECT_TRUE(send(QEvent::DragMove, 300));
     EXPECT_TRUE(send(QEvent::Drop, 300));
-    EXPECT_EQ(log, (QStringList{"entered 20", "updated 30", "exited 120", "entered 210", "updated 250",
-                                "dropped 250"}));
+    EXPECT_EQ(log,
+              (QStringList{"entered 20", "updated 30", "exited 120", "entered 210", "updated 250", "dropped 250"}));
     EXPECT_FALSE(view->segments()[1]->isDragInside);
 }
 

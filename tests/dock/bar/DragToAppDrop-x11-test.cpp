@@ -35,7 +35,8 @@ protected:
         m_entry = m_dir.filePath(QStringLiteral("org.example.Viewer.desktop"));
         QFile entry(m_entry);
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Viewer\nExec=%1 %F\n").arg(script).toUtf8());
+        entry.write(
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Viewer\nExec=%1 %F\n").arg(script).toUtf8());
         entry.close();
         for (const char* name : {"one.txt", "two words.txt"}) {
             QFile file(m_dir.filePath(QString::fromLatin1(name)));

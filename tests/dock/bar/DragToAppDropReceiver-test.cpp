@@ -59,9 +59,9 @@ TEST_P(DragToAppExposeSpringTest, opens_app_expose_for_the_tile_the_drag_rests_o
     std::vector<std::pair<int, QString>> fired;
     const auto start = desktop.platform().clock().monotonicNow();
     const auto now = [&] {
-        return int(std::chrono::duration_cast<std::chrono::milliseconds>(desktop.platform().clock().monotonicNow() -
-                                                                          start)
-                       .count());
+        return int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(desktop.platform().clock().monotonicNow() - start)
+                .count());
     };
     DragToAppExposeSpring spring(
         desktop.platform().scheduler(), [&] { return row.behavior; },
@@ -85,20 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
     DragToAppExposeSpring, DragToAppExposeSpringTest,
     testing::Values(
         SpringCase{"drag_to_app_alone_never_opens_it", B::dragToApp, {{0, "a"}, {300, "a"}}, {}},
-        SpringCase{"resting_opens_it_after_0_6_s_once", B::dragToAppExpose, {{0, "a"}, {900, "a"}, {1500, "a"}},
+        SpringCase{
+            "resting_opens_it_after_0_6_s_once", B::dragToAppExpose, {{0, "a"}, {900, "a"}, {1500, "a"}}, {{600, "a"}}},
+        SpringCase{
+            "moving_on_to_another_app_starts_its_full_wait", B::dragToAppExpose, {{0, "a"}, {400, "b"}}, {{1000, "b"}}},
+        SpringCase{"moving_within_the_icon_keeps_the_wait",
+                   B::dragToAppExpose,
+                   {{0, "a"}, {200, "a"}, {400, "a"}, {550, "a"}},
                    {{600, "a"}}},
-        SpringCase{"moving_on_to_another_app_starts_its_full_wait", B::dragToAppExpose, {{0, "a"}, {400, "b"}},
-                   {{1000, "b"}}},
-        SpringCase{"moving_within_the_icon_keeps_the_wait", B::dragToAppExpose,
-                   {{0, "a"}, {200, "a"}, {400, "a"}, {550, "a"}}, {{600, "a"}}},
-        SpringCase{"back_onto_the_app_that_fired_cancels_and_does_not_fire_again", B::dragToAppExpose,
-                   {{0, "a"}, {700, "b"}, {900, "a"}}, {{600, "a"}}},
-        SpringCase{"only_the_last_that_fired_is_remembered", B::dragToAppExpose,
-                   {{0, "a"}, {700, "b"}, {1400, "a"}}, {{600, "a"}, {1300, "b"}, {2000, "a"}}},
+        SpringCase{"back_onto_the_app_that_fired_cancels_and_does_not_fire_again",
+                   B::dragToAppExpose,
+                   {{0, "a"}, {700, "b"}, {900, "a"}},
+                   {{600, "a"}}},
+        SpringCase{"only_the_last_that_fired_is_remembered",
+                   B::dragToAppExpose,
+                   {{0, "a"}, {700, "b"}, {1400, "a"}},
+                   {{600, "a"}, {1300, "b"}, {2000, "a"}}},
         SpringCase{"a_gap_cancels_the_wait", B::dragToAppExpose, {{0, "a"}, {300, "-"}}, {}},
         SpringCase{"an_app_that_does_not_run_cancels_the_wait", B::dragToAppExpose, {{0, "a"}, {300, "c"}}, {}},
-        SpringCase{"leaving_the_dock_and_coming_back_starts_from_idle", B::dragToAppExpose,
-                   {{0, "a"}, {700, "exit"}, {800, "a"}}, {{600, "a"}, {1400, "a"}}}),
+        SpringCase{"leaving_the_dock_and_coming_back_starts_from_idle",
+                   B::dragToAppExpose,
+                   {{0, "a"}, {700, "exit"}, {800, "a"}},
+                   {{600, "a"}, {1400, "a"}}}),
     [](const testing::TestParamInfo<SpringCase>& info) { return std::string(info.param.name); });
 
 // A bar 600 wide: a running app "a" under x 0 to 200, a pinned app "c" that does not run under 200 to 400, a gap
@@ -107,8 +115,10 @@ class DragToAppDropReceiverTest : public testing::Test {
 protected:
     void SetUp() override {
         desktop.addDisplay({.name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .isMain = true});
-        viewer().installApplication({QStringLiteral("org.example.a"), QStringLiteral("/apps/a.desktop"), QStringLiteral("A")});
-        viewer().installApplication({QStringLiteral("org.example.c"), QStringLiteral("/apps/c.desktop"), QStringLiteral("C")});
+        viewer().installApplication(
+            {QStringLiteral("org.example.a"), QStringLiteral("/apps/a.desktop"), QStringLiteral("A")});
+        viewer().installApplication(
+            {QStringLiteral("org.example.c"), QStringLiteral("/apps/c.desktop"), QStringLiteral("C")});
         host.resize(600, 58);
         magnification = std::make_unique<MagnificationCoordinator>(desktop.platform());
         DragToAppDropReceiver::Inputs inputs;
@@ -145,8 +155,7 @@ protected:
             event = std::make_unique<QDragMoveEvent>(QPoint(int(x), 29), Qt::CopyAction, &mime, Qt::LeftButton,
                                                      Qt::NoModifier);
         else
-            event = std::make_unique<QDropEvent>(QPointF(x, 29), Qt::CopyAction, &mime, Qt::LeftButton,
-                                                 Qt::NoModifier);
+            event = std::make_unique<QDropEvent>(QPointF(x, 29), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         event->ignore();
         QCoreApplication::sendEvent(&host, event.get());
         // An enter is taken even when refused, so that the drag's later messages come.
@@ -243,13 +252,14 @@ TEST_P(DragToAppRefusedDrop, is_answered_false_and_opens_nothing) {
 }
 
 const QUrl aFile = QUrl::fromLocalFile(QStringLiteral("/tmp/one.txt"));
-INSTANTIATE_TEST_SUITE_P(
-    DragToAppDropReceiver, DragToAppRefusedDrop,
-    testing::Values(RefusedDrop{"on_the_gap", {aFile}, 500},
-                    RefusedDrop{"without_a_file", {QUrl(QStringLiteral("https://example.org/a"))}, 100},
-                    RefusedDrop{"with_a_file_of_another_machine",
-                                {QUrl(QStringLiteral("file://elsewhere.example/etc/passwd"))}, 100}),
-    [](const testing::TestParamInfo<RefusedDrop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DragToAppDropReceiver, DragToAppRefusedDrop,
+                         testing::Values(RefusedDrop{"on_the_gap", {aFile}, 500},
+                                         RefusedDrop{
+                                             "without_a_file", {QUrl(QStringLiteral("https://example.org/a"))}, 100},
+                                         RefusedDrop{"with_a_file_of_another_machine",
+                                                     {QUrl(QStringLiteral("file://elsewhere.example/etc/passwd"))},
+                                                     100}),
+                         [](const testing::TestParamInfo<RefusedDrop>& info) { return std::string(info.param.name); });
 
 // The file addresses a drag carries: local ones only, whatever Qt takes for a local file.
 struct AddressCase {
@@ -264,16 +274,16 @@ TEST_P(LocalFileAddress, names_a_path_on_this_machine_only) {
     EXPECT_EQ(localFilePathOfURL(QUrl(GetParam().url)), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DockItemsFromDroppedURLs, LocalFileAddress,
-    testing::Values(AddressCase{"no_host", "file:///tmp/a%20b.txt", "/tmp/a b.txt"},
-                    AddressCase{"localhost", "file://localhost/tmp/a", "/tmp/a"},
-                    AddressCase{"LOCALHOST", "file://LOCALHOST/tmp/a", "/tmp/a"},
-                    AddressCase{"this_machine", "file://" + QSysInfo::machineHostName() + "/tmp/a", "/tmp/a"},
-                    AddressCase{"another_machine", "file://elsewhere.example/tmp/a", std::nullopt},
-                    AddressCase{"relative", "file:tmp/a", std::nullopt},
-                    AddressCase{"web", "https://example.org/tmp/a", std::nullopt}),
-    [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DockItemsFromDroppedURLs, LocalFileAddress,
+                         testing::Values(AddressCase{"no_host", "file:///tmp/a%20b.txt", "/tmp/a b.txt"},
+                                         AddressCase{"localhost", "file://localhost/tmp/a", "/tmp/a"},
+                                         AddressCase{"LOCALHOST", "file://LOCALHOST/tmp/a", "/tmp/a"},
+                                         AddressCase{"this_machine", "file://" + QSysInfo::machineHostName() + "/tmp/a",
+                                                     "/tmp/a"},
+                                         AddressCase{"another_machine", "file://elsewhere.example/tmp/a", std::nullopt},
+                                         AddressCase{"relative", "file:tmp/a", std::nullopt},
+                                         AddressCase{"web", "https://example.org/tmp/a", std::nullopt}),
+                         [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quayline
