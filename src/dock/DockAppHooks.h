@@ -2,6 +2,10 @@
 
 #include <functional>
 
+namespace platform {
+struct RunningApp;
+}
+
 namespace quayline {
 
 struct DockItem;
@@ -10,6 +14,8 @@ struct DockItem;
 struct DockAppHooks {
     std::function<void()> openSettingsWindow;      // the gear of the controls pill
     std::function<void(const DockItem&)> openItem; // folders, files and links opened from the keyboard
+    // App Exposé for a running app, where the desktop has it; none: a file drag resting on an icon opens nothing.
+    std::function<void(const platform::RunningApp&)> showAppExpose;
 };
 
 } // namespace quayline

@@ -3,16 +3,42 @@
 #include "model/DockItemFromURL.h"
 
 #include <QMimeData>
-#include <QUrl>
+#include <QSysInfo>
 
 namespace quayline {
+
+QStringList dockAcceptedDropTypes() {
+    // A file address and an address travel alike, as a URI list.
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("image/*"),
+            QStringLiteral("application/octet-stream")};
+}
+
+std::optional<QString> localFilePathOfURL(const QUrl& url) {
+    if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
+        host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // The path alone: a host left in would make "//host/…" of it.
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(u'/')) return std::nullopt;
+    return path;
+}
+
+QList<QUrl> draggedFileURLs(const QMimeData& mimeData) {
+    QList<QUrl> files;
+    if (!mimeData.hasUrls()) return files;
+    for (const QUrl& url : mimeData.urls())
+        if (const std::optional<QString> path = localFilePathOfURL(url)) files.append(QUrl::fromLocalFile(*path));
+    return files;
+}
 
 std::vector<DockItem> dockItemsFromDroppedURLs(const platform::DesktopEntries& entries, const QMimeData& mimeData) {
     if (!mimeData.hasUrls()) return {};
     std::vector<DockItem> items;
     for (const QUrl& url : mimeData.urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
-            items.push_back(dockItemFromURL(entries, url));
+        if (const std::optional<QString> path = localFilePathOfURL(url)) {
+            items.push_back(dockItemFromURL(entries, QUrl::fromLocalFile(*path)));
             continue;
         }
         const QString scheme = url.scheme().toLower();

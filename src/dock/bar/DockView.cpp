@@ -20,12 +20,14 @@
 #include "dock/bar/DockScrollEdgeStore.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
+#include "dock/bar/DragToAppDropReceiver.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/bar/FloatingOverflowMaskView.h"
 #include "dock/bar/ProfileEditController.h"
 #include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/ProfileEditFrameKeys.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
+#include "dock/bar/SegmentedDragDropReceiverView.h"
 #include "dock/cells/AppGroupIcon.h"
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockControlsPill.h"
@@ -200,6 +202,7 @@ DockView::~DockView() {
     m_tooltipOverlay.reset();
     // The cells go before the router and the services they point at.
     m_dropReceiver.reset();
+    m_dragToAppReceiver.reset();
     m_content->clearChildren();
     m_builder.reset();
     m_profileEdits.reset();
@@ -232,8 +235,9 @@ void DockView::setServices(const Services& services) {
     m_tooltipHost.reset();
     m_tooltipOverlay.reset();
     if (m_updateOverlay) m_updateOverlay->setMagnificationCoordinator(nullptr);
-    m_magnification.reset();
     m_dropReceiver.reset();
+    m_dragToAppReceiver.reset();
+    m_magnification.reset();
     m_profileEdits.reset();
     if (m_services.platform) {
         m_magnification = std::make_unique<MagnificationCoordinator>(*m_services.platform);
@@ -247,8 +251,7 @@ void DockView::setServices(const Services& services) {
             repaintBar();
         });
         connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
-        m_dropReceiver = std::make_unique<ProfileEditDropReceiver>(
-            *m_profileEdits, m_services.platform->desktopEntries(), this, m_rowDropExclusionStore.get());
+        syncDropReceivers();
         setUpTooltips();
     }
     if (DockProfileManager* manager = profileManager()) {
@@ -285,7 +288,9 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
     const bool visibleBefore = runningAppsVisibleBySettings();
     const bool observersChange = settings.ungroupedWindowApps != m_settings.ungroupedWindowApps ||
                                  settings.enableHandoff != m_settings.enableHandoff;
+    const bool receiversChange = settings.externalDropBehavior != m_settings.externalDropBehavior;
     m_settings = settings;
+    if (receiversChange) syncDropReceivers();
     if (observersChange) makeRowObservers();
     m_sharedSettings = std::make_shared<const DockSettings>(settings);
     m_availableRowLength = availableRowLength;
@@ -870,6 +875,12 @@ void DockView::buildCells() {
     if (ProfileEditController* edits = m_profileEdits.get()) {
         edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
                            m_dockConfig.pinnedItems, context.profileId});
+        if (m_dropReceiver) m_dropReceiver->update();
+        if (m_dragToAppReceiver) {
+            const std::optional<DropReceiverExclusion>& before = m_dragToAppReceiver->view().exclusion();
+            if (!before || before->isHorizontal != !isVertical())
+                m_dragToAppReceiver->setExclusion(dropReceiverExclusion());
+        }
         context.pinnedDragChanged = [edits](int i, QSizeF t) { edits->pinnedDragChanged(i, t); };
         context.pinnedDragEnded = [edits](int i, QSizeF t) { edits->pinnedDragEnded(i, t); };
         context.runningAppDragChanged = [edits](const DockAppState& s, int j, QSizeF t) {

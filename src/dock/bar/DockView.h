@@ -55,6 +55,8 @@ class MagnificationCoordinator;
 class MinimizeGenieTargets;
 class ProfileEditController;
 class ProfileEditDropReceiver;
+class DragToAppDropReceiver;
+struct DropReceiverExclusion;
 class ScrollableDockIconsRow;
 class DockFrameRegistry;
 class DockFrameStore;
@@ -216,6 +218,12 @@ public:
     void dragToAppTargetChanged(const std::optional<DockAppState>& target);
     // A rectangle made relative to the registered pinned drop area; none while that area is not registered.
     std::optional<QRectF> dropAreaLocalFrame(const QRectF& rect) const;
+    // How the bar's drop receivers leave free the tiles that take drops themselves.
+    DropReceiverExclusion dropReceiverExclusion() const;
+    // The receivers over the icon row that the external drop behaviour asks for: files opened with the app under
+    // them, or items pinned where they are dropped.
+    ProfileEditDropReceiver* profileEditDropReceiver() const { return m_dropReceiver.get(); }
+    DragToAppDropReceiver* dragToAppDropReceiver() const { return m_dragToAppReceiver.get(); }
     // The widget stacks that can show, in pinned order, the dock-end Trash last ("id:slot", "end:id:slot").
     QStringList visibleWidgetStackKeys() const;
     DockBarSection* trailingSection() const { return m_trailing; }
@@ -266,6 +274,8 @@ private:
     void configureMagnification();
     void captureLayout();
     void syncDropActive();
+    void syncDropReceivers();
+    std::optional<QRectF> pinnedDropAreaInView() const;
     void restoreShelfAfterDrop();
     std::vector<std::unique_ptr<DockNode>> takeCells();
     void setUpTooltips();
@@ -320,6 +330,7 @@ private:
     std::unique_ptr<DockItemCellBuilder> m_builder; // holds the last build's cells for reuse
     std::unique_ptr<ProfileEditController> m_profileEdits;
     std::unique_ptr<ProfileEditDropReceiver> m_dropReceiver;
+    std::unique_ptr<DragToAppDropReceiver> m_dragToAppReceiver;
     std::unique_ptr<DropReceiverExclusionStore> m_rowDropExclusionStore;
     bool m_rebuildAfterDrag = false;
     // Drop activity: the row's drop receiver targets the bar; the release waits a moment so that a drag moving

@@ -5,7 +5,10 @@
 
 #include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockSelectionState.h"
+#include "dock/bar/DragToAppDropReceiver.h"
+#include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/bar/ProfileEditController.h"
+#include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/ProfileEditFrameKeys.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/cells/DockItemCellBuilder.h"
@@ -13,6 +16,7 @@
 #include "dock/cells/NudgeWrapper.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 
@@ -73,6 +77,54 @@ void DockView::dragToAppTargetChanged(const std::optional<DockAppState>& target)
     if (!selection) return;
     const std::optional<QString> id = target ? std::optional(target->id) : std::nullopt;
     if (selection->dragToAppTargetId() != id) selection->setDragToAppTargetId(id);
+}
+
+DropReceiverExclusion DockView::dropReceiverExclusion() const {
+    DropReceiverExclusion exclusion;
+    exclusion.store = m_rowDropExclusionStore.get();
+    exclusion.isHorizontal = !isVertical();
+    exclusion.localFrame = [view = QPointer<const DockView>(this)](const QRectF& rect) -> std::optional<QRectF> {
+        return view ? view->dropAreaLocalFrame(rect) : std::nullopt;
+    };
+    return exclusion;
+}
+
+std::optional<QRectF> DockView::pinnedDropAreaInView() const {
+    const DockFrameRegistry* registry = m_services.frameRegistry;
+    const std::optional<QRectF> area =
+        registry ? registry->frame(ProfileEditFrameKeys::pinnedDropArea()) : std::optional<QRectF>();
+    if (!area) return std::nullopt;
+    return area->translated(-QPointF(mapTo(window(), QPoint(0, 0))));
+}
+
+void DockView::syncDropReceivers() {
+    if (!m_services.platform || !m_profileEdits) return;
+    using Behavior = DockExternalDropBehavior;
+    const Behavior behavior = m_settings.externalDropBehavior;
+    const bool dragToApp = behavior == Behavior::dragToApp || behavior == Behavior::dragToAppExpose;
+    if (behavior != Behavior::injectIntoDock) {
+        m_dropReceiver.reset();
+    } else if (!m_dropReceiver) {
+        m_dropReceiver = std::make_unique<ProfileEditDropReceiver>(
+            *m_profileEdits, m_services.platform->desktopEntries(), this, m_rowDropExclusionStore.get());
+    }
+    if (!dragToApp) {
+        m_dragToAppReceiver.reset();
+        return;
+    }
+    if (m_dragToAppReceiver) return;
+    DragToAppDropReceiver::Inputs inputs;
+    inputs.targetAtScreenPoint = [this](const QPointF& point) { return dragToAppTarget(point); };
+    // An exit reported after the bar went reaches nothing.
+    inputs.onTargetChanged = [view = QPointer<DockView>(this)](const std::optional<DockAppState>& target) {
+        if (view) view->dragToAppTargetChanged(target);
+    };
+    inputs.magnificationCoordinator = m_magnification.get();
+    inputs.exclusion = dropReceiverExclusion();
+    inputs.externalDropBehavior = [this] { return m_settings.externalDropBehavior; };
+    inputs.showAppExpose = m_services.appHooks.showAppExpose;
+    m_dragToAppReceiver = std::make_unique<DragToAppDropReceiver>(
+        *m_services.platform, this, [this] { return pinnedDropAreaInView(); }, std::move(inputs));
 }
 
 std::optional<QRectF> DockView::dropAreaLocalFrame(const QRectF& rect) const {

@@ -28,17 +28,4 @@ void DropReceiverExclusionStore::removeObserver(const void* owner) {
     m_observers.remove(owner);
 }
 
-bool DropReceiverExclusion::excludes(const QPointF& location) const {
-    if (!store || !localFrame) return false;
-    const double a = isHorizontal ? location.x() : location.y();
-    for (const QRectF& global : store->globalRects()) {
-        const std::optional<QRectF> local = localFrame(global);
-        if (!local) continue;
-        const double lo = isHorizontal ? local->left() : local->top();
-        const double hi = isHorizontal ? local->right() : local->bottom();
-        if (lo <= a && a < hi) return true;
-    }
-    return false;
-}
-
 } // namespace quayline

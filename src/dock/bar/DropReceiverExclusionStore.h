@@ -33,9 +33,6 @@ struct DropReceiverExclusion {
     DropReceiverExclusionStore* store = nullptr;
     bool isHorizontal = true;
     std::function<std::optional<QRectF>(const QRectF&)> localFrame;
-
-    // Whether a location in the receiver's coordinates falls along the main axis inside an excluded rectangle.
-    bool excludes(const QPointF& location) const;
 };
 
 } // namespace quayline

@@ -1,13 +1,10 @@
 #include "dock/bar/ProfileEditDropReceiver.h"
 
 #include "dock/bar/DockItemsFromDroppedURLs.h"
+#include "dock/bar/DragOnlyDropReceiver.h"
 #include "dock/bar/ProfileEditController.h"
-#include "dock/bar/ProfileEditFrameKeys.h"
-#include "panels/host/DockFrameRegistry.h"
+#include "dock/bar/SegmentedDragDropReceiverView.h"
 
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QMimeData>
 
 namespace quayline {
@@ -20,91 +17,79 @@ ProfileEditDropReceiver::ProfileEditDropReceiver(ProfileEditController& controll
     , m_entries(entries)
     , m_host(host)
     , m_exclusionStore(exclusionStore) {
-    if (m_host) {
-        m_host->setAcceptDrops(true);
-        m_host->installEventFilter(this);
-    }
+    DragOnlyDropReceiver receiver;
+    receiver.pasteboardTypes = dockAcceptedDropTypes();
+    receiver.exclusion = exclusion();
+    const auto items = [this] {
+        const QMimeData* mime = m_view->dragMimeData();
+        return mime ? dockItemsFromDroppedURLs(m_entries, *mime) : std::vector<DockItem>{};
+    };
+    // Drags started on the bar itself are the cells' business.
+    receiver.callbacks.onEntered = [this, items](const QPointF& location) {
+        if (m_view->dragStartedHere()) return Qt::IgnoreAction;
+        m_controller.externalDropEntered(location, items());
+        return dragUpdated(location);
+    };
+    receiver.callbacks.onUpdated = [this](const QPointF& location) { return dragUpdated(location); };
+    // The exit of a receiver torn down during a drag comes later, perhaps once it is gone.
+    receiver.callbacks.onExited = [controller = QPointer<ProfileEditController>(&m_controller)](const QPointF&) {
+        if (controller) controller->externalDropExited();
+    };
+    receiver.callbacks.onPerform = [this, items](const QPointF& location) {
+        return !m_view->dragStartedHere() && m_controller.externalDropPerformed(location, items());
+    };
+    m_view = receiver.makeView(host, [this] { return dropAreaFrameInHost(); });
+    receiver.updateView(*m_view);
+}
+
+void ProfileEditDropReceiver::update() {
+    const DropReceiverExclusion now = exclusion();
+    const std::optional<DropReceiverExclusion>& before = m_view->exclusion();
+    if (before && before->isHorizontal == now.isHorizontal && before->store == now.store) return;
+    m_view->setExclusion(now);
 }
 
 ProfileEditDropReceiver::~ProfileEditDropReceiver() {
-    if (m_host) m_host->removeEventFilter(this);
+    DragOnlyDropReceiver::dismantleView(*m_view);
 }
 
-std::optional<QPointF> ProfileEditDropReceiver::dropAreaLocation(const QPointF& hostPoint) const {
+Qt::DropAction ProfileEditDropReceiver::dragUpdated(const QPointF& location) {
+    if (m_view->dragStartedHere()) return Qt::IgnoreAction;
+    if (!m_controller.externalDropsEnabled() || m_controller.dropState().isCommitted()) {
+        m_controller.externalDropExited();
+        return Qt::IgnoreAction;
+    }
+    const QMimeData* mime = m_view->dragMimeData();
+    const std::vector<DockItem> items = mime ? dockItemsFromDroppedURLs(m_entries, *mime) : std::vector<DockItem>{};
+    m_controller.externalDropUpdated(location, items);
+    if (!m_controller.acceptsExternalDropLocation(location)) return Qt::IgnoreAction;
+    return items.empty() ? Qt::IgnoreAction : Qt::CopyAction;
+}
+
+std::optional<QRectF> ProfileEditDropReceiver::dropAreaFrameInHost() const {
     if (!m_host) return std::nullopt;
     const std::optional<QRectF> area = m_controller.profileEditFrameResolver().dropAreaFrame();
     if (!area) return std::nullopt;
     // Frames are registered in the window's coordinates.
-    const QPointF windowPoint = m_host->mapTo(m_host->window(), hostPoint);
-    return windowPoint - area->topLeft();
+    return area->translated(-QPointF(m_host->mapTo(m_host->window(), QPoint(0, 0))));
+}
+
+std::optional<QPointF> ProfileEditDropReceiver::dropAreaLocation(const QPointF& hostPoint) const {
+    const std::optional<QRectF> frame = dropAreaFrameInHost();
+    if (!frame) return std::nullopt;
+    return hostPoint - frame->topLeft();
 }
 
 DropReceiverExclusion ProfileEditDropReceiver::exclusion() const {
     DropReceiverExclusion value;
     value.store = m_exclusionStore;
     value.isHorizontal = isHorizontal(m_controller.context().position);
-    const ProfileEditFrameResolver resolver = m_controller.profileEditFrameResolver();
-    value.localFrame = [area = resolver.dropAreaFrame()](const QRectF& rect) -> std::optional<QRectF> {
+    value.localFrame = [controller = &m_controller](const QRectF& rect) -> std::optional<QRectF> {
+        const std::optional<QRectF> area = controller->profileEditFrameResolver().dropAreaFrame();
         if (!area) return std::nullopt;
-        return rect.translated(-area->left(), -area->top());
+        return rect.translated(-area->topLeft());
     };
     return value;
-}
-
-bool ProfileEditDropReceiver::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_host) return false;
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
-        return false;
-
-    if (type == QEvent::DragLeave) {
-        if (m_inDrag) m_controller.externalDropExited();
-        m_inDrag = false;
-        return false;
-    }
-
-    auto* drop = static_cast<QDropEvent*>(event);
-    // Drags started on the bar itself are the cells' business.
-    if (drop->source() || !m_controller.externalDropsEnabled()) {
-        if (m_inDrag) m_controller.externalDropExited();
-        m_inDrag = false;
-        return false;
-    }
-    const std::vector<DockItem> items =
-        drop->mimeData() ? dockItemsFromDroppedURLs(m_entries, *drop->mimeData()) : std::vector<DockItem>{};
-    const std::optional<QPointF> location = dropAreaLocation(drop->position());
-    const bool excluded = location && exclusion().excludes(*location);
-
-    if (type == QEvent::DragEnter) {
-        if (items.empty()) {
-            drop->ignore();
-            return true;
-        }
-        m_inDrag = true;
-        m_controller.externalDropEntered(location.value_or(QPointF(-1e9, -1e9)), items);
-        drop->acceptProposedAction();
-        return true;
-    }
-    if (!m_inDrag) return false;
-    if (!location || excluded) {
-        m_controller.externalDropExited();
-        drop->ignore();
-        return true;
-    }
-    if (type == QEvent::DragMove) {
-        m_controller.externalDropUpdated(*location, items);
-        if (!items.empty() && m_controller.acceptsExternalDropLocation(*location))
-            drop->acceptProposedAction();
-        else
-            drop->ignore();
-        return true;
-    }
-    m_inDrag = false;
-    if (m_controller.externalDropPerformed(*location, items))
-        drop->acceptProposedAction();
-    else
-        drop->ignore();
-    return true;
 }
 
 } // namespace quayline

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -15,12 +16,12 @@ class DesktopEntries;
 namespace quayline {
 
 class ProfileEditController;
+class SegmentedDragDropReceiverView;
 
-// Takes drags from other applications (drag and drop through the window system) over a dock bar's pinned drop
-// area and hands them to its ProfileEditController: file addresses, desktop entries and web links are
-// previewed among the pinned cells and pinned on the drop. Works only while the bar's external drop behaviour
-// inserts into the dock; over a tile listed in the exclusion store it leaves the drag alone. Filters the drag
-// events of the host widget (the bar), whose drops it switches on. Main thread.
+// Takes drags from other applications over a dock bar's pinned drop area and hands them to its
+// ProfileEditController: file addresses, desktop entries and web links are previewed among the pinned cells and
+// pinned on the drop. A drag-only receiver over the drop area of the host widget (the bar): clicks pass, and
+// the tiles listed in the exclusion store keep their drags. Main thread.
 class ProfileEditDropReceiver : public QObject {
     Q_OBJECT
 public:
@@ -30,18 +31,20 @@ public:
 
     // A point of the host widget in the drop area's coordinates; none while the area is not registered.
     std::optional<QPointF> dropAreaLocation(const QPointF& hostPoint) const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    SegmentedDragDropReceiverView& view() const { return *m_view; }
+    // Takes the bar's edge again from the controller's context.
+    void update();
 
 private:
+    std::optional<QRectF> dropAreaFrameInHost() const;
     DropReceiverExclusion exclusion() const;
+    Qt::DropAction dragUpdated(const QPointF& location);
 
     ProfileEditController& m_controller;
     const platform::DesktopEntries& m_entries;
     QPointer<QWidget> m_host;
     DropReceiverExclusionStore* m_exclusionStore;
-    bool m_inDrag = false;
+    std::unique_ptr<SegmentedDragDropReceiverView> m_view;
 };
 
 } // namespace quayline

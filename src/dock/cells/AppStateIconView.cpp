@@ -10,6 +10,7 @@
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/ClickActionFlight.h"
+#include "dock/cells/DragToAppDimModifier.h"
 #include "dock/cells/UngroupedWindowTitleChip.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
@@ -497,6 +498,11 @@ void AppStateIconView::setInputs(Inputs inputs) {
     setIdentifier(m_inputs.idScope + m_inputs.state.id);
     // The system's report takes over from the click's.
     if (!wasRunning && m_inputs.state.runningApp) m_optimisticLaunch->end();
+    if (!m_dragToAppDim || selection != m_inputs.dockSelectionState || m_dragToAppDim->iconId() != m_inputs.state.id) {
+        m_dragToAppDim.reset();
+        m_dragToAppDim =
+            std::make_unique<DragToAppDimModifier>(m_platform, *this, m_inputs.state.id, m_inputs.dockSelectionState);
+    }
     if (selection != m_inputs.dockSelectionState || !m_selectionConnection) {
         QObject::disconnect(m_selectionConnection);
         m_selectionConnection = {};

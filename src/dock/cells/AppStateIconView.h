@@ -40,6 +40,7 @@ class DockExpansionController;
 class DockNavController;
 class DockScrollRouter;
 class AppActionsRightClick;
+class DragToAppDimModifier;
 class ClickModifierRecorder;
 class DockSelectionState;
 class IconGestureActions;
@@ -158,6 +159,8 @@ private:
     DockIcon* m_icon = nullptr;
 
     std::unique_ptr<IconGestureActions> m_gestureActions;
+    // Half opacity while a file drag from another application is over this app.
+    std::unique_ptr<DragToAppDimModifier> m_dragToAppDim;
     std::unique_ptr<AppIconPreviewRequest> m_previewRequest;
     std::unique_ptr<AppIconHoverGestures> m_hoverGestures;
     AppActionsRightClick* m_rightClick = nullptr; // owned by the icon

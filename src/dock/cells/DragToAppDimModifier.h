@@ -30,6 +30,7 @@ public:
     DragToAppDimModifier& operator=(const DragToAppDimModifier&) = delete;
 
     bool isAnimating() const { return m_ticker.isRunning(); }
+    const QString& iconId() const { return m_iconId; }
 
 private:
     double targetOpacity() const;

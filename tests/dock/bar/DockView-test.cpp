@@ -9,9 +9,13 @@
 #include "dock/bar/DockLengthBudget.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockScrollRouter.h"
+#include "dock/bar/DockSelectionState.h"
+#include "dock/bar/DragToAppDropReceiver.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/ScrollableDockIconsRow.h"
 #include "dock/bar/UpdateOverlayModifier.h"
+#include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockProfileButton.h"
 #include "dock/cells/DockSeparator.h"
@@ -23,6 +27,8 @@
 #include "paneforge/Paneforge.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimInput.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
 #include "settings/store/DockPlacementKeys.h"
@@ -32,10 +38,14 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -668,6 +678,85 @@ TEST_F(DockViewTest, the_controls_pill_reserves_room_before_the_row) {
     bar.setSettings(settings, 1400);
     EXPECT_DOUBLE_EQ(bar.middleRow().rootFrame().left(), DockView::dockPadding);
     EXPECT_NE(bar.cellSnapshots().first().kind, QStringLiteral("settingsButton"));
+}
+
+// Files dragged from another application onto a pinned app's icon open with that app: the bar lays the drag-to-app
+// receiver over its icon row for the two drag-to-app behaviours, and the profile-edit one for insertion.
+TEST_F(DockViewTest, files_dragged_onto_a_pinned_app_open_with_it_when_the_bar_drops_to_apps) {
+    const platform::RunningApp notes = app(QStringLiteral("org.example.Notes"), QStringLiteral("Notes"));
+    static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer())
+        .installApplication({notes.bundleIdentifier, notes.bundlePath, notes.name});
+    pin({DockItem::app(QStringLiteral("org.example.Files"), QStringLiteral("Files")),
+         DockItem::app(notes.bundleIdentifier, notes.name)});
+    QWidget window;
+    window.setGeometry(0, 0, 1440, 200);
+    window.show();
+    DockFrameRegistry registry(desktop.platform());
+    registry.setWindow(&window);
+    DockSelectionState selection;
+    DockSettings settings = settingsAt(DockPosition::bottom);
+    settings.externalDropBehavior = DockExternalDropBehavior::dragToApp;
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settings, screenId, 1400, DockView::Callbacks{}, &window);
+    const auto beforeWindow = qScopeGuard([&] { view.reset(); });
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .dockSelectionState = &selection,
+                       .frameRegistry = &registry});
+    view->resize(view->barSize().toSize());
+    view->show();
+    ASSERT_TRUE(desktop.advance(1s));
+    ASSERT_NE(view->dragToAppDropReceiver(), nullptr);
+    EXPECT_EQ(view->profileEditDropReceiver(), nullptr);
+
+    QRectF notesFrame;
+    for (const DockView::CellSnapshot& cell : view->cellSnapshots())
+        if (cell.kind == u"app" && cell.id.contains(QStringLiteral("Notes"))) notesFrame = cell.frame;
+    ASSERT_FALSE(notesFrame.isEmpty());
+    QMimeData mime;
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"));
+    mime.setUrls({file});
+    const QPoint at = notesFrame.center().toPoint();
+    desktop.input().setPointerPosition(view->mapToGlobal(QPointF(at)));
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QCoreApplication::sendEvent(view.get(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    ASSERT_TRUE(selection.dragToAppTargetId());
+    EXPECT_TRUE(selection.dragToAppTargetId()->contains(QStringLiteral("Notes")));
+    // The cells dim the target alone.
+    ASSERT_TRUE(desktop.advance(200ms));
+    std::vector<AppStateIconView*> cells;
+    test::collectNodes(view->middleRow(), cells);
+    ASSERT_EQ(cells.size(), 2u);
+    for (const AppStateIconView* cell : cells)
+        EXPECT_EQ(cell->opacity(), cell->inputs().state.id == *selection.dragToAppTargetId() ? 0.5 : 1.0)
+            << cell->inputs().state.id.toStdString();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QCoreApplication::sendEvent(view.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(selection.dragToAppTargetId());
+    ASSERT_TRUE(desktop.advance(200ms));
+    for (const AppStateIconView* cell : cells)
+        EXPECT_EQ(cell->opacity(), 1.0);
+    const auto& calls = static_cast<platform::sim::SimFileViewer&>(desktop.platform().fileViewer()).calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().request, platform::sim::SimFileViewer::Request::openWithApplication);
+    EXPECT_EQ(calls.back().urls, QList<QUrl>{file});
+    EXPECT_EQ(calls.back().applicationIdentifier, notes.bundleIdentifier);
+
+    settings.externalDropBehavior = DockExternalDropBehavior::injectIntoDock;
+    view->setSettings(settings, 1400);
+    EXPECT_EQ(view->dragToAppDropReceiver(), nullptr);
+    EXPECT_NE(view->profileEditDropReceiver(), nullptr);
+    settings.externalDropBehavior = DockExternalDropBehavior::fileTray;
+    view->setSettings(settings, 1400);
+    EXPECT_EQ(view->profileEditDropReceiver(), nullptr);
 }
 
 // Drag to app: a point inside a pinned app's and a running app's grown frames targets the pinned one; inside two

@@ -5,6 +5,7 @@
 #include "dock/bar/DockItemsFromDroppedURLs.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNode.h"
+#include "dock/bar/DropReceiverExclusionCapture.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/bar/ProfileEditDropReceiver.h"
 #include "dock/bar/ProfileEditFrameKeys.h"
@@ -654,6 +655,32 @@ TEST(DropReceiverExclusionStore, observers_hear_only_of_real_changes) {
     store.setRect(QRectF(0, 0, 1, 1), QStringLiteral("two"));
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 2);
+}
+
+// A tile that stops taking drops while on screen leaves the store and comes back at its current frame; one that
+// goes leaves it; a tile laid out again at the same frame tells nobody.
+TEST(DropReceiverExclusionStore, a_tile_is_listed_while_it_takes_drops_itself) {
+    DropReceiverExclusionStore store;
+    int changes = 0;
+    store.addObserver(&changes, [&] { ++changes; });
+    auto other = std::make_unique<DropReceiverExclusionCapture>(&store, QStringLiteral("other"));
+    other->update(QRectF(0, 0, 10, 10), true);
+    {
+        DropReceiverExclusionCapture tile(&store, QStringLiteral("stack"));
+        tile.update(QRectF(100, 0, 60, 58), true);
+        tile.update(QRectF(100, 0, 60, 58), true);
+        EXPECT_EQ(store.globalRects().value(QStringLiteral("stack")), QRectF(100, 0, 60, 58));
+        tile.update(QRectF(100, 0, 60, 58), false);
+        EXPECT_FALSE(store.globalRects().contains(QStringLiteral("stack")));
+        tile.update(QRectF(120, 0, 60, 58), true);
+        EXPECT_EQ(store.globalRects().value(QStringLiteral("stack")), QRectF(120, 0, 60, 58));
+        EXPECT_EQ(changes, 4);
+    }
+    EXPECT_FALSE(store.globalRects().contains(QStringLiteral("stack")));
+    EXPECT_EQ(store.globalRects().value(QStringLiteral("other")), QRectF(0, 0, 10, 10));
+    EXPECT_EQ(changes, 5);
+    DropReceiverExclusionCapture withoutStore(nullptr, QStringLiteral("x"));
+    withoutStore.update(QRectF(0, 0, 1, 1), true);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
+#include "support/XdndDrag.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace quayline {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::vector<DockItem> storedItems(const QString& profileId) {
     for (const DockProfile& profile : SettingsStore::read(SettingsKeys::dockProfiles()))
@@ -79,27 +78,14 @@ TEST_F(ProfileEditDropX11Test, files_dragged_from_another_client_onto_the_bar_ar
     ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
     entryFile.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
     entryFile.close();
-    const auto source = session().startClientWindow(QStringLiteral(QUAYLINE_DRAG_SOURCE), {path, entry});
-    ASSERT_NE(source.window, 0u) << session().errorMessage().toStdString();
-
-    const auto xdotool = [&](const QStringList& arguments) {
-        return session().run(QStringLiteral("xdotool"), arguments).has_value();
-    };
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(source.window),
-                         QStringLiteral("100"), QStringLiteral("100")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    test::XdndDrag drag(session(), {path, entry});
+    ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
     // Between a and b: 58 points into the bar.
-    const QPoint target = bar.mapToGlobal(QPoint(58, 29));
-    for (int step = 1; step <= 10; ++step) {
-        const QPoint at = QPoint(150, 150) + (target - QPoint(150, 150)) * step / 10;
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
-        test::waitUntil([] { return false; }, 50ms);
-    }
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(target.x() + 1), QString::number(target.y())}));
+    ASSERT_TRUE(drag.moveTo(bar.mapToGlobal(QPoint(58, 29)))) << drag.errorMessage().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return controller.dropState().isPreview(); }));
     EXPECT_EQ(controller.dropState().index(), 1);
     EXPECT_EQ(controller.dropState().items().size(), 2u);
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return storedItems(profileId).size() == 4; }));
     const std::vector<DockItem> stored = storedItems(profileId);
     ASSERT_EQ(stored.size(), 4u);

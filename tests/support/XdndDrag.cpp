@@ -1,0 +1,78 @@
+#include "support/XdndDrag.h"
+
+#include "support/WaitUntil.h"
+#include "support/X11ServerProbe.h"
+
+#include <QFile>
+
+namespace quayline::test {
+
+XdndDrag::XdndDrag(XvfbSession& session, QStringList items)
+    : m_session(session)
+    , m_items(std::move(items)) {}
+
+bool XdndDrag::xdotool(const QStringList& arguments) {
+    if (m_session.run(QStringLiteral("xdotool"), arguments)) return true;
+    m_error = QStringLiteral("xdotool %1 failed").arg(arguments.join(u' '));
+    return false;
+}
+
+bool XdndDrag::begin() {
+    const auto source = m_session.startClientWindow(
+        QStringLiteral(QUAYLINE_XDND_DRAG_SOURCE),
+        QStringList{QStringLiteral("--outcome=") + m_folder.filePath(QStringLiteral("outcome"))} + m_items);
+    if (source.window == 0) {
+        m_error = QStringLiteral("no drag source: %1").arg(m_session.errorMessage());
+        return false;
+    }
+    X11ServerProbe probe(m_session.display());
+    if (!probe.isValid()) {
+        m_error = QStringLiteral("no probe connection");
+        return false;
+    }
+    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(source.window),
+                  QStringLiteral("100"), QStringLiteral("100")}))
+        return false;
+    const std::optional<QRect> frame = probe.rootGeometry(source.window);
+    m_pointer = frame ? frame->topLeft() + QPoint(100, 100) : QPoint(100, 100);
+    if (!xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
+    // The source owns the drag's selection once the drag runs.
+    if (!waitUntil([&] { return probe.hasSelectionOwner("XdndSelection"); }, helperStartTimeout)) {
+        m_error = QStringLiteral("the drag did not start");
+        return false;
+    }
+    return true;
+}
+
+bool XdndDrag::moveTo(const QPoint& global) {
+    // In steps, as a hand moves, so the source passes from window to window.
+    constexpr int steps = 8;
+    const QPoint from = m_pointer;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (global - from) * step / steps;
+        if (!xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})) return false;
+    }
+    m_pointer = global;
+    return true;
+}
+
+bool XdndDrag::drop() {
+    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+std::optional<bool> XdndDrag::accepted() {
+    QFile outcome(m_folder.filePath(QStringLiteral("outcome")));
+    QByteArray text;
+    if (!waitUntil(
+            [&] {
+                if (!outcome.open(QIODevice::ReadOnly)) return false;
+                text = outcome.readAll();
+                outcome.close();
+                return !text.isEmpty();
+            },
+            helperStartTimeout))
+        return std::nullopt;
+    return text == "accepted";
+}
+
+} // namespace quayline::test
