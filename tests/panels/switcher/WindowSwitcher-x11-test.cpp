@@ -116,10 +116,13 @@ protected:
     }
     // Types a word into the cat xterm and waits until cat wrote it: nothing of ours holds the keyboard.
     void expectTypingReachesTheXterm(const QString& word) {
-        if (activeWindow() != m_cat) {
+        // The focus sequence of a commit can still be raising its window when the cat xterm is activated here:
+        // a user clicks again then, and so does this.
+        for (int attempt = 0; attempt < 3 && activeWindow() != m_cat; ++attempt) {
             ASSERT_TRUE(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_cat)}));
-            ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_cat; }));
+            waitUntil([&] { return activeWindow() == m_cat; }, 5s);
         }
+        ASSERT_EQ(activeWindow(), m_cat);
         ASSERT_TRUE(xdo({QStringLiteral("type"), word}));
         ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
         EXPECT_TRUE(waitUntil([&] { return typed().contains(word + u'\n'); }, 10s)) << typed().toStdString();
