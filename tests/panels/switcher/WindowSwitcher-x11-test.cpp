@@ -303,6 +303,33 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, typing_part_of_a_title_narrows_the_li
     EXPECT_FALSE(typed().contains(QStringLiteral("on"))) << "what went into the search reached no xterm";
 }
 
+TEST_F(SwitcherWithoutWindowManagerAltTab,
+       a_search_focused_on_open_gives_the_keyboard_back_on_escape_and_ends_on_another) {
+    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
+    SettingsStore::write(SettingsKeys::windowSwitcherFocusSearchOnOpen(), true);
+    beginSession();
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(xdo({QStringLiteral("type"), QStringLiteral("tw")}));
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchQuery() == QStringLiteral("tw"); }));
+    EXPECT_EQ(m_switcher->sessionWindowIDs(), QList<qint64>({qint64(m_two)}));
+
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_switcher->searchQuery().isEmpty() && !m_switcher->isSearchFieldBeingEdited(); }));
+    EXPECT_EQ(m_switcher->sessionWindowIDs().size(), 3);
+    EXPECT_EQ(m_keyTap->keyboardSessionWindow(), std::nullopt);
+    EXPECT_TRUE(m_keyTap->isKeyboardSessionActive()) << "the key tap holds the keyboard again";
+    EXPECT_TRUE(m_switcher->isActive()) << "Alt let go while searching does not commit now";
+
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->searchPanel()->isVisible(); }));
+    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive());
+    EXPECT_EQ(activeWindow(), m_cat);
+    expectTypingReachesTheXterm(QStringLiteral("escaped"));
+    EXPECT_FALSE(typed().contains(QStringLiteral("tw")));
+}
+
 // While the field holds the keyboard the grab is Qt's: the watchdog must still let it go.
 TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_search_fields_keyboard_to_the_watchdog) {
     SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
