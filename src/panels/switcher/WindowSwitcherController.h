@@ -191,7 +191,7 @@ private:
         TaskHandle activationTask;
         TaskHandle presentationTask;
         std::unique_ptr<platform::GlobalMouseDownMonitor> outsideClickMonitor;
-        // Follow the panel host's frame for the search panel (16.115).
+        // Follow the panel host's frame for the search panel.
         std::vector<std::unique_ptr<QObject>> panelFrameObservers;
     };
 
