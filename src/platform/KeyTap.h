@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/WindowServer.h"
+
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QKeyEvent;
 
 namespace platform {
 
@@ -105,6 +110,24 @@ public:
     }
     virtual void endKeyboardSession() {}
     virtual bool isKeyboardSessionActive() const { return false; }
+    // Main thread, during a session: the session's keyboard goes to one of our windows (a panel with a text field
+    // the user types into), which gets every key as its own key event, typed with the user's layout; none gives it
+    // back to the taps. False when it could not move: the keyboard stays where it was, or, when even that was
+    // lost, the session ends as when the watchdog took it (`onLost` runs on a later turn). The watchdog and the
+    // end of the session let a window's keyboard go as they do the taps'.
+    virtual bool setKeyboardSessionWindow(std::optional<WindowId> window) {
+        Q_UNUSED(window);
+        return false;
+    }
+    virtual std::optional<WindowId> keyboardSessionWindow() const { return std::nullopt; }
+    // A key event one of our windows received, as a tap would have seen it; none for a key without a virtual key
+    // code (it has no position on the ANSI layout).
+    virtual std::optional<KeyTapEvent> keyTapEventOf(const QKeyEvent& event) const {
+        Q_UNUSED(event);
+        return std::nullopt;
+    }
+    // The text that names a key to the user ("/" for the slash key, "A" for the A key); empty when it has none.
+    static QString keyDisplayText(quint32 virtualKeyCode);
 
 protected:
     KeyTap() = default;

@@ -9,6 +9,7 @@
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/ScreenCoordinates.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -142,6 +143,7 @@ void WindowSwitcherController::stop() {
     m_enabledObservation.reset();
     m_shortcutsObservation.reset();
     finish(true);
+    m_searchPanel.reset();
 }
 
 // ---- Session ----
@@ -152,10 +154,11 @@ int WindowSwitcherController::resetForNewSession() {
     m_shouldActivateWhenReady = false;
     m_suppressedPreviewIds.clear();
     m_suppressedWindowlessBundleIds.clear();
-    m_searchQuery.clear();
+    setSearchQueryValue(QString());
     m_panelState.setSearchQuery(QString());
-    m_searchHoldsSession = false;
+    setSearchHoldsSession(false);
     m_hasAutoFocusedSearch = false;
+    hideSearchPanel();
     return ++m_sessionGeneration;
 }
 
@@ -341,11 +344,13 @@ void WindowSwitcherController::finish(bool teardown) {
     ++m_sessionGeneration;
     cancelTasks();
     removeOutsideClickMonitor();
+    removePanelFrameObservers();
     m_quaylineService.previewCaptureScheduler().reset();
     cancelTask(m_captureFlushTask);
     m_pendingCapturedImages.clear();
-    m_searchHoldsSession = false;
+    setSearchHoldsSession(false);
     m_hasAutoFocusedSearch = false;
+    hideSearchPanel();
     setActive(false);
     setSessionWindowIDs({});
     m_panelRowLayout.clear();
@@ -362,7 +367,7 @@ void WindowSwitcherController::finish(bool teardown) {
     m_sessionShortcutDefinition = InitializerShortcutDefinition::altTabWindowSwitcher;
     m_sessionRestrictsToCurrentApp = false;
     m_shouldActivateWhenReady = false;
-    m_searchQuery.clear();
+    setSearchQueryValue(QString());
     m_panelState.setSearchQuery(QString());
     m_panelState.setSelectedWindowId(std::nullopt);
     m_panelState.setPreviews({});
@@ -380,11 +385,6 @@ bool WindowSwitcherController::isSwitcherPanelDisplayed() const {
 
 void WindowSwitcherController::hideDisplayedPanel(bool animated) {
     if (PanelCoordinator* host = PanelCoordinator::shared()) host->hide(animated, false);
-}
-
-QList<WindowPreview> WindowSwitcherController::searchFilteredPreviews() const {
-    // The search field narrows the list; without a query every entry stays.
-    return m_currentPreviews;
 }
 
 void WindowSwitcherController::syncSessionList(bool resetSelection) {

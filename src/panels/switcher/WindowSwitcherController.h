@@ -24,6 +24,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QKeyEvent;
 
 namespace platform {
 class GlobalMouseDownMonitor;
@@ -34,6 +37,7 @@ namespace quayline {
 
 class QuaylineService;
 class SettingsObservation;
+class WindowSwitcherSearchPanel;
 
 // The keyboard window switcher. A session begins on the switcher shortcut, fetches the windows of all running
 // apps (or of the frontmost one), selects one and shows them as cards in the panel "window-switcher"; further
@@ -45,6 +49,8 @@ class WindowSwitcherController : public QObject {
     Q_PROPERTY(QList<qint64> sessionWindowIDs READ sessionWindowIDs NOTIFY sessionWindowIDsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool searchHoldsSession READ searchHoldsSession NOTIFY searchHoldsSessionChanged)
 public:
     using PreviewsDone = std::function<void(QList<WindowPreview>)>;
     // An asynchronous source of a session list: calls `done` once, later.
@@ -108,6 +114,24 @@ public:
     PreviewProvider scriptAppPreviews(const platform::RunningApp& app);
     void presentScriptSession(QList<WindowPreview> list);
 
+    // Search (a field beside the panel narrows the list).
+    const QString& searchQuery() const { return m_searchQuery; }
+    // The search field has the keyboard: releasing the shortcut's modifiers does not commit.
+    bool searchHoldsSession() const { return m_searchHoldsSession; }
+    // Null until first used; kept, hidden between sessions, until `stop`.
+    WindowSwitcherSearchPanel* searchPanel() const { return m_searchPanel.get(); }
+    WindowSwitcherSearchPanel* searchPanelForSession();
+    void showSearchPanelWithSwitcher();
+    void focusSearch();
+    void resignSearchFocus();
+    void closeSearchPanelIfDisabled();
+    // Keys while the user types in the field; false leaves the key to the field as typing.
+    bool handleSearchFieldKey(const platform::KeyTapEvent& event, std::uint16_t cycleKey);
+    // Keys while the field is not being edited: Delete shortens a query, Escape empties it.
+    bool handleSearchEditingKey(const platform::KeyTapEvent& event);
+    void setSearchQuery(const QString& text);
+    bool isSearchFieldBeingEdited() const;
+
     // Panel and selection movement.
     platform::DisplayInfo screenForSwitcher(const QList<WindowPreview>& previews) const;
     // Bottom-left origin of a panel of that size on the screen.
@@ -151,6 +175,8 @@ Q_SIGNALS:
     void sessionWindowIDsChanged();
     void selectedIndexChanged();
     void isActiveChanged();
+    void searchQueryChanged();
+    void searchHoldsSessionChanged();
 
 private:
     struct Task {
@@ -165,11 +191,22 @@ private:
         TaskHandle activationTask;
         TaskHandle presentationTask;
         std::unique_ptr<platform::GlobalMouseDownMonitor> outsideClickMonitor;
+        // Follow the panel host's frame for the search panel.
+        std::vector<std::unique_ptr<QObject>> panelFrameObservers;
     };
 
     void cancelTasks();
     void cancelTask(TaskHandle& task);
     void removeOutsideClickMonitor();
+    void installPanelFrameObservers();
+    void removePanelFrameObservers();
+    void setSearchHoldsSession(bool holds);
+    // Stores and publishes the query without narrowing the list.
+    void setSearchQueryValue(const QString& text);
+    // Hidden with its text emptied, at a session's beginning and end.
+    void hideSearchPanel();
+    // A key press the search field received.
+    bool handleSearchPanelKey(const QKeyEvent& event);
     TaskHandle after(std::chrono::nanoseconds delay, std::function<void()> work);
 
     struct Activation {
@@ -228,6 +265,7 @@ private:
     QString m_searchQuery;
     bool m_searchHoldsSession = false;
     bool m_hasAutoFocusedSearch = false;
+    std::unique_ptr<WindowSwitcherSearchPanel> m_searchPanel;
     Rows m_panelRowLayout;
     QHash<qint64, QImage> m_pendingCapturedImages;
     TaskHandle m_captureFlushTask;

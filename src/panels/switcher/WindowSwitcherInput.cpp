@@ -7,6 +7,7 @@
 #include "dock/bar/DockNavShortcutDispatch.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
@@ -166,14 +167,14 @@ void WindowSwitcherController::notePendingModifierRelease() {
 }
 
 bool WindowSwitcherController::isSearchHoldingSession() const {
-    return m_searchHoldsSession;
+    return m_searchHoldsSession || isSearchFieldBeingEdited();
 }
 
 // Raw modifier changes name no key: the key's own side bit, newly set, tells that the back key went down.
 bool WindowSwitcherController::backKeyModifierPressed(const platform::KeyTapEvent& event) {
     const quint64 previous = std::exchange(m_lastModifierFlags, event.modifierFlags);
     const auto back = m_previewKeyboardConfig.backKeyCode;
-    if (!back || event.type != platform::KeyTapEventType::flagsChanged) return false;
+    if (!back || event.type != platform::KeyTapEventType::flagsChanged || isSearchFieldBeingEdited()) return false;
     const auto flag = modifierFlagForKeyCode(*back);
     const quint64 side = sideBitOfModifierKey(*back);
     if (!flag || !(event.modifierFlags & *flag) || !(event.modifierFlags & side) || (previous & side)) return false;
@@ -186,6 +187,8 @@ bool WindowSwitcherController::handleActiveKeyDown(const platform::KeyTapEvent& 
     const std::uint16_t cycleKey = InitializerShortcuts::keyCode(m_sessionShortcutDefinition);
     m_previewKeyboardConfig = WindowPreviewKeyboardConfig::current(PreviewContext::altTabWindowSwitcher);
     const auto back = m_previewKeyboardConfig.backKeyCode;
+    closeSearchPanelIfDisabled();
+    if (isSearchFieldBeingEdited()) return handleSearchFieldKey(event, cycleKey);
     if (keyCode == cycleKey) {
         if (!back && (event.modifierFlags & Modifier::shift))
             cycleBackward();
@@ -197,8 +200,17 @@ bool WindowSwitcherController::handleActiveKeyDown(const platform::KeyTapEvent& 
         cycleBackward();
         return true;
     }
-    switch (WindowPreviewKeyboardConfig::navigationCommand(std::uint16_t(keyCode),
-                                                           m_previewKeyboardConfig.confirmKeyCode, back)) {
+    const PreviewNavigationCommand command = WindowPreviewKeyboardConfig::navigationCommand(
+        std::uint16_t(keyCode), m_previewKeyboardConfig.confirmKeyCode, back);
+    if (SettingsStore::read(SettingsKeys::windowSwitcherSearchEnabled())) {
+        if (keyCode == SettingsStore::read(SettingsKeys::windowSwitcherSearchTriggerKey()) &&
+            command == PreviewNavigationCommand::other) {
+            focusSearch();
+            return true;
+        }
+        if (handleSearchEditingKey(event)) return true;
+    }
+    switch (command) {
     case PreviewNavigationCommand::previous:
         cycleBackward();
         break;
@@ -287,6 +299,7 @@ void WindowSwitcherController::handleOutsideClick() {
     if (!point) return;
     if (host->frame().contains(*point)) return;
     if (const auto children = host->visibleChildPanelsFrame(); children && children->contains(*point)) return;
+    if (m_searchPanel && m_searchPanel->isVisible() && m_searchPanel->frame().contains(*point)) return;
     finish(false);
 }
 

@@ -33,7 +33,10 @@ void WindowSwitcherController::showPanel(QList<WindowPreview> previews, std::opt
     PanelCoordinator* host = PanelCoordinator::shared();
     if (!host || !screen) return;
     // A panel already up follows the state set above; the host would drop a new one unseen.
-    if (host->currentlyDisplayedID() == panelID) return;
+    if (host->currentlyDisplayedID() == panelID) {
+        showSearchPanelWithSwitcher();
+        return;
+    }
 
     QPointer<WindowSwitcherController> self(this);
     WindowSwitcherSessionPreviewPanelContent::Inputs inputs;
@@ -75,6 +78,7 @@ void WindowSwitcherController::showPanel(QList<WindowPreview> previews, std::opt
         if (self) self->finish(false);
     };
     host->show(std::move(request));
+    showSearchPanelWithSwitcher();
 }
 
 platform::DisplayInfo WindowSwitcherController::screenForSwitcher(const QList<WindowPreview>& previews) const {

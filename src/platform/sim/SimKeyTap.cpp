@@ -1,5 +1,8 @@
 #include "platform/sim/SimKeyTap.h"
 
+#include "platform/VirtualKeys.h"
+
+#include <QKeyEvent>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -112,13 +115,45 @@ bool SimKeyTap::beginKeyboardSession(std::function<void()> onLost) {
 
 void SimKeyTap::endKeyboardSession() {
     m_sessionActive = false;
+    m_sessionWindow.reset();
     m_onSessionLost = nullptr;
 }
 
 void SimKeyTap::loseKeyboardSession() {
     if (!m_sessionActive) return;
     m_sessionActive = false;
+    m_sessionWindow.reset();
     if (const auto onLost = std::exchange(m_onSessionLost, nullptr)) onLost();
+}
+
+bool SimKeyTap::setKeyboardSessionWindow(std::optional<WindowId> window) {
+    if (!m_sessionActive || (window && m_refusesSessionWindow)) return false;
+    m_sessionWindow = window;
+    return true;
+}
+
+std::optional<KeyTapEvent> SimKeyTap::keyTapEventOf(const QKeyEvent& event) const {
+    // Printable keys are their own keysyms; the others, as X names them.
+    static constexpr std::pair<int, quint32> namedKeys[] = {
+        {Qt::Key_Return, 0xff0d},    {Qt::Key_Enter, 0xff8d},  {Qt::Key_Tab, 0xff09},  {Qt::Key_Backtab, 0xff09},
+        {Qt::Key_Backspace, 0xff08}, {Qt::Key_Escape, 0xff1b}, {Qt::Key_Left, 0xff51}, {Qt::Key_Up, 0xff52},
+        {Qt::Key_Right, 0xff53},     {Qt::Key_Down, 0xff54},
+    };
+    const int key = event.key();
+    std::optional<quint32> keysym;
+    if (key >= 0x20 && key < 0x7f) keysym = quint32(key);
+    for (const auto& [qtKey, named] : namedKeys)
+        if (qtKey == key) keysym = named;
+    const auto virtualKey = keysym ? VirtualKeys::virtualKeyOf(*keysym) : std::nullopt;
+    if (!virtualKey) return std::nullopt;
+    quint64 flags = m_modifierFlags;
+    const Qt::KeyboardModifiers held = event.modifiers();
+    if (held & Qt::ShiftModifier) flags |= KeyTapModifier::shift;
+    if (held & Qt::ControlModifier) flags |= KeyTapModifier::control;
+    if (held & Qt::AltModifier) flags |= KeyTapModifier::option;
+    if (held & Qt::MetaModifier) flags |= KeyTapModifier::command;
+    const auto type = event.type() == QEvent::KeyRelease ? KeyTapEventType::keyUp : KeyTapEventType::keyDown;
+    return KeyTapEvent{type, *virtualKey, flags, event.isAutoRepeat()};
 }
 
 int SimKeyTap::liveTapCount() const {

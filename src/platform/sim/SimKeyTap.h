@@ -31,6 +31,10 @@ public:
     bool beginKeyboardSession(std::function<void()> onLost) override;
     void endKeyboardSession() override;
     bool isKeyboardSessionActive() const override { return m_sessionActive; }
+    bool setKeyboardSessionWindow(std::optional<WindowId> window) override;
+    std::optional<WindowId> keyboardSessionWindow() const override { return m_sessionWindow; }
+    // The virtual key of the Qt key; the modifiers held now, and the event's own.
+    std::optional<KeyTapEvent> keyTapEventOf(const QKeyEvent& event) const override;
 
     // A key-down with the modifiers held now.
     KeyTapDisposition press(quint32 keyCode, bool isRepeat = false);
@@ -58,6 +62,8 @@ public:
     // The watchdog lets the session go, as when the main thread stopped answering.
     void loseKeyboardSession();
     int keyboardSessionCount() const { return m_sessionCount; }
+    // Windows cannot take the session's keyboard while set.
+    void setRefusesSessionWindow(bool refuses) { m_refusesSessionWindow = refuses; }
 
 private:
     KeyTapDisposition deliver(const KeyTapEvent& event);
@@ -72,6 +78,8 @@ private:
     QList<KeyChord> m_refusedKeys;
     bool m_refusesSession = false;
     bool m_sessionActive = false;
+    bool m_refusesSessionWindow = false;
+    std::optional<WindowId> m_sessionWindow;
     int m_sessionCount = 0;
     std::function<void()> m_onSessionLost;
 };

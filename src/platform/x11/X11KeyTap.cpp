@@ -1,7 +1,10 @@
 #include "platform/x11/X11KeyTap.h"
 
+#include "platform/VirtualKeys.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 
 #include <xcb/xinput.h>
@@ -24,39 +27,6 @@ constexpr auto stallLimit = 400ms;
 constexpr auto sessionStallLimit = 2000ms;
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
-
-struct VirtualKey {
-    quint32 code;
-    xcb_keysym_t keysym;
-};
-
-// Virtual key codes of the ANSI layout and the keysym at each position of a US keyboard.
-constexpr VirtualKey virtualKeys[] = {
-    {0, 'a'},      {1, 's'},      {2, 'd'},      {3, 'f'},      {4, 'h'},      {5, 'g'},      {6, 'z'},
-    {7, 'x'},      {8, 'c'},      {9, 'v'},      {11, 'b'},     {12, 'q'},     {13, 'w'},     {14, 'e'},
-    {15, 'r'},     {16, 'y'},     {17, 't'},     {18, '1'},     {19, '2'},     {20, '3'},     {21, '4'},
-    {22, '6'},     {23, '5'},     {24, '='},     {25, '9'},     {26, '7'},     {27, '-'},     {28, '8'},
-    {29, '0'},     {30, ']'},     {31, 'o'},     {32, 'u'},     {33, '['},     {34, 'i'},     {35, 'p'},
-    {36, 0xff0d},  {37, 'l'},     {38, 'j'},     {39, '\''},    {40, 'k'},     {41, ';'},     {42, '\\'},
-    {43, ','},     {44, '/'},     {45, 'n'},     {46, 'm'},     {47, '.'},     {48, 0xff09},  {49, ' '},
-    {50, '`'},     {51, 0xff08},  {53, 0xff1b},  {96, 0xffc2},  {97, 0xffc3},  {98, 0xffc4},  {99, 0xffc0},
-    {100, 0xffc5}, {101, 0xffc6}, {103, 0xffc8}, {109, 0xffc7}, {111, 0xffc9}, {115, 0xff50}, {116, 0xff55},
-    {117, 0xffff}, {118, 0xffc1}, {119, 0xff57}, {120, 0xffbf}, {121, 0xff56}, {122, 0xffbe}, {123, 0xff51},
-    {124, 0xff53}, {125, 0xff54}, {126, 0xff52},
-};
-
-std::optional<xcb_keysym_t> keysymOf(quint32 virtualKeyCode) {
-    for (const VirtualKey& key : virtualKeys)
-        if (key.code == virtualKeyCode) return key.keysym;
-    return std::nullopt;
-}
-
-std::optional<quint32> virtualKeyOf(xcb_keysym_t keysym) {
-    if (keysym >= 'A' && keysym <= 'Z') keysym += 'a' - 'A';
-    for (const VirtualKey& key : virtualKeys)
-        if (key.keysym == keysym) return key.code;
-    return std::nullopt;
-}
 
 // Modifier index of the X modifier mapping → our modifier bit.
 quint64 modifierBitOfIndex(int index) {
@@ -181,7 +151,7 @@ X11KeyTap::~X11KeyTap() {
     {
         std::lock_guard lock(m_lock);
         ungrabLocked();
-        if (m_sessionGrabbed) xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
+        if (m_sessionGrabbed) releaseSessionGrabLocked(false);
     }
     m_connection->unsubscribe(m_genericToken);
     m_connection->unsubscribe(m_keyPressToken);
@@ -228,11 +198,11 @@ void X11KeyTap::loadKeyboardMapping() {
 std::optional<quint32> X11KeyTap::virtualKeyCode(xcb_keycode_t keyCode) const {
     const int at = keyCode - m_minKeyCode;
     if (at < 0 || at >= m_keysyms.size()) return std::nullopt;
-    return virtualKeyOf(m_keysyms[at]);
+    return VirtualKeys::virtualKeyOf(m_keysyms[at]);
 }
 
 std::optional<xcb_keycode_t> X11KeyTap::xKeyCode(quint32 virtualKeyCode) const {
-    const auto keysym = keysymOf(virtualKeyCode);
+    const auto keysym = VirtualKeys::keysymOf(virtualKeyCode);
     if (!keysym) return std::nullopt;
     const auto it = std::find(m_keysyms.cbegin(), m_keysyms.cend(), *keysym);
     if (it == m_keysyms.cend()) return std::nullopt;
@@ -337,19 +307,35 @@ QList<KeyChord> X11KeyTap::refusedKeys() const {
     return m_refusedKeys;
 }
 
+namespace {
+
+// Qt's own connection: a grab made through it sends the keys to Qt, which types them with the user's layout.
+xcb_connection_t* qtConnection() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+void roundTrip(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool grabKeyboard(xcb_connection_t* c, xcb_window_t window) {
+    // Keyboard async, so nothing waits on our answers; a passive grab of ours that is active now becomes this.
+    auto* reply = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    return grabbed;
+}
+
+} // namespace
+
 bool X11KeyTap::beginKeyboardSession(std::function<void()> onLost) {
     if (!m_connection || !m_connection->isValid()) return false;
-    xcb_connection_t* c = m_connection->connection();
     std::unique_lock lock(m_lock);
     if (!m_sessionGrabbed) {
-        // Keyboard async, so nothing waits on our answers; a passive grab of ours that is active now becomes this.
-        auto* reply = xcb_grab_keyboard_reply(c,
-                                              xcb_grab_keyboard(c, 0, m_connection->rootWindow(), XCB_CURRENT_TIME,
-                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                              nullptr);
-        const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-        if (!grabbed) return false;
+        if (!grabKeyboard(m_connection->connection(), m_connection->rootWindow())) return false;
         m_sessionGrabbed = true;
         m_lastAnswer = std::chrono::steady_clock::now();
         m_pingPending = false;
@@ -360,8 +346,78 @@ bool X11KeyTap::beginKeyboardSession(std::function<void()> onLost) {
     m_watchdogWake.notify_all();
     // While our own chord grab was active the server sent no raw keys: a modifier let go in that time (Alt
     // released before Tab, on a busy main thread) passed unseen, and the session would wait for it for good.
-    QMetaObject::invokeMethod(this, [this] { catchUpModifiers(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { catchUpModifiers(true); }, Qt::QueuedConnection);
     return true;
+}
+
+void X11KeyTap::releaseSessionGrabLocked(bool waitForServer) {
+    xcb_connection_t* c = m_sessionWindow ? m_windowConnection : m_connection->connection();
+    m_sessionWindow = 0;
+    m_windowConnection = nullptr;
+    if (!c) return;
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    if (waitForServer)
+        roundTrip(c);
+    else
+        xcb_flush(c);
+}
+
+bool X11KeyTap::setKeyboardSessionWindow(std::optional<WindowId> window) {
+    if (!m_connection || !m_connection->isValid()) return false;
+    xcb_connection_t* qt = window ? qtConnection() : nullptr;
+    if (window && !qt) return false;
+    bool moved = false;
+    bool lost = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_sessionGrabbed) return false;
+        const WindowId wanted = window.value_or(0);
+        if (m_sessionWindow == wanted) return true;
+        // An active grab has one holder: it lets go, and the server has seen that, before the other grabs.
+        releaseSessionGrabLocked(true);
+        if (wanted && grabKeyboard(qt, wanted)) {
+            m_sessionWindow = wanted;
+            m_windowConnection = qt;
+            moved = true;
+        } else if (grabKeyboard(m_connection->connection(), m_connection->rootWindow())) {
+            moved = !wanted;
+        } else {
+            m_sessionGrabbed = false;
+            lost = true;
+        }
+        m_lastAnswer = std::chrono::steady_clock::now();
+        m_pingPending = false;
+    }
+    if (lost) reportSessionLost();
+    // What went by while the window held the keyboard is in the past: the taps' modifiers follow the server
+    // again without an event, so a release made meanwhile does not act now.
+    if (moved && !window) catchUpModifiers(false);
+    return moved;
+}
+
+void X11KeyTap::reportSessionLost() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isKeyboardSessionActive()) return; // a new session began meanwhile
+            if (const auto onLost = std::exchange(m_onSessionLost, nullptr)) onLost();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<WindowId> X11KeyTap::keyboardSessionWindow() const {
+    std::lock_guard lock(m_lock);
+    return m_sessionWindow ? std::optional<WindowId>(m_sessionWindow) : std::nullopt;
+}
+
+std::optional<KeyTapEvent> X11KeyTap::keyTapEventOf(const QKeyEvent& event) const {
+    const auto virtualKey = virtualKeyCode(xcb_keycode_t(event.nativeScanCode()));
+    if (!virtualKey) return std::nullopt;
+    const quint64 flags = (modifierFlags(uint16_t(event.nativeModifiers())) & ~KeyTapModifier::capsLock) |
+                          (m_rawModifierFlags & KeyTapModifier::deviceSideMask);
+    const auto type = event.type() == QEvent::KeyRelease ? KeyTapEventType::keyUp : KeyTapEventType::keyDown;
+    return KeyTapEvent{type, *virtualKey, flags, event.isAutoRepeat()};
 }
 
 quint64 X11KeyTap::pressedModifierFlags() const {
@@ -371,7 +427,7 @@ quint64 X11KeyTap::pressedModifierFlags() const {
     return flags;
 }
 
-void X11KeyTap::catchUpModifiers() {
+void X11KeyTap::catchUpModifiers(bool deliverChange) {
     if (!isKeyboardSessionActive()) return;
     const quint64 held = currentModifierFlags() & ~KeyTapModifier::capsLock;
     for (auto it = m_pressedModifiers.begin(); it != m_pressedModifiers.end();)
@@ -381,7 +437,7 @@ void X11KeyTap::catchUpModifiers() {
     flags |= m_rawModifierFlags & held;
     if (flags == m_rawModifierFlags) return;
     m_rawModifierFlags = flags;
-    deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
+    if (deliverChange) deliver(KeyTapEvent{KeyTapEventType::flagsChanged, 0, flags, false});
 }
 
 void X11KeyTap::endKeyboardSession() {
@@ -389,8 +445,7 @@ void X11KeyTap::endKeyboardSession() {
     std::lock_guard lock(m_lock);
     if (!m_sessionGrabbed) return;
     m_sessionGrabbed = false;
-    xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
-    xcb_flush(m_connection->connection());
+    releaseSessionGrabLocked(false);
 }
 
 bool X11KeyTap::isKeyboardSessionActive() const {
@@ -555,15 +610,9 @@ void X11KeyTap::runWatchdog() {
             // grab keeps every key from the user's applications.
             if (m_sessionGrabbed && now - m_lastAnswer > sessionStallLimit) {
                 m_sessionGrabbed = false;
-                xcb_ungrab_keyboard(m_connection->connection(), XCB_CURRENT_TIME);
-                xcb_flush(m_connection->connection());
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (isKeyboardSessionActive()) return; // a new session began meanwhile
-                        if (const auto onLost = std::exchange(m_onSessionLost, nullptr)) onLost();
-                    },
-                    Qt::QueuedConnection);
+                // A window's grab too: xcb takes requests from any thread.
+                releaseSessionGrabLocked(false);
+                reportSessionLost();
             }
             if (wantsGrabsLocked() && !m_suspendedByWatchdog) {
                 m_suspendedByWatchdog = true;

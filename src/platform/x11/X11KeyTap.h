@@ -26,7 +26,7 @@ class X11EventTap;
 // key-downs; while they do, a watchdog thread lets any frozen keyboard go and drops the grabs when the main
 // thread stops answering, and grabs again once it answers. A keyboard session is one active grab of the whole
 // keyboard: its keys come as the grab's key presses, and the watchdog ends it for good when the main thread
-// stops answering.
+// stops answering. While one of our windows holds the session, the grab is Qt's, made for that window.
 class X11KeyTap final : public QObject, public KeyTap {
     Q_OBJECT
 public:
@@ -40,6 +40,9 @@ public:
     bool beginKeyboardSession(std::function<void()> onLost) override;
     void endKeyboardSession() override;
     bool isKeyboardSessionActive() const override;
+    bool setKeyboardSessionWindow(std::optional<WindowId> window) override;
+    std::optional<WindowId> keyboardSessionWindow() const override;
+    std::optional<KeyTapEvent> keyTapEventOf(const QKeyEvent& event) const override;
 
     // Virtual key code and KeyTapModifier bits of an X key code and modifier state, and back; nothing for
     // keys without a virtual key code or without a key code on this keyboard.
@@ -59,8 +62,9 @@ private:
     // During a session the server holds raw events back from us, the grabbing client: the grab's own key
     // events tell the modifiers.
     void onKeyRelease(const xcb_generic_event_t& event);
-    // Main thread, once a session holds the keyboard: drops the modifiers the server no longer has down.
-    void catchUpModifiers();
+    // Main thread, once a session holds the keyboard: drops the modifiers the server no longer has down, and
+    // tells the taps when asked to.
+    void catchUpModifiers(bool deliverChange);
     // The modifier bits of the modifier keys seen down.
     quint64 pressedModifierFlags() const;
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
@@ -72,6 +76,11 @@ private:
     void selectRawEventsLocked(bool selected);
     void grabLocked();
     void ungrabLocked();
+    // Lets the session's keyboard go, from whichever connection holds it; waits until the server has seen it when
+    // another grab must follow.
+    void releaseSessionGrabLocked(bool waitForServer);
+    // Any thread: the session's keyboard went; `onLost` runs on the main thread, unless a new session began.
+    void reportSessionLost();
     bool wantsGrabsLocked() const;
     // The watchdog runs while passive grabs are wanted or the keyboard is held for a session.
     bool watchesLocked() const;
@@ -106,7 +115,9 @@ private:
     QList<Grab> m_grabs;
     QList<KeyChord> m_refusedKeys;
     bool m_sessionGrabbed = false;
-    std::function<void()> m_onSessionLost; // main thread
+    WindowId m_sessionWindow = 0;                   // one of our windows holds the session, through Qt
+    xcb_connection_t* m_windowConnection = nullptr; // Qt's, while a window holds it
+    std::function<void()> m_onSessionLost;          // main thread
     int m_enabledKeyDownTaps = 0;
     int m_liveTaps = 0;
     bool m_suspendedByWatchdog = false;

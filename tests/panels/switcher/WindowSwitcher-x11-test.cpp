@@ -6,6 +6,8 @@
 #include "dock/bar/KeyboardInputRouter.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelSearchTextField.h"
+#include "panels/switcher/WindowSwitcherSearchPanel.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11KeyTap.h"
@@ -114,13 +116,33 @@ protected:
     }
     // Types a word into the cat xterm and waits until cat wrote it: nothing of ours holds the keyboard.
     void expectTypingReachesTheXterm(const QString& word) {
-        if (activeWindow() != m_cat) {
+        // The focus sequence of a commit can still be raising its window when the cat xterm is activated here:
+        // a user clicks again then, and so does this.
+        for (int attempt = 0; attempt < 3 && activeWindow() != m_cat; ++attempt) {
             ASSERT_TRUE(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_cat)}));
-            ASSERT_TRUE(waitUntil([&] { return activeWindow() == m_cat; }));
+            waitUntil([&] { return activeWindow() == m_cat; }, 5s);
         }
+        ASSERT_EQ(activeWindow(), m_cat);
         ASSERT_TRUE(xdo({QStringLiteral("type"), word}));
         ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
         EXPECT_TRUE(waitUntil([&] { return typed().contains(word + u'\n'); }, 10s)) << typed().toStdString();
+    }
+    // The main thread stops looking at events here, as if stuck in a long handler, until the watchdog let the
+    // keyboard go and what is typed reaches the xterm in front; once it answers again, the session ends.
+    void expectTheWatchdogToFreeTheKeyboardOfABlockedMainThread() {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_keyTap->isKeyboardSessionActive() && waited.elapsed() < 10000)
+            std::this_thread::yield();
+        EXPECT_FALSE(m_keyTap->isKeyboardSessionActive()) << "the watchdog let the keyboard go";
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("stalled")}));
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+        while (!typed().contains(QStringLiteral("stalled\n")) && waited.elapsed() < 20000)
+            std::this_thread::yield();
+        EXPECT_TRUE(typed().contains(QStringLiteral("stalled\n"))) << typed().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_host->isVisible(); }))
+            << "the session ends once the main thread answers";
+        expectTypingReachesTheXterm(QStringLiteral("after"));
     }
     // Holds Alt until the switcher's chords are grabbed, then presses Tab and waits for the session.
     void beginSession() {
@@ -248,27 +270,76 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, switching_the_switcher_off_ends_the_s
     expectTypingReachesTheXterm(QStringLiteral("disabled"));
 }
 
-// The main thread stops looking at events here, as if stuck in a long handler.
 TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_keyboard_to_the_watchdog) {
     // The session outlives the release of Alt, so that plain keys can be typed while it holds the keyboard.
     SettingsStore::write(SettingsKeys::windowCycleActivationMode(), WindowCycleActivationMode::onConfirmation);
     beginSession();
     ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
     ASSERT_TRUE(m_switcher->isActive());
-    QElapsedTimer waited;
-    waited.start();
-    while (m_keyTap->isKeyboardSessionActive() && waited.elapsed() < 10000)
-        std::this_thread::yield();
-    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive()) << "the watchdog let the keyboard go";
-    // Still without the event loop: the keys go to the xterm in front.
-    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("stalled")}));
-    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
-    while (!typed().contains(QStringLiteral("stalled\n")) && waited.elapsed() < 20000)
-        std::this_thread::yield();
-    EXPECT_TRUE(typed().contains(QStringLiteral("stalled\n"))) << typed().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_host->isVisible(); }))
-        << "the session ends once the main thread answers";
-    expectTypingReachesTheXterm(QStringLiteral("after"));
+    expectTheWatchdogToFreeTheKeyboardOfABlockedMainThread();
+}
+
+// Search: the field takes the session's keyboard through Qt, which types with the user's layout.
+TEST_F(SwitcherWithoutWindowManagerAltTab, typing_part_of_a_title_narrows_the_list_and_return_activates_that_window) {
+    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
+    beginSession();
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchPanel() && m_switcher->searchPanel()->isVisible(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("slash")}));
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+    EXPECT_EQ(m_keyTap->keyboardSessionWindow(), platform::WindowId(m_switcher->searchPanel()->winId()));
+    EXPECT_TRUE(m_switcher->searchPanel()->searchField()->hasFocus()) << "the text cursor is in the field";
+    EXPECT_EQ(activeWindow(), m_cat) << "the desktop's focus stays where it was";
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(xdo({QStringLiteral("type"), QStringLiteral("on")}));
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchQuery() == QStringLiteral("on"); }))
+        << m_switcher->searchQuery().toStdString();
+    EXPECT_TRUE(m_switcher->isActive()) << "letting Alt go does not commit while searching";
+    EXPECT_EQ(m_switcher->sessionWindowIDs(), QList<qint64>({qint64(m_one)})) << "only the xterm titled one";
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_one; }));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->searchPanel()->isVisible(); }));
+    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive());
+    expectTypingReachesTheXterm(QStringLiteral("searched"));
+    EXPECT_FALSE(typed().contains(QStringLiteral("on"))) << "what went into the search reached no xterm";
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab,
+       a_search_focused_on_open_gives_the_keyboard_back_on_escape_and_ends_on_another) {
+    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
+    SettingsStore::write(SettingsKeys::windowSwitcherFocusSearchOnOpen(), true);
+    beginSession();
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(xdo({QStringLiteral("type"), QStringLiteral("tw")}));
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchQuery() == QStringLiteral("tw"); }));
+    EXPECT_EQ(m_switcher->sessionWindowIDs(), QList<qint64>({qint64(m_two)}));
+
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_switcher->searchQuery().isEmpty() && !m_switcher->isSearchFieldBeingEdited(); }));
+    EXPECT_EQ(m_switcher->sessionWindowIDs().size(), 3);
+    EXPECT_EQ(m_keyTap->keyboardSessionWindow(), std::nullopt);
+    EXPECT_TRUE(m_keyTap->isKeyboardSessionActive()) << "the key tap holds the keyboard again";
+    EXPECT_TRUE(m_switcher->isActive()) << "Alt let go while searching does not commit now";
+
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->searchPanel()->isVisible(); }));
+    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive());
+    EXPECT_EQ(activeWindow(), m_cat);
+    expectTypingReachesTheXterm(QStringLiteral("escaped"));
+    EXPECT_FALSE(typed().contains(QStringLiteral("tw")));
+}
+
+// While the field holds the keyboard the grab is Qt's: the watchdog must still let it go.
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_search_fields_keyboard_to_the_watchdog) {
+    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
+    beginSession();
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchPanel() && m_switcher->searchPanel()->isVisible(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("slash")}));
+    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    expectTheWatchdogToFreeTheKeyboardOfABlockedMainThread();
+    EXPECT_FALSE(m_switcher->searchPanel()->isVisible());
 }
 
 // openbox's own configuration binds Alt+Tab: the chord is refused and openbox keeps switching windows.
