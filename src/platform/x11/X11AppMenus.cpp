@@ -393,6 +393,12 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
                 entry.children = entriesOf(*submenu, depth + 1, true);
             } else {
                 const auto described = actions.find(action);
+                // GTK leaves such items out of the menu it draws.
+                const QString hiddenWhen = item.value(QStringLiteral("hidden-when")).toString();
+                if ((hiddenWhen == QLatin1String("action-missing") && described == actions.end()) ||
+                    (hiddenWhen == QLatin1String("action-disabled") &&
+                     (described == actions.end() || !described->second.enabled)))
+                    continue;
                 entry.isEnabled = described != actions.end() && described->second.enabled;
                 if (described != actions.end()) entry.checkmark = checkmarkOf(described->second, target);
                 const QString accel = item.value(QStringLiteral("accel")).toString();

@@ -3,6 +3,7 @@
 #include "model/MenuCommandUsage.h"
 #include "platform/AppMenus.h"
 #include "platform/Platform.h"
+#include "platform/SerialQueue.h"
 #include "services/menus/MenuShortcut.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -57,7 +58,8 @@ std::optional<MenuBarService::ResolvedCommand> resolve(const QString& title, con
 
 MenuBarService::MenuBarService(platform::Platform& platform)
     : m_platform(platform)
-    , m_menus(platform.sharedAppMenus()) {}
+    , m_menus(platform.sharedAppMenus())
+    , m_pressQueue(std::make_unique<platform::SerialQueue>(QStringLiteral("menu-bar presses"), platform.scheduler())) {}
 
 MenuBarService::~MenuBarService() {
     if (sharedInstance == this) sharedInstance = nullptr;
@@ -224,7 +226,7 @@ void MenuBarService::readAndStore(pid_t pid) {
 void MenuBarService::press(const platform::AppMenuCommand& command, pid_t appPid) {
     if (!m_menus) return;
     std::weak_ptr<void> alive = m_state;
-    QThreadPool::globalInstance()->start([this, alive, menus = m_menus, command, appPid] {
+    m_pressQueue->async([this, alive, menus = m_menus, command, appPid] {
         if (!menus->isCurrent(command)) return;
         onMainThread(alive, [this, menus, command, appPid] {
             m_platform.workspace().activate(appPid);

@@ -18,6 +18,7 @@ class QKeyEvent;
 namespace platform {
 class AppMenus;
 class Platform;
+class SerialQueue;
 } // namespace platform
 
 namespace quayline {
@@ -77,9 +78,10 @@ public:
     // Marks the process as read unless it has a fresh entry or is being read already.
     bool claimRead(pid_t pid);
 
-    // Presses an item of the app whose process is `appPid`: on a pool thread, checks that the item is still the
-    // one read (its bus name's process, its label and enabled state), then on the main thread brings the app
-    // forward and presses it. A stale item is not pressed. Goes on after the caller has gone.
+    // Presses an item of the app whose process is `appPid`: on a queue of its own, so presses keep their order,
+    // checks that the item is still the one read (its bus name's process, its label and enabled state), then on
+    // the main thread brings the app forward and presses it. A stale item is not pressed. Goes on after the
+    // caller has gone.
     void press(const platform::AppMenuCommand& command, pid_t appPid);
     int pressesMade() const;
 
@@ -116,6 +118,8 @@ private:
     platform::Platform& m_platform;
     std::shared_ptr<platform::AppMenus> m_menus;
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    // Last: finishes its checks before the rest goes.
+    std::unique_ptr<platform::SerialQueue> m_pressQueue;
 };
 
 } // namespace quayline

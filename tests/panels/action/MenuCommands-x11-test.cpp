@@ -2,6 +2,7 @@
 
 #include "model/MenuCommandKeys.h"
 #include "platform/PreferencesDomain.h"
+#include "platform/SerialQueue.h"
 #include "settings/store/SettingsStore.h"
 #include "support/EndProcess.h"
 #include "support/PrivateSessionBus.h"
@@ -81,7 +82,7 @@ protected:
 
     // Every press has been checked and sent.
     void drainPresses() {
-        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(platform::SerialQueue::waitAllIdle(10s));
         QCoreApplication::processEvents();
     }
 
