@@ -24,6 +24,17 @@ const QString gtkActionsInterface = QStringLiteral("org.gtk.Actions");
 const QString registrarName = QStringLiteral("com.canonical.AppMenu.Registrar");
 const QString checked = QStringLiteral("\u2713");
 
+// The replies read; a reply of another shape counts as no menus.
+const QString layoutSignature = QStringLiteral("u(ia{sv}av)");
+const QString layoutNodeSignature = QStringLiteral("(ia{sv}av)");
+const QString groupPropertiesSignature = QStringLiteral("a(ia{sv})");
+const QString menusSignature = QStringLiteral("a(uuaa{sv})");
+const QString actionsSignature = QStringLiteral("a{s(bgav)}");
+
+bool hasSignature(const QDBusMessage& reply, const QString& signature) {
+    return reply.signature() == signature;
+}
+
 // Submenus deeper than this are not read: a loop of GTK links or a runaway exporter must end.
 constexpr int maximumDepth = 8;
 
@@ -52,6 +63,7 @@ QVariantMap mapOf(const QDBusArgument& argument) {
 QStringList firstChord(const QVariant& value) {
     if (!value.canConvert<QDBusArgument>()) return {};
     const QDBusArgument argument = argumentOf(value);
+    if (argument.currentSignature() != QLatin1String("aas")) return {};
     QList<QStringList> chords;
     argument.beginArray();
     while (!argument.atEnd()) {
@@ -78,7 +90,8 @@ LayoutNode layoutOf(const QDBusArgument& argument, int depth) {
     while (!argument.atEnd()) {
         QDBusVariant child;
         argument >> child;
-        if (depth < maximumDepth && child.variant().canConvert<QDBusArgument>())
+        if (depth < maximumDepth && child.variant().canConvert<QDBusArgument>() &&
+            argumentOf(child.variant()).currentSignature() == layoutNodeSignature)
             node.children.push_back(layoutOf(argumentOf(child.variant()), depth + 1));
     }
     argument.endArray();
@@ -108,6 +121,7 @@ std::optional<GtkLink> linkOf(const QVariantMap& item, const QString& key) {
     const auto found = item.constFind(key);
     if (found == item.cend() || !found->canConvert<QDBusArgument>()) return std::nullopt;
     const QDBusArgument argument = argumentOf(*found);
+    if (argument.currentSignature() != QLatin1String("(uu)")) return std::nullopt;
     GtkLink link;
     argument.beginStructure();
     argument >> link.group >> link.menu;
@@ -245,8 +259,7 @@ X11AppMenus::Reading X11AppMenus::readDbusmenu(const QString& service, const QSt
     QDBusMessage message = methodCall(service, path, dbusmenuInterface, QStringLiteral("GetLayout"));
     message << 0 << -1 << QStringList{};
     const auto reply = call(message, &noAnswer);
-    if (!reply || reply->arguments().size() < 2 || !reply->arguments().at(1).canConvert<QDBusArgument>())
-        return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
+    if (!reply || !hasSignature(*reply, layoutSignature)) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
     const LayoutNode root = layoutOf(argumentOf(reply->arguments().at(1)), 0);
 
     const std::function<std::optional<AppMenuEntry>(const LayoutNode&)> entryOf =
@@ -301,7 +314,7 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
         start << QVariant::fromValue(QList<uint>{group});
         subscribed.append(group);
         const auto reply = call(start, &noAnswer);
-        if (!reply || reply->arguments().isEmpty()) return false;
+        if (!reply || !hasSignature(*reply, menusSignature)) return false;
         const QDBusArgument argument = argumentOf(reply->arguments().first());
         argument.beginArray();
         while (!argument.atEnd()) {
@@ -331,7 +344,7 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
         if (path.isEmpty() || noAnswer) return;
         const auto reply =
             call(methodCall(service, path, gtkActionsInterface, QStringLiteral("DescribeAll")), &noAnswer);
-        if (!reply || reply->arguments().isEmpty()) return;
+        if (!reply || !hasSignature(*reply, actionsSignature)) return;
         const QDBusArgument argument = argumentOf(reply->arguments().first());
         argument.beginMap();
         while (!argument.atEnd()) {
@@ -439,7 +452,7 @@ bool X11AppMenus::isCurrent(const AppMenuCommand& command) const {
             methodCall(command.busName, command.objectPath, dbusmenuInterface, QStringLiteral("GetGroupProperties"));
         message << QVariant::fromValue(QList<int>{command.itemId}) << QStringList{};
         const auto reply = call(message);
-        if (!reply || reply->arguments().isEmpty()) return false;
+        if (!reply || !hasSignature(*reply, groupPropertiesSignature)) return false;
         const QDBusArgument argument = argumentOf(reply->arguments().first());
         bool current = false;
         argument.beginArray();
