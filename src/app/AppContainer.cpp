@@ -4,7 +4,7 @@
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "dock/cells/MenuBarService.h"
+#include "services/menus/MenuBarService.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"

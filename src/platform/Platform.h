@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/AppLifecycle.h"
+#include "platform/AppMenus.h"
 #include "platform/Appearance.h"
 #include "platform/AudioHardware.h"
 #include "platform/BadgeSource.h"
@@ -70,6 +71,7 @@ public:
         // Shared: work on other threads may read them after the platform has gone.
         std::shared_ptr<ProcessTable> processTable;
         std::shared_ptr<DesktopEntries> desktopEntries;
+        std::shared_ptr<AppMenus> appMenus;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -113,6 +115,8 @@ public:
     // For work on other threads, which holds them as long as it runs.
     std::shared_ptr<const ProcessTable> sharedProcessTable() const { return m_facilities.processTable; }
     std::shared_ptr<const DesktopEntries> sharedDesktopEntries() const { return m_facilities.desktopEntries; }
+    AppMenus& appMenus() const { return *m_facilities.appMenus; }
+    std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
     WindowCapture& windowCapture() const { return *m_facilities.windowCapture; }
     FrontProcess& frontProcess() const { return *m_facilities.frontProcess; }
     OverlayLayer& overlayLayer() const { return *m_facilities.overlayLayer; }

@@ -6,7 +6,7 @@
 #include "dock/bar/DockIconHoverSuppression.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
-#include "dock/cells/MenuBarService.h"
+#include "services/menus/MenuBarService.h"
 #include "model/IconGestureActions.h"
 #include "model/IconGestureKeys.h"
 #include "model/PinchGestureMonitor.h"

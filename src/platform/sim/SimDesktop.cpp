@@ -2,6 +2,7 @@
 
 #include "platform/SerialQueue.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
@@ -127,6 +128,10 @@ SimWindowStash& SimDesktop::windowStash() const {
 SimSystemDock& SimDesktop::systemDock() const {
     return static_cast<SimSystemDock&>(m_platform->systemDock());
 }
+SimAppMenus& SimDesktop::appMenus() const {
+    return static_cast<SimAppMenus&>(m_platform->appMenus());
+}
+
 SimBadgeSource& SimDesktop::badgeSource() const {
     return static_cast<SimBadgeSource&>(m_platform->badgeSource());
 }

@@ -10,6 +10,7 @@
 namespace platform::sim {
 
 class SimAccessibility;
+class SimAppMenus;
 class SimBadgeSource;
 class SimDisplays;
 class SimPermissions;
@@ -66,6 +67,8 @@ public:
     // The system Dock: its preferences, and its process with tiles, badges and switcher once launched.
     SimSystemDock& systemDock() const;
     SimBadgeSource& badgeSource() const;
+    // Apps' exported menu bars.
+    SimAppMenus& appMenus() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);

@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppLifecycle.h"
+#include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimBadgeSource.h"
@@ -76,6 +77,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.glassVariants = std::make_unique<SimGlassVariants>();
     facilities.keyTap = std::make_unique<SimKeyTap>();
     facilities.keyFocus = std::make_unique<SimKeyFocus>();
+    facilities.appMenus = std::make_shared<SimAppMenus>(time);
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -8,6 +8,7 @@
 #include "platform/x11/TimerScheduler.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11AppLifecycle.h"
+#include "platform/x11/X11AppMenus.h"
 #include "platform/x11/X11Appearance.h"
 #include "platform/x11/X11BadgeSource.h"
 #include "platform/x11/X11Connection.h"
@@ -115,6 +116,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
+    facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;
 }
 

@@ -11,7 +11,9 @@
 #include "dock/cells/AppGroupMemberDockIconCell.h"
 #include "dock/cells/AppIconActionsPanelModifier.h"
 #include "dock/cells/DrawerActionRow.h"
-#include "dock/cells/MenuBarService.h"
+#include "platform/sim/SimAppMenus.h"
+#include "services/menus/MenuBarService.h"
+#include "support/AppMenuScripts.h"
 #include "dock/magnification/DockHoverStatusLabel.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/CustomIconManager.h"
@@ -654,6 +656,7 @@ TEST_F(AppGroupTest, an_app_members_actions_offer_remove_from_group_only_with_a_
 TEST_F(AppGroupTest, a_hovered_member_reads_its_apps_menu_bar_ahead) {
     MenuBarService menus(desktop.platform());
     MenuBarService::setShared(&menus);
+    desktop.appMenus().setMenuBar(4242, test::exporterMenus());
     AppGroupMemberDockIconCell::Inputs in;
     in.item = app("a");
     in.groupID = QStringLiteral("appGroup:g");
@@ -664,7 +667,7 @@ TEST_F(AppGroupTest, a_hovered_member_reads_its_apps_menu_bar_ahead) {
     cell.icon()->handleHover(true);
     desktop.settle();
     EXPECT_EQ(menus.readsStarted(), 1);
-    EXPECT_TRUE(menus.hasSnapshot(4242) || menus.isReading(4242));
+    EXPECT_TRUE(menus.freshSnapshot(4242));
     MenuBarService::setShared(nullptr);
 }
 

@@ -13,7 +13,9 @@
 #include "dock/cells/AppIconHoverGestures.h"
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/AppStateIconView.h"
-#include "dock/cells/MenuBarService.h"
+#include "platform/sim/SimAppMenus.h"
+#include "services/menus/MenuBarService.h"
+#include "support/AppMenuScripts.h"
 #include "dock/magnification/MagnificationPauses.h"
 #include "model/IconGestureKeys.h"
 #include "model/PinchGestureMonitor.h"
@@ -923,6 +925,7 @@ TEST_F(AppIconPreviewWorld, hover_activation_reads_the_menu_bar_ahead_once_withi
     MenuBarService menus(desktop.platform());
     MenuBarService::setShared(&menus);
     makeCell(launch(1));
+    desktop.appMenus().setMenuBar(termPid, test::exporterMenus());
     ASSERT_TRUE(cell->icon()->inputs().onHoverActivated);
     cell->icon()->inputs().onHoverActivated();
     EXPECT_TRUE(menus.isReading(termPid));
