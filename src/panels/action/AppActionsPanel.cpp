@@ -183,7 +183,11 @@ QWidget* AppActionsPanel::makePinActions() {
                                      .profileId = m_inputs.profileId,
                                      .nativeDockMenu = &m_nativeDockMenu,
                                      .childPanelDepth = m_inputs.browserChildPanelDepth,
-                                     .perform = [this](const NativeDockMenuItem& item) { performNativeItem(item); },
+                                     // The Options child may outlive a rebuild of this panel's rows.
+                                     .perform =
+                                         [self = QPointer<AppActionsPanel>(this)](const NativeDockMenuItem& item) {
+                                             if (self) self->performNativeItem(item);
+                                         },
                                      .onDismiss = m_inputs.onDismiss,
                                      .runAlert = {}});
 }
