@@ -8,11 +8,14 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppPinActionsSection.h"
 #include "panels/kit/DangerCapsuleButton.h"
+#include "model/WindowPreviewKeyboardConfig.h"
 #include "platform/KeyTap.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +224,14 @@ TEST_F(AppActionsPanelTest, option_follows_the_modifier_changes_and_plain_keys_p
     EXPECT_FALSE(panel.optionKey().isHeld());
     EXPECT_FALSE(panel.handleKey({.type = platform::KeyTapEventType::keyDown, .keyCode = 0}))
         << "no window is under the pointer and no menu command matches";
+
+    // A key bound to a window action passes on too while the pointer is over no window row.
+    SettingsStore::write(SettingsKeys::enableWindowPreviews(), true);
+    const WindowPreviewKeyboardConfig config = WindowPreviewKeyboardConfig::current(PreviewContext::dockPreview);
+    ASSERT_TRUE(config.shortcutsEnabled && config.previewsEnabled && !config.actionBindings.empty());
+    EXPECT_FALSE(panel.keyHoveredWindowId());
+    EXPECT_FALSE(panel.handleKey(
+        {.type = platform::KeyTapEventType::keyDown, .keyCode = config.actionBindings.front().keyCode}));
 }
 
 } // namespace
