@@ -148,7 +148,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
         ControlPanelDrawer::registerWith(*m_panelCoordinator);
         AppActionsPanel::registerWith(*m_panelCoordinator, m_platform);
-        DockBulkActionsPanel::registerWith(*m_panelCoordinator);
+        DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         fullSizePreviewCoordinator();

@@ -249,6 +249,17 @@ DockItem DockItem::withCustomIconPath(std::optional<QString> iconPath) const {
     return copy;
 }
 
+std::vector<DockItem> DockItem::appItems() const {
+    if (kind == Kind::app) return {*this};
+    std::vector<DockItem> apps;
+    if (kind == Kind::appGroup)
+        for (const DockItem& member : items) {
+            std::vector<DockItem> inner = member.appItems();
+            apps.insert(apps.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
+        }
+    return apps;
+}
+
 QStringList DockItem::nestedAppKeys() const {
     if (kind == Kind::app) return {*appKey()};
     QStringList keys;

@@ -70,6 +70,8 @@ struct DockItem {
     DockItem withCustomIconPath(std::optional<QString> iconPath) const;
     // The app keys of an app, or of every app inside a group at any depth, in member order.
     QStringList nestedAppKeys() const;
+    // An app gives itself, a group the apps among its members at any depth, in member order; other kinds none.
+    std::vector<DockItem> appItems() const;
 
     // The stored JSON form: one key naming the case. Reading tests the case keys in declaration
     // order and reads only the first one present.

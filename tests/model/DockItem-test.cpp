@@ -209,6 +209,12 @@ TEST(DockItem, derived_facts) {
                             DockItem::appGroup("inner", "Inner", {DockItem::app("", " B "), DockItem::app("c", "C")})});
     EXPECT_EQ(nested.nestedAppKeys(), (QStringList{"a", "B", "c"}));
     EXPECT_TRUE(DockItem::folder("/f", "F").nestedAppKeys().isEmpty());
+    // The apps themselves, flattened out of nested groups in member order; the folder is left out.
+    EXPECT_EQ(nested.appItems(),
+              (std::vector<DockItem>{DockItem::app("a", "A"), DockItem::app("", " B "), DockItem::app("c", "C")}));
+    EXPECT_EQ(DockItem::app("a", "A").appItems(), std::vector<DockItem>{DockItem::app("a", "A")});
+    EXPECT_TRUE(DockItem::folder("/f", "F").appItems().empty());
+    EXPECT_TRUE(DockItem::appGroup("e", "E", {}).appItems().empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "dock/cells/AppIconPreviewRequest.h"
 #include "dock/cells/ClickActionFlight.h"
 #include "dock/cells/DragToAppDimModifier.h"
+#include "dock/cells/PaneforgeGestureServices.h"
 #include "dock/cells/UngroupedWindowTitleChip.h"
 #include "dock/icon/DockItemIcon.h"
 #include "model/IconGestureActions.h"
@@ -30,14 +31,6 @@
 namespace quayline {
 
 namespace {
-
-QList<paneforge::CapturedWindow> storedWindows(paneforge::Paneforge& facade,
-                                               const std::vector<GestureWindow>& windows) {
-    QList<paneforge::CapturedWindow> found;
-    for (const GestureWindow& window : windows)
-        if (const auto stored = facade.storedWindow(window.windowID)) found.append(*stored);
-    return found;
-}
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -224,50 +217,7 @@ AppStateIconView::AppStateIconView(platform::Platform& platform, Inputs inputs)
     QObject::connect(m_optimisticLaunch.get(), &OptimisticLaunchGate::isLaunchingChanged, &m_connections,
                      [this] { refreshIcon(); });
     // The gesture actions reach the windows through whatever facade the cell reads at the time.
-    IconGestureActions::Services services;
-    services.windows = [this](const platform::RunningApp& app) {
-        std::vector<GestureWindow> windows;
-        if (paneforge::Paneforge* pf = facade())
-            for (const paneforge::CapturedWindow& window : pf->windowsForApplication(app))
-                windows.push_back({window.id, window.isMinimized, window.isFullscreen});
-        return windows;
-    };
-    services.allWindowsMinimized = [this](const platform::RunningApp& app) {
-        paneforge::Paneforge* pf = facade();
-        paneforge::AppWindowState* windows = pf ? pf->appStateForApplication(app) : nullptr;
-        return windows && windows->hasWindows() && windows->allWindowsMinimized();
-    };
-    services.minimizeAll = [this](const std::vector<GestureWindow>& windows) {
-        if (paneforge::Paneforge* pf = facade()) pf->minimizeAll(storedWindows(*pf, windows));
-    };
-    services.restoreAll = [this](const std::vector<GestureWindow>& windows) {
-        if (paneforge::Paneforge* pf = facade()) pf->restoreAll(storedWindows(*pf, windows));
-    };
-    services.close = [this](const GestureWindow& window) {
-        paneforge::Paneforge* pf = facade();
-        const auto stored = pf ? pf->storedWindow(window.windowID) : std::nullopt;
-        if (!stored) return false;
-        pf->close(*stored);
-        return true;
-    };
-    services.currentSpaceID = [this]() -> std::optional<qint64> {
-        try {
-            return qint64(paneforge::WindowSpaces::currentSpaceID(m_platform));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    };
-    services.moveWindow = [this](const GestureWindow& window, qint64 space) {
-        paneforge::Paneforge* pf = facade();
-        if (!pf) return false;
-        try {
-            pf->moveWindowIDToSpace(window.windowID, std::uint64_t(space));
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    services.restoreStashedWindows = [this](pid_t pid) { ActiveWindowHider::restoreWindows(m_platform, pid); };
+    IconGestureActions::Services services = paneforgeGestureServices(m_platform, [this] { return facade(); });
     services.openNewWindow = [this](const platform::RunningApp& app) {
         if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(app);
     };

@@ -69,7 +69,18 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
         texts->addWidget(subtitle);
     }
     row->addLayout(texts, 1);
-    if (options.trailing) row->addWidget(options.trailing);
+    m_trailing = options.trailing;
+    m_revealsTrailingOnHover = options.revealsTrailingOnHover && m_trailing;
+    if (m_trailing) {
+        row->addWidget(m_trailing);
+        if (m_revealsTrailingOnHover) {
+            // Keeps its room while hidden, so the title does not jump under the pointer.
+            QSizePolicy policy = m_trailing->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            m_trailing->setSizePolicy(policy);
+            m_trailing->setVisible(false);
+        }
+    }
 }
 
 void DrawerActionRow::trigger() {
@@ -81,13 +92,18 @@ void DrawerActionRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DrawerActionRow::enterEvent(QEnterEvent*) {
-    m_isHovered = true;
-    update();
+    setHovered(true);
 }
 
 void DrawerActionRow::leaveEvent(QEvent*) {
-    m_isHovered = false;
+    setHovered(false);
+}
+
+void DrawerActionRow::setHovered(bool hovered) {
+    m_isHovered = hovered;
+    if (m_revealsTrailingOnHover) m_trailing->setVisible(hovered);
     update();
+    if (m_onHoverChanged) m_onHoverChanged(hovered);
 }
 
 void DrawerActionRow::paintEvent(QPaintEvent*) {

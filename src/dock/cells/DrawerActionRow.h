@@ -27,6 +27,8 @@ public:
         std::optional<double> verticalPadding{};
         std::optional<PanelTextStyle> panelTextStyle{}; // none: from the settings
         QWidget* trailing = nullptr;
+        // The trailing content shows only while the pointer is over the row.
+        bool revealsTrailingOnHover = false;
         // Drawn in the icon slot in place of the named symbol.
         QWidget* iconView = nullptr;
         std::optional<QFont> titleFont{}; // none: the panel text size
@@ -40,8 +42,13 @@ public:
     const std::optional<QString>& iconName() const { return m_iconName; }
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
     const PanelTextStyle& panelTextStyle() const { return m_panelTextStyle; }
+    QWidget* trailing() const { return m_trailing; }
+    bool isHovered() const { return m_isHovered; }
     // As a click does.
     void trigger();
+    // As the pointer entering or leaving does.
+    void setHovered(bool hovered);
+    void setOnHoverChanged(std::function<void(bool)> onHoverChanged) { m_onHoverChanged = std::move(onHoverChanged); }
 
     static PanelTextStyle currentPanelTextStyle();
 
@@ -56,7 +63,10 @@ private:
     std::optional<QString> m_iconName;
     PanelSpacingMetrics m_spacingMetrics;
     std::function<void()> m_action;
+    std::function<void(bool)> m_onHoverChanged;
     PanelTextStyle m_panelTextStyle;
+    QWidget* m_trailing = nullptr;
+    bool m_revealsTrailingOnHover = false;
     bool m_isHovered = false;
 };
 

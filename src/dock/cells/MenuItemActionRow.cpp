@@ -1,5 +1,7 @@
 #include "dock/cells/MenuItemActionRow.h"
 
+#include "panels/kit/DrawerSelectionCheckmark.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
@@ -11,25 +13,33 @@ MenuItemActionRow::MenuItemActionRow(PanelSpacingMetrics spacingMetrics, std::op
     : QWidget(parent)
     , m_spacingMetrics(spacingMetrics)
     , m_isChecked(isChecked)
-    , m_isItemEnabled(isEnabled)
-    , m_showsCheckColumn(isChecked || spacingMetrics.reservesIconColumn) {
+    , m_isItemEnabled(isEnabled) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (m_showsCheckColumn) {
-        auto* mark = new QLabel(isChecked ? QStringLiteral("✓") : QString(), this);
-        mark->setFixedWidth(int(spacingMetrics.spacing) + 12);
-        mark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(mark);
+    const bool checkInIconColumn = !iconName && isChecked && !spacingMetrics.isNativeMenu;
+    if (checkInIconColumn) iconName = QStringLiteral("checkmark");
+    QWidget* shownTrailing = trailing;
+    if (!checkInIconColumn && (trailing || isChecked)) {
+        shownTrailing = new QWidget;
+        auto* stack = new QHBoxLayout(shownTrailing);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(6);
+        if (trailing) stack->addWidget(trailing, 0, Qt::AlignVCenter);
+        if (isChecked) {
+            m_trailingCheckmark = new DrawerSelectionCheckmark(shownTrailing);
+            stack->addWidget(m_trailingCheckmark, 0, Qt::AlignVCenter);
+        }
     }
-    PanelSpacingMetrics rowMetrics = spacingMetrics;
-    rowMetrics.reservesIconColumn = false; // the check column above takes that room
-    m_row = new DrawerActionRow(std::move(title), std::move(iconName), rowMetrics, std::move(action),
-                                {.trailing = trailing}, this);
+    m_row = new DrawerActionRow(
+        std::move(title), std::move(iconName), spacingMetrics,
+        [this, action = std::move(action)] {
+            if (m_isItemEnabled && action) action();
+        },
+        {.trailing = shownTrailing}, this);
     layout->addWidget(m_row, 1);
     setAccessibleName(m_row->title());
     if (!isEnabled) {
-        setEnabled(false);
         auto* effect = new QGraphicsOpacityEffect(this);
         effect->setOpacity(0.4);
         setGraphicsEffect(effect);

@@ -116,7 +116,7 @@ protected:
     PanelCoordinator panels{desktop.platform()};
     // The action panels register with the host from above, as the application does.
     const bool actionPanelsRegistered =
-        (AppActionsPanel::registerWith(panels, desktop.platform()), DockBulkActionsPanel::registerWith(panels),
+        (AppActionsPanel::registerWith(panels, desktop.platform()), DockBulkActionsPanel::registerWith(panels, desktop.platform()),
          AppGroupActionsPanel::registerWith(panels, desktop.platform()), true);
     DockFrameRegistry registry{desktop.platform()};
     DockExpansionController expansion{desktop.platform().scheduler()};

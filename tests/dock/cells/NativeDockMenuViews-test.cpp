@@ -6,6 +6,7 @@
 #include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "panels/host/DismissalContainer.h"
+#include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -230,11 +231,50 @@ TEST_F(NativeDockMenuViews, a_tap_on_a_submenu_row_whose_child_is_open_closes_it
     tap(first);
     ASSERT_TRUE(desktop.settle());
     ASSERT_TRUE(first.isChildPanelOpen());
+    EXPECT_TRUE(first.chevron()->isOpen());
+    EXPECT_EQ(first.accessibilityValue(), "Expanded");
     tap(second);
     ASSERT_TRUE(desktop.settle());
     EXPECT_TRUE(second.isChildPanelOpen());
     EXPECT_FALSE(first.isChildPanelOpen());
     EXPECT_TRUE(host.isChildPanelVisible(0));
+    // The replaced row's chevron turns back without a tap of its own.
+    EXPECT_FALSE(first.chevron()->isOpen());
+    EXPECT_EQ(first.accessibilityValue(), "Collapsed");
+    EXPECT_TRUE(second.chevron()->isOpen());
+}
+
+TEST_F(NativeDockMenuViews, only_a_shown_row_of_the_main_panel_that_keeps_no_frame_anchors_its_child) {
+    const auto sized = [] { return new QWidget; };
+    ChildPanelRow unmeasured(metrics, std::nullopt, QStringLiteral("Options"), 0, false, sized);
+    EXPECT_FALSE(unmeasured.anchorY()) << "a row not on screen has no frame yet";
+    ChildPanelRow nested(metrics, std::nullopt, QStringLiteral("Assign To"), 1, false, sized);
+    nested.show();
+    EXPECT_FALSE(nested.anchorY()) << "rows of child panels never anchor";
+}
+
+TEST_F(NativeDockMenuViews, a_checked_command_row_shows_its_mark_by_the_style_and_a_disabled_one_ignores_clicks) {
+    int runs = 0;
+    const auto run = [&] { ++runs; };
+    PanelSpacingMetrics native = metrics;
+    native.isNativeMenu = true;
+    MenuItemActionRow panelCheck(metrics, std::nullopt, QStringLiteral("Shuffle"), true, true, run);
+    EXPECT_EQ(panelCheck.shownIconName(), QString("checkmark"));
+    EXPECT_EQ(panelCheck.trailingCheckmark(), nullptr);
+    MenuItemActionRow nativeCheck(native, std::nullopt, QStringLiteral("Shuffle"), true, true, run);
+    EXPECT_FALSE(nativeCheck.shownIconName());
+    EXPECT_NE(nativeCheck.trailingCheckmark(), nullptr);
+    MenuItemActionRow ownSymbol(metrics, QStringLiteral("power"), QStringLiteral("Open at Login"), true, true, run);
+    EXPECT_EQ(ownSymbol.shownIconName(), QString("power"));
+    EXPECT_NE(ownSymbol.trailingCheckmark(), nullptr);
+
+    MenuItemActionRow disabled(metrics, std::nullopt, QStringLiteral("Repeat"), false, false, run);
+    EXPECT_EQ(disabled.opacity(), 0.4);
+    disabled.trigger();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(disabled.row()->isEnabled()) << "hover feedback still shows";
+    ownSymbol.trigger();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(NativeDockMenuViews, an_alternate_row_turns_the_panels_own_row_into_the_docks_alternate) {

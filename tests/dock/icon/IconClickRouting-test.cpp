@@ -195,7 +195,7 @@ protected:
     PanelCoordinator m_coordinator{m_desktop.platform()};
     // The action panels register with the host from above, as the application does.
     const bool m_actionPanelsRegistered =
-        (AppActionsPanel::registerWith(m_coordinator, m_desktop.platform()), DockBulkActionsPanel::registerWith(m_coordinator), true);
+        (AppActionsPanel::registerWith(m_coordinator, m_desktop.platform()), DockBulkActionsPanel::registerWith(m_coordinator, m_desktop.platform()), true);
     DockFrameRegistry m_registry{m_desktop.platform()};
     DockExpansionController m_expansion{m_desktop.platform().scheduler()};
     QWidget m_window;

@@ -176,6 +176,10 @@ TEST_F(DesktopWorld, without_desktops_to_offer_the_row_shows_the_native_assignme
 TEST_F(DesktopWorld, the_app_actions_panel_of_a_running_app_offers_the_row) {
     desktop.addSpace(left, {.id = 10}).addSpace(left, {.id = 11});
     desktop.addApp({.pid = 100, .bundleIdentifier = QStringLiteral("org.example.mail")});
+    // Only an app with windows has something to move.
+    desktop.addWindow(
+        {.ownerPid = 100, .title = "Inbox", .frame = {100, 100, 600, 400}, .isOnScreen = true, .space = SpaceId(10)});
+    track();
     AppActionsPanelSource source;
     source.state.runningApp = desktop.workspace().runningApplication(100);
     AppActionsPanel panel(desktop.platform(), source);

@@ -1,0 +1,155 @@
+// The app actions panel over real xterms under openbox: Hide and Minimize All iconify the app's windows, Close All
+// Windows closes them, and Quit and Force end the process.
+
+#include "panels/action/AppActionsPanel.h"
+
+#include "dock/cells/DrawerActionRow.h"
+#include "paneforge/facade/Paneforge.h"
+#include "panels/kit/DangerCapsuleButton.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "services/window/QuaylineService.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "support/X11PlatformTest.h"
+
+#include <QPointer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quayline {
+namespace {
+
+using quayline::test::waitUntil;
+
+class AppActionsPanelX11Test : public quayline::test::X11PlatformTest {
+protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
+        paneforge::Paneforge::setShared(m_facade.get());
+        m_service = std::make_unique<QuaylineService>(*m_platform);
+        m_service->configurePaneforge();
+    }
+    void TearDown() override {
+        // The session outlives the test: its xterms go with it, so the next test's app has only its own windows.
+        for (QProcess* process : m_started)
+            if (process && process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        m_service.reset();
+        if (m_facade) m_facade->stopTracking();
+        paneforge::Paneforge::setShared(nullptr);
+        m_facade.reset();
+        X11PlatformTest::TearDown();
+    }
+
+    struct Xterm {
+        QProcess* process = nullptr;
+        quint32 window = 0;
+    };
+    Xterm startXterm(const QString& title) {
+        const auto client = session().startClientWindow(QStringLiteral("xterm"), {QStringLiteral("-T"), title});
+        m_started.append(client.process);
+        if (client.window) waitUntil([&] { return m_facade->storedWindow(client.window).has_value(); });
+        return {client.process, client.window};
+    }
+    // The panel for the app of the window, once the package sees `windows` windows of it.
+    std::unique_ptr<AppActionsPanel> panelFor(quint32 window, int windows) {
+        const auto stored = m_facade->storedWindow(window);
+        const std::optional<platform::RunningApp> app = stored ? m_facade->runningApplication(*stored) : std::nullopt;
+        if (!app) return nullptr;
+        if (!waitUntil([&] {
+                paneforge::AppWindowState* state = m_facade->appStateForApplication(*app);
+                return state && state->windowCount() == windows;
+            }))
+            return nullptr;
+        AppActionsPanelSource source;
+        source.state.key = source.state.bundleIdentifier = app->bundleIdentifier;
+        source.state.name = app->name;
+        source.state.runningApp = app;
+        source.state.pid = app->pid;
+        source.spacingMetrics.isNativeMenu = false;
+        source.quaylineService = m_service.get();
+        source.onDismiss = [this] { ++m_dismissals; };
+        return std::make_unique<AppActionsPanel>(*m_platform, source);
+    }
+    bool isIconic(quint32 window) const {
+        const auto out = session().run(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
+        return out && out->contains("Iconic");
+    }
+    bool exists(quint32 window) const {
+        return session()
+            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+            .has_value();
+    }
+    static bool ended(QProcess* process) { return !process || process->state() == QProcess::NotRunning; }
+
+    test::TemporarySettingsStore m_store;
+    std::unique_ptr<paneforge::Paneforge> m_facade;
+    std::unique_ptr<QuaylineService> m_service;
+    int m_dismissals = 0;
+    QList<QPointer<QProcess>> m_started;
+};
+
+TEST_F(AppActionsPanelX11Test, minimize_all_and_hide_iconify_every_xterm_of_the_app) {
+    const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
+    ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
+    auto panel = panelFor(first.window, 2);
+    ASSERT_TRUE(panel);
+    ASSERT_NE(panel->actionRow(QStringLiteral("Minimize All")), nullptr);
+    panel->actionRow(QStringLiteral("Minimize All"))->trigger();
+    EXPECT_EQ(m_dismissals, 1);
+    EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
+
+    // Back again through Restore All, then Hide takes them away once more.
+    panel = panelFor(first.window, 2);
+    ASSERT_TRUE(waitUntil([&] {
+        panel = panelFor(first.window, 2);
+        return panel && panel->actionRow(QStringLiteral("Restore All"));
+    }));
+    panel->actionRow(QStringLiteral("Restore All"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !isIconic(first.window) && !isIconic(second.window); }));
+    panel = panelFor(first.window, 2);
+    panel->actionRow(QStringLiteral("Hide"))->trigger();
+    EXPECT_TRUE(waitUntil([&] { return isIconic(first.window) && isIconic(second.window); }));
+}
+
+TEST_F(AppActionsPanelX11Test, close_all_windows_closes_every_xterm) {
+    const Xterm first = startXterm(QStringLiteral("first")), second = startXterm(QStringLiteral("second"));
+    ASSERT_TRUE(first.window && second.window) << session().errorMessage().toStdString();
+    auto panel = panelFor(first.window, 2);
+    ASSERT_TRUE(panel);
+    panel->actionRow(QStringLiteral("Close All Windows"))->trigger();
+    EXPECT_EQ(m_dismissals, 1);
+    EXPECT_TRUE(waitUntil([&] { return !exists(first.window) && !exists(second.window); }));
+    EXPECT_TRUE(waitUntil([&] { return ended(first.process) && ended(second.process); }));
+}
+
+TEST_F(AppActionsPanelX11Test, quit_and_force_end_the_xterm_process) {
+    const Xterm quitting = startXterm(QStringLiteral("quitting"));
+    ASSERT_TRUE(quitting.window) << session().errorMessage().toStdString();
+    auto panel = panelFor(quitting.window, 1);
+    ASSERT_TRUE(panel);
+    panel->actionRow(QStringLiteral("Quit"))->trigger();
+    EXPECT_EQ(m_dismissals, 1);
+    EXPECT_TRUE(waitUntil([&] { return ended(quitting.process); }));
+    EXPECT_TRUE(waitUntil([&] { return !exists(quitting.window); }));
+
+    const Xterm forced = startXterm(QStringLiteral("forced"));
+    ASSERT_TRUE(forced.window);
+    panel = panelFor(forced.window, 1);
+    ASSERT_TRUE(panel);
+    panel->forceButton()->click();
+    EXPECT_EQ(m_dismissals, 2) << "the panel closes before the force";
+    EXPECT_TRUE(waitUntil([&] { return ended(forced.process); }));
+}
+
+} // namespace
+} // namespace quayline
