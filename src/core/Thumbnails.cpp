@@ -56,14 +56,14 @@ std::optional<QImage> cachedThumbnail(const QString& filePath, int maxPixels) {
     for (const Folder* f : order) {
         QImageReader reader(cache + QStringLiteral("/thumbnails/") + QLatin1String(f->name) + QLatin1Char('/') + name,
                             "png");
-        if (!reader.canRead()) continue;
-        // A thumbnail of another file, or of an older version of this one, is stale.
-        if (reader.text(QStringLiteral("Thumb::URI")).toUtf8() != uri) continue;
-        bool ok = false;
-        const qint64 stored = reader.text(QStringLiteral("Thumb::MTime")).toLongLong(&ok);
-        if (!ok || stored != mtime) continue;
-        const QImage image = reader.read();
+        // The reader's own text lookup splits keys at ':': the decoded image keeps "Thumb::URI" whole.
+        const QImage image = reader.canRead() ? reader.read() : QImage();
         if (image.isNull()) continue;
+        // A thumbnail of another file, or of an older version of this one, is stale.
+        if (image.text(QStringLiteral("Thumb::URI")).toUtf8() != uri) continue;
+        bool ok = false;
+        const qint64 stored = image.text(QStringLiteral("Thumb::MTime")).toLongLong(&ok);
+        if (!ok || stored != mtime) continue;
         const int limit = std::max(1, maxPixels);
         return shrunkToFit(image, QSize(limit, limit));
     }

@@ -73,8 +73,8 @@ FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QStri
         std::optional<bool> isDirectory;
         std::optional<std::int64_t> modified;
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            // Links, sockets and devices are no entries of the folder's own, as in the folder panels.
-            if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+            // A link is not followed: the folder panels never list one either.
+            if (S_ISLNK(st.st_mode)) {
                 errno = 0;
                 continue;
             }

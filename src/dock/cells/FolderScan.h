@@ -36,7 +36,7 @@ struct FolderScanResult {
 };
 
 // Lists the direct entries of the folder at `path`, skipping hidden ones (dot names, names in the folder's
-// `.hidden`) and anything but files and folders (links are not followed): EACCES or EPERM give permissionDenied,
+// `.hidden`) and links, which are not followed: EACCES or EPERM give permissionDenied,
 // any other failure (the path is missing or names a file) missing. Entries are sorted by modification date, newest
 // first; equal dates keep the listing's order. Touches no shared state; any thread (never the main thread: a
 // stalled mount stalls it).
