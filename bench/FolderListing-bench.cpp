@@ -1,6 +1,6 @@
 // A folder of 10,000 files listed and sorted as the folder panels do it: on a worker thread (FolderListingTask),
-// the result handed to the main thread. Each order is timed per entry; the main thread only waits for the result,
-// and the longest stretch it spent handling it is reported as `mainThreadMs`.
+// the result handed to the main thread. Each order is timed by the clock per entry (`perEntry`); the CPU column is
+// the main thread's own time, which only waits for the result.
 
 #include "panels/folder/FolderListing.h"
 
@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +51,6 @@ void listAndSort(benchmark::State& state, FolderSortOrder order) {
     const platform::DesktopEntries entries(QStringList{});
     const QUrl url = QUrl::fromLocalFile(folder().path());
     QObject receiver;
-    double longestApply = 0;
     for (auto _ : state) {
         QEventLoop loop;
         std::size_t count = 0;
@@ -62,10 +60,7 @@ void listAndSort(benchmark::State& state, FolderSortOrder order) {
                 return FolderListing::dockItems(fs, entries, url, order, FolderSortDirection::descending);
             },
             [&](std::vector<DockItem> items) {
-                QElapsedTimer onMain;
-                onMain.start();
                 count = items.size();
-                longestApply = std::max(longestApply, onMain.nsecsElapsed() / 1e6);
                 loop.quit();
             });
         loop.exec();
@@ -74,7 +69,6 @@ void listAndSort(benchmark::State& state, FolderSortOrder order) {
     state.SetItemsProcessed(state.iterations() * fileCount);
     state.counters["perEntry"] =
         benchmark::Counter(double(state.iterations() * fileCount), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["mainThreadMs"] = longestApply;
 }
 
 void BM_ListAndSortByDate(benchmark::State& state) {
@@ -103,10 +97,10 @@ void BM_SortDockItemsByKind(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_ListAndSortByDate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListAndSortByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListAndSortBySize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListAndSortByKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAndSortByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAndSortByName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAndSortBySize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAndSortByKind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SortDockItemsByKind)->Unit(benchmark::kMillisecond);
 
 } // namespace
