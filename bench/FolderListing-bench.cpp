@@ -67,8 +67,8 @@ void listAndSort(benchmark::State& state, FolderSortOrder order) {
         if (count != std::size_t(fileCount)) state.SkipWithError("the listing missed files");
     }
     state.SetItemsProcessed(state.iterations() * fileCount);
-    state.counters["perEntry"] =
-        benchmark::Counter(double(state.iterations() * fileCount), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perEntry"] = benchmark::Counter(double(state.iterations() * fileCount),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ListAndSortByDate(benchmark::State& state) {

@@ -13,11 +13,11 @@ struct FileAttributes {
     QString name; // the last path component, with its extension
     bool isRegularFile = false;
     bool isDirectory = false;
-    bool isPackage = false;                     // a folder shown as one file; none on this desktop
+    bool isPackage = false;                        // a folder shown as one file; none on this desktop
     std::optional<qint64> modifiedMSecsSinceEpoch; // the content's last change
-    std::optional<qint64> size;                 // a regular file's bytes; none for a directory
-    QString contentType;                        // guessed from the name, never from reading the file
-    QString kind;                               // the content type as the desktop words it, localized
+    std::optional<qint64> size;                    // a regular file's bytes; none for a directory
+    QString contentType;                           // guessed from the name, never from reading the file
+    QString kind;                                  // the content type as the desktop words it, localized
 
     bool operator==(const FileAttributes&) const = default;
 };

@@ -100,9 +100,10 @@ TEST_F(ThumbnailsTest, the_desktops_cached_thumbnail_counts_only_while_it_names_
         image.fill(Qt::blue);
         image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(named));
         image.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
-        const QString file = cache.filePath(QStringLiteral("thumbnails/") + QLatin1String(folder) + QLatin1Char('/') +
-                                            QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
-                                            QStringLiteral(".png"));
+        const QString file =
+            cache.filePath(QStringLiteral("thumbnails/") + QLatin1String(folder) + QLatin1Char('/') +
+                           QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+                           QStringLiteral(".png"));
         ASSERT_TRUE(image.save(file, "PNG"));
     };
     const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();

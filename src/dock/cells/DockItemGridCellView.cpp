@@ -101,8 +101,7 @@ void DockItemGridCellView::hoverChanged(bool hovered) {
     // Apps and links never preview.
     if (m_inputs.item.kind != DockItem::Kind::folder && m_inputs.item.kind != DockItem::Kind::file) return;
     m_hoverTask = m_platform.scheduler().scheduleAfter(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)),
-        [this] {
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)), [this] {
             m_hoverTask.reset();
             startPreview();
         });
@@ -134,7 +133,8 @@ void DockItemGridCellView::startPreview() {
     };
     QThreadPool::globalInstance()->start([url, receiver, shown, fs = m_platform.sharedFileSystem()] {
         const bool previewable = fs && isPreviewableFile(*fs, url);
-        QMetaObject::invokeMethod(receiver, [shown, previewable] { shown(previewable); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [shown, previewable] { shown(previewable); }, Qt::QueuedConnection);
     });
 }
 
@@ -202,8 +202,7 @@ void DockItemGridCellView::paint(QPainter& painter) const {
                           std::max(0.0, m_inputs.cellHeight - iconFrame.bottom() - nameGap));
     // Names come from the file system and other programs: plain text, elided in the middle.
     painter.setPen(ink);
-    const QString name =
-        QFontMetricsF(font).elidedText(m_inputs.item.displayName(), Qt::ElideMiddle, nameRect.width());
+    const QString name = QFontMetricsF(font).elidedText(m_inputs.item.displayName(), Qt::ElideMiddle, nameRect.width());
     painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, name);
     painter.restore();
 }

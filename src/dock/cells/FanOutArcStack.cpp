@@ -40,7 +40,8 @@ void FanOutSlotPlacement::apply(const FanOutSlotGeometry& geometry, double progr
                                 const std::optional<QString>& label, platform::ColorScheme scheme) {
     m_geometry = geometry;
     m_progress = progress;
-    const QPointF position = geometry.collapsedPosition + (geometry.expandedPosition - geometry.collapsedPosition) * progress;
+    const QPointF position =
+        geometry.collapsedPosition + (geometry.expandedPosition - geometry.collapsedPosition) * progress;
     setFrame(QRectF(position - QPointF(m_iconSize / 2, m_iconSize / 2), QSizeF(m_iconSize, m_iconSize)));
     setOpacity(lerp(0, geometry.config.opacity, progress));
     setZValue(geometry.zIndexValue);

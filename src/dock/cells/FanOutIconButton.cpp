@@ -1,6 +1,5 @@
 #include "dock/cells/FanOutIconButton.h"
 
-
 #include <QApplication>
 #include <QLineF>
 #include <QPainter>

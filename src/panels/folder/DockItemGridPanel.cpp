@@ -99,9 +99,9 @@ AdaptiveDockItemGrid::Inputs DockItemGridPanel::gridInputs() {
     grid.panelMaxContentHeight = m_inputs.panelMaxContentHeight;
     grid.anchorRegistry = m_inputs.anchorRegistry;
     grid.rootToWindow = [this](const QPointF& p) { return mapTo(window(), p); };
-    grid.cell = [this, iconSize, iconMetrics, scheme, backingScale](const DockItem& item, double w, double h,
-                                                                   std::unique_ptr<DockNode> previous)
-        -> std::unique_ptr<DockNode> {
+    grid.cell = [this, iconSize, iconMetrics, scheme,
+                 backingScale](const DockItem& item, double w, double h,
+                               std::unique_ptr<DockNode> previous) -> std::unique_ptr<DockNode> {
         DockItemGridCellView::Inputs in;
         in.item = item;
         in.isFolder = isFolderLike(item);
@@ -144,8 +144,8 @@ void DockItemGridPanel::previewChanged(DockItemGridCellView& cell) {
     popover->setThumbnail(cell.thumbnail());
     // Beside the cell's trailing edge, centred on it.
     const QRectF frame = cell.rootFrame();
-    const QPoint topLeft = mapToGlobal(QPoint(int(std::lround(frame.right())) + 4,
-                                              int(std::lround(frame.center().y())) - popover->height() / 2));
+    const QPoint topLeft = mapToGlobal(
+        QPoint(int(std::lround(frame.right())) + 4, int(std::lround(frame.center().y())) - popover->height() / 2));
     popover->move(topLeft);
     popover->show();
 }

@@ -104,8 +104,8 @@ void FolderAccordionFanOutView::build(std::vector<DockItem> sorted) {
     in.backingScale = m_inputs.backingScale;
     in.crossAxisShift = m_inputs.anchorProjection ? m_inputs.anchorProjection->crossAxisShift() : 0;
     in.colorScheme = scheme;
-    in.content = [this, iconSize, scheme, metrics](int index, std::function<void(bool)> onHover)
-        -> std::unique_ptr<DockNode> {
+    in.content = [this, iconSize, scheme, metrics](int index,
+                                                   std::function<void(bool)> onHover) -> std::unique_ptr<DockNode> {
         QPointer<FolderAccordionFanOutView> self(this);
         FanOutIconButton::Inputs button;
         button.iconSize = iconSize;
@@ -183,10 +183,10 @@ FolderAccordionFanOutView::contextMenuEntries(const DockItem& item) const {
     QPointer<FolderAccordionFanOutView> self(const_cast<FolderAccordionFanOutView*>(this));
     std::vector<MenuEntry> entries;
     //: Folder accordion context menu action
-    entries.push_back({QCoreApplication::translate("Quayline", "Open"), QStringLiteral("arrow.up.forward.square"),
-                       [self, item] {
-                           if (self) self->openEntry(item);
-                       }});
+    entries.push_back(
+        {QCoreApplication::translate("Quayline", "Open"), QStringLiteral("arrow.up.forward.square"), [self, item] {
+             if (self) self->openEntry(item);
+         }});
     if (const std::optional<QUrl> url = launchURL(item)) {
         const QString title = m_inputs.fileManager.revealTitle ? m_inputs.fileManager.revealTitle() : QString();
         entries.push_back({title, QStringLiteral("magnifyingglass"), [self, url = *url] {

@@ -63,8 +63,7 @@ public:
 
     // Builds the view from what the folder cell hands over, with the application's file manager.
     static FolderAccordionFanOutView* fromSource(platform::Platform& platform, const FolderPanelSource& source,
-                                                 const FileManagerHooks& fileManager,
-                                                 PanelCoordinator* host = nullptr);
+                                                 const FileManagerHooks& fileManager, PanelCoordinator* host = nullptr);
     // Registers the view with the host under FolderPanelSource::accordionPanelKind.
     static void registerWith(PanelCoordinator& host, platform::Platform& platform, FileManagerHooks fileManager);
 

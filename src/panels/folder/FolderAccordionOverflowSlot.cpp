@@ -55,8 +55,7 @@ void FolderAccordionOverflowSlot::paint(QPainter& painter) const {
         // "Forward" is to the right in a left-to-right layout.
         const QString name = SymbolCatalog::has(QStringLiteral("arrow.up.forward")) ? QStringLiteral("arrow.up.forward")
                                                                                     : QStringLiteral("arrow.up.right");
-        const QImage arrow = SymbolCatalog::render(name, symbol.size().toSize() * 2,
-                                                   secondary, ratio);
+        const QImage arrow = SymbolCatalog::render(name, symbol.size().toSize() * 2, secondary, ratio);
         if (!arrow.isNull()) painter.drawImage(symbol, arrow);
         return;
     }

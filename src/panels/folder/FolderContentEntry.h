@@ -11,8 +11,8 @@ struct FolderContentEntry {
     QUrl url;     // as the listing gave it
     QString name; // the last path component, with its extension
     QDateTime modifiedDate = distantPast();
-    qint64 size = 0;   // bytes; 0 when the file system gives none
-    QString kind;      // the localized type description; empty when none
+    qint64 size = 0; // bytes; 0 when the file system gives none
+    QString kind;    // the localized type description; empty when none
     bool isDirectory = false;
 
     // The date of an entry without one: before every real date.

@@ -25,8 +25,7 @@ template <typename Value> struct Keyed {
 };
 
 template <typename Value>
-std::vector<Value> sortedByKeys(std::vector<Keyed<Value>> keyed, bool byText, bool largestFirst,
-                                Direction direction) {
+std::vector<Value> sortedByKeys(std::vector<Keyed<Value>> keyed, bool byText, bool largestFirst, Direction direction) {
     if (byText)
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.text->compare(*b.text) < 0; });
@@ -138,8 +137,7 @@ std::vector<DockItem> FolderListing::sortedDockItems(const platform::FileSystem&
         Keyed<DockItem> k{std::move(item)};
         const bool onDisk = k.value.kind == DockItem::Kind::folder || k.value.kind == DockItem::Kind::file;
         // Read once per item, before any comparison.
-        const auto attributes =
-            onDisk && order != Order::name ? fileSystem.attributes(k.value.path) : std::nullopt;
+        const auto attributes = onDisk && order != Order::name ? fileSystem.attributes(k.value.path) : std::nullopt;
         switch (order) {
         case Order::dateModified:
             break;

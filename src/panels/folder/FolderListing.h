@@ -61,19 +61,18 @@ public:
     }
     ~FolderListingTask() { cancel(); }
 
-    static FolderListingTask start(QObject* receiver, std::function<Result()> work,
-                                   std::function<void(Result)> apply) {
+    static FolderListingTask start(QObject* receiver, std::function<Result()> work, std::function<void(Result)> apply) {
         FolderListingTask task;
         task.m_cancelled = std::make_shared<std::atomic<bool>>(false);
-        startDetached(task.m_cancelled, receiver, [work = std::move(work), apply = std::move(apply)](
-                                                      const std::shared_ptr<std::atomic<bool>>& cancelled,
-                                                      const QPointer<QObject>& alive) {
-            auto result = std::make_shared<Result>(work());
-            if (*cancelled) return std::function<void()>();
-            return std::function<void()>([cancelled, alive, apply, result] {
-                if (!*cancelled && alive) apply(std::move(*result));
-            });
-        });
+        startDetached(task.m_cancelled, receiver,
+                      [work = std::move(work), apply = std::move(apply)](
+                          const std::shared_ptr<std::atomic<bool>>& cancelled, const QPointer<QObject>& alive) {
+                          auto result = std::make_shared<Result>(work());
+                          if (*cancelled) return std::function<void()>();
+                          return std::function<void()>([cancelled, alive, apply, result] {
+                              if (!*cancelled && alive) apply(std::move(*result));
+                          });
+                      });
         return task;
     }
 
@@ -84,8 +83,8 @@ public:
     bool isRunning() const { return m_cancelled != nullptr; }
 
 private:
-    using Body = std::function<std::function<void()>(const std::shared_ptr<std::atomic<bool>>&,
-                                                     const QPointer<QObject>&)>;
+    using Body =
+        std::function<std::function<void()>(const std::shared_ptr<std::atomic<bool>>&, const QPointer<QObject>&)>;
     static void startDetached(std::shared_ptr<std::atomic<bool>> cancelled, QObject* receiver, Body body);
 
     std::shared_ptr<std::atomic<bool>> m_cancelled;

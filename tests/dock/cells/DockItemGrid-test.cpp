@@ -176,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GridColumnsOfEight, grow_as_the_square_root_up_to_eight) {
     const AdaptiveDockItemGridMetrics m{64, 60, 4, 8, 10, 8};
-    const std::vector<std::pair<int, int>> cases{{0, 1},  {1, 1},  {2, 2},  {8, 8},  {9, 3},  {10, 4}, {16, 4},
-                                                 {17, 5}, {25, 5}, {26, 6}, {36, 6}, {37, 7}, {49, 7}, {50, 8},
-                                                 {1000, 8}};
+    const std::vector<std::pair<int, int>> cases{{0, 1},  {1, 1},  {2, 2},  {8, 8},  {9, 3},
+                                                 {10, 4}, {16, 4}, {17, 5}, {25, 5}, {26, 6},
+                                                 {36, 6}, {37, 7}, {49, 7}, {50, 8}, {1000, 8}};
     for (const auto& [count, columns] : cases)
         EXPECT_EQ(m.columns(count), columns) << count << " items";
     EXPECT_EQ(m.rows(100), 13);
@@ -265,9 +265,7 @@ protected:
         e.kind = inside ? DockPointerEvent::Kind::enter : DockPointerEvent::Kind::leave;
         cell.pointerEvent(e);
     }
-    DockItem file(const char* name) {
-        return DockItem::file(m_dir.filePath(QLatin1String(name)), QLatin1String(name));
-    }
+    DockItem file(const char* name) { return DockItem::file(m_dir.filePath(QLatin1String(name)), QLatin1String(name)); }
     // The preview waits on virtual time, its type and thumbnail on the pool.
     void settleFor(std::chrono::milliseconds time) {
         desktop.advance(time);

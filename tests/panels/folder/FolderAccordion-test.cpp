@@ -141,8 +141,10 @@ TEST_P(FolderAccordionOrder, fans_the_entries_out_in_the_folders_own_order_and_d
 INSTANTIATE_TEST_SUITE_P(
     Orders, FolderAccordionOrder,
     ::testing::Values(
-        OrderCase{"DateNewestFirst", Order::dateModified, false, false, {"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}},
-        OrderCase{"DateOldestFirst", Order::dateModified, true, false, {"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}},
+        OrderCase{
+            "DateNewestFirst", Order::dateModified, false, false, {"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}},
+        OrderCase{
+            "DateOldestFirst", Order::dateModified, true, false, {"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}},
         OrderCase{"NameAToZ", Order::name, false, false, {"a-photo.png", "b-notes.txt", "C-song.mp3", "Sub"}},
         OrderCase{"NameZToA", Order::name, true, false, {"Sub", "C-song.mp3", "b-notes.txt", "a-photo.png"}},
         OrderCase{"SizeLargestFirst", Order::size, false, false, {"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}},
@@ -252,7 +254,8 @@ TEST_F(FolderPanelsTest, the_host_builds_the_accordion_for_an_accordion_folder) 
     source.style = FolderViewStyle::accordion;
     source.folderPath = folder();
     source.items = listed(folder());
-    std::unique_ptr<QWidget> content(host.makeContent(QString::fromLatin1(FolderPanelSource::kindFor(source.style)), source));
+    std::unique_ptr<QWidget> content(
+        host.makeContent(QString::fromLatin1(FolderPanelSource::kindFor(source.style)), source));
     auto* view = qobject_cast<FolderAccordionFanOutView*>(content.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->inputs().items.size(), 4u);

@@ -12,11 +12,11 @@
 #include "dock/cells/FanOutLabelPill.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/windows/DockContainerView.h"
+#include "model/DockProfileManager.h"
 #include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
-#include "model/DockProfileManager.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -118,11 +118,10 @@ protected:
         return button ? view->canvas()->mapToGlobal(button->rootFrame().center().toPoint()) : QPoint();
     }
     bool pointAt(const QPoint& at) const {
-        return !at.isNull() &&
-               session()
-                   .run(QStringLiteral("xdotool"),
-                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
-                   .has_value();
+        return !at.isNull() && session()
+                                   .run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+                                   .has_value();
     }
     // Moves to where the target is now until it has seen the pointer (the bar or the fan may still move), then
     // clicks.
@@ -175,8 +174,8 @@ TEST_F(FolderAccordionX11Test, a_click_fans_the_folder_out_by_name_and_its_last_
     EXPECT_EQ(pill->text(), "bravo");
 
     const QString open = QString::fromLatin1(FolderAccordionFanOutView::openFolderSlotID);
-    ASSERT_TRUE(click([&] { return slotCentre(open); },
-                      [&] { return fan() && fan()->stack()->hoveredSlotID() == open; }));
+    ASSERT_TRUE(
+        click([&] { return slotCentre(open); }, [&] { return fan() && fan()->stack()->hoveredSlotID() == open; }));
     ASSERT_TRUE(waitUntil([&] { return !m_openedFolders.empty(); }));
     EXPECT_EQ(m_openedFolders.front(), QUrl::fromLocalFile(m_folder.path() + QLatin1Char('/')));
     ASSERT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); })) << "the fan closes";

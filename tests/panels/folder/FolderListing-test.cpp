@@ -41,8 +41,7 @@ protected:
         write(QStringLiteral("Sub/inner.txt"), 1, 100);
         const timespec subTime[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path() + QStringLiteral("/Sub")).constData(), subTime, 0), 0);
-        write(QStringLiteral("viewer.desktop"), 0, 50,
-              "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\n");
+        write(QStringLiteral("viewer.desktop"), 0, 50, "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\n");
         ASSERT_EQ(::symlink(QFile::encodeName(path() + QStringLiteral("/Sub")).constData(),
                             QFile::encodeName(path() + QStringLiteral("/linkToSub")).constData()),
                   0);
@@ -82,7 +81,8 @@ TEST_F(FolderFixture, lists_files_folders_and_apps_but_never_hidden_entries_or_l
     ASSERT_NE(sub, entries.end());
     EXPECT_TRUE(sub->isDirectory);
     EXPECT_EQ(sub->url, QUrl::fromLocalFile(path() + QStringLiteral("/Sub")));
-    const auto apple = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "apple.txt"; });
+    const auto apple =
+        std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "apple.txt"; });
     EXPECT_FALSE(apple->isDirectory);
     EXPECT_EQ(apple->size, 30);
     EXPECT_EQ(apple->modifiedDate, QDateTime::fromSecsSinceEpoch(1'700'000'300));
@@ -94,7 +94,8 @@ TEST_F(FolderFixture, an_empty_folder_a_missing_path_and_a_plain_file_list_nothi
     for (const QString& p : {path() + QStringLiteral("/Empty"), path() + QStringLiteral("/missing"),
                              path() + QStringLiteral("/apple.txt")}) {
         EXPECT_TRUE(FolderListing::entries(m_fs, QUrl::fromLocalFile(p)).empty()) << p.toStdString();
-        EXPECT_TRUE(FolderListing::sortedURLs(m_fs, QUrl::fromLocalFile(p), Order::name, Direction::descending).empty());
+        EXPECT_TRUE(
+            FolderListing::sortedURLs(m_fs, QUrl::fromLocalFile(p), Order::name, Direction::descending).empty());
     }
     EXPECT_TRUE(FolderListing::entries(m_fs, QUrl(QStringLiteral("https://example.invalid/"))).empty());
 }
@@ -108,8 +109,8 @@ TEST_F(FolderFixture, a_folders_dock_items_are_apps_folders_and_files_in_its_sor
     const auto sub = std::find_if(items.begin(), items.end(), [](const DockItem& i) { return i.name == "Sub"; });
     ASSERT_NE(sub, items.end());
     EXPECT_EQ(sub->kind, DockItem::Kind::folder);
-    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const DockItem& i) { return i.kind == DockItem::Kind::app; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(items.begin(), items.end(), [](const DockItem& i) { return i.kind == DockItem::Kind::app; }), 1);
 }
 
 TEST_F(FolderFixture, urls_follow_the_folders_order_and_direction) {
@@ -151,8 +152,8 @@ TEST_P(SortEntries, sorts_by_one_key_keeping_ties_in_listing_order) {
 }
 
 const std::vector<FolderContentEntry> mixedNames{entry("file10"), entry("Banana"), entry("apple"), entry("file2")};
-const std::vector<FolderContentEntry> sizes{entry("folder", 0), entry("small", 5), entry("tieA", 10),
-                                            entry("big", 99), entry("tieB", 10)};
+const std::vector<FolderContentEntry> sizes{entry("folder", 0), entry("small", 5), entry("tieA", 10), entry("big", 99),
+                                            entry("tieB", 10)};
 const std::vector<FolderContentEntry> kinds{entry("t", 0, {}, "Text"), entry("none"), entry("i", 0, {}, "Image"),
                                             entry("t2", 0, {}, "text")};
 const std::vector<FolderContentEntry> dates{entry("undated"), entry("old", 0, 100), entry("new", 0, 300),
@@ -161,23 +162,29 @@ const std::vector<FolderContentEntry> dates{entry("undated"), entry("old", 0, 10
 INSTANTIATE_TEST_SUITE_P(
     FolderListing, SortEntries,
     ::testing::Values(
-        SortCase{"NameNaturalOrder", Order::name, Direction::descending, mixedNames,
-                 {"apple", "Banana", "file2", "file10"}},
+        SortCase{
+            "NameNaturalOrder", Order::name, Direction::descending, mixedNames, {"apple", "Banana", "file2", "file10"}},
         SortCase{"NameReversed", Order::name, Direction::ascending, mixedNames, {"file10", "file2", "Banana", "apple"}},
-        SortCase{"SizeLargestFirstZeroLast", Order::size, Direction::descending, sizes,
+        SortCase{"SizeLargestFirstZeroLast",
+                 Order::size,
+                 Direction::descending,
+                 sizes,
                  {"big", "tieA", "tieB", "small", "folder"}},
-        SortCase{"SizeReversedTiesReversed", Order::size, Direction::ascending, sizes,
+        SortCase{"SizeReversedTiesReversed",
+                 Order::size,
+                 Direction::ascending,
+                 sizes,
                  {"folder", "small", "tieB", "tieA", "big"}},
         SortCase{"KindEmptyFirstCaseBlind", Order::kind, Direction::descending, kinds, {"none", "i", "t", "t2"}},
-        SortCase{"DateUndatedIsOldest", Order::dateModified, Direction::descending, dates,
-                 {"new", "mid", "old", "undated"}},
+        SortCase{
+            "DateUndatedIsOldest", Order::dateModified, Direction::descending, dates, {"new", "mid", "old", "undated"}},
         SortCase{"DateReversed", Order::dateModified, Direction::ascending, dates, {"undated", "old", "mid", "new"}},
-        SortCase{"NoneKeepsListingByName", Order::name, Direction::none, mixedNames,
-                 {"file10", "Banana", "apple", "file2"}},
-        SortCase{"NoneKeepsListingBySize", Order::size, Direction::none, sizes,
-                 {"folder", "small", "tieA", "big", "tieB"}},
-        SortCase{"NoneKeepsListingByDate", Order::dateModified, Direction::none, dates,
-                 {"undated", "old", "new", "mid"}}),
+        SortCase{
+            "NoneKeepsListingByName", Order::name, Direction::none, mixedNames, {"file10", "Banana", "apple", "file2"}},
+        SortCase{
+            "NoneKeepsListingBySize", Order::size, Direction::none, sizes, {"folder", "small", "tieA", "big", "tieB"}},
+        SortCase{
+            "NoneKeepsListingByDate", Order::dateModified, Direction::none, dates, {"undated", "old", "new", "mid"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 QStringList itemNames(const std::vector<DockItem>& items) {
@@ -241,7 +248,8 @@ TEST(FolderSort, a_folder_sort_follows_its_own_settings) {
     SettingsStore::write(SettingsKeys::folderSortDisabled(), {{music, true}});
     EXPECT_EQ(FolderSort::forFolder(music), (FolderSort{Order::size, Direction::none}));
     EXPECT_EQ(FolderSort::forFolder(std::nullopt), (FolderSort{Order::dateModified, Direction::descending}));
-    EXPECT_EQ(FolderSort::forFolder(QStringLiteral("/other")), (FolderSort{Order::dateModified, Direction::descending}));
+    EXPECT_EQ(FolderSort::forFolder(QStringLiteral("/other")),
+              (FolderSort{Order::dateModified, Direction::descending}));
     EXPECT_EQ(folderSortDirectionTooltip(Direction::none), "No sorting");
 }
 
