@@ -1,5 +1,6 @@
 #include "app/AppContainer.h"
 
+#include "app/FileManager.h"
 #include "app/SystemDockPreferences.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
@@ -15,6 +16,7 @@
 #include "panels/action/DockBulkActionsPanel.h"
 #include "panels/action/PinnedItemActionsPanel.h"
 #include "panels/control/ControlPanelDrawer.h"
+#include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
@@ -151,6 +153,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
+        FolderAccordionFanOutView::registerWith(*m_panelCoordinator, m_platform, fileManagerHooks(m_platform));
         fullSizePreviewCoordinator();
     }
     return *m_panelCoordinator;

@@ -67,6 +67,15 @@ QString fileManagerRevealTitle(platform::Platform& platform) {
     return SafeLocalizedFormat::format("Show in %@", fileManagerDisplayName(platform));
 }
 
+FileManagerHooks fileManagerHooks(platform::Platform& platform) {
+    FileManagerHooks hooks;
+    hooks.displayName = [&platform] { return fileManagerDisplayName(platform); };
+    hooks.revealTitle = [&platform] { return fileManagerRevealTitle(platform); };
+    hooks.reveal = [&platform](const QUrl& url) { revealInFileManager(platform, url); };
+    hooks.openFolder = [&platform](const QUrl& folder) { openInFileManager(platform, folder); };
+    return hooks;
+}
+
 void openWithApplication(platform::Platform& platform, const QList<QUrl>& urls,
                          const platform::InstalledApplication& application, std::function<void()> fallback) {
     platform.fileViewer().openWithApplication(urls, application, [fallback = std::move(fallback)](bool opened) {

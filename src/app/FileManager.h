@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/folder/FileManagerHooks.h"
 #include "platform/FileViewer.h"
 
 #include <QList>
@@ -35,6 +36,9 @@ void openInFileManager(platform::Platform& platform, const QUrl& folder);
 void openTrash(platform::Platform& platform);
 // The user's Trash folder when it exists.
 std::optional<QUrl> trashFolderURL(platform::Platform& platform);
+
+// The file manager as the folder panels reach it.
+FileManagerHooks fileManagerHooks(platform::Platform& platform);
 
 // Opens the URLs with the application, bringing it forward; `fallback` runs on the main thread,
 // later, when that fails.

@@ -1,6 +1,7 @@
 #include "core/RunningAppSorting.h"
 
 #include "core/AppRuntimeIdentity.h"
+#include "core/LocalizedStandardCompare.h"
 #include "platform/Platform.h"
 #include "platform/ProcessTable.h"
 
@@ -35,11 +36,7 @@ QList<platform::RunningApp> RunningAppSorting::sorted(const platform::Platform& 
             {&app, alphabetical ? AppRuntimeIdentity::displayName(platform, app) : QString(), std::move(start), pid});
     }
 
-    // The C locale's collator compares code points and ignores its options; names still sort as words.
-    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
+    const QCollator collator = localizedStandardCollator();
     const auto byStartTime = [](const SortKey& a, const SortKey& b) {
         // A missing start time sorts as the distant past.
         const qint64 aTime = a.launchDate ? a.launchDate->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();

@@ -1,12 +1,17 @@
 #include "core/Thumbnails.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace quayline {
 
@@ -27,6 +32,43 @@ int pixels(double points) {
     return int(std::clamp(std::ceil(points), 1.0, double(std::numeric_limits<int>::max())));
 }
 } // namespace
+
+std::optional<QImage> cachedThumbnail(const QString& filePath, int maxPixels) {
+    const QFileInfo file(filePath);
+    if (!file.isAbsolute() || !file.exists()) return std::nullopt;
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QByteArray uri = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded();
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    const qint64 mtime = file.lastModified().toSecsSinceEpoch();
+    struct Folder {
+        const char* name;
+        int pixels;
+    };
+    static constexpr Folder folders[] = {{"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
+    // The smallest that covers the size first, then the larger, then the smaller ones from the largest down.
+    std::vector<const Folder*> order;
+    for (const Folder& f : folders)
+        if (f.pixels >= maxPixels) order.push_back(&f);
+    for (auto f = std::rbegin(folders); f != std::rend(folders); ++f)
+        if (f->pixels < maxPixels) order.push_back(&*f);
+    for (const Folder* f : order) {
+        QImageReader reader(cache + QStringLiteral("/thumbnails/") + QLatin1String(f->name) + QLatin1Char('/') + name,
+                            "png");
+        // The reader's own text lookup splits keys at ':': the decoded image keeps "Thumb::URI" whole.
+        const QImage image = reader.canRead() ? reader.read() : QImage();
+        if (image.isNull()) continue;
+        // A thumbnail of another file, or of an older version of this one, is stale.
+        if (image.text(QStringLiteral("Thumb::URI")).toUtf8() != uri) continue;
+        bool ok = false;
+        const qint64 stored = image.text(QStringLiteral("Thumb::MTime")).toLongLong(&ok);
+        if (!ok || stored != mtime) continue;
+        const int limit = std::max(1, maxPixels);
+        return shrunkToFit(image, QSize(limit, limit));
+    }
+    return std::nullopt;
+}
 
 int thumbnailMaxPixelSize(double requestedSize) {
     const double rounded = std::isfinite(requestedSize) ? std::ceil(requestedSize) : 16;
@@ -54,13 +96,18 @@ void generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale, 
         std::optional<QImage> thumbnail;
         QString error;
         QFile file(fileUrl.toLocalFile());
-        if (!fileUrl.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
+        const double factor = scale > 0 ? scale : 1;
+        const QSize bounds(pixels(size.width() * factor), pixels(size.height() * factor));
+        if (fileUrl.isLocalFile())
+            thumbnail = cachedThumbnail(fileUrl.toLocalFile(), std::max(bounds.width(), bounds.height()));
+        if (thumbnail) {
+            thumbnail = shrunkToFit(*thumbnail, bounds);
+        } else if (!fileUrl.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
             error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
         } else if (const QImage image = readUpright(&file); image.isNull()) {
             error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
         } else {
-            const double factor = scale > 0 ? scale : 1;
-            thumbnail = shrunkToFit(image, QSize(pixels(size.width() * factor), pixels(size.height() * factor)));
+            thumbnail = shrunkToFit(image, bounds);
         }
         QMetaObject::invokeMethod(
             receiver,

@@ -11,6 +11,7 @@
 #include "platform/DesktopEntries.h"
 #include "platform/Displays.h"
 #include "platform/FileLocations.h"
+#include "platform/FileSystem.h"
 #include "platform/FileViewer.h"
 #include "platform/FrameClock.h"
 #include "platform/FrontProcess.h"
@@ -72,6 +73,7 @@ public:
         std::shared_ptr<ProcessTable> processTable;
         std::shared_ptr<DesktopEntries> desktopEntries;
         std::shared_ptr<AppMenus> appMenus;
+        std::shared_ptr<FileSystem> fileSystem;
         std::unique_ptr<WindowCapture> windowCapture;
         std::unique_ptr<FrontProcess> frontProcess;
         std::unique_ptr<OverlayLayer> overlayLayer;
@@ -112,11 +114,14 @@ public:
     FileViewer& fileViewer() const { return *m_facilities.fileViewer; }
     ProcessTable& processTable() const { return *m_facilities.processTable; }
     DesktopEntries& desktopEntries() const { return *m_facilities.desktopEntries; }
+    const FileSystem& fileSystem() const { return *m_facilities.fileSystem; }
     // For work on other threads, which holds them as long as it runs.
     std::shared_ptr<const ProcessTable> sharedProcessTable() const { return m_facilities.processTable; }
     std::shared_ptr<const DesktopEntries> sharedDesktopEntries() const { return m_facilities.desktopEntries; }
     AppMenus& appMenus() const { return *m_facilities.appMenus; }
     std::shared_ptr<AppMenus> sharedAppMenus() const { return m_facilities.appMenus; }
+    // Blocking reads: for workers only, which hold it while they run.
+    std::shared_ptr<const FileSystem> sharedFileSystem() const { return m_facilities.fileSystem; }
     WindowCapture& windowCapture() const { return *m_facilities.windowCapture; }
     FrontProcess& frontProcess() const { return *m_facilities.frontProcess; }
     OverlayLayer& overlayLayer() const { return *m_facilities.overlayLayer; }

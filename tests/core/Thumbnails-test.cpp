@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 
 using namespace quayline;
@@ -77,6 +81,51 @@ TEST_F(ThumbnailsTest, file_thumbnail_arrives_on_the_calling_thread) {
     ASSERT_TRUE(test::waitUntil([&] { return done; }));
     EXPECT_FALSE(thumbnail);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The desktop's thumbnail of a document that is no image, in a private cache: current, of another file, stale.
+TEST_F(ThumbnailsTest, the_desktops_cached_thumbnail_counts_only_while_it_names_the_file_as_it_is) {
+    QTemporaryDir cache;
+    test::ScopedEnvironmentVariable home("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    QFile document(m_folder.filePath(QStringLiteral("report one.pdf")));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write("%PDF-1.4 not an image");
+    document.close();
+    const QString path = QFileInfo(document).absoluteFilePath();
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    ASSERT_TRUE(uri.contains("%20"));
+    const auto storeThumbnail = [&](const char* folder, const QByteArray& named, qint64 mtime) {
+        QDir().mkpath(cache.filePath(QStringLiteral("thumbnails/") + QLatin1String(folder)));
+        QImage image(256, 128, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(named));
+        image.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
+        const QString file =
+            cache.filePath(QStringLiteral("thumbnails/") + QLatin1String(folder) + QLatin1Char('/') +
+                           QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+                           QStringLiteral(".png"));
+        ASSERT_TRUE(image.save(file, "PNG"));
+    };
+    const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+
+    storeThumbnail("large", uri, mtime);
+    const auto current = cachedThumbnail(path, 100);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->size(), QSize(100, 50));
+    std::optional<QImage> delivered;
+    bool done = false;
+    generateQuickLookThumbnail(QUrl::fromLocalFile(path), {64, 64}, 1, [&](const auto& result, const QString&) {
+        delivered = result;
+        done = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+    ASSERT_TRUE(delivered) << "the desktop's thumbnail stands in for a type we cannot decode";
+    EXPECT_EQ(delivered->size(), QSize(64, 32));
+
+    storeThumbnail("large", uri, mtime - 10);
+    EXPECT_FALSE(cachedThumbnail(path, 100)) << "the file changed since";
+    storeThumbnail("large", "file:///somewhere/else.pdf", mtime);
+    EXPECT_FALSE(cachedThumbnail(path, 100)) << "it is another file's";
 }
 
 } // namespace

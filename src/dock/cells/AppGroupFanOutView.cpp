@@ -4,6 +4,7 @@
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "dock/bar/DockNode.h"
+#include "dock/bar/DockNodeCanvas.h"
 #include "dock/bar/DockNodePointerRouter.h"
 #include "dock/cells/AppGroupHoverTitle.h"
 #include "dock/cells/AppGroupMemberDockIconCell.h"
@@ -88,48 +89,9 @@ private:
 } // namespace
 
 // The member grid: a light tree of cells drawn and hit-tested by one widget, like the bar.
-class AppGroupFanOutView::Grid final : public QWidget {
+class AppGroupFanOutView::Grid final : public DockNodeCanvas {
 public:
-    explicit Grid(QWidget* parent)
-        : QWidget(parent)
-        , m_router(m_root) {
-        setMouseTracking(true);
-        setAttribute(Qt::WA_TranslucentBackground);
-        m_root.setUpdateHook(
-            [this](const QRectF& area) { QWidget::update(area.toAlignedRect().adjusted(-2, -2, 2, 2)); });
-    }
-    ~Grid() override { m_root.clearChildren(); }
-
-    DockNode& root() { return m_root; }
-    DockNodePointerRouter& router() { return m_router; }
-    void setContentSize(const QSizeF& size) {
-        m_root.setFrame(QRectF(QPointF(0, 0), size));
-        setFixedSize(size.toSize());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_root.paintTree(painter);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (!m_router.mousePress(*event)) event->ignore();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (!m_router.mouseRelease(*event)) event->ignore();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!m_router.mouseMove(*event)) event->ignore();
-    }
-    void leaveEvent(QEvent*) override { m_router.leave(); }
-    void wheelEvent(QWheelEvent* event) override {
-        if (!m_router.wheel(*event)) event->ignore();
-    }
-
-private:
-    DockNode m_root;
-    DockNodePointerRouter m_router;
+    using DockNodeCanvas::DockNodeCanvas;
 };
 
 AppGroupFanOutGridMetrics AppGroupFanOutView::gridMetrics(double iconSpacing) {

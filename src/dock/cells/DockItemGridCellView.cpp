@@ -1,11 +1,22 @@
 #include "dock/cells/DockItemGridCellView.h"
 
+#include "core/Thumbnails.h"
+#include "dock/cells/FilePreviewRules.h"
+#include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
+#include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
+#include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
 
 namespace quayline {
 namespace {
@@ -16,13 +27,27 @@ MemoizedDockItemIcon::Inputs iconInputs(const DockItemGridCellView::Inputs& in) 
     return {in.item, in.iconSize, in.iconMetrics, in.colorScheme};
 }
 
+QColor primary(platform::ColorScheme scheme) {
+    return scheme == platform::ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 } // namespace
 
-DockItemGridCellView::DockItemGridCellView(const platform::Platform& platform, Inputs inputs)
+// A preview on its way; the cell drops its interest by marking it cancelled.
+struct DockItemGridCellView::PreviewJob {
+    std::atomic<bool> cancelled = false;
+};
+
+DockItemGridCellView::DockItemGridCellView(platform::Platform& platform, Inputs inputs)
     : DockNode(inputs.item.id())
+    , m_platform(platform)
     , m_inputs(std::move(inputs)) {
     m_icon = &emplaceChild<MemoizedDockItemIcon>(platform, iconInputs(m_inputs));
     layout();
+}
+
+DockItemGridCellView::~DockItemGridCellView() {
+    cancelPreview();
 }
 
 void DockItemGridCellView::setInputs(Inputs inputs) {
@@ -35,7 +60,82 @@ void DockItemGridCellView::setInputs(Inputs inputs) {
 
 void DockItemGridCellView::layout() {
     setFrame(QRectF(frame().topLeft(), QSizeF(m_inputs.cellWidth, m_inputs.cellHeight)));
-    m_icon->setFrame(QRectF((m_inputs.cellWidth - m_inputs.iconSize) / 2, 0, m_inputs.iconSize, m_inputs.iconSize));
+    // The icon and its name, centred together in the cell.
+    const double nameHeight = QFontMetricsF(QFont()).height();
+    const double top = std::max(0.0, (m_inputs.cellHeight - m_inputs.iconSize - nameGap - nameHeight) / 2);
+    m_icon->setFrame(QRectF((m_inputs.cellWidth - m_inputs.iconSize) / 2, top, m_inputs.iconSize, m_inputs.iconSize));
+    if (m_inputs.dragURL) {
+        if (!m_drag)
+            m_drag = std::make_unique<DraggableURL>(*m_inputs.dragURL, m_inputs.onDragStarted, m_inputs.dragStarter);
+        else
+            m_drag->setURL(*m_inputs.dragURL);
+        m_drag->setBounds(bounds());
+    } else {
+        m_drag.reset();
+    }
+}
+
+void DockItemGridCellView::cancelPreview() {
+    if (m_hoverTask) m_platform.scheduler().cancel(*m_hoverTask);
+    m_hoverTask.reset();
+    if (m_previewJob) m_previewJob->cancelled = true;
+    m_previewJob.reset();
+}
+
+void DockItemGridCellView::hoverChanged(bool hovered) {
+    m_hovered = hovered;
+    update();
+    if (m_inputs.onHoverChanged) {
+        m_inputs.onHoverChanged(hovered);
+        return;
+    }
+    cancelPreview();
+    if (!hovered) {
+        const bool wasShown = m_showPreview;
+        m_showPreview = false;
+        m_thumbnail.reset();
+        if (wasShown && m_inputs.onPreviewChanged) m_inputs.onPreviewChanged(*this);
+        return;
+    }
+    if (!SettingsStore::read(SettingsKeys::enableFolderHoverPreview()) || m_inputs.isFolder) return;
+    // Apps and links never preview.
+    if (m_inputs.item.kind != DockItem::Kind::folder && m_inputs.item.kind != DockItem::Kind::file) return;
+    m_hoverTask = m_platform.scheduler().scheduleAfter(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)), [this] {
+            m_hoverTask.reset();
+            startPreview();
+        });
+}
+
+void DockItemGridCellView::startPreview() {
+    auto job = std::make_shared<PreviewJob>();
+    m_previewJob = job;
+    const QUrl url = QUrl::fromLocalFile(m_inputs.item.path);
+    // The type is read off the main thread; the preview shows once the file is known to have one. The job is
+    // cancelled when the pointer leaves or the cell goes, so a live job means a live cell.
+    auto* receiver = new QObject;
+    const auto shown = [this, job, url, receiver](bool previewable) {
+        receiver->deleteLater();
+        if (job->cancelled || !previewable) {
+            if (!job->cancelled) m_previewJob.reset();
+            return;
+        }
+        m_showPreview = true;
+        if (m_inputs.onPreviewChanged) m_inputs.onPreviewChanged(*this);
+        generateQuickLookThumbnail(url, QSizeF(previewSide, previewSide), m_inputs.backingScale,
+                                   [this, job](const std::optional<QImage>& thumbnail, const QString&) {
+                                       if (job->cancelled) return;
+                                       m_previewJob.reset();
+                                       if (!thumbnail) return; // the indicator stays until the pointer leaves
+                                       m_thumbnail = thumbnail;
+                                       if (m_inputs.onPreviewChanged) m_inputs.onPreviewChanged(*this);
+                                   });
+    };
+    QThreadPool::globalInstance()->start([url, receiver, shown, fs = m_platform.sharedFileSystem()] {
+        const bool previewable = fs && isPreviewableFile(*fs, url);
+        QMetaObject::invokeMethod(
+            receiver, [shown, previewable] { shown(previewable); }, Qt::QueuedConnection);
+    });
 }
 
 bool DockItemGridCellView::pointerEvent(const DockPointerEvent& event) {
@@ -44,58 +144,66 @@ bool DockItemGridCellView::pointerEvent(const DockPointerEvent& event) {
     case Kind::enter:
     case Kind::leave: {
         const bool hovered = event.kind == Kind::enter;
-        if (hovered == m_hovered) return true;
-        m_hovered = hovered;
-        update();
-        // Folder contents preview on hover only where the user asked for it.
-        if (m_inputs.onHoverChanged &&
-            (!m_inputs.isFolder || SettingsStore::read(SettingsKeys::enableFolderHoverPreview())))
-            m_inputs.onHoverChanged(hovered);
+        if (hovered != m_hovered) hoverChanged(hovered);
         return true;
     }
     case Kind::press:
         if (event.button == Qt::RightButton) {
             if (m_inputs.onRightClick)
                 m_inputs.onRightClick();
-            else if (m_inputs.onContextMenuAction)
+            else if (hasContextMenu())
                 m_inputs.onContextMenuAction();
             return true;
         }
         m_pressed = event.button == Qt::LeftButton;
+        m_dragged = false;
+        m_pressedAt = event.position;
+        if (m_pressed && m_drag) m_drag->pointerEvent(event);
         return m_pressed;
-    case Kind::release:
-        if (m_pressed && event.button == Qt::LeftButton && contains(event.position) && m_inputs.onAction)
-            m_inputs.onAction();
+    case Kind::move:
+        if (m_pressed && m_drag && !m_dragged &&
+            QLineF(m_pressedAt, event.position).length() >= QApplication::startDragDistance())
+            m_dragged = true;
+        if (m_drag) m_drag->pointerEvent(event);
+        return m_pressed;
+    case Kind::release: {
+        if (m_drag) m_drag->pointerEvent(event);
+        const bool click = m_pressed && !m_dragged && event.button == Qt::LeftButton && contains(event.position);
         m_pressed = false;
+        if (click && m_inputs.onAction) m_inputs.onAction();
         return true;
+    }
     default:
         return false;
     }
 }
 
 void DockItemGridCellView::paint(QPainter& painter) const {
-    const QRectF nameRect(0, m_inputs.iconSize + nameGap, m_inputs.cellWidth,
-                          std::max(0.0, m_inputs.cellHeight - m_inputs.iconSize - nameGap));
+    const QColor ink = primary(m_inputs.colorScheme);
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     if (m_hovered) {
-        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = ink;
+        fill.setAlphaF(0.1);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_inputs.colorScheme == platform::ColorScheme::dark ? QColor(255, 255, 255, 30)
-                                                                             : QColor(0, 0, 0, 20));
+        painter.setBrush(fill);
         painter.drawRoundedRect(bounds(), 8, 8);
     }
-    // Names come from the file system and other programs: plain text, elided.
-    painter.setPen(m_inputs.colorScheme == platform::ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black));
-    const QString name =
-        QFontMetricsF(painter.font()).elidedText(m_inputs.item.displayName(), Qt::ElideMiddle, nameRect.width());
-    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, name);
+    const QRectF iconFrame = m_icon->frame();
     if (m_inputs.showsRunningIndicator) {
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_inputs.colorScheme == platform::ColorScheme::dark ? QColor(255, 255, 255, 200)
-                                                                             : QColor(0, 0, 0, 160));
-        painter.drawEllipse(QPointF(m_inputs.cellWidth / 2, m_inputs.iconSize + 1.5), 1.5, 1.5);
+        painter.setBrush(ink);
+        painter.drawEllipse(QRectF(iconFrame.center().x() - 2, iconFrame.bottom() + 4 - 4, 4, 4));
     }
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const QRectF nameRect(2, iconFrame.bottom() + nameGap, m_inputs.cellWidth - 4,
+                          std::max(0.0, m_inputs.cellHeight - iconFrame.bottom() - nameGap));
+    // Names come from the file system and other programs: plain text, elided in the middle.
+    painter.setPen(ink);
+    const QString name = QFontMetricsF(font).elidedText(m_inputs.item.displayName(), Qt::ElideMiddle, nameRect.width());
+    painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, name);
     painter.restore();
 }
 

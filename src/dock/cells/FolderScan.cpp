@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,16 @@ constexpr std::int64_t distantPast = std::numeric_limits<std::int64_t>::min();
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
+
+// The names a folder's `.hidden` file lists, one a line, which file managers leave out as they do dot names.
+QSet<QByteArray> namesListedHidden(const QString& base) {
+    QSet<QByteArray> names;
+    QFile list(base + QStringLiteral(".hidden"));
+    if (!list.open(QIODevice::ReadOnly)) return names;
+    for (const QByteArray& line : list.read(1 << 20).split('\n'))
+        if (!line.isEmpty()) names.insert(line);
+    return names;
+}
 
 } // namespace
 
@@ -51,15 +62,22 @@ FolderScanResult scanFolder(const platform::DesktopEntries& entries, const QStri
     }
     const int fd = ::dirfd(dir.get());
     const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    const QSet<QByteArray> hiddenNames = namesListedHidden(base);
     std::vector<std::pair<DockItem, std::int64_t>> listed;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* name = entry->d_name;
         if (name[0] == '.') continue; // hidden, and "." and ".."
+        if (hiddenNames.contains(QByteArray(name))) continue;
         struct stat st {};
         std::optional<bool> isDirectory;
         std::optional<std::int64_t> modified;
-        if (::fstatat(fd, name, &st, 0) == 0) {
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            // A link is not followed: the folder panels never list one either.
+            if (S_ISLNK(st.st_mode)) {
+                errno = 0;
+                continue;
+            }
             isDirectory = S_ISDIR(st.st_mode);
             modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         }

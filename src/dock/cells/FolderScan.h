@@ -35,7 +35,8 @@ struct FolderScanResult {
     QString watchAnchor;
 };
 
-// Lists the direct entries of the folder at `path`, skipping dot-files: EACCES or EPERM give permissionDenied,
+// Lists the direct entries of the folder at `path`, skipping hidden ones (dot names, names in the folder's
+// `.hidden`) and links, which are not followed: EACCES or EPERM give permissionDenied,
 // any other failure (the path is missing or names a file) missing. Entries are sorted by modification date, newest
 // first; equal dates keep the listing's order. Touches no shared state; any thread (never the main thread: a
 // stalled mount stalls it).

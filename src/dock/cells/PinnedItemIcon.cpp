@@ -2,6 +2,7 @@
 
 #include "dock/bar/DockSelectionState.h"
 #include "dock/cells/DockBulkActionsPanelSource.h"
+#include "dock/cells/FolderPanelSource.h"
 #include "dock/cells/FolderStatusBadge.h"
 #include "dock/cells/PinnedItemActionsPanelSource.h"
 #include "dock/icon/DockIconPixmapCache.h"
@@ -359,9 +360,19 @@ void PinnedItemIcon::showFolderPanel() {
     shown.crossAxisClampInset = request->crossAxisClampInset;
     shown.retainOriginalFrame = true;
     shown.showsBackground = request->backingAttachment;
-    // The folder's list, grid and accordion panels are registered with the host from above; until one is, the
-    // host holds the panel's place.
-    shown.content = nullptr;
+    FolderPanelSource source;
+    source.style = request->style;
+    if (isFolder() || m_inputs.item.kind == DockItem::Kind::file) source.folderPath = request->folderPath;
+    source.items = request->entries;
+    source.dockPosition = m_inputs.dockPosition;
+    source.longPressDelay = settings().longPressDelay;
+    source.panelScreen = m_inputs.panelScreen;
+    source.openItem = m_inputs.openItem;
+    source.onDismiss = [host = QPointer<PanelCoordinator>(host)] {
+        if (host) host->hide(true, false);
+    };
+    // The panels are registered with the host from above; a style without one leaves the panel's place empty.
+    shown.content = host->makeContent(QString::fromLatin1(FolderPanelSource::kindFor(request->style)), source);
     host->showInDismissalContainer(std::move(shown));
 }
 

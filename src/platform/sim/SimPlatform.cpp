@@ -1,5 +1,6 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/GioFileSystem.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppLifecycle.h"
 #include "platform/sim/SimAppMenus.h"
@@ -50,6 +51,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.hapticFeedback = std::make_unique<SimHapticFeedback>();
     facilities.permissions = std::make_unique<SimPermissions>();
     facilities.fileViewer = std::make_unique<SimFileViewer>();
+    facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.processTable = std::make_unique<SimProcessTable>();
     facilities.desktopEntries =
         std::make_unique<DesktopEntries>(QStringList{locations.roots().dataHome + QStringLiteral("/applications")});

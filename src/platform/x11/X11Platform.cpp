@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 
+#include "platform/GioFileSystem.h"
 #include "platform/x11/ProcProcessTable.h"
 #include "platform/x11/PulseAudioHardware.h"
 #include "platform/x11/SystemClock.h"
@@ -91,6 +92,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
     facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus());
+    facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
     // After the entries and the process table, which it reads while events are handled, and before the

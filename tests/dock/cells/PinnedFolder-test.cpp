@@ -116,6 +116,26 @@ TEST(FolderScanTest, lists_newest_first_without_dot_files_and_types_each_entry) 
     EXPECT_TRUE(result.node);
 }
 
+TEST(FolderScanTest, leaves_out_links_and_the_names_a_dot_hidden_file_lists) {
+    QTemporaryDir root;
+    const QString dir = root.path();
+    touch(dir + "/shown", 10);
+    touch(dir + "/listedHidden", 9);
+    QFile hidden(dir + "/.hidden");
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write("listedHidden\n");
+    hidden.close();
+    ASSERT_TRUE(QDir(dir).mkdir("sub"));
+    ASSERT_EQ(::symlink(QFile::encodeName(dir + "/sub").constData(), QFile::encodeName(dir + "/linkToSub").constData()),
+              0);
+    ASSERT_EQ(::symlink("shown", QFile::encodeName(dir + "/linkToShown").constData()), 0);
+
+    const platform::DesktopEntries entries(QStringList{});
+    QStringList listed = names(scanFolder(entries, dir).items);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"shown", "sub"}));
+}
+
 TEST(FolderScanTest, tells_missing_and_refused_folders_apart_and_names_a_readable_folder_above) {
     QTemporaryDir root;
     const platform::DesktopEntries entries(QStringList{});
