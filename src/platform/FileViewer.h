@@ -54,6 +54,11 @@ public:
     virtual void selectInFileViewer(const QList<QUrl>& urls, Completion completion) = 0;
     // Opens the folders in the desktop's file viewer ("trash:///" is the Trash of every volume).
     virtual void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) = 0;
+    // Moves a local file or folder (a link as itself) to the Trash of its volume; true when it went. Where the
+    // volume has no Trash it stays where it is: nothing is ever deleted instead. Blocks for the one rename.
+    virtual bool moveToTrash(const QUrl& url) = 0;
+    // Hands the URLs to the desktop's service for sending files to nearby devices; false where there is none.
+    virtual bool shareWithNearbyDevices(const QList<QUrl>& urls) = 0;
 
 protected:
     FileViewer() = default;

@@ -384,6 +384,7 @@ QWidget* PinnedItemIcon::actionsPanelContent(std::function<void()> dismiss) {
         };
     source.onRemove = m_inputs.onRemove;
     source.onDismiss = std::move(dismiss);
+    source.openItem = m_inputs.openItem;
     QWidget* panel = host->makeContent(QString::fromLatin1(PinnedItemActionsPanelSource::panelKind), source);
     // The item's own actions panel comes on screen: the multi-selection goes.
     if (selection) selection->clearSelection();

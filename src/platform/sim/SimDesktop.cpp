@@ -8,6 +8,8 @@
 #include "platform/sim/SimFrontProcess.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimKeyFocus.h"
+#include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPermissions.h"
@@ -104,6 +106,14 @@ SimInput& SimDesktop::input() const {
 }
 SimKeyFocus& SimDesktop::keyFocus() const {
     return static_cast<SimKeyFocus&>(m_platform->keyFocus());
+}
+
+SimPasteboard& SimDesktop::pasteboard() const {
+    return static_cast<SimPasteboard&>(m_platform->pasteboard());
+}
+
+SimFileViewer& SimDesktop::fileViewer() const {
+    return static_cast<SimFileViewer&>(m_platform->fileViewer());
 }
 
 SimKeyTap& SimDesktop::keyTap() const {

@@ -8,6 +8,7 @@
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimFrontProcess.h"
 #include "platform/sim/SimGlassVariants.h"
 #include "platform/sim/SimHapticFeedback.h"
@@ -76,6 +77,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.glassVariants = std::make_unique<SimGlassVariants>();
     facilities.keyTap = std::make_unique<SimKeyTap>();
     facilities.keyFocus = std::make_unique<SimKeyFocus>();
+    facilities.pasteboard = std::make_unique<SimPasteboard>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

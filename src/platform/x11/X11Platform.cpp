@@ -15,6 +15,7 @@
 #include "platform/x11/X11DisplayLoss.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11FileViewer.h"
+#include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11FrontProcess.h"
 #include "platform/x11/X11GlassVariants.h"
 #include "platform/x11/X11HapticFeedback.h"
@@ -114,6 +115,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.input = std::make_unique<X11Input>(xConnection, *facilities.displays);
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
+    facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     return facilities;
 }

@@ -647,7 +647,7 @@ TEST_F(DockCellActionsTest, a_right_click_on_an_app_opens_its_actions_panel_anch
 // The folder's own panel comes from the host as well, with what the cell knows of the folder; "Show Contents" is
 // offered only while folder fan-outs are on.
 TEST_F(DockCellActionsTest, a_right_click_on_a_folder_opens_its_actions_panel_with_its_contents_and_access) {
-    PinnedItemActionsPanel::registerWith(panels);
+    PinnedItemActionsPanel::registerWith(panels, desktop.platform());
     withPanels = true;
     QWidget window;
     window.setGeometry(0, 0, 400, 100);
