@@ -38,6 +38,7 @@ public:
 
     const QString& title() const { return m_title; }
     const std::optional<QString>& iconName() const { return m_iconName; }
+    bool isDestructive() const { return m_isDestructive; }
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
     const PanelTextStyle& panelTextStyle() const { return m_panelTextStyle; }
     // As a click does.
@@ -57,6 +58,7 @@ private:
     PanelSpacingMetrics m_spacingMetrics;
     std::function<void()> m_action;
     PanelTextStyle m_panelTextStyle;
+    bool m_isDestructive = false;
     bool m_isHovered = false;
 };
 

@@ -54,7 +54,8 @@ void FileTrayState::shareURLs(const QList<QUrl>& urls) {
     if (!m_platform || urls.isEmpty()) return;
     platform::FileViewer& viewer = m_platform->fileViewer();
     if (SettingsStore::read(SettingsKeys::fileTrayShareTarget()) == FileTrayShareTarget::customApp)
-        if (const auto app = viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::fileTrayShareAppBundleId()))) {
+        if (const auto app =
+                viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::fileTrayShareAppBundleId()))) {
             viewer.openWithApplication(urls, *app, {});
             return;
         }

@@ -22,10 +22,8 @@ namespace quayline {
 class FileTrayState : public QObject {
     Q_OBJECT
 public:
-    Q_PROPERTY(QSet<QUuid> selectedFileIds READ selectedFileIds WRITE setSelectedFileIds NOTIFY
-                   selectedFileIdsChanged)
-    Q_PROPERTY(QSet<QUuid> dragSelectedIds READ dragSelectedIds WRITE setDragSelectedIds NOTIFY
-                   dragSelectedIdsChanged)
+    Q_PROPERTY(QSet<QUuid> selectedFileIds READ selectedFileIds WRITE setSelectedFileIds NOTIFY selectedFileIdsChanged)
+    Q_PROPERTY(QSet<QUuid> dragSelectedIds READ dragSelectedIds WRITE setDragSelectedIds NOTIFY dragSelectedIdsChanged)
 
     // Without a platform the tray owns no files and shares nothing.
     explicit FileTrayState(platform::Platform* platform = nullptr, QObject* parent = nullptr);

@@ -396,12 +396,7 @@ void PinnedItemIcon::remove() const {
 }
 
 void PinnedItemIcon::captureFrame() {
-    DockFrameRegistry* registry = m_inputs.environment.frameRegistry;
-    if (!registry) return;
-    const QRectF placed = toRootTransform().mapRect(bounds());
-    const auto& toWindow = m_inputs.environment.rootToWindow;
-    registry->setFrame(anchorFrameID(),
-                       toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
+    captureFrameAs(anchorFrameID(), m_inputs.environment);
 }
 
 } // namespace quayline

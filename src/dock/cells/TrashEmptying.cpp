@@ -80,7 +80,8 @@ bool removeEntry(int files, const QByteArray& name, QString* error) {
 
 QStringList trashFolders(const platform::FileLocations& locations) {
     QStringList folders{QFileInfo(locations.trashDirectory()).path()};
-    for (const TrashLocationProbes::TrashLocationPaths& volume : TrashLocationProbes::mountedVolumeTrashLocations(locations))
+    for (const TrashLocationProbes::TrashLocationPaths& volume :
+         TrashLocationProbes::mountedVolumeTrashLocations(locations))
         folders << QFileInfo(volume.path).path();
     return folders;
 }
@@ -95,20 +96,21 @@ Result emptyTrashFolder(const QString& trashFolder) {
         for (const QByteArray& name : entryNames(files)) {
             QString error;
             if (!removeEntry(files, name, &error)) {
-                result.refused << trashFolder + QStringLiteral("/files/") + QFile::decodeName(name) + QStringLiteral(": ") + error;
+                result.refused << trashFolder + QStringLiteral("/files/") + QFile::decodeName(name) +
+                                      QStringLiteral(": ") + error;
                 continue;
             }
             ++result.removed;
             if (info >= 0) ::unlinkat(info, (name + infoSuffix).constData(), 0);
         }
     }
-    // Descriptions whose item is gone describe nothing: they go too.
-    if (info >= 0)
+    // Descriptions whose item is gone describe nothing: they go too (only when the items could be looked at).
+    if (info >= 0 && files >= 0)
         for (const QByteArray& name : entryNames(info)) {
             if (!name.endsWith(infoSuffix)) continue;
             const QByteArray item = name.left(name.size() - qsizetype(std::strlen(infoSuffix)));
             struct stat described {};
-            if (files >= 0 && ::fstatat(files, item.constData(), &described, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            if (::fstatat(files, item.constData(), &described, AT_SYMLINK_NOFOLLOW) == 0) continue;
             ::unlinkat(info, name.constData(), 0);
         }
     if (files >= 0) ::close(files);

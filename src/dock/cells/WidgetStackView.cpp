@@ -4,7 +4,6 @@
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
-#include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 
 #include <QPainter>
@@ -48,7 +47,8 @@ private:
 
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id)
-    , m_rightClick(std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
+    , m_rightClick(
+          std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
     setInputs(std::move(inputs));
 }
 
@@ -65,10 +65,9 @@ void WidgetStackView::setInputs(Inputs inputs) {
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
     placeCard();
     m_mountLifecycle.changed(stack().widgetInstances);
-    m_rightClick->setInputs(rightClickPanel(m_inputs, identifier(), m_inputs.keepMagnificationWithPanels,
-                                            [this](std::function<void()> dismiss) {
-                                                return trashPanelContent(std::move(dismiss));
-                                            }));
+    m_rightClick->setInputs(
+        rightClickPanel(m_inputs, identifier(), m_inputs.keepMagnificationWithPanels,
+                        [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); }));
     update();
 }
 
@@ -144,21 +143,14 @@ bool WidgetStackView::acceptsPointer() const {
 
 bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
     if (showsTrash()) {
-        if (event.kind == DockPointerEvent::Kind::press && event.button == Qt::RightButton) captureFrame();
+        if (event.kind == DockPointerEvent::Kind::press && event.button == Qt::RightButton)
+            captureFrameAs(identifier(), m_inputs.environment);
         m_rightClick->setBounds(bounds());
         if (m_rightClick->pointerEvent(event)) return true;
     }
     return DockItemCell::pointerEvent(event);
 }
 
-void WidgetStackView::captureFrame() {
-    DockFrameRegistry* registry = m_inputs.environment.frameRegistry;
-    if (!registry) return;
-    const QRectF placed = toRootTransform().mapRect(bounds());
-    const auto& toWindow = m_inputs.environment.rootToWindow;
-    registry->setFrame(identifier(),
-                       toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
-}
 
 QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
     PanelCoordinator* host = m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();

@@ -81,7 +81,6 @@ protected:
 
 private:
     void placeCard();
-    void captureFrame();
 
     Inputs m_inputs;
     DockNode* m_card = nullptr;

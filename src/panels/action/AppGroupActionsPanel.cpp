@@ -119,7 +119,7 @@ AppGroupActionsPanel::AppGroupActionsPanel(platform::Platform& platform, Inputs 
 int AppGroupActionsPanel::runAlert(const QString& message, const QString& informative, const QString& confirm,
                                    const QString& cancel) {
     return PanelAlert::confirm(message, informative, confirm, cancel, m_inputs.runAlert) ? firstButtonResponse
-                                                                                        : firstButtonResponse + 1;
+                                                                                         : firstButtonResponse + 1;
 }
 
 bool AppGroupActionsPanel::confirmBulkLaunch(int count) {

@@ -69,7 +69,8 @@ FileTrayActionsPanel::FileTrayActionsPanel(platform::Platform& platform, Inputs 
                          true));
     if (m_inputs.allowsRemoveFromTray)
         //: Action to remove file from tray
-        add(removal, row(tr("Remove from Tray"), "minus.circle", metrics, [this] { removeWithConfirmation(); }, true));
+        add(removal, row(
+                         tr("Remove from Tray"), "minus.circle", metrics, [this] { removeWithConfirmation(); }, true));
 
     ActionPanelRows::layOut(*this, metrics,
                             {ActionPanelRows::section(metrics, actions), ActionPanelRows::section(metrics, removal)});

@@ -18,8 +18,8 @@ FileTrayBulkActionsPanel::FileTrayBulkActionsPanel(platform::Platform& platform,
     const PanelSpacingMetrics& metrics = m_inputs.spacingMetrics;
     const qint64 count = m_inputs.files.size();
     const auto row = [&](const char* format, const char* symbol, std::function<void()> action, bool destructive) {
-        DrawerActionRow* made =
-            ActionPanelRows::row(SafeLocalizedFormat::format(format, count), symbol, metrics, std::move(action), destructive);
+        DrawerActionRow* made = ActionPanelRows::row(SafeLocalizedFormat::format(format, count), symbol, metrics,
+                                                     std::move(action), destructive);
         m_rows.push_back(made);
         return made;
     };
@@ -45,8 +45,10 @@ FileTrayBulkActionsPanel::FileTrayBulkActionsPanel(platform::Platform& platform,
             dismiss();
         },
         false);
-    QWidget* trash = row("Trash All (%lld)", "trash", [this] { trashAll(); }, true);
-    QWidget* remove = row("Remove All (%lld)", "minus.circle", [this] { removeAll(); }, true);
+    QWidget* trash = row(
+        "Trash All (%lld)", "trash", [this] { trashAll(); }, true);
+    QWidget* remove = row(
+        "Remove All (%lld)", "minus.circle", [this] { removeAll(); }, true);
     ActionPanelRows::layOut(*this, metrics,
                             {ActionPanelRows::section(metrics, {openAll, shareAll, copyAll}),
                              ActionPanelRows::section(metrics, {trash, remove})});

@@ -50,15 +50,16 @@ PinnedItemActionsPanel::PinnedItemActionsPanel(platform::Platform& platform, Pin
     if (m_inputs.onRemove)
         sections.append(ActionPanelRows::section(
             //: Action to remove item from dock
-            metrics, {added(ActionPanelRows::row(tr("Remove from Dock"), "minus.circle", metrics,
-                                                 [this] { remove(); }, true))}));
+            metrics, {added(ActionPanelRows::row(
+                         tr("Remove from Dock"), "minus.circle", metrics, [this] { remove(); }, true))}));
     ActionPanelRows::layOut(*this, metrics, sections);
 }
 
 void PinnedItemActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform) {
-    host.registerContentFor<PinnedItemActionsPanelSource>(
-        QString::fromLatin1(PinnedItemActionsPanelSource::panelKind),
-        [&platform](const PinnedItemActionsPanelSource& source) { return new PinnedItemActionsPanel(platform, source); });
+    host.registerContentFor<PinnedItemActionsPanelSource>(QString::fromLatin1(PinnedItemActionsPanelSource::panelKind),
+                                                          [&platform](const PinnedItemActionsPanelSource& source) {
+                                                              return new PinnedItemActionsPanel(platform, source);
+                                                          });
 }
 
 DrawerActionRow* PinnedItemActionsPanel::added(DrawerActionRow* row) {
@@ -77,7 +78,8 @@ QList<QWidget*> PinnedItemActionsPanel::folderRows() {
     if (m_inputs.folderAccessState == FolderAccessState::accessible && m_inputs.folderContents &&
         m_inputs.onShowFolderContents)
         //: Action to show folder contents
-        rows << added(ActionPanelRows::row(tr("Show Contents"), "square.grid.2x2", metrics, [this] { showContents(); }));
+        rows << added(
+            ActionPanelRows::row(tr("Show Contents"), "square.grid.2x2", metrics, [this] { showContents(); }));
     rows << added(ActionPanelRows::row(PanelFileManager::currentRevealTitle(), "magnifyingglass", metrics,
                                        [url, done] { ActionPanelRows::reveal(url, done); }));
     rows << added(ActionPanelRows::copyPathRow(m_platform, url, metrics, done));
