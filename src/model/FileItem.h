@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileViewer.h"
+
 #include <QDateTime>
 #include <QUrl>
 #include <QUuid>
@@ -14,7 +16,7 @@ struct FileItem {
     QDateTime dateAdded;
     qint64 sizeInBytes = 0;
 
-    bool isFile() const { return originalURL.isLocalFile(); }
+    bool isFile() const { return platform::FileViewer::isLocalFileURL(originalURL); }
 
     bool operator==(const FileItem&) const = default;
 };

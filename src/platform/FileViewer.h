@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <functional>
@@ -36,6 +37,15 @@ public:
     static QString fileViewerDisplayName() {
         //: Name of the desktop's file viewer, as a dock item and a menu entry
         return QCoreApplication::translate("Quayline", "Files");
+    }
+
+    // A file URL of this machine: without a host, "localhost" or this machine's name. QUrl::isLocalFile takes any
+    // host, and another host's path read here would name some other file of ours.
+    static bool isLocalFileURL(const QUrl& url) {
+        if (!url.isLocalFile()) return false;
+        const QString host = url.host();
+        return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+               host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
     }
 
     // The application the desktop opens folders with; nothing when none is set.

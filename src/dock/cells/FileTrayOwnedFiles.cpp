@@ -2,6 +2,7 @@
 
 #include "core/OwnedFileRemoval.h"
 #include "platform/FileLocations.h"
+#include "platform/FileViewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,8 @@ QString trayShelfFolder(const platform::FileLocations& locations) {
 }
 
 bool isTrayOwnedFile(const platform::FileLocations& locations, const QUrl& url) {
-    if (!url.isLocalFile()) return false;
-    const QString path = QDir::cleanPath(url.toLocalFile());
+    if (!platform::FileViewer::isLocalFileURL(url)) return false;
+    const QString path = QDir::cleanPath(url.path(QUrl::FullyDecoded));
     if (liesInside(path, trayShelfFolder(locations))) return true;
     const std::optional<QString> drops = trayDropsFolder(locations);
     return drops && liesInside(path, *drops);
@@ -39,7 +40,7 @@ bool isTrayOwnedFile(const platform::FileLocations& locations, const QUrl& url) 
 
 void removeTrayOwnedFile(const platform::FileLocations& locations, const QUrl& url) {
     if (!isTrayOwnedFile(locations, url)) return;
-    const QString path = QDir::cleanPath(url.toLocalFile());
+    const QString path = QDir::cleanPath(url.path(QUrl::FullyDecoded));
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return;
     // A link the tray made is its own entry: it goes, what it points to stays.

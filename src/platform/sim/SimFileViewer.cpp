@@ -62,7 +62,7 @@ void SimFileViewer::showFoldersInFileViewer(const QList<QUrl>& folders, Completi
 }
 
 bool SimFileViewer::moveToTrash(const QUrl& url) {
-    const bool moved = m_trashAvailable && url.isLocalFile();
+    const bool moved = m_trashAvailable && isLocalFileURL(url);
     m_calls.push_back({Request::moveToTrash, {url}, {}});
     if (moved) m_trashed.append(url);
     return moved;

@@ -146,8 +146,8 @@ void X11FileViewer::callFileManager(const QString& method, const QList<QUrl>& ur
 }
 
 bool X11FileViewer::moveToTrash(const QUrl& url) {
-    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return false;
-    const GObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.toLocalFile()).constData()));
+    if (!isLocalFileURL(url) || url.path(QUrl::FullyDecoded).isEmpty()) return false;
+    const GObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.path(QUrl::FullyDecoded)).constData()));
     GError* error = nullptr;
     // GIO renames into the volume's Trash and fails where the volume has none; it never deletes.
     const bool moved = g_file_trash(file.get(), nullptr, &error);

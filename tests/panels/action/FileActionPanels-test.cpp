@@ -93,7 +93,7 @@ protected:
 
 // ---- the file tray panel ----
 
-enum class TrayItemKind { outsideFile, trayCopy, webLink };
+enum class TrayItemKind { outsideFile, trayCopy, webLink, otherHostsFile };
 
 struct TrayRowsCase {
     const char* name;
@@ -116,6 +116,9 @@ TEST_P(FileTrayRowsTest, shows_the_rows_of_its_item) {
     case TrayItemKind::webLink:
         url = QUrl("https://example.org/a");
         break;
+    case TrayItemKind::otherHostsFile:
+        url = QUrl("file://elsewhere.example" + outsideFile("a.txt"));
+        break;
     }
     FileTrayActionsPanel panel(desktop.platform(), {{}, item(url), &tray, [] {}, GetParam().allowsRemoveFromTray});
     EXPECT_EQ(titles(panel.rows()), GetParam().rows);
@@ -135,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Open", "AirDrop", "Copy Path", "Copy File", "!Move to Trash", "!Remove from Tray"}},
         TrayRowsCase{
             "WebLink", TrayItemKind::webLink, true, {"Open Link", "AirDrop", "Copy Link", "!Remove from Tray"}},
+        // Its path names no file of this machine, however alike a local one it reads.
+        TrayRowsCase{"OtherHostsFile",
+                     TrayItemKind::otherHostsFile,
+                     true,
+                     {"Open Link", "AirDrop", "Copy Link", "!Remove from Tray"}},
         TrayRowsCase{"PinnedFolderFile",
                      TrayItemKind::outsideFile,
                      false,
