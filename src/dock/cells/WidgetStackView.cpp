@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <QPointer>
 
 #include <algorithm>
@@ -150,7 +149,6 @@ bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
     }
     return DockItemCell::pointerEvent(event);
 }
-
 
 QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
     PanelCoordinator* host = m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();
