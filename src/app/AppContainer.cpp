@@ -15,6 +15,7 @@
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/DockBulkActionsPanel.h"
 #include "panels/action/PinnedItemActionsPanel.h"
+#include "panels/action/TrashActionsPanel.h"
 #include "panels/control/ControlPanelDrawer.h"
 #include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/host/PanelCoordinator.h"
@@ -151,7 +152,8 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         ControlPanelDrawer::registerWith(*m_panelCoordinator);
         AppActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
-        PinnedItemActionsPanel::registerWith(*m_panelCoordinator);
+        PinnedItemActionsPanel::registerWith(*m_panelCoordinator, m_platform);
+        TrashActionsPanel::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         FolderAccordionFanOutView::registerWith(*m_panelCoordinator, m_platform, fileManagerHooks(m_platform));
         fullSizePreviewCoordinator();

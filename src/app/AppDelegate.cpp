@@ -5,6 +5,7 @@
 #include "app/AutomaticBackupScheduler.h"
 #include "app/DockItemOpening.h"
 #include "app/DockUpdateDriver.h"
+#include "app/FileManager.h"
 #include "app/LaunchHousekeeping.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
@@ -23,6 +24,7 @@
 #include "paneforge/Paneforge.h"
 #include "panels/FileTrayFolders.h"
 #include "panels/action/AppGroupActionsPanel.h"
+#include "panels/action/PanelFileManager.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
@@ -122,10 +124,15 @@ AppDelegate::AppDelegate(platform::Platform& platform)
             [&lifecycle] { DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote()); });
     // The dock's confirmations run as the application's own alerts.
     AppGroupActionsPanel::setAlertRunner([](QMessageBox& alert) { return runAlertModal(alert); });
+    platform::Platform& shown = m_platform;
+    PanelFileManager::install({.revealTitle = [&shown] { return fileManagerRevealTitle(shown); },
+                               .reveal = [&shown](const QUrl& url) { revealInFileManager(shown, url); },
+                               .openTrash = [&shown] { openTrash(shown); }});
 }
 
 AppDelegate::~AppDelegate() {
     AppGroupActionsPanel::setAlertRunner({});
+    PanelFileManager::install({});
     if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
     if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
 }

@@ -83,16 +83,21 @@ bool removeContents(int folder, int depth, QString* error) {
 } // namespace
 
 bool removeOwnedTree(const QString& path, QString* error) {
-    const QByteArray native = QFile::encodeName(path);
+    return removeOwnedTreeAt(AT_FDCWD, path, error);
+}
+
+bool removeOwnedTreeAt(int parent, const QString& name, QString* error) {
+    const QByteArray native = QFile::encodeName(name);
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0) return fail(error, systemError("lstat", errno));
+    if (::fstatat(parent, native.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(error, systemError("lstat", errno));
     if (S_ISLNK(info.st_mode)) return fail(error, QStringLiteral("the path is a symbolic link"));
     if (info.st_uid != ::getuid()) return fail(error, QStringLiteral("the path belongs to another user"));
     if (!S_ISDIR(info.st_mode)) {
-        if (::unlink(native.constData()) != 0) return fail(error, systemError("unlink", errno));
+        if (::unlinkat(parent, native.constData(), 0) != 0) return fail(error, systemError("unlink", errno));
         return true;
     }
-    const int folder = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = ::openat(parent, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) return fail(error, systemError("open", errno));
     struct stat opened {};
     const bool same = ::fstat(folder, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
@@ -101,7 +106,7 @@ bool removeOwnedTree(const QString& path, QString* error) {
     if (!same) return fail(error, QStringLiteral("the folder changed while it was deleted"));
     if (!emptied) return false;
     // rmdir never follows a link: a link put in the folder's place fails here.
-    if (::rmdir(native.constData()) != 0) return fail(error, systemError("rmdir", errno));
+    if (::unlinkat(parent, native.constData(), AT_REMOVEDIR) != 0) return fail(error, systemError("rmdir", errno));
     return true;
 }
 

@@ -10,5 +10,8 @@ namespace quayline {
 // content (so its parent stays too). True when nothing is left at the path; false with the reason in
 // `error` otherwise (also when nothing was there).
 bool removeOwnedTree(const QString& path, QString* error = nullptr);
+// The same for the entry `name` of the open folder `parent` (a relative name resolved from it, so a folder
+// swapped above it meanwhile cannot redirect the deletion; AT_FDCWD for a path).
+bool removeOwnedTreeAt(int parent, const QString& name, QString* error = nullptr);
 
 } // namespace quayline

@@ -1,6 +1,7 @@
 #include "panels/FileTrayFolders.h"
 
 #include "core/OwnedFileRemoval.h"
+#include "dock/cells/FileTrayOwnedFiles.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -9,14 +10,12 @@ namespace quayline {
 
 // Only the user's own temporary folder is used: without one there is no drop folder to clear.
 void removeTemporaryDropsFolder(platform::Platform& platform) {
-    const std::optional<QString> temporary = platform.fileLocations().temporaryDirectory();
-    if (!temporary) return;
-    removeOwnedTree(*temporary + QStringLiteral("/VovudidaZovDrops"));
+    if (const std::optional<QString> drops = trayDropsFolder(platform.fileLocations())) removeOwnedTree(*drops);
 }
 
 void removeShelfFolderUnlessPersisted(platform::Platform& platform) {
     if (SettingsStore::read(SettingsKeys::fileTrayPersistItems())) return;
-    removeOwnedTree(platform.fileLocations().productSupportDirectory() + QStringLiteral("/Shelf"));
+    removeOwnedTree(trayShelfFolder(platform.fileLocations()));
 }
 
 } // namespace quayline

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <functional>
@@ -38,6 +39,15 @@ public:
         return QCoreApplication::translate("Quayline", "Files");
     }
 
+    // A file URL of this machine: without a host, "localhost" or this machine's name. QUrl::isLocalFile takes any
+    // host, and another host's path read here would name some other file of ours.
+    static bool isLocalFileURL(const QUrl& url) {
+        if (!url.isLocalFile()) return false;
+        const QString host = url.host();
+        return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+               host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+    }
+
     // The application the desktop opens folders with; nothing when none is set.
     virtual std::optional<InstalledApplication> folderHandler() const = 0;
     // The installed application with that identifier; nothing when there is none.
@@ -54,6 +64,11 @@ public:
     virtual void selectInFileViewer(const QList<QUrl>& urls, Completion completion) = 0;
     // Opens the folders in the desktop's file viewer ("trash:///" is the Trash of every volume).
     virtual void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) = 0;
+    // Moves a local file or folder (a link as itself) to the Trash of its volume; true when it went. Where the
+    // volume has no Trash it stays where it is: nothing is ever deleted instead. Blocks for the one rename.
+    virtual bool moveToTrash(const QUrl& url) = 0;
+    // Hands the URLs to the desktop's service for sending files to nearby devices; false where there is none.
+    virtual bool shareWithNearbyDevices(const QList<QUrl>& urls) = 0;
 
 protected:
     FileViewer() = default;

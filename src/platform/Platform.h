@@ -21,6 +21,7 @@
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
 #include "platform/OverlayLayer.h"
+#include "platform/Pasteboard.h"
 #include "platform/Permissions.h"
 #include "platform/ProcessTable.h"
 #include "platform/Scheduler.h"
@@ -87,6 +88,7 @@ public:
         std::unique_ptr<GlassVariants> glassVariants;
         std::unique_ptr<KeyTap> keyTap;
         std::unique_ptr<KeyFocus> keyFocus;
+        std::unique_ptr<Pasteboard> pasteboard;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -135,6 +137,7 @@ public:
     GlassVariants& glassVariants() const { return *m_facilities.glassVariants; }
     KeyTap& keyTap() const { return *m_facilities.keyTap; }
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
+    Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -1,9 +1,9 @@
 #include "dock/bar/DockItemsFromDroppedURLs.h"
 
 #include "model/DockItemFromURL.h"
+#include "platform/FileViewer.h"
 
 #include <QMimeData>
-#include <QSysInfo>
 
 namespace quayline {
 
@@ -14,11 +14,7 @@ QStringList dockAcceptedDropTypes() {
 }
 
 std::optional<QString> localFilePathOfURL(const QUrl& url) {
-    if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
-    const QString host = url.host();
-    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
-        host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
+    if (!url.isValid() || !platform::FileViewer::isLocalFileURL(url)) return std::nullopt;
     // The path alone: a host left in would make "//host/…" of it.
     const QString path = url.path(QUrl::FullyDecoded);
     if (!path.startsWith(u'/')) return std::nullopt;

@@ -872,6 +872,7 @@ void DockView::buildCells() {
     context.openItem = m_services.appHooks.openItem;
     context.paneforge = paneforge();
     context.panelScreen = m_services.panelScreen;
+    context.trashMonitor = m_services.trashMonitor;
     if (ProfileEditController* edits = m_profileEdits.get()) {
         edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
                            m_dockConfig.pinnedItems, context.profileId});

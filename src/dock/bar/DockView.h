@@ -38,6 +38,7 @@ class Platform;
 
 namespace quayline {
 
+class TrashStatusMonitor;
 class DockBarSection;
 class DockItemCell;
 class DockWorkItem;
@@ -105,6 +106,8 @@ public:
         // The display the cells' panels open on; none: they open nothing.
         std::optional<platform::DisplayInfo> panelScreen;
         QString displayName; // whose frame clock the bar's motion runs on; empty: the main display's
+        // Whether the Trash holds anything, for the Trash tile's panel; none: it is taken to.
+        TrashStatusMonitor* trashMonitor = nullptr;
     };
 
     static constexpr double dockPadding = 5;

@@ -3,6 +3,7 @@
 #include "dock/bar/DockSelectionState.h"
 #include "dock/icon/DockIcon.h"
 #include "model/DockItem.h"
+#include "panels/host/DockFrameRegistry.h"
 
 namespace quayline {
 
@@ -38,6 +39,14 @@ bool DockItemCell::acceptsPointer() const {
 
 bool DockItemCell::pointerEvent(const DockPointerEvent& event) {
     return m_ownedReorderDrag && m_ownedReorderDrag->pointerEvent(event);
+}
+
+void DockItemCell::captureFrameAs(const QString& id, const DockIcon::Environment& environment) const {
+    DockFrameRegistry* registry = environment.frameRegistry;
+    if (!registry) return;
+    const QRectF placed = toRootTransform().mapRect(bounds());
+    const auto& toWindow = environment.rootToWindow;
+    registry->setFrame(id, toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
 }
 
 void DockItemCell::resize(const QSizeF& size) {

@@ -63,6 +63,9 @@ protected:
     static bool selectionTakesClick(DockSelectionState* selection, Qt::KeyboardModifiers modifiers,
                                     const DockItem& item);
 
+    // Records the cell's frame in the window under `id` in the environment's frame registry (none: nothing).
+    void captureFrameAs(const QString& id, const DockIcon::Environment& environment) const;
+
     // The right-click panel of an item's cell under `anchorId`, placed by what the cell's inputs hold (the dock's
     // edge, shelf, magnification, frame registry and screen).
     template <class CellInputs>

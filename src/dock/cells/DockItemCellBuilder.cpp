@@ -651,6 +651,10 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.reorderCoordinator = m_context.pinnedReorderCoordinator;
     inputs.dropExclusionStore = region == Region::content ? m_context.rowDropExclusionStore : nullptr;
     inputs.cardRadius = cardRadius();
+    inputs.environment = m_context.iconEnvironment;
+    inputs.expansionController = m_context.expansionController;
+    inputs.panelScreen = m_context.panelScreen;
+    inputs.trashMonitor = m_context.trashMonitor;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);

@@ -35,6 +35,7 @@ class Paneforge;
 
 namespace quayline {
 
+class TrashStatusMonitor;
 class DockExpansionController;
 class DockKeyboardNavCoordinator;
 class DockNavController;
@@ -77,6 +78,7 @@ public:
         // What the icons get from the bar around them (frame registry, coordinate mapping).
         DockIcon::Environment iconEnvironment;
         std::optional<platform::DisplayInfo> panelScreen;
+        TrashStatusMonitor* trashMonitor = nullptr;  // the Trash tile's panel reads it
         std::optional<DockConfiguration> dockConfig; // the display's, for the bulk actions of a selection
         QPointer<DockProfileManager> profileManager; // the shared one when null
         QString profileId;                           // the display's profile when empty

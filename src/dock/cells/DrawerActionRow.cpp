@@ -26,7 +26,8 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
     , m_iconName(std::move(iconName))
     , m_spacingMetrics(spacingMetrics)
     , m_action(std::move(action))
-    , m_panelTextStyle(options.panelTextStyle.value_or(currentPanelTextStyle())) {
+    , m_panelTextStyle(options.panelTextStyle.value_or(currentPanelTextStyle()))
+    , m_isDestructive(options.isDestructive) {
     setAttribute(Qt::WA_Hover);
     setAccessibleName(m_title);
     auto* row = new QHBoxLayout(this);

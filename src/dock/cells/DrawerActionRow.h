@@ -40,6 +40,7 @@ public:
 
     const QString& title() const { return m_title; }
     const std::optional<QString>& iconName() const { return m_iconName; }
+    bool isDestructive() const { return m_isDestructive; }
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
     const PanelTextStyle& panelTextStyle() const { return m_panelTextStyle; }
     QWidget* trailing() const { return m_trailing; }
@@ -67,6 +68,7 @@ private:
     PanelTextStyle m_panelTextStyle;
     QWidget* m_trailing = nullptr;
     bool m_revealsTrailingOnHover = false;
+    bool m_isDestructive = false;
     bool m_isHovered = false;
 };
 

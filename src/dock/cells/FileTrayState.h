@@ -1,19 +1,35 @@
 #pragma once
 
+#include "dock/cells/FileTrayStorage.h"
+#include "model/FileItem.h"
+
+#include <QList>
 #include <QObject>
+#include <QSet>
+#include <QUrl>
 #include <QUuid>
 
 #include <optional>
 
+namespace platform {
+class Platform;
+}
+
 namespace quayline {
 
-// The file tray state of one dock, handed through to the control panel drawer: which tray item is being
-// dragged out, none while no such drag runs.
+// The file tray state of one dock, handed through to the control panel drawer and the tray's panels: its items,
+// which of them are selected, and which one is being dragged out (none while no such drag runs).
 class FileTrayState : public QObject {
     Q_OBJECT
 public:
-    explicit FileTrayState(QObject* parent = nullptr)
-        : QObject(parent) {}
+    Q_PROPERTY(QSet<QUuid> selectedFileIds READ selectedFileIds WRITE setSelectedFileIds NOTIFY selectedFileIdsChanged)
+    Q_PROPERTY(QSet<QUuid> dragSelectedIds READ dragSelectedIds WRITE setDragSelectedIds NOTIFY dragSelectedIdsChanged)
+
+    // Without a platform the tray owns no files and shares nothing.
+    explicit FileTrayState(platform::Platform* platform = nullptr, QObject* parent = nullptr);
+
+    FileTrayStorage& storage() { return m_storage; }
+    const FileTrayStorage& storage() const { return m_storage; }
 
     const std::optional<QUuid>& draggingFromTrayId() const { return m_draggingFromTrayId; }
     void setDraggingFromTrayId(const std::optional<QUuid>& id) {
@@ -22,11 +38,32 @@ public:
         Q_EMIT draggingFromTrayIdChanged();
     }
 
+    const QSet<QUuid>& selectedFileIds() const { return m_selectedFileIds; }
+    void setSelectedFileIds(QSet<QUuid> ids);
+    const QSet<QUuid>& dragSelectedIds() const { return m_dragSelectedIds; }
+    void setDragSelectedIds(QSet<QUuid> ids);
+
+    // The stored items, in tray order, whose id is selected.
+    QList<FileItem> selectedFiles() const;
+    // Clears both selections, then removes the items that were selected (deleting the tray's own copies).
+    void removeSelectedFiles();
+
+    void shareFile(const FileItem& item);
+    // With the share target set to an app that is installed, opens the URLs with it (bringing it forward);
+    // otherwise hands them to the desktop's nearby sharing, where it has one.
+    void shareURLs(const QList<QUrl>& urls);
+
 Q_SIGNALS:
     void draggingFromTrayIdChanged();
+    void selectedFileIdsChanged();
+    void dragSelectedIdsChanged();
 
 private:
+    platform::Platform* m_platform = nullptr;
+    FileTrayStorage m_storage;
     std::optional<QUuid> m_draggingFromTrayId;
+    QSet<QUuid> m_selectedFileIds;
+    QSet<QUuid> m_dragSelectedIds;
 };
 
 } // namespace quayline

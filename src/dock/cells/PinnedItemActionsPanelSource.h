@@ -22,6 +22,8 @@ struct PinnedItemActionsPanelSource {
     std::function<void()> onShowFolderContents; // empty: none
     std::function<void()> onRemove;             // empty: none
     std::function<void()> onDismiss;
+    // Opens the item as a click on its icon does (the configured file manager for a folder).
+    std::function<void(const DockItem&)> openItem;
 };
 
 } // namespace quayline

@@ -395,6 +395,7 @@ QWidget* PinnedItemIcon::actionsPanelContent(std::function<void()> dismiss) {
         };
     source.onRemove = m_inputs.onRemove;
     source.onDismiss = std::move(dismiss);
+    source.openItem = m_inputs.openItem;
     QWidget* panel = host->makeContent(QString::fromLatin1(PinnedItemActionsPanelSource::panelKind), source);
     // The item's own actions panel comes on screen: the multi-selection goes.
     if (selection) selection->clearSelection();
@@ -406,12 +407,7 @@ void PinnedItemIcon::remove() const {
 }
 
 void PinnedItemIcon::captureFrame() {
-    DockFrameRegistry* registry = m_inputs.environment.frameRegistry;
-    if (!registry) return;
-    const QRectF placed = toRootTransform().mapRect(bounds());
-    const auto& toWindow = m_inputs.environment.rootToWindow;
-    registry->setFrame(anchorFrameID(),
-                       toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
+    captureFrameAs(anchorFrameID(), m_inputs.environment);
 }
 
 } // namespace quayline

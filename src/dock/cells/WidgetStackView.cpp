@@ -1,11 +1,17 @@
 #include "dock/cells/WidgetStackView.h"
 
 #include "dock/cells/MagnifiedControlHost.h"
+#include "dock/cells/TrashActionsPanelSource.h"
+#include "dock/cells/TrashEmptying.h"
+#include "dock/cells/TrashStatusMonitor.h"
+#include "panels/host/PanelCoordinator.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quayline {
 
@@ -39,7 +45,9 @@ private:
 } // namespace
 
 WidgetStackView::WidgetStackView(Inputs inputs)
-    : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id) {
+    : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id)
+    , m_rightClick(
+          std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
     setInputs(std::move(inputs));
 }
 
@@ -56,6 +64,9 @@ void WidgetStackView::setInputs(Inputs inputs) {
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
     placeCard();
     m_mountLifecycle.changed(stack().widgetInstances);
+    m_rightClick->setInputs(
+        rightClickPanel(m_inputs, identifier(), m_inputs.keepMagnificationWithPanels,
+                        [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); }));
     update();
 }
 
@@ -115,6 +126,48 @@ int WidgetStackView::slotSpan(WidgetStackConfig::SlotSize size) {
         return 3;
     }
     return 1;
+}
+
+bool WidgetStackView::showsTrash() const {
+    const WidgetStackConfig shown = stack();
+    const std::vector<WidgetInstance>& instances = shown.widgetInstances;
+    if (instances.empty()) return false;
+    const auto active = std::size_t(std::clamp(shown.activeIndex, 0, int(instances.size()) - 1));
+    return instances[active].typeId == QLatin1String("trash");
+}
+
+bool WidgetStackView::acceptsPointer() const {
+    return showsTrash() || DockItemCell::acceptsPointer();
+}
+
+bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
+    if (showsTrash()) {
+        if (event.kind == DockPointerEvent::Kind::press && event.button == Qt::RightButton)
+            captureFrameAs(identifier(), m_inputs.environment);
+        m_rightClick->setBounds(bounds());
+        if (m_rightClick->pointerEvent(event)) return true;
+    }
+    return DockItemCell::pointerEvent(event);
+}
+
+QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
+    PanelCoordinator* host = m_inputs.environment.panels ? m_inputs.environment.panels : PanelCoordinator::shared();
+    if (!host) return nullptr;
+    const QPointer<TrashStatusMonitor> monitor = m_inputs.trashMonitor;
+    platform::Platform* platform = m_inputs.platform;
+    TrashActionsPanelSource source;
+    source.spacingMetrics = PanelSpacingMetrics::current();
+    source.hasItems = monitor ? monitor->hasItems() : true;
+    source.onEmptyTrash = [platform, monitor] {
+        if (!platform) return;
+        // Counted again once the emptying is done, as well as a second after it began.
+        emptyTrashWithConfirmation(*platform, [monitor](const TrashEmptying::Result&) {
+            if (monitor) monitor->scheduleRefresh(std::chrono::nanoseconds(0));
+        });
+        if (monitor) monitor->scheduleRefresh(std::chrono::seconds(1));
+    };
+    source.onDismiss = std::move(dismiss);
+    return host->makeContent(QString::fromLatin1(TrashActionsPanelSource::panelKind), source);
 }
 
 } // namespace quayline

@@ -13,9 +13,11 @@ class Platform;
 
 namespace quayline {
 
+class DockExpansionController;
 class DockKeyboardNavCoordinator;
 class DropReceiverExclusionStore;
 class MagnifiedControlHost;
+class TrashStatusMonitor;
 
 // The tile of a widget stack: one to three icon slots along the dock, with the slot gap between them. For now it shows
 // the stack's card; its widgets come with the widget framework. Given a coordinator, the card is a layer in the tile's
@@ -40,6 +42,11 @@ public:
         double cardRadius = 0;
         // How much denser the card is drawn while magnified (the magnification scale when it magnifies), else 1.
         double contentsScaleBoost = 1;
+        // Where the Trash tile's panel opens: the frame registry and panel host, the shelf and the screen.
+        DockIcon::Environment environment{};
+        DockExpansionController* expansionController = nullptr;
+        std::optional<platform::DisplayInfo> panelScreen{};
+        TrashStatusMonitor* trashMonitor = nullptr; // none: the Trash is taken to hold something
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -61,6 +68,14 @@ public:
     // Hits follow the card where its slot draws it.
     bool contains(const QPointF& point) const override;
 
+    // Whether the widget it shows is the Trash: a secondary click then opens the Trash actions panel.
+    bool showsTrash() const;
+    bool acceptsPointer() const override;
+    bool pointerEvent(const DockPointerEvent& event) override;
+    RightClickPanelModifier& trashPanelClick() const { return *m_rightClick; }
+    // The Trash actions panel, from the panel host; the argument closes it.
+    QWidget* trashPanelContent(std::function<void()> dismiss);
+
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
 
@@ -72,6 +87,7 @@ private:
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;
+    std::unique_ptr<RightClickPanelModifier> m_rightClick;
 };
 
 } // namespace quayline

@@ -171,7 +171,7 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
     , m_settingsHolder(std::make_unique<DockSettingsHolder>())
     , m_scrollRouter(std::make_unique<DockScrollRouter>(platform.clock()))
     , m_dockSelectionState(std::make_unique<DockSelectionState>())
-    , m_fileTrayState(std::make_unique<FileTrayState>()) {
+    , m_fileTrayState(std::make_unique<FileTrayState>(&platform)) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setLayoutDirection(Qt::LeftToRight);
@@ -257,7 +257,8 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .genieTargets = m_inputs.genieTargets,
                                                .appHooks = m_inputs.appHooks,
                                                .panelScreen = m_inputs.screen,
-                                               .displayName = m_inputs.screen.name});
+                                               .displayName = m_inputs.screen.name,
+                                               .trashMonitor = m_inputs.trashMonitor});
 
     if (DockProfileManager* profiles = m_dockView->profileManager()) {
         const auto profileChanged = [this] {

@@ -46,6 +46,7 @@ class ElasticDockBackground;
 class FileTrayDragEndObserver;
 class FileTrayDropActivationOverlay;
 class FileTrayState;
+class TrashStatusMonitor;
 class FullscreenPresenceReader;
 class LiquidCrestDockBackground;
 class MissionControlPresenceReader;
@@ -75,6 +76,7 @@ public:
         QuaylineService* quaylineService = nullptr;
         PanelCoordinator* panelCoordinator = nullptr;
         MinimizeGenieTargets* genieTargets = nullptr;
+        TrashStatusMonitor* trashMonitor = nullptr;
         DockAppHooks appHooks;
         // Hooks to neighbours the container does not know itself (shelf, scroll router, magnification…);
         // the container fills in the ones it can answer.

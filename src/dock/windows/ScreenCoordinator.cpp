@@ -286,6 +286,7 @@ void ScreenCoordinator::buildContainer(WindowMouseTracker& tracker, const platfo
     inputs.panelCoordinator = PanelCoordinator::shared();
     inputs.genieTargets = m_genieAnimator ? &m_genieAnimator->targets() : nullptr;
     inputs.appHooks = m_appHooks;
+    inputs.trashMonitor = m_trashMonitor.get();
     for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->setParent(nullptr);

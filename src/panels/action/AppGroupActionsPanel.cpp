@@ -6,6 +6,7 @@
 #include "dock/cells/DrawerActionRow.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/PanelAlert.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"
@@ -23,21 +24,12 @@
 
 namespace quayline {
 
-namespace {
-
-AppGroupActionsPanel::AlertRunner& sharedAlertRunner() {
-    static AppGroupActionsPanel::AlertRunner runner;
-    return runner;
-}
-
-} // namespace
-
 void AppGroupActionsPanel::setAlertRunner(AlertRunner runner) {
-    sharedAlertRunner() = std::move(runner);
+    PanelAlert::setRunner(std::move(runner));
 }
 
 AppGroupActionsPanel::AlertRunner AppGroupActionsPanel::alertRunner() {
-    return sharedAlertRunner();
+    return PanelAlert::runner();
 }
 
 void AppGroupActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform) {
@@ -126,20 +118,8 @@ AppGroupActionsPanel::AppGroupActionsPanel(platform::Platform& platform, Inputs 
 
 int AppGroupActionsPanel::runAlert(const QString& message, const QString& informative, const QString& confirm,
                                    const QString& cancel) {
-    QMessageBox alert;
-    alert.setIcon(QMessageBox::Warning);
-    alert.setTextFormat(Qt::PlainText);
-    alert.setText(message);
-    alert.setInformativeText(informative);
-    QPushButton* first = alert.addButton(confirm, QMessageBox::AcceptRole);
-    alert.addButton(cancel, QMessageBox::RejectRole);
-    AlertRunner runner = m_inputs.runAlert ? m_inputs.runAlert : alertRunner();
-    // Custom buttons make the modal loop's answer opaque: the button pressed tells.
-    if (runner)
-        runner(alert);
-    else
-        alert.exec();
-    return alert.clickedButton() == first ? firstButtonResponse : firstButtonResponse + 1;
+    return PanelAlert::confirm(message, informative, confirm, cancel, m_inputs.runAlert) ? firstButtonResponse
+                                                                                         : firstButtonResponse + 1;
 }
 
 bool AppGroupActionsPanel::confirmBulkLaunch(int count) {

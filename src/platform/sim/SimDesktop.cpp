@@ -6,11 +6,13 @@
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
+#include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimFrontProcess.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimProcessTable.h"
@@ -105,6 +107,14 @@ SimInput& SimDesktop::input() const {
 }
 SimKeyFocus& SimDesktop::keyFocus() const {
     return static_cast<SimKeyFocus&>(m_platform->keyFocus());
+}
+
+SimPasteboard& SimDesktop::pasteboard() const {
+    return static_cast<SimPasteboard&>(m_platform->pasteboard());
+}
+
+SimFileViewer& SimDesktop::fileViewer() const {
+    return static_cast<SimFileViewer&>(m_platform->fileViewer());
 }
 
 SimKeyTap& SimDesktop::keyTap() const {

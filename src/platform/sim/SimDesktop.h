@@ -22,6 +22,8 @@ class SimOverlayLayer;
 class SimSpaces;
 class SimInput;
 class SimKeyFocus;
+class SimPasteboard;
+class SimFileViewer;
 class SimKeyTap;
 class SimSystemDock;
 class SimWindowCapture;
@@ -57,6 +59,8 @@ public:
     SimInput& input() const;
     SimKeyTap& keyTap() const;
     SimKeyFocus& keyFocus() const;
+    SimPasteboard& pasteboard() const;
+    SimFileViewer& fileViewer() const;
     // Apps' accessibility trees; also where an app is made to stop answering.
     SimAccessibility& accessibility() const;
     SimWindowCapture& windowCapture() const;

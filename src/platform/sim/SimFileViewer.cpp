@@ -61,4 +61,20 @@ void SimFileViewer::showFoldersInFileViewer(const QList<QUrl>& folders, Completi
     answer({Request::showFoldersInFileViewer, folders, {}}, std::move(completion), m_fileViewerAvailable);
 }
 
+bool SimFileViewer::moveToTrash(const QUrl& url) {
+    const bool moved = m_trashAvailable && isLocalFileURL(url);
+    m_calls.push_back({Request::moveToTrash, {url}, {}});
+    if (moved) m_trashed.append(url);
+    return moved;
+}
+
+bool SimFileViewer::shareWithNearbyDevices(const QList<QUrl>& urls) {
+    m_calls.push_back({Request::shareWithNearbyDevices, urls, {}});
+    return true;
+}
+
+QList<QUrl> SimFileViewer::trashedURLs() const {
+    return m_trashed;
+}
+
 } // namespace platform::sim

@@ -13,7 +13,14 @@ namespace platform::sim {
 class SimFileViewer : public FileViewer {
     Q_OBJECT
 public:
-    enum class Request { openWithApplication, openWithDefaultApplication, selectInFileViewer, showFoldersInFileViewer };
+    enum class Request {
+        openWithApplication,
+        openWithDefaultApplication,
+        selectInFileViewer,
+        showFoldersInFileViewer,
+        moveToTrash,
+        shareWithNearbyDevices
+    };
 
     struct Call {
         Request request;
@@ -34,6 +41,8 @@ public:
     void openWithDefaultApplication(const QUrl& url, Completion completion) override;
     void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
+    bool moveToTrash(const QUrl& url) override;
+    bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
 
     // Scripting.
     void installApplication(InstalledApplication application);
@@ -45,6 +54,10 @@ public:
     void setFileViewerAvailable(bool available) { m_fileViewerAvailable = available; }
     // Whether opening with the default application works (true by default).
     void setDefaultApplicationAvailable(bool available) { m_defaultApplicationAvailable = available; }
+    // Whether local files can go to the Trash (true by default); other URLs never can.
+    void setTrashAvailable(bool available) { m_trashAvailable = available; }
+    // The URLs moved to the Trash, in order.
+    QList<QUrl> trashedURLs() const;
 
     const std::vector<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -57,7 +70,9 @@ private:
     QSet<QString> m_failingApplications;
     bool m_fileViewerAvailable = true;
     bool m_defaultApplicationAvailable = true;
+    bool m_trashAvailable = true;
     std::vector<Call> m_calls;
+    QList<QUrl> m_trashed;
 };
 
 } // namespace platform::sim

@@ -17,6 +17,7 @@
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimOverlayLayer.h"
+#include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimScriptRunner.h"
@@ -80,6 +81,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyTap = std::make_unique<SimKeyTap>();
     facilities.keyFocus = std::make_unique<SimKeyFocus>();
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
+    facilities.pasteboard = std::make_unique<SimPasteboard>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -145,4 +145,18 @@ void X11FileViewer::callFileManager(const QString& method, const QList<QUrl>& ur
     });
 }
 
+bool X11FileViewer::moveToTrash(const QUrl& url) {
+    if (!isLocalFileURL(url) || url.path(QUrl::FullyDecoded).isEmpty()) return false;
+    const GObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.path(QUrl::FullyDecoded)).constData()));
+    GError* error = nullptr;
+    // GIO renames into the volume's Trash and fails where the volume has none; it never deletes.
+    const bool moved = g_file_trash(file.get(), nullptr, &error);
+    if (error) g_error_free(error);
+    return moved;
+}
+
+bool X11FileViewer::shareWithNearbyDevices(const QList<QUrl>&) {
+    return false;
+}
+
 } // namespace platform::x11

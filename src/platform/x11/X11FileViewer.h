@@ -23,6 +23,8 @@ public:
     void openWithDefaultApplication(const QUrl& url, Completion completion) override;
     void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
+    bool moveToTrash(const QUrl& url) override;
+    bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
 
 private:
     void complete(Completion completion, bool succeeded);

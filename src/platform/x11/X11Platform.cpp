@@ -24,6 +24,7 @@
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
 #include "platform/x11/X11OverlayLayer.h"
+#include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
 #include "platform/x11/X11ScriptRunner.h"
 #include "platform/x11/X11SessionMonitor.h"
@@ -117,6 +118,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.input = std::make_unique<X11Input>(xConnection, *facilities.displays);
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
+    facilities.pasteboard = std::make_unique<X11Pasteboard>();
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;

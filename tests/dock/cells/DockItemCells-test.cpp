@@ -6,7 +6,10 @@
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockSeparator.h"
+#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/PinnedItemIcon.h"
+#include "dock/cells/TrashStatusMonitor.h"
+#include "dock/cells/WidgetStackView.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 
@@ -15,12 +18,14 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/action/PinnedItemActionsPanel.h"
+#include "panels/action/TrashActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimProcessTable.h"
 #include "platform/sim/SimWorkspace.h"
+#include "settings/store/FileTrayKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
@@ -28,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -647,7 +653,7 @@ TEST_F(DockCellActionsTest, a_right_click_on_an_app_opens_its_actions_panel_anch
 // The folder's own panel comes from the host as well, with what the cell knows of the folder; "Show Contents" is
 // offered only while folder fan-outs are on.
 TEST_F(DockCellActionsTest, a_right_click_on_a_folder_opens_its_actions_panel_with_its_contents_and_access) {
-    PinnedItemActionsPanel::registerWith(panels);
+    PinnedItemActionsPanel::registerWith(panels, desktop.platform());
     withPanels = true;
     QWidget window;
     window.setGeometry(0, 0, 400, 100);
@@ -677,6 +683,61 @@ TEST_F(DockCellActionsTest, a_right_click_on_a_folder_opens_its_actions_panel_wi
         EXPECT_EQ(bool(panel->inputs().onShowFolderContents), fanOut);
         panels.hide(false, false);
     }
+}
+
+// The Trash tile's secondary click opens the Trash panel from the host, with what the monitor knows at that moment
+// (something, without a monitor); emptying from it empties the trash folders.
+TEST_F(DockCellActionsTest, a_right_click_on_the_trash_tile_opens_the_trash_panel_that_empties_the_trash) {
+    TrashActionsPanel::registerWith(panels);
+    withPanels = true;
+    SettingsStore::write(SettingsKeys::confirmEmptyTrash(), false);
+    QWidget window;
+    window.setGeometry(0, 0, 400, 100);
+    registry.setWindow(&window);
+    const WidgetStackConfig trash = *WidgetStackConfig::defaultStack(QStringLiteral("default-trash"));
+    TrashStatusMonitor monitor(desktop.platform());
+    for (TrashStatusMonitor* tileMonitor : {static_cast<TrashStatusMonitor*>(nullptr), &monitor}) {
+        place(pinnedApp(QStringLiteral("org.example.None")));
+        DockItemCellBuilder::Context c = builder->context();
+        c.trashMonitor = tileMonitor;
+        builder = std::make_unique<DockItemCellBuilder>(std::move(c));
+        auto tile = builder->widgetStackCell(trash, Region::content);
+        ASSERT_TRUE(tile);
+        auto* stack = dynamic_cast<WidgetStackView*>(tile.get());
+        ASSERT_TRUE(stack && stack->showsTrash());
+        root.clearChildren();
+        tile->setFrame({QPointF(0, 0), tile->frame().size()});
+        const QPointF at = tile->frame().center();
+        root.addChild(std::move(tile));
+        router.press(at, Qt::RightButton);
+        router.release(at, Qt::RightButton);
+        desktop.settle();
+        auto* panel = qobject_cast<TrashActionsPanel*>(panels.currentPanel());
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panels.currentlyDisplayedID(), stack->identifier() + "-actions");
+        EXPECT_EQ(panel->inputs().hasItems, tileMonitor == nullptr) << "an idle monitor has counted nothing";
+        panels.hide(false, false);
+    }
+
+    // Emptying goes through the tile's own action.
+    const QString trashFiles = desktop.fileLocations().trashDirectory();
+    QDir().mkpath(trashFiles);
+    QFile(trashFiles + QStringLiteral("/old.txt")).open(QIODevice::WriteOnly);
+    place(pinnedApp(QStringLiteral("org.example.None")));
+    auto tile = builder->widgetStackCell(trash, Region::content);
+    auto* stack = dynamic_cast<WidgetStackView*>(tile.get());
+    ASSERT_TRUE(stack);
+    bool dismissed = false;
+    std::unique_ptr<QWidget> content(stack->trashPanelContent([&] { dismissed = true; }));
+    auto* panel = qobject_cast<TrashActionsPanel*>(content.get());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->rows().size(), 2u);
+    panel->rows()[1]->trigger();
+    EXPECT_TRUE(dismissed);
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return QDir(trashFiles).isEmpty();
+    }));
 }
 
 // --- reorder by dragging, stored in the profile ---

@@ -1,0 +1,65 @@
+#include "dock/cells/FileTrayState.h"
+
+#include "platform/Platform.h"
+#include "settings/store/FileTrayKeys.h"
+#include "settings/store/SettingsStore.h"
+
+namespace quayline {
+
+namespace {
+
+std::optional<platform::FileLocations> locationsOf(const platform::Platform* platform) {
+    if (!platform) return std::nullopt;
+    return platform->fileLocations();
+}
+
+} // namespace
+
+FileTrayState::FileTrayState(platform::Platform* platform, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_storage(locationsOf(platform)) {}
+
+void FileTrayState::setSelectedFileIds(QSet<QUuid> ids) {
+    if (ids == m_selectedFileIds) return;
+    m_selectedFileIds = std::move(ids);
+    Q_EMIT selectedFileIdsChanged();
+}
+
+void FileTrayState::setDragSelectedIds(QSet<QUuid> ids) {
+    if (ids == m_dragSelectedIds) return;
+    m_dragSelectedIds = std::move(ids);
+    Q_EMIT dragSelectedIdsChanged();
+}
+
+QList<FileItem> FileTrayState::selectedFiles() const {
+    QList<FileItem> selected;
+    for (const FileItem& item : m_storage.storedFiles())
+        if (m_selectedFileIds.contains(item.id)) selected.append(item);
+    return selected;
+}
+
+void FileTrayState::removeSelectedFiles() {
+    const QSet<QUuid> taken = m_selectedFileIds;
+    setSelectedFileIds({});
+    setDragSelectedIds({});
+    m_storage.removeItems(taken);
+}
+
+void FileTrayState::shareFile(const FileItem& item) {
+    shareURLs({item.originalURL});
+}
+
+void FileTrayState::shareURLs(const QList<QUrl>& urls) {
+    if (!m_platform || urls.isEmpty()) return;
+    platform::FileViewer& viewer = m_platform->fileViewer();
+    if (SettingsStore::read(SettingsKeys::fileTrayShareTarget()) == FileTrayShareTarget::customApp)
+        if (const auto app =
+                viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::fileTrayShareAppBundleId()))) {
+            viewer.openWithApplication(urls, *app, {});
+            return;
+        }
+    viewer.shareWithNearbyDevices(urls);
+}
+
+} // namespace quayline

@@ -1,0 +1,108 @@
+#include "panels/action/FileTrayActionsPanel.h"
+
+#include "dock/cells/DrawerActionRow.h"
+#include "dock/cells/FileTrayOwnedFiles.h"
+#include "dock/cells/FileTrayState.h"
+#include "panels/action/ActionPanelRows.h"
+#include "panels/action/PanelFileManager.h"
+#include "panels/kit/PanelAlert.h"
+#include "platform/Platform.h"
+#include "settings/store/FileTrayKeys.h"
+#include "settings/store/SettingsStore.h"
+
+namespace quayline {
+
+FileTrayActionsPanel::FileTrayActionsPanel(platform::Platform& platform, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_inputs(std::move(inputs)) {
+    const PanelSpacingMetrics& metrics = m_inputs.spacingMetrics;
+    const QUrl url = m_inputs.file.originalURL;
+    const auto done = [this] { dismiss(); };
+    using ActionPanelRows::row;
+
+    QList<QWidget*> actions;
+    const auto add = [&](QList<QWidget*>& rows, DrawerActionRow* made) {
+        m_rows.push_back(made);
+        rows.append(made);
+    };
+    const auto open = [this, url] {
+        m_platform.fileViewer().openWithDefaultApplication(url, {});
+        dismiss();
+    };
+    if (isFile())
+        //: Action to open file
+        add(actions, row(tr("Open"), "doc", metrics, open));
+    else
+        //: Action to open web link
+        add(actions, row(tr("Open Link"), "safari", metrics, open));
+    if (isFile() && !isTrayOwnedFile(m_platform.fileLocations(), url))
+        add(actions, row(PanelFileManager::currentRevealTitle(), "magnifyingglass", metrics,
+                         [url, done] { ActionPanelRows::reveal(url, done); }));
+    //: Action to AirDrop file
+    add(actions, row(tr("AirDrop"), "wifi", metrics, [this] {
+            if (m_inputs.fileTrayState) m_inputs.fileTrayState->shareFile(m_inputs.file);
+            dismiss();
+        }));
+    if (isFile()) {
+        add(actions, ActionPanelRows::copyPathRow(m_platform, url, metrics, done));
+        add(actions, ActionPanelRows::copyFileRow(m_platform, url, metrics, done));
+    } else {
+        //: Action to copy web link to clipboard
+        add(actions, row(tr("Copy Link"), "doc.on.clipboard", metrics, [this, url] {
+                m_platform.pasteboard().writeText(url.toString(QUrl::FullyEncoded));
+                dismiss();
+            }));
+    }
+
+    QList<QWidget*> removal;
+    if (isFile())
+        // Never asks, whatever fileTrayConfirmTrash says: the Trash gives the file back.
+        add(removal, row(
+                         //: Action to move file to system Trash
+                         tr("Move to Trash"), "trash", metrics,
+                         [this, url, done] {
+                             std::function<void()> completion;
+                             if (m_inputs.allowsRemoveFromTray) completion = [this] { removeFromTray(); };
+                             ActionPanelRows::moveToTrash(m_platform, url, completion, done);
+                         },
+                         true));
+    if (m_inputs.allowsRemoveFromTray)
+        //: Action to remove file from tray
+        add(removal, row(
+                         tr("Remove from Tray"), "minus.circle", metrics, [this] { removeWithConfirmation(); }, true));
+
+    ActionPanelRows::layOut(*this, metrics,
+                            {ActionPanelRows::section(metrics, actions), ActionPanelRows::section(metrics, removal)});
+}
+
+void FileTrayActionsPanel::dismiss() const {
+    if (m_inputs.onDismiss) m_inputs.onDismiss();
+}
+
+void FileTrayActionsPanel::removeFromTray() const {
+    removeTrayOwnedFile(m_platform.fileLocations(), m_inputs.file.originalURL);
+    FileTrayState* tray = m_inputs.fileTrayState;
+    if (!tray) return;
+    FileTrayStorage& storage = tray->storage();
+    const QUuid id = m_inputs.file.id;
+    storage.withAnimatedChange([&storage, id] { storage.removeStoredItems(id); });
+}
+
+void FileTrayActionsPanel::removeWithConfirmation() const {
+    if (SettingsStore::read(SettingsKeys::fileTrayConfirmTrash()) &&
+        !PanelAlert::confirm(
+            //: Confirm removal dialog title
+            tr("Remove from Tray"),
+            //: Confirm removal dialog message
+            tr("Are you sure you want to remove this file from the tray?"),
+            //: Confirm removal button
+            tr("Remove"),
+            //: Default cancel alert button
+            tr("Cancel")))
+        return;
+    removeFromTray();
+    dismiss();
+}
+
+} // namespace quayline
