@@ -12,6 +12,7 @@
 #include "panels/previews/WindowSwitcherAppHeader.h"
 #include "panels/previews/WindowThumbnailImage.h"
 
+#include <QBackingStore>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,33 +58,50 @@ public:
 
 protected:
     void draw(QPainter* painter) override {
+        const double progress = std::clamp(m_card->highlightProgress(), 0.0, 1.0);
+        const double scale = m_card->scale() * m_card->presence().scale();
+        const double pixelScale = painterPixelScale(*painter);
+        if (scale == 1 && m_card->dragOpacity() == 1 && m_card->presence().value() == 1 && paintsWindow(*painter)) {
+            // At rest the card draws straight into the window: no picture of it to fill, paint and blend.
+            drawShadows(*painter, sourceBoundingRect(Qt::LogicalCoordinates), progress, pixelScale);
+            drawSource(painter);
+            return;
+        }
         QPoint offset;
         const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (content.isNull()) return;
         const QRectF plate(QPointF(offset), content.deviceIndependentSize());
-        const double progress = std::clamp(m_card->highlightProgress(), 0.0, 1.0);
-        const double scale = m_card->scale() * m_card->presence().scale();
-        const double pixelScale = painterPixelScale(*painter);
         painter->save();
         painter->setOpacity(painter->opacity() * m_card->dragOpacity() * m_card->presence().value());
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(plate.center());
         painter->scale(scale, scale);
         painter->translate(-plate.center());
-        // The plate is translucent: the shadows lie around it, not under it.
-        QPainterPath around;
-        around.addRect(boundingRectFor(plate));
-        painter->save();
-        painter->setClipPath(around.subtracted(roundedPath(plate, m_card->cornerRadius())), Qt::IntersectClip);
-        drawShadow(*painter, plate, ambientShadow, 1, pixelScale);
-        drawShadow(*painter, plate, restingShadow, 1 - progress, pixelScale);
-        drawShadow(*painter, plate, highlightedShadow, progress, pixelScale);
-        painter->restore();
+        drawShadows(*painter, plate, progress, pixelScale);
         painter->drawPixmap(plate.topLeft(), content);
         painter->restore();
     }
 
 private:
+    // Whether the painter draws into the card's window. A render of the card elsewhere (a grab) goes through the
+    // picture of it: Qt places a source drawn straight into that painter twice over its offset.
+    bool paintsWindow(const QPainter& painter) const {
+        QBackingStore* store = m_card->window()->backingStore();
+        return store && painter.device() == store->paintDevice();
+    }
+
+    // The plate is translucent: the shadows lie around it, not under it.
+    void drawShadows(QPainter& painter, const QRectF& plate, double progress, double pixelScale) {
+        QPainterPath around;
+        around.addRect(boundingRectFor(plate));
+        painter.save();
+        painter.setClipPath(around.subtracted(roundedPath(plate, m_card->cornerRadius())), Qt::IntersectClip);
+        drawShadow(painter, plate, ambientShadow, 1, pixelScale);
+        drawShadow(painter, plate, restingShadow, 1 - progress, pixelScale);
+        drawShadow(painter, plate, highlightedShadow, progress, pixelScale);
+        painter.restore();
+    }
+
     // Blurred silhouettes, kept for the process: every panel builds new cards, and their blur is most of the cost
     // of a panel's first frame. A panel's cards share one size, so a few entries serve them all.
     struct ShadowKey {
@@ -260,15 +278,18 @@ void WindowPreviewCard::refreshBars() {
         }
         if (bar) {
             bar->setInputs(std::move(inputs));
+            QWidget* element = titleElement(bar->inputs(), bar->titleElement());
+            if (element != bar->titleElement()) bar->setTitleElement(element);
         } else {
-            bar = makeBar(std::move(inputs));
+            // Made with its title element: a bar handed one later lays itself out again.
+            QWidget* element = titleElement(inputs, nullptr);
+            bar = makeBar(std::move(inputs), element);
             bar->show();
         }
-        refreshTitleElement(*bar);
     }
 }
 
-PreviewCardControlBar* WindowPreviewCard::makeBar(PreviewCardControlBar::Inputs inputs) {
+PreviewCardControlBar* WindowPreviewCard::makeBar(PreviewCardControlBar::Inputs inputs, QWidget* titleElement) {
     // The panel may go before the bar that holds this.
     std::weak_ptr<PreviewCardPanelState> panel = m_panel;
     return new PreviewCardControlBar(
@@ -276,35 +297,31 @@ PreviewCardControlBar* WindowPreviewCard::makeBar(PreviewCardControlBar::Inputs 
         [panel](PreviewAction action, const WindowPreview& preview) {
             if (const auto state = panel.lock(); state && state->onCardAction) state->onCardAction(action, preview);
         },
-        nullptr, this);
+        titleElement, this);
 }
 
 // The bar fades and hides the title element; the card keeps its kind and contents current.
-void WindowPreviewCard::refreshTitleElement(PreviewCardControlBar& bar) {
+QWidget* WindowPreviewCard::titleElement(const PreviewCardControlBar::Inputs& inputs, QWidget* held) {
     const PreviewConfiguration& configuration = m_panel->configuration();
-    const PreviewCardControlBar::Inputs& inputs = bar.inputs();
     const bool header = inputs.titlePresent() && PreviewCardRules::showsSwitcherAppHeader(configuration);
     const bool row = inputs.titlePresent() && !header && inputs.displayTitle;
     if (header) {
-        auto* element = qobject_cast<WindowSwitcherAppHeader*>(bar.titleElement());
-        if (!element) {
+        auto* element = qobject_cast<WindowSwitcherAppHeader*>(held);
+        if (!element)
             element = new WindowSwitcherAppHeader(WindowSwitcherAppHeader::Arrangement::wholeHeader, std::nullopt);
-            bar.setTitleElement(element);
-        }
         element->setInputs(m_preview, inputs.displayTitle, configuration, m_highlighted);
-    } else if (row) {
-        auto* element = qobject_cast<PreviewCardTitleRow*>(bar.titleElement());
-        if (!element) {
-            element = new PreviewCardTitleRow;
-            bar.setTitleElement(element);
-        }
+        return element;
+    }
+    if (row) {
+        auto* element = qobject_cast<PreviewCardTitleRow*>(held);
+        if (!element) element = new PreviewCardTitleRow;
         element->setTitle(*inputs.displayTitle);
         element->setBrowserProfileIcon(m_preview.browserProfileIcon);
         element->setPillStyle(configuration.titlePillStyle);
         element->setDimmed(PreviewCardRules::titleRowDimmed(configuration, m_highlighted));
-    } else if (bar.titleElement()) {
-        bar.setTitleElement(nullptr);
+        return element;
     }
+    return nullptr;
 }
 
 void WindowPreviewCard::placeContent() {

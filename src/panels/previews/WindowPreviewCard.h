@@ -100,8 +100,10 @@ private:
     void hoverMoved();
     void hoverEnded();
     void readDragging(bool animate);
-    PreviewCardControlBar* makeBar(PreviewCardControlBar::Inputs inputs);
-    void refreshTitleElement(PreviewCardControlBar& bar);
+    PreviewCardControlBar* makeBar(PreviewCardControlBar::Inputs inputs, QWidget* titleElement);
+    // The title element of a bar with `inputs`, brought up to date: `held` while it is of the kind wanted, else a
+    // new one; none without a title.
+    QWidget* titleElement(const PreviewCardControlBar::Inputs& inputs, QWidget* held);
 
     WindowPreview m_preview;
     std::shared_ptr<PreviewCardPanelState> m_panel;
