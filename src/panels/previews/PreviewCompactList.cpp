@@ -73,13 +73,24 @@ void PreviewCompactList::setPreviews(const QList<WindowPreview>& previews) {
             ordered.append(row);
         }
         // The first rows come with the list; later ones enter and leave on the list-change spring. A row that goes
-        // stays where it was while it fades out.
+        // keeps its place in the layout, after the row it followed, until it has faded and hides: the rows below
+        // do not jump over it.
         const PreviewConfiguration& configuration = m_inputs.panel->configuration();
         for (PreviewCompactRow* gone : std::as_const(m_rows))
             gone->presence().leave(configuration);
-        while (QLayoutItem* item = m_layout->takeAt(0))
+        QList<QWidget*> placed(ordered.begin(), ordered.end());
+        qsizetype after = 0;
+        while (QLayoutItem* item = m_layout->takeAt(0)) {
+            if (QWidget* previous = item->widget()) {
+                const qsizetype kept = placed.indexOf(previous);
+                if (kept >= 0)
+                    after = kept + 1;
+                else if (!previous->isHidden())
+                    placed.insert(after++, previous);
+            }
             delete item;
-        for (PreviewCompactRow* row : std::as_const(ordered))
+        }
+        for (QWidget* row : std::as_const(placed))
             m_layout->addWidget(row);
         if (!first)
             for (PreviewCompactRow* row : std::as_const(added))

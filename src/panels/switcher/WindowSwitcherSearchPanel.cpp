@@ -65,7 +65,8 @@ WindowSwitcherSearchPanel::WindowSwitcherSearchPanel(platform::Platform& platfor
     m_searchField->onTextChange = std::move(onTextChange);
     // The focus comes with the keyboard, never from a click or the window's activation alone.
     m_searchField->setFocusPolicy(Qt::NoFocus);
-    m_searchField->installEventFilter(this);
+    // A menu of Qt's would take the keyboard and, on closing, ungrab it for the whole client: the session's too.
+    m_searchField->setContextMenuPolicy(Qt::NoContextMenu);
     updateSearchPlaceholder();
     setContentView(new WindowSwitcherSearchFieldChrome(m_searchField, this));
 }
@@ -161,7 +162,8 @@ bool WindowSwitcherSearchPanel::takeKeyboard() {
     m_isKeyWindow = true;
     QApplication::setActiveWindow(this);
     m_searchField->setFocus(Qt::OtherFocusReason);
-    // Qt hands the grab's keys to the window the desktop last focused, which may be another of ours.
+    // Qt hands the grab's keys to the window the desktop last focused, which may be another of ours. The same
+    // filter gives the switcher the field's own keys first: the field gets keys only while this is installed.
     qApp->installEventFilter(this);
     return true;
 }

@@ -72,9 +72,8 @@ protected:
                                              PreviewConfiguration configuration = cards()) {
         WindowPreviewPanelContent::Inputs in;
         in.appName = QStringLiteral("Term");
-        in.screen = platform::DisplayInfo{.name = QStringLiteral("Built-in"),
-                                          .frame = {0, 0, 1440, 900},
-                                          .visibleFrame = {0, 25, 1440, 875}};
+        in.screen = platform::DisplayInfo{
+            .name = QStringLiteral("Built-in"), .frame = {0, 0, 1440, 900}, .visibleFrame = {0, 25, 1440, 875}};
         in.configuration = std::move(configuration);
         in.sourcePreviews = std::move(previews);
         in.onWindowSelected = [this](qint64 id) { selected.append(id); };
@@ -82,8 +81,7 @@ protected:
         in.onCardAppeared = [this](qint64 id) { appeared.append(id); };
         return in;
     }
-    WindowPreviewPanelContent::Inputs switcher(QList<WindowPreview> previews,
-                                               PreviewPanelScrollDirection direction) {
+    WindowPreviewPanelContent::Inputs switcher(QList<WindowPreview> previews, PreviewPanelScrollDirection direction) {
         PreviewConfiguration configuration = cards(PreviewContext::altTabWindowSwitcher);
         configuration.gridScrollDirection = direction;
         configuration.maxGridTracks = 4;
@@ -178,8 +176,7 @@ TEST_P(CompactThreshold, switches_to_the_compact_list_at_the_threshold) {
 INSTANTIATE_TEST_SUITE_P(Cases, CompactThreshold,
                          ::testing::Values(CompactCase{"ZeroNeverCompacts", 0, 5, false},
                                            CompactCase{"OneCompactsAnyList", 1, 1, true},
-                                           CompactCase{"BelowThree", 3, 2, false},
-                                           CompactCase{"AtThree", 3, 3, true}),
+                                           CompactCase{"BelowThree", 3, 2, false}, CompactCase{"AtThree", 3, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelContentTest, the_header_needs_both_the_setting_and_the_host_and_its_icon_defaults_to_22_points) {
@@ -251,8 +248,8 @@ TEST_F(PanelContentTest, a_header_click_activates_the_first_cards_app_and_closes
     paneforge::Paneforge::setShared(&facade);
     QuaylineService service(desktop.platform());
     service.configurePaneforge();
-    const platform::RunningApp term{.pid = 100, .bundleIdentifier = QStringLiteral("org.example.term"),
-                                    .name = QStringLiteral("Term")};
+    const platform::RunningApp term{
+        .pid = 100, .bundleIdentifier = QStringLiteral("org.example.term"), .name = QStringLiteral("Term")};
     desktop.addApp(term);
     const platform::WindowId id =
         desktop.addWindow({.ownerPid = 100, .title = QStringLiteral("One"), .frame = {0, 0, 400, 300}});
@@ -429,6 +426,14 @@ TEST_P(ListChangeTransitions, enter_and_leave_on_the_list_change_spring) {
     EXPECT_TRUE(presenceOf(item(100))->isAtRest()) << "the first list comes with the panel";
     EXPECT_FALSE(presenceOf(item(100))->lastResponse());
 
+    // Where the compact rows stand once their layout has run.
+    const auto rowTop = [&](QWidget* row) {
+        if (content.compactList()) content.compactList()->layout()->activate();
+        return row->y();
+    };
+    const int firstTop = compact ? rowTop(item(100)) : 0, secondTop = compact ? rowTop(item(101)) : 0;
+    if (compact) ASSERT_LT(firstTop, secondTop);
+
     QList<WindowPreview> next = windows(4);
     next.removeFirst();
     const QPointer<QWidget> leaving = item(100);
@@ -447,11 +452,14 @@ TEST_P(ListChangeTransitions, enter_and_leave_on_the_list_change_spring) {
         EXPECT_TRUE(presenceOf(entered)->isAtRest());
         EXPECT_DOUBLE_EQ(presenceOf(entered)->value(), 1.0);
         EXPECT_TRUE(leaving->isHidden()) << "dropped at once";
+    } else if (compact) {
+        EXPECT_EQ(rowTop(item(101)), secondTop) << "the row below does not move up over a row still fading";
     }
     EXPECT_TRUE(test::waitUntil([&] {
         freeTakenAway();
         return !leaving && presenceOf(entered)->isAtRest();
     })) << "the leaving item is freed once faded out and the new one stands";
+    if (compact) EXPECT_EQ(rowTop(item(101)), firstTop) << "and takes its place once it went";
     EXPECT_DOUBLE_EQ(presenceOf(entered)->value(), 1.0);
     EXPECT_DOUBLE_EQ(presenceOf(entered)->scale(), 1.0);
 }

@@ -21,8 +21,10 @@
 #include "support/X11PlatformTest.h"
 #include "support/XvfbSession.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -160,6 +162,36 @@ protected:
             xdo({QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("alt")}));
         ASSERT_TRUE(waitUntil(seen));
     }
+    // A session with search on, the field taking the keyboard on "/" and Alt let go: the grab is Qt's now.
+    void beginEditingTheSearchField() {
+        SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
+        beginSession();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return m_switcher->searchPanel() && m_switcher->searchPanel()->isVisible(); }));
+        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("slash")}));
+        ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+        ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    }
+    void typeIntoTheSearchField(const QString& query) {
+        ASSERT_TRUE(xdo({QStringLiteral("type"), query}));
+        ASSERT_TRUE(waitUntil([&] { return m_switcher->searchQuery() == query; }))
+            << m_switcher->searchQuery().toStdString();
+    }
+    // Moves the pointer to a point on the screen and waits until the server has it there.
+    void movePointerTo(QPoint point) {
+        ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto at = m_platform->input().pointerPosition();
+            return at && (at->toPoint() - point).manhattanLength() <= 2;
+        }));
+    }
+    void expectTheSearchSessionOverAndTypingReachesTheXterm(const QString& word, const QString& query) {
+        EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->searchPanel()->isVisible(); }));
+        EXPECT_EQ(m_keyTap->keyboardSessionWindow(), std::nullopt);
+        EXPECT_FALSE(m_keyTap->isKeyboardSessionActive());
+        expectTypingReachesTheXterm(word);
+        EXPECT_FALSE(typed().contains(query)) << "what went into the search reached no xterm";
+    }
     void pressUntilSelected(const QString& key, int index) {
         ASSERT_TRUE(xdo({QStringLiteral("key"), key}));
         ASSERT_TRUE(waitUntil([&] { return m_switcher->selectedIndex() == index; })) << key.toStdString();
@@ -248,11 +280,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, escape_changes_nothing) {
 TEST_F(SwitcherWithoutWindowManagerAltTab, a_click_outside_the_panel_ends_the_session) {
     beginSession();
     // The top-left corner of the screen lies outside the centred panel.
-    ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QStringLiteral("3"), QStringLiteral("3")}));
-    ASSERT_TRUE(waitUntil([&] {
-        const auto point = m_platform->input().pointerPosition();
-        return point && point->x() < 10 && point->y() < 10;
-    }));
+    movePointerTo(QPoint(3, 3));
     ASSERT_TRUE(xdo({QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive(); }));
     ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
@@ -281,26 +309,63 @@ TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_keybo
 
 // Search: the field takes the session's keyboard through Qt, which types with the user's layout.
 TEST_F(SwitcherWithoutWindowManagerAltTab, typing_part_of_a_title_narrows_the_list_and_return_activates_that_window) {
-    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
-    beginSession();
-    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchPanel() && m_switcher->searchPanel()->isVisible(); }));
-    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("slash")}));
-    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
+    beginEditingTheSearchField();
     EXPECT_EQ(m_keyTap->keyboardSessionWindow(), platform::WindowId(m_switcher->searchPanel()->winId()));
     EXPECT_TRUE(m_switcher->searchPanel()->searchField()->hasFocus()) << "the text cursor is in the field";
     EXPECT_EQ(activeWindow(), m_cat) << "the desktop's focus stays where it was";
-    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
-    ASSERT_TRUE(xdo({QStringLiteral("type"), QStringLiteral("on")}));
-    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchQuery() == QStringLiteral("on"); }))
-        << m_switcher->searchQuery().toStdString();
+    typeIntoTheSearchField(QStringLiteral("on"));
     EXPECT_TRUE(m_switcher->isActive()) << "letting Alt go does not commit while searching";
     EXPECT_EQ(m_switcher->sessionWindowIDs(), QList<qint64>({qint64(m_one)})) << "only the xterm titled one";
     ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == m_one; }));
-    EXPECT_TRUE(waitUntil([&] { return !m_switcher->isActive() && !m_switcher->searchPanel()->isVisible(); }));
-    EXPECT_FALSE(m_keyTap->isKeyboardSessionActive());
-    expectTypingReachesTheXterm(QStringLiteral("searched"));
-    EXPECT_FALSE(typed().contains(QStringLiteral("on"))) << "what went into the search reached no xterm";
+    expectTheSearchSessionOverAndTypingReachesTheXterm(QStringLiteral("searched"), QStringLiteral("on"));
+}
+
+// Exits of a search whose field holds the keyboard through Qt's own connection.
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_click_outside_the_panels_ends_a_search) {
+    beginEditingTheSearchField();
+    typeIntoTheSearchField(QStringLiteral("tw"));
+    movePointerTo(QPoint(3, 3));
+    ASSERT_TRUE(xdo({QStringLiteral("click"), QStringLiteral("1")}));
+    expectTheSearchSessionOverAndTypingReachesTheXterm(QStringLiteral("clicked"), QStringLiteral("tw"));
+    EXPECT_EQ(activeWindow(), m_cat);
+}
+
+TEST_F(SwitcherWithoutWindowManagerAltTab, switching_the_switcher_off_ends_a_search) {
+    beginEditingTheSearchField();
+    typeIntoTheSearchField(QStringLiteral("tw"));
+    SettingsStore::write(SettingsKeys::enableAltTabWindowSwitcher(), false);
+    expectTheSearchSessionOverAndTypingReachesTheXterm(QStringLiteral("disabled"), QStringLiteral("tw"));
+    EXPECT_EQ(activeWindow(), m_cat);
+}
+
+// A menu of Qt's own would take the keyboard from the field and, on closing, ungrab it for the whole client.
+TEST_F(SwitcherWithoutWindowManagerAltTab, a_right_click_in_the_field_keeps_the_search_holding_the_keyboard) {
+    beginEditingTheSearchField();
+    typeIntoTheSearchField(QStringLiteral("tw"));
+    PanelSearchTextField* field = m_switcher->searchPanel()->searchField();
+    // Qt opens its menus on the press, so once the release arrived (at the field, or at a menu) any menu is up.
+    struct RightReleaseWatch : QObject {
+        bool released = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                released = true;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    movePointerTo(field->mapToGlobal(field->rect().center()));
+    ASSERT_TRUE(xdo({QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] { return watch.released; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(m_switcher->isSearchFieldBeingEdited());
+
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_switcher->searchQuery().isEmpty() && !m_switcher->isSearchFieldBeingEdited(); }));
+    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+    expectTheSearchSessionOverAndTypingReachesTheXterm(QStringLiteral("escaped"), QStringLiteral("tw"));
 }
 
 TEST_F(SwitcherWithoutWindowManagerAltTab,
@@ -332,12 +397,7 @@ TEST_F(SwitcherWithoutWindowManagerAltTab,
 
 // While the field holds the keyboard the grab is Qt's: the watchdog must still let it go.
 TEST_F(SwitcherWithoutWindowManagerAltTab, a_blocked_main_thread_loses_the_search_fields_keyboard_to_the_watchdog) {
-    SettingsStore::write(SettingsKeys::windowSwitcherSearchEnabled(), true);
-    beginSession();
-    ASSERT_TRUE(waitUntil([&] { return m_switcher->searchPanel() && m_switcher->searchPanel()->isVisible(); }));
-    ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("slash")}));
-    ASSERT_TRUE(waitUntil([&] { return m_switcher->isSearchFieldBeingEdited(); }));
-    ASSERT_TRUE(xdo({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    beginEditingTheSearchField();
     expectTheWatchdogToFreeTheKeyboardOfABlockedMainThread();
     EXPECT_FALSE(m_switcher->searchPanel()->isVisible());
 }
