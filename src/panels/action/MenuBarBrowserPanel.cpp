@@ -400,7 +400,7 @@ bool MenuBarBrowserPanel::triggerRow(const QString& title) {
 }
 
 QList<platform::KeyChord> MenuBarBrowserPanel::interceptedKeys() {
-    return {{kKeyCode, platform::KeyTapModifier::control}, {escapeKeyCode, 0}};
+    return {{searchKeyCode, platform::KeyTapModifier::control}, {escapeKeyCode, 0}};
 }
 
 void MenuBarBrowserPanel::registerKeyHandler() {
@@ -426,7 +426,7 @@ bool MenuBarBrowserPanel::handleKey(const platform::KeyTapEvent& event) {
     if (event.type != platform::KeyTapEventType::keyDown) return false;
     constexpr quint64 modifiers = platform::KeyTapModifier::shift | platform::KeyTapModifier::control |
                                   platform::KeyTapModifier::option | platform::KeyTapModifier::command;
-    if (event.keyCode == kKeyCode && (event.modifierFlags & modifiers) == platform::KeyTapModifier::control) {
+    if (event.keyCode == searchKeyCode && (event.modifierFlags & modifiers) == platform::KeyTapModifier::control) {
         focusSearch();
         return true;
     }

@@ -93,7 +93,7 @@ public:
 
     // The chords the browser takes, named to the key taps while it shows.
     static QList<platform::KeyChord> interceptedKeys();
-    static constexpr quint32 kKeyCode = 40;
+    static constexpr quint32 searchKeyCode = 40; // K: Ctrl+K focuses the search
     static constexpr quint32 escapeKeyCode = 53;
 
 private:

@@ -54,41 +54,46 @@ PanelSpacingMetrics MenuCommandRow::rowMetrics(PanelSpacingMetrics metrics,
     return metrics;
 }
 
+namespace {
+
+// The stored pins are the pin's only state: it asks them again after every toggle the model makes.
+void followPins(MenuCommandsModel& model, CommandPinButton* button, const QString& title, const QString& menuTitle) {
+    QObject::connect(&model, &MenuCommandsModel::pinRevisionChanged, button,
+                     [model = QPointer<MenuCommandsModel>(&model), button, title, menuTitle] {
+                         if (model) button->setPinned(model->isPinned(title, menuTitle));
+                     });
+}
+
+std::function<void()> togglePinOf(MenuCommandsModel& model, const QString& title, const QString& menuTitle) {
+    return [model = QPointer<MenuCommandsModel>(&model), title, menuTitle] {
+        if (model) model->togglePin(title, menuTitle);
+    };
+}
+
+} // namespace
+
 MenuCommandRow* MenuCommandRow::forModel(MenuCommandsModel& model, PanelSpacingMetrics rowMetrics,
                                          MenuBarService::ResolvedCommand command, CommandRowStyle style,
                                          std::function<void()> onDismiss) {
     const QString title = command.item.title;
     const QString menuTitle = command.menuTitle;
-    QPointer<MenuCommandsModel> weak(&model);
-    auto* row = new MenuCommandRow(
-        rowMetrics, command, style, model.isPinned(title, menuTitle),
-        [weak, title, menuTitle] {
-            if (weak) weak->togglePin(title, menuTitle);
-        },
-        [weak, item = command.item, menuTitle, onDismiss = std::move(onDismiss)] {
-            if (weak) weak->perform(item, menuTitle);
-            // Whatever the press achieved.
-            if (onDismiss) onDismiss();
-        });
-    QObject::connect(&model, &MenuCommandsModel::pinRevisionChanged, row->m_pinButton,
-                     [weak, button = row->m_pinButton, title, menuTitle] {
-                         if (weak) button->setPinned(weak->isPinned(title, menuTitle));
-                     });
+    auto* row = new MenuCommandRow(rowMetrics, command, style, model.isPinned(title, menuTitle),
+                                   togglePinOf(model, title, menuTitle),
+                                   [model = QPointer<MenuCommandsModel>(&model), item = command.item, menuTitle,
+                                    onDismiss = std::move(onDismiss)] {
+                                       if (model) model->perform(item, menuTitle);
+                                       // Whatever the press achieved.
+                                       if (onDismiss) onDismiss();
+                                   });
+    followPins(model, row->m_pinButton, title, menuTitle);
     return row;
 }
 
 CommandPinButton* MenuCommandRow::pinButtonFor(MenuCommandsModel& model, const QString& title, const QString& menuTitle,
                                                QWidget* context) {
-    QPointer<MenuCommandsModel> weak(&model);
-    auto* button = new CommandPinButton(
-        model.isPinned(title, menuTitle),
-        [weak, title, menuTitle] {
-            if (weak) weak->togglePin(title, menuTitle);
-        },
-        context);
-    QObject::connect(&model, &MenuCommandsModel::pinRevisionChanged, button, [weak, button, title, menuTitle] {
-        if (weak) button->setPinned(weak->isPinned(title, menuTitle));
-    });
+    auto* button =
+        new CommandPinButton(model.isPinned(title, menuTitle), togglePinOf(model, title, menuTitle), context);
+    followPins(model, button, title, menuTitle);
     return button;
 }
 

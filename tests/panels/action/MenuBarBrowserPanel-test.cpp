@@ -302,13 +302,13 @@ TEST_F(MenuBarBrowserTest, only_ctrl_k_takes_the_search_and_the_chords_are_inter
     EXPECT_EQ(sim->interceptedKeys(), MenuBarBrowserPanel::interceptedKeys());
     using platform::KeyTapModifier::control;
     using platform::KeyTapModifier::shift;
-    EXPECT_FALSE(panel->handleKey(key(MenuBarBrowserPanel::kKeyCode, control | shift)));
-    EXPECT_FALSE(panel->handleKey(key(MenuBarBrowserPanel::kKeyCode)));
+    EXPECT_FALSE(panel->handleKey(key(MenuBarBrowserPanel::searchKeyCode, control | shift)));
+    EXPECT_FALSE(panel->handleKey(key(MenuBarBrowserPanel::searchKeyCode)));
     EXPECT_FALSE(panel->handleKey(key(36))) << "Return";
     EXPECT_FALSE(panel->searchFocusRequested());
-    EXPECT_TRUE(panel->handleKey(key(MenuBarBrowserPanel::kKeyCode, control)));
+    EXPECT_TRUE(panel->handleKey(key(MenuBarBrowserPanel::searchKeyCode, control)));
     EXPECT_TRUE(panel->searchFocusRequested());
-    EXPECT_TRUE(panel->handleKey(key(MenuBarBrowserPanel::kKeyCode, control))) << "again: still taken";
+    EXPECT_TRUE(panel->handleKey(key(MenuBarBrowserPanel::searchKeyCode, control))) << "again: still taken";
     panel.reset();
     EXPECT_TRUE(sim->interceptedKeys().isEmpty());
     EXPECT_EQ(router.handlerCount(), 0);
