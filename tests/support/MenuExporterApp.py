@@ -8,7 +8,7 @@ registrar: the same menus without the properties, named by an AppMenu registrar 
 gtk: a GtkApplication whose menu bar GTK exports through org.gtk.Menus and org.gtk.Actions.
 
 Menus: File > Save (Ctrl+S), a separator, Export > PDF, Print (disabled), a separator; Empty > a separator and a
-disabled item. Every activation appends the command's title to RECORD_FILE. READY_FILE gets the window id once
+disabled item. In gtk mode the window itself also runs Save on Ctrl+S and PDF on Ctrl+P. Every activation appends the command's title to RECORD_FILE. READY_FILE gets the window id once
 the menus are exported. SIGUSR1 (dbusmenu) rebuilds the menus giving Save's id to Close.
 """
 
@@ -167,6 +167,8 @@ def run_gtk():
         action("print", "Print", enabled=False)
         action("nothing", "Nothing", enabled=False)
         app.set_accels_for_action("app.save", ["<Primary>s"])
+        # Typed into the window only: the exported menu names no key for PDF.
+        app.set_accels_for_action("app.export-pdf", ["<Primary>p"])
         file_menu = Gio.Menu()
         first = Gio.Menu()
         first.append_item(item("_Save", "app.save", "<Primary>s"))

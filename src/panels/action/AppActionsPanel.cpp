@@ -12,6 +12,10 @@
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppPinActionsSection.h"
+#include "panels/action/CommandRowStyle.h"
+#include "panels/action/MenuBarBrowserPanel.h"
+#include "panels/action/MenuCommandListSection.h"
+#include "panels/action/MenuCommandsModel.h"
 #include "panels/action/PerWindowList.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DangerCapsuleButton.h"
@@ -58,9 +62,19 @@ AppActionsPanel::AppActionsPanel(platform::Platform& platform, AppActionsPanelSo
     m_optionKey.setHeld(platform.keyTap().currentModifierFlags() & platform::KeyTapModifier::option);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (MenuBarService* menus = MenuBarService::shared()) {
+        m_commands = std::make_unique<MenuCommandsModel>(*menus);
+        connect(m_commands.get(), &MenuCommandsModel::resolvedCommandsChanged, this, [this] {
+            publishInterceptedKeys();
+            // The mirrored Dock menu leaves out the items the pinned commands offer.
+            if (m_commands->pinnedTitles() != m_shownPinnedTitles) rebuild();
+        });
+    }
     m_windowState = windowState();
     if (m_windowState)
         connect(m_windowState, &paneforge::AppWindowState::windowVersionChanged, this, [this] { refreshIfChanged(); });
+    if (m_commands && m_inputs.state.pid && m_inputs.state.runningApp)
+        m_commands->load(*m_inputs.state.pid, *m_inputs.state.runningApp);
     startNativeDockMenu();
     rebuild();
     registerKeys();
@@ -69,8 +83,10 @@ AppActionsPanel::AppActionsPanel(platform::Platform& platform, AppActionsPanelSo
 
 AppActionsPanel::~AppActionsPanel() {
     m_nativeDockMenu.cancelRefresh();
+    if (m_commands) m_commands->cancelLoadTask();
     if (m_keyRegistration) m_keyRegistration->cancel();
     m_keyRegistration.reset();
+    if (m_interceptingRouter) m_interceptingRouter->setInterceptedKeys(this, {});
     m_hoveredWindowId.reset();
     m_keyHoveredWindowId->value.reset();
 }
@@ -123,12 +139,15 @@ void AppActionsPanel::rebuild() {
     m_windowList = nullptr;
     m_forceButton = nullptr;
     m_menuCommandsSlot = nullptr;
+    m_commandList = nullptr;
+    m_browseCommandsRow = nullptr;
+    m_shownPinnedTitles = m_commands ? m_commands->pinnedTitles() : QSet<QString>{};
 
     const PanelSpacingMetrics& metrics = m_inputs.spacingMetrics;
     PanelSpacingMetrics rowMetrics = metrics;
     rowMetrics.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
     QList<QWidget*> blocks;
-    blocks.append(new NativeDockMenuSections(rowMetrics, &m_nativeDockMenu, {}, &m_optionKey,
+    blocks.append(new NativeDockMenuSections(rowMetrics, &m_nativeDockMenu, m_shownPinnedTitles, &m_optionKey,
                                              m_inputs.browserChildPanelDepth,
                                              [this](const NativeDockMenuItem& item) { performNativeItem(item); }));
     if (!showsOptionsRow()) {
@@ -159,14 +178,7 @@ void AppActionsPanel::rebuild() {
     m_shownWindowTitles.clear();
     if (m_inputs.state.runningApp) {
         blocks.append(makeAppActionsSection(m_shownFlags, rowMetrics));
-        if (m_inputs.state.pid) {
-            // The app's menu commands and their browser fill this section; it shows nothing until they do.
-            m_menuCommandsSlot = new QWidget;
-            m_menuCommandsSlot->setObjectName(QStringLiteral("menuCommands"));
-            (new QVBoxLayout(m_menuCommandsSlot))->setContentsMargins(0, 0, 0, 0);
-            m_menuCommandsSlot->hide();
-            blocks.append(m_menuCommandsSlot);
-        }
+        if (m_inputs.state.pid) blocks.append(makeMenuCommands(rowMetrics));
         if (QWidget* windows = makeWindowsSection(rowMetrics)) blocks.append(windows);
         blocks.append(makeQuitSection(rowMetrics));
     }
@@ -209,35 +221,33 @@ QWidget* AppActionsPanel::makeAppActionsSection(const WindowFlags& flags, const 
     const NativeDockMenuLayout& mirrored = m_nativeDockMenu.layout();
     if (showsOptionsRow()) {
         const PanelSpacingMetrics metrics = m_inputs.spacingMetrics;
-        m_optionsRow = new ChildPanelRow(rowMetrics, QStringLiteral("gearshape"), tr("Options"),
-                                         m_inputs.browserChildPanelDepth, false, [this, metrics]() -> QWidget* {
-                                             return new PanelLayout(metrics, 220, 360, {makePinActions()});
-                                         });
+        m_optionsRow = new ChildPanelRow(
+            rowMetrics, QStringLiteral("gearshape"), tr("Options"), m_inputs.browserChildPanelDepth, false,
+            [this, metrics]() -> QWidget* { return new PanelLayout(metrics, 220, 360, {makePinActions()}); });
         rows.append(m_optionsRow);
         m_appActionTitles.append(m_optionsRow->title());
     }
     DrawerActionRow* hide = flags.allOwnerHidden ? actionRow(tr("Unhide"), "eye", &AppActionsPanel::hideOrUnhide)
                                                  : actionRow(tr("Hide"), "eye.slash", &AppActionsPanel::hideOrUnhide);
-    rows.append(new NativeDockMenuAlternateRow(rowMetrics, mirrored.hideOthers, QStringLiteral("eye.slash"),
-                                               m_optionKey,
-                                               [this](const NativeDockMenuItem& item) { performNativeItem(item); },
-                                               hide));
+    rows.append(new NativeDockMenuAlternateRow(
+        rowMetrics, mirrored.hideOthers, QStringLiteral("eye.slash"), m_optionKey,
+        [this](const NativeDockMenuItem& item) { performNativeItem(item); }, hide));
     if (flags.hasWindows) {
         rows.append(flags.allMinimized
                         ? actionRow(tr("Restore All"), "arrow.up.to.line", &AppActionsPanel::minimizeOrRestoreAll)
                         : actionRow(tr("Minimize All"), "arrow.down.to.line", &AppActionsPanel::minimizeOrRestoreAll));
-        rows.append(actionRow(tr("Bring All Windows Here"), "macwindow.on.rectangle",
-                              &AppActionsPanel::bringAllWindowsHere));
+        rows.append(
+            actionRow(tr("Bring All Windows Here"), "macwindow.on.rectangle", &AppActionsPanel::bringAllWindowsHere));
     }
-    m_moveToDesktopRow =
-        new AppMoveToDesktopRow(m_platform, {.spacingMetrics = rowMetrics,
-                                             .runningApp = m_inputs.state.runningApp,
-                                             .canMoveWindows = flags.hasWindows,
-                                             .assignTo = mirrored.assignTo,
-                                             .childPanelDepth = m_inputs.browserChildPanelDepth,
-                                             .perform = [this](const NativeDockMenuItem& item) { performNativeItem(item); },
-                                             .onDismiss = m_inputs.onDismiss,
-                                             .desktops = DesktopSpace::loadAll(m_platform)});
+    m_moveToDesktopRow = new AppMoveToDesktopRow(
+        m_platform, {.spacingMetrics = rowMetrics,
+                     .runningApp = m_inputs.state.runningApp,
+                     .canMoveWindows = flags.hasWindows,
+                     .assignTo = mirrored.assignTo,
+                     .childPanelDepth = m_inputs.browserChildPanelDepth,
+                     .perform = [this](const NativeDockMenuItem& item) { performNativeItem(item); },
+                     .onDismiss = m_inputs.onDismiss,
+                     .desktops = DesktopSpace::loadAll(m_platform)});
     rows.append(m_moveToDesktopRow);
     if (m_moveToDesktopRow->childPanelRow()) m_appActionTitles.append(m_moveToDesktopRow->rowTitle());
     if (flags.hasWindows && showsExposeRow())
@@ -245,6 +255,41 @@ QWidget* AppActionsPanel::makeAppActionsSection(const WindowFlags& flags, const 
     if (flags.hasWindows)
         rows.append(actionRow(tr("Close All Windows"), "xmark.rectangle", &AppActionsPanel::closeAllWindows));
     return new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr, column(rows));
+}
+
+QWidget* AppActionsPanel::makeMenuCommands(const PanelSpacingMetrics& rowMetrics) {
+    m_menuCommandsSlot = new QWidget;
+    m_menuCommandsSlot->setObjectName(QStringLiteral("menuCommands"));
+    auto* stack = new QVBoxLayout(m_menuCommandsSlot);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(int(m_inputs.spacingMetrics.spacing));
+    if (!m_commands) {
+        m_menuCommandsSlot->hide();
+        return m_menuCommandsSlot;
+    }
+    const CommandRowStyle style = CommandRowStyle::current();
+    m_commandList = new MenuCommandListSection(m_inputs.spacingMetrics, *m_commands,
+                                               NativeDockMenuLayout::actionTitles(m_nativeDockMenu.layout()), style,
+                                               m_inputs.onDismiss);
+    stack->addWidget(m_commandList);
+    const int depth = m_inputs.browserChildPanelDepth;
+    m_browseCommandsRow = new ChildPanelRow(
+        rowMetrics, QStringLiteral("text.page.badge.magnifyingglass"), tr("Browse Commands"), depth, true,
+        [commands = QPointer<MenuCommandsModel>(m_commands.get()), metrics = m_inputs.spacingMetrics,
+         router = QPointer<KeyboardInputRouter>(m_inputs.keyboardInputRouter), depth, style,
+         onDismiss = m_inputs.onDismiss]() -> QWidget* {
+            if (!commands) return nullptr;
+            return new MenuBarBrowserPanel({.spacingMetrics = metrics,
+                                            .commands = commands,
+                                            .keyboardInputRouter = router,
+                                            .childPanelDepth = depth,
+                                            .onDismiss = onDismiss,
+                                            .rowStyle = style,
+                                            .dismissChildPanels = {}});
+        });
+    stack->addWidget(new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr,
+                                      m_browseCommandsRow));
+    return m_menuCommandsSlot;
 }
 
 QWidget* AppActionsPanel::makeWindowsSection(const PanelSpacingMetrics& rowMetrics) {
@@ -283,7 +328,8 @@ QWidget* AppActionsPanel::makeQuitSection(const PanelSpacingMetrics& rowMetrics)
     DrawerActionRow::Options options;
     m_forceButton = new DangerCapsuleButton(tr("Force"), std::nullopt, [this] { forceQuit(); });
     options.trailing = m_forceButton;
-    auto* quitRow = new DrawerActionRow(tr("Quit"), QStringLiteral("xmark.app"), rowMetrics, [this] { quit(); }, options);
+    auto* quitRow = new DrawerActionRow(
+        tr("Quit"), QStringLiteral("xmark.app"), rowMetrics, [this] { quit(); }, options);
     m_quitRows.push_back(quitRow);
     rows.append(quitRow);
     return new PanelSection(m_inputs.spacingMetrics, std::nullopt, false, false, std::nullopt, nullptr, column(rows));
@@ -407,8 +453,8 @@ void AppActionsPanel::lookUpDockTile() {
         this,
         [self, bundleIdentifier] {
             if (!self) return;
-            const bool found =
-                !bundleIdentifier.isEmpty() && !paneforge::Paneforge::nativeDockTileElements(bundleIdentifier).isEmpty();
+            const bool found = !bundleIdentifier.isEmpty() &&
+                               !paneforge::Paneforge::nativeDockTileElements(bundleIdentifier).isEmpty();
             self->m_foundDockTile = found;
             // The Exposé row comes or goes with the answer.
             if (found != (self->actionRow(tr("Show Exposé")) != nullptr) && self->m_shownFlags.hasWindows)
@@ -421,8 +467,41 @@ void AppActionsPanel::registerKeys() {
     KeyboardInputRouter* router = m_inputs.keyboardInputRouter;
     if (!router) return;
     if (m_keyRegistration) m_keyRegistration->cancel();
-    m_keyRegistration = router->registerHandler(KeyboardInputRouter::Priority::panel, true,
-                                                [this](const platform::KeyTapEvent& event) { return handleKey(event); });
+    m_keyRegistration =
+        router->registerHandler(KeyboardInputRouter::Priority::panel, true,
+                                [this](const platform::KeyTapEvent& event) { return handleKey(event); });
+    publishInterceptedKeys();
+}
+
+QList<platform::KeyChord> AppActionsPanel::interceptedKeys() const {
+    QList<platform::KeyChord> chords;
+    const WindowPreviewKeyboardConfig config = WindowPreviewKeyboardConfig::current(PreviewContext::dockPreview);
+    if (config.shortcutsEnabled && config.previewsEnabled)
+        for (const PreviewKeyboardActionBinding& binding : config.actionBindings)
+            chords.append({binding.keyCode, 0});
+    if (m_commands && m_commands->snapshot())
+        for (const platform::KeyChord& chord : MenuBarService::shortcutChords(*m_commands->snapshot()))
+            if (!chords.contains(chord)) chords.append(chord);
+    return chords;
+}
+
+// Where the taps only watch keys (x11), a key the panel takes would also reach the app in front, which would run
+// the same command a second time.
+void AppActionsPanel::publishInterceptedKeys() {
+    KeyboardInputRouter* router = m_inputs.keyboardInputRouter;
+    if (!router || !holdsKeyRegistration()) return;
+    router->setInterceptedKeys(this, interceptedKeys());
+    m_interceptingRouter = router;
+}
+
+bool AppActionsPanel::handleMenuShortcut(const platform::KeyTapEvent& event) {
+    if (!m_commands || !m_commands->snapshot()) return false;
+    const std::optional<MenuBarService::ResolvedCommand> command =
+        MenuBarService::resolveShortcut(event, *m_commands->snapshot());
+    if (!command) return false;
+    m_commands->perform(command->item, command->menuTitle);
+    dismiss();
+    return true;
 }
 
 bool AppActionsPanel::handleKey(const platform::KeyTapEvent& event) {
@@ -437,8 +516,7 @@ bool AppActionsPanel::handleKey(const platform::KeyTapEvent& event) {
         [service](PreviewAction action, const quint32& window) {
             if (service) service->performPreviewAction(action, qint64(window));
         },
-        // The menu shortcut step joins here with the app's menu commands; until then keys pass on.
-        [](const platform::KeyTapEvent&) { return false; }};
+        [this](const platform::KeyTapEvent& key) { return handleMenuShortcut(key); }};
     return pipeline.handle(event);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/MutableBox.h"
-#include "dock/cells/AppActionsPanelSource.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/AppActionsPanelSource.h"
 #include "panels/kit/PanelAlert.h"
 #include "services/window/NativeDockMenuModel.h"
 
@@ -16,7 +16,7 @@
 namespace platform {
 class Platform;
 struct KeyTapEvent;
-}
+} // namespace platform
 
 namespace paneforge {
 class AppWindowState;
@@ -30,6 +30,8 @@ class ChildPanelRow;
 class DangerCapsuleButton;
 class DrawerActionRow;
 class IconGestureActions;
+class MenuCommandListSection;
+class MenuCommandsModel;
 class PanelCoordinator;
 class PerWindowList;
 struct NativeDockMenuItem;
@@ -65,6 +67,13 @@ public:
     DangerCapsuleButton* forceButton() const { return m_forceButton; }
     // Where the app's menu commands go (their list and browser); null without a process identifier.
     QWidget* menuCommandsSlot() const { return m_menuCommandsSlot; }
+    // The app's menu-bar commands; null without the menu-bar service.
+    MenuCommandsModel* commands() const { return m_commands.get(); }
+    // Null outside the slot.
+    MenuCommandListSection* commandList() const { return m_commandList; }
+    ChildPanelRow* browseCommandsRow() const { return m_browseCommandsRow; }
+    // The chords the panel may take from the app in front: its menu shortcuts and the bound preview keys.
+    QList<platform::KeyChord> interceptedKeys() const;
     NativeDockMenuModel& nativeDockMenu() { return m_nativeDockMenu; }
     PanelOptionKeyState& optionKey() { return m_optionKey; }
     const std::optional<bool>& foundDockTile() const { return m_foundDockTile; }
@@ -110,6 +119,9 @@ private:
     void startNativeDockMenu();
     void lookUpDockTile();
     void registerKeys();
+    void publishInterceptedKeys();
+    bool handleMenuShortcut(const platform::KeyTapEvent& event);
+    QWidget* makeMenuCommands(const PanelSpacingMetrics& rowMetrics);
     void dismiss() const;
 
     platform::Platform& m_platform;
@@ -120,7 +132,10 @@ private:
     std::optional<bool> m_foundDockTile;
     HoveredWindow m_hoveredWindowId;
     std::shared_ptr<MutableBox<HoveredWindow>> m_keyHoveredWindowId = std::make_shared<MutableBox<HoveredWindow>>();
+    std::unique_ptr<MenuCommandsModel> m_commands;
+    QSet<QString> m_shownPinnedTitles;
     std::unique_ptr<KeyboardInputRouter::Registration> m_keyRegistration;
+    QPointer<KeyboardInputRouter> m_interceptingRouter;
     QPointer<paneforge::AppWindowState> m_windowState;
     WindowFlags m_shownFlags;
     QList<qint64> m_shownWindowIds;
@@ -137,6 +152,8 @@ private:
     PerWindowList* m_windowList = nullptr;
     DangerCapsuleButton* m_forceButton = nullptr;
     QWidget* m_menuCommandsSlot = nullptr;
+    MenuCommandListSection* m_commandList = nullptr;
+    ChildPanelRow* m_browseCommandsRow = nullptr;
 };
 
 } // namespace quayline

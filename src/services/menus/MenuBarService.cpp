@@ -248,18 +248,52 @@ std::optional<MenuBarItem> MenuBarService::findItem(const QString& title, const 
     return found ? std::optional<MenuBarItem>(*found) : std::nullopt;
 }
 
-std::optional<MenuBarService::ResolvedCommand> MenuBarService::resolveShortcut(const QKeyEvent& event,
-                                                                               const MenuBarSnapshot& snapshot) {
-    if (event.type() != QEvent::KeyPress) return std::nullopt;
+namespace {
+
+// The first enabled item, depth first in bar order, whose shortcut the press is.
+template <typename Event>
+std::optional<MenuBarService::ResolvedCommand> firstShortcutMatch(const Event& event, const MenuBarSnapshot& snapshot) {
     for (const MenuBarItem& menu : snapshot.topLevelMenus) {
         const MenuBarItem* found = findIn(menu.children, [&](const MenuBarItem& item) {
             return item.isEnabled && item.shortcutChar && !item.shortcutChar->isEmpty() &&
                    MenuShortcut::matches(event, *item.shortcutChar,
                                          item.shortcutModifiers.value_or(0) & MenuShortcut::knownBits);
         });
-        if (found) return ResolvedCommand{QUuid::createUuid(), *found, menu.title};
+        if (found) return MenuBarService::ResolvedCommand{QUuid::createUuid(), *found, menu.title};
     }
     return std::nullopt;
+}
+
+void collectChords(const std::vector<MenuBarItem>& items, QList<platform::KeyChord>& chords) {
+    for (const MenuBarItem& item : items) {
+        if (item.isEnabled && item.shortcutChar && !item.shortcutChar->isEmpty())
+            if (const auto chord = MenuShortcut::keyChord(*item.shortcutChar,
+                                                          item.shortcutModifiers.value_or(0) & MenuShortcut::knownBits);
+                chord && !chords.contains(*chord))
+                chords.append(*chord);
+        collectChords(item.children, chords);
+    }
+}
+
+} // namespace
+
+std::optional<MenuBarService::ResolvedCommand> MenuBarService::resolveShortcut(const QKeyEvent& event,
+                                                                               const MenuBarSnapshot& snapshot) {
+    if (event.type() != QEvent::KeyPress) return std::nullopt;
+    return firstShortcutMatch(event, snapshot);
+}
+
+std::optional<MenuBarService::ResolvedCommand> MenuBarService::resolveShortcut(const platform::KeyTapEvent& event,
+                                                                               const MenuBarSnapshot& snapshot) {
+    if (event.type != platform::KeyTapEventType::keyDown) return std::nullopt;
+    return firstShortcutMatch(event, snapshot);
+}
+
+QList<platform::KeyChord> MenuBarService::shortcutChords(const MenuBarSnapshot& snapshot) {
+    QList<platform::KeyChord> chords;
+    for (const MenuBarItem& menu : snapshot.topLevelMenus)
+        collectChords(menu.children, chords);
+    return chords;
 }
 
 bool MenuBarService::isPinned(const QString& title, const QString& menuTitle, const QString& bundleId) {

@@ -2,6 +2,7 @@
 
 #include "model/CommandUsageEntry.h"
 #include "model/DockAppState.h"
+#include "platform/KeyTap.h"
 #include "services/menus/MenuBarItem.h"
 
 #include <QHash>
@@ -87,6 +88,10 @@ public:
 
     static std::optional<MenuBarItem> findItem(const QString& title, const std::vector<MenuBarItem>& items);
     static std::optional<ResolvedCommand> resolveShortcut(const QKeyEvent& event, const MenuBarSnapshot& snapshot);
+    static std::optional<ResolvedCommand> resolveShortcut(const platform::KeyTapEvent& event,
+                                                          const MenuBarSnapshot& snapshot);
+    // The chords of the snapshot's enabled shortcuts that the key taps can tell, each once.
+    static QList<platform::KeyChord> shortcutChords(const MenuBarSnapshot& snapshot);
 
     // Pins and use counts, per bundle identifier, read from and written to the settings at each call.
     static bool isPinned(const QString& title, const QString& menuTitle, const QString& bundleId);

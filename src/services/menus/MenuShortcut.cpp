@@ -1,5 +1,7 @@
 #include "services/menus/MenuShortcut.h"
 
+#include "platform/VirtualKeys.h"
+
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -180,6 +182,46 @@ bool MenuShortcut::matches(const QKeyEvent& event, const QString& key, unsigned 
            bool(held & Qt::ShiftModifier) == bool(mask & shiftBit) &&
            bool(held & Qt::AltModifier) == bool(mask & altBit) &&
            bool(held & Qt::MetaModifier) == bool(mask & superBit);
+}
+
+namespace {
+
+// The keysym a US keyboard prints for a Qt key: its character for the printable ones, else the named key's.
+std::optional<quint32> keysymOfQtKey(int key) {
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) return quint32(QChar(char16_t(key)).toLower().unicode());
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return quint32(0xffbe + (key - Qt::Key_F1));
+    static const QHash<int, quint32> named{
+        {Qt::Key_Return, 0xff0d}, {Qt::Key_Enter, 0xff8d},    {Qt::Key_Tab, 0xff09},  {Qt::Key_Backspace, 0xff08},
+        {Qt::Key_Escape, 0xff1b}, {Qt::Key_Delete, 0xffff},   {Qt::Key_Home, 0xff50}, {Qt::Key_End, 0xff57},
+        {Qt::Key_PageUp, 0xff55}, {Qt::Key_PageDown, 0xff56}, {Qt::Key_Left, 0xff51}, {Qt::Key_Up, 0xff52},
+        {Qt::Key_Right, 0xff53},  {Qt::Key_Down, 0xff54},
+    };
+    if (const auto found = named.constFind(key); found != named.cend()) return *found;
+    return std::nullopt;
+}
+
+constexpr quint64 chordModifiers = platform::KeyTapModifier::shift | platform::KeyTapModifier::control |
+                                   platform::KeyTapModifier::option | platform::KeyTapModifier::command;
+
+} // namespace
+
+std::optional<platform::KeyChord> MenuShortcut::keyChord(const QString& key, unsigned mask) {
+    const std::optional<int> code = qtKey(key);
+    const std::optional<quint32> keysym = code ? keysymOfQtKey(*code) : std::nullopt;
+    const std::optional<quint32> virtualKey = keysym ? platform::VirtualKeys::virtualKeyOf(*keysym) : std::nullopt;
+    if (!virtualKey) return std::nullopt;
+    quint64 flags = 0;
+    if (!(mask & noCtrlBit)) flags |= platform::KeyTapModifier::control;
+    if (mask & shiftBit) flags |= platform::KeyTapModifier::shift;
+    if (mask & altBit) flags |= platform::KeyTapModifier::option;
+    if (mask & superBit) flags |= platform::KeyTapModifier::command;
+    return platform::KeyChord{*virtualKey, flags};
+}
+
+bool MenuShortcut::matches(const platform::KeyTapEvent& event, const QString& key, unsigned mask) {
+    if (event.type != platform::KeyTapEventType::keyDown) return false;
+    const std::optional<platform::KeyChord> chord = keyChord(key, mask);
+    return chord && chord->keyCode == event.keyCode && chord->modifierFlags == (event.modifierFlags & chordModifiers);
 }
 
 } // namespace quayline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyTap.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,11 @@ struct MenuShortcut {
     static std::optional<QString> display(const QString& key, unsigned mask);
     // Whether a key press is this key with exactly these modifiers. Only key presses match.
     static bool matches(const QKeyEvent& event, const QString& key, unsigned mask);
+
+    // The same for the key taps, which know a key by its virtual key code: the key whose symbol in the current
+    // layout is the one a US keyboard has there. Keys without such a position (F13, "+") have no chord.
+    static std::optional<platform::KeyChord> keyChord(const QString& key, unsigned mask);
+    static bool matches(const platform::KeyTapEvent& event, const QString& key, unsigned mask);
 
     bool operator==(const MenuShortcut&) const = default;
 };

@@ -5,17 +5,24 @@
 
 #include "dock/cells/ChildPanelRow.h"
 #include "dock/cells/DrawerActionRow.h"
+#include "model/WindowPreviewKeyboardConfig.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppPinActionsSection.h"
+#include "panels/action/MenuBarBrowserPanel.h"
+#include "panels/action/MenuCommandListSection.h"
+#include "panels/action/MenuCommandRow.h"
+#include "panels/action/MenuCommandsModel.h"
 #include "panels/kit/DangerCapsuleButton.h"
-#include "model/WindowPreviewKeyboardConfig.h"
 #include "platform/KeyTap.h"
+#include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKeyTap.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/AppMenuScripts.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -130,16 +137,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"pinnedNotRunningNative", false, 0, false, true, true, "org.example.mail", {}, {}, true},
         LayoutCase{"pinnedNotRunningCards", false, 0, false, false, true, "org.example.mail", {}, {}, true},
-        LayoutCase{"runningNoWindowsNative", true, 0, false, true, true, "org.example.mail", {"Options", "Hide"},
-                   {"Relaunch", "Quit"}, false},
-        LayoutCase{"runningWindowsCards", true, 2, false, false, true, "org.example.mail", withWindows,
-                   {"Relaunch", "Quit"}, true},
-        LayoutCase{"allMinimizedNative", true, 2, true, true, true, "org.example.mail",
+        LayoutCase{"runningNoWindowsNative",
+                   true,
+                   0,
+                   false,
+                   true,
+                   true,
+                   "org.example.mail",
+                   {"Options", "Hide"},
+                   {"Relaunch", "Quit"},
+                   false},
+        LayoutCase{"runningWindowsCards",
+                   true,
+                   2,
+                   false,
+                   false,
+                   true,
+                   "org.example.mail",
+                   withWindows,
+                   {"Relaunch", "Quit"},
+                   true},
+        LayoutCase{"allMinimizedNative",
+                   true,
+                   2,
+                   true,
+                   true,
+                   true,
+                   "org.example.mail",
                    {"Options", "Hide", "Restore All", "Bring All Windows Here", "Show Exposé", "Close All Windows"},
-                   {"Relaunch", "Quit"}, false},
+                   {"Relaunch", "Quit"},
+                   false},
         LayoutCase{"noBundleNoRelaunch", true, 1, false, false, false, "org.example.mail", withWindows, {"Quit"}, true},
-        LayoutCase{"noIdentifierNoExpose", true, 1, false, false, true, "",
-                   {"Hide", "Minimize All", "Bring All Windows Here", "Close All Windows"}, {"Relaunch", "Quit"},
+        LayoutCase{"noIdentifierNoExpose",
+                   true,
+                   1,
+                   false,
+                   false,
+                   true,
+                   "",
+                   {"Hide", "Minimize All", "Bring All Windows Here", "Close All Windows"},
+                   {"Relaunch", "Quit"},
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -217,8 +254,8 @@ TEST_F(AppActionsPanelTest, option_follows_the_modifier_changes_and_plain_keys_p
     track();
     AppActionsPanel panel(desktop.platform(), source(true, true));
     EXPECT_FALSE(panel.optionKey().isHeld());
-    panel.handleKey({.type = platform::KeyTapEventType::flagsChanged,
-                     .modifierFlags = platform::KeyTapModifier::option});
+    panel.handleKey(
+        {.type = platform::KeyTapEventType::flagsChanged, .modifierFlags = platform::KeyTapModifier::option});
     EXPECT_TRUE(panel.optionKey().isHeld());
     panel.handleKey({.type = platform::KeyTapEventType::flagsChanged});
     EXPECT_FALSE(panel.optionKey().isHeld());
@@ -232,6 +269,72 @@ TEST_F(AppActionsPanelTest, option_follows_the_modifier_changes_and_plain_keys_p
     EXPECT_FALSE(panel.keyHoveredWindowId());
     EXPECT_FALSE(panel.handleKey(
         {.type = platform::KeyTapEventType::keyDown, .keyCode = config.actionBindings.front().keyCode}));
+}
+
+// The app's menu commands in the panel: the list and the browser row once its menus are read, Ctrl+S taken from the
+// app in front and run once, its chords named to the key taps while the panel shows.
+class AppActionsPanelCommandsTest : public AppActionsPanelTest {
+protected:
+    AppActionsPanelCommandsTest() { MenuBarService::setShared(&menus); }
+    ~AppActionsPanelCommandsTest() override { MenuBarService::setShared(nullptr); }
+
+    QStringList pressedLabels() const {
+        QStringList labels;
+        for (const auto& press : desktop.appMenus().presses())
+            labels.append(press.label);
+        return labels;
+    }
+
+    MenuBarService menus{desktop.platform()};
+    KeyboardInputRouter router{desktop.platform()};
+};
+
+TEST_F(AppActionsPanelCommandsTest, ctrl_s_runs_save_once_taken_from_the_app_and_the_list_shows_its_use) {
+    addMail();
+    desktop.appMenus().setMenuBar(mailPid, test::exporterMenus());
+    MenuBarService::recordUsage(QStringLiteral("PDF"), QStringLiteral("File"), QStringLiteral("org.example.mail"));
+    track();
+    AppActionsPanelSource made = source(true, false);
+    made.keyboardInputRouter = &router;
+    auto panel = std::make_unique<AppActionsPanel>(desktop.platform(), made);
+    ASSERT_TRUE(panel->commands());
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_TRUE(panel->commands()->snapshot());
+    ASSERT_TRUE(panel->commandList());
+    EXPECT_EQ(panel->commandList()->headerText(), QStringLiteral("Recent Commands"));
+    ASSERT_TRUE(panel->browseCommandsRow());
+    EXPECT_TRUE(panel->browseCommandsRow()->retainsOriginalFrame());
+    std::unique_ptr<QWidget> browser(panel->browseCommandsRow()->buildContent());
+    EXPECT_TRUE(qobject_cast<MenuBarBrowserPanel*>(browser.get()));
+    browser.reset();
+
+    auto* keys = static_cast<platform::sim::SimKeyTap*>(&desktop.platform().keyTap());
+    const platform::KeyChord ctrlS{1, platform::KeyTapModifier::control};
+    EXPECT_TRUE(keys->interceptedKeys().contains(ctrlS));
+    EXPECT_EQ(keys->press(1), platform::KeyTapDisposition::pass) << "a plain s";
+    keys->setModifiersSilently(platform::KeyTapModifier::control);
+    EXPECT_EQ(keys->press(1), platform::KeyTapDisposition::swallow);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(pressedLabels(), QStringList{QStringLiteral("Save")});
+    EXPECT_EQ(dismissals, 1);
+
+    panel->commandList()->rows()[0]->trigger();
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_EQ(pressedLabels(), (QStringList{QStringLiteral("Save"), QStringLiteral("PDF")}));
+    EXPECT_EQ(dismissals, 2);
+    panel.reset();
+    EXPECT_TRUE(keys->interceptedKeys().isEmpty());
+}
+
+TEST_F(AppActionsPanelCommandsTest, an_app_without_menus_lists_no_commands_and_still_offers_the_browser) {
+    addMail();
+    track();
+    auto panel = std::make_unique<AppActionsPanel>(desktop.platform(), source(true, true));
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_FALSE(panel->commands()->snapshot());
+    ASSERT_TRUE(panel->commandList());
+    EXPECT_FALSE(panel->commandList()->isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->browseCommandsRow()) << "the browser then shows its loading view";
 }
 
 } // namespace

@@ -85,9 +85,7 @@ protected:
         return out && out->contains("Iconic");
     }
     bool exists(quint32 window) const {
-        return session()
-            .run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
-            .has_value();
+        return session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}).has_value();
     }
     static bool ended(QProcess* process) { return !process || process->state() == QProcess::NotRunning; }
 

@@ -12,9 +12,9 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -55,11 +55,12 @@ protected:
                 .dockConfig = {.pinnedItems = std::move(pinned)},
                 .profileId = profiles.activeProfileId(),
                 .onDismiss = [this] { ++dismissals; },
-                .runAlert = [this](QMessageBox& alert) {
-                    ++alerts;
-                    if (confirms) alert.buttons().first()->click();
-                    return 0;
-                }};
+                .runAlert =
+                    [this](QMessageBox& alert) {
+                        ++alerts;
+                        if (confirms) alert.buttons().first()->click();
+                        return 0;
+                    }};
     }
     std::vector<DockItem> pinnedItems() const {
         const DockProfile* profile = profiles.profile(profiles.activeProfileId());
@@ -111,15 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AppPinActionsRows,
     ::testing::Values(
         RowsCase{"pinnedNotRunning", false, true, true, false, "org.example.mail", {"Remove from Dock", "reveal"}},
-        RowsCase{"pinnedRunning", true, true, true, false, "org.example.mail",
+        RowsCase{"pinnedRunning",
+                 true,
+                 true,
+                 true,
+                 false,
+                 "org.example.mail",
                  {"Remove from Dock", "Ungroup Windows", "reveal"}},
-        RowsCase{"runningNotPinned", true, false, false, false, "org.example.mail",
+        RowsCase{"runningNotPinned",
+                 true,
+                 false,
+                 false,
+                 false,
+                 "org.example.mail",
                  {"Keep in Dock", "Don't Show in Dock", "Ungroup Windows", "reveal"}},
-        RowsCase{"runningListedUngrouped", true, false, false, true, "org.example.mail",
+        RowsCase{"runningListedUngrouped",
+                 true,
+                 false,
+                 false,
+                 true,
+                 "org.example.mail",
                  {"Keep in Dock", "Don't Show in Dock", "Group Windows", "reveal"}},
         RowsCase{"pinnedWithoutItem", true, false, true, false, "org.example.mail", {"Remove from Dock", "reveal"}},
         RowsCase{"noIdentifier", true, false, false, false, "", {"Keep in Dock"}},
-        RowsCase{"notInstalled", true, false, false, false, "org.example.gone",
+        RowsCase{"notInstalled",
+                 true,
+                 false,
+                 false,
+                 false,
+                 "org.example.gone",
                  {"Keep in Dock", "Don't Show in Dock", "Ungroup Windows"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

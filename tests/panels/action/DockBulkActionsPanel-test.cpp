@@ -31,7 +31,9 @@ protected:
         profiles.updateConfiguration(profiles.activeProfileId(),
                                      [&](DockConfiguration& c) { c.pinnedItems = std::move(items); });
     }
-    std::vector<DockItem> pinned() const { return profiles.profile(profiles.activeProfileId())->configuration.pinnedItems; }
+    std::vector<DockItem> pinned() const {
+        return profiles.profile(profiles.activeProfileId())->configuration.pinnedItems;
+    }
     // Selects a pinned item; a pinned app is selected with its (not running) state, as its cell does.
     void selectPinned(const DockItem& item) {
         if (item.kind == DockItem::Kind::app) {
@@ -63,9 +65,12 @@ protected:
     }
     std::unique_ptr<DockBulkActionsPanel> open() {
         return std::make_unique<DockBulkActionsPanel>(
-            desktop.platform(),
-            DockBulkActionsPanelSource{{}, selection.selectedAppStates(), &selection, profiles.activeProfileId(),
-                                       DockConfiguration{.pinnedItems = pinned()}, [this] { ++dismissals; }});
+            desktop.platform(), DockBulkActionsPanelSource{{},
+                                                           selection.selectedAppStates(),
+                                                           &selection,
+                                                           profiles.activeProfileId(),
+                                                           DockConfiguration{.pinnedItems = pinned()},
+                                                           [this] { ++dismissals; }});
     }
     static QStringList keysOf(const std::vector<DockItem>& items) {
         QStringList keys;
@@ -145,37 +150,36 @@ const DockItem groupG = DockItem::appGroup("g", "G", {app("a"), app("b")});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DockBulkCreateGroup,
-    ::testing::Values(
-        GroupCase{"groupAndLaterApp",
-                  {app("x"), groupG, app("y"), app("c")},
-                  {"appGroup:g", "app:org.example.c"},
-                  0,
-                  false,
-                  {"app:org.example.x", "group", "app:org.example.y"},
-                  {"org.example.a", "org.example.b", "org.example.c"}},
-        GroupCase{"pinnedAndRunning",
-                  {app("x"), app("a")},
-                  {"app:org.example.a"},
-                  1,
-                  false,
-                  {"app:org.example.x", "group"},
-                  {"org.example.a", "org.example.r0"}},
-        GroupCase{"onlyRunningAppended",
-                  {app("x")},
-                  {},
-                  2,
-                  false,
-                  {"app:org.example.x", "group"},
-                  {"org.example.r0", "org.example.r1"}},
-        GroupCase{"twoInstancesAreOneMember",
-                  {},
-                  {},
-                  2,
-                  true,
-                  {"group"},
-                  {"org.example.r0", "org.example.r1"}},
-        GroupCase{"oneAppIsNoGroup", {app("a"), DockItem::folder("/tmp/f", "F")},
-                  {"app:org.example.a", "folder:/tmp/f"}, 0, false, {"app:org.example.a", "folder:/tmp/f"}, {}}),
+    ::testing::Values(GroupCase{"groupAndLaterApp",
+                                {app("x"), groupG, app("y"), app("c")},
+                                {"appGroup:g", "app:org.example.c"},
+                                0,
+                                false,
+                                {"app:org.example.x", "group", "app:org.example.y"},
+                                {"org.example.a", "org.example.b", "org.example.c"}},
+                      GroupCase{"pinnedAndRunning",
+                                {app("x"), app("a")},
+                                {"app:org.example.a"},
+                                1,
+                                false,
+                                {"app:org.example.x", "group"},
+                                {"org.example.a", "org.example.r0"}},
+                      GroupCase{"onlyRunningAppended",
+                                {app("x")},
+                                {},
+                                2,
+                                false,
+                                {"app:org.example.x", "group"},
+                                {"org.example.r0", "org.example.r1"}},
+                      GroupCase{
+                          "twoInstancesAreOneMember", {}, {}, 2, true, {"group"}, {"org.example.r0", "org.example.r1"}},
+                      GroupCase{"oneAppIsNoGroup",
+                                {app("a"), DockItem::folder("/tmp/f", "F")},
+                                {"app:org.example.a", "folder:/tmp/f"},
+                                0,
+                                false,
+                                {"app:org.example.a", "folder:/tmp/f"},
+                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DockBulkActionsTest, a_group_made_after_the_profile_changed_keeps_what_was_pinned_meanwhile) {

@@ -1,5 +1,14 @@
 #include "panels/action/MenuCommandsModel.h"
 
+#include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/ChildPanelRow.h"
+#include "panels/action/AppActionsPanel.h"
+#include "panels/action/CommandPinButton.h"
+#include "panels/action/MenuBarBrowserPanel.h"
+#include "panels/action/MenuCommandListSection.h"
+#include "panels/action/MenuCommandRow.h"
+#include "platform/x11/X11KeyTap.h"
+
 #include "model/MenuCommandKeys.h"
 #include "platform/PreferencesDomain.h"
 #include "platform/SerialQueue.h"
@@ -218,6 +227,128 @@ TEST_F(MenuCommandsDbusmenuX11Test, an_xterm_exports_no_menus) {
     });
     ASSERT_TRUE(waitUntil([&] { return done; }, 10s));
     EXPECT_FALSE(result);
+    test::endProcess(*term.process);
+}
+
+// The app actions panel over the GTK exporter, whose window runs Save on Ctrl+S itself: while the panel shows, a row
+// and Ctrl+S typed into the app's focused window each run Save once, a pin lists and is stored, the browser lists
+// and searches the app's menus.
+class AppPanelMenuCommandsX11Test : public MenuCommandsX11Test {
+protected:
+    void SetUp() override {
+        MenuCommandsX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        MenuBarService::setShared(m_service.get());
+        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
+    }
+    void TearDown() override {
+        m_panel.reset();
+        m_router.reset();
+        MenuBarService::setShared(nullptr);
+        MenuCommandsX11Test::TearDown();
+    }
+    std::unique_ptr<AppActionsPanel> openPanel(const platform::RunningApp& app) {
+        AppActionsPanelSource source;
+        source.state.key = source.state.bundleIdentifier = app.bundleIdentifier;
+        source.state.runningApp = app;
+        source.state.pid = app.pid;
+        source.spacingMetrics.isNativeMenu = false;
+        source.keyboardInputRouter = m_router.get();
+        source.onDismiss = [this] { ++m_dismissals; };
+        return std::make_unique<AppActionsPanel>(*m_platform, source);
+    }
+    bool focus(quint32 window) {
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
+        return waitUntil([&] {
+            const auto active = session().run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+            return active && active->trimmed().toUInt() == window;
+        });
+    }
+    quint32 exporterWindow() const {
+        QFile ready(m_files.filePath(QStringLiteral("ready")));
+        return ready.open(QIODevice::ReadOnly) ? QString::fromUtf8(ready.readAll()).trimmed().toUInt() : 0;
+    }
+    bool typeKey(const char* chord) {
+        return session()
+            .run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(chord)})
+            .has_value();
+    }
+
+    std::unique_ptr<KeyboardInputRouter> m_router;
+    std::unique_ptr<AppActionsPanel> m_panel;
+    int m_dismissals = 0;
+};
+
+TEST_F(AppPanelMenuCommandsX11Test, a_row_and_ctrl_s_each_run_save_once_a_pin_persists_and_the_browser_searches) {
+    startExporter("gtk");
+    ASSERT_FALSE(HasFatalFailure());
+    const quint32 window = exporterWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(focus(window));
+    // The window runs Save on Ctrl+S by itself.
+    ASSERT_TRUE(typeKey("ctrl+s"));
+    ASSERT_TRUE(waitUntil([&] { return activations() == QStringList{QStringLiteral("Save")}; }, 10s));
+
+    m_panel = openPanel(m_runningApp);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->commands()->snapshot().has_value(); }, 10s));
+    auto& keyTap = dynamic_cast<platform::x11::X11KeyTap&>(m_platform->keyTap());
+    ASSERT_TRUE(waitUntil([&] { return m_router->isKeyDownTapActive() && keyTap.hasGrabs(); }));
+    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(typeKey("ctrl+s"));
+    ASSERT_TRUE(waitUntil([&] { return m_dismissals == 1; }, 10s));
+    drainPresses();
+    m_panel.reset();
+    ASSERT_TRUE(waitUntil([&] { return !keyTap.hasGrabs(); }));
+    // Ctrl+P reaches the window only now: had the window seen Ctrl+S as well, its Save would stand before PDF.
+    ASSERT_TRUE(typeKey("ctrl+p"));
+    ASSERT_TRUE(waitUntil([&] { return activations().contains(QStringLiteral("PDF")); }, 10s));
+    EXPECT_EQ(activations(), (QStringList{QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("PDF")}));
+    EXPECT_EQ(uses(QStringLiteral("Save")), 1) << "the window's own Save is none of ours";
+
+    // The panel lists Save as used; its row runs it once more, and its pin is stored and listed.
+    m_panel = openPanel(m_runningApp);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->commands()->snapshot().has_value(); }, 10s));
+    ASSERT_TRUE(m_panel->commandList());
+    ASSERT_EQ(m_panel->commandList()->rows().size(), 1u);
+    EXPECT_EQ(m_panel->commandList()->headerText(), QStringLiteral("Recent Commands"));
+    m_panel->commandList()->rows()[0]->trigger();
+    EXPECT_EQ(m_dismissals, 2);
+    ASSERT_TRUE(waitUntil([&] { return activations().size() == 4; }, 10s));
+    drainPresses();
+    EXPECT_EQ(activations().last(), QStringLiteral("Save"));
+    EXPECT_EQ(uses(QStringLiteral("Save")), 2);
+    EXPECT_EQ(activations().size(), 4);
+
+    m_panel->commandList()->rows()[0]->pinButton()->toggle();
+    EXPECT_TRUE(m_platform->applicationPreferences().persistentValue(SettingsKeys::menuBarPinnedCommands().name()));
+    m_panel = openPanel(m_runningApp);
+    ASSERT_TRUE(waitUntil([&] { return m_panel->commands()->snapshot().has_value(); }, 10s));
+    EXPECT_EQ(m_panel->commandList()->headerText(), QStringLiteral("Pinned Commands"));
+
+    // The browser of the same model: the app's menus, and a search into them.
+    std::unique_ptr<QWidget> content(m_panel->browseCommandsRow()->buildContent());
+    auto* browser = qobject_cast<MenuBarBrowserPanel*>(content.get());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->rowTitles(), QStringList{QStringLiteral("File")});
+    browser->setSearchText(QStringLiteral("pd"));
+    EXPECT_EQ(browser->rowTitles(), QStringList{QStringLiteral("PDF")});
+}
+
+TEST_F(AppPanelMenuCommandsX11Test, an_xterms_panel_shows_the_browser_loading) {
+    const auto term = session().startClientWindow(QStringLiteral("xterm"), {});
+    ASSERT_TRUE(term.process) << session().errorMessage().toStdString();
+    const platform::RunningApp app = m_platform->workspace().runningApplication(term.pid).value_or(
+        platform::RunningApp{.pid = term.pid, .bundleIdentifier = QStringLiteral("xterm")});
+    m_panel = openPanel(app);
+    ASSERT_TRUE(waitUntil([&] { return !m_panel->commands()->isLoading(); }, 10s));
+    EXPECT_FALSE(m_panel->commands()->snapshot());
+    EXPECT_FALSE(m_panel->commandList()->isVisibleTo(m_panel.get()));
+    std::unique_ptr<QWidget> content(m_panel->browseCommandsRow()->buildContent());
+    auto* browser = qobject_cast<MenuBarBrowserPanel*>(content.get());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->contentState(), MenuBarBrowserPanel::ContentState::loading);
+    content.reset();
+    m_panel.reset();
     test::endProcess(*term.process);
 }
 

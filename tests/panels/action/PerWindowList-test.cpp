@@ -47,7 +47,9 @@ protected:
                 .setHoveredWindowId = [this](PerWindowList::HoveredWindow window) { hovered = window; },
                 .keyHoveredWindowId = box,
                 .performPreviewAction =
-                    [this](PreviewAction action, qint64 window) { performed.push_back({action, window}); },
+                    [this](PreviewAction action, qint64 window) {
+                        performed.push_back({action, window});
+                    },
                 .onDismiss = [this] { ++dismissals; }};
     }
 
@@ -62,8 +64,8 @@ protected:
 TEST_F(PerWindowListTest, rows_name_their_windows_and_only_a_profile_window_carries_an_icon) {
     QImage profile(16, 16, QImage::Format_ARGB32);
     profile.fill(Qt::red);
-    PerWindowList list(inputs({preview(11, QStringLiteral("Inbox"), profile), preview(12, QString()),
-                               preview(13, std::nullopt)}));
+    PerWindowList list(
+        inputs({preview(11, QStringLiteral("Inbox"), profile), preview(12, QString()), preview(13, std::nullopt)}));
     ASSERT_EQ(list.rows().size(), 3u);
     EXPECT_EQ(list.rows()[0]->title(), "Inbox");
     EXPECT_EQ(list.rows()[1]->title(), "Untitled Window");

@@ -1,6 +1,7 @@
 #include "services/menus/MenuShortcut.h"
 
 #include "services/menus/MenuBarItem.h"
+#include "services/menus/MenuBarService.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,69 @@ TEST(MenuShortcutDisplay, an_item_without_a_key_shows_nothing) {
     EXPECT_FALSE(MenuBarItem{}.shortcutDisplay());
     EXPECT_FALSE((MenuBarItem{.shortcutChar = QString(), .shortcutModifiers = 0u}.shortcutDisplay()));
     EXPECT_FALSE((MenuBarItem{.shortcutChar = QStringLiteral("NoSuchKey")}.shortcutDisplay()));
+}
+
+struct ChordCase {
+    const char* name;
+    const char* key;
+    unsigned mask;
+    std::optional<platform::KeyChord> chord;
+};
+
+class MenuShortcutChordTest : public testing::TestWithParam<ChordCase> {};
+
+// The key taps know keys by their position on the US layout, found by the symbol the current layout has there.
+TEST_P(MenuShortcutChordTest, names_the_key_taps_chord_and_matches_exactly_its_presses) {
+    const ChordCase& c = GetParam();
+    const QString key = QString::fromLatin1(c.key);
+    EXPECT_EQ(MenuShortcut::keyChord(key, c.mask), c.chord);
+    if (!c.chord) return;
+    using platform::KeyTapEvent;
+    using platform::KeyTapEventType;
+    namespace Modifier = platform::KeyTapModifier;
+    EXPECT_TRUE(MenuShortcut::matches(KeyTapEvent{KeyTapEventType::keyDown, c.chord->keyCode,
+                                                  c.chord->modifierFlags | Modifier::capsLock | Modifier::leftControl},
+                                      key, c.mask))
+        << "locks and sides aside";
+    EXPECT_FALSE(MenuShortcut::matches(
+        KeyTapEvent{KeyTapEventType::keyDown, c.chord->keyCode, c.chord->modifierFlags ^ Modifier::option}, key,
+        c.mask));
+    EXPECT_FALSE(MenuShortcut::matches(KeyTapEvent{KeyTapEventType::keyUp, c.chord->keyCode, c.chord->modifierFlags},
+                                       key, c.mask));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuShortcutChordTest,
+    testing::Values(
+        ChordCase{"ctrlS", "s", 0, platform::KeyChord{1, platform::KeyTapModifier::control}},
+        ChordCase{"ctrlShiftUpperS", "S", 1,
+                  platform::KeyChord{1, platform::KeyTapModifier::control | platform::KeyTapModifier::shift}},
+        ChordCase{"bareF5", "F5", 8, platform::KeyChord{96, 0}},
+        ChordCase{"superAltSlash", "slash", 8 | 4 | 2,
+                  platform::KeyChord{44, platform::KeyTapModifier::command | platform::KeyTapModifier::option}},
+        ChordCase{"ctrlReturn", "Return", 0, platform::KeyChord{36, platform::KeyTapModifier::control}},
+        ChordCase{"plusHasNoPosition", "plus", 0, std::nullopt}, ChordCase{"f13HasNoPosition", "F13", 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuShortcutChords, a_snapshot_names_each_enabled_shortcut_once) {
+    const auto item = [](const char* title, const char* key, unsigned mask, bool enabled = true) {
+        return MenuBarItem{.title = QString::fromLatin1(title),
+                           .isEnabled = enabled,
+                           .shortcutChar = QString::fromLatin1(key),
+                           .shortcutModifiers = mask};
+    };
+    MenuBarItem file{.title = QStringLiteral("File")};
+    MenuBarItem more{.title = QStringLiteral("More")};
+    more.children = {item("Save Again", "s", 0), item("Off", "q", 0, false)};
+    file.children = {item("Save", "s", 0), item("Zoom", "plus", 0), more};
+    const MenuBarSnapshot snapshot{.topLevelMenus = {file}};
+    EXPECT_EQ(MenuBarService::shortcutChords(snapshot),
+              (QList<platform::KeyChord>{{1, platform::KeyTapModifier::control}}));
+    const auto resolved = MenuBarService::resolveShortcut(
+        platform::KeyTapEvent{platform::KeyTapEventType::keyDown, 1, platform::KeyTapModifier::control}, snapshot);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->item.title, QStringLiteral("Save"));
+    EXPECT_EQ(resolved->menuTitle, QStringLiteral("File"));
 }
 
 } // namespace
