@@ -12,7 +12,6 @@
 #include "panels/previews/WindowSwitcherAppHeader.h"
 #include "panels/previews/WindowThumbnailImage.h"
 
-#include <QBackingStore>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,12 +60,6 @@ protected:
         const double progress = std::clamp(m_card->highlightProgress(), 0.0, 1.0);
         const double scale = m_card->scale() * m_card->presence().scale();
         const double pixelScale = painterPixelScale(*painter);
-        if (scale == 1 && m_card->dragOpacity() == 1 && m_card->presence().value() == 1 && paintsWindow(*painter)) {
-            // At rest the card draws straight into the window: no picture of it to fill, paint and blend.
-            drawShadows(*painter, sourceBoundingRect(Qt::LogicalCoordinates), progress, pixelScale);
-            drawSource(painter);
-            return;
-        }
         QPoint offset;
         const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (content.isNull()) return;
@@ -83,13 +76,6 @@ protected:
     }
 
 private:
-    // Whether the painter draws into the card's window. A render of the card elsewhere (a grab) goes through the
-    // picture of it: Qt places a source drawn straight into that painter twice over its offset.
-    bool paintsWindow(const QPainter& painter) const {
-        QBackingStore* store = m_card->window()->backingStore();
-        return store && painter.device() == store->paintDevice();
-    }
-
     // The plate is translucent: the shadows lie around it, not under it.
     void drawShadows(QPainter& painter, const QRectF& plate, double progress, double pixelScale) {
         QPainterPath around;
