@@ -30,6 +30,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 
 #include <QRegularExpression>
@@ -56,10 +57,7 @@ protected:
         DockProfileManager::setShared(m_profiles.get());
         m_keeper = session().startClientWindow(QStringLiteral("xclock"), {});
         ASSERT_NE(m_keeper.window, 0u) << session().errorMessage().toStdString();
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
         m_panels = std::make_unique<PanelCoordinator>(*m_platform);
         PanelCoordinator::setShared(m_panels.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panels);

@@ -11,6 +11,7 @@
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 
 #include <QPointer>
@@ -30,10 +31,7 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
     }
     void TearDown() override {
         // The session outlives the test: its xterms go with it, so the next test's app has only its own windows.
@@ -42,10 +40,7 @@ protected:
                 process->kill();
                 process->waitForFinished(5000);
             }
-        m_service.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        m_facade.reset();
+        test::stopWindowService(m_facade, m_service);
         X11PlatformTest::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 
 #include <QRegularExpression>
@@ -42,16 +43,10 @@ protected:
             const auto displays = m_platform->spaces().managedDisplays();
             return displays && !displays->isEmpty() && displays->first().spaces.size() == 4;
         }));
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
     }
     void TearDown() override {
-        m_service.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        m_facade.reset();
+        test::stopWindowService(m_facade, m_service);
         X11PlatformTest::TearDown();
     }
 

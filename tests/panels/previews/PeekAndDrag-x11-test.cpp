@@ -21,6 +21,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 
 #include <QHBoxLayout>
@@ -51,10 +52,7 @@ protected:
         SettingsStore::write(SettingsKeys::previewHoverActionDelay(), 0.2);
         m_root = std::make_shared<platform::x11::X11Connection>();
         ASSERT_TRUE(m_root->isValid());
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
         m_host = std::make_unique<PanelCoordinator>(*m_platform);
         PanelCoordinator::setShared(m_host.get());
         m_peek = std::make_unique<WindowFullSizePreviewCoordinator>(*m_platform);
@@ -71,10 +69,7 @@ protected:
         m_peek.reset();
         PanelCoordinator::setShared(nullptr);
         m_host.reset();
-        m_service.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        m_facade.reset();
+        test::stopWindowService(m_facade, m_service);
         m_root.reset();
         X11PlatformTest::TearDown();
     }

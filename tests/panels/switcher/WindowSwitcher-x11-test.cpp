@@ -18,6 +18,7 @@
 #include "support/EndProcess.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 #include "support/XvfbSession.h"
 
@@ -50,10 +51,7 @@ protected:
         SettingsStore::write(SettingsKeys::windowSwitcherPreviewTiming(), WindowSwitcherPreviewTiming::immediate);
         m_keyTap = dynamic_cast<platform::x11::X11KeyTap*>(&m_platform->keyTap());
         ASSERT_NE(m_keyTap, nullptr);
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
         m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
         m_host = std::make_unique<PanelCoordinator>(*m_platform);
         PanelCoordinator::setShared(m_host.get());
@@ -78,10 +76,7 @@ protected:
         PanelCoordinator::setShared(nullptr);
         m_host.reset();
         m_router.reset();
-        m_service.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        m_facade.reset();
+        test::stopWindowService(m_facade, m_service);
         // Each test lists its own three xterms.
         for (QProcess* xterm : std::as_const(m_xterms))
             test::endProcess(*xterm);

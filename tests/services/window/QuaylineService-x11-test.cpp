@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "services/window/PreviewCaptureScheduler.h"
 #include "support/WaitUntil.h"
+#include "support/WindowServiceStack.h"
 #include "support/X11PlatformTest.h"
 
 #include <QProcess>
@@ -24,16 +25,10 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_facade = std::make_unique<paneforge::Paneforge>(*m_platform);
-        paneforge::Paneforge::setShared(m_facade.get());
-        m_service = std::make_unique<QuaylineService>(*m_platform);
-        m_service->configurePaneforge();
+        test::startWindowService(*m_platform, m_facade, m_service);
     }
     void TearDown() override {
-        m_service.reset();
-        if (m_facade) m_facade->stopTracking();
-        paneforge::Paneforge::setShared(nullptr);
-        m_facade.reset();
+        test::stopWindowService(m_facade, m_service);
         X11PlatformTest::TearDown();
     }
 
