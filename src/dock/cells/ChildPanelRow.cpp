@@ -23,7 +23,7 @@ ChildPanelRow::ChildPanelRow(PanelSpacingMetrics spacingMetrics, std::optional<Q
     m_chevron = new PanelDisclosureChevron(isChildPanelOpen(), this);
     m_row = new DrawerActionRow(
         std::move(title), std::move(iconName), spacingMetrics, [this] { toggleChildPanel(); },
-        {.trailing = m_chevron}, this);
+        {.trailing = m_chevron, .keepsSymbolInMenus = true}, this);
     layout->addWidget(m_row, 1);
     setAccessibleName(m_title);
     setAccessibleDescription(accessibilityValue());

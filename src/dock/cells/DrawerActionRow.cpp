@@ -39,10 +39,11 @@ DrawerActionRow::DrawerActionRow(QString title, std::optional<QString> iconName,
         options.iconView->setParent(this);
         options.iconView->setFixedSize(iconSide, iconSide);
         row->addWidget(options.iconView);
-    } else if (m_iconName || m_spacingMetrics.reservesIconColumn) {
+    } else if (m_showsSymbol = m_iconName && (!m_spacingMetrics.isNativeMenu || options.keepsSymbolInMenus);
+               m_showsSymbol || m_spacingMetrics.reservesIconColumn) {
         auto* icon = new QLabel(this);
         icon->setFixedSize(iconSide, iconSide);
-        if (m_iconName) icon->setPixmap(QIcon::fromTheme(*m_iconName).pixmap(iconSide, iconSide));
+        if (m_showsSymbol) icon->setPixmap(QIcon::fromTheme(*m_iconName).pixmap(iconSide, iconSide));
         row->addWidget(icon);
     }
     auto* texts = new QVBoxLayout;

@@ -29,6 +29,8 @@ public:
         QWidget* trailing = nullptr;
         // The trailing content shows only while the pointer is over the row.
         bool revealsTrailingOnHover = false;
+        // In the native menu style a symbol shows only with this set; images always show.
+        bool keepsSymbolInMenus = false;
         // Drawn in the icon slot in place of the named symbol.
         QWidget* iconView = nullptr;
         std::optional<QFont> titleFont{}; // none: the panel text size
@@ -44,6 +46,8 @@ public:
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
     const PanelTextStyle& panelTextStyle() const { return m_panelTextStyle; }
     QWidget* trailing() const { return m_trailing; }
+    // Whether the named symbol is drawn: in the native menu style only when the row keeps it.
+    bool showsSymbol() const { return m_showsSymbol; }
     bool isHovered() const { return m_isHovered; }
     // As a click does.
     void trigger();
@@ -70,6 +74,7 @@ private:
     bool m_revealsTrailingOnHover = false;
     bool m_isDestructive = false;
     bool m_isHovered = false;
+    bool m_showsSymbol = false;
 };
 
 } // namespace quayline

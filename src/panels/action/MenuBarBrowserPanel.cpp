@@ -308,8 +308,8 @@ QWidget* MenuBarBrowserPanel::makeCategoryView() {
     const MenuBarItem& category = *m_selectedCategory;
     QWidget* view = column();
     view->layout()->setSpacing(int(std::lround(m_metrics.spacing)));
-    auto* back =
-        new DrawerActionRow(category.title, QStringLiteral("chevron.left"), m_metrics, [this] { closeCategory(); }, {});
+    auto* back = new DrawerActionRow(category.title, QStringLiteral("chevron.left"), m_metrics,
+                                     [this] { closeCategory(); }, {.keepsSymbolInMenus = true});
     m_rows.append({category.title, back});
     view->layout()->addWidget(new PanelSection(m_metrics, std::nullopt, false, false, std::nullopt, nullptr, back));
     view->layout()->addWidget(new PanelSection(

@@ -277,6 +277,23 @@ TEST_F(NativeDockMenuViews, a_checked_command_row_shows_its_mark_by_the_style_an
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(NativeDockMenuViews, in_the_native_style_only_rows_that_keep_their_symbol_draw_it) {
+    PanelSpacingMetrics native = metrics;
+    native.isNativeMenu = true;
+    const auto sized = [] { return new QWidget; };
+    DrawerActionRow panelRow(QStringLiteral("Open"), QStringLiteral("doc"), metrics, [] {}, {});
+    EXPECT_TRUE(panelRow.showsSymbol());
+    DrawerActionRow nativeRow(QStringLiteral("Open"), QStringLiteral("doc"), native, [] {}, {});
+    EXPECT_FALSE(nativeRow.showsSymbol());
+    DrawerActionRow keeping(QStringLiteral("Back"), QStringLiteral("chevron.left"), native, [] {},
+                            {.keepsSymbolInMenus = true});
+    EXPECT_TRUE(keeping.showsSymbol());
+    ChildPanelRow submenu(native, QStringLiteral("folder"), QStringLiteral("Options"), 0, false, sized);
+    EXPECT_TRUE(submenu.findChild<DrawerActionRow*>()->showsSymbol());
+    MenuItemActionRow command(native, QStringLiteral("power"), QStringLiteral("Open at Login"), false, true, [] {});
+    EXPECT_FALSE(command.row()->showsSymbol());
+}
+
 TEST_F(NativeDockMenuViews, an_alternate_row_turns_the_panels_own_row_into_the_docks_alternate) {
     PanelOptionKeyState option;
     option.setHeld(false);
