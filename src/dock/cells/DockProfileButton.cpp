@@ -107,8 +107,13 @@ PagedDockControl::Inputs DockProfileButton::controlInputs() {
     in.screenIdentifier = m_inputs.screenIdentifier;
     in.scrollRouter = m_inputs.scrollRouter;
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    in.liveItemCount = int(profiles.size());
-    in.liveCurrentIndex = currentProfileIndex();
+    in.expansionController = m_inputs.expansionController;
+    in.keepMagnificationWithPanels = m_inputs.keepMagnificationWithPanels;
+    in.frameRegistry = m_inputs.frameRegistry;
+    in.rootToWindow = m_inputs.rootToWindow;
+    in.panelScreen = m_inputs.panelScreen;
+    in.liveItemCount = [this] { return int(profileItems().size()); };
+    in.liveCurrentIndex = [this] { return currentProfileIndex(); };
     in.onCommit = [this](int index) {
         // A cycle step plays its own haptic: one per step.
         if (writeProfile(index) && !(m_control && m_control->isAdvancingOnCycle()))
