@@ -9,6 +9,7 @@
 #include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "model/CustomIconManager.h"
+#include "model/ThemeIcon.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QScopedValueRollback>
 
@@ -42,18 +44,31 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     , m_pager(platform)
     , m_press([this](const SimultaneousDrag::Value&) { pressChanged(); },
               [this](const SimultaneousDrag::Value&) { released(); })
-    , m_lookChanges(SettingsStore::changes(
-          {&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling()}, false))
+    , m_lookChanges(
+          SettingsStore::changes({&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling(),
+                                  &SettingsKeys::customIconScales()},
+                                 false))
     , m_cycleDismissTask(platform.scheduler()) {
     QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, m_lookChanges.get(), [this] { lookChanged(); });
     m_pager.setWrapsAround(m_inputs.pagerWrapsAround);
     m_overlay = std::make_unique<PagedScrollOverlay>(
         platform.scheduler(), m_pager, m_inputs.pagerOwner.isEmpty() ? m_inputs.iconId : m_inputs.pagerOwner,
         m_inputs.pixelsPerItem, m_inputs.usesPagingAxisFallback);
+    // The strip and the shown item follow the paging's start and end, whoever ends it.
+    QObject::connect(&m_pager, &PagedScrollState::isActiveChanged, &m_pager, [this] {
+        layout();
+        update();
+    });
     setInputs(m_inputs);
 }
 
 PagedDockControl::~PagedDockControl() {
+    // The owner may be going too: nothing is reported to it any more, the router is only given back.
+    m_overlay->onCommit = nullptr;
+    m_overlay->onStretch = nullptr;
+    m_overlay->onPreviewIndex = nullptr;
+    m_overlay->onActivate = nullptr;
+    QObject::disconnect(&m_pager, nullptr, nullptr, nullptr);
     // The gate's last deactivation reaches the overlay: it goes first.
     m_hover.reset();
     m_overlay->unregister();
@@ -61,7 +76,8 @@ PagedDockControl::~PagedDockControl() {
 
 PagedDockControl::Look PagedDockControl::readLook() {
     return {SettingsStore::read(SettingsKeys::cardBackgroundOpacity()),
-            SettingsStore::read(SettingsKeys::profileButtonIconStyling())};
+            SettingsStore::read(SettingsKeys::profileButtonIconStyling()),
+            SettingsStore::read(SettingsKeys::customIconScales())};
 }
 
 void PagedDockControl::lookChanged() {
@@ -69,6 +85,17 @@ void PagedDockControl::lookChanged() {
     if (look == m_look) return;
     m_look = look;
     update();
+}
+
+SharedIconImage PagedDockControl::symbolPicture(const QString& symbol) {
+    static std::map<QString, SharedIconImage> pictures;
+    const auto found = pictures.find(symbol);
+    if (found != pictures.end()) return found->second;
+    SharedIconImage picture;
+    if (std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(symbol)))
+        picture = std::make_shared<const IconImage>(std::move(*themed));
+    pictures.emplace(symbol, picture);
+    return picture;
 }
 
 QSizeF PagedDockControl::controlSize(double iconSize, DockPosition position, bool compact) {
@@ -334,6 +361,14 @@ SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path
     return image;
 }
 
+double PagedDockControl::customImageScale(const SettingsKeys::CustomIconScales& scales,
+                                          const std::optional<QString>& path) {
+    if (!path) return 1;
+    const auto found = scales.find(*path);
+    if (found == scales.end() || !std::isfinite(found->second)) return 1;
+    return std::clamp(found->second, 0.5, 1.5);
+}
+
 bool PagedDockControl::showsStyledIcon() const {
     if (m_inputs.items.empty() || !m_look.iconStyling) return false;
     return customImage(m_inputs.items[std::size_t(displayedIndex())].customIconPath) != nullptr;
@@ -404,8 +439,12 @@ void PagedDockControl::paint(QPainter& painter) const {
         const PagedDockControlItem& item = m_inputs.items[std::size_t(displayedIndex())];
         const SharedIconImage custom = customImage(item.customIconPath);
         const bool styled = custom && m_look.iconStyling;
-        // Styled: the custom picture as a full icon; otherwise a glyph, the custom picture when it loads.
-        const double glyph = styled ? side : side * glyphScale;
+        // Styled: the custom picture as a full icon; a plain custom picture at 0.85 of the side, scaled by its
+        // stored scale inside a rounded square; otherwise the symbol's glyph.
+        const double plainSide = plainCustomSide * side;
+        const double glyph = styled ? side
+                                    : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath)
+                                              : side * glyphScale);
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);
@@ -413,6 +452,12 @@ void PagedDockControl::paint(QPainter& painter) const {
             painter.translate(target.topLeft());
             clipIconShape(painter, true, glyph);
             painter.translate(-target.topLeft());
+        } else if (custom) {
+            QPainterPath frame;
+            frame.addRoundedRect(
+                QRectF(b.center() - QPointF(plainSide / 2, plainSide / 2), QSizeF(plainSide, plainSide)),
+                plainCustomCornerRatio * plainSide, plainCustomCornerRatio * plainSide);
+            painter.setClipPath(frame, Qt::IntersectClip);
         }
         const QColor color = style.color(hoverState().isHovered());
         // A picture keeps its own colours; a symbol is drawn in the glyph's colour; without either, the initial.

@@ -10,6 +10,7 @@
 #include "panels/kit/DockIconHoverState.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
+#include "settings/store/DockStyleKeys.h"
 
 #include <QColor>
 #include <QFont>
@@ -103,11 +104,17 @@ public:
     // How long the pager stays on after a cycle step, seconds; its end also closes a picker that is up.
     static constexpr double cycleDismissDelay = 1.5;
     static constexpr double pressedScale = 0.92;
+    // A custom picture shown without icon styling: its side of the control's shorter side, and its corners'.
+    static constexpr double plainCustomSide = 0.85;
+    static constexpr double plainCustomCornerRatio = 0.2237;
     // The control reacts this far beyond its edge towards the screen edge.
     static constexpr double screenEdgeHitMargin = 20;
 
     // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.
     static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
+    // An item's symbol from the icon theme, one picture per symbol; none when the theme has no picture for it
+    // (the control then shows the item's initial). Main thread.
+    static SharedIconImage symbolPicture(const QString& symbol);
     // The picker panel's id for a control.
     static QString pickerId(const QString& iconId) { return iconId + QStringLiteral("-pagedPicker"); }
 
@@ -124,6 +131,8 @@ public:
     int displayedIndex() const;
     double scrollStretch() const { return m_scrollStretch; }
     bool isPressed() const { return m_isPressed; }
+    // The stored scale of a custom picture, within [0.5, 1.5]; 1 when none is stored.
+    static double customImageScale(const SettingsKeys::CustomIconScales& scales, const std::optional<QString>& path);
     // Whether the current item shows its custom picture as a full icon (profileButtonIconStyling); such a
     // control takes no primary action on a click.
     bool showsStyledIcon() const;
@@ -152,6 +161,7 @@ private:
     struct Look {
         double cardOpacity = 1;
         bool iconStyling = false;
+        SettingsKeys::CustomIconScales customScales;
         bool operator==(const Look&) const = default;
     };
     static Look readLook();

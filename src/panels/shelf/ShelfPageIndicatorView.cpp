@@ -1,27 +1,8 @@
 #include "panels/shelf/ShelfPageIndicatorView.h"
 
 #include "dock/windows/DockFrameStore.h"
-#include "model/ThemeIcon.h"
-
-#include <map>
 
 namespace quayline {
-
-namespace {
-
-// One picture per symbol; none when the theme lacks it (the control then shows the name's initial). Main thread.
-SharedIconImage symbolImage(const QString& symbol) {
-    static std::map<QString, SharedIconImage> pictures;
-    const auto found = pictures.find(symbol);
-    if (found != pictures.end()) return found->second;
-    SharedIconImage picture;
-    if (std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(symbol)))
-        picture = std::make_shared<const IconImage>(std::move(*themed));
-    pictures.emplace(symbol, picture);
-    return picture;
-}
-
-} // namespace
 
 ShelfPageIndicatorView::ShelfPageIndicatorView(platform::Platform& platform, Inputs inputs, QWidget* parent)
     : DockNodeCanvas(parent)
@@ -49,7 +30,7 @@ std::vector<PagedDockControlItem> ShelfPageIndicatorView::items(const std::vecto
         const QString symbol = page == FooterZonePageKind::fileTray      ? inputs.fileTraySymbol
                                : page == FooterZonePageKind::runningApps ? inputs.openAppsSymbol
                                                                          : inputs.widgetsSymbol;
-        items.push_back({OptionEnumeration<FooterZonePageKind>::rawValue(page), symbolImage(symbol),
+        items.push_back({OptionEnumeration<FooterZonePageKind>::rawValue(page), PagedDockControl::symbolPicture(symbol),
                          OptionEnumeration<FooterZonePageKind>::label(page), std::nullopt});
     }
     return items;

@@ -483,6 +483,15 @@ TEST_F(PagedDockControlTest, cycle_steps_advance_with_wrap_and_keep_the_picker_u
     EXPECT_EQ(commits, std::vector<int>({2, 0})) << "a control that knows no display does not step";
 }
 
+TEST_F(PagedDockControlTest, a_plain_custom_picture_keeps_its_stored_scale_within_half_and_one_and_a_half) {
+    const QString path = QStringLiteral("/icons/a.png");
+    const SettingsKeys::CustomIconScales scales = {{path, 2.0}, {QStringLiteral("/icons/b.png"), 0.2}};
+    EXPECT_DOUBLE_EQ(PagedDockControl::customImageScale(scales, path), 1.5);
+    EXPECT_DOUBLE_EQ(PagedDockControl::customImageScale(scales, QStringLiteral("/icons/b.png")), 0.5);
+    EXPECT_DOUBLE_EQ(PagedDockControl::customImageScale(scales, QStringLiteral("/icons/c.png")), 1);
+    EXPECT_DOUBLE_EQ(PagedDockControl::customImageScale(scales, std::nullopt), 1);
+}
+
 // The strip reads the bar's frame store; a store that has gone is seen as none.
 TEST_F(PagedDockControlTest, a_strip_whose_frame_store_went_first_draws_without_it) {
     auto store = std::make_unique<DockFrameStore>();
