@@ -22,6 +22,7 @@
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
+#include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
@@ -154,6 +155,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         TrashActionsPanel::registerWith(*m_panelCoordinator);
+        PagedScrollPickerView::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         FolderAccordionFanOutView::registerWith(*m_panelCoordinator, m_platform, fileManagerHooks(m_platform));
         fullSizePreviewCoordinator();

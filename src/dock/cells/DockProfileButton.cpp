@@ -7,13 +7,10 @@
 #include "dock/cells/PagedDockControl.h"
 #include "dock/icon/DockItemPanelRequest.h"
 #include "model/DockProfileManager.h"
-#include "model/ThemeIcon.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/SettingsStore.h"
-
-#include <map>
 
 namespace quayline {
 
@@ -23,19 +20,6 @@ int indexOf(const std::vector<DockProfile>& profiles, const QString& id) {
     for (std::size_t i = 0; i < profiles.size(); ++i)
         if (profiles[i].id == id) return int(i);
     return 0;
-}
-
-// The profile's symbol from the icon theme, one picture per symbol; none when the theme has no picture for it
-// (the control then shows the profile's initial). Main thread.
-SharedIconImage symbolImage(const QString& symbol) {
-    static std::map<QString, SharedIconImage> pictures;
-    const auto found = pictures.find(symbol);
-    if (found != pictures.end()) return found->second;
-    SharedIconImage picture;
-    if (std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(symbol)))
-        picture = std::make_shared<const IconImage>(std::move(*themed));
-    pictures.emplace(symbol, picture);
-    return picture;
 }
 
 } // namespace
@@ -91,7 +75,8 @@ PagedDockControl::Inputs DockProfileButton::controlInputs() {
     PagedDockControl::Inputs in;
     in.iconId = m_inputs.iconId;
     for (const DockProfile& profile : profiles)
-        in.items.push_back({profile.id, symbolImage(profile.icon), profile.name, profile.customIconPath});
+        in.items.push_back(
+            {profile.id, PagedDockControl::symbolPicture(profile.icon), profile.name, profile.customIconPath});
     in.activeIndex = activeIndex();
     in.iconSize = m_inputs.iconSize;
     in.dockPosition = m_inputs.dockPosition;
@@ -107,8 +92,13 @@ PagedDockControl::Inputs DockProfileButton::controlInputs() {
     in.screenIdentifier = m_inputs.screenIdentifier;
     in.scrollRouter = m_inputs.scrollRouter;
     in.magnificationCoordinator = m_inputs.magnificationCoordinator;
-    in.liveItemCount = int(profiles.size());
-    in.liveCurrentIndex = currentProfileIndex();
+    in.expansionController = m_inputs.expansionController;
+    in.keepMagnificationWithPanels = m_inputs.keepMagnificationWithPanels;
+    in.frameRegistry = m_inputs.frameRegistry;
+    in.rootToWindow = m_inputs.rootToWindow;
+    in.panelScreen = m_inputs.panelScreen;
+    in.liveItemCount = [this] { return int(profileItems().size()); };
+    in.liveCurrentIndex = [this] { return currentProfileIndex(); };
     in.onCommit = [this](int index) {
         // A cycle step plays its own haptic: one per step.
         if (writeProfile(index) && !(m_control && m_control->isAdvancingOnCycle()))

@@ -2,11 +2,15 @@
 
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
+#include "dock/cells/PagedPickerPanelSource.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/ClipIconShape.h"
 #include "dock/icon/DockIconPixmapCache.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/PageIndicatorStrip.h"
 #include "model/CustomIconManager.h"
+#include "model/ThemeIcon.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/DockCardBackground.h"
@@ -23,6 +27,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QScopedValueRollback>
 
@@ -37,22 +42,42 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
     , m_platform(platform)
     , m_inputs(std::move(inputs))
     , m_pager(platform)
-    , m_press([](const SimultaneousDrag::Value&) {}, [this](const SimultaneousDrag::Value&) { released(); })
-    , m_lookChanges(SettingsStore::changes(
-          {&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling()}, false))
+    , m_press([this](const SimultaneousDrag::Value&) { pressChanged(); },
+              [this](const SimultaneousDrag::Value&) { released(); })
+    , m_lookChanges(
+          SettingsStore::changes({&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling(),
+                                  &SettingsKeys::customIconScales()},
+                                 false))
     , m_cycleDismissTask(platform.scheduler()) {
     QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, m_lookChanges.get(), [this] { lookChanged(); });
+    m_pager.setWrapsAround(m_inputs.pagerWrapsAround);
+    m_overlay = std::make_unique<PagedScrollOverlay>(
+        platform.scheduler(), m_pager, m_inputs.pagerOwner.isEmpty() ? m_inputs.iconId : m_inputs.pagerOwner,
+        m_inputs.pixelsPerItem, m_inputs.usesPagingAxisFallback);
+    // The strip and the shown item follow the paging's start and end, whoever ends it.
+    QObject::connect(&m_pager, &PagedScrollState::isActiveChanged, &m_pager, [this] {
+        layout();
+        update();
+    });
     setInputs(m_inputs);
 }
 
 PagedDockControl::~PagedDockControl() {
+    // The owner may be going too: nothing is reported to it any more, the router is only given back.
+    m_overlay->onCommit = nullptr;
+    m_overlay->onStretch = nullptr;
+    m_overlay->onPreviewIndex = nullptr;
+    m_overlay->onActivate = nullptr;
+    QObject::disconnect(&m_pager, nullptr, nullptr, nullptr);
     // The gate's last deactivation reaches the overlay: it goes first.
     m_hover.reset();
+    m_overlay->unregister();
 }
 
 PagedDockControl::Look PagedDockControl::readLook() {
     return {SettingsStore::read(SettingsKeys::cardBackgroundOpacity()),
-            SettingsStore::read(SettingsKeys::profileButtonIconStyling())};
+            SettingsStore::read(SettingsKeys::profileButtonIconStyling()),
+            SettingsStore::read(SettingsKeys::customIconScales())};
 }
 
 void PagedDockControl::lookChanged() {
@@ -60,6 +85,17 @@ void PagedDockControl::lookChanged() {
     if (look == m_look) return;
     m_look = look;
     update();
+}
+
+SharedIconImage PagedDockControl::symbolPicture(const QString& symbol) {
+    static std::map<QString, SharedIconImage> pictures;
+    const auto found = pictures.find(symbol);
+    if (found != pictures.end()) return found->second;
+    SharedIconImage picture;
+    if (std::optional<IconImage> themed = ThemeIcon::find(ThemeIcon::namesForSymbol(symbol)))
+        picture = std::make_shared<const IconImage>(std::move(*themed));
+    pictures.emplace(symbol, picture);
+    return picture;
 }
 
 QSizeF PagedDockControl::controlSize(double iconSize, DockPosition position, bool compact) {
@@ -71,25 +107,26 @@ DockIconHoverState& PagedDockControl::hoverState() const {
     return m_inputs.externalHoverState ? *m_inputs.externalHoverState : m_ownHoverState;
 }
 
+int PagedDockControl::liveCount() const {
+    return m_inputs.liveItemCount ? m_inputs.liveItemCount() : 0;
+}
+
 void PagedDockControl::setInputs(Inputs inputs) {
     const bool cycled = inputs.cycleGeneration != m_inputs.cycleGeneration;
     m_inputs = std::move(inputs);
     setIdentifier(m_inputs.iconId);
-    m_pager.setWrapsAround(m_inputs.pagerWrapsAround);
 
     DockHoverActivation::Inputs hover;
     hover.hoverState = &hoverState();
-    hover.suppressionScope = m_inputs.iconId + QStringLiteral("Hover");
+    hover.suppressionScope = QStringLiteral("pagedDockControl.") + m_inputs.iconId;
     hover.suppressionKey = m_inputs.iconId;
     hover.onActivate = [this] {
-        m_engaged = true;
-        syncOverlay();
+        activatePaging();
         update();
         tooltipRequestMayHaveChanged();
     };
     hover.onDeactivate = [this] {
-        m_engaged = false;
-        syncOverlay();
+        deactivatePaging();
         update();
         tooltipRequestMayHaveChanged();
     };
@@ -98,55 +135,51 @@ void PagedDockControl::setInputs(Inputs inputs) {
     else
         m_hover = std::make_unique<DockHoverActivation>(m_platform.scheduler(), std::move(hover));
 
-    syncOverlay();
     layout();
-    if (cycled) advanceOnCycle();
+    if (cycled) cycleToNext();
     update();
 }
 
-void PagedDockControl::syncOverlay() {
-    if (!m_inputs.scrollRouter) {
-        m_overlay.reset();
-        return;
-    }
-    PagedScrollOverlay::Inputs overlay;
-    overlay.state = &m_pager;
-    overlay.owner = m_inputs.pagerOwner.isEmpty() ? m_inputs.iconId : m_inputs.pagerOwner;
-    overlay.pixelsPerItem = m_inputs.pixelsPerItem;
-    overlay.usesPagingAxisFallback = m_inputs.usesPagingAxisFallback;
-    overlay.isEngaged = m_engaged;
-    overlay.liveItemCount = m_inputs.liveItemCount;
-    overlay.liveCurrentIndex = m_inputs.liveCurrentIndex;
-    // A gesture takes the pager over from a cycle step and ends it itself.
+void PagedDockControl::activatePaging() {
+    if (liveCount() < 2) return;
+    PagedScrollOverlay& overlay = *m_overlay;
+    // Each reads the inputs as they are when called: the owner hands new ones after every commit.
+    overlay.itemCount = [this] { return liveCount(); };
+    overlay.currentIndex = [this] { return m_inputs.liveCurrentIndex ? m_inputs.liveCurrentIndex() : 0; };
+    overlay.onStretch = [this](double stretch) { setScrollStretch(stretch); };
     overlay.onActivate = [this] {
-        if (m_cycleDismissTask.isPending()) m_gestureEndsCycleStep = true;
-        m_cycleDismissTask.cancel();
+        if (m_inputs.showsPanel) showPicker();
+        layout();
+        update();
     };
-    overlay.onPreview = [this](int index) {
-        m_previewIndex = index;
+    overlay.onPreviewIndex = [this](int index) {
+        if (m_inputs.showsPanel) return;
         layout();
         update();
         if (const auto preview = m_inputs.onPreview) preview(index);
     };
     overlay.onCommit = [this](int index) {
-        m_previewIndex.reset();
-        layout();
-        update();
-        // The step's end would have closed the picker; a gesture that took the step over closes it instead.
-        const bool endsCycleStep = std::exchange(m_gestureEndsCycleStep, false);
-        if (endsCycleStep) hidePicker();
-        // A copy: the owner may hand the control new inputs from inside.
+        // Copies: the owner may hand the control new inputs from inside.
+        const bool showsPanel = m_inputs.showsPanel;
         if (const auto commit = m_inputs.onCommit) commit(index);
+        if (showsPanel) hidePicker();
     };
-    if (!m_overlay)
-        m_overlay = std::make_unique<PagedScrollOverlay>(*m_inputs.scrollRouter, m_platform.scheduler(), overlay);
-    else
-        m_overlay->setInputs(overlay);
+    if (m_inputs.scrollRouter) overlay.registerWith(*m_inputs.scrollRouter, true, true);
 }
 
-int PagedDockControl::shownIndex() const {
-    if (m_inputs.items.empty()) return 0;
-    return std::clamp(m_previewIndex.value_or(m_inputs.activeIndex), 0, int(m_inputs.items.size()) - 1);
+void PagedDockControl::deactivatePaging() {
+    m_overlay->unregister();
+    setScrollStretch(1.0);
+    layout();
+}
+
+int PagedDockControl::displayedIndex() const {
+    const int count = int(m_inputs.items.size());
+    if (count == 0) return 0;
+    const int index = !m_inputs.showsPanel && m_pager.isActive()
+                          ? m_pager.currentIndex()
+                          : (m_inputs.liveCurrentIndex ? m_inputs.liveCurrentIndex() : 0);
+    return std::clamp(index, 0, count - 1);
 }
 
 void PagedDockControl::layout() {
@@ -156,7 +189,7 @@ void PagedDockControl::layout() {
     setFrame(QRectF(frame().topLeft(), size));
     MagnificationAwarePageIndicator::Inputs strip;
     strip.count = int(m_inputs.items.size());
-    strip.activeIndex = shownIndex();
+    strip.activeIndex = displayedIndex();
     strip.isVerticalDock = vertical;
     strip.dockBackgroundRadius = m_inputs.dockBackgroundRadius;
     strip.sizeBarsInsideDockContainer = m_inputs.sizeBarsInsideDockContainer;
@@ -174,7 +207,61 @@ void PagedDockControl::layout() {
     m_indicator->setFrame(vertical ? QRectF(0, size.height() - thickness - stripInset, size.width(), thickness)
                                    : QRectF(size.width() - thickness - stripInset, 0, thickness, size.height()));
     m_indicator->setHidden(!m_inputs.showsIndicator || m_inputs.items.size() < 2);
+    applyTransform();
     tooltipRequestMayHaveChanged();
+}
+
+void PagedDockControl::setScrollStretch(double stretch) {
+    if (stretch == m_scrollStretch) return;
+    m_scrollStretch = stretch;
+    applyTransform();
+}
+
+// The press scales about the centre; the scroll stretch scales across the dock only, from the screen edge.
+void PagedDockControl::applyTransform() {
+    const QSizeF size = frame().size();
+    const double press = m_isPressed ? pressedScale : 1.0;
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    QTransform transform = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(press, press) *
+                           QTransform::fromTranslate(centre.x(), centre.y());
+    const double k = m_scrollStretch;
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom:
+        transform *= QTransform::fromTranslate(0, -size.height()) * QTransform::fromScale(1, k) *
+                     QTransform::fromTranslate(0, size.height());
+        break;
+    case DockPosition::top:
+        transform *= QTransform::fromScale(1, k);
+        break;
+    case DockPosition::left:
+        transform *= QTransform::fromScale(k, 1);
+        break;
+    case DockPosition::right:
+        transform *= QTransform::fromTranslate(-size.width(), 0) * QTransform::fromScale(k, 1) *
+                     QTransform::fromTranslate(size.width(), 0);
+        break;
+    }
+    if (transform != DockNode::transform()) setTransform(transform);
+}
+
+bool PagedDockControl::contains(const QPointF& point) const {
+    const double m = screenEdgeHitMargin;
+    QRectF area = bounds();
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom:
+        area.adjust(0, 0, 0, m);
+        break;
+    case DockPosition::top:
+        area.adjust(0, -m, 0, 0);
+        break;
+    case DockPosition::left:
+        area.adjust(-m, 0, 0, 0);
+        break;
+    case DockPosition::right:
+        area.adjust(0, 0, m, 0);
+        break;
+    }
+    return area.contains(point);
 }
 
 bool PagedDockControl::isOnPointerScreen() const {
@@ -184,41 +271,83 @@ bool PagedDockControl::isOnPointerScreen() const {
     return under && ScreenIdentity::stableIdentifier(displays, *under) == m_inputs.screenIdentifier;
 }
 
-void PagedDockControl::advanceOnCycle() {
+void PagedDockControl::cycleToNext() {
     // Every dock hears the cycle; only the one under the pointer moves.
-    if (!isOnPointerScreen() || m_inputs.liveItemCount < 2) return;
-    const int next = (m_inputs.liveCurrentIndex + 1) % m_inputs.liveItemCount;
-    m_pager.activate(next, m_inputs.liveItemCount);
+    if (!isOnPointerScreen()) return;
+    const int count = liveCount();
+    if (count < 2) return;
+    const int next = ((m_inputs.liveCurrentIndex ? m_inputs.liveCurrentIndex() : 0) + 1) % count;
+    // Active at the step's item, so that a picker highlights it.
+    m_pager.activate(next, count);
+    {
+        const QScopedValueRollback advancing(m_advancingOnCycle, true);
+        if (const auto commit = m_inputs.onCommit) commit(next);
+    }
     HapticFeedback::performLevelChange();
-    hidePicker();
-    // A running gesture owns the pager and ends it with its own commit: the step only moves it. Otherwise quick
-    // steps keep the pager on until the delay has passed after the last one.
-    if (m_overlay && m_overlay->isInGesture()) {
-        m_cycleDismissTask.cancel();
-        m_gestureEndsCycleStep = true;
-        // The gesture previews from where the step put it.
-        m_overlay->followPager();
-        m_previewIndex = next;
+    if (m_inputs.showsPanel) showPicker();
+    // Quick steps keep paging on until the delay has passed after the last one.
+    m_cycleDismissTask.schedule(cycleDismissDelay, [this] {
+        m_pager.deactivate();
+        if (m_inputs.showsPanel) hidePicker();
         layout();
         update();
-    } else {
-        m_cycleDismissTask.schedule(cycleDismissDelay, [this] { endCycleStep(); });
-    }
-    // Last: the commit may hand the control new inputs.
-    const QScopedValueRollback advancing(m_advancingOnCycle, true);
-    if (const auto commit = m_inputs.onCommit) commit(next);
+    });
+    layout();
+    update();
 }
 
-void PagedDockControl::endCycleStep() {
-    m_pager.deactivate();
-    hidePicker();
+bool PagedDockControl::pickerKeepsOpen() const {
+    return hoverState().isHovered() || m_pager.isActive();
+}
+
+void PagedDockControl::showPicker() {
+    PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
+    if (!host || !m_inputs.panelScreen) return;
+    if (m_inputs.frameRegistry) {
+        const QRectF placed = toRootTransform().mapRect(bounds());
+        const auto& toWindow = m_inputs.rootToWindow;
+        m_inputs.frameRegistry->setFrame(
+            m_inputs.iconId, toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
+    }
+    const std::optional<QRectF> anchor =
+        m_inputs.frameRegistry ? m_inputs.frameRegistry->screenFrame(m_inputs.iconId) : std::nullopt;
+    // Not laid out yet: paging goes on without a picker.
+    if (!anchor) return;
+    const QString id = pickerId(m_inputs.iconId);
+    // The host keeps a picker that is up as it is.
+    if (host->currentlyDisplayedID() == id) return;
+    PagedPickerPanelSource source;
+    source.items = m_inputs.items;
+    source.state = &m_pager;
+    QWidget* content = host->makeContent(QString::fromLatin1(PagedPickerPanelSource::panelKind), source);
+    // Without a picker view registered paging goes on without one.
+    if (!content) return;
+    const std::weak_ptr<bool> alive = m_alive;
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = id,
+                              .dockPosition = m_inputs.dockPosition,
+                              .screen = *m_inputs.panelScreen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_inputs.expansionController,
+                              .magnificationCoordinator = m_inputs.magnificationCoordinator,
+                              .keepsMagnificationLive = m_inputs.keepMagnificationWithPanels,
+                              .isAnchorHovered = [this, alive] { return !alive.expired() && pickerKeepsOpen(); }});
+    request.anchorFrameKey = m_inputs.iconId;
+    request.crossAxisClampInset = 0;
+    request.showsBackground = true;
+    request.onDismiss = [this, alive] {
+        if (alive.expired()) return;
+        m_pager.deactivate();
+        layout();
+        update();
+    };
+    request.content = content;
+    host->showInDismissalContainer(std::move(request));
 }
 
 void PagedDockControl::hidePicker() {
-    if (!m_inputs.showsPanel) return;
     PanelCoordinator* host = m_inputs.panels ? m_inputs.panels : PanelCoordinator::shared();
-    if (host && host->currentlyDisplayedID() == m_inputs.iconId + QStringLiteral("-pagedPicker"))
-        host->hide(true, false);
+    if (host && host->currentlyDisplayedID() == pickerId(m_inputs.iconId)) host->hide(true, false);
 }
 
 SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path) const {
@@ -232,9 +361,17 @@ SharedIconImage PagedDockControl::customImage(const std::optional<QString>& path
     return image;
 }
 
+double PagedDockControl::customImageScale(const SettingsKeys::CustomIconScales& scales,
+                                          const std::optional<QString>& path) {
+    if (!path) return 1;
+    const auto found = scales.find(*path);
+    if (found == scales.end() || !std::isfinite(found->second)) return 1;
+    return std::clamp(found->second, 0.5, 1.5);
+}
+
 bool PagedDockControl::showsStyledIcon() const {
     if (m_inputs.items.empty() || !m_look.iconStyling) return false;
-    return customImage(m_inputs.items[std::size_t(shownIndex())].customIconPath) != nullptr;
+    return customImage(m_inputs.items[std::size_t(displayedIndex())].customIconPath) != nullptr;
 }
 
 DockHoverIconStyle PagedDockControl::glyphStyle() const {
@@ -249,14 +386,22 @@ DockHoverIconStyle PagedDockControl::glyphStyle() const {
 std::optional<TooltipData> PagedDockControl::tooltipRequest() const {
     if (m_inputs.items.empty()) return std::nullopt;
     DockHoverTooltipAnchor anchor;
-    anchor.name = m_inputs.items[std::size_t(shownIndex())].name;
+    anchor.name = m_inputs.items[std::size_t(displayedIndex())].name;
     anchor.iconSize = m_inputs.iconSize;
     anchor.anchorId = m_inputs.iconId;
     anchor.isMagnified = [] { return false; };
     return anchor.tooltip(hoverState().isHovered(), rootFrame());
 }
 
+void PagedDockControl::pressChanged() {
+    if (showsStyledIcon() || m_isPressed) return;
+    m_isPressed = true;
+    applyTransform();
+}
+
 void PagedDockControl::released() {
+    m_isPressed = false;
+    applyTransform();
     if (showsStyledIcon()) return;
     if (const auto action = m_inputs.onPrimaryAction) action();
 }
@@ -291,11 +436,15 @@ void PagedDockControl::paint(QPainter& painter) const {
                                         DockCardBackground::Colors::of(QGuiApplication::palette()));
     }
     if (!m_inputs.items.empty()) {
-        const PagedDockControlItem& item = m_inputs.items[std::size_t(shownIndex())];
+        const PagedDockControlItem& item = m_inputs.items[std::size_t(displayedIndex())];
         const SharedIconImage custom = customImage(item.customIconPath);
         const bool styled = custom && m_look.iconStyling;
-        // Styled: the custom picture as a full icon; otherwise a glyph, the custom picture when it loads.
-        const double glyph = styled ? side : side * glyphScale;
+        // Styled: the custom picture as a full icon; a plain custom picture at 0.85 of the side, scaled by its
+        // stored scale inside a rounded square; otherwise the symbol's glyph.
+        const double plainSide = plainCustomSide * side;
+        const double glyph = styled ? side
+                                    : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath)
+                                              : side * glyphScale);
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);
@@ -303,6 +452,12 @@ void PagedDockControl::paint(QPainter& painter) const {
             painter.translate(target.topLeft());
             clipIconShape(painter, true, glyph);
             painter.translate(-target.topLeft());
+        } else if (custom) {
+            QPainterPath frame;
+            frame.addRoundedRect(
+                QRectF(b.center() - QPointF(plainSide / 2, plainSide / 2), QSizeF(plainSide, plainSide)),
+                plainCustomCornerRatio * plainSide, plainCustomCornerRatio * plainSide);
+            painter.setClipPath(frame, Qt::IntersectClip);
         }
         const QColor color = style.color(hoverState().isHovered());
         // A picture keeps its own colours; a symbol is drawn in the glyph's colour; without either, the initial.

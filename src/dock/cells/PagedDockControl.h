@@ -3,12 +3,14 @@
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
+#include "panels/kit/DockIconHoverState.h"
+#include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
+#include "settings/store/DockStyleKeys.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,6 +30,8 @@ class Platform;
 
 namespace quayline {
 
+class DockExpansionController;
+class DockFrameRegistry;
 class DockFrameStore;
 class DockScrollRouter;
 class MagnificationAwarePageIndicator;
@@ -41,13 +45,16 @@ struct PagedDockControlItem {
     SharedIconImage icon;
     QString name;
     std::optional<QString> customIconPath;
+
+    bool operator==(const PagedDockControlItem&) const = default;
 };
 
-// A dock control that pages through items (the profile button's profiles): the current item's glyph on the
-// controls' auxiliary card (lit in the accent colour while hovered or active), with a page strip across the
-// dock. Its hover goes through the controls' hover gate and shows the item's name pill; while it is hovered its
-// pager takes the dock's scroll overlay and moves between items; a press released anywhere runs its primary
-// action; the keyboard's cycling advances the control of the dock under the pointer.
+// A dock control that pages through items (the profile button's profiles, the shelf's pages): the current item's
+// glyph on the controls' auxiliary card (lit in the accent colour while hovered or active), with a page strip
+// across the dock. Its hover goes through the controls' hover gate and shows the item's name pill; while it is
+// hovered its scroll overlay takes the dock's scrolling and moves between items, previewing each one live or,
+// with `showsPanel`, in a picker list beside the dock; a press released anywhere runs its primary action; the
+// keyboard's cycling advances the control of the dock under the pointer.
 class PagedDockControl : public DockNode, public DockTooltipSource {
 public:
     struct Inputs {
@@ -67,16 +74,25 @@ public:
         // The stable identifier of this dock's display; empty: the control never advances on a cycle.
         QString screenIdentifier;
         DockScrollRouter* scrollRouter = nullptr;
-        const MagnificationCoordinator* magnificationCoordinator = nullptr;
-        int liveItemCount = 0;
-        int liveCurrentIndex = 0;
-        std::function<void(int)> onPreview;
+        DockExpansionController* expansionController = nullptr;
+        MagnificationCoordinator* magnificationCoordinator = nullptr;
+        bool keepMagnificationWithPanels = false;
+        // Where the picker anchors: the control's frame goes into the registry under the icon id, through
+        // `rootToWindow` from the node tree's root to the dock window; and the display of the panel host.
+        DockFrameRegistry* frameRegistry = nullptr;
+        std::function<QPointF(const QPointF&)> rootToWindow;
+        std::optional<platform::DisplayInfo> panelScreen;
+        // Read when called: the owner's count and current index as they are now.
+        std::function<int()> liveItemCount = [] { return 0; };
+        std::function<int()> liveCurrentIndex = [] { return 0; };
+        std::function<void(int)> onPreview; // only without a panel
         std::function<void(int)> onCommit;
         std::function<void()> onPrimaryAction;
         int cycleGeneration = 0;
         DockIconHoverState* externalHoverState = nullptr; // the owner's, outliving the control; none: its own
         PanelCoordinator* panels = nullptr;               // the shared host when null
-        // The pager: wrap-around, the overlay's owner (the icon id when empty) and points of scrolling per item.
+        // The scroll overlay, made with the control's first inputs: wrap-around, its owner tag (the icon id when
+        // empty), points of scrolling per item and the across-dock fallback.
         bool pagerWrapsAround = false;
         QString pagerOwner;
         double pixelsPerItem = 35;
@@ -87,9 +103,20 @@ public:
     static constexpr double stripInset = 2;   // between the strip and the control's edge
     // How long the pager stays on after a cycle step, seconds; its end also closes a picker that is up.
     static constexpr double cycleDismissDelay = 1.5;
+    static constexpr double pressedScale = 0.92;
+    // A custom picture shown without icon styling: its side of the control's shorter side, and its corners'.
+    static constexpr double plainCustomSide = 0.85;
+    static constexpr double plainCustomCornerRatio = 0.2237;
+    // The control reacts this far beyond its edge towards the screen edge.
+    static constexpr double screenEdgeHitMargin = 20;
 
     // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.
     static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
+    // An item's symbol from the icon theme, one picture per symbol; none when the theme has no picture for it
+    // (the control then shows the item's initial). Main thread.
+    static SharedIconImage symbolPicture(const QString& symbol);
+    // The picker panel's id for a control.
+    static QString pickerId(const QString& iconId) { return iconId + QStringLiteral("-pagedPicker"); }
 
     PagedDockControl(platform::Platform& platform, Inputs inputs);
     ~PagedDockControl() override;
@@ -97,9 +124,15 @@ public:
     void setInputs(Inputs inputs);
     const Inputs& inputs() const { return m_inputs; }
     PagedScrollState& pager() { return m_pager; }
-    PagedScrollOverlay* scrollOverlay() const { return m_overlay.get(); }
+    PagedScrollOverlay& scrollOverlay() const { return *m_overlay; }
     MagnificationAwarePageIndicator* indicator() const { return m_indicator; }
     DockIconHoverState& hoverState() const;
+    // The item shown: while paging without a panel the one under the scroll position, else the owner's.
+    int displayedIndex() const;
+    double scrollStretch() const { return m_scrollStretch; }
+    bool isPressed() const { return m_isPressed; }
+    // The stored scale of a custom picture, within [0.5, 1.5]; 1 when none is stored.
+    static double customImageScale(const SettingsKeys::CustomIconScales& scales, const std::optional<QString>& path);
     // Whether the current item shows its custom picture as a full icon (profileButtonIconStyling); such a
     // control takes no primary action on a click.
     bool showsStyledIcon() const;
@@ -109,9 +142,17 @@ public:
     bool isAdvancingOnCycle() const { return m_advancingOnCycle; }
     bool isCycleDismissPending() const { return m_cycleDismissTask.isPending(); }
 
+    // The picker beside the dock, shown through the panel host while paging with `showsPanel`.
+    void showPicker();
+    // Hides the host's panel only while it is this control's picker.
+    void hidePicker();
+    // The picker stays while the pointer is on the control or paging goes on.
+    bool pickerKeepsOpen() const;
+
     std::optional<TooltipData> tooltipRequest() const override;
 
     bool acceptsPointer() const override { return true; }
+    bool contains(const QPointF& point) const override;
     bool pointerEvent(const DockPointerEvent& event) override;
     void paint(QPainter& painter) const override;
 
@@ -120,19 +161,22 @@ private:
     struct Look {
         double cardOpacity = 1;
         bool iconStyling = false;
+        SettingsKeys::CustomIconScales customScales;
         bool operator==(const Look&) const = default;
     };
     static Look readLook();
     void lookChanged();
 
-    void advanceOnCycle();
-    void endCycleStep();
-    void hidePicker();
+    void activatePaging();
+    void deactivatePaging();
+    void cycleToNext();
     bool isOnPointerScreen() const;
-    void syncOverlay();
     void layout();
+    void applyTransform();
+    void setScrollStretch(double stretch);
+    void pressChanged();
     void released();
-    int shownIndex() const;
+    int liveCount() const;
     SharedIconImage customImage(const std::optional<QString>& path) const;
 
     platform::Platform& m_platform;
@@ -141,10 +185,10 @@ private:
     PagedScrollState m_pager;
     std::unique_ptr<PagedScrollOverlay> m_overlay;
     std::unique_ptr<DockHoverActivation> m_hover;
-    bool m_engaged = false; // hovered through the gate: the pager takes the dock's scrolling
     SimultaneousDrag m_press;
+    bool m_isPressed = false;
+    double m_scrollStretch = 1;
     MagnificationAwarePageIndicator* m_indicator = nullptr;
-    std::optional<int> m_previewIndex;
     // Custom pictures by path, loaded once (none: the file does not load).
     mutable std::map<QString, SharedIconImage> m_customImages;
     mutable DockTintedGlyph m_glyph;
@@ -165,7 +209,8 @@ private:
     Look m_look = readLook();
     std::unique_ptr<SettingsChanges> m_lookChanges;
     bool m_advancingOnCycle = false;
-    bool m_gestureEndsCycleStep = false; // the running gesture took over a cycle step: its commit closes the picker
+    // The control is alive: a picker's dismissal that comes after it went does nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // The pending end of the last cycle step; last, so it is cancelled before anything it touches goes.
     DockWorkItem m_cycleDismissTask;
 };

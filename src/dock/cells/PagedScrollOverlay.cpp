@@ -1,94 +1,106 @@
 #include "dock/cells/PagedScrollOverlay.h"
 
 #include "dock/magnification/PagedScrollState.h"
+#include "settings/store/DockControlKeys.h"
+#include "settings/store/SettingsStore.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
 
-PagedScrollOverlay::PagedScrollOverlay(DockScrollRouter& router, platform::Scheduler& scheduler, Inputs inputs)
-    : m_router(&router)
-    , m_scheduler(scheduler)
-    , m_inputs(std::move(inputs)) {
-    registerOrClear();
-}
+PagedScrollOverlay::PagedScrollOverlay(platform::Scheduler& scheduler, PagedScrollState& state, QString owner,
+                                       double pixelsPerItem, bool usesPagingAxisFallback)
+    : m_state(state)
+    , m_owner(std::move(owner))
+    , m_pixelsPerItem(pixelsPerItem)
+    , m_usesPagingAxisFallback(usesPagingAxisFallback)
+    , m_stretchResetTask(scheduler)
+    , m_idleCommitTask(scheduler) {}
 
 PagedScrollOverlay::~PagedScrollOverlay() {
-    if (m_wheelEnd) m_scheduler.cancel(*m_wheelEnd);
-    if (m_router) m_router->clearOverlay(m_inputs.owner);
+    // Quietly: the owner is going, nothing is reported to it any more.
+    if (m_isRegistered && m_router) m_router->clearOverlay(m_owner);
 }
 
-void PagedScrollOverlay::setInputs(Inputs inputs) {
-    m_inputs = std::move(inputs);
-    registerOrClear();
+void PagedScrollOverlay::registerWith(DockScrollRouter& router, bool blocksScroll, bool acceptsWheelFallback) {
+    if (!itemCount || itemCount() < 2) return;
+    m_router = &router;
+    m_isRegistered = true;
+    router.setSelectiveOverlayHandler(nullptr);
+    router.setOverlayHandler([alive = std::weak_ptr<bool>(m_alive), this](const ScrollInput& input) {
+        if (!alive.expired()) handleScrollInput(input);
+    });
+    router.setOverlayOwner(m_owner);
+    router.setOverlayBlocksScroll(blocksScroll);
+    router.setOverlayAcceptsWheelFallback(acceptsWheelFallback);
 }
 
-bool PagedScrollOverlay::isRegistered() const {
-    return m_router && m_router->hasOverlay() && m_router->overlayOwnerIfAny() == m_inputs.owner;
+void PagedScrollOverlay::unregister() {
+    if (!m_isRegistered) return;
+    m_isRegistered = false;
+    m_stretchResetTask.cancel();
+    stretch(1.0);
+    // Leaving in the middle of a gesture lands on the item under the position.
+    if (m_state.isActive()) commit();
+    // Another control's overlay registered meanwhile stays.
+    if (m_router) m_router->clearOverlay(m_owner);
+    m_router.clear();
 }
 
-void PagedScrollOverlay::registerOrClear() {
-    if (!m_router) return;
-    if (m_inputs.liveItemCount < 2 || (!m_inputs.isEngaged && !m_inGesture)) {
-        m_router->clearOverlay(m_inputs.owner);
+double PagedScrollOverlay::pagingValue(const ScrollInput& input, bool usesPagingAxisFallback) {
+    if (usesPagingAxisFallback && std::abs(input.lateralDelta) < 1) return -input.delta;
+    return input.lateralDelta;
+}
+
+double PagedScrollOverlay::stretchFactor(const ScrollInput& input) {
+    if (input.device == ScrollInput::Device::wheel) return input.delta > 0 ? 1.03 : 0.97;
+    return input.delta <= -1 ? 0.97 : 1 + 0.03 * std::min(input.delta, 1.0);
+}
+
+void PagedScrollOverlay::handleScrollInput(const ScrollInput& input) {
+    const bool isWheel = input.device == ScrollInput::Device::wheel;
+    if (!isWheel && (input.phase == ScrollPhase::ended || input.phase == ScrollPhase::cancelled)) {
+        if (m_state.isActive()) commit();
         return;
     }
-    if (isRegistered()) return;
-    m_router->setOverlayOwner(m_inputs.owner);
-    m_router->setOverlayHandler([this](const ScrollInput& input) { handle(input); });
+    const double value = pagingValue(input, m_usesPagingAxisFallback);
+    // A wheel turn with nothing along the paging axis (a vertical wheel over a horizontal dock without the
+    // fallback) is no step either way.
+    if (isWheel && (value == 0 || !std::isfinite(value))) return;
+
+    if (!m_state.isActive()) {
+        m_state.activate(currentIndex ? currentIndex() : 0, itemCount ? itemCount() : 0);
+        if (const auto activate = onActivate) activate();
+    }
+    if (onStretch) {
+        stretch(stretchFactor(input));
+        m_stretchResetTask.schedule(stretchResetDelay, [this] { stretch(1.0); });
+    }
+    const int before = m_state.currentIndex();
+    m_state.handleScroll(isWheel, value, m_pixelsPerItem);
+    if (const int after = m_state.currentIndex(); after != before)
+        if (const auto preview = onPreviewIndex) preview(after);
+    if (isWheel) scheduleIdleCommit();
 }
 
-void PagedScrollOverlay::handle(const ScrollInput& input) {
-    PagedScrollState* state = m_inputs.state;
-    if (!state || m_inputs.liveItemCount < 2 || m_inputs.pixelsPerItem <= 0) return;
-    if (!m_inGesture) {
-        m_inGesture = true;
-        state->setItemCount(m_inputs.liveItemCount);
-        state->setPosition(m_inputs.liveCurrentIndex);
-        state->setActive(true);
-        m_previewed = state->currentIndex();
-        if (m_inputs.onActivate) m_inputs.onActivate();
-    }
-    double delta = input.delta;
-    if (delta == 0 && m_inputs.usesPagingAxisFallback) delta = input.lateralDelta;
-    // Scrolling away from the screen edge moves forward.
-    state->addDelta(-delta / m_inputs.pixelsPerItem);
-    if (const int index = state->currentIndex(); index != m_previewed) {
-        m_previewed = index;
-        if (const auto preview = m_inputs.onPreview) preview(index);
-    }
-
-    const bool ended = input.device == ScrollInput::Device::fluidGesture &&
-                       (input.phase == ScrollPhase::ended || input.phase == ScrollPhase::cancelled) &&
-                       input.momentumPhase == ScrollPhase::none;
-    if (m_wheelEnd) m_scheduler.cancel(*m_wheelEnd);
-    m_wheelEnd.reset();
-    if (ended) {
-        end();
-    } else if (input.device == ScrollInput::Device::wheel) {
-        m_wheelEnd = m_scheduler.scheduleAfter(std::chrono::nanoseconds(PagedScrollState::snapCooldown), [this] {
-            m_wheelEnd.reset();
-            end();
-        });
-    }
+void PagedScrollOverlay::scheduleIdleCommit() {
+    const double delay = SettingsStore::read(SettingsKeys::panelDismissDelay());
+    m_idleCommitTask.schedule(std::isfinite(delay) ? std::max(0.0, delay) : 0.3, [this] { commit(); });
 }
 
-void PagedScrollOverlay::followPager() {
-    if (m_inGesture && m_inputs.state) m_previewed = m_inputs.state->currentIndex();
+void PagedScrollOverlay::commit() {
+    m_idleCommitTask.cancel();
+    stretch(1.0);
+    // Paging that was ended meanwhile (the picker's dismissal deactivates the state) has no item to land on: its
+    // state would name the first one.
+    if (!m_state.isActive()) return;
+    if (const auto report = onCommit) report(m_state.currentIndex());
+    m_state.deactivate();
 }
 
-void PagedScrollOverlay::end() {
-    PagedScrollState* state = m_inputs.state;
-    m_inGesture = false;
-    if (!state) return;
-    const int index = state->currentIndex();
-    state->setPosition(index);
-    state->setLastSnappedIndex(index);
-    state->setActive(false);
-    // A gesture that outlived the hover lets the dock's scrolling go now.
-    registerOrClear();
-    if (const auto commit = m_inputs.onCommit) commit(index);
+void PagedScrollOverlay::stretch(double factor) {
+    if (const auto report = onStretch) report(factor);
 }
 
 } // namespace quayline

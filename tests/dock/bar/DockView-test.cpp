@@ -610,10 +610,10 @@ TEST_F(DockViewTest, the_wheel_over_the_profile_button_switches_this_displays_pr
     for (const auto& cell : bar.cellSnapshots())
         if (cell.kind == QLatin1String("profileButton")) button = cell.frame;
     ASSERT_FALSE(button.isEmpty());
-    // One notch; the gesture ends at a pause of the wheel.
+    // One notch of a sideways wheel: on a bottom dock the profiles page along the dock. The paging ends at a
+    // pause of the wheel.
     const auto turn = [&](QPointF at) {
-        QWheelEvent event(at, at, QPoint(0, -40), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(at, at, QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&bar, &event);
     };
     const auto wheel = [&](QPointF at) {

@@ -397,6 +397,11 @@ protected:
     void wheelOverTheDock(double dy) {
         scrollRouter.route(wheel(dy), DockPosition::bottom, [this](const ScrollInput&) { ++shelfScrolls; });
     }
+    void wheelAlongTheDock(double dx) {
+        ScrollEvent event;
+        event.scrollingDeltaX = dx;
+        scrollRouter.route(event, DockPosition::bottom, [this](const ScrollInput&) { ++shelfScrolls; });
+    }
 
     platform::sim::SimHapticFeedback haptics;
     DockProfileManager manager{desktop.platform()};
@@ -427,15 +432,23 @@ TEST_F(DockProfileButtonTest, scrolling_over_the_button_pages_this_displays_prof
     desktop.advance(50ms);
     EXPECT_EQ(scrollRouter.overlayOwner(), QStringLiteral("profileButtonScroll"));
 
-    wheelOverTheDock(-20); // 35 points per profile
-    EXPECT_EQ(shown(), first);
+    // On a bottom dock the profiles page along the dock: a vertical wheel over the button pages nothing and
+    // is not the shelf's either while the button holds the dock's scrolling.
     wheelOverTheDock(-20);
+    desktop.advance(400ms);
+    EXPECT_EQ(shown(), first);
+    EXPECT_EQ(shelfScrolls, 1);
+
+    wheelAlongTheDock(1); // one profile per step
+    wheelAlongTheDock(1);
     EXPECT_EQ(shown(), first) << "committed only when the wheel rests";
     desktop.advance(400ms);
-    EXPECT_EQ(shown(), work);
+    EXPECT_EQ(shown(), work) << "the second tick came within the step's cooldown";
     EXPECT_EQ(button.currentProfileIndex(), 1);
 
-    wheelOverTheDock(70); // back two, wrapping past the first to the last
+    wheelAlongTheDock(-1);
+    desktop.advance(400ms);
+    wheelAlongTheDock(-1); // back past the first to the last
     desktop.advance(400ms);
     EXPECT_EQ(shown(), home);
     EXPECT_EQ(SettingsStore::read(SettingsKeys::displayProfileMapping()).size(), 1u); // this display only

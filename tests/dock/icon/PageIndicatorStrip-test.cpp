@@ -143,7 +143,8 @@ protected:
 TEST_P(StripPixels, the_profile_button_draws_a_faint_track_and_a_strong_thumb_in_the_schemes_colours) {
     const StripPixelCase& row = GetParam();
     static_cast<platform::sim::SimAppearance&>(desktop.platform().appearance()).setSystemColorScheme(row.scheme);
-    manager.createProfile(QStringLiteral("Work"), {});
+    // The display shows the second profile: the button's strip follows the display's profile.
+    manager.setActiveProfileId(manager.createProfile(QStringLiteral("Work"), {}).id);
     manager.createProfile(QStringLiteral("Home"), {});
     DockProfileButton::Inputs in;
     in.profileManager = &manager;
