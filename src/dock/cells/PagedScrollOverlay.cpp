@@ -42,6 +42,10 @@ void PagedScrollOverlay::registerOrClear() {
 void PagedScrollOverlay::handle(const ScrollInput& input) {
     PagedScrollState* state = m_inputs.state;
     if (!state || m_inputs.liveItemCount < 2 || m_inputs.pixelsPerItem <= 0) return;
+    double delta = input.delta;
+    if (delta == 0 && m_inputs.usesPagingAxisFallback) delta = input.lateralDelta;
+    // A wheel turned across the paging axis pages nowhere: it neither starts a gesture nor steps back.
+    if (delta == 0 && input.device == ScrollInput::Device::wheel) return;
     if (!m_inGesture) {
         m_inGesture = true;
         state->setItemCount(m_inputs.liveItemCount);
@@ -50,8 +54,6 @@ void PagedScrollOverlay::handle(const ScrollInput& input) {
         m_previewed = state->currentIndex();
         if (m_inputs.onActivate) m_inputs.onActivate();
     }
-    double delta = input.delta;
-    if (delta == 0 && m_inputs.usesPagingAxisFallback) delta = input.lateralDelta;
     // Scrolling away from the screen edge moves forward.
     state->addDelta(-delta / m_inputs.pixelsPerItem);
     if (const int index = state->currentIndex(); index != m_previewed) {

@@ -110,6 +110,21 @@ TEST_F(PagedDockControlTest, scrolling_previews_each_new_item_and_commits_the_se
     EXPECT_EQ(panels.currentlyDisplayedID(), picker.id) << "a plain scroll leaves the picker up";
 }
 
+TEST_F(PagedDockControlTest, a_wheel_turned_across_the_paging_axis_is_ignored) {
+    PagedDockControl::Inputs in = inputs(3, 1);
+    PagedDockControl control(desktop.platform(), in);
+    hover(control, true);
+    ScrollInput across = wheel(0);
+    across.lateralDelta = 12; // the control has no paging-axis fallback
+    router.overlayHandler()(across);
+    EXPECT_FALSE(control.pager().isActive()) << "no gesture begins";
+    desktop.advance(350ms);
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(commits.empty()) << "nor does it step back";
+    router.overlayHandler()(wheel(-20));
+    EXPECT_EQ(previews, std::vector<int>({2}));
+}
+
 TEST_F(PagedDockControlTest, one_item_takes_no_scroll_overlay_and_shows_no_strip) {
     PagedDockControl control(desktop.platform(), inputs(1, 0));
     hover(control, true);
