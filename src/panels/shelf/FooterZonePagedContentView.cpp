@@ -1,5 +1,6 @@
 #include "panels/shelf/FooterZonePagedContentView.h"
 
+#include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "model/ThemeIcon.h"
 #include "panels/shelf/FooterZoneScrollController.h"
@@ -21,19 +22,9 @@ namespace {
 constexpr double indicatorSpacerDepth = 22;
 constexpr double indicatorSpacerGap = 3;
 
-// The point of the shelf a page grows from: the edge away from the screen's.
+// The point of the shelf a page grows from: the middle of the edge away from the screen's.
 QPointF transitionAnchor(const QRectF& frame, DockPosition position) {
-    switch (position) {
-    case DockPosition::bottom:
-        return {frame.center().x(), frame.top()};
-    case DockPosition::top:
-        return {frame.center().x(), frame.bottom()};
-    case DockPosition::left:
-        return {frame.right(), frame.center().y()};
-    case DockPosition::right:
-        return {frame.left(), frame.center().y()};
-    }
-    return frame.center();
+    return 2 * frame.center() - dockEdgeAnchor(frame, position);
 }
 
 } // namespace
