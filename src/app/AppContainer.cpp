@@ -5,7 +5,6 @@
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
-#include "services/menus/MenuBarService.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"
@@ -22,10 +21,12 @@
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
+#include "panels/shelf/FooterZoneShelfFactory.h"
 #include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
+#include "services/menus/MenuBarService.h"
 #include "services/window/QuaylineService.h"
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -92,6 +93,8 @@ AppContainer::AppContainer(platform::Platform& platform)
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
     LiquidGlass::install(&platform.glassVariants());
+    static FooterZoneShelfFactory shelfFactory;
+    DockShelfFactory::install(&shelfFactory);
     m_hoverSuppression = DockIconHoverSuppression::install(platform.clock(), platform.scheduler());
     m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutLiveOnMainThread);
     setRecordedShortcutKeyCodeLookup([](const QString& name) -> std::optional<std::uint16_t> {
@@ -125,6 +128,7 @@ AppContainer::AppContainer(platform::Platform& platform)
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
     LiquidGlass::install(nullptr);
+    DockShelfFactory::install(nullptr);
     setShortcutsDidChange({});
     setRecordedShortcutKeyCodeLookup({});
 }

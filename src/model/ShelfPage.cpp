@@ -60,4 +60,12 @@ std::vector<ShelfPage> currentShelfPageList() {
     return pages;
 }
 
+std::vector<FooterZonePageKind> enabledShelfPageKinds() {
+    std::vector<FooterZonePageKind> kinds;
+    for (const ShelfPage& page : currentShelfPageList())
+        if (page.isEnabled) kinds.push_back(page.kind);
+    if (kinds.empty()) kinds.push_back(FooterZonePageKind::fileTray);
+    return kinds;
+}
+
 } // namespace quayline

@@ -31,5 +31,8 @@ struct ShelfPage {
 // The pages in use: the stored list merged with the defaults (nothing written back); without a stored
 // list the default pages, each enabled when the older `shelfPageConfiguration` selects its kind.
 std::vector<ShelfPage> currentShelfPageList();
+// The kinds of the enabled entries of the current list, in order (a kind enabled twice shows twice); never
+// empty: the file tray alone when nothing is enabled.
+std::vector<FooterZonePageKind> enabledShelfPageKinds();
 
 } // namespace quayline

@@ -533,3 +533,93 @@ INSTANTIATE_TEST_SUITE_P(Displays, WithoutADisplay,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+struct WindowGeometry {
+    quint32 window = 0;
+    QRect frame;
+};
+
+std::optional<WindowGeometry> geometryOf(const quayline::test::XvfbSession& session, quint32 window) {
+    const auto out = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                             QStringLiteral("--shell"), QString::number(window)});
+    if (!out) return std::nullopt;
+    QRect frame;
+    for (const QByteArray& line : out->split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2) continue;
+        if (pair[0] == "X") frame.moveLeft(pair[1].toInt());
+        if (pair[0] == "Y") frame.moveTop(pair[1].toInt());
+        if (pair[0] == "WIDTH") frame.setWidth(pair[1].toInt());
+        if (pair[0] == "HEIGHT") frame.setHeight(pair[1].toInt());
+    }
+    return WindowGeometry{window, frame};
+}
+
+// The dock's window: the program's visible window of the dock type.
+std::optional<WindowGeometry> dockWindow(const quayline::test::XvfbSession& session) {
+    for (const quint32 window : windowsOfQuayline(session, true)) {
+        const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);
+    }
+    return std::nullopt;
+}
+
+// The drawn part of the window (no compositing manager: its bounding shape), in screen coordinates.
+std::optional<QRect> boundingShape(const quayline::test::XvfbSession& session, const WindowGeometry& dock) {
+    const auto out = session.run(QStringLiteral("xwininfo"),
+                                 {QStringLiteral("-id"), QString::number(dock.window), QStringLiteral("-shape")});
+    if (!out) return std::nullopt;
+    const auto match =
+        QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(QString::fromUtf8(*out));
+    if (!match.hasMatch()) return std::nullopt;
+    return QRect(dock.frame.x() + match.captured(3).toInt(), dock.frame.y() + match.captured(4).toInt(),
+                 match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+bool pointerAt(const quayline::test::XvfbSession& session, QPoint point) {
+    const auto out =
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    return out && out->contains(QStringLiteral("X=%1\n").arg(point.x()).toLatin1()) &&
+           out->contains(QStringLiteral("Y=%1\n").arg(point.y()).toLatin1());
+}
+
+TEST_F(QuaylineProgram, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_pointer_and_closes_again) {
+    start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    std::optional<WindowGeometry> dock;
+    std::optional<QRect> closed;
+    // The dock has come in once two looks in a row find the same drawn part.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            dock = dockWindow(session());
+            const std::optional<QRect> previous = closed;
+            closed = dock ? boundingShape(session(), *dock) : std::nullopt;
+            return closed && !closed->isEmpty() && closed == previous;
+        },
+        launchTimeout));
+    const auto wheelAt = [&](QPoint point, const char* button) {
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                                              QString::number(point.y())}));
+        // Each notch counts only once the pointer is over the dock.
+        ASSERT_TRUE(waitUntil([&] { return pointerAt(session(), point); }));
+        for (int notch = 0; notch < 4; ++notch)
+            ASSERT_TRUE(
+                session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::fromLatin1(button)}));
+    };
+    // Away from the screen edge opens the shelf: the drawn dock grows upwards out of the seam, along the edge.
+    wheelAt(closed->center(), "4");
+    std::optional<QRect> open;
+    ASSERT_TRUE(waitUntil([&] {
+        open = boundingShape(session(), *dock);
+        return open && open->height() >= closed->height() + 48 && open->bottom() == closed->bottom();
+    })) << (open ? open->height() : -1)
+        << " against " << closed->height();
+    // The shelf lies between the icons and the screen edge and takes the wheel itself: back towards the edge closes.
+    wheelAt(QPoint(open->center().x(), open->bottom() - 10), "5");
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<QRect> now = boundingShape(session(), *dock);
+        return now && *now == *closed;
+    }));
+}

@@ -73,5 +73,22 @@ TEST_F(CurrentShelfPagesTest, unreadable_stored_pages_are_skipped_and_the_merge_
                                       page("runningApps", Kind::runningApps, true)}));
 }
 
+TEST_F(CurrentShelfPagesTest, enabled_kinds_keep_list_order_and_fall_back_to_the_file_tray) {
+    EXPECT_EQ(enabledShelfPageKinds(), (std::vector<Kind>{Kind::fileTray, Kind::runningApps}));
+    SettingsStore::write(SettingsKeys::shelfPageList(), std::vector<ShelfPage>{page("widgets", Kind::widgets, true)});
+    EXPECT_EQ(enabledShelfPageKinds(), (std::vector<Kind>{Kind::widgets, Kind::fileTray, Kind::runningApps}));
+    SettingsStore::write(SettingsKeys::shelfPageList(),
+                         std::vector<ShelfPage>{page("runningApps", Kind::runningApps, false),
+                                                page("widgets", Kind::widgets, false),
+                                                page("fileTray", Kind::fileTray, false)});
+    EXPECT_EQ(enabledShelfPageKinds(), (std::vector<Kind>{Kind::fileTray}));
+    // The kind comes from the entry, not its id: a kind enabled twice shows twice.
+    SettingsStore::write(SettingsKeys::shelfPageList(),
+                         std::vector<ShelfPage>{page("fileTray", Kind::widgets, true),
+                                                page("runningApps", Kind::runningApps, false),
+                                                page("widgets", Kind::widgets, true)});
+    EXPECT_EQ(enabledShelfPageKinds(), (std::vector<Kind>{Kind::widgets, Kind::widgets}));
+}
+
 } // namespace
 } // namespace quayline

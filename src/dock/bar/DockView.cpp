@@ -11,6 +11,7 @@
 #include "core/WindowCycler.h"
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockBarSection.h"
+#include "dock/bar/DockContentLayout.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockIconResolver.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
@@ -20,6 +21,7 @@
 #include "dock/bar/DockScrollEdgeStore.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
+#include "dock/bar/DockShelfHook.h"
 #include "dock/bar/DragToAppDropReceiver.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/bar/FloatingOverflowMaskView.h"
@@ -175,6 +177,7 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
 }
 
 DockView::~DockView() {
+    m_shelf.reset();
     m_updateOverlay.reset();
     for (const auto& connection : m_connections)
         disconnect(connection);
@@ -237,6 +240,7 @@ void DockView::setServices(const Services& services) {
     if (m_updateOverlay) m_updateOverlay->setMagnificationCoordinator(nullptr);
     m_dropReceiver.reset();
     m_dragToAppReceiver.reset();
+    m_shelf.reset();
     m_magnification.reset();
     m_profileEdits.reset();
     if (m_services.platform) {
@@ -253,6 +257,7 @@ void DockView::setServices(const Services& services) {
         connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
         syncDropReceivers();
         setUpTooltips();
+        makeShelf();
     }
     if (DockProfileManager* manager = profileManager()) {
         m_connections << connect(manager, &DockProfileManager::profilesChanged, this, &DockView::handleConfigChange);
@@ -295,6 +300,7 @@ void DockView::setSettings(const DockSettings& settings, double availableRowLeng
     m_sharedSettings = std::make_shared<const DockSettings>(settings);
     m_availableRowLength = availableRowLength;
     configureMagnification();
+    if (m_shelf) m_shelf->update(shelfInputs());
     if (runningAppsVisibleBySettings() != visibleBefore &&
         m_runningAppsVisible != std::optional(runningAppsVisibleBySettings())) {
         // The running apps slide in or out while magnification holds still.
@@ -605,6 +611,39 @@ void DockView::syncDropActive() {
         setActive(false);
         restoreShelfAfterDrop();
     });
+}
+
+DockShelfInputs DockView::shelfInputs() {
+    DockShelfInputs inputs;
+    inputs.platform = m_services.platform;
+    inputs.expansionController = m_services.expansionController;
+    inputs.fileTrayState = m_services.fileTrayState;
+    inputs.scrollRouter = m_services.scrollRouter;
+    inputs.keyboardNavController = m_services.keyboardNavController;
+    inputs.quaylineService = m_services.quaylineService;
+    inputs.trashMonitor = m_services.trashMonitor;
+    inputs.pager = m_services.shelfPager;
+    inputs.settings = m_settings;
+    inputs.displayName = m_services.displayName;
+    inputs.dockPosition = effectivePosition();
+    inputs.iconSize = effectiveIconSize();
+    inputs.spacing = m_settings.iconSpacing;
+    inputs.cardRadius = cardRadius();
+    inputs.adornmentTextSize = m_settings.adornmentTextSize;
+    inputs.seamPadding = dockPadding;
+    inputs.magnificationCoordinator = m_settings.dockStyle == DockStyle::taskbar ? nullptr : m_magnification.get();
+    inputs.keepMagnificationWithPanels = m_settings.keepMagnificationWithPanels;
+    inputs.isAnyZoneTargeted = [this] { return m_anyShelfZoneTargeted; };
+    inputs.setAnyZoneTargeted = [this](bool targeted) { m_anyShelfZoneTargeted = targeted; };
+    inputs.crossExtentChanged = [this] { layOutBarAgain(); };
+    return inputs;
+}
+
+void DockView::makeShelf() {
+    DockShelfFactory* factory = DockShelfFactory::installed();
+    if (!factory || !m_services.expansionController || !m_services.shelfPager) return;
+    m_shelf = factory->makeShelf(shelfInputs(), *this);
+    if (m_shelf) m_shelf->widget().hide();
 }
 
 void DockView::restoreShelfAfterDrop() {
@@ -1100,7 +1139,17 @@ void DockView::layOutBar() {
         m_row->setFrame(QRectF(QPointF(), horizontal ? QSizeF(rowLength, rowCross) : QSizeF(rowCross, rowLength)));
 
     const DockPosition position = effectivePosition();
-    const double crossOrigin = position == DockPosition::left ? dockPadding + chin : dockPadding;
+    // The shelf lies beyond the row towards the screen edge; on a top or left dock the row moves over for it.
+    const double shelfDepth = m_shelf ? m_shelf->crossExtent() : 0;
+    const DockContentLayout contentLayout{position, 0};
+    DockContentLayout::ShelfSizing shelfSizing;
+    if (shelfDepth > 0)
+        shelfSizing = [shelfDepth, horizontal](std::optional<double> width, std::optional<double> height) {
+            return horizontal ? QSizeF(width.value_or(0), shelfDepth) : QSizeF(shelfDepth, height.value_or(0));
+        };
+    const QPointF rowOrigin = contentLayout.place(QRectF(), QSizeF(), shelfSizing).row.topLeft();
+    const double crossOrigin = (position == DockPosition::left ? dockPadding + chin : dockPadding) +
+                               (horizontal ? rowOrigin.y() : rowOrigin.x());
     double along = dockPadding;
     const auto place = [&](DockNode& node, double length) {
         node.setFrame(horizontal ? QRectF(along, crossOrigin, length, rowCross)
@@ -1127,7 +1176,14 @@ void DockView::layOutBar() {
     // Whole points: the window is cut to the bar and the container places it on whole pixels.
     const double cross = std::ceil(rowCross + chin + 2 * dockPadding - 1e-9);
     const double length = std::ceil(along + dockPadding - 1e-9);
-    const QSizeF size = horizontal ? QSizeF(length, cross) : QSizeF(cross, length);
+    const DockContentLayout::Placement placement =
+        contentLayout.place(QRectF(), horizontal ? QSizeF(length, cross) : QSizeF(cross, length), shelfSizing);
+    const QSizeF size(std::ceil(placement.size.width() - 1e-9), std::ceil(placement.size.height() - 1e-9));
+    if (m_shelf) {
+        QWidget& shelf = m_shelf->widget();
+        if (placement.shelf) shelf.setGeometry(placement.shelf->toAlignedRect());
+        shelf.setVisible(placement.shelf.has_value());
+    }
     m_content->setFrame(QRectF(QPointF(0, 0), size));
     captureLayout();
     m_router->refreshHover();

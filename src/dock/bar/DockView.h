@@ -39,6 +39,9 @@ class Platform;
 namespace quayline {
 
 class TrashStatusMonitor;
+class DockShelf;
+struct DockShelfInputs;
+class FileTrayState;
 class DockBarSection;
 class DockItemCell;
 class DockWorkItem;
@@ -108,6 +111,9 @@ public:
         QString displayName; // whose frame clock the bar's motion runs on; empty: the main display's
         // Whether the Trash holds anything, for the Trash tile's panel; none: it is taken to.
         TrashStatusMonitor* trashMonitor = nullptr;
+        // The shelf's pager (made by the container through the installed shelf factory) and the window's tray.
+        QObject* shelfPager = nullptr;
+        FileTrayState* fileTrayState = nullptr;
     };
 
     static constexpr double dockPadding = 5;
@@ -232,6 +238,9 @@ public:
     DockBarSection* trailingSection() const { return m_trailing; }
     // The icon row (the three sections) in this widget's coordinates.
     QRectF iconRowRect() const;
+    // The shelf beside the row, towards the screen edge; none without an installed shelf factory.
+    DockShelf* shelf() const { return m_shelf.get(); }
+    bool isAnyShelfZoneTargeted() const { return m_anyShelfZoneTargeted; }
 
     // What the bar shows, in its order along the dock: for tests and the frame reporting.
     struct CellSnapshot {
@@ -280,6 +289,8 @@ private:
     void syncDropReceivers();
     std::optional<QRectF> pinnedDropAreaInView() const;
     void restoreShelfAfterDrop();
+    DockShelfInputs shelfInputs();
+    void makeShelf();
     std::vector<std::unique_ptr<DockNode>> takeCells();
     void setUpTooltips();
     // The display the bar's panels open on: its own, else the main one.
@@ -330,6 +341,9 @@ private:
     std::unique_ptr<DockScrollEdgeStore> m_scrollEdgeStore;
     std::unique_ptr<DockIconHoverState> m_settingsPillHoverState;
     std::unique_ptr<MagnificationCoordinator> m_magnification;
+    // Goes before the magnification it stretches with.
+    std::unique_ptr<DockShelf> m_shelf;
+    bool m_anyShelfZoneTargeted = false;
     std::unique_ptr<DockItemCellBuilder> m_builder; // holds the last build's cells for reuse
     std::unique_ptr<ProfileEditController> m_profileEdits;
     std::unique_ptr<ProfileEditDropReceiver> m_dropReceiver;

@@ -9,6 +9,7 @@
 #include "dock/bar/DockNode.h"
 #include "dock/bar/DockScrollRouter.h"
 #include "dock/bar/DockSelectionState.h"
+#include "dock/bar/DockShelfHook.h"
 #include "dock/bar/DockView.h"
 #include "dock/cells/FileTrayDragEndObserver.h"
 #include "dock/cells/FileTrayState.h"
@@ -246,6 +247,11 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
         dockSettings(), screenId,
         availableRowLength(dockSettings(), screenId, isHorizontal(position) ? area.width() : area.height()),
         std::move(callbacks), this);
+    // The bar's shelf pager starts on the file tray page alone; it goes with the bar.
+    if (DockShelfFactory* shelves = DockShelfFactory::installed()) {
+        m_shelfPager = shelves->makePager().release();
+        m_shelfPager->setParent(m_dockView);
+    }
     m_dockView->setServices(DockView::Services{.platform = &m_platform,
                                                .keyboardNavController = m_inputs.dockNavController,
                                                .expansionController = m_inputs.expansionController,
@@ -258,7 +264,9 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .appHooks = m_inputs.appHooks,
                                                .panelScreen = m_inputs.screen,
                                                .displayName = m_inputs.screen.name,
-                                               .trashMonitor = m_inputs.trashMonitor});
+                                               .trashMonitor = m_inputs.trashMonitor,
+                                               .shelfPager = m_shelfPager,
+                                               .fileTrayState = m_fileTrayState.get()});
 
     if (DockProfileManager* profiles = m_dockView->profileManager()) {
         const auto profileChanged = [this] {

@@ -101,6 +101,8 @@ public:
     AutoHideController& controller() const { return *m_controller; }
     // The file tray's drag state of this dock; the end of a drag out of the tray lets an idle dock hide.
     FileTrayState& fileTrayState() const { return *m_fileTrayState; }
+    // The bar's shelf pager; none without an installed shelf factory.
+    QObject* shelfPager() const { return m_shelfPager; }
     DockFrameReporter& frameReporter() const { return *m_frameReporter; }
     DockView& dockView() const { return *m_dockView; }
     DockScrollRouter& scrollRouter() const { return *m_scrollRouter; }
@@ -184,6 +186,7 @@ private:
     std::unique_ptr<ExpansionStateObserver> m_expansionObserver;
     std::unique_ptr<AutoHideController> m_controller;
     DockView* m_dockView = nullptr;
+    QPointer<QObject> m_shelfPager;
     std::unique_ptr<AutoHideOverlay> m_autoHideOverlay;
     std::unique_ptr<FileTrayDropActivationOverlay> m_dropActivationOverlay;
     std::unique_ptr<FullscreenPresenceReader> m_fullscreenReader;
