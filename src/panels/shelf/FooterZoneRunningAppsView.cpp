@@ -5,11 +5,10 @@
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/bar/TrackedAppsObserver.h"
 #include "dock/cells/AppStateIconView.h"
+#include "dock/cells/HostedContentAppear.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "paneforge/facade/AppWindowState.h"
 #include "paneforge/facade/Paneforge.h"
-#include "panels/shelf/FooterZoneEmptyHint.h"
-#include "panels/shelf/FooterZoneScrollableStrip.h"
 #include "platform/Platform.h"
 #include "settings/store/ClickKeys.h"
 #include "settings/store/FileTrayKeys.h"
@@ -34,15 +33,21 @@ QString noRunningAppsMessage() {
 
 } // namespace
 
-// One app's cell, framed to the icon size and centred; it publishes its app in the page's hover status.
+// One app's cell, framed to the icon size and centred; it enters with a fade from 0.92 of its size and publishes
+// its app in the page's hover status.
 class FooterZoneRunningAppsView::Cell final : public DockNodeCanvas {
 public:
+    static constexpr double enterScale = 0.92;
+
     Cell(platform::Platform& platform, AppStateIconView::Inputs inputs, DockHoverStatusState* hoverState)
         : m_hoverState(hoverState) {
         const double size = inputs.iconSize;
-        m_view = &root().emplaceChild<AppStateIconView>(platform, std::move(inputs));
+        auto view = std::make_unique<AppStateIconView>(platform, std::move(inputs));
+        m_view = view.get();
+        m_appear = &root().emplaceChild<HostedContentAppear>(platform, std::move(view), enterScale);
         setContentSize(QSizeF(size, size));
         place();
+        m_appear->appear();
     }
 
     AppStateIconView& view() const { return *m_view; }
@@ -68,23 +73,21 @@ private:
     void place() {
         const QSizeF cell = m_view->frame().size();
         const QSizeF box = root().frame().size();
-        m_view->setFrame(QRectF(QPointF((box.width() - cell.width()) / 2, (box.height() - cell.height()) / 2), cell));
+        m_appear->place(
+            QRectF(QPointF((box.width() - cell.width()) / 2, (box.height() - cell.height()) / 2), cell));
     }
 
     AppStateIconView* m_view = nullptr;
+    HostedContentAppear* m_appear = nullptr;
     QPointer<DockHoverStatusState> m_hoverState;
 };
 
 FooterZoneRunningAppsView::FooterZoneRunningAppsView(platform::Platform& platform, Inputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : FooterZoneStripPage({inputs.pageSymbol, noRunningAppsMessage(), inputs.iconSize, inputs.dockPosition},
+                          inputs.hoverState, parent)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    setAttribute(Qt::WA_TranslucentBackground);
     readSettings();
-    FooterZoneScrollConfiguration configuration;
-    m_strip = new FooterZoneScrollableStrip(configuration, this);
-    m_emptyHint = new FooterZoneEmptyHint(
-        {m_inputs.pageSymbol, noRunningAppsMessage(), m_inputs.iconSize, m_inputs.dockPosition}, this);
     m_settingsChanges = SettingsStore::changes(
         {&SettingsKeys::hiddenRunningApps(), &SettingsKeys::runningAppSortOrder(),
          &SettingsKeys::footerRunningAppsAlignment(), &SettingsKeys::hidePinnedAppsInOpenApps(),
@@ -97,10 +100,7 @@ FooterZoneRunningAppsView::FooterZoneRunningAppsView(platform::Platform& platfor
 
 FooterZoneRunningAppsView::~FooterZoneRunningAppsView() {
     m_observer.reset();
-    // The cells go before the hover status they write.
     m_cells.clear();
-    delete m_strip;
-    m_strip = nullptr;
 }
 
 paneforge::Paneforge* FooterZoneRunningAppsView::facade() const {
@@ -189,10 +189,6 @@ std::vector<DockAppState> FooterZoneRunningAppsView::visibleApps() const {
     return visible;
 }
 
-bool FooterZoneRunningAppsView::showsEmptyHint() const {
-    return m_emptyHint && !m_emptyHint->isHidden();
-}
-
 AppStateIconView* FooterZoneRunningAppsView::cell(const QString& appID) const {
     Cell* cell = m_cells.value(appID);
     return cell ? &cell->view() : nullptr;
@@ -203,17 +199,6 @@ QWidget* FooterZoneRunningAppsView::cellFrame(const QString& appID) const {
 }
 
 void FooterZoneRunningAppsView::render() {
-    FooterZoneScrollConfiguration configuration;
-    configuration.dockPosition = m_inputs.dockPosition;
-    configuration.iconSize = m_inputs.iconSize;
-    configuration.itemSpacing = 2;
-    configuration.contentPadding = 4;
-    configuration.featherScale = 1.2;
-    configuration.showsBackground = m_inputs.showBackgrounds;
-    configuration.fixesCrossAxis = true;
-    configuration.leadingSlackFraction = FooterZoneScrollConfiguration::slackFraction(m_alignment);
-    m_strip->setConfiguration(configuration);
-
     const std::vector<DockAppState> visible = visibleApps();
     QHash<QString, Cell*> cells;
     std::vector<QWidget*> items;
@@ -250,42 +235,20 @@ void FooterZoneRunningAppsView::render() {
         items.push_back(cell);
     }
     m_cells = std::move(cells);
-    m_strip->setItems(std::move(items));
-    m_emptyHint->setVisible(visible.empty());
-    m_emptyHint->raise();
-}
-
-void FooterZoneRunningAppsView::clearHover() {
-    DockHoverStatusState* hover = m_inputs.hoverState;
-    if (!hover) return;
-    // At once: a pending clear is dropped with the name and id.
-    if (const std::optional<QString> id = hover->itemID())
-        hover->clear(*id, true);
+    showItems(stripConfiguration(m_inputs.dockPosition, m_inputs.iconSize, 2, m_inputs.showBackgrounds, m_alignment),
+              std::move(items));
 }
 
 void FooterZoneRunningAppsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    FooterZoneStripPage::showEvent(event);
     if (paneforge::Paneforge* pf = facade(); pf && !m_observer)
         m_observer = std::make_unique<TrackedAppsObserver>(m_platform.scheduler(), *pf, [this] { reloadApps(); });
     reloadApps();
 }
 
 void FooterZoneRunningAppsView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+    FooterZoneStripPage::hideEvent(event);
     m_observer.reset();
-    clearHover();
-}
-
-void FooterZoneRunningAppsView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The strip takes the page's length and its own thickness, centred across; the hint lies over it.
-    const QSize hint = m_strip->sizeHint();
-    const bool vertical = m_inputs.dockPosition == DockPosition::left || m_inputs.dockPosition == DockPosition::right;
-    if (vertical)
-        m_strip->setGeometry((width() - hint.width()) / 2, 0, hint.width(), height());
-    else
-        m_strip->setGeometry(0, (height() - hint.height()) / 2, width(), hint.height());
-    m_emptyHint->setGeometry(rect());
 }
 
 } // namespace quayline

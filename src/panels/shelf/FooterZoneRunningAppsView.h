@@ -5,6 +5,7 @@
 #include "model/DockAppState.h"
 #include "model/DockConfiguration.h"
 #include "model/DockItemIconMetrics.h"
+#include "panels/shelf/FooterZoneStripPage.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/FooterRunningAppsAlignment.h"
@@ -33,8 +34,6 @@ class AppStateIconView;
 class DockExpansionController;
 class DockHoverStatusState;
 class DockNavController;
-class FooterZoneEmptyHint;
-class FooterZoneScrollableStrip;
 class QuaylineService;
 class SettingsChanges;
 class TrackedAppsObserver;
@@ -43,7 +42,7 @@ class TrackedAppsObserver;
 // chose, along a strip that places them by the page's alignment, or "No running apps". The page keeps its own
 // list, rebuilt from the window package's tracked applications when it comes on screen, 0.15 s after they change
 // while it shows, and at once when the sort order changes. Main thread.
-class FooterZoneRunningAppsView : public QWidget {
+class FooterZoneRunningAppsView : public FooterZoneStripPage {
     Q_OBJECT
 
 public:
@@ -89,9 +88,6 @@ public:
     // Rebuilds the list from the tracked applications; an equal list changes nothing.
     void reloadApps();
 
-    FooterZoneScrollableStrip* strip() const { return m_strip; }
-    FooterZoneEmptyHint* emptyHint() const { return m_emptyHint; }
-    bool showsEmptyHint() const;
     // The cell of a shown app by its state's id; null when none.
     AppStateIconView* cell(const QString& appID) const;
     // The widget that frames that cell in the strip; null when none.
@@ -106,7 +102,6 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Cell;
@@ -115,7 +110,6 @@ private:
     void readSettings();
     void settingsChanged();
     void render();
-    void clearHover();
 
     platform::Platform& m_platform;
     Inputs m_inputs;
@@ -125,8 +119,6 @@ private:
     FooterRunningAppsAlignment m_alignment = FooterRunningAppsAlignment::leading;
     bool m_hidePinnedApps = false;
     std::shared_ptr<const DockSettings> m_cellSettings;
-    FooterZoneScrollableStrip* m_strip = nullptr;
-    FooterZoneEmptyHint* m_emptyHint = nullptr;
     QHash<QString, Cell*> m_cells; // owned by the strip
     std::unique_ptr<TrackedAppsObserver> m_observer;
     std::unique_ptr<SettingsChanges> m_settingsChanges;

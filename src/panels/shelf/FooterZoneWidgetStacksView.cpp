@@ -1,11 +1,10 @@
 #include "panels/shelf/FooterZoneWidgetStacksView.h"
 
 #include "dock/bar/DockNodeCanvas.h"
+#include "dock/cells/HostedContentAppear.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/DockProfileManager.h"
-#include "panels/shelf/FooterZoneEmptyHint.h"
-#include "panels/shelf/FooterZoneScrollableStrip.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
@@ -24,12 +23,18 @@ QString noWidgetsMessage() {
 
 } // namespace
 
-// One stack's tile as the dock draws it, in a canvas of the tile's own size.
+// One stack's tile as the dock draws it, in a canvas of the tile's own size; it enters with a fade from 0.92 of
+// its size.
 class FooterZoneWidgetStacksView::Tile final : public DockNodeCanvas {
 public:
-    Tile(WidgetStackView::Inputs inputs) {
-        m_view = &root().emplaceChild<WidgetStackView>(std::move(inputs));
+    static constexpr double enterScale = 0.92;
+
+    Tile(platform::Platform& platform, WidgetStackView::Inputs inputs) {
+        auto view = std::make_unique<WidgetStackView>(std::move(inputs));
+        m_view = view.get();
+        m_appear = &root().emplaceChild<HostedContentAppear>(platform, std::move(view), enterScale);
         fit();
+        m_appear->appear();
     }
     WidgetStackView& view() const { return *m_view; }
     void setInputs(WidgetStackView::Inputs inputs) {
@@ -39,22 +44,20 @@ public:
 
 private:
     void fit() {
-        m_view->setFrame(QRectF(QPointF(0, 0), m_view->frame().size()));
-        setContentSize(m_view->frame().size());
+        const QSizeF size = m_view->frame().size();
+        m_appear->place(QRectF(QPointF(0, 0), size));
+        setContentSize(size);
     }
     WidgetStackView* m_view = nullptr;
+    HostedContentAppear* m_appear = nullptr;
 };
 
 FooterZoneWidgetStacksView::FooterZoneWidgetStacksView(platform::Platform& platform, Inputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : FooterZoneStripPage({inputs.pageSymbol, noWidgetsMessage(), inputs.iconSize, inputs.dockPosition},
+                          inputs.hoverState, parent)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    setAttribute(Qt::WA_TranslucentBackground);
     m_pagingStore = new WidgetPagingStore(m_inputs.profiles, this);
-    m_strip = new FooterZoneScrollableStrip(FooterZoneScrollConfiguration{}, this);
-    m_emptyHint = new FooterZoneEmptyHint({m_inputs.pageSymbol, noWidgetsMessage(), m_inputs.iconSize,
-                                           m_inputs.dockPosition},
-                                          this);
     if (DockProfileManager* manager = profiles())
         connect(manager, &DockProfileManager::widgetStackLibraryChanged, this, &FooterZoneWidgetStacksView::render);
     m_settingsChanges =
@@ -63,11 +66,7 @@ FooterZoneWidgetStacksView::FooterZoneWidgetStacksView(platform::Platform& platf
     render();
 }
 
-FooterZoneWidgetStacksView::~FooterZoneWidgetStacksView() {
-    m_tiles.clear();
-    delete m_strip;
-    m_strip = nullptr;
-}
+FooterZoneWidgetStacksView::~FooterZoneWidgetStacksView() = default;
 
 DockProfileManager* FooterZoneWidgetStacksView::profiles() const {
     return m_inputs.profiles ? m_inputs.profiles : DockProfileManager::shared();
@@ -95,10 +94,6 @@ std::vector<WidgetStackConfig> FooterZoneWidgetStacksView::visibleStacks() const
     return visible;
 }
 
-bool FooterZoneWidgetStacksView::showsEmptyHint() const {
-    return m_emptyHint && !m_emptyHint->isHidden();
-}
-
 WidgetStackView* FooterZoneWidgetStacksView::tile(const QString& stackId) const {
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
         if (it.value()->view().inputs().resolvedStack.id == stackId) return &it.value()->view();
@@ -106,18 +101,6 @@ WidgetStackView* FooterZoneWidgetStacksView::tile(const QString& stackId) const 
 }
 
 void FooterZoneWidgetStacksView::render() {
-    FooterZoneScrollConfiguration configuration;
-    configuration.dockPosition = m_inputs.dockPosition;
-    configuration.iconSize = m_inputs.iconSize;
-    configuration.itemSpacing = m_inputs.spacing;
-    configuration.contentPadding = 4;
-    configuration.featherScale = 1.2;
-    configuration.showsBackground = m_inputs.showBackgrounds;
-    configuration.fixesCrossAxis = true;
-    configuration.leadingSlackFraction =
-        FooterZoneScrollConfiguration::slackFraction(SettingsStore::read(SettingsKeys::shelfWidgetsAlignment()));
-    m_strip->setConfiguration(configuration);
-
     const std::vector<WidgetStackConfig> visible = visibleStacks();
     QHash<QString, Tile*> tiles;
     std::vector<QWidget*> items;
@@ -148,33 +131,16 @@ void FooterZoneWidgetStacksView::render() {
         if (tile)
             tile->setInputs(std::move(in));
         else
-            tile = new Tile(std::move(in));
+            tile = new Tile(m_platform, std::move(in));
         tiles.insert(key, tile);
         items.push_back(tile);
         keys << key;
     }
     m_tiles = std::move(tiles);
     m_shownKeys = keys;
-    m_strip->setItems(std::move(items));
-    m_emptyHint->setVisible(visible.empty());
-    m_emptyHint->raise();
-}
-
-void FooterZoneWidgetStacksView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (DockHoverStatusState* hover = m_inputs.hoverState)
-        if (const std::optional<QString> id = hover->itemID()) hover->clear(*id, true);
-}
-
-void FooterZoneWidgetStacksView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const QSize hint = m_strip->sizeHint();
-    const bool vertical = m_inputs.dockPosition == DockPosition::left || m_inputs.dockPosition == DockPosition::right;
-    if (vertical)
-        m_strip->setGeometry((width() - hint.width()) / 2, 0, hint.width(), height());
-    else
-        m_strip->setGeometry(0, (height() - hint.height()) / 2, width(), hint.height());
-    m_emptyHint->setGeometry(rect());
+    showItems(stripConfiguration(m_inputs.dockPosition, m_inputs.iconSize, m_inputs.spacing, m_inputs.showBackgrounds,
+                                 SettingsStore::read(SettingsKeys::shelfWidgetsAlignment())),
+              std::move(items));
 }
 
 } // namespace quayline

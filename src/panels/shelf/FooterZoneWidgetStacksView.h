@@ -3,6 +3,7 @@
 #include "dock/WidgetStackSettings.h"
 #include "dock/icon/DockIcon.h"
 #include "model/WidgetStackConfig.h"
+#include "panels/shelf/FooterZoneStripPage.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/FooterRunningAppsAlignment.h"
@@ -27,8 +28,6 @@ class DockHoverStatusState;
 class DockProfileManager;
 class DockScrollRouter;
 class FileTrayState;
-class FooterZoneEmptyHint;
-class FooterZoneScrollableStrip;
 class MagnificationCoordinator;
 class QuaylineService;
 class SettingsChanges;
@@ -40,7 +39,7 @@ class WidgetStackView;
 // stack tile along a strip, or "No widgets added". The page keeps its own paging store, so a stack paged here
 // keeps its page on the shelf without writing the library. Follows the library and the settings on every change.
 // Main thread.
-class FooterZoneWidgetStacksView : public QWidget {
+class FooterZoneWidgetStacksView : public FooterZoneStripPage {
     Q_OBJECT
 
 public:
@@ -81,15 +80,8 @@ public:
     QStringList shownKeys() const { return m_shownKeys; }
 
     WidgetPagingStore& pagingStore() const { return *m_pagingStore; }
-    FooterZoneScrollableStrip* strip() const { return m_strip; }
-    FooterZoneEmptyHint* emptyHint() const { return m_emptyHint; }
-    bool showsEmptyHint() const;
     // The tile of a shown stack by its id; null when none.
     WidgetStackView* tile(const QString& stackId) const;
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Tile;
@@ -100,8 +92,6 @@ private:
     platform::Platform& m_platform;
     Inputs m_inputs;
     WidgetPagingStore* m_pagingStore = nullptr;
-    FooterZoneScrollableStrip* m_strip = nullptr;
-    FooterZoneEmptyHint* m_emptyHint = nullptr;
     QHash<QString, Tile*> m_tiles; // by stack key; owned by the strip
     QStringList m_shownKeys;
     std::unique_ptr<SettingsChanges> m_settingsChanges;
