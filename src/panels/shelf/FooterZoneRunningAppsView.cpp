@@ -73,8 +73,7 @@ private:
     void place() {
         const QSizeF cell = m_view->frame().size();
         const QSizeF box = root().frame().size();
-        m_appear->place(
-            QRectF(QPointF((box.width() - cell.width()) / 2, (box.height() - cell.height()) / 2), cell));
+        m_appear->place(QRectF(QPointF((box.width() - cell.width()) / 2, (box.height() - cell.height()) / 2), cell));
     }
 
     AppStateIconView* m_view = nullptr;
@@ -88,12 +87,12 @@ FooterZoneRunningAppsView::FooterZoneRunningAppsView(platform::Platform& platfor
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
     readSettings();
-    m_settingsChanges = SettingsStore::changes(
-        {&SettingsKeys::hiddenRunningApps(), &SettingsKeys::runningAppSortOrder(),
-         &SettingsKeys::footerRunningAppsAlignment(), &SettingsKeys::hidePinnedAppsInOpenApps(),
-         &SettingsKeys::enableWindowPreviews(), &SettingsKeys::dockPreviewHideOnIconClick(),
-         &SettingsKeys::longPressDelay(), &SettingsKeys::hoverActivateDelay()},
-        false);
+    m_settingsChanges =
+        SettingsStore::changes({&SettingsKeys::hiddenRunningApps(), &SettingsKeys::runningAppSortOrder(),
+                                &SettingsKeys::footerRunningAppsAlignment(), &SettingsKeys::hidePinnedAppsInOpenApps(),
+                                &SettingsKeys::enableWindowPreviews(), &SettingsKeys::dockPreviewHideOnIconClick(),
+                                &SettingsKeys::longPressDelay(), &SettingsKeys::hoverActivateDelay()},
+                               false);
     connect(m_settingsChanges.get(), &SettingsChanges::changed, this, &FooterZoneRunningAppsView::settingsChanged);
     render();
 }
@@ -160,16 +159,16 @@ void FooterZoneRunningAppsView::reloadApps() {
     const QList<platform::RunningApp> tracked = pf ? pf->trackedApplications() : QList<platform::RunningApp>();
     std::vector<DockAppState> apps;
     for (const platform::RunningApp& app : RunningAppSorting::sorted(m_platform, tracked, m_sortOrder)) {
-        const QString key = app.bundleIdentifier.isEmpty() ? AppRuntimeIdentity::displayName(m_platform, app)
-                                                           : app.bundleIdentifier;
+        const QString key =
+            app.bundleIdentifier.isEmpty() ? AppRuntimeIdentity::displayName(m_platform, app) : app.bundleIdentifier;
         if (m_hiddenRunningApps.count(key)) continue;
         if (!m_inputs.showWindowlessRunningApps) {
             const paneforge::AppWindowState* state = pf->appStateForApplication(app);
             if (!state || !state->hasWindows()) continue;
         }
-        DockAppState state = DockAppState::fromRunningApp(
-            m_platform, app, m_inputs.iconMetrics.customIconScales, m_inputs.tintIconCards,
-            m_inputs.iconMetrics.iconInsetPadding, m_inputs.iconMetrics.dockIconSize);
+        DockAppState state =
+            DockAppState::fromRunningApp(m_platform, app, m_inputs.iconMetrics.customIconScales, m_inputs.tintIconCards,
+                                         m_inputs.iconMetrics.iconInsetPadding, m_inputs.iconMetrics.dockIconSize);
         if (state.bundleIdentifier.isEmpty()) continue;
         apps.push_back(std::move(state));
     }

@@ -9,8 +9,7 @@
 
 namespace quayline {
 
-FooterZoneSection::FooterZoneSection(platform::Platform& platform, Inputs inputs, QWidget* content,
-                                     QWidget* parent)
+FooterZoneSection::FooterZoneSection(platform::Platform& platform, Inputs inputs, QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_content(content) {

@@ -28,8 +28,7 @@ protected:
 
     // The strip of a page: padding 4, feather 1.2 icon sizes, fixed across, placed by the page's alignment.
     static FooterZoneScrollConfiguration stripConfiguration(DockPosition position, double iconSize, double spacing,
-                                                            bool showsBackground,
-                                                            FooterRunningAppsAlignment alignment);
+                                                            bool showsBackground, FooterRunningAppsAlignment alignment);
     // Hands the strip its items and shows the hint while there are none.
     void showItems(const FooterZoneScrollConfiguration& configuration, std::vector<QWidget*> items);
 

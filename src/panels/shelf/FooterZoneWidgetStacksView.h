@@ -66,8 +66,6 @@ public:
         DockProfileManager* profiles = nullptr;
     };
 
-    static constexpr double pixelsPerItem = 35;
-
     FooterZoneWidgetStacksView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
     ~FooterZoneWidgetStacksView() override;
 

@@ -37,8 +37,7 @@ QSizeF EdgeAccessoryLayout::size(Edge edge, double gap, bool reserves, const QSi
                                  const std::optional<QSizeF>& accessory) {
     if (!reserves || !accessory) return primary;
     const double strip = stripThickness(edge, gap, accessory);
-    if (alongTopOrBottom(edge))
-        return {std::max(primary.width(), accessory->width()), primary.height() + strip};
+    if (alongTopOrBottom(edge)) return {std::max(primary.width(), accessory->width()), primary.height() + strip};
     return {primary.width() + strip, std::max(primary.height(), accessory->height())};
 }
 
@@ -117,8 +116,8 @@ QSize EdgeAccessoryLayout::sizeHint() const {
     if (m_items.empty()) return {0, 0};
     if (m_cachedSize) return *m_cachedSize;
     ++m_measurements;
-    const QSizeF measured =
-        size(m_edge, m_gap, m_reserves, QSizeF(m_items.front()->sizeHint()), m_reserves ? accessorySize() : std::nullopt);
+    const QSizeF measured = size(m_edge, m_gap, m_reserves, QSizeF(m_items.front()->sizeHint()),
+                                 m_reserves ? accessorySize() : std::nullopt);
     m_cachedSize = QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height())));
     return *m_cachedSize;
 }

@@ -53,8 +53,7 @@ protected:
         if (bundle.isNull()) bundle = QStringLiteral("org.example.") + name;
         desktop.addApp({.pid = pid, .bundleIdentifier = bundle, .name = name});
         if (withWindow)
-            desktop.addWindow(
-                {.ownerPid = pid, .title = name, .frame = {80, 80, 600, 400}, .isOnScreen = true});
+            desktop.addWindow({.ownerPid = pid, .title = name, .frame = {80, 80, 600, 400}, .isOnScreen = true});
         desktop.advance(1s);
     }
     FooterZoneRunningAppsView& open(DockPosition position = DockPosition::bottom) {

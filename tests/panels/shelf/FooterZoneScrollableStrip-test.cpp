@@ -107,15 +107,15 @@ TEST_P(StripSlack, places_the_free_length_by_its_share_until_the_items_overflow)
 }
 
 // Three items take 3 × 40 + 2 × 2 + 2 × 4 = 132 of 200 points: 68 free.
-INSTANTIATE_TEST_SUITE_P(
-    Strips, StripSlack,
-    ::testing::Values(SlackCase{"leading", DockPosition::bottom, 0, 3, 4, 128},
-                      SlackCase{"centred", DockPosition::bottom, 0.5, 3, 38, 162},
-                      SlackCase{"trailing", DockPosition::bottom, 1, 3, 72, 196},
-                      SlackCase{"overflowing_starts_at_the_leading_end", DockPosition::bottom, 1, 6, 4, 254},
-                      SlackCase{"centred_in_a_column", DockPosition::left, 0.5, 3, 38, 162},
-                      SlackCase{"trailing_in_a_column", DockPosition::right, 1, 3, 72, 196}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strips, StripSlack,
+                         ::testing::Values(SlackCase{"leading", DockPosition::bottom, 0, 3, 4, 128},
+                                           SlackCase{"centred", DockPosition::bottom, 0.5, 3, 38, 162},
+                                           SlackCase{"trailing", DockPosition::bottom, 1, 3, 72, 196},
+                                           SlackCase{"overflowing_starts_at_the_leading_end", DockPosition::bottom, 1,
+                                                     6, 4, 254},
+                                           SlackCase{"centred_in_a_column", DockPosition::left, 0.5, 3, 38, 162},
+                                           SlackCase{"trailing_in_a_column", DockPosition::right, 1, 3, 72, 196}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StripTest, content_at_most_half_a_point_longer_than_the_viewport_neither_scrolls_nor_feathers) {
     // Two items of 40.25: 80.5 + 2 + 8 = 90.5 points in 90.

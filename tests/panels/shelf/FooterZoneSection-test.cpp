@@ -28,7 +28,8 @@ protected:
         content->setMinimumSize(56, 56);
         section = std::make_unique<FooterZoneSection>(
             desktop.platform(),
-            FooterZoneSection::Inputs{QStringLiteral("Open Apps"), position, 48, withHover ? &hover : nullptr}, content);
+            FooterZoneSection::Inputs{QStringLiteral("Open Apps"), position, 48, withHover ? &hover : nullptr},
+            content);
         const bool side = position == DockPosition::left || position == DockPosition::right;
         section->resize(side ? QSize(64, 300) : QSize(300, 100));
         section->show();

@@ -20,7 +20,8 @@
 namespace quayline {
 namespace {
 
-WidgetStackConfig stack(const QString& id, int widgets, WidgetStackConfig::SlotSize size = WidgetStackConfig::SlotSize::single) {
+WidgetStackConfig stack(const QString& id, int widgets,
+                        WidgetStackConfig::SlotSize size = WidgetStackConfig::SlotSize::single) {
     WidgetStackConfig config;
     config.id = id;
     config.name = id;
@@ -34,8 +35,8 @@ class WidgetPageTest : public ::testing::Test {
 protected:
     WidgetPageTest() {
         SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
-        profiles.setWidgetStackLibrary({stack(QStringLiteral("a"), 2), stack(QStringLiteral("b"), 1,
-                                                                              WidgetStackConfig::SlotSize::double_),
+        profiles.setWidgetStackLibrary({stack(QStringLiteral("a"), 2),
+                                        stack(QStringLiteral("b"), 1, WidgetStackConfig::SlotSize::double_),
                                         stack(QStringLiteral("empty"), 0)});
     }
     FooterZoneWidgetStacksView& open(DockPosition position = DockPosition::bottom) {

@@ -12,8 +12,8 @@ struct PlacementCase {
     EdgeAccessoryLayout::Edge edge;
     bool reserves;
     QSizeF accessory;
-    QSizeF size;           // for a 40 × 30 primary
-    QRectF primary;        // in bounds of that size at the origin
+    QSizeF size;    // for a 40 × 30 primary
+    QRectF primary; // in bounds of that size at the origin
     QPointF accessoryCentre;
 };
 
@@ -31,12 +31,12 @@ TEST_P(EdgeAccessoryPlacement, grows_by_the_strip_and_centres_the_accessory_in_i
 using Edge = EdgeAccessoryLayout::Edge;
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EdgeAccessoryPlacement,
-    ::testing::Values(
-        PlacementCase{"leading_narrow", Edge::leading, true, {2, 10}, {44, 30}, {4, 0, 40, 30}, {2, 15}},
-        PlacementCase{"leading_wide", Edge::leading, true, {10, 10}, {50, 30}, {10, 0, 40, 30}, {5, 15}},
-        PlacementCase{"top", Edge::top, true, {20, 2}, {40, 34}, {0, 4, 40, 30}, {20, 2}},
-        PlacementCase{"trailing", Edge::trailing, true, {6, 40}, {46, 40}, {0, 0, 40, 40}, {43, 20}},
-        PlacementCase{"bottom_floating", Edge::bottom, false, {20, 2}, {40, 30}, {0, 0, 40, 30}, {20, 32}}),
+    ::testing::Values(PlacementCase{"leading_narrow", Edge::leading, true, {2, 10}, {44, 30}, {4, 0, 40, 30}, {2, 15}},
+                      PlacementCase{"leading_wide", Edge::leading, true, {10, 10}, {50, 30}, {10, 0, 40, 30}, {5, 15}},
+                      PlacementCase{"top", Edge::top, true, {20, 2}, {40, 34}, {0, 4, 40, 30}, {20, 2}},
+                      PlacementCase{"trailing", Edge::trailing, true, {6, 40}, {46, 40}, {0, 0, 40, 40}, {43, 20}},
+                      PlacementCase{
+                          "bottom_floating", Edge::bottom, false, {20, 2}, {40, 30}, {0, 0, 40, 30}, {20, 32}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EdgeAccessoryLayoutTest, measures_once_per_change_and_never_gives_a_negative_primary) {

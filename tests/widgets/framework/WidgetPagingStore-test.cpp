@@ -33,7 +33,8 @@ protected:
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
     DockProfileManager profiles{desktop.platform()};
-    const WidgetStackConfig stored = stack(QStringLiteral("abc"), {QStringLiteral("clock"), QStringLiteral("notes")}, 1);
+    const WidgetStackConfig stored =
+        stack(QStringLiteral("abc"), {QStringLiteral("clock"), QStringLiteral("notes")}, 1);
     WidgetPagingStore paging{&profiles};
 };
 
