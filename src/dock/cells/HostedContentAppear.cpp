@@ -9,9 +9,11 @@
 
 namespace quayline {
 
-HostedContentAppear::HostedContentAppear(platform::Platform& platform, std::unique_ptr<DockNode> content)
+HostedContentAppear::HostedContentAppear(platform::Platform& platform, std::unique_ptr<DockNode> content,
+                                         double startScale)
     : DockNode(content ? content->identifier() : QString())
     , m_platform(platform)
+    , m_startScale(startScale)
     , m_ticker(platform, [this] { return onFrame(); }) {
     if (content) m_content = &addChild(std::move(content));
     sync();
@@ -50,7 +52,7 @@ bool HostedContentAppear::onFrame() {
 
 void HostedContentAppear::sync() {
     const double p = progress();
-    const double scale = startScale + (1 - startScale) * p;
+    const double scale = m_startScale + (1 - m_startScale) * p;
     const QPointF centre = bounds().center();
     setTransform(QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(scale, scale) *
                  QTransform::fromTranslate(centre.x(), centre.y()));

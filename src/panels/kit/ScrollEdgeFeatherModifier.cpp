@@ -1,5 +1,6 @@
 #include "panels/kit/ScrollEdgeFeatherModifier.h"
 
+#include "panels/kit/BrushMaskEffect.h"
 #include "panels/kit/SpringValueAnimation.h"
 
 #include <QAbstractScrollArea>
@@ -12,41 +13,11 @@
 
 namespace quayline {
 
-// Multiplies what the viewport draws (its document included) by the mask, in the viewport's own coordinates.
-// Qt's opacity effect works in device coordinates, where a viewport's mask lands off its place and the parent's
-// background does not show through.
-class ScrollEdgeFeatherModifier::MaskEffect : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    void setMask(const QBrush& mask) {
-        m_mask = mask;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override {
-        QPoint offset;
-        QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (pixmap.isNull()) return;
-        {
-            QPainter masking(&pixmap);
-            masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            masking.translate(-offset);
-            masking.fillRect(QRectF(offset, pixmap.deviceIndependentSize()), m_mask);
-        }
-        painter->drawPixmap(offset, pixmap);
-    }
-
-private:
-    QBrush m_mask;
-};
-
 ScrollEdgeFeatherModifier::ScrollEdgeFeatherModifier(QAbstractScrollArea* area, double bleed)
     : QObject(area)
     , m_area(area)
     , m_bleed(std::max(0.0, bleed))
-    , m_effect(new MaskEffect)
+    , m_effect(new BrushMaskEffect)
     , m_leading(new SpringValueAnimation(0, this))
     , m_trailing(new SpringValueAnimation(0, this)) {
     if (auto* scrollArea = qobject_cast<QScrollArea*>(area); scrollArea && scrollArea->widget()) {

@@ -10,6 +10,7 @@ class QAbstractScrollArea;
 
 namespace quayline {
 
+class BrushMaskEffect;
 class SpringValueAnimation;
 
 // Fades a vertically scrolling area's content out at the top while it is scrolled away from its start and at the
@@ -39,15 +40,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class MaskEffect;
-
     void edgesChanged(const ScrollEdges& edges);
     void updateMask();
 
     QPointer<QAbstractScrollArea> m_area;
     double m_bleed;
     ScrollEdges m_edges;
-    QPointer<MaskEffect> m_effect; // owned by the viewport
+    QPointer<BrushMaskEffect> m_effect; // owned by the viewport
     SpringValueAnimation* m_leading = nullptr;
     SpringValueAnimation* m_trailing = nullptr;
     ScrollEdgeTrackingModifier* m_tracking = nullptr;
