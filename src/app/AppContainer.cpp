@@ -5,6 +5,7 @@
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/FileTrayState.h"
 #include "services/menus/MenuBarService.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
@@ -22,6 +23,7 @@
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
+#include "panels/shelf/FileTrayPinnedFolderContentStore.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
 #include "platform/Platform.h"
@@ -119,10 +121,16 @@ AppContainer::AppContainer(platform::Platform& platform)
     MenuBarService::setShared(m_menuBarService.get());
     // RovOzuvi follows the frontmost app from now on.
     m_dockProfileManager->rovOzuvi();
+    m_pinnedFolderContents = std::make_unique<FileTrayPinnedFolderContentStore>(platform);
+    FileTrayPinnedFolderContentStore::setShared(m_pinnedFolderContents.get());
+    // Each new dock's tray has its pinned folders listed before its shelf first shows them.
+    FileTrayState::setCreationHook(
+        [store = m_pinnedFolderContents.get()](FileTrayState&) { store->prewarmPinnedFolders(); });
 }
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
+    FileTrayState::setCreationHook({});
     LiquidGlass::install(nullptr);
     setShortcutsDidChange({});
     setRecordedShortcutKeyCodeLookup({});
