@@ -1,6 +1,7 @@
-// The shelf's thumbnail cache over 1,000 pictures of 640 × 480, each asked for at 64 points on a screen of scale 2
-// (a 128 × 96 preview, 48 KiB of pixels: 1,000 of them would be 47 MiB). All are asked for at once, as a strip of
-// files appearing does; an iteration ends when every answer is in. Counters: `peakCostMiB`, the most pixel memory
+// The shelf's thumbnail cache over 1,000 pictures of 640 × 480 on a screen of scale 2, each asked for at 64 points
+// (a 128 × 96 preview of 48 KiB: the count bound of 256 holds it to 12 MiB) and at 320 points (the picture itself,
+// 1.2 MiB: the 32 MiB bound holds it). All are asked for at once, as a strip of files appearing does; an iteration
+// ends when every answer is in. Counters: `peakCostMiB`, the most pixel memory
 // the cache held at any answer (its bound is 32 MiB); `entries` at the end; `rssGrowthMiB`, what the process grew
 // by over the run.
 
@@ -58,7 +59,7 @@ void BM_ThousandPictures(benchmark::State& state) {
         QEventLoop loop;
         int answered = 0, made = 0;
         for (const QUrl& url : urls)
-            cache.thumbnail(url, 64, [&](const std::optional<QImage>& image) {
+            cache.thumbnail(url, double(state.range(0)), [&](const std::optional<QImage>& image) {
                 made += image ? 1 : 0;
                 peakCost = std::max(peakCost, cache.totalCost());
                 if (++answered == imageCount) loop.quit();
@@ -74,7 +75,7 @@ void BM_ThousandPictures(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_ThousandPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ThousandPictures)->Arg(64)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -98,6 +98,7 @@ void FileTrayFolderScanner::startMonitoring() {
 }
 
 void FileTrayFolderScanner::scheduleRescan() {
+    ++m_rescanRequestCount;
     cancelRescan();
     const QPointer<FileTrayFolderScanner> scanner(this);
     m_rescanDebounce = m_platform.scheduler().scheduleAfter(rescanDelay, [scanner] {

@@ -64,8 +64,9 @@ public:
     bool needsRescan() const { return m_needsRescan; }
     bool isRescanPending() const { return m_rescanDebounce.has_value(); }
     bool isMonitoring() const { return m_monitorSource != nullptr; }
-    // Listings started so far.
+    // Listings started so far, and rescans asked for (each change the watch heard, among others).
     int scanCount() const { return m_scanCount; }
+    int rescanRequestCount() const { return m_rescanRequestCount; }
 
 Q_SIGNALS:
     void filesChanged();
@@ -90,6 +91,7 @@ private:
     bool m_needsRescan = false;
     bool m_monitoringEnded = false;
     int m_scanCount = 0;
+    int m_rescanRequestCount = 0;
 };
 
 } // namespace quayline

@@ -1,6 +1,5 @@
 #include "panels/shelf/FileTrayPinnedFolderContentStore.h"
 
-#include "core/DirectoryMonitor.h"
 #include "dock/cells/FileTrayState.h"
 #include "model/ShelfKeys.h"
 #include "panels/folder/FolderListing.h"
@@ -75,16 +74,17 @@ protected:
         });
     }
 
-    // Waits until a change made to `folder` has reached the scanners watching it: they share the kernel's watch
-    // with this probe, and hear it in the same turn of the event loop.
-    static bool heardChange(const QString& folder, const std::function<void()>& change) {
-        const std::unique_ptr<DirectoryChangeStream> probe = DirectoryMonitor::watch(folder);
-        bool changed = false;
-        QObject::connect(probe.get(), &DirectoryChangeStream::changed, [&] { changed = true; });
+    // Makes a change to a watched folder and waits until the scanner has heard it.
+    static bool heardChange(const FileTrayFolderScanner& scanner, const std::function<void()>& change) {
+        const int before = scanner.rescanRequestCount();
         change();
-        const bool heard = test::waitUntil([&] { return changed; });
-        QCoreApplication::processEvents();
-        return heard;
+        return test::waitUntil([&] { return scanner.rescanRequestCount() > before; });
+    }
+
+    // One event on the folder's own node: an entry made.
+    static void create(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
     std::shared_ptr<FileTrayFolderScanner> prewarmed(const FileTrayPinnedFolder& folder) {
@@ -212,7 +212,7 @@ TEST_F(PinnedFolderContentTest, ten_changes_within_a_tenth_of_a_second_give_one_
     ASSERT_EQ(scanner->scanCount(), 1);
 
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(heardChange(dir, [&] { touch(dir + QStringLiteral("/new %1").arg(i), i); }));
+        ASSERT_TRUE(heardChange(*scanner, [&] { create(dir + QStringLiteral("/new %1").arg(i)); }));
         ASSERT_TRUE(scanner->isRescanPending());
         if (i < 9) desktop.advance(10ms);
     }
@@ -246,11 +246,11 @@ TEST_F(PinnedFolderContentTest, a_change_while_a_listing_runs_gives_exactly_one_
     ASSERT_TRUE(scanner && settled(*scanner));
 
     *holdNext = true;
-    ASSERT_TRUE(heardChange(dir, [&] { touch(dir + "/first", 1); }));
+    ASSERT_TRUE(heardChange(*scanner, [&] { create(dir + "/first"); }));
     desktop.advance(FileTrayFolderScanner::rescanDelay);
     ASSERT_TRUE(test::waitUntil([&] { return held->load(); }));
     const int listings = scanner->scanCount();
-    ASSERT_TRUE(heardChange(dir, [&] { touch(dir + "/second", 2); }));
+    ASSERT_TRUE(heardChange(*scanner, [&] { create(dir + "/second"); }));
     desktop.advance(FileTrayFolderScanner::rescanDelay);
     EXPECT_TRUE(scanner->needsRescan());
     EXPECT_EQ(scanner->scanCount(), listings) << "never two listings at once";
@@ -258,7 +258,9 @@ TEST_F(PinnedFolderContentTest, a_change_while_a_listing_runs_gives_exactly_one_
     release.set_value();
     ASSERT_TRUE(settled(*scanner));
     EXPECT_EQ(scanner->scanCount(), listings + 1);
-    EXPECT_EQ(names(scanner->files()), (QStringList{"second", "first"}));
+    QStringList listed = names(scanner->files());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"first", "second"}));
 }
 
 TEST_F(PinnedFolderContentTest, a_deleted_folder_lists_nothing_after_its_delete_event) {
