@@ -5,6 +5,7 @@
 #include "core/UpdaterState.h"
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/FileTrayState.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"
@@ -21,6 +22,7 @@
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
+#include "panels/shelf/FileTrayPinnedFolderContentStore.h"
 #include "panels/shelf/FooterZoneShelfFactory.h"
 #include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
@@ -123,10 +125,16 @@ AppContainer::AppContainer(platform::Platform& platform)
     MenuBarService::setShared(m_menuBarService.get());
     // RovOzuvi follows the frontmost app from now on.
     m_dockProfileManager->rovOzuvi();
+    m_pinnedFolderContents = std::make_unique<FileTrayPinnedFolderContentStore>(platform);
+    FileTrayPinnedFolderContentStore::setShared(m_pinnedFolderContents.get());
+    // Each new dock's tray has its pinned folders listed before its shelf first shows them.
+    FileTrayState::setCreationHook(
+        [store = m_pinnedFolderContents.get()](FileTrayState&) { store->prewarmPinnedFolders(); });
 }
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
+    FileTrayState::setCreationHook({});
     LiquidGlass::install(nullptr);
     DockShelfFactory::install(nullptr);
     setShortcutsDidChange({});

@@ -17,6 +17,7 @@ namespace quayline {
 class AudioDeviceManager;
 class AudioDeviceServiceProtocol;
 class DockProfileManager;
+class FileTrayPinnedFolderContentStore;
 class KeyboardInputRouter;
 class MarketplaceWidgetTrial;
 class MediaRemoteService;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<MenuBarService> m_menuBarService;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
     std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;
+    std::unique_ptr<FileTrayPinnedFolderContentStore> m_pinnedFolderContents;
     // The clock and queue of the icons' hover hold while the row scrolls.
     std::unique_ptr<DockIconHoverSuppression::Installation> m_hoverSuppression;
 };

@@ -19,6 +19,15 @@ QString folderDisplayName(const QString& path) {
 
 } // namespace
 
+QUrl FileTrayPinnedFolder::resolvedURL() const {
+    return QUrl::fromLocalFile(path);
+}
+
+bool FileTrayPinnedFolder::isAvailable() const {
+    const QString location = resolvedURL().toLocalFile();
+    return !location.isEmpty() && QFileInfo(location).isDir();
+}
+
 QJsonObject FileTrayPinnedFolder::toJson() const {
     QJsonObject object{
         {QStringLiteral("id"), id},

@@ -13,12 +13,23 @@ std::optional<platform::FileLocations> locationsOf(const platform::Platform* pla
     return platform->fileLocations();
 }
 
+std::function<void(FileTrayState&)>& creationHook() {
+    static std::function<void(FileTrayState&)> hook;
+    return hook;
+}
+
 } // namespace
+
+void FileTrayState::setCreationHook(std::function<void(FileTrayState&)> hook) {
+    creationHook() = std::move(hook);
+}
 
 FileTrayState::FileTrayState(platform::Platform* platform, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_storage(locationsOf(platform)) {}
+    , m_storage(locationsOf(platform)) {
+    if (const auto& hook = creationHook()) hook(*this);
+}
 
 void FileTrayState::setSelectedFileIds(QSet<QUuid> ids) {
     if (ids == m_selectedFileIds) return;

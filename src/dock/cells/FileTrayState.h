@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -27,6 +28,10 @@ public:
 
     // Without a platform the tray owns no files and shares nothing.
     explicit FileTrayState(platform::Platform* platform = nullptr, QObject* parent = nullptr);
+
+    // Runs at the end of every construction, so the layer above can prepare what a new dock's tray shows (the
+    // pinned folders' listings). Main thread.
+    static void setCreationHook(std::function<void(FileTrayState&)> hook);
 
     FileTrayStorage& storage() { return m_storage; }
     const FileTrayStorage& storage() const { return m_storage; }
