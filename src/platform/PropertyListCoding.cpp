@@ -405,6 +405,21 @@ std::optional<QByteArray> PropertyListCoding::encodeBinary(const PlistValue& val
     return result;
 }
 
+std::optional<QByteArray> PropertyListCoding::encodeXML(const PlistValue& value, QString* error) {
+    if (!canEncode(value, error)) return std::nullopt;
+    PlistPointer root(toNode(value));
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root.get(), &bytes, &length);
+    if (!bytes) {
+        if (error) *error = QStringLiteral("libplist could not write it");
+        return std::nullopt;
+    }
+    QByteArray result(bytes, qsizetype(length));
+    plist_to_xml_free(bytes);
+    return result;
+}
+
 std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QString* error) {
     if (error) error->clear();
     if (bytes.isEmpty()) {
