@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -91,6 +92,35 @@ std::optional<QList<ShelfEntry>> listEntries(int folder) {
     ::closedir(entries);
     std::sort(found.begin(), found.end(), [](const ShelfEntry& a, const ShelfEntry& b) { return a.name < b.name; });
     return found;
+}
+
+// The tray's order, newest first, by shelf entry name: creation times are kept at the clock's coarse tick, so
+// entries made in one burst would otherwise come back by name.
+constexpr const char* orderFile = ".order";
+
+void writeOrder(int folder, const QStringList& names) {
+    const QByteArray text = names.join(QLatin1Char('\n')).toUtf8();
+    const int file = ::openat(folder, ".order.incoming", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) return;
+    const bool whole = ::write(file, text.constData(), size_t(text.size())) == text.size();
+    ::close(file);
+    if (!whole || ::renameat(folder, ".order.incoming", folder, orderFile) != 0)
+        ::unlinkat(folder, ".order.incoming", 0);
+}
+
+QHash<QString, int> readOrder(int folder) {
+    QHash<QString, int> ranks;
+    const int file = ::openat(folder, orderFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return ranks;
+    QFile reader;
+    if (reader.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QStringList names = QString::fromUtf8(reader.read(4 << 20)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (qsizetype index = 0; index < names.size(); ++index)
+            ranks.insert(names[index], int(index));
+    } else {
+        ::close(file);
+    }
+    return ranks;
 }
 
 } // namespace
@@ -205,14 +235,14 @@ std::optional<QUrl> readWeblocURL(const QString& path) {
     return url;
 }
 
-bool writeWeblocFile(const platform::FileLocations& locations, const QUrl& url) {
+std::optional<QString> writeWeblocFile(const platform::FileLocations& locations, const QUrl& url) {
     const std::optional<QByteArray> bytes = platform::PropertyListCoding::encodeXML(platform::PlistValue::Dictionary{
         {QStringLiteral("URL"), platform::PlistValue(url.toString(QUrl::FullyEncoded))}});
-    if (!bytes) return false;
+    if (!bytes) return std::nullopt;
     QString name = url.host().isEmpty() ? QStringLiteral("Link") : url.host();
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     const QString shelf = QDir::cleanPath(trayShelfFolder(locations));
-    return writeNewFile(shelf, uniqueFileName(shelf, name + QStringLiteral(".webloc")), *bytes).has_value();
+    return writeNewFile(shelf, uniqueFileName(shelf, name + QStringLiteral(".webloc")), *bytes);
 }
 
 QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations) {
@@ -226,7 +256,9 @@ QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations)
         FileItem item;
         QString name;
         qint64 created;
+        int rank;
     };
+    const QHash<QString, int> ranks = readOrder(folder.fd());
     QList<Restored> restored;
     QSet<QString> keys;
     for (const ShelfEntry& entry : *entries) {
@@ -239,9 +271,11 @@ QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations)
         keys.insert(key);
         const QDateTime date =
             entry.created.isValid() ? entry.created : QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
-        restored.append({FileItem::make(QUuid::createUuid(), *url, date), entry.name, entry.createdNanoseconds});
+        restored.append({FileItem::make(QUuid::createUuid(), *url, date), entry.name, entry.createdNanoseconds,
+                         ranks.value(entry.name, std::numeric_limits<int>::max())});
     }
     std::stable_sort(restored.begin(), restored.end(), [](const Restored& a, const Restored& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
         if (a.created != b.created) return a.created > b.created;
         return a.name < b.name;
     });
@@ -261,6 +295,7 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
     for (const FileItem& item : items)
         wanted.insert(shelfMatchKey(item.originalURL));
     QSet<QString> linked;
+    QHash<QString, QString> names;
     if (const std::optional<QList<ShelfEntry>> entries = listEntries(folder.fd())) {
         for (const ShelfEntry& entry : *entries) {
             const QString path = shelf + QLatin1Char('/') + entry.name;
@@ -268,6 +303,7 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
             const QString key = url ? shelfMatchKey(*url) : QString();
             if (url && wanted.contains(key)) {
                 linked.insert(key);
+                names.insert(key, entry.name);
                 continue;
             }
             if (!held.contains(path)) removeTrayFolderEntry(folder.fd(), entry.name);
@@ -279,14 +315,20 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
         if (linked.contains(key)) continue;
         linked.insert(key);
         if (!item->originalURL.isLocalFile()) {
-            writeWeblocFile(locations, item->originalURL);
+            if (const std::optional<QString> written = writeWeblocFile(locations, item->originalURL))
+                names.insert(key, QFileInfo(*written).fileName());
             continue;
         }
         if (isURLInsideFolder(item->originalURL, shelf)) continue;
         const QString target = QDir::cleanPath(item->originalURL.toLocalFile());
         const QString name = uniqueFileName(shelf, QFileInfo(target).fileName());
-        ::symlinkat(QFile::encodeName(target).constData(), folder.fd(), QFile::encodeName(name).constData());
+        if (::symlinkat(QFile::encodeName(target).constData(), folder.fd(), QFile::encodeName(name).constData()) == 0)
+            names.insert(key, name);
     }
+    QStringList order;
+    for (const FileItem& item : items)
+        if (const auto name = names.find(shelfMatchKey(item.originalURL)); name != names.end()) order << *name;
+    writeOrder(folder.fd(), order);
 }
 
 } // namespace FileTrayFolders

@@ -42,15 +42,16 @@ std::optional<QUrl> moveIntoShelfFolder(const platform::FileLocations& locations
 QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations);
 // Brings the shelf folder in line with the tray: deletes entries that stand for no tray entry (except the
 // files named in `held`, which a drag out of the tray still offers), links files that live elsewhere and
-// writes link files for web links. Does nothing while items do not persist.
+// writes link files for web links; notes the tray's order in a hidden file beside them, which restoring follows.
+// Does nothing while items do not persist.
 void pruneShelfFolder(const platform::FileLocations& locations, const QList<FileItem>& items,
                       const QSet<QString>& held = {});
 // What a shelf entry stands for: a link's target while it exists, a link file's web URL, else the entry.
 std::optional<QUrl> resolveShelfEntry(const QString& shelfFolder, const QString& entryPath, bool isSymbolicLink);
 // The "URL" of a link file (any property-list format), nothing when it holds no web URL.
 std::optional<QUrl> readWeblocURL(const QString& path);
-// Writes a link file for the web URL into the shelf folder, named after its host.
-bool writeWeblocFile(const platform::FileLocations& locations, const QUrl& url);
+// Writes a link file for the web URL into the shelf folder, named after its host; its path.
+std::optional<QString> writeWeblocFile(const platform::FileLocations& locations, const QUrl& url);
 // Writes `data` as a new file `name` in the open-or-made tray folder, whole or not at all, never over
 // another file; its path, or nothing.
 std::optional<QString> writeNewFile(const QString& folder, const QString& name, const QByteArray& data);

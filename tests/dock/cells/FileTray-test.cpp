@@ -282,7 +282,8 @@ TEST_F(FileTrayTest, persisted_tray_comes_back_in_order_after_a_restart) {
 
     const FileTrayStorage restarted(locations());
     EXPECT_EQ(urlsOf(restarted.storedFiles()).join(u'|').toStdString(), before.join(u'|').toStdString());
-    EXPECT_EQ(shelfNames().size(), 5) << shelfNames().join(u'|').toStdString();
+    EXPECT_EQ(shelfNames().size(), 6) << "five entries and the order, nothing twice: "
+                                      << shelfNames().join(u'|').toStdString();
 
     // Removing an entry takes its shelf entry with it at the next change.
     storage.removeItem(storage.storedFiles().first().id);

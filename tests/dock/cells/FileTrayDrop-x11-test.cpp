@@ -39,6 +39,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (!FileTrayStorage::canTakeDrop(*event->mimeData())) return;
+        ++entered;
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -51,6 +52,9 @@ protected:
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
+
+public:
+    int entered = 0;
 
 private:
     FileTrayState& m_tray;
@@ -104,7 +108,10 @@ protected:
     void dropOnTray(const QStringList& items, int entries) {
         test::XdndDrag drag(session(), items);
         ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+        const int entered = m_target->entered;
         ASSERT_TRUE(drag.moveTo(m_target->mapToGlobal(QPoint(150, 100)))) << drag.errorMessage().toStdString();
+        // The window must have taken the drag in before it is let go over it.
+        ASSERT_TRUE(test::waitUntil([&] { return m_target->entered > entered; }, test::helperStartTimeout));
         ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
         EXPECT_EQ(drag.accepted(), std::optional(true));
         ASSERT_TRUE(
@@ -121,7 +128,7 @@ protected:
 TEST_F(FileTrayDropX11Test, dropped_files_links_and_pictures_become_entries_and_persist_in_order) {
     SettingsStore::write(SettingsKeys::fileTrayPersistItems(), true);
     const QStringList files{file("one.txt"), file("two.txt"), file("three.txt")};
-    dropOnTray(files, 3);
+    ASSERT_NO_FATAL_FAILURE(dropOnTray(files, 3));
     for (const FileItem& item : storage().storedFiles())
         EXPECT_TRUE(files.contains(item.originalURL.toLocalFile())) << item.originalURL.toString().toStdString();
     QList<ino_t> inodes;
@@ -130,17 +137,18 @@ TEST_F(FileTrayDropX11Test, dropped_files_links_and_pictures_become_entries_and_
     for (const FileItem& item : storage().storedFiles())
         EXPECT_TRUE(inodes.contains(inodeOf(item.originalURL.toLocalFile()))) << "referred to in place, not copied";
 
-    dropOnTray({QStringLiteral("https://example.org/article")}, 4);
+    ASSERT_NO_FATAL_FAILURE(dropOnTray({QStringLiteral("https://example.org/article")}, 4));
     EXPECT_EQ(storage().storedFiles().first().originalURL, QUrl(QStringLiteral("https://example.org/article")));
     EXPECT_EQ(storage().storedFiles().first().sizeInBytes, 0);
 
-    dropOnTray({QStringLiteral("https://example.org/picture"), QStringLiteral("--png=") + pngFile()}, 5);
+    ASSERT_NO_FATAL_FAILURE(
+        dropOnTray({QStringLiteral("https://example.org/picture"), QStringLiteral("--png=") + pngFile()}, 5));
     const QString picture = storage().storedFiles().first().originalURL.toLocalFile();
     EXPECT_TRUE(QFileInfo(picture).fileName().startsWith(QStringLiteral("DroppedImage-"))) << picture.toStdString();
     EXPECT_TRUE(picture.endsWith(QStringLiteral(".png")));
     EXPECT_EQ(QFileInfo(picture).path(), QDir::cleanPath(trayShelfFolder(locations())));
 
-    dropOnTray({QStringLiteral("--text=https://text.example/page")}, 6);
+    ASSERT_NO_FATAL_FAILURE(dropOnTray({QStringLiteral("--text=https://text.example/page")}, 6));
     EXPECT_EQ(storage().storedFiles().first().originalURL, QUrl(QStringLiteral("https://text.example/page")));
 
     // What the shelf folder holds, read by other programs.
@@ -163,7 +171,7 @@ TEST_F(FileTrayDropX11Test, dropped_files_links_and_pictures_become_entries_and_
 }
 
 TEST_F(FileTrayDropX11Test, without_persistence_a_restart_starts_empty_and_both_folders_are_gone) {
-    dropOnTray({QStringLiteral("--png=") + pngFile()}, 1);
+    ASSERT_NO_FATAL_FAILURE(dropOnTray({QStringLiteral("--png=") + pngFile()}, 1));
     const QString picture = storage().storedFiles().first().originalURL.toLocalFile();
     EXPECT_EQ(QFileInfo(picture).path(), QDir::cleanPath(*trayDropsFolder(locations())));
     EXPECT_TRUE(QFileInfo(picture).fileName().startsWith(QStringLiteral("DroppedImage-")));
