@@ -1,6 +1,7 @@
 #include "core/NoReplaceFileMove.h"
 
 #include "core/OwnedFileRemoval.h"
+#include "platform/FileIO.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -68,19 +69,6 @@ bool sameContentStamp(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-bool writeAll(int fd, const char* data, ssize_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(length));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        length -= written;
-    }
-    return true;
-}
-
 Step copyEntry(int sourceDir, const char* sourceName, int destinationDir, const char* destinationName, int depth,
                CopyRun& run);
 
@@ -124,7 +112,8 @@ Step copyFile(int sourceDir, const char* sourceName, const struct stat& info, in
             return run.failErrno("read");
         }
         if (got == 0) break;
-        if (!writeAll(copy.get(), buffer.data(), got)) return run.failErrno("write");
+        if (!platform::writeAll(copy.get(), QByteArray::fromRawData(buffer.data(), qsizetype(got))))
+            return run.failErrno("write");
         total += got;
     }
     struct stat after {};

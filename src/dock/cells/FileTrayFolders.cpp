@@ -3,6 +3,7 @@
 #include "core/NoReplaceFileMove.h"
 #include "core/OwnedFileRemoval.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
+#include "platform/FileIO.h"
 #include "platform/FileLocations.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
@@ -102,7 +103,7 @@ void writeOrder(int folder, const QStringList& names) {
     const QByteArray text = names.join(QLatin1Char('\n')).toUtf8();
     const int file = ::openat(folder, ".order.incoming", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0) return;
-    const bool whole = ::write(file, text.constData(), size_t(text.size())) == text.size();
+    const bool whole = platform::writeAll(file, text);
     ::close(file);
     if (!whole || ::renameat(folder, ".order.incoming", folder, orderFile) != 0)
         ::unlinkat(folder, ".order.incoming", 0);
@@ -170,14 +171,7 @@ std::optional<QString> writeNewFile(const QString& folder, const QString& name, 
     const int file =
         ::openat(open.fd(), incoming.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0) return std::nullopt;
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t step = ::write(file, data.constData() + written, size_t(data.size() - written));
-        if (step < 0 && errno == EINTR) continue;
-        if (step <= 0) break;
-        written += step;
-    }
-    const bool whole = written == data.size() && ::fsync(file) == 0;
+    const bool whole = platform::writeAll(file, data) && ::fsync(file) == 0;
     ::close(file);
     const QByteArray target = QFile::encodeName(name);
     if (whole && ::renameat2(open.fd(), incoming.constData(), open.fd(), target.constData(), RENAME_NOREPLACE) == 0)
