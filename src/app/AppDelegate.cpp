@@ -22,7 +22,8 @@
 #include "dock/windows/ScreenCoordinator.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
-#include "panels/FileTrayFolders.h"
+#include "dock/cells/FileTrayFolders.h"
+#include "dock/cells/FileTrayStorage.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/PanelFileManager.h"
 #include "panels/host/PanelCoordinator.h"
@@ -276,6 +277,7 @@ void AppDelegate::applyColorScheme() {
 
 void AppDelegate::setupWindowsManager() {
     if (m_windowsManager) return;
+    if (!m_fileTray) m_fileTray = FileTrayStorage::shared(m_platform);
     m_windowsManager = std::make_unique<ScreenCoordinator>(
         m_platform, m_container->mediaService(), m_container->audioService(), m_container->quaylineService(),
         m_container->keyboardInputRouter(),

@@ -15,6 +15,7 @@ struct ReopenRequest;
 namespace quayline {
 
 class AppContainer;
+class FileTrayStorage;
 class AutomaticBackupScheduler;
 class DockUpdateDriver;
 class IconAppearanceMonitor;
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<IconAppearanceMonitor> m_iconAppearanceMonitor;
     std::unique_ptr<AutomaticBackupScheduler> m_backupScheduler;
     std::unique_ptr<AppContainer> m_container;
+    // The file tray's entries live as long as the app, whatever docks come and go.
+    std::shared_ptr<FileTrayStorage> m_fileTray;
     // Declared after the container, whose services it uses, so it goes first.
     std::unique_ptr<ScreenCoordinator> m_windowsManager;
     // Repeated activations of an app icon walk its windows; it needs the window hider of the docks.

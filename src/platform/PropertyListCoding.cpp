@@ -390,19 +390,34 @@ bool PropertyListCoding::canEncode(const PlistValue& value, QString* error) {
     return checkEncodable(value, error, 0);
 }
 
-std::optional<QByteArray> PropertyListCoding::encodeBinary(const PlistValue& value, QString* error) {
-    if (!canEncode(value, error)) return std::nullopt;
-    PlistPointer root(toNode(value));
+namespace {
+
+template <class Write, class Free>
+std::optional<QByteArray> encodeWith(plist_t root, Write write, Free release, QString* error) {
     char* bytes = nullptr;
     std::uint32_t length = 0;
-    plist_to_bin(root.get(), &bytes, &length);
+    write(root, &bytes, &length);
     if (!bytes) {
         if (error) *error = QStringLiteral("libplist could not write it");
         return std::nullopt;
     }
     QByteArray result(bytes, qsizetype(length));
-    plist_to_bin_free(bytes);
+    release(bytes);
     return result;
+}
+
+} // namespace
+
+std::optional<QByteArray> PropertyListCoding::encodeBinary(const PlistValue& value, QString* error) {
+    if (!canEncode(value, error)) return std::nullopt;
+    PlistPointer root(toNode(value));
+    return encodeWith(root.get(), plist_to_bin, plist_to_bin_free, error);
+}
+
+std::optional<QByteArray> PropertyListCoding::encodeXML(const PlistValue& value, QString* error) {
+    if (!canEncode(value, error)) return std::nullopt;
+    PlistPointer root(toNode(value));
+    return encodeWith(root.get(), plist_to_xml, plist_to_xml_free, error);
 }
 
 std::optional<PlistValue> PropertyListCoding::decode(const QByteArray& bytes, QString* error) {

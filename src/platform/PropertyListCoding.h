@@ -24,6 +24,8 @@ public:
 
     // Gives nothing, with the reason in `error`, for a value no file can hold (a string with a NUL).
     static std::optional<QByteArray> encodeBinary(const PlistValue& value, QString* error = nullptr);
+    // The same as an XML property list, for files other programs read as text.
+    static std::optional<QByteArray> encodeXML(const PlistValue& value, QString* error = nullptr);
     // Gives nothing, with the reason in `error`, when `bytes` are not a whole property list of
     // supported values, or would expand to more than maximumValues.
     static std::optional<PlistValue> decode(const QByteArray& bytes, QString* error = nullptr);

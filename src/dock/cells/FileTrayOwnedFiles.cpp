@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,17 +39,50 @@ bool isTrayOwnedFile(const platform::FileLocations& locations, const QUrl& url) 
     return drops && liesInside(path, *drops);
 }
 
+std::optional<int> openTrayFolder(const QString& folder, bool create) {
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));
+    if (create) {
+        QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).path());
+        ::mkdir(native.constData(), 0700);
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid()) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return fd;
+}
+
+bool removeTrayFolderEntry(int folder, const QString& name) {
+    const QByteArray native = QFile::encodeName(name);
+    struct stat info {};
+    if (::fstatat(folder, native.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return removeOwnedTreeAt(folder, name);
+    return ::unlinkat(folder, native.constData(), 0) == 0;
+}
+
 void removeTrayOwnedFile(const platform::FileLocations& locations, const QUrl& url) {
     if (!isTrayOwnedFile(locations, url)) return;
     const QString path = QDir::cleanPath(url.path(QUrl::FullyDecoded));
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return;
-    // A link the tray made is its own entry: it goes, what it points to stays.
-    if (S_ISLNK(info.st_mode)) {
-        ::unlink(QFile::encodeName(path).constData());
-        return;
+    QString root = trayShelfFolder(locations);
+    if (!liesInside(path, root)) root = trayDropsFolder(locations).value_or(QString());
+    root = QDir::cleanPath(root);
+    const QStringList names = path.mid(root.size() + 1).split(QLatin1Char('/'));
+    const std::optional<int> opened = openTrayFolder(root, false);
+    if (!opened) return;
+    int folder = *opened;
+    for (qsizetype step = 0; step + 1 < names.size() && folder >= 0; ++step) {
+        // O_NOFOLLOW: a link on the way means the file is not really the tray's.
+        const int next = ::openat(folder, QFile::encodeName(names[step]).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
     }
-    removeOwnedTree(path);
+    if (folder < 0) return;
+    removeTrayFolderEntry(folder, names.last());
+    ::close(folder);
 }
 
 } // namespace quayline

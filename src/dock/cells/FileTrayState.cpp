@@ -8,11 +8,6 @@ namespace quayline {
 
 namespace {
 
-std::optional<platform::FileLocations> locationsOf(const platform::Platform* platform) {
-    if (!platform) return std::nullopt;
-    return platform->fileLocations();
-}
-
 std::function<void(FileTrayState&)>& creationHook() {
     static std::function<void(FileTrayState&)> hook;
     return hook;
@@ -27,7 +22,7 @@ void FileTrayState::setCreationHook(std::function<void(FileTrayState&)> hook) {
 FileTrayState::FileTrayState(platform::Platform* platform, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_storage(locationsOf(platform)) {
+    , m_storage(platform ? FileTrayStorage::shared(*platform) : std::make_shared<FileTrayStorage>()) {
     if (const auto& hook = creationHook()) hook(*this);
 }
 
@@ -45,19 +40,56 @@ void FileTrayState::setDragSelectedIds(QSet<QUuid> ids) {
 
 QList<FileItem> FileTrayState::selectedFiles() const {
     QList<FileItem> selected;
-    for (const FileItem& item : m_storage.storedFiles())
+    for (const FileItem& item : m_storage->storedFiles())
         if (m_selectedFileIds.contains(item.id)) selected.append(item);
     return selected;
 }
 
-void FileTrayState::removeSelectedFiles() {
-    const QSet<QUuid> taken = m_selectedFileIds;
-    setSelectedFileIds({});
-    setDragSelectedIds({});
-    m_storage.removeItems(taken);
+void FileTrayState::toggleSelection(const QUuid& id) {
+    QSet<QUuid> ids = m_selectedFileIds;
+    if (!ids.remove(id)) ids.insert(id);
+    setSelectedFileIds(std::move(ids));
 }
 
-void FileTrayState::shareFile(const FileItem& item) {
+void FileTrayState::clearSelection() {
+    if (m_selectedFileIds.isEmpty() && m_dragSelectedIds.isEmpty()) return;
+    m_selectedFileIds.clear();
+    m_dragSelectedIds.clear();
+    Q_EMIT selectedFileIdsChanged();
+    Q_EMIT dragSelectedIdsChanged();
+}
+
+void FileTrayState::commitDragSelection() {
+    setSelectedFileIds(m_dragSelectedIds);
+    setDragSelectedIds({});
+}
+
+void FileTrayState::resetInteraction() {
+    setDraggingFromTrayId(std::nullopt);
+    m_selectedFileIds.clear();
+    m_dragSelectedIds.clear();
+    Q_EMIT selectedFileIdsChanged();
+    Q_EMIT dragSelectedIdsChanged();
+}
+
+void FileTrayState::removeItem(const QUuid& id) {
+    m_selectedFileIds.remove(id);
+    m_dragSelectedIds.remove(id);
+    Q_EMIT selectedFileIdsChanged();
+    Q_EMIT dragSelectedIdsChanged();
+    m_storage->removeItem(id);
+}
+
+void FileTrayState::removeSelected() {
+    const QSet<QUuid> taken = m_selectedFileIds;
+    m_selectedFileIds.clear();
+    m_dragSelectedIds.clear();
+    Q_EMIT selectedFileIdsChanged();
+    Q_EMIT dragSelectedIdsChanged();
+    m_storage->removeItems(taken);
+}
+
+void FileTrayState::share(const FileItem& item) {
     shareURLs({item.originalURL});
 }
 

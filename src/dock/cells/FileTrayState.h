@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -18,23 +19,27 @@ class Platform;
 
 namespace quayline {
 
-// The file tray state of one dock, handed through to the control panel drawer and the tray's panels: its items,
-// which of them are selected, and which one is being dragged out (none while no such drag runs).
+// The file tray state of one dock window, handed through to the control panel drawer and the tray's panels: the
+// shared list of entries, which of them are selected or inside a rubber band, and which one is being dragged out
+// (none while no such drag runs).
 class FileTrayState : public QObject {
     Q_OBJECT
 public:
     Q_PROPERTY(QSet<QUuid> selectedFileIds READ selectedFileIds WRITE setSelectedFileIds NOTIFY selectedFileIdsChanged)
     Q_PROPERTY(QSet<QUuid> dragSelectedIds READ dragSelectedIds WRITE setDragSelectedIds NOTIFY dragSelectedIdsChanged)
 
-    // Without a platform the tray owns no files and shares nothing.
+    // Every state of one platform shares its storage. Without a platform the state has a storage of its own,
+    // owns no files and shares nothing.
     explicit FileTrayState(platform::Platform* platform = nullptr, QObject* parent = nullptr);
 
     // Runs at the end of every construction, so the layer above can prepare what a new dock's tray shows (the
     // pinned folders' listings). Main thread.
     static void setCreationHook(std::function<void(FileTrayState&)> hook);
 
-    FileTrayStorage& storage() { return m_storage; }
-    const FileTrayStorage& storage() const { return m_storage; }
+    FileTrayStorage& storage() { return *m_storage; }
+    const FileTrayStorage& storage() const { return *m_storage; }
+    std::shared_ptr<FileTrayStorage> sharedStorage() const { return m_storage; }
+    platform::Platform* platform() const { return m_platform; }
 
     const std::optional<QUuid>& draggingFromTrayId() const { return m_draggingFromTrayId; }
     void setDraggingFromTrayId(const std::optional<QUuid>& id) {
@@ -48,12 +53,22 @@ public:
     const QSet<QUuid>& dragSelectedIds() const { return m_dragSelectedIds; }
     void setDragSelectedIds(QSet<QUuid> ids);
 
-    // The stored items, in tray order, whose id is selected.
-    QList<FileItem> selectedFiles() const;
-    // Clears both selections, then removes the items that were selected (deleting the tray's own copies).
-    void removeSelectedFiles();
+    void toggleSelection(const QUuid& id);
+    // Empties both sets; nothing is told when both are empty already.
+    void clearSelection();
+    // The rubber band's set becomes the selection.
+    void commitDragSelection();
+    // No drag, nothing selected; both sets tell their observers in any case.
+    void resetInteraction();
 
-    void shareFile(const FileItem& item);
+    // The stored items, in tray order, whose id is selected (the rubber band's live set aside).
+    QList<FileItem> selectedFiles() const;
+    // Takes the id out of both sets, then removes its entry.
+    void removeItem(const QUuid& id);
+    // Clears both selections, then removes the items that were selected (deleting the tray's own copies).
+    void removeSelected();
+
+    void share(const FileItem& item);
     // With the share target set to an app that is installed, opens the URLs with it (bringing it forward);
     // otherwise hands them to the desktop's nearby sharing, where it has one.
     void shareURLs(const QList<QUrl>& urls);
@@ -65,7 +80,7 @@ Q_SIGNALS:
 
 private:
     platform::Platform* m_platform = nullptr;
-    FileTrayStorage m_storage;
+    std::shared_ptr<FileTrayStorage> m_storage;
     std::optional<QUuid> m_draggingFromTrayId;
     QSet<QUuid> m_selectedFileIds;
     QSet<QUuid> m_dragSelectedIds;

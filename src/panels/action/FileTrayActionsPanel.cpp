@@ -41,7 +41,7 @@ FileTrayActionsPanel::FileTrayActionsPanel(platform::Platform& platform, Inputs 
                          [url, done] { ActionPanelRows::reveal(url, done); }));
     //: Action to AirDrop file
     add(actions, row(tr("AirDrop"), "wifi", metrics, [this] {
-            if (m_inputs.fileTrayState) m_inputs.fileTrayState->shareFile(m_inputs.file);
+            if (m_inputs.fileTrayState) m_inputs.fileTrayState->share(m_inputs.file);
             dismiss();
         }));
     if (isFile()) {
@@ -81,12 +81,12 @@ void FileTrayActionsPanel::dismiss() const {
 }
 
 void FileTrayActionsPanel::removeFromTray() const {
-    removeTrayOwnedFile(m_platform.fileLocations(), m_inputs.file.originalURL);
     FileTrayState* tray = m_inputs.fileTrayState;
-    if (!tray) return;
-    FileTrayStorage& storage = tray->storage();
-    const QUuid id = m_inputs.file.id;
-    storage.withAnimatedChange([&storage, id] { storage.removeStoredItems(id); });
+    if (!tray) {
+        removeTrayOwnedFile(m_platform.fileLocations(), m_inputs.file.originalURL);
+        return;
+    }
+    tray->storage().remove(m_inputs.file);
 }
 
 void FileTrayActionsPanel::removeWithConfirmation() const {

@@ -83,7 +83,7 @@ void FileTrayBulkActionsPanel::trashAll() const {
     // A link has no file to move: the Trash refuses it and the next item follows.
     for (const QUrl& url : urls())
         m_platform.fileViewer().moveToTrash(url);
-    if (m_inputs.fileTrayState) m_inputs.fileTrayState->removeSelectedFiles();
+    if (m_inputs.fileTrayState) m_inputs.fileTrayState->removeSelected();
     dismiss();
 }
 
@@ -93,7 +93,7 @@ void FileTrayBulkActionsPanel::removeAll() const {
                  //: Confirm remove all button
                  tr("Remove All")))
         return;
-    if (m_inputs.fileTrayState) m_inputs.fileTrayState->removeSelectedFiles();
+    if (m_inputs.fileTrayState) m_inputs.fileTrayState->removeSelected();
     dismiss();
 }
 
