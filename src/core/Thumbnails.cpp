@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +25,6 @@ QImage readUpright(QIODevice* source) {
 QImage shrunkToFit(const QImage& image, QSize bounds) {
     if (image.width() <= bounds.width() && image.height() <= bounds.height()) return image;
     return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-int pixels(double points) {
-    return int(std::clamp(std::ceil(points), 1.0, double(std::numeric_limits<int>::max())));
 }
 } // namespace
 
@@ -87,36 +82,6 @@ std::optional<QImage> imageThumbnail(const QString& filePath, double maxPixelSiz
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return imageThumbnail(&file, maxPixelSize);
-}
-
-void generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale, ThumbnailCompletion completion) {
-    // Lives on the calling thread, so the completion is delivered there.
-    auto* receiver = new QObject;
-    QThreadPool::globalInstance()->start([fileUrl, size, scale, receiver, completion = std::move(completion)]() {
-        std::optional<QImage> thumbnail;
-        QString error;
-        QFile file(fileUrl.toLocalFile());
-        const double factor = scale > 0 ? scale : 1;
-        const QSize bounds(pixels(size.width() * factor), pixels(size.height() * factor));
-        if (fileUrl.isLocalFile())
-            thumbnail = cachedThumbnail(fileUrl.toLocalFile(), std::max(bounds.width(), bounds.height()));
-        if (thumbnail) {
-            thumbnail = shrunkToFit(*thumbnail, bounds);
-        } else if (!fileUrl.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
-        } else if (const QImage image = readUpright(&file); image.isNull()) {
-            error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
-        } else {
-            thumbnail = shrunkToFit(image, bounds);
-        }
-        QMetaObject::invokeMethod(
-            receiver,
-            [receiver, completion, thumbnail, error] {
-                completion(thumbnail, error);
-                receiver->deleteLater();
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 } // namespace quayline

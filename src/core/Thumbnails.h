@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QSizeF>
 #include <QString>
-#include <QUrl>
 
-#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -25,12 +22,5 @@ std::optional<QImage> imageThumbnail(const QString& filePath, double maxPixelSiz
 // by the MD5 of the file's URI), from the smallest size that covers `maxPixels`, else the largest there is; only
 // one whose Thumb::URI and Thumb::MTime still match the file counts. Fitted into maxPixels (never enlarged).
 std::optional<QImage> cachedThumbnail(const QString& filePath, int maxPixels);
-
-// The thumbnail of a file for a size in points at a scale, made on a background thread: the desktop's cached
-// one when it is current, else the decoded image for files that are images; for others there is none on this
-// desktop and the completion gets the error text.
-// The completion runs on the calling thread, which must run an event loop.
-using ThumbnailCompletion = std::function<void(const std::optional<QImage>& thumbnail, const QString& error)>;
-void generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, double scale, ThumbnailCompletion completion);
 
 } // namespace quayline

@@ -1,4 +1,5 @@
 #include "core/Thumbnails.h"
+#include "core/QuickLookThumbnail.h"
 
 #include <gtest/gtest.h>
 
@@ -57,30 +58,6 @@ TEST_F(ThumbnailsTest, image_thumbnail_fits_the_size_and_is_turned_upright) {
     text.write("not an image");
     text.close();
     EXPECT_FALSE(imageThumbnail(text.fileName(), 100));
-}
-
-TEST_F(ThumbnailsTest, file_thumbnail_arrives_on_the_calling_thread) {
-    const QString image = write("photo.png", {300, 300});
-    std::optional<QImage> thumbnail;
-    QString error = QStringLiteral("pending");
-    generateQuickLookThumbnail(QUrl::fromLocalFile(image), {64, 32}, 2, [&](const auto& result, const QString& e) {
-        thumbnail = result;
-        error = e;
-    });
-    ASSERT_TRUE(test::waitUntil([&] { return error != QStringLiteral("pending"); }));
-    ASSERT_TRUE(thumbnail);
-    EXPECT_EQ(thumbnail->size(), QSize(64, 64));
-
-    bool done = false;
-    generateQuickLookThumbnail(QUrl::fromLocalFile(m_folder.filePath("missing.pdf")), {64, 64}, 1,
-                               [&](const auto& result, const QString& e) {
-                                   thumbnail = result;
-                                   error = e;
-                                   done = true;
-                               });
-    ASSERT_TRUE(test::waitUntil([&] { return done; }));
-    EXPECT_FALSE(thumbnail);
-    EXPECT_FALSE(error.isEmpty());
 }
 
 // The desktop's thumbnail of a document that is no image, in a private cache: current, of another file, stale.

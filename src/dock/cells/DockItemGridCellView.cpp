@@ -1,6 +1,6 @@
 #include "dock/cells/DockItemGridCellView.h"
 
-#include "core/Thumbnails.h"
+#include "core/QuickLookThumbnail.h"
 #include "dock/cells/FilePreviewRules.h"
 #include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
