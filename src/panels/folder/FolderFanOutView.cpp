@@ -516,8 +516,12 @@ void FolderFanOutView::showActions(const DockItem& item) {
         closeChildPanels();
     }
     m_actionsItemID = item.id();
+    // The child panel lives in the host's stack and may outlast this panel by its exit.
+    QPointer<FolderFanOutView> self(this);
     presentChild(item, new FolderItemActionsPanel(m_platform, PanelSpacingMetrics::current(), item,
-                                                  m_inputs.openItem, [this] { dismissActions(); }));
+                                                  m_inputs.openItem, [self] {
+                                                      if (self) self->dismissActions();
+                                                  }));
 }
 
 void FolderFanOutView::dismissActions() {
@@ -553,7 +557,10 @@ void FolderFanOutView::schedulePreview(const DockItem& item) {
                 if (task->cancelled || m_actionsItemID) return;
                 m_scheduledItemID.reset();
                 m_previewedItemID = item.id();
-                presentChild(item, new FolderItemPreviewPanel(url, [this] { dismissPreview(); }));
+                QPointer<FolderFanOutView> self(this);
+                presentChild(item, new FolderItemPreviewPanel(url, [self] {
+                                 if (self) self->dismissPreview();
+                             }));
             });
     };
     QThreadPool::globalInstance()->start([url, receiver, checked, fs = m_platform.sharedFileSystem()] {

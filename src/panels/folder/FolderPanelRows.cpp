@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "dock/cells/DrawerActionRow.h"
+#include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
 #include "panels/kit/BooleanBinding.h"
@@ -14,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -82,15 +82,7 @@ void FilePreviewRow::setInputs(Inputs inputs) {
 void FilePreviewRow::layout() {
     setFrame(QRectF(frame().topLeft(), QSizeF(m_inputs.width, m_inputs.height)));
     m_icon->setFrame(QRectF(m_inputs.spacing, (m_inputs.height - iconSide) / 2, iconSide, iconSide));
-    if (m_inputs.launchURL) {
-        if (!m_drag)
-            m_drag = std::make_unique<DraggableURL>(*m_inputs.launchURL, m_inputs.onDragStarted, m_inputs.dragStarter);
-        else
-            m_drag->setURL(*m_inputs.launchURL);
-        m_drag->setBounds(bounds());
-    } else {
-        m_drag.reset();
-    }
+    ClickOrDragGesture::sync(m_drag, m_inputs.launchURL, m_inputs.onDragStarted, m_inputs.dragStarter, bounds());
 }
 
 bool FilePreviewRow::pointerEvent(const DockPointerEvent& event) {
@@ -110,24 +102,10 @@ bool FilePreviewRow::pointerEvent(const DockPointerEvent& event) {
             if (m_inputs.onRightClick) m_inputs.onRightClick();
             return true;
         }
-        m_pressed = event.button == Qt::LeftButton;
-        m_dragged = false;
-        m_pressedAt = event.position;
-        if (m_pressed && m_drag) m_drag->pointerEvent(event);
-        return m_pressed;
+        [[fallthrough]];
     case Kind::move:
-        if (m_pressed && m_drag && !m_dragged &&
-            QLineF(m_pressedAt, event.position).length() >= QApplication::startDragDistance())
-            m_dragged = true;
-        if (m_drag) m_drag->pointerEvent(event);
-        return m_pressed;
-    case Kind::release: {
-        if (m_drag) m_drag->pointerEvent(event);
-        const bool click = m_pressed && !m_dragged && event.button == Qt::LeftButton && contains(event.position);
-        m_pressed = false;
-        if (click && m_inputs.onAction) m_inputs.onAction();
-        return true;
-    }
+    case Kind::release:
+        return m_gesture.pointerEvent(event, m_drag.get(), contains(event.position), m_inputs.onAction);
     default:
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "dock/PanelTextStyle.h"
 #include "dock/bar/DockNode.h"
+#include "dock/icon/ClickOrDragGesture.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
 #include "panels/folder/FolderSortDirection.h"
@@ -25,7 +26,6 @@ class Platform;
 namespace quayline {
 
 class BooleanBinding;
-class DraggableURL;
 class DrawerActionRow;
 class MemoizedDockItemIcon;
 
@@ -80,9 +80,7 @@ private:
     MemoizedDockItemIcon* m_icon = nullptr;
     std::unique_ptr<DraggableURL> m_drag;
     bool m_hovered = false;
-    bool m_pressed = false;
-    bool m_dragged = false;
-    QPointF m_pressedAt;
+    ClickOrDragGesture m_gesture;
 };
 
 // The sort picker under the folder panel's header: a "SORT BY" line with the direction button, then one row per

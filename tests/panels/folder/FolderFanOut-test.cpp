@@ -410,9 +410,13 @@ TEST_F(FolderFanOutTest, the_actions_of_a_file_each_run_once_then_dismiss_and_an
         }
         actions.rows()[index]->trigger();
         EXPECT_EQ(dismissals, 1) << index;
-        if (index == 0) EXPECT_EQ(opens, QStringList({"b-notes.txt"}));
-        if (index == 2) EXPECT_EQ(desktop.pasteboard().text(), file.path);
-        if (index == 4) EXPECT_EQ(desktop.fileViewer().trashedURLs(), QList<QUrl>({QUrl::fromLocalFile(file.path)}));
+        if (index == 0) {
+            EXPECT_EQ(opens, QStringList({"b-notes.txt"}));
+        } else if (index == 2) {
+            EXPECT_EQ(desktop.pasteboard().text(), file.path);
+        } else if (index == 4) {
+            EXPECT_EQ(desktop.fileViewer().trashedURLs(), QList<QUrl>({QUrl::fromLocalFile(file.path)}));
+        }
     }
     FolderItemActionsPanel app(desktop.platform(), PanelSpacingMetrics::current(),
                                DockItem::app(QStringLiteral("org.example.App"), QStringLiteral("App")), {}, {});
