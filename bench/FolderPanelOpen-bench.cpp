@@ -32,7 +32,8 @@ constexpr int fileCount = 10'000;
 void fill(const QString& path) {
     const char* extensions[] = {".txt", ".png", ".pdf", ".mp3", ""};
     for (int i = 0; i < fileCount; ++i) {
-        QFile file(path + QStringLiteral("/File %1%2").arg((i * 7919) % fileCount).arg(QLatin1String(extensions[i % 5])));
+        QFile file(path +
+                   QStringLiteral("/File %1%2").arg((i * 7919) % fileCount).arg(QLatin1String(extensions[i % 5])));
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray(i % 97, 'x'));
     }
@@ -56,9 +57,7 @@ public:
     StallProbe() {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
         m_clock.start();
         m_timer.start();
     }

@@ -129,7 +129,8 @@ FolderFanOutView::FolderFanOutView(platform::Platform& platform, Inputs inputs, 
 
     // Horizontal swipes go back and into folders; vertical scrolling still scrolls the list.
     m_scrollTracker = new ScrollWheelTracker(this, this);
-    m_scrollTracker->update(DockPosition::left, false, [this](const ScrollEvent& event) { return handleScroll(event); });
+    m_scrollTracker->update(DockPosition::left, false,
+                            [this](const ScrollEvent& event) { return handleScroll(event); });
 }
 
 FolderFanOutView::~FolderFanOutView() {
@@ -245,9 +246,11 @@ void FolderFanOutView::rebuildHeader() {
     row->setSpacing(4);
     DrawerActionRow::Options options;
     if (m_navigationStack.empty())
-        m_headerRow = new DrawerActionRow(title(), std::nullopt, metrics, [this] { openCurrentFolder(); }, options);
+        m_headerRow = new DrawerActionRow(
+            title(), std::nullopt, metrics, [this] { openCurrentFolder(); }, options);
     else
-        m_headerRow = new DrawerActionRow(title(), QStringLiteral("chevron.left"), metrics, [this] { goBack(); }, options);
+        m_headerRow = new DrawerActionRow(
+            title(), QStringLiteral("chevron.left"), metrics, [this] { goBack(); }, options);
     row->addWidget(m_headerRow, 1);
     m_openButton = nullptr;
     if (currentPath()) {
@@ -283,8 +286,8 @@ void FolderFanOutView::rebuildContent() {
         QColor tertiary = palette().color(QPalette::WindowText);
         tertiary.setAlphaF(0.35f);
         auto* symbol = new QLabel;
-        symbol->setPixmap(QPixmap::fromImage(SymbolCatalog::render(QStringLiteral("folder"), QSize(22, 22), tertiary,
-                                                                   devicePixelRatioF())));
+        symbol->setPixmap(QPixmap::fromImage(
+            SymbolCatalog::render(QStringLiteral("folder"), QSize(22, 22), tertiary, devicePixelRatioF())));
         symbol->setAlignment(Qt::AlignCenter);
         //: Folder fan-out empty state
         auto* text = new QLabel(QCoreApplication::translate("Quayline", "Empty folder"));
@@ -346,15 +349,15 @@ void FolderFanOutView::rebuildContent() {
     AdaptiveDockItemGrid::Inputs in;
     in.items = m_displayItems;
     // One column of rows, the list's inset above and below and on either side.
-    in.metrics = AdaptiveDockItemGridMetrics{240 - 4 * listVerticalInset, rowHeight, 0, 1, maxVisibleRows,
-                                             listVerticalInset};
+    in.metrics =
+        AdaptiveDockItemGridMetrics{240 - 4 * listVerticalInset, rowHeight, 0, 1, maxVisibleRows, listVerticalInset};
     in.scrollResetID = resetID;
     in.panelMaxContentHeight = maxContentHeight();
     in.anchorRegistry = &m_anchorRegistry;
     in.rootToWindow = [canvas = m_listCanvas](const QPointF& p) { return canvas->mapTo(canvas->window(), p); };
-    in.cell = [this, metrics, iconMetrics, scheme, textStyle](const DockItem& item, double w, double h,
-                                                              std::unique_ptr<DockNode> previous)
-        -> std::unique_ptr<DockNode> {
+    in.cell = [this, metrics, iconMetrics, scheme,
+               textStyle](const DockItem& item, double w, double h,
+                          std::unique_ptr<DockNode> previous) -> std::unique_ptr<DockNode> {
         FilePreviewRow::Inputs row;
         row.item = item;
         row.isFolder = isFolderLike(item);
@@ -381,8 +384,8 @@ void FolderFanOutView::rebuildContent() {
         m_list->setInputs(std::move(in));
     } else {
         m_list = &m_listCanvas->root().emplaceChild<AdaptiveDockItemGrid>(std::move(in));
-        m_contentSection = new PanelSection(metrics, std::nullopt, false, false, QMarginsF(0, 0, 0, 0), nullptr,
-                                            m_listCanvas);
+        m_contentSection =
+            new PanelSection(metrics, std::nullopt, false, false, QMarginsF(0, 0, 0, 0), nullptr, m_listCanvas);
         replaceChildren(*m_contentHost, m_contentSection);
     }
     m_listCanvas->setContentSize(m_list->contentSize());
@@ -518,10 +521,10 @@ void FolderFanOutView::showActions(const DockItem& item) {
     m_actionsItemID = item.id();
     // The child panel lives in the host's stack and may outlast this panel by its exit.
     QPointer<FolderFanOutView> self(this);
-    presentChild(item, new FolderItemActionsPanel(m_platform, PanelSpacingMetrics::current(), item,
-                                                  m_inputs.openItem, [self] {
-                                                      if (self) self->dismissActions();
-                                                  }));
+    presentChild(
+        item, new FolderItemActionsPanel(m_platform, PanelSpacingMetrics::current(), item, m_inputs.openItem, [self] {
+            if (self) self->dismissActions();
+        }));
 }
 
 void FolderFanOutView::dismissActions() {
@@ -566,7 +569,8 @@ void FolderFanOutView::schedulePreview(const DockItem& item) {
     QThreadPool::globalInstance()->start([url, receiver, checked, fs = m_platform.sharedFileSystem()] {
         const QFileInfo info(url.toLocalFile());
         const bool previewable = fs && !info.isDir() && isPreviewableFile(*fs, url);
-        QMetaObject::invokeMethod(receiver, [checked, previewable] { checked(previewable); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [checked, previewable] { checked(previewable); }, Qt::QueuedConnection);
     });
 }
 

@@ -70,8 +70,8 @@ FolderItemPreviewPanel::FolderItemPreviewPanel(QUrl url, std::function<void()> o
     icon->setFixedSize(15, 15);
     // By the name alone: the main thread reads nothing of the file.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(m_url.toLocalFile(), QMimeDatabase::MatchExtension);
-    icon->setPixmap(QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()))
-                        .pixmap(15, 15, QIcon::Normal));
+    icon->setPixmap(
+        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName())).pixmap(15, 15, QIcon::Normal));
     headerRow->addWidget(icon);
     auto* name = new QLabel;
     name->setTextFormat(Qt::PlainText);
@@ -90,8 +90,8 @@ FolderItemPreviewPanel::FolderItemPreviewPanel(QUrl url, std::function<void()> o
     m_closeRow = ActionPanelRows::row(tr("Close"), "xmark", metrics, std::move(onClose));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PanelLayout(metrics, 256, 360,
-                                      {header, m_previewArea, ActionPanelRows::section(metrics, {m_closeRow})}));
+    layout->addWidget(
+        new PanelLayout(metrics, 256, 360, {header, m_previewArea, ActionPanelRows::section(metrics, {m_closeRow})}));
 }
 
 FolderItemPreviewPanel::~FolderItemPreviewPanel() {

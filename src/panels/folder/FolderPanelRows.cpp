@@ -131,8 +131,9 @@ void FilePreviewRow::paint(QPainter& painter) const {
         constexpr double chevron = 10;
         QColor tertiary = primary;
         tertiary.setAlphaF(0.35f);
-        const QImage mark = SymbolCatalog::render(QStringLiteral("chevron.right"), QSize(int(chevron), int(chevron)),
-                                                  tertiary, painter.device() ? painter.device()->devicePixelRatioF() : 1);
+        const QImage mark =
+            SymbolCatalog::render(QStringLiteral("chevron.right"), QSize(int(chevron), int(chevron)), tertiary,
+                                  painter.device() ? painter.device()->devicePixelRatioF() : 1);
         if (!mark.isNull())
             painter.drawImage(QRectF(right - chevron, (m_inputs.height - chevron) / 2, chevron, chevron), mark);
         right -= chevron + m_inputs.spacing;
@@ -184,11 +185,12 @@ FolderSortOptionsRow::FolderSortOptionsRow(FolderSortOrder sortOrder, FolderSort
     for (FolderSortOrder order : OptionEnumeration<FolderSortOrder>::allCases()) {
         DrawerActionRow::Options options;
         if (m_checked == order) options.trailing = new DrawerSelectionCheckmark;
-        auto* row = new DrawerActionRow(folderSortOrderDisplayName(order), folderSortOrderSymbolName(order), metrics,
-                                        [onSelectOrder, order] {
-                                            if (onSelectOrder) onSelectOrder(order);
-                                        },
-                                        options);
+        auto* row = new DrawerActionRow(
+            folderSortOrderDisplayName(order), folderSortOrderSymbolName(order), metrics,
+            [onSelectOrder, order] {
+                if (onSelectOrder) onSelectOrder(order);
+            },
+            options);
         m_rows.push_back(row);
         column->addWidget(row);
     }
@@ -197,8 +199,7 @@ FolderSortOptionsRow::FolderSortOptionsRow(FolderSortOrder sortOrder, FolderSort
     layout->addWidget(new PanelSection(metrics, std::nullopt, false, false, std::nullopt, nullptr, content));
 }
 
-FolderSortHamburger::FolderSortHamburger(BooleanBinding& isExpanded, QString iconName, QString tooltip,
-                                         QWidget* parent)
+FolderSortHamburger::FolderSortHamburger(BooleanBinding& isExpanded, QString iconName, QString tooltip, QWidget* parent)
     : WidgetIconButton(std::move(iconName), Size::medium, isExpanded.value(), false, {}, parent) {
     setToolTip(tooltip);
     connect(this, &QAbstractButton::clicked, &isExpanded, [&isExpanded] { isExpanded.setValue(!isExpanded.value()); });

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderAccordionFanOutView.h"
 
+#include "FolderPanelsFixture.h"
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/cells/DockItemGridCellView.h"
 #include "dock/cells/FanOutArcStack.h"
@@ -12,7 +13,6 @@
 #include "settings/store/GestureKeys.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "FolderPanelsFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,18 +7,18 @@
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/bar/DockView.h"
 #include "dock/bar/KeyboardInputRouter.h"
+#include "dock/cells/DockItemGridCellView.h"
+#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/FanOutArcStack.h"
 #include "dock/cells/FanOutIconButton.h"
 #include "dock/cells/FanOutLabelPill.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
+#include "panels/folder/DockItemGridPanel.h"
 #include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/folder/FolderFanOutView.h"
 #include "panels/folder/FolderPanelRows.h"
-#include "panels/folder/DockItemGridPanel.h"
-#include "dock/cells/DockItemGridCellView.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
@@ -115,8 +115,8 @@ protected:
     void setTime(const char* name, int secondsAfter) {
         const timespec when{1'700'000'000 + secondsAfter, 0};
         const timespec times[2] = {when, when};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_folder.filePath(QLatin1String(name))).constData(), times, 0),
-                  0);
+        ASSERT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(m_folder.filePath(QLatin1String(name))).constData(), times, 0), 0);
     }
     PinnedItemIcon* folderCell() const { return m_container ? find(m_container->dockView().contentNode()) : nullptr; }
     static PinnedItemIcon* find(DockNode& node) {
@@ -203,7 +203,6 @@ TEST_F(FolderAccordionX11Test, a_click_fans_the_folder_out_by_name_and_its_last_
     ASSERT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); })) << "the fan closes";
 }
 
-
 // The same folder in the list and grid styles: every order and direction of the folder's own sort, a real click
 // into the subfolder and one on the header back out; hidden files and links never listed.
 class FolderPanelX11Test : public FolderAccordionX11Test, public ::testing::WithParamInterface<FolderViewStyle> {
@@ -256,16 +255,15 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     EXPECT_EQ(names(view.displayItems()), QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
 
     const QUrl folderURL = QUrl::fromLocalFile(m_folder.path());
-    for (FolderSortOrder order : {FolderSortOrder::dateModified, FolderSortOrder::name, FolderSortOrder::size,
-                                  FolderSortOrder::kind}) {
+    for (FolderSortOrder order :
+         {FolderSortOrder::dateModified, FolderSortOrder::name, FolderSortOrder::size, FolderSortOrder::kind}) {
         view.selectSortOrder(order);
         // Descending, off, ascending.
         for (int step = 0; step < 3; ++step) {
             const FolderSort sort = view.sort();
             ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
-            const QStringList expected =
-                names(FolderListing::dockItems(m_platform->fileSystem(), m_platform->desktopEntries(), folderURL,
-                                               sort.order, sort.direction));
+            const QStringList expected = names(FolderListing::dockItems(
+                m_platform->fileSystem(), m_platform->desktopEntries(), folderURL, sort.order, sort.direction));
             QStringList shown = names(view.displayItems());
             if (sort.direction == FolderSortDirection::none) {
                 shown.sort();
@@ -300,7 +298,9 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, FolderPanelX11Test, ::testing::Values(FolderViewStyle::list, FolderViewStyle::grid),
-                         [](const auto& info) { return std::string(info.param == FolderViewStyle::grid ? "Grid" : "List"); });
+                         [](const auto& info) {
+                             return std::string(info.param == FolderViewStyle::grid ? "Grid" : "List");
+                         });
 
 } // namespace
 } // namespace quayline

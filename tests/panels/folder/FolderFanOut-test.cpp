@@ -397,8 +397,8 @@ TEST_F(FolderFanOutTest, the_actions_of_a_file_each_run_once_then_dismiss_and_an
         int dismissals = 0;
         QStringList opens;
         FolderItemActionsPanel actions(
-            desktop.platform(), PanelSpacingMetrics::current(), file,
-            [&](const DockItem& item) { opens << item.name; }, [&] { ++dismissals; });
+            desktop.platform(), PanelSpacingMetrics::current(), file, [&](const DockItem& item) { opens << item.name; },
+            [&] { ++dismissals; });
         ASSERT_EQ(actions.rows().size(), 5u);
         if (index == 0) {
             QStringList titles;

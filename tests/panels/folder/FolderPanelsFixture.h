@@ -58,7 +58,8 @@ protected:
     // What the folder cell hands over: the entries newest first (dock items carry no date of their own).
     std::vector<DockItem> listed(const QString& path) {
         return FolderListing::dockItems(desktop.platform().fileSystem(), desktop.platform().desktopEntries(),
-                                        QUrl::fromLocalFile(path), FolderSortOrder::dateModified, FolderSortDirection::descending);
+                                        QUrl::fromLocalFile(path), FolderSortOrder::dateModified,
+                                        FolderSortDirection::descending);
     }
     void sortFolderBy(FolderSortOrder order, bool reversed, bool disabled = false) {
         SettingsStore::write(SettingsKeys::folderSortOrders(), {{folder(), order}});
