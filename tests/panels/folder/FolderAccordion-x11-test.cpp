@@ -18,7 +18,9 @@
 #include "panels/folder/DockItemGridPanel.h"
 #include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/folder/FolderFanOutView.h"
+#include "panels/folder/FolderItemPanels.h"
 #include "panels/folder/FolderPanelRows.h"
+#include "panels/host/ChildPanelStack.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
@@ -295,6 +297,25 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
     EXPECT_EQ(names(view.displayItems()), QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
     EXPECT_TRUE(m_panels->currentlyDisplayedID().has_value()) << "navigating keeps the panel open";
+
+    // A right click on a file opens its actions beside the panel; one of them closes both.
+    const QString file = QStringLiteral("charlie.png");
+    // The panel may still settle after going back: point again at where the row is now until it is hovered.
+    bool hovered = false;
+    for (int attempt = 0; attempt < 5 && !hovered; ++attempt)
+        hovered = pointAt(entryCentre(file)) && waitUntil([&] { return entryHovered(file); }, std::chrono::seconds(1));
+    ASSERT_TRUE(hovered);
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")}).has_value());
+    ASSERT_TRUE(waitUntil([&] { return view.actionsItemID().has_value() && m_panels->isChildPanelVisible(0); }))
+        << "the actions panel shows";
+    const ChildPanelRecord* child = m_panels->childPanels().record(0);
+    ASSERT_NE(child, nullptr);
+    auto* actions = child->hostingController ? child->hostingController->findChild<FolderItemActionsPanel*>() : nullptr;
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->item().name, file);
+    EXPECT_GE(child->frame.left(), view.window()->geometry().right()) << "beside the folder panel";
+    actions->rows()[2]->trigger(); // Copy Path
+    ASSERT_TRUE(waitUntil([&] { return !m_panels->currentlyDisplayedID(); })) << "the folder panel closes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, FolderPanelX11Test, ::testing::Values(FolderViewStyle::list, FolderViewStyle::grid),
