@@ -230,6 +230,12 @@ protected:
         }
         return {};
     }
+    // The panel window follows its content's size, animated: wait for it to rest before aiming at a row.
+    bool settled() const {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return waitUntil([&] { return !m_panels->isFrameAnimating(); });
+    }
     bool entryHovered(const QString& name) const {
         FolderFanOutView* view = panel();
         if (!view) return false;
@@ -246,6 +252,7 @@ protected:
 TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_and_goes_into_a_subfolder_and_back) {
     SettingsStore::write(SettingsKeys::folderViewStyleOverrides(),
                          SettingsKeys::FolderViewStyles{{m_folder.path(), GetParam()}});
+    SettingsStore::write(SettingsKeys::enableFolderHoverPreview(), true);
     ASSERT_TRUE(waitUntil([&] {
         return folderCell() && folderCell()->folderContents() && m_window->isVisible() && !cellCentre().isNull();
     }));
@@ -285,14 +292,16 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     ASSERT_EQ(view.sort(), (FolderSort{FolderSortOrder::name, FolderSortDirection::descending}));
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
 
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return entryCentre(QStringLiteral("bravo")); },
-                      [&] { return entryHovered(QStringLiteral("bravo")); }));
+                      [&] { return entryHovered(QStringLiteral("bravo")) && !m_panels->isFrameAnimating(); }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().size() == 1; }))
         << "a click on the folder goes into it";
     EXPECT_EQ(names(view.displayItems()), QStringList({"inside.txt"}));
     EXPECT_EQ(view.title(), "bravo");
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return view.headerRow()->mapToGlobal(view.headerRow()->rect().center()); },
-                      [&] { return view.headerRow()->isHovered(); }));
+                      [&] { return view.headerRow()->isHovered() && !m_panels->isFrameAnimating(); }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
     EXPECT_EQ(names(view.displayItems()), QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
@@ -301,13 +310,28 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     // A right click on a file opens its actions beside the panel; one of them closes both.
     const QString file = QStringLiteral("charlie.png");
     // The panel may still settle after going back: point again at where the row is now until it is hovered.
+    ASSERT_TRUE(settled());
     bool hovered = false;
     for (int attempt = 0; attempt < 5 && !hovered; ++attempt)
-        hovered = pointAt(entryCentre(file)) && waitUntil([&] { return entryHovered(file); }, std::chrono::seconds(1));
+        hovered =
+            pointAt(entryCentre(file)) &&
+            waitUntil([&] { return entryHovered(file) && !m_panels->isFrameAnimating(); }, std::chrono::seconds(1));
     ASSERT_TRUE(hovered);
+    // With previews on, resting there opens the file's preview beside the panel.
+    ASSERT_TRUE(waitUntil([&] { return view.previewedItemID().has_value() && m_panels->isChildPanelVisible(0); }))
+        << "the preview shows";
+    {
+        const ChildPanelRecord* preview = m_panels->childPanels().record(0);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->hostingController, nullptr);
+        EXPECT_NE(preview->hostingController->findChild<FolderItemPreviewPanel*>(), nullptr);
+    }
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(entryHovered(file));
     ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")}).has_value());
     ASSERT_TRUE(waitUntil([&] { return view.actionsItemID().has_value() && m_panels->isChildPanelVisible(0); }))
         << "the actions panel shows";
+    EXPECT_FALSE(view.previewedItemID().has_value()) << "the right click closed the preview";
     const ChildPanelRecord* child = m_panels->childPanels().record(0);
     ASSERT_NE(child, nullptr);
     auto* actions = child->hostingController ? child->hostingController->findChild<FolderItemActionsPanel*>() : nullptr;
