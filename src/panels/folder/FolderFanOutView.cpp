@@ -10,8 +10,8 @@
 #include "dock/icon/DockItemIconMemo.h"
 #include "dock/icon/DraggableURL.h"
 #include "model/DockItemIconMetrics.h"
-#include "panels/action/AppGroupActionsPanel.h"
 #include "panels/folder/DockItemGridPanel.h"
+#include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/folder/FolderItemPanels.h"
 #include "panels/folder/FolderPanelRows.h"
 #include "panels/host/PanelCoordinator.h"
@@ -64,13 +64,6 @@ QWidget* columnHost() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return host;
-}
-
-std::optional<QUrl> launchURLOf(const platform::Platform& platform, const DockItem& item) {
-    const std::optional<QString> target = AppGroupActionsPanel::launchURL(platform, item);
-    if (!target) return std::nullopt;
-    if (item.kind == DockItem::Kind::url) return QUrl(*target);
-    return QUrl::fromLocalFile(*target);
 }
 
 bool isFolderOrFile(const DockItem& item) {
@@ -318,7 +311,7 @@ void FolderFanOutView::rebuildContent() {
         in.items = m_displayItems;
         in.scrollResetID = resetID;
         in.showsRunningIndicator = [](const DockItem&) { return false; };
-        in.dragURL = [this](const DockItem& item) { return launchURLOf(m_platform, item); };
+        in.dragURL = [this](const DockItem& item) { return FolderAccordionFanOutView::launchURL(m_platform, item); };
         in.onDragStarted = [this] { dismissPreview(); };
         in.onAction = [this](const DockItem& item) { activateGridItem(item); };
         in.onRightClick = [this](const DockItem& item) { showActions(item); };
@@ -361,7 +354,7 @@ void FolderFanOutView::rebuildContent() {
         FilePreviewRow::Inputs row;
         row.item = item;
         row.isFolder = isFolderLike(item);
-        row.launchURL = launchURLOf(m_platform, item);
+        row.launchURL = FolderAccordionFanOutView::launchURL(m_platform, item);
         row.iconMetrics = iconMetrics;
         const bool isFolder = row.isFolder;
         row.onAction = [this, item, isFolder] { activate(item, isFolder); };
