@@ -18,6 +18,7 @@
 #include "panels/action/TrashActionsPanel.h"
 #include "panels/control/ControlPanelDrawer.h"
 #include "panels/folder/FolderAccordionFanOutView.h"
+#include "panels/folder/FolderFanOutView.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
@@ -170,6 +171,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         PagedScrollPickerView::registerWith(*m_panelCoordinator);
         AppGroupActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         FolderAccordionFanOutView::registerWith(*m_panelCoordinator, m_platform, fileManagerHooks(m_platform));
+        FolderFanOutView::registerWith(*m_panelCoordinator, m_platform, fileManagerHooks(m_platform));
         fullSizePreviewCoordinator();
     }
     return *m_panelCoordinator;

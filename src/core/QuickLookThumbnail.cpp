@@ -50,32 +50,32 @@ ThumbnailRequest generateQuickLookThumbnail(const QUrl& fileUrl, QSizeF size, do
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     // Lives on the calling thread, so the completion is delivered there.
     auto* receiver = new QObject;
-    QThreadPool::globalInstance()->start([fileUrl, size, scale, receiver, cancelled,
-                                          completion = std::move(completion)]() mutable {
-        std::optional<QImage> thumbnail;
-        QString error;
-        if (!cancelled->load()) {
-            const double factor = scale > 0 && std::isfinite(scale) ? scale : 1;
-            const QSize bounds(pixels(size.width() * factor), pixels(size.height() * factor));
-            const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
-            if (!path.isEmpty()) thumbnail = cachedThumbnail(path, std::max(bounds.width(), bounds.height()));
-            if (thumbnail) {
-                if (thumbnail->width() > bounds.width() || thumbnail->height() > bounds.height())
-                    thumbnail = thumbnail->scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            } else if (path.isEmpty() || !QFileInfo::exists(path)) {
-                error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
-            } else if (!(thumbnail = decodeImageToFit(path, bounds))) {
-                error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
+    QThreadPool::globalInstance()->start(
+        [fileUrl, size, scale, receiver, cancelled, completion = std::move(completion)]() mutable {
+            std::optional<QImage> thumbnail;
+            QString error;
+            if (!cancelled->load()) {
+                const double factor = scale > 0 && std::isfinite(scale) ? scale : 1;
+                const QSize bounds(pixels(size.width() * factor), pixels(size.height() * factor));
+                const QString path = fileUrl.isLocalFile() ? fileUrl.toLocalFile() : QString();
+                if (!path.isEmpty()) thumbnail = cachedThumbnail(path, std::max(bounds.width(), bounds.height()));
+                if (thumbnail) {
+                    if (thumbnail->width() > bounds.width() || thumbnail->height() > bounds.height())
+                        thumbnail = thumbnail->scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                } else if (path.isEmpty() || !QFileInfo::exists(path)) {
+                    error = QStringLiteral("Cannot read %1").arg(fileUrl.toDisplayString());
+                } else if (!(thumbnail = decodeImageToFit(path, bounds))) {
+                    error = QStringLiteral("No thumbnail for %1").arg(fileUrl.toDisplayString());
+                }
             }
-        }
-        QMetaObject::invokeMethod(
-            receiver,
-            [receiver, cancelled, completion = std::move(completion), thumbnail = std::move(thumbnail), error] {
-                receiver->deleteLater();
-                if (!cancelled->load()) completion(thumbnail, error);
-            },
-            Qt::QueuedConnection);
-    });
+            QMetaObject::invokeMethod(
+                receiver,
+                [receiver, cancelled, completion = std::move(completion), thumbnail = std::move(thumbnail), error] {
+                    receiver->deleteLater();
+                    if (!cancelled->load()) completion(thumbnail, error);
+                },
+                Qt::QueuedConnection);
+        });
     return ThumbnailRequest(std::move(cancelled));
 }
 

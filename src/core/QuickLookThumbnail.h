@@ -21,7 +21,8 @@ public:
     bool isCancelled() const;
     bool isValid() const { return bool(m_cancelled); }
 
-    explicit ThumbnailRequest(std::shared_ptr<std::atomic_bool> cancelled) : m_cancelled(std::move(cancelled)) {}
+    explicit ThumbnailRequest(std::shared_ptr<std::atomic_bool> cancelled)
+        : m_cancelled(std::move(cancelled)) {}
 
 private:
     std::shared_ptr<std::atomic_bool> m_cancelled;

@@ -2,16 +2,15 @@
 
 #include "core/QuickLookThumbnail.h"
 #include "dock/cells/FilePreviewRules.h"
+#include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLineF>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -64,15 +63,7 @@ void DockItemGridCellView::layout() {
     const double nameHeight = QFontMetricsF(QFont()).height();
     const double top = std::max(0.0, (m_inputs.cellHeight - m_inputs.iconSize - nameGap - nameHeight) / 2);
     m_icon->setFrame(QRectF((m_inputs.cellWidth - m_inputs.iconSize) / 2, top, m_inputs.iconSize, m_inputs.iconSize));
-    if (m_inputs.dragURL) {
-        if (!m_drag)
-            m_drag = std::make_unique<DraggableURL>(*m_inputs.dragURL, m_inputs.onDragStarted, m_inputs.dragStarter);
-        else
-            m_drag->setURL(*m_inputs.dragURL);
-        m_drag->setBounds(bounds());
-    } else {
-        m_drag.reset();
-    }
+    ClickOrDragGesture::sync(m_drag, m_inputs.dragURL, m_inputs.onDragStarted, m_inputs.dragStarter, bounds());
 }
 
 void DockItemGridCellView::cancelPreview() {
@@ -155,24 +146,10 @@ bool DockItemGridCellView::pointerEvent(const DockPointerEvent& event) {
                 m_inputs.onContextMenuAction();
             return true;
         }
-        m_pressed = event.button == Qt::LeftButton;
-        m_dragged = false;
-        m_pressedAt = event.position;
-        if (m_pressed && m_drag) m_drag->pointerEvent(event);
-        return m_pressed;
+        [[fallthrough]];
     case Kind::move:
-        if (m_pressed && m_drag && !m_dragged &&
-            QLineF(m_pressedAt, event.position).length() >= QApplication::startDragDistance())
-            m_dragged = true;
-        if (m_drag) m_drag->pointerEvent(event);
-        return m_pressed;
-    case Kind::release: {
-        if (m_drag) m_drag->pointerEvent(event);
-        const bool click = m_pressed && !m_dragged && event.button == Qt::LeftButton && contains(event.position);
-        m_pressed = false;
-        if (click && m_inputs.onAction) m_inputs.onAction();
-        return true;
-    }
+    case Kind::release:
+        return m_gesture.pointerEvent(event, m_drag.get(), contains(event.position), m_inputs.onAction);
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/bar/DockNode.h"
+#include "dock/icon/ClickOrDragGesture.h"
 #include "model/DockItem.h"
 #include "model/DockItemIconMetrics.h"
 #include "platform/Appearance.h"
@@ -90,9 +91,7 @@ private:
     MemoizedDockItemIcon* m_icon = nullptr;
     std::unique_ptr<DraggableURL> m_drag;
     bool m_hovered = false;
-    bool m_pressed = false;
-    bool m_dragged = false;
-    QPointF m_pressedAt;
+    ClickOrDragGesture m_gesture;
     bool m_showPreview = false;
     std::optional<QImage> m_thumbnail;
     std::optional<platform::Scheduler::Token> m_hoverTask;

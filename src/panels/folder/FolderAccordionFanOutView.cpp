@@ -78,8 +78,8 @@ QString FolderAccordionFanOutView::openFolderLabel() const {
     return SafeLocalizedFormat::format("Open in %@", name);
 }
 
-std::optional<QUrl> FolderAccordionFanOutView::launchURL(const DockItem& item) const {
-    const std::optional<QString> target = AppGroupActionsPanel::launchURL(m_platform, item);
+std::optional<QUrl> FolderAccordionFanOutView::launchURL(const platform::Platform& platform, const DockItem& item) {
+    const std::optional<QString> target = AppGroupActionsPanel::launchURL(platform, item);
     if (!target) return std::nullopt;
     if (item.kind == DockItem::Kind::url) return QUrl(*target);
     return QUrl::fromLocalFile(*target);
@@ -116,7 +116,7 @@ void FolderAccordionFanOutView::build(std::vector<DockItem> sorted) {
             button.action = [self, item] {
                 if (self) self->openEntry(item);
             };
-            button.dragURL = launchURL(item);
+            button.dragURL = launchURL(m_platform, item);
             button.dragStarter = DraggableURL::qtDrag(m_canvas);
             button.onContextMenu = [self, item](const QPointF& point) {
                 if (self) self->showContextMenu(item, point);
@@ -187,7 +187,7 @@ FolderAccordionFanOutView::contextMenuEntries(const DockItem& item) const {
         {QCoreApplication::translate("Quayline", "Open"), QStringLiteral("arrow.up.forward.square"), [self, item] {
              if (self) self->openEntry(item);
          }});
-    if (const std::optional<QUrl> url = launchURL(item)) {
+    if (const std::optional<QUrl> url = launchURL(m_platform, item)) {
         const QString title = m_inputs.fileManager.revealTitle ? m_inputs.fileManager.revealTitle() : QString();
         entries.push_back({title, QStringLiteral("magnifyingglass"), [self, url = *url] {
                                if (!self) return;

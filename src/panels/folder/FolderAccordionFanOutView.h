@@ -57,6 +57,8 @@ public:
     // The first nine of a (sorted or unsorted) list and how many are left.
     static Entries chooseEntries(std::vector<DockItem> items);
     static QString slotID(const DockItem& item) { return QStringLiteral("item-") + item.id(); }
+    // What dragging an entry out carries: a link's URL, else the file URL of what it opens; none when not found.
+    static std::optional<QUrl> launchURL(const platform::Platform& platform, const DockItem& item);
 
     FolderAccordionFanOutView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
     ~FolderAccordionFanOutView() override;
@@ -96,7 +98,6 @@ protected:
 
 private:
     void build(std::vector<DockItem> sorted);
-    std::optional<QUrl> launchURL(const DockItem& item) const;
     void showContextMenu(const DockItem& item, const QPointF& rootPoint);
     void dismiss();
 

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderAccordionFanOutView.h"
 
+#include "FolderPanelsFixture.h"
 #include "dock/bar/DockNodeCanvas.h"
 #include "dock/cells/DockItemGridCellView.h"
 #include "dock/cells/FanOutArcStack.h"
@@ -31,45 +32,8 @@ using namespace std::chrono_literals;
 using Order = FolderSortOrder;
 using Direction = FolderSortDirection;
 
-// A pinned folder of real files: names, sizes, dates and types that each order sorts apart, a subfolder, and a
-// hidden file and a link that never show.
-class FolderPanelsTest : public ::testing::Test {
+class FolderPanelsTest : public test::FolderPanelsFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        write(QStringLiteral("b-notes.txt"), 300, 10);
-        write(QStringLiteral("a-photo.png"), 100, 30);
-        write(QStringLiteral("C-song.mp3"), 200, 20);
-        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Sub")));
-        write(QStringLiteral("Sub/inner.txt"), 5, 5);
-        setTime(QStringLiteral("Sub"), 40);
-        write(QStringLiteral(".secret"), 1, 50);
-        ASSERT_EQ(::symlink("b-notes.txt", QFile::encodeName(m_dir.filePath(QStringLiteral("link"))).constData()), 0);
-        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
-    }
-    void TearDown() override {
-        QThreadPool::globalInstance()->waitForDone();
-        desktop.settle();
-    }
-
-    void write(const QString& name, int size, int age) {
-        QFile file(m_dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'x'));
-        file.close();
-        setTime(name, age);
-    }
-    void setTime(const QString& name, int secondsAfter) {
-        const timespec when{1'700'000'000 + secondsAfter, 0};
-        const timespec times[2] = {when, when};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_dir.filePath(name)).constData(), times, 0), 0);
-    }
-    QString folder() const { return m_dir.path(); }
-    // What the folder cell hands over: the entries newest first (dock items carry no date of their own).
-    std::vector<DockItem> listed(const QString& path) {
-        return FolderListing::dockItems(desktop.platform().fileSystem(), desktop.platform().desktopEntries(),
-                                        QUrl::fromLocalFile(path), Order::dateModified, Direction::descending);
-    }
     std::unique_ptr<FolderAccordionFanOutView> accordion(std::vector<DockItem> items,
                                                          std::optional<QString> path = std::nullopt) {
         FolderAccordionFanOutView::Inputs in;
@@ -95,19 +59,6 @@ protected:
             names << item.name;
         return names;
     }
-    void sortFolderBy(Order order, bool reversed, bool disabled = false) {
-        SettingsStore::write(SettingsKeys::folderSortOrders(), {{folder(), order}});
-        SettingsStore::write(SettingsKeys::folderSortReversed(), {{folder(), reversed}});
-        SettingsStore::write(SettingsKeys::folderSortDisabled(), {{folder(), disabled}});
-    }
-
-    test::TemporarySettingsStore settings;
-    platform::sim::SimDesktop desktop;
-    QTemporaryDir m_dir;
-    int dismissed = 0;
-    QStringList opened;
-    std::vector<QUrl> revealed;
-    std::vector<QUrl> openedFolders;
 };
 
 struct OrderCase {

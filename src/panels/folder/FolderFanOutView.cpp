@@ -1,0 +1,656 @@
+#include "panels/folder/FolderFanOutView.h"
+
+#include "core/SafeLocalizedFormat.h"
+#include "core/SymbolCatalog.h"
+#include "dock/bar/DockNodeCanvas.h"
+#include "dock/bar/ScrollWheelTracker.h"
+#include "dock/cells/AdaptiveDockItemGrid.h"
+#include "dock/cells/DrawerActionRow.h"
+#include "dock/cells/FilePreviewRules.h"
+#include "dock/icon/DockItemIconMemo.h"
+#include "dock/icon/DraggableURL.h"
+#include "model/DockItemIconMetrics.h"
+#include "panels/folder/DockItemGridPanel.h"
+#include "panels/folder/FolderAccordionFanOutView.h"
+#include "panels/folder/FolderItemPanels.h"
+#include "panels/folder/FolderPanelRows.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelEnvironment.h"
+#include "panels/kit/BooleanBinding.h"
+#include "panels/kit/PanelLayout.h"
+#include "panels/kit/PanelSection.h"
+#include "platform/Platform.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+namespace quayline {
+
+// The preview waiting for its delay; cancelling it drops whatever part of it is still to come.
+struct FolderFanOutView::PreviewTask {
+    std::atomic<bool> cancelled = false;
+    std::optional<platform::Scheduler::Token> delay;
+};
+
+namespace {
+
+// Takes the old children of a host off screen (deleted once the event that replaced them is over: a row may be
+// the one whose click is being handled) and puts `child` in their place.
+void replaceChildren(QWidget& host, QWidget* child) {
+    auto* layout = static_cast<QVBoxLayout*>(host.layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (child) layout->addWidget(child);
+    host.setVisible(child != nullptr);
+}
+
+QWidget* columnHost() {
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return host;
+}
+
+bool isFolderOrFile(const DockItem& item) {
+    return item.kind == DockItem::Kind::folder || item.kind == DockItem::Kind::file;
+}
+
+double gridMaxWidth() {
+    return (SettingsStore::read(SettingsKeys::fanOutIconSize()) + 24) * 8 + 28 + 16 + 16;
+}
+
+} // namespace
+
+int FolderFanOutView::visibleRowLimit(std::optional<double> panelMaxContentHeight) {
+    if (!panelMaxContentHeight) return maxVisibleRows;
+    const double fitting = std::trunc((*panelMaxContentHeight - 96 - 2 * listVerticalInset) / rowHeight);
+    return int(std::max(1.0, std::min(double(maxVisibleRows), fitting)));
+}
+
+bool FolderFanOutView::isExpensiveSort(const FolderSort& sort, std::size_t count) {
+    if (sort.direction == FolderSortDirection::none) return false;
+    return sort.order == FolderSortOrder::size || sort.order == FolderSortOrder::kind ||
+           (sort.order == FolderSortOrder::name && count > cheapNameSortLimit);
+}
+
+FolderFanOutView::FolderFanOutView(platform::Platform& platform, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_inputs(std::move(inputs)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_showSortAttributePicker = new BooleanBinding(false, this);
+    connect(m_showSortAttributePicker, &BooleanBinding::valueChanged, this, [this] { rebuildHeader(); });
+
+    const FolderSort current = sort();
+    const auto& fs = m_platform.fileSystem();
+    if (!m_inputs.folderPath)
+        m_displayItems = FolderListing::sortedDockItems(fs, m_inputs.items, FolderSortOrder::dateModified,
+                                                        FolderSortDirection::descending);
+    else if (current.direction == FolderSortDirection::none)
+        m_displayItems = FolderListing::sortedDockItems(fs, m_inputs.items, current.order, current.direction);
+    else if (isExpensiveSort(current, m_inputs.items.size()))
+        m_displayItems = m_inputs.items; // sorted off the main thread once shown
+    else
+        m_displayItems = FolderListing::sortedDockItems(fs, m_inputs.items, current.order, current.direction);
+
+    m_headerHost = columnHost();
+    m_pickerHost = columnHost();
+    m_contentHost = columnHost();
+    const bool grid = viewStyle() == FolderViewStyle::grid;
+    m_layout = new PanelLayout(PanelSection::defaultSpacingMetrics(), grid ? 200 : 240, grid ? gridMaxWidth() : 360,
+                               {m_headerHost, m_pickerHost, m_contentHost});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_layout);
+    rebuildHeader();
+    rebuildContent();
+
+    // Horizontal swipes go back and into folders; vertical scrolling still scrolls the list.
+    m_scrollTracker = new ScrollWheelTracker(this, this);
+    m_scrollTracker->update(DockPosition::left, false,
+                            [this](const ScrollEvent& event) { return handleScroll(event); });
+}
+
+FolderFanOutView::~FolderFanOutView() {
+    teardown();
+}
+
+FolderFanOutView* FolderFanOutView::fromSource(platform::Platform& platform, const FolderPanelSource& source,
+                                               const FileManagerHooks& fileManager) {
+    Inputs in;
+    in.items = source.items;
+    in.folderPath = source.folderPath;
+    in.onDismiss = source.onDismiss;
+    in.openItem = source.openItem;
+    in.fileManager = fileManager;
+    return new FolderFanOutView(platform, std::move(in));
+}
+
+void FolderFanOutView::registerWith(PanelCoordinator& host, platform::Platform& platform,
+                                    FileManagerHooks fileManager) {
+    host.registerContentFor<FolderPanelSource>(
+        QString::fromLatin1(FolderPanelSource::panelKind),
+        [&platform, fileManager = std::move(fileManager)](const FolderPanelSource& source) -> QWidget* {
+            return fromSource(platform, source, fileManager);
+        });
+}
+
+FolderViewStyle FolderFanOutView::viewStyle() const {
+    if (m_inputs.folderPath) {
+        const auto overrides = SettingsStore::read(SettingsKeys::folderViewStyleOverrides());
+        if (const auto found = overrides.find(*m_inputs.folderPath); found != overrides.end()) return found->second;
+    }
+    return SettingsStore::read(SettingsKeys::folderViewStyle());
+}
+
+const std::vector<DockItem>& FolderFanOutView::currentItems() const {
+    return m_navigationStack.empty() ? m_inputs.items : m_navigationStack.back().items;
+}
+
+std::optional<QString> FolderFanOutView::currentPath() const {
+    if (!m_navigationStack.empty()) return m_navigationStack.back().path;
+    return m_inputs.folderPath;
+}
+
+QString FolderFanOutView::title() const {
+    if (!m_navigationStack.empty()) return m_navigationStack.back().name;
+    if (!m_inputs.folderPath) {
+        //: Folder fan-out fallback title
+        return QCoreApplication::translate("Quayline", "Folder");
+    }
+    const QString& path = *m_inputs.folderPath;
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+QString FolderFanOutView::sortTooltip() const {
+    const FolderSort s = sort();
+    const QString name = folderSortOrderDisplayName(s.order);
+    switch (s.direction) {
+    case FolderSortDirection::none:
+        break;
+    case FolderSortDirection::descending:
+        //: Folder sort tooltip
+        return SafeLocalizedFormat::format("Sort: %@ ↓", name);
+    case FolderSortDirection::ascending:
+        //: Folder sort tooltip
+        return SafeLocalizedFormat::format("Sort: %@ ↑", name);
+    }
+    //: Folder sort tooltip when disabled
+    return QCoreApplication::translate("Quayline", "Sort: off");
+}
+
+QString FolderFanOutView::openButtonHelp() const {
+    const QString name = m_inputs.fileManager.displayName ? m_inputs.fileManager.displayName() : QString();
+    //: Folder fan-out button that opens the folder in the file manager
+    return SafeLocalizedFormat::format("Open in %@", name);
+}
+
+bool FolderFanOutView::showsSortPicker() const {
+    return m_showSortAttributePicker->value();
+}
+
+FilePreviewRow* FolderFanOutView::row(const QString& itemID) const {
+    return m_list ? dynamic_cast<FilePreviewRow*>(m_list->cellFor(itemID)) : nullptr;
+}
+
+std::optional<double> FolderFanOutView::maxContentHeight() const {
+    if (m_inputs.panelMaxContentHeight) return m_inputs.panelMaxContentHeight;
+    return PanelEnvironment::panelMaxContentHeight(this);
+}
+
+void FolderFanOutView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    // The host's height limit is known only now.
+    rebuildContent();
+    const FolderSort s = sort();
+    if (m_inputs.folderPath && isExpensiveSort(s, m_inputs.items.size())) resort();
+}
+
+void FolderFanOutView::setDisplayItems(std::vector<DockItem> items) {
+    m_displayItems = std::move(items);
+    rebuildHeader();
+    rebuildContent();
+    Q_EMIT displayChanged();
+}
+
+void FolderFanOutView::rebuildHeader() {
+    const PanelSpacingMetrics metrics = PanelSection::defaultSpacingMetrics();
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    DrawerActionRow::Options options;
+    if (m_navigationStack.empty())
+        m_headerRow = new DrawerActionRow(
+            title(), std::nullopt, metrics, [this] { openCurrentFolder(); }, options);
+    else
+        m_headerRow = new DrawerActionRow(
+            title(), QStringLiteral("chevron.left"), metrics, [this] { goBack(); }, options);
+    row->addWidget(m_headerRow, 1);
+    m_openButton = nullptr;
+    if (currentPath()) {
+        m_openButton = new WidgetIconButton(QStringLiteral("arrow.up.forward.square"), WidgetIconButton::Size::medium,
+                                            false, false, [this] { openCurrentFolder(); });
+        m_openButton->setToolTip(openButtonHelp());
+        m_openButton->setAccessibleName(openButtonHelp());
+        row->addWidget(m_openButton);
+    }
+    m_sortButton =
+        new FolderSortHamburger(*m_showSortAttributePicker, folderSortOrderSymbolName(sort().order), sortTooltip());
+    row->addWidget(m_sortButton);
+    replaceChildren(*m_headerHost, header);
+
+    m_sortPicker = nullptr;
+    if (m_showSortAttributePicker->value()) {
+        const FolderSort s = sort();
+        m_sortPicker = new FolderSortOptionsRow(
+            s.order, s.direction, [this](FolderSortOrder order) { selectSortOrder(order); },
+            [this] { cycleSortDirection(); });
+    }
+    replaceChildren(*m_pickerHost, m_sortPicker);
+}
+
+void FolderFanOutView::rebuildContent() {
+    const QString resetID = currentPath().value_or(QStringLiteral("root"));
+    if (m_displayItems.empty()) {
+        m_emptyState = new QWidget;
+        m_emptyState->setFixedSize(150, 80);
+        auto* column = new QVBoxLayout(m_emptyState);
+        column->setSpacing(4);
+        column->setAlignment(Qt::AlignCenter);
+        QColor tertiary = palette().color(QPalette::WindowText);
+        tertiary.setAlphaF(0.35f);
+        auto* symbol = new QLabel;
+        symbol->setPixmap(QPixmap::fromImage(
+            SymbolCatalog::render(QStringLiteral("folder"), QSize(22, 22), tertiary, devicePixelRatioF())));
+        symbol->setAlignment(Qt::AlignCenter);
+        //: Folder fan-out empty state
+        auto* text = new QLabel(QCoreApplication::translate("Quayline", "Empty folder"));
+        QPalette textPalette = text->palette();
+        textPalette.setColor(QPalette::WindowText, tertiary);
+        text->setPalette(textPalette);
+        text->setAlignment(Qt::AlignCenter);
+        QFont font = text->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        text->setFont(font);
+        column->addWidget(symbol);
+        column->addWidget(text);
+        auto* centred = new QWidget;
+        auto* around = new QHBoxLayout(centred);
+        around->setContentsMargins(0, 0, 0, 0);
+        around->addWidget(m_emptyState, 0, Qt::AlignCenter);
+        m_contentSection = nullptr;
+        m_listCanvas = nullptr;
+        m_list = nullptr;
+        m_gridPanel = nullptr;
+        replaceChildren(*m_contentHost, centred);
+        return;
+    }
+    m_emptyState = nullptr;
+
+    if (viewStyle() == FolderViewStyle::grid) {
+        DockItemGridPanel::Inputs in;
+        in.items = m_displayItems;
+        in.scrollResetID = resetID;
+        in.showsRunningIndicator = [](const DockItem&) { return false; };
+        in.dragURL = [this](const DockItem& item) { return FolderAccordionFanOutView::launchURL(m_platform, item); };
+        in.onDragStarted = [this] { dismissPreview(); };
+        in.onAction = [this](const DockItem& item) { activateGridItem(item); };
+        in.onRightClick = [this](const DockItem& item) { showActions(item); };
+        in.onHoverChanged = [this](const DockItem& item, bool hovered) {
+            if (hovered)
+                schedulePreview(item);
+            else
+                cancelScheduledPreview();
+        };
+        in.anchorRegistry = &m_anchorRegistry;
+        in.panelMaxContentHeight = maxContentHeight();
+        if (m_gridPanel) {
+            m_gridPanel->setInputs(std::move(in));
+            return;
+        }
+        m_gridPanel = new DockItemGridPanel(m_platform, std::move(in));
+        m_contentSection = new PanelSection(PanelSection::defaultSpacingMetrics(), std::nullopt, false, false,
+                                            QMarginsF(0, 0, 0, 0), nullptr, m_gridPanel);
+        replaceChildren(*m_contentHost, m_contentSection);
+        return;
+    }
+
+    const PanelSpacingMetrics metrics = PanelSection::defaultSpacingMetrics();
+    const DockItemIconMetrics iconMetrics = DockItemIconMetrics::current();
+    const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
+    const PanelTextStyle textStyle = DrawerActionRow::currentPanelTextStyle();
+    if (!m_listCanvas) m_listCanvas = new DockNodeCanvas;
+    AdaptiveDockItemGrid::Inputs in;
+    in.items = m_displayItems;
+    // One column of rows, the list's inset above and below and on either side.
+    in.metrics =
+        AdaptiveDockItemGridMetrics{240 - 4 * listVerticalInset, rowHeight, 0, 1, maxVisibleRows, listVerticalInset};
+    in.scrollResetID = resetID;
+    in.panelMaxContentHeight = maxContentHeight();
+    in.anchorRegistry = &m_anchorRegistry;
+    in.rootToWindow = [canvas = m_listCanvas](const QPointF& p) { return canvas->mapTo(canvas->window(), p); };
+    in.cell = [this, metrics, iconMetrics, scheme,
+               textStyle](const DockItem& item, double w, double h,
+                          std::unique_ptr<DockNode> previous) -> std::unique_ptr<DockNode> {
+        FilePreviewRow::Inputs row;
+        row.item = item;
+        row.isFolder = isFolderLike(item);
+        row.launchURL = FolderAccordionFanOutView::launchURL(m_platform, item);
+        row.iconMetrics = iconMetrics;
+        const bool isFolder = row.isFolder;
+        row.onAction = [this, item, isFolder] { activate(item, isFolder); };
+        row.onRightClick = [this, item] { showActions(item); };
+        row.onDragStarted = [this] { dismissPreview(); };
+        row.onHoverChanged = [this, item, isFolder](bool hovered) { handleRowHover(hovered, isFolder, item); };
+        row.dragStarter = DraggableURL::qtDrag(m_listCanvas);
+        row.width = w;
+        row.height = h;
+        row.spacing = metrics.spacing;
+        row.textStyle = textStyle;
+        row.colorScheme = scheme;
+        if (auto* kept = dynamic_cast<FilePreviewRow*>(previous.get())) {
+            kept->setInputs(std::move(row));
+            return previous;
+        }
+        return std::make_unique<FilePreviewRow>(m_platform, std::move(row));
+    };
+    if (m_list) {
+        m_list->setInputs(std::move(in));
+    } else {
+        m_list = &m_listCanvas->root().emplaceChild<AdaptiveDockItemGrid>(std::move(in));
+        m_contentSection =
+            new PanelSection(metrics, std::nullopt, false, false, QMarginsF(0, 0, 0, 0), nullptr, m_listCanvas);
+        replaceChildren(*m_contentHost, m_contentSection);
+    }
+    m_listCanvas->setContentSize(m_list->contentSize());
+    m_listCanvas->router().refreshHover();
+}
+
+void FolderFanOutView::resort(std::optional<std::vector<DockItem>> items) {
+    m_sortRefreshTask.cancel();
+    std::vector<DockItem> list = items ? std::move(*items) : currentItems();
+    const FolderSort s = sort();
+    if (!isExpensiveSort(s, list.size())) {
+        setDisplayItems(FolderListing::sortedDockItems(m_platform.fileSystem(), std::move(list), s.order, s.direction));
+        return;
+    }
+    // Until the sort returns, the entries on screen stay.
+    m_sortRefreshTask = FolderListingTask<std::optional<std::vector<DockItem>>>::start(
+        this,
+        [fs = m_platform.sharedFileSystem(), list = std::move(list), s]() mutable {
+            return std::optional(FolderListing::sortedDockItems(*fs, std::move(list), s.order, s.direction));
+        },
+        [this](std::optional<std::vector<DockItem>> sorted) {
+            m_sortRefreshTask = {};
+            if (sorted) setDisplayItems(std::move(*sorted));
+        });
+}
+
+void FolderFanOutView::selectSortOrder(FolderSortOrder order) {
+    if (!m_inputs.folderPath) return;
+    const QString& path = *m_inputs.folderPath;
+    auto orders = SettingsStore::read(SettingsKeys::folderSortOrders());
+    orders[path] = order;
+    SettingsStore::write(SettingsKeys::folderSortOrders(), orders);
+    auto disabled = SettingsStore::read(SettingsKeys::folderSortDisabled());
+    if (const auto found = disabled.find(path); found != disabled.end() && found->second) {
+        // Choosing an attribute turns sorting back on.
+        found->second = false;
+        SettingsStore::write(SettingsKeys::folderSortDisabled(), disabled);
+    }
+    rebuildHeader();
+    resort();
+}
+
+void FolderFanOutView::cycleSortDirection() {
+    if (!m_inputs.folderPath) return;
+    const QString& path = *m_inputs.folderPath;
+    auto reversed = SettingsStore::read(SettingsKeys::folderSortReversed());
+    auto disabled = SettingsStore::read(SettingsKeys::folderSortDisabled());
+    // Descending, then off, then ascending, then descending again.
+    switch (sort().direction) {
+    case FolderSortDirection::descending:
+        disabled[path] = true;
+        break;
+    case FolderSortDirection::none:
+        reversed[path] = true;
+        disabled[path] = false;
+        break;
+    case FolderSortDirection::ascending:
+        reversed[path] = false;
+        disabled[path] = false;
+        break;
+    }
+    SettingsStore::write(SettingsKeys::folderSortReversed(), reversed);
+    SettingsStore::write(SettingsKeys::folderSortDisabled(), disabled);
+    rebuildHeader();
+    resort();
+}
+
+void FolderFanOutView::navigate(const QString& path, const QString& name) {
+    resetTransientState();
+    m_sortRefreshTask.cancel();
+    const FolderSort s = sort();
+    m_sortRefreshTask = FolderListingTask<std::optional<std::vector<DockItem>>>::start(
+        this,
+        [fs = m_platform.sharedFileSystem(), entries = m_platform.sharedDesktopEntries(), path,
+         s]() -> std::optional<std::vector<DockItem>> {
+            // A folder that went meanwhile is not entered.
+            if (!QFileInfo::exists(path)) return std::nullopt;
+            return FolderListing::dockItems(*fs, *entries, QUrl::fromLocalFile(path), s.order, s.direction);
+        },
+        [this, path, name](std::optional<std::vector<DockItem>> listed) {
+            m_sortRefreshTask = {};
+            if (!listed) return;
+            // A second click on the same folder pushes no second level.
+            if (!m_navigationStack.empty() && m_navigationStack.back().path == path) return;
+            m_navigationStack.push_back({path, name, *listed});
+            setDisplayItems(std::move(*listed));
+        });
+}
+
+void FolderFanOutView::goBack() {
+    if (m_navigationStack.empty()) return;
+    resetTransientState();
+    m_navigationStack.pop_back();
+    resort();
+}
+
+void FolderFanOutView::activate(const DockItem& item, bool isFolder) {
+    if (isFolder && isFolderOrFile(item)) {
+        navigate(item.path, item.displayName());
+        return;
+    }
+    if (m_inputs.openItem) m_inputs.openItem(item);
+    dismiss();
+}
+
+void FolderFanOutView::activateGridItem(const DockItem& item) {
+    activate(item, isFolderLike(item));
+}
+
+void FolderFanOutView::presentChild(const DockItem& item, QWidget* content) {
+    PanelCoordinator* host = PanelCoordinator::shared();
+    if (!host) {
+        delete content;
+        return;
+    }
+    if (m_list) m_list->reportAnchors();
+    if (m_gridPanel) m_gridPanel->grid().reportAnchors();
+    std::optional<double> rowY;
+    if (const auto frame = m_anchorRegistry.screenFrame(m_platform, item.id(), window())) rowY = frame->center().y();
+    host->presentChildPanel(0, true, rowY, {}, content);
+}
+
+void FolderFanOutView::closeChildPanels() {
+    if (PanelCoordinator* host = PanelCoordinator::shared()) host->dismissChildPanels(true, 0);
+}
+
+void FolderFanOutView::showActions(const DockItem& item) {
+    cancelScheduledPreview();
+    if (m_previewedItemID) {
+        m_previewedItemID.reset();
+        closeChildPanels();
+    }
+    m_actionsItemID = item.id();
+    // The child panel lives in the host's stack and may outlast this panel by its exit.
+    QPointer<FolderFanOutView> self(this);
+    presentChild(
+        item, new FolderItemActionsPanel(m_platform, PanelSpacingMetrics::current(), item, m_inputs.openItem, [self] {
+            if (self) self->dismissActions();
+        }));
+}
+
+void FolderFanOutView::dismissActions() {
+    m_actionsItemID.reset();
+    closeChildPanels();
+    // Every action of the entry closes the folder panel too.
+    dismiss();
+}
+
+void FolderFanOutView::schedulePreview(const DockItem& item) {
+    // Folders and apps never preview.
+    if (!SettingsStore::read(SettingsKeys::enableFolderHoverPreview()) || item.kind != DockItem::Kind::file) return;
+    const QString id = item.id();
+    if (m_previewedItemID == id || m_scheduledItemID == id) return;
+    cancelScheduledPreview();
+    m_scheduledItemID = id;
+    auto task = std::make_shared<PreviewTask>();
+    m_previewTask = task;
+    const QUrl url = QUrl::fromLocalFile(item.path);
+    // The file's type is read off the main thread; a live task means a live view (teardown cancels it).
+    auto* receiver = new QObject;
+    const auto checked = [this, task, item, url, receiver](bool previewable) {
+        receiver->deleteLater();
+        if (task->cancelled) return;
+        if (!previewable) {
+            m_scheduledItemID.reset();
+            return;
+        }
+        task->delay = m_platform.scheduler().scheduleAfter(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)),
+            [this, task, item, url] {
+                task->delay.reset();
+                if (task->cancelled || m_actionsItemID) return;
+                m_scheduledItemID.reset();
+                m_previewedItemID = item.id();
+                QPointer<FolderFanOutView> self(this);
+                presentChild(item, new FolderItemPreviewPanel(url, [self] {
+                                 if (self) self->dismissPreview();
+                             }));
+            });
+    };
+    QThreadPool::globalInstance()->start([url, receiver, checked, fs = m_platform.sharedFileSystem()] {
+        const QFileInfo info(url.toLocalFile());
+        const bool previewable = fs && !info.isDir() && isPreviewableFile(*fs, url);
+        QMetaObject::invokeMethod(
+            receiver, [checked, previewable] { checked(previewable); }, Qt::QueuedConnection);
+    });
+}
+
+void FolderFanOutView::cancelScheduledPreview() {
+    if (m_previewTask) {
+        m_previewTask->cancelled = true;
+        if (m_previewTask->delay) m_platform.scheduler().cancel(*m_previewTask->delay);
+    }
+    m_previewTask.reset();
+    m_scheduledItemID.reset();
+}
+
+void FolderFanOutView::dismissPreview() {
+    cancelScheduledPreview();
+    if (!m_previewedItemID) return;
+    m_previewedItemID.reset();
+    closeChildPanels();
+}
+
+void FolderFanOutView::handleRowHover(bool hovering, bool isFolder, const DockItem& item) {
+    const bool folder = isFolder && isFolderOrFile(item);
+    if (hovering) {
+        if (folder)
+            m_hoveredFolder = std::pair(item.path, item.displayName());
+        else
+            schedulePreview(item);
+        return;
+    }
+    if (folder && m_hoveredFolder && m_hoveredFolder->first == item.path) {
+        m_hoveredFolder.reset();
+        return;
+    }
+    cancelScheduledPreview();
+}
+
+bool FolderFanOutView::handleScroll(const ScrollEvent& event) {
+    // The momentum of a gesture that already navigated is swallowed; other momentum passes on.
+    if (event.momentumPhase != ScrollPhase::none) return m_swipe.triggered;
+    if (event.phase == ScrollPhase::began) m_swipe = {};
+    if (event.phase == ScrollPhase::ended || event.phase == ScrollPhase::cancelled) {
+        m_swipe.delta = 0;
+        return true;
+    }
+    m_swipe.delta += event.isDirectionInvertedFromDevice ? -event.scrollingDeltaX : event.scrollingDeltaX;
+    if (!m_swipe.triggered) {
+        if (m_swipe.delta > swipeThreshold) {
+            m_swipe.triggered = true;
+            goBack();
+        } else if (m_swipe.delta < -swipeThreshold) {
+            m_swipe.triggered = true;
+            if (m_hoveredFolder) {
+                const auto [path, name] = *m_hoveredFolder;
+                navigate(path, name);
+            }
+        }
+    }
+    return true;
+}
+
+void FolderFanOutView::openCurrentFolder() {
+    const std::optional<QString> path = currentPath();
+    if (!path) return;
+    QString folder = *path;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (m_inputs.fileManager.openFolder) m_inputs.fileManager.openFolder(QUrl::fromLocalFile(folder));
+    dismiss();
+}
+
+void FolderFanOutView::resetTransientState() {
+    m_anchorRegistry.clear();
+    cancelScheduledPreview();
+    if (m_previewedItemID || m_actionsItemID) {
+        m_previewedItemID.reset();
+        m_actionsItemID.reset();
+        closeChildPanels();
+    }
+}
+
+void FolderFanOutView::teardown() {
+    cancelScheduledPreview();
+    m_sortRefreshTask.cancel();
+    // The icons drawn for the panel are not kept.
+    DockItemIconMemo::clear();
+}
+
+void FolderFanOutView::dismiss() {
+    if (m_inputs.onDismiss) m_inputs.onDismiss();
+}
+
+} // namespace quayline

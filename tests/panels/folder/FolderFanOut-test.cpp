@@ -1,0 +1,470 @@
+#include "panels/folder/FolderFanOutView.h"
+
+#include "dock/bar/DockNodeCanvas.h"
+#include "dock/cells/AdaptiveDockItemGrid.h"
+#include "dock/cells/DockItemPanelScrollView.h"
+#include "dock/cells/DrawerActionRow.h"
+#include "dock/icon/DockItemIconMemo.h"
+#include "panels/folder/DockItemGridPanel.h"
+#include "panels/folder/FolderItemPanels.h"
+#include "panels/folder/FolderPanelRows.h"
+#include "panels/host/PanelCoordinator.h"
+#include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimPasteboard.h"
+#include "support/WaitUntil.h"
+
+#include "FolderPanelsFixture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using Order = FolderSortOrder;
+using Direction = FolderSortDirection;
+
+class FolderFanOutTest : public test::FolderPanelsFixture {
+protected:
+    std::unique_ptr<FolderFanOutView> panel(std::vector<DockItem> items, std::optional<QString> path,
+                                            std::optional<double> heightLimit = std::nullopt) {
+        FolderFanOutView::Inputs in;
+        in.items = std::move(items);
+        in.folderPath = std::move(path);
+        in.onDismiss = [this] { ++dismissed; };
+        in.openItem = [this](const DockItem& item) { opened.push_back(item.name); };
+        in.fileManager.displayName = [] { return QStringLiteral("Files"); };
+        in.fileManager.openFolder = [this](const QUrl& url) { openedFolders.push_back(url); };
+        in.panelMaxContentHeight = heightLimit;
+        auto view = std::make_unique<FolderFanOutView>(desktop.platform(), std::move(in));
+        view->show();
+        settle(*view);
+        return view;
+    }
+    // Until no sort or listing is on its way.
+    void settle(FolderFanOutView& view) {
+        EXPECT_TRUE(test::waitUntil([&] {
+            desktop.settle();
+            return !view.hasPendingListing();
+        }));
+    }
+    static QStringList shown(const FolderFanOutView& view) {
+        QStringList names;
+        for (const DockItem& item : view.displayItems())
+            names << item.name;
+        return names;
+    }
+    static const DockItem& named(const FolderFanOutView& view, const QString& name) {
+        for (const DockItem& item : view.displayItems())
+            if (item.name == name) return item;
+        static const DockItem none;
+        ADD_FAILURE() << "no entry " << name.toStdString();
+        return none;
+    }
+    static std::vector<DockItem> files(int count, const QString& prefix = QStringLiteral("/none/")) {
+        std::vector<DockItem> items;
+        for (int i = count; i > 0; --i)
+            items.push_back(DockItem::file(prefix + QString::number(i), QString::number(i)));
+        return items;
+    }
+    void useStyle(FolderViewStyle style) {
+        SettingsStore::write(SettingsKeys::folderViewStyleOverrides(), {{folder(), style}});
+    }
+
+    int dismissed = 0;
+    QStringList opened;
+    std::vector<QUrl> openedFolders;
+};
+
+struct OrderCase {
+    const char* name;
+    Order order;
+    bool reversed;
+    bool disabled;
+    QStringList expected; // empty: the order handed over
+};
+
+struct StyledOrder {
+    FolderViewStyle style;
+    OrderCase order;
+};
+
+class FolderFanOutOrder : public FolderFanOutTest, public ::testing::WithParamInterface<StyledOrder> {};
+
+// Hidden files and links are never among the entries; the list builds rows, the grid cells, for what it shows.
+TEST_P(FolderFanOutOrder, shows_the_folders_entries_in_its_own_order_and_direction_as_list_or_grid) {
+    const auto& [style, c] = GetParam();
+    useStyle(style);
+    sortFolderBy(c.order, c.reversed, c.disabled);
+    const std::vector<DockItem> items = listed(folder());
+    auto view = panel(items, folder());
+    QStringList expected = c.expected;
+    if (expected.isEmpty())
+        for (const DockItem& item : items)
+            expected << item.name;
+    EXPECT_EQ(shown(*view), expected);
+    EXPECT_FALSE(shown(*view).contains(".secret"));
+    EXPECT_FALSE(shown(*view).contains("link"));
+    if (style == FolderViewStyle::grid) {
+        ASSERT_NE(view->gridPanel(), nullptr);
+        EXPECT_EQ(view->list(), nullptr);
+        EXPECT_EQ(view->gridPanel()->inputs().items.size(), 4u);
+    } else {
+        ASSERT_NE(view->list(), nullptr);
+        EXPECT_EQ(view->gridPanel(), nullptr);
+        FilePreviewRow* sub = view->row(named(*view, QStringLiteral("Sub")).id());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->showsChevron());
+        EXPECT_FALSE(view->row(named(*view, QStringLiteral("a-photo.png")).id())->showsChevron());
+    }
+}
+
+const OrderCase orderCases[] = {
+    {"DateNewestFirst", Order::dateModified, false, false, {"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}},
+    {"DateOldestFirst", Order::dateModified, true, false, {"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}},
+    {"NameAToZ", Order::name, false, false, {"a-photo.png", "b-notes.txt", "C-song.mp3", "Sub"}},
+    {"NameZToA", Order::name, true, false, {"Sub", "C-song.mp3", "b-notes.txt", "a-photo.png"}},
+    {"SizeLargestFirst", Order::size, false, false, {"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}},
+    {"SizeSmallestFirst", Order::size, true, false, {"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}},
+    {"Unsorted", Order::kind, false, true, {}},
+};
+
+std::vector<StyledOrder> styledOrders() {
+    std::vector<StyledOrder> cases;
+    for (FolderViewStyle style : {FolderViewStyle::list, FolderViewStyle::grid})
+        for (const OrderCase& c : orderCases)
+            cases.push_back({style, c});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FolderFanOutOrder, ::testing::ValuesIn(styledOrders()), [](const auto& info) {
+    return std::string(info.param.style == FolderViewStyle::grid ? "Grid" : "List") + info.param.order.name;
+});
+
+TEST_F(FolderFanOutTest, by_kind_the_sort_runs_after_the_panel_is_shown_and_reverses_exactly) {
+    sortFolderBy(Order::kind, false);
+    auto descending = panel(listed(folder()), folder());
+    sortFolderBy(Order::kind, true);
+    auto ascending = panel(listed(folder()), folder());
+    QStringList reversed = shown(*ascending);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(shown(*descending), reversed);
+
+    // Before it is shown the panel keeps the order handed over.
+    sortFolderBy(Order::kind, false);
+    std::vector<DockItem> items = listed(folder());
+    FolderFanOutView::Inputs in;
+    in.items = items;
+    in.folderPath = folder();
+    FolderFanOutView hidden(desktop.platform(), std::move(in));
+    EXPECT_EQ(hidden.displayItems(), items);
+}
+
+TEST_F(FolderFanOutTest, goes_into_a_subfolder_once_per_double_click_and_back_in_the_folders_order) {
+    sortFolderBy(Order::name, false);
+    auto view = panel(listed(folder()), folder());
+    const QStringList root = shown(*view);
+    const DockItem sub = named(*view, QStringLiteral("Sub"));
+    view->activate(sub, true);
+    view->activate(sub, true); // a second click before the listing returned
+    settle(*view);
+    ASSERT_EQ(view->navigationStack().size(), 1u);
+    EXPECT_EQ(shown(*view), QStringList({"inner.txt"}));
+    EXPECT_EQ(view->title(), "Sub");
+    EXPECT_EQ(view->currentPath(), sub.path);
+    EXPECT_EQ(view->headerRow()->iconName(), "chevron.left");
+    EXPECT_EQ(dismissed, 0) << "a folder keeps the panel open";
+    ASSERT_NE(view->list(), nullptr);
+    EXPECT_EQ(view->list()->inputs().scrollResetID, sub.path);
+
+    view->headerRow()->trigger();
+    settle(*view);
+    EXPECT_TRUE(view->navigationStack().empty());
+    EXPECT_EQ(shown(*view), root);
+    EXPECT_EQ(view->title(), QFileInfo(folder()).fileName());
+    EXPECT_EQ(view->headerRow()->iconName(), std::nullopt);
+    EXPECT_EQ(view->list()->inputs().scrollResetID, folder());
+
+    // A folder gone before its listing ran is not entered.
+    const DockItem gone = DockItem::folder(folder() + QStringLiteral("/gone"), QStringLiteral("gone"));
+    view->navigate(gone.path, gone.name);
+    settle(*view);
+    EXPECT_TRUE(view->navigationStack().empty());
+
+    // A file opens and closes the panel.
+    view->activate(named(*view, QStringLiteral("a-photo.png")), false);
+    EXPECT_EQ(opened, QStringList({"a-photo.png"}));
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(FolderFanOutTest, the_direction_cycles_descending_off_ascending_and_a_chosen_order_turns_sorting_on) {
+    auto view = panel(listed(folder()), folder());
+    EXPECT_EQ(view->sortTooltip(), "Sort: Date Modified ↓");
+    view->sortButton()->click();
+    ASSERT_TRUE(view->showsSortPicker());
+    ASSERT_NE(view->sortPicker(), nullptr);
+    EXPECT_TRUE(view->sortButton()->isActive());
+    EXPECT_EQ(view->sortPicker()->checkedOrder(), Order::dateModified);
+    ASSERT_EQ(view->sortPicker()->rows().size(), 4u);
+    EXPECT_EQ(view->sortPicker()->rows()[1]->title(), "Name");
+
+    view->cycleSortDirection();
+    EXPECT_EQ(view->sort().direction, Direction::none);
+    EXPECT_EQ(view->sortTooltip(), "Sort: off");
+    EXPECT_EQ(view->sortPicker()->checkedOrder(), std::nullopt) << "no checkmark while off";
+    EXPECT_EQ(view->sortPicker()->directionButton()->systemName(), "minus");
+    EXPECT_FALSE(view->sortPicker()->directionButton()->isActive());
+
+    view->cycleSortDirection();
+    EXPECT_EQ(view->sort().direction, Direction::ascending);
+    EXPECT_EQ(view->sortTooltip(), "Sort: Date Modified ↑");
+    EXPECT_EQ(shown(*view), QStringList({"b-notes.txt", "C-song.mp3", "a-photo.png", "Sub"}));
+    view->cycleSortDirection();
+    EXPECT_EQ(view->sort().direction, Direction::descending);
+
+    view->cycleSortDirection();
+    view->sortPicker()->rows()[1]->trigger();
+    settle(*view);
+    EXPECT_EQ(view->sort(), (FolderSort{Order::name, Direction::descending}));
+    EXPECT_EQ(shown(*view), QStringList({"a-photo.png", "b-notes.txt", "C-song.mp3", "Sub"}));
+    EXPECT_EQ(view->sortButton()->systemName(), "textformat.abc");
+}
+
+TEST_F(FolderFanOutTest, without_a_folder_path_it_is_a_folder_by_date_that_no_sort_action_changes) {
+    auto view = panel(listed(folder()), std::nullopt);
+    EXPECT_EQ(view->title(), "Folder");
+    EXPECT_EQ(view->openButton(), nullptr);
+    EXPECT_EQ(shown(*view), QStringList({"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}));
+    view->selectSortOrder(Order::name);
+    view->cycleSortDirection();
+    EXPECT_EQ(shown(*view), QStringList({"Sub", "a-photo.png", "C-song.mp3", "b-notes.txt"}));
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::folderSortOrders()).empty());
+    view->openCurrentFolder();
+    EXPECT_TRUE(openedFolders.empty());
+    EXPECT_EQ(dismissed, 0);
+}
+
+TEST_F(FolderFanOutTest, the_open_button_opens_the_current_folder_and_closes_the_panel) {
+    auto view = panel(listed(folder()), folder());
+    ASSERT_NE(view->openButton(), nullptr);
+    EXPECT_EQ(view->openButton()->toolTip(), "Open in Files");
+    view->openButton()->click();
+    EXPECT_EQ(openedFolders, std::vector<QUrl>({QUrl::fromLocalFile(folder() + QLatin1Char('/'))}));
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(FolderFanOutTest, an_empty_folder_shows_its_empty_state_under_the_header) {
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("Empty")));
+    auto view = panel({}, folder() + QStringLiteral("/Empty"));
+    ASSERT_NE(view->emptyState(), nullptr);
+    EXPECT_EQ(view->emptyState()->size(), QSize(150, 80));
+    EXPECT_NE(view->headerRow(), nullptr);
+    EXPECT_NE(view->sortButton(), nullptr);
+    EXPECT_EQ(view->list(), nullptr);
+}
+
+TEST(FolderFanOutLimits, visible_rows_follow_the_hosts_height_limit) {
+    EXPECT_EQ(FolderFanOutView::visibleRowLimit(std::nullopt), 14);
+    EXPECT_EQ(FolderFanOutView::visibleRowLimit(200), 2);
+    EXPECT_EQ(FolderFanOutView::visibleRowLimit(187), 1);
+    EXPECT_EQ(FolderFanOutView::visibleRowLimit(10), 1);
+    EXPECT_EQ(FolderFanOutView::visibleRowLimit(5000), 14);
+    const FolderSort byName{Order::name, Direction::descending};
+    EXPECT_FALSE(FolderFanOutView::isExpensiveSort(byName, 300));
+    EXPECT_TRUE(FolderFanOutView::isExpensiveSort(byName, 301));
+    EXPECT_FALSE(FolderFanOutView::isExpensiveSort({Order::size, Direction::none}, 5));
+    EXPECT_TRUE(FolderFanOutView::isExpensiveSort({Order::size, Direction::ascending}, 1));
+}
+
+TEST_F(FolderFanOutTest, fourteen_rows_stand_alone_and_fifteen_scroll_in_a_548_point_viewport) {
+    auto fourteen = panel(files(14), folder());
+    EXPECT_EQ(fourteen->list()->scrollView(), nullptr);
+    EXPECT_EQ(fourteen->listCanvas()->height(), 16 + 14 * 38);
+    auto fifteen = panel(files(15), folder());
+    ASSERT_NE(fifteen->list()->scrollView(), nullptr);
+    EXPECT_EQ(fifteen->list()->scrollView()->inputs().viewportHeight, 548);
+    auto limited = panel(files(15), folder(), 200);
+    EXPECT_EQ(limited->listCanvas()->height(), 16 + 2 * 38);
+}
+
+// Names are cheap to sort up to 300 entries; beyond, the panel shows them as handed over and sorts off the thread.
+TEST_F(FolderFanOutTest, ten_thousand_entries_build_a_screenful_of_rows_and_a_long_name_sort_waits_for_the_show) {
+    sortFolderBy(Order::name, false);
+    FolderFanOutView::Inputs in;
+    in.items = files(301);
+    in.folderPath = folder();
+    FolderFanOutView unshown(desktop.platform(), in);
+    EXPECT_EQ(unshown.displayItems().front().name, "301");
+    in.items.pop_back();
+    FolderFanOutView cheap(desktop.platform(), in);
+    EXPECT_EQ(cheap.displayItems().front().name, "2");
+
+    auto many = panel(files(10000), folder());
+    ASSERT_EQ(many->displayItems().size(), 10000u);
+    EXPECT_EQ(many->displayItems().front().name, "1");
+    EXPECT_LE(many->list()->builtCellCount(), 20u);
+    many->list()->scrollBy(38 * 5000);
+    EXPECT_LE(many->list()->builtCellCount(), 20u);
+}
+
+TEST_F(FolderFanOutTest, a_horizontal_swipe_goes_back_once_per_gesture_and_into_the_hovered_folder) {
+    auto view = panel(listed(folder()), folder());
+    const auto swipe = [&](ScrollPhase phase, double dx, ScrollPhase momentum = ScrollPhase::none) {
+        ScrollEvent event;
+        event.phase = phase;
+        event.momentumPhase = momentum;
+        event.scrollingDeltaX = dx;
+        return view->handleScroll(event);
+    };
+    // Over no folder row a swipe to the left does nothing.
+    EXPECT_TRUE(swipe(ScrollPhase::began, -20));
+    EXPECT_TRUE(swipe(ScrollPhase::changed, -20));
+    settle(*view);
+    EXPECT_TRUE(view->navigationStack().empty());
+
+    const DockItem sub = named(*view, QStringLiteral("Sub"));
+    view->handleRowHover(true, true, sub);
+    EXPECT_TRUE(swipe(ScrollPhase::began, -20));
+    EXPECT_TRUE(swipe(ScrollPhase::changed, -11));
+    settle(*view);
+    ASSERT_EQ(view->navigationStack().size(), 1u);
+
+    EXPECT_TRUE(swipe(ScrollPhase::began, 20));
+    EXPECT_TRUE(swipe(ScrollPhase::changed, 11));
+    settle(*view);
+    EXPECT_TRUE(view->navigationStack().empty());
+    // The rest of the gesture and its momentum navigate no more; the momentum is swallowed.
+    view->handleRowHover(true, true, sub);
+    EXPECT_TRUE(swipe(ScrollPhase::changed, -80));
+    EXPECT_TRUE(swipe(ScrollPhase::ended, 0));
+    EXPECT_TRUE(swipe(ScrollPhase::none, -40, ScrollPhase::changed));
+    settle(*view);
+    EXPECT_TRUE(view->navigationStack().empty());
+    // At the root a swipe back does nothing; the momentum of a gesture short of the threshold passes on.
+    EXPECT_TRUE(swipe(ScrollPhase::began, 40));
+    EXPECT_TRUE(view->navigationStack().empty());
+    EXPECT_TRUE(swipe(ScrollPhase::began, 5));
+    EXPECT_FALSE(swipe(ScrollPhase::none, 5, ScrollPhase::began));
+}
+
+TEST_F(FolderFanOutTest, hovering_a_previewable_file_schedules_its_preview_for_three_tenths_of_a_second) {
+    auto view = panel(listed(folder()), folder());
+    const DockItem photo = named(*view, QStringLiteral("a-photo.png"));
+    view->handleRowHover(true, false, photo);
+    desktop.settle();
+    EXPECT_EQ(view->scheduledItemID(), std::nullopt) << "previews are off by default";
+
+    SettingsStore::write(SettingsKeys::enableFolderHoverPreview(), true);
+    view->handleRowHover(true, true, named(*view, QStringLiteral("Sub")));
+    EXPECT_EQ(view->scheduledItemID(), std::nullopt) << "folders never preview";
+    view->handleRowHover(true, false, photo);
+    EXPECT_EQ(view->scheduledItemID(), photo.id());
+    desktop.settle();
+    desktop.advance(200ms);
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
+    view->handleRowHover(false, false, photo);
+    desktop.advance(500ms);
+    EXPECT_EQ(view->previewedItemID(), std::nullopt) << "leaving before the delay opens nothing";
+
+    view->handleRowHover(true, false, photo);
+    EXPECT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        desktop.advance(100ms);
+        return view->previewedItemID() == photo.id();
+    }));
+    EXPECT_EQ(view->scheduledItemID(), std::nullopt);
+
+    // A right click closes the preview before the actions open; no preview opens while they show.
+    view->showActions(photo);
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
+    EXPECT_EQ(view->actionsItemID(), photo.id());
+    const DockItem song = named(*view, QStringLiteral("C-song.mp3"));
+    view->handleRowHover(true, false, song);
+    desktop.settle();
+    desktop.advance(500ms);
+    desktop.settle();
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
+    view->dismissActions();
+    EXPECT_EQ(view->actionsItemID(), std::nullopt);
+    EXPECT_EQ(dismissed, 1) << "an action closes the folder panel too";
+}
+
+TEST_F(FolderFanOutTest, the_actions_of_a_file_each_run_once_then_dismiss_and_an_app_has_none) {
+    const DockItem file = DockItem::file(m_dir.filePath(QStringLiteral("b-notes.txt")), QStringLiteral("b-notes.txt"));
+    for (std::size_t index = 0; index < 5; ++index) {
+        int dismissals = 0;
+        QStringList opens;
+        FolderItemActionsPanel actions(
+            desktop.platform(), PanelSpacingMetrics::current(), file, [&](const DockItem& item) { opens << item.name; },
+            [&] { ++dismissals; });
+        ASSERT_EQ(actions.rows().size(), 5u);
+        if (index == 0) {
+            QStringList titles;
+            for (DrawerActionRow* row : actions.rows())
+                titles << row->title();
+            EXPECT_EQ(titles[0], "Open");
+            EXPECT_EQ(titles.mid(2), QStringList({"Copy Path", "Copy File", "Move to Trash"}));
+            EXPECT_TRUE(actions.rows()[4]->isDestructive());
+        }
+        actions.rows()[index]->trigger();
+        EXPECT_EQ(dismissals, 1) << index;
+        if (index == 0) {
+            EXPECT_EQ(opens, QStringList({"b-notes.txt"}));
+        } else if (index == 2) {
+            EXPECT_EQ(desktop.pasteboard().text(), file.path);
+        } else if (index == 4) {
+            EXPECT_EQ(desktop.fileViewer().trashedURLs(), QList<QUrl>({QUrl::fromLocalFile(file.path)}));
+        }
+    }
+    FolderItemActionsPanel app(desktop.platform(), PanelSpacingMetrics::current(),
+                               DockItem::app(QStringLiteral("org.example.App"), QStringLiteral("App")), {}, {});
+    EXPECT_TRUE(app.rows().empty());
+}
+
+TEST_F(FolderFanOutTest, the_preview_panel_shows_the_thumbnail_when_it_comes_and_the_busy_mark_otherwise) {
+    const QString picture = m_dir.filePath(QStringLiteral("picture.png"));
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    int closed = 0;
+    FolderItemPreviewPanel preview(QUrl::fromLocalFile(picture), [&] { ++closed; });
+    preview.show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return preview.thumbnail().has_value();
+    }));
+    const double scale = FolderItemPreviewPanel::thumbnailScale();
+    EXPECT_EQ(preview.thumbnail()->width(), int(std::ceil(240 * scale)));
+    preview.closeRow()->trigger();
+    EXPECT_EQ(closed, 1);
+
+    FolderItemPreviewPanel none(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("b-notes.txt"))), {});
+    none.show();
+    QThreadPool::globalInstance()->waitForDone();
+    desktop.settle();
+    EXPECT_FALSE(none.thumbnail().has_value());
+}
+
+TEST_F(FolderFanOutTest, the_host_builds_the_panel_for_list_and_grid_folders_and_the_panel_empties_the_icon_memo) {
+    PanelCoordinator host(desktop.platform());
+    FolderFanOutView::registerWith(host, desktop.platform(), {});
+    FolderPanelSource source;
+    source.folderPath = folder();
+    source.items = listed(folder());
+    for (FolderViewStyle style : {FolderViewStyle::list, FolderViewStyle::grid}) {
+        source.style = style;
+        std::unique_ptr<QWidget> content(
+            host.makeContent(QString::fromLatin1(FolderPanelSource::kindFor(style)), source));
+        auto* view = qobject_cast<FolderFanOutView*>(content.get());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->inputs().items.size(), 4u);
+        DockItemIconMemo::store(QImage(4, 4, QImage::Format_ARGB32), {QStringLiteral("x"), {}, 0, 40, {}});
+        content.reset();
+        EXPECT_EQ(DockItemIconMemo::count(), 0);
+    }
+}
+
+} // namespace
+} // namespace quayline
