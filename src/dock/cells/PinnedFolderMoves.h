@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/FileItem.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace quayline {
+
+class FileTrayState;
+
+// The tray entries a drag out of the tray carries: the whole selection, in tray order, when the dragged entry
+// is one of several selected, else the dragged entry alone; none while no drag runs.
+QList<FileItem> draggedTrayItems(const FileTrayState& state);
+
+// The first free place for `name` in the folder: the name itself, else "base n.ext" (or "base n" without an
+// extension) for n = 2, 3, … Links count as taken, dangling or not.
+QUrl uniqueDestinationURL(const QString& name, const QUrl& folder);
+
+// Moves a file, link or folder into the folder under a free name, never replacing anything there; the new URL,
+// or nothing when the item is gone, already lies in the folder or could not be moved. When the copy arrived but
+// the source could not be removed, both stay and there is no result: the caller keeps its reference to the
+// source.
+std::optional<QUrl> moveItemIntoFolder(const QUrl& source, const QUrl& folder);
+
+// Tests: runs with the chosen destination just before the move, so a test can take that name meanwhile.
+void setBeforePinnedFolderMoveForTesting(std::function<void(const QString& destination)> hook);
+
+} // namespace quayline
