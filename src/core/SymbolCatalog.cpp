@@ -73,6 +73,10 @@ constexpr const char* minusCircle =
 constexpr const char* bolt =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M9.5 1L3 9h4l-1 6 7-8.5H8.8z"/></svg>)svg";
 
+// A folder outline with a question mark: a pinned folder that is not there.
+constexpr const char* questionmarkFolder =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3.5A1.5 1.5 0 0 1 2.5 2h3.3l1.5 1.5h6.2A1.5 1.5 0 0 1 15 5v7.5a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 1 12.5zM2.5 5.5v7h11v-7z"/><path d="M8 6.2c1.1 0 1.9.7 1.9 1.6 0 .7-.4 1.1-.9 1.4-.4.2-.5.4-.5.8v.2H7.5v-.3c0-.7.3-1.1.8-1.4.4-.2.6-.4.6-.7 0-.3-.3-.6-.8-.6s-.9.3-.9.7H6.1C6.1 6.9 6.9 6.2 8 6.2zM7.4 11h1.2v1.1H7.4z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -157,6 +161,7 @@ constexpr Entry entries[] = {
     {"house.fill", "places/user-home", nullptr},
     {"folder", "places/folder", nullptr},
     {"folder.fill", "places/folder", nullptr},
+    {"questionmark.folder", nullptr, questionmarkFolder},
     {"doc.fill", "mimetypes/text-x-generic", nullptr},
     {"doc", "mimetypes/text-x-generic", nullptr},
     {"textformat.abc", "actions/format-text-plaintext", nullptr},
