@@ -1,5 +1,7 @@
 #include "dock/cells/DroppedURLLoading.h"
 
+#include "dock/bar/DockItemsFromDroppedURLs.h"
+
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QMutex>
@@ -46,12 +48,14 @@ std::optional<QUrl> urlOfItem(const QVariant& item) {
 
 QList<DroppedItemProvider> droppedItemProviders(const QMimeData& data) {
     QList<DroppedItemProvider> providers;
-    if (!data.hasUrls()) return providers;
-    for (const QUrl& url : data.urls()) {
+    for (const QUrl& url : droppedURLs(data)) {
+        // A file of another machine is no file here.
+        const std::optional<QString> path = localFilePathOfURL(url);
         DroppedItemProvider provider;
-        provider.hasFileURL = url.isLocalFile();
-        provider.hasURL = !url.scheme().isEmpty();
-        provider.load = [url](DroppedItemProvider::Type, std::function<void(QVariant)> answer) { answer(url); };
+        provider.hasFileURL = path.has_value();
+        provider.hasURL = !url.scheme().isEmpty() && !url.isLocalFile();
+        const QUrl item = path ? QUrl::fromLocalFile(*path) : url;
+        provider.load = [item](DroppedItemProvider::Type, std::function<void(QVariant)> answer) { answer(item); };
         providers.append(std::move(provider));
     }
     return providers;
@@ -78,7 +82,8 @@ void loadDroppedURLs(const QList<DroppedItemProvider>& providers, bool acceptsWe
     for (const auto& [provider, type] : requests) {
         provider->load(type, [load, acceptsWebURLs](const QVariant& item) {
             const std::optional<QUrl> url = urlOfItem(item);
-            const bool retained = url && (url->isLocalFile() || (acceptsWebURLs && !url->scheme().isEmpty()));
+            const bool retained =
+                url && (localFilePathOfURL(*url) || (acceptsWebURLs && !url->scheme().isEmpty() && !url->isLocalFile()));
             bool last = false;
             {
                 QMutexLocker locker(&load->lock);

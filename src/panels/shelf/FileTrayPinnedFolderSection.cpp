@@ -1,6 +1,7 @@
 #include "panels/shelf/FileTrayPinnedFolderSection.h"
 
 #include "core/HapticFeedback.h"
+#include "dock/bar/DockItemsFromDroppedURLs.h"
 #include "dock/cells/DroppedURLLoading.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/PinnedFolderMoves.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quayline {
 
@@ -198,6 +200,12 @@ FileTrayPinnedFolderContentsSection::~FileTrayPinnedFolderContentsSection() {
 
 void FileTrayPinnedFolderContentsSection::setInputs(FileTrayPinnedFolderSection::Inputs inputs) {
     const bool moved = inputs.folder.resolvedURL() != m_inputs.folder.resolvedURL();
+    const auto slotLook = [](const FileTrayPinnedFolderSection::Inputs& in) {
+        return std::tuple(in.iconSize, in.adornmentTextSize, in.dockPosition, in.slotExtent, in.showsThumbnails,
+                          in.keepMagnificationWithPanels, in.expansionController, in.hoverStatusState,
+                          in.hoverIntentCoordinator, in.fileTrayState.data());
+    };
+    const bool restyled = slotLook(inputs) != slotLook(m_inputs);
     m_inputs = std::move(inputs);
     FooterZoneScrollConfiguration configuration = m_strip->configuration();
     configuration.dockPosition = m_inputs.dockPosition;
@@ -207,11 +215,12 @@ void FileTrayPinnedFolderContentsSection::setInputs(FileTrayPinnedFolderSection:
     m_strip->setConfiguration(configuration);
     updateShell();
     if (m_appeared && (moved || m_scannerKeyInUse != contentKey())) prepareScanner();
-    // Slots are made for the current sizes.
-    qDeleteAll(m_fileSlots);
-    m_fileSlots.clear();
-    qDeleteAll(m_emptySlots);
-    m_emptySlots.clear();
+    if (restyled) {
+        // Slots are made for the current sizes and looks.
+        m_strip->setItems({});
+        m_fileSlots.clear();
+        m_emptySlots.clear();
+    }
     refreshStrip();
 }
 
@@ -270,9 +279,7 @@ void FileTrayPinnedFolderContentsSection::connectListing() {
 
 bool FileTrayPinnedFolderContentsSection::acceptsDrag(const QMimeData& data) const {
     if (m_inputs.fileTrayState && m_inputs.fileTrayState->draggingFromTrayId()) return true;
-    if (!data.hasUrls()) return false;
-    const QList<QUrl> urls = data.urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return !draggedFileURLs(data).isEmpty();
 }
 
 void FileTrayPinnedFolderContentsSection::handleDrop(const QMimeData& data) {

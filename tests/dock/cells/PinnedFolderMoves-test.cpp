@@ -193,7 +193,8 @@ TEST(LoadDroppedURLs, GoesOnAfterTheLimitWithWhatArrivedAndDropsLaterAnswers) {
 TEST(LoadDroppedURLs, TakesWebAddressesOnlyWhenAsked) {
     QMimeData data;
     const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a")), web(QStringLiteral("https://example.org/x"));
-    data.setUrls({web, file});
+    // A file of another machine is neither a file here nor a web address.
+    data.setUrls({web, QUrl(QStringLiteral("file://elsewhere.example/tmp/b")), file});
     for (const bool web_ : {false, true}) {
         Completions done;
         loadDroppedURLs(droppedItemProviders(data), web_, done.callback());

@@ -374,6 +374,12 @@ TEST_F(PinnedFolderSectionTest, the_strip_pads_the_listing_with_empty_slots_up_t
     ASSERT_TRUE(test::waitUntil([&] { return contents.fileSlotCount() == 10; }));
     EXPECT_EQ(contents.emptySlotCount(), 0);
     EXPECT_EQ(contents.strip()->itemCount(), 10);
+    // New sizes make new slots for the same listing.
+    FileTrayPinnedFolderSection::Inputs wider = inputs(12);
+    wider.iconSize = 36;
+    section->setInputs(wider);
+    EXPECT_EQ(contents.fileSlotCount(), 10);
+    EXPECT_EQ(contents.emptySlotCount(), 2);
 }
 
 TEST_F(PinnedFolderSectionTest, its_key_is_the_prewarmed_one_and_a_sort_change_takes_a_new_scanner) {
