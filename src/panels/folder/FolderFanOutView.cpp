@@ -530,9 +530,8 @@ void FolderFanOutView::presentChild(const DockItem& item, QWidget* content) {
     if (const auto frame = m_anchorRegistry.screenFrame(m_platform, item.id(), window())) rowY = frame->center().y();
     // The host also closes the child on its own (a size change, a screen gone): the entry it showed is forgotten
     // then, unless a later child has taken its place.
-    const quint64 child = ++m_childGeneration;
-    connect(content, &QObject::destroyed, this, [this, child] {
-        if (child != m_childGeneration) return;
+    QObject::disconnect(m_childWatch);
+    m_childWatch = connect(content, &QObject::destroyed, this, [this] {
         m_previewedItemID.reset();
         m_actionsItemID.reset();
     });
@@ -693,6 +692,7 @@ void FolderFanOutView::resetTransientState() {
 }
 
 void FolderFanOutView::teardown() {
+    QObject::disconnect(m_childWatch);
     cancelScheduledPreview();
     m_sortRefreshTask.cancel();
     // The icons drawn for the panel are not kept.

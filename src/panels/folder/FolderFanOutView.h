@@ -172,7 +172,7 @@ private:
     std::optional<QString> m_previewedItemID;
     std::optional<QString> m_scheduledItemID;
     std::shared_ptr<PreviewTask> m_previewTask;
-    quint64 m_childGeneration = 0; // the child panel shown last
+    QMetaObject::Connection m_childWatch; // on the child panel shown last
 
     PanelLayout* m_layout = nullptr;
     QWidget* m_headerHost = nullptr;
