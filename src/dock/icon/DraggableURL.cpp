@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QMimeData>
 #include <QWidget>
@@ -14,7 +15,8 @@ namespace quayline {
 DraggableURL::DragStarter DraggableURL::qtDrag(QWidget* source) {
     QPointer<QWidget> weakSource = source;
     return [weakSource](std::unique_ptr<QMimeData> data) {
-        if (!weakSource) return;
+        // Released before the drag could start: a drag now would wait for the next click.
+        if (!weakSource || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
         auto* drag = new QDrag(weakSource.data());
         drag->setMimeData(data.release());
         drag->exec(Qt::CopyAction);
@@ -60,11 +62,18 @@ void DraggableURL::beginDrag() {
     if (PanelCoordinator* panels = m_coordinator ? m_coordinator.data() : PanelCoordinator::shared())
         panels->setFileDragActive(true);
     activeDockFileDragURL() = m_url;
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls({m_url});
-    if (m_start) m_start(std::move(data));
-    // The drag has ended: taken by a dock tile, dropped elsewhere or cancelled. No later drop may take it.
-    activeDockFileDragURL().reset();
+    // Qt's drag loop handles events of its own, in which the cell that started it may be freed: it runs once the
+    // pointer handler has returned, and touches nothing of the cell.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [start = m_start, url = m_url] {
+            auto data = std::make_unique<QMimeData>();
+            data->setUrls({url});
+            if (start) start(std::move(data));
+            // The drag has ended: taken by a dock tile, dropped elsewhere or cancelled. No later drop may take it.
+            activeDockFileDragURL().reset();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quayline

@@ -19,7 +19,8 @@ class PanelCoordinator;
 // Makes a cell the drag source of a file URL: a left drag past the platform's start distance hands the URL out.
 class DraggableURL final : public DockPointerModifier {
 public:
-    // Runs the system drag with what it carries and returns once the drag has ended; `qtDrag` is the usual one.
+    // Runs the system drag with what it carries and returns once the drag has ended; `qtDrag` is the usual one. It
+    // is called from the event loop just after the move that starts the drag, outside any pointer handler.
     using DragStarter = std::function<void(std::unique_ptr<QMimeData>)>;
     static DragStarter qtDrag(QWidget* source);
 

@@ -32,13 +32,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
 // The preview waiting for its delay; cancelling it drops whatever part of it is still to come.
 struct FolderFanOutView::PreviewTask {
+    DockItem item;
+    QUrl url;
     std::atomic<bool> cancelled = false;
     std::optional<platform::Scheduler::Token> delay;
+    bool delayPassed = false;
+    std::optional<bool> previewable;
 };
 
 namespace {
@@ -119,11 +124,6 @@ FolderFanOutView::FolderFanOutView(platform::Platform& platform, Inputs inputs, 
     layout->addWidget(m_layout);
     rebuildHeader();
     rebuildContent();
-
-    // Horizontal swipes go back and into folders; vertical scrolling still scrolls the list.
-    m_scrollTracker = new ScrollWheelTracker(this, this);
-    m_scrollTracker->update(DockPosition::left, false,
-                            [this](const ScrollEvent& event) { return handleScroll(event); });
 }
 
 FolderFanOutView::~FolderFanOutView() {
@@ -301,12 +301,14 @@ void FolderFanOutView::rebuildContent() {
         m_listCanvas = nullptr;
         m_list = nullptr;
         m_gridPanel = nullptr;
+        setSwipeTracking(false);
         replaceChildren(*m_contentHost, centred);
         return;
     }
     m_emptyState = nullptr;
 
     if (viewStyle() == FolderViewStyle::grid) {
+        setSwipeTracking(false);
         DockItemGridPanel::Inputs in;
         in.items = m_displayItems;
         in.scrollResetID = resetID;
@@ -383,6 +385,32 @@ void FolderFanOutView::rebuildContent() {
     }
     m_listCanvas->setContentSize(m_list->contentSize());
     m_listCanvas->router().refreshHover();
+    setSwipeTracking(true);
+}
+
+void FolderFanOutView::setSwipeTracking(bool on) {
+    if (!on) {
+        delete std::exchange(m_scrollTracker, nullptr);
+        return;
+    }
+    if (m_scrollTracker) return;
+    // Horizontal swipes over the list go back and into folders; vertical scrolling still scrolls the list.
+    m_scrollTracker = new ScrollWheelTracker(this, this);
+    m_scrollTracker->update(DockPosition::left, false, [this](const ScrollEvent& event) {
+        // A gesture belongs to the list when it starts over it; its later events follow wherever they are.
+        if (event.phase == ScrollPhase::began ||
+            (event.phase == ScrollPhase::none && event.momentumPhase == ScrollPhase::none))
+            m_swipeOverList = isOverList(event);
+        return m_swipeOverList && handleScroll(event);
+    });
+}
+
+bool FolderFanOutView::isOverList(const ScrollEvent& event) const {
+    if (!m_listCanvas || !m_contentSection || !event.windowHeight) return false;
+    // The event's origin is the window's bottom left.
+    const QPointF inWindow(event.locationInWindow.x(), *event.windowHeight - event.locationInWindow.y());
+    const QRectF list(QPointF(m_contentSection->mapTo(window(), QPoint(0, 0))), QSizeF(m_contentSection->size()));
+    return list.contains(inWindow);
 }
 
 void FolderFanOutView::resort(std::optional<std::vector<DockItem>> items) {
@@ -472,6 +500,8 @@ void FolderFanOutView::goBack() {
     if (m_navigationStack.empty()) return;
     resetTransientState();
     m_navigationStack.pop_back();
+    // The header follows the level at once; only the entries wait for a slow sort.
+    rebuildHeader();
     resort();
 }
 
@@ -498,6 +528,13 @@ void FolderFanOutView::presentChild(const DockItem& item, QWidget* content) {
     if (m_gridPanel) m_gridPanel->grid().reportAnchors();
     std::optional<double> rowY;
     if (const auto frame = m_anchorRegistry.screenFrame(m_platform, item.id(), window())) rowY = frame->center().y();
+    // The host also closes the child on its own (a size change, a screen gone): the entry it showed is forgotten
+    // then, unless a later child has taken its place.
+    QObject::disconnect(m_childWatch);
+    m_childWatch = connect(content, &QObject::destroyed, this, [this] {
+        m_previewedItemID.reset();
+        m_actionsItemID.reset();
+    });
     host->presentChildPanel(0, true, rowY, {}, content);
 }
 
@@ -535,36 +572,48 @@ void FolderFanOutView::schedulePreview(const DockItem& item) {
     cancelScheduledPreview();
     m_scheduledItemID = id;
     auto task = std::make_shared<PreviewTask>();
+    task->item = item;
+    task->url = QUrl::fromLocalFile(item.path);
     m_previewTask = task;
-    const QUrl url = QUrl::fromLocalFile(item.path);
-    // The file's type is read off the main thread; a live task means a live view (teardown cancels it).
+    // The delay runs from the hover while the file's type is read off the main thread; a live task means a live
+    // view (teardown cancels it).
+    task->delay = m_platform.scheduler().scheduleAfter(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)),
+        [this, task] {
+            task->delay.reset();
+            task->delayPassed = true;
+            presentPreviewWhenReady(task);
+        });
     auto* receiver = new QObject;
-    const auto checked = [this, task, item, url, receiver](bool previewable) {
+    const auto checked = [this, task, receiver](bool previewable) {
         receiver->deleteLater();
         if (task->cancelled) return;
-        if (!previewable) {
-            m_scheduledItemID.reset();
-            return;
-        }
-        task->delay = m_platform.scheduler().scheduleAfter(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(previewDelay)),
-            [this, task, item, url] {
-                task->delay.reset();
-                if (task->cancelled || m_actionsItemID) return;
-                m_scheduledItemID.reset();
-                m_previewedItemID = item.id();
-                QPointer<FolderFanOutView> self(this);
-                presentChild(item, new FolderItemPreviewPanel(url, [self] {
-                                 if (self) self->dismissPreview();
-                             }));
-            });
+        task->previewable = previewable;
+        presentPreviewWhenReady(task);
     };
-    QThreadPool::globalInstance()->start([url, receiver, checked, fs = m_platform.sharedFileSystem()] {
+    QThreadPool::globalInstance()->start([url = task->url, receiver, checked, fs = m_platform.sharedFileSystem()] {
         const QFileInfo info(url.toLocalFile());
         const bool previewable = fs && !info.isDir() && isPreviewableFile(*fs, url);
         QMetaObject::invokeMethod(
             receiver, [checked, previewable] { checked(previewable); }, Qt::QueuedConnection);
     });
+}
+
+void FolderFanOutView::presentPreviewWhenReady(const std::shared_ptr<PreviewTask>& task) {
+    if (task->cancelled || task != m_previewTask) return;
+    if (task->previewable == false) {
+        cancelScheduledPreview();
+        return;
+    }
+    if (!task->delayPassed || !task->previewable) return;
+    m_previewTask.reset();
+    m_scheduledItemID.reset();
+    if (m_actionsItemID) return;
+    m_previewedItemID = task->item.id();
+    QPointer<FolderFanOutView> self(this);
+    presentChild(task->item, new FolderItemPreviewPanel(task->url, [self] {
+                     if (self) self->dismissPreview();
+                 }));
 }
 
 void FolderFanOutView::cancelScheduledPreview() {
@@ -643,6 +692,7 @@ void FolderFanOutView::resetTransientState() {
 }
 
 void FolderFanOutView::teardown() {
+    QObject::disconnect(m_childWatch);
     cancelScheduledPreview();
     m_sortRefreshTask.cancel();
     // The icons drawn for the panel are not kept.

@@ -144,6 +144,9 @@ private:
     void setDisplayItems(std::vector<DockItem> items);
     void rebuildHeader();
     void rebuildContent();
+    void setSwipeTracking(bool on);
+    bool isOverList(const ScrollEvent& event) const;
+    void presentPreviewWhenReady(const std::shared_ptr<PreviewTask>& task);
     void presentChild(const DockItem& item, QWidget* content);
     void closeChildPanels();
     void resetTransientState();
@@ -169,6 +172,7 @@ private:
     std::optional<QString> m_previewedItemID;
     std::optional<QString> m_scheduledItemID;
     std::shared_ptr<PreviewTask> m_previewTask;
+    QMetaObject::Connection m_childWatch; // on the child panel shown last
 
     PanelLayout* m_layout = nullptr;
     QWidget* m_headerHost = nullptr;
@@ -183,7 +187,8 @@ private:
     DockNodeCanvas* m_listCanvas = nullptr;
     AdaptiveDockItemGrid* m_list = nullptr;
     DockItemGridPanel* m_gridPanel = nullptr;
-    ScrollWheelTracker* m_scrollTracker = nullptr;
+    ScrollWheelTracker* m_scrollTracker = nullptr; // while the list shows
+    bool m_swipeOverList = false;
 };
 
 } // namespace quayline

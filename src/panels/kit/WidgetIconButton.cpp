@@ -2,6 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "panels/kit/DockAccentColor.h"
+#include "panels/kit/WidgetTextStyle.h"
 
 #include <QPainter>
 
@@ -20,23 +21,37 @@ WidgetIconButton::WidgetIconButton(QString systemName, Size size, bool isActive,
     setFocusPolicy(Qt::NoFocus);
     setEnabled(!isDisabled);
     setFixedSize(sizeHint());
+    connect(&m_scale, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    const auto pressTo = [this](double scale) {
+        m_scale.animateTo(scale, SpringValueAnimation::scaledResponse(0.15), 0.6);
+    };
+    connect(this, &QAbstractButton::pressed, this, [pressTo] { pressTo(pressScale); });
+    connect(this, &QAbstractButton::released, this, [pressTo] { pressTo(1); });
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
 double WidgetIconButton::side(Size size) {
     switch (size) {
     case Size::small:
-        return 22;
+        return 30;
     case Size::medium:
-        return 28;
+        return 40;
     case Size::large:
         break;
     }
-    return 36;
+    return 44;
 }
 
 double WidgetIconButton::symbolSide(Size size) {
-    return std::round(side(size) * 0.5);
+    switch (size) {
+    case Size::small:
+        return widgetTextSize(WidgetTextStyle::subheadline);
+    case Size::medium:
+        return 15; // the title 3 style, between body and title 2
+    case Size::large:
+        break;
+    }
+    return widgetTextSize(WidgetTextStyle::title2);
 }
 
 void WidgetIconButton::setSystemName(QString systemName) {
@@ -70,22 +85,25 @@ void WidgetIconButton::leaveEvent(QEvent* event) {
 void WidgetIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = palette().color(QPalette::WindowText);
-    const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fill = m_isActive ? dockAccentColor(palette()) : ink;
-    double alpha = m_isActive ? 0.22 : 0;
-    if (isEnabled() && isDown())
-        alpha += 0.15;
-    else if (isEnabled() && m_isHovered)
-        alpha += 0.08;
-    if (alpha > 0) {
-        fill.setAlphaF(float(std::min(1.0, alpha)));
+    if (!isEnabled()) painter.setOpacity(0.3);
+    const QPointF centre = QRectF(rect()).center();
+    const double scale = m_scale.value();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+
+    const QColor primary = palette().color(QPalette::WindowText);
+    const bool hovered = isEnabled() && m_isHovered;
+    const double backgroundAlpha = m_isActive ? 0.15 : hovered ? 0.1 : 0;
+    if (backgroundAlpha > 0) {
+        QColor fill = primary;
+        fill.setAlphaF(float(fill.alphaF() * backgroundAlpha));
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawEllipse(disc);
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     }
-    QColor symbolColour = m_isActive ? dockAccentColor(palette()) : ink;
-    if (!isEnabled()) symbolColour.setAlphaF(0.35f);
+    QColor symbolColour = m_isActive ? dockAccentColor(palette()) : primary;
+    if (!hovered) symbolColour.setAlphaF(float(symbolColour.alphaF() * 0.7));
     const int s = int(std::lround(symbolSide(m_size)));
     const QImage symbol = SymbolCatalog::render(m_systemName, QSize(s, s), symbolColour, devicePixelRatioF());
     if (symbol.isNull()) return;

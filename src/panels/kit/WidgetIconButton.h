@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/kit/SpringValueAnimation.h"
+
 #include <QAbstractButton>
 #include <QString>
 
@@ -7,9 +9,9 @@
 
 namespace quayline {
 
-// A small round symbol button of the widgets and panels: the symbol over a faint disc under the pointer and a
-// stronger one while pressed; an active button shows its disc in the accent colour at all times. A disabled one is
-// dimmed and takes no clicks.
+// A square symbol button of the widgets and panels: the symbol faded until hovered, over a faint rounded square
+// under the pointer; an active button shows its symbol in the accent colour and a stronger square at all times. A
+// press shrinks it a little; a disabled one is faded as a whole and takes no clicks.
 class WidgetIconButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -18,7 +20,10 @@ public:
     WidgetIconButton(QString systemName, Size size, bool isActive, bool isDisabled, std::function<void()> action,
                      QWidget* parent = nullptr);
 
-    // The side of the round button, and of the symbol inside it.
+    static constexpr double cornerRadius = 10;
+    static constexpr double pressScale = 0.92;
+
+    // The side of the square, and of the symbol inside it (the size of its text style).
     static double side(Size size);
     static double symbolSide(Size size);
 
@@ -28,6 +33,8 @@ public:
     bool isActive() const { return m_isActive; }
     void setActive(bool active);
     bool isHovered() const { return m_isHovered; }
+    // The drawing's scale about the centre: below 1 while pressed.
+    double contentScale() const { return m_scale.value(); }
 
     QSize sizeHint() const override;
 
@@ -41,6 +48,7 @@ private:
     Size m_size;
     bool m_isActive;
     bool m_isHovered = false;
+    SpringValueAnimation m_scale{1};
 };
 
 } // namespace quayline

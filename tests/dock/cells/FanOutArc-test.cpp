@@ -208,6 +208,7 @@ TEST_F(FanOutStackTest, a_click_runs_the_action_and_a_drag_carries_the_url_inste
     send(draggable, DockPointerEvent::Kind::press);
     send(draggable, DockPointerEvent::Kind::move, QPointF(20 + QApplication::startDragDistance() + 5, 20));
     send(draggable, DockPointerEvent::Kind::release);
+    QCoreApplication::sendPostedEvents(); // the drag starts once the move's handler returned
     EXPECT_EQ(dragged, QList<QUrl>({QUrl::fromLocalFile(QStringLiteral("/tmp/a"))}));
     EXPECT_EQ(clicked, std::vector<int>({1})) << "the drag is no click";
 }

@@ -1,5 +1,6 @@
 #include "dock/icon/DraggableURL.h"
 
+#include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/InternalDragURL.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
@@ -47,6 +48,9 @@ TEST(DraggableURLTest, a_drag_past_the_start_distance_hands_out_the_url_once) {
 
     piece.pointerEvent(pointer(Kind::move, {40, 10}));
     piece.pointerEvent(pointer(Kind::move, {60, 10}));
+    EXPECT_TRUE(drags.empty()) << "not inside the pointer handler";
+    EXPECT_EQ(started, 1);
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(drags.size(), 1u);
     EXPECT_EQ(drags[0], QList<QUrl>{url});
     EXPECT_EQ(started, 1);
@@ -58,8 +62,33 @@ TEST(DraggableURLTest, a_drag_past_the_start_distance_hands_out_the_url_once) {
     // A plain click hands out nothing.
     piece.pointerEvent(pointer(Kind::press, {10, 10}));
     piece.pointerEvent(pointer(Kind::release, {10, 10}));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(drags.size(), 1u);
     activeDockFileDragURL().reset();
+}
+
+// The drag's own event loop may free the cell that started it (its panel closes): nothing of it is touched then.
+TEST(DraggableURLTest, a_cell_freed_during_its_drag_is_not_touched_afterwards) {
+    platform::sim::SimDesktop desktop;
+    PanelCoordinator coordinator(desktop.platform());
+    struct Cell {
+        ClickOrDragGesture gesture;
+        std::unique_ptr<DraggableURL> drag;
+    };
+    auto cell = std::make_unique<Cell>();
+    int dragged = 0;
+    ClickOrDragGesture::sync(cell->drag, QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf")), {},
+                             [&](std::unique_ptr<QMimeData>) {
+                                 ++dragged;
+                                 cell.reset();
+                             },
+                             {0, 0, 48, 48});
+    EXPECT_TRUE(cell->gesture.pointerEvent(pointer(Kind::press, {10, 10}), cell->drag.get(), true, {}));
+    EXPECT_TRUE(cell->gesture.pointerEvent(pointer(Kind::move, {60, 10}), cell->drag.get(), true, {}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dragged, 1);
+    EXPECT_EQ(cell, nullptr);
+    EXPECT_EQ(activeDockFileDragURL(), std::nullopt);
 }
 
 } // namespace

@@ -275,8 +275,8 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
                 m_platform->fileSystem(), m_platform->desktopEntries(), folderURL, sort.order, sort.direction));
             QStringList shown = names(view.displayItems());
             if (sort.direction == FolderSortDirection::none) {
-                shown.sort();
-                EXPECT_EQ(shown, QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
+                // Unsorted: in the order the folder cell handed over.
+                EXPECT_EQ(shown, names(view.inputs().items)) << int(order);
             } else if (order == FolderSortOrder::kind) {
                 // The two text files are of one kind: only the others' places are fixed.
                 EXPECT_EQ(shown.indexOf("bravo"), expected.indexOf("bravo"));

@@ -8,6 +8,7 @@
 #include "panels/folder/DockItemGridPanel.h"
 #include "panels/folder/FolderItemPanels.h"
 #include "panels/folder/FolderPanelRows.h"
+#include "panels/host/DismissalContainer.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimPasteboard.h"
@@ -16,6 +17,7 @@
 #include "FolderPanelsFixture.h"
 
 #include <QImage>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,47 @@ using Direction = FolderSortDirection;
 
 class FolderFanOutTest : public test::FolderPanelsFixture {
 protected:
+    void TearDown() override {
+        if (m_host) {
+            m_host->hide(false, true);
+            PanelCoordinator::setShared(nullptr);
+            m_host.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        FolderPanelsFixture::TearDown();
+    }
+    // The shared host showing a panel on a screen, so that the folder panel's child panels open.
+    PanelCoordinator& openHost() {
+        platform::DisplayInfo screen;
+        screen.name = QStringLiteral("Built-in");
+        screen.frame = {0, 0, 1440, 900};
+        screen.visibleFrame = {0, 0, 1440, 875};
+        screen.isMain = true;
+        desktop.addDisplay(screen);
+        m_host = std::make_unique<PanelCoordinator>(desktop.platform());
+        PanelCoordinator::setShared(m_host.get());
+        auto* content = new QWidget;
+        content->setFixedSize(240, 200);
+        PanelCoordinator::ShowRequest request;
+        request.id = QStringLiteral("folder");
+        request.content = new DismissalContainer(desktop.platform(), {}, content);
+        request.anchorRect = {600, 10, 48, 48};
+        request.screen = screen;
+        m_host->show(std::move(request));
+        EXPECT_TRUE(desktop.settle());
+        return *m_host;
+    }
+    // Hovers `item` and lets exactly the preview delay pass.
+    void hoverForPreviewDelay(FolderFanOutView& view, const DockItem& item) {
+        view.handleRowHover(true, false, item);
+        desktop.advance(300ms);
+    }
+    bool previewShows(FolderFanOutView& view, const DockItem& item) {
+        return test::waitUntil([&] {
+            desktop.settle();
+            return view.previewedItemID() == item.id() && m_host && m_host->isChildPanelVisible(0);
+        });
+    }
     std::unique_ptr<FolderFanOutView> panel(std::vector<DockItem> items, std::optional<QString> path,
                                             std::optional<double> heightLimit = std::nullopt) {
         FolderFanOutView::Inputs in;
@@ -76,6 +119,7 @@ protected:
     int dismissed = 0;
     QStringList opened;
     std::vector<QUrl> openedFolders;
+    std::unique_ptr<PanelCoordinator> m_host;
 };
 
 struct OrderCase {
@@ -350,6 +394,7 @@ TEST_F(FolderFanOutTest, a_horizontal_swipe_goes_back_once_per_gesture_and_into_
 }
 
 TEST_F(FolderFanOutTest, hovering_a_previewable_file_schedules_its_preview_for_three_tenths_of_a_second) {
+    openHost();
     auto view = panel(listed(folder()), folder());
     const DockItem photo = named(*view, QStringLiteral("a-photo.png"));
     view->handleRowHover(true, false, photo);
@@ -359,6 +404,13 @@ TEST_F(FolderFanOutTest, hovering_a_previewable_file_schedules_its_preview_for_t
     SettingsStore::write(SettingsKeys::enableFolderHoverPreview(), true);
     view->handleRowHover(true, true, named(*view, QStringLiteral("Sub")));
     EXPECT_EQ(view->scheduledItemID(), std::nullopt) << "folders never preview";
+    const DockItem app = DockItem::app(QStringLiteral("org.example.App"), QStringLiteral("App"));
+    view->handleRowHover(true, false, app);
+    EXPECT_EQ(view->scheduledItemID(), std::nullopt) << "apps never preview";
+    desktop.advance(500ms);
+    desktop.settle();
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
+    view->handleRowHover(false, false, app);
     view->handleRowHover(true, false, photo);
     EXPECT_EQ(view->scheduledItemID(), photo.id());
     desktop.settle();
@@ -369,11 +421,11 @@ TEST_F(FolderFanOutTest, hovering_a_previewable_file_schedules_its_preview_for_t
     EXPECT_EQ(view->previewedItemID(), std::nullopt) << "leaving before the delay opens nothing";
 
     view->handleRowHover(true, false, photo);
-    EXPECT_TRUE(test::waitUntil([&] {
-        desktop.settle();
-        desktop.advance(100ms);
-        return view->previewedItemID() == photo.id();
-    }));
+    desktop.advance(200ms);
+    desktop.settle();
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
+    desktop.advance(100ms);
+    EXPECT_TRUE(previewShows(*view, photo)) << "0.3 s after the hover, with no more time passing";
     EXPECT_EQ(view->scheduledItemID(), std::nullopt);
 
     // A right click closes the preview before the actions open; no preview opens while they show.
@@ -389,6 +441,45 @@ TEST_F(FolderFanOutTest, hovering_a_previewable_file_schedules_its_preview_for_t
     view->dismissActions();
     EXPECT_EQ(view->actionsItemID(), std::nullopt);
     EXPECT_EQ(dismissed, 1) << "an action closes the folder panel too";
+}
+
+// The host closes child panels by itself, for example when the panel's size changes as the sort picker shows.
+TEST_F(FolderFanOutTest, a_child_panel_the_host_closed_on_its_own_is_forgotten_and_previews_open_again) {
+    PanelCoordinator& host = openHost();
+    SettingsStore::write(SettingsKeys::enableFolderHoverPreview(), true);
+    auto view = panel(listed(folder()), folder());
+    const DockItem photo = named(*view, QStringLiteral("a-photo.png"));
+    const DockItem song = named(*view, QStringLiteral("C-song.mp3"));
+    hoverForPreviewDelay(*view, photo);
+    ASSERT_TRUE(previewShows(*view, photo));
+    host.dismissChildPanels(false, 0);
+    EXPECT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return !view->previewedItemID();
+    }));
+    view->handleRowHover(false, false, photo);
+    hoverForPreviewDelay(*view, photo);
+    EXPECT_TRUE(previewShows(*view, photo)) << "the same file previews again";
+
+    view->handleRowHover(false, false, photo);
+    view->showActions(photo);
+    ASSERT_EQ(view->actionsItemID(), photo.id());
+    host.dismissChildPanels(false, 0);
+    EXPECT_TRUE(test::waitUntil([&] {
+        desktop.settle();
+        return !view->actionsItemID();
+    }));
+    hoverForPreviewDelay(*view, song);
+    EXPECT_TRUE(previewShows(*view, song)) << "closed actions block no preview";
+
+    // A child replaced by the next one leaves the next one's entry alone.
+    view->showActions(photo);
+    desktop.advance(1s);
+    desktop.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.isChildPanelVisible(0));
+    EXPECT_EQ(view->actionsItemID(), photo.id());
+    EXPECT_EQ(view->previewedItemID(), std::nullopt);
 }
 
 TEST_F(FolderFanOutTest, the_actions_of_a_file_each_run_once_then_dismiss_and_an_app_has_none) {
@@ -445,6 +536,77 @@ TEST_F(FolderFanOutTest, the_preview_panel_shows_the_thumbnail_when_it_comes_and
     QThreadPool::globalInstance()->waitForDone();
     desktop.settle();
     EXPECT_FALSE(none.thumbnail().has_value());
+}
+
+TEST_F(FolderFanOutTest, going_back_switches_the_header_at_once_while_a_slow_sort_runs) {
+    sortFolderBy(Order::kind, false);
+    auto view = panel(listed(folder()), folder());
+    view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
+    settle(*view);
+    ASSERT_EQ(view->headerRow()->title(), "Sub");
+    view->goBack();
+    ASSERT_TRUE(view->hasPendingListing()) << "the kind sort runs off the main thread";
+    EXPECT_EQ(view->headerRow()->title(), QFileInfo(folder()).fileName());
+    EXPECT_EQ(view->headerRow()->iconName(), std::nullopt);
+    EXPECT_EQ(shown(*view), QStringList({"inner.txt"})) << "the entries wait for the sort";
+    settle(*view);
+    EXPECT_EQ(view->displayItems().size(), 4u);
+}
+
+// Only a swipe over the list navigates: not over the header, and not in the grid.
+TEST_F(FolderFanOutTest, a_horizontal_wheel_swipe_goes_back_only_over_the_list) {
+    for (FolderViewStyle style : {FolderViewStyle::list, FolderViewStyle::grid}) {
+        SCOPED_TRACE(style == FolderViewStyle::list ? "list" : "grid");
+        useStyle(style);
+        auto view = panel(listed(folder()), folder());
+        view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
+        settle(*view);
+        ASSERT_EQ(view->navigationStack().size(), 1u);
+        const auto swipeBack = [&](QWidget* over) {
+            for (Qt::ScrollPhase phase : {Qt::ScrollBegin, Qt::ScrollUpdate, Qt::ScrollEnd}) {
+                const QPointF at = QRectF(over->rect()).center();
+                QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(phase == Qt::ScrollEnd ? 0 : 40, 0), QPoint(),
+                                  Qt::NoButton, Qt::NoModifier, phase, false);
+                QCoreApplication::sendEvent(over, &wheel);
+            }
+            settle(*view);
+        };
+        swipeBack(view->headerRow());
+        EXPECT_EQ(view->navigationStack().size(), 1u) << "over the header";
+        QWidget* content = style == FolderViewStyle::list ? static_cast<QWidget*>(view->listCanvas())
+                                                          : static_cast<QWidget*>(view->gridPanel());
+        ASSERT_NE(content, nullptr);
+        swipeBack(content);
+        EXPECT_EQ(view->navigationStack().size(), style == FolderViewStyle::list ? 0u : 1u);
+    }
+}
+
+// A sort or listing that is no longer the latest, or whose panel closed, is thrown away when it lands.
+TEST_F(FolderFanOutTest, a_superseded_sort_and_work_left_running_at_close_are_dropped) {
+    // Each background job holds the file system until its thread ends.
+    const auto jobsEnded = [&, baseline = desktop.platform().sharedFileSystem().use_count()] {
+        return test::waitUntil([&] {
+            desktop.settle();
+            return desktop.platform().sharedFileSystem().use_count() <= baseline;
+        });
+    };
+    sortFolderBy(Order::name, true);
+    auto view = panel(listed(folder()), folder());
+    const QStringList byNameDescending = shown(*view);
+    view->selectSortOrder(Order::kind);
+    ASSERT_TRUE(view->hasPendingListing());
+    view->selectSortOrder(Order::name);
+    EXPECT_FALSE(view->hasPendingListing());
+    ASSERT_TRUE(jobsEnded());
+    desktop.settle();
+    EXPECT_EQ(shown(*view), byNameDescending);
+
+    view->selectSortOrder(Order::kind);
+    view->navigate(named(*view, QStringLiteral("Sub")).path, QStringLiteral("Sub"));
+    ASSERT_TRUE(view->hasPendingListing());
+    view.reset();
+    ASSERT_TRUE(jobsEnded());
+    desktop.settle();
 }
 
 TEST_F(FolderFanOutTest, the_host_builds_the_panel_for_list_and_grid_folders_and_the_panel_empties_the_icon_memo) {

@@ -6,6 +6,7 @@
 #include "panels/kit/PreviewActionTrafficLightGlyph.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/kit/TooltipAnchorCollector.h"
+#include "panels/kit/WidgetIconButton.h"
 
 #include "core/SymbolCatalog.h"
 #include "model/WindowAction.h"
@@ -312,6 +313,78 @@ TEST_F(PanelButtonsTest, a_press_released_outside_the_capsule_runs_nothing) {
     mouse(&button, QEvent::MouseButtonPress, {100, 18});
     mouse(&button, QEvent::MouseButtonRelease, {100, 80});
     EXPECT_EQ(runs, 0);
+}
+
+// The pixel of the area that lies furthest from the window colour: the solid middle of a symbol.
+QColor strongest(const QImage& image, const QRect& area, QColor window) {
+    QColor best = window;
+    int bestDistance = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = std::abs(c.red() - window.red()) + std::abs(c.green() - window.green()) +
+                          std::abs(c.blue() - window.blue());
+            if (d > bestDistance) bestDistance = d, best = c;
+        }
+    return best;
+}
+
+TEST_F(PanelButtonsTest, a_widget_icon_button_is_a_square_of_its_size_with_its_symbol_centred) {
+    const std::pair<WidgetIconButton::Size, int> sizes[] = {
+        {WidgetIconButton::Size::small, 30}, {WidgetIconButton::Size::medium, 40}, {WidgetIconButton::Size::large, 44}};
+    for (const auto& [size, side] : sizes) {
+        WidgetIconButton button(QStringLiteral("xmark"), size, false, false, {});
+        EXPECT_EQ(button.size(), QSize(side, side));
+        EXPECT_LT(WidgetIconButton::symbolSide(size), side);
+    }
+    EXPECT_LT(WidgetIconButton::symbolSide(WidgetIconButton::Size::small),
+              WidgetIconButton::symbolSide(WidgetIconButton::Size::medium));
+}
+
+// Background and symbol by state: rest, hovered, active (hovered or not) and disabled.
+TEST_F(PanelButtonsTest, a_widget_icon_button_shows_its_state_in_a_rounded_square_and_a_disabled_one_is_faded) {
+    SettingsStore::write(K::globalAnimationSpeed(), 4.0); // the press scale changes at once
+    const ColorScheme scheme = ColorScheme::light;
+    const QPalette palette = test::panelPalette(scheme);
+    const QColor window = palette.color(QPalette::Window);
+    const QColor primary = palette.color(QPalette::WindowText);
+    const auto backgroundOf = [](const QImage& image) { return image.pixelColor(image.width() / 2, 1); };
+    const auto symbolOf = [&](const QImage& image) {
+        return strongest(image, QRect(10, 10, image.width() - 20, image.height() - 20), window);
+    };
+
+    int clicks = 0;
+    WidgetIconButton plain(QStringLiteral("xmark"), WidgetIconButton::Size::medium, false, false, [&] { ++clicks; });
+    QImage image = test::renderPanel(plain, scheme, QStringLiteral("widget-icon-rest"));
+    EXPECT_TRUE(test::near(backgroundOf(image), window, 2));
+    EXPECT_TRUE(test::near(symbolOf(image), test::blend(window, primary, 0.7), 14))
+        << symbolOf(image).name().toStdString();
+    enter(&plain);
+    image = test::renderPanel(plain, scheme, QStringLiteral("widget-icon-hovered"));
+    EXPECT_TRUE(test::near(backgroundOf(image), test::blend(window, primary, 0.1), 3))
+        << backgroundOf(image).name().toStdString();
+    EXPECT_TRUE(test::near(image.pixelColor(0, 0), window, 2)) << "rounded corners";
+    EXPECT_TRUE(test::near(symbolOf(image), primary, 14)) << symbolOf(image).name().toStdString();
+
+    mouse(&plain, QEvent::MouseButtonPress, QPointF(20, 20));
+    EXPECT_DOUBLE_EQ(plain.contentScale(), WidgetIconButton::pressScale);
+    mouse(&plain, QEvent::MouseButtonRelease, QPointF(20, 20));
+    EXPECT_DOUBLE_EQ(plain.contentScale(), 1);
+    EXPECT_EQ(clicks, 1);
+
+    WidgetIconButton active(QStringLiteral("xmark"), WidgetIconButton::Size::medium, true, false, {});
+    image = test::renderPanel(active, scheme);
+    EXPECT_TRUE(test::near(backgroundOf(image), test::blend(window, primary, 0.15), 3));
+    enter(&active);
+    image = test::renderPanel(active, scheme);
+    EXPECT_TRUE(test::near(backgroundOf(image), test::blend(window, primary, 0.15), 3)) << "not more when hovered";
+
+    WidgetIconButton disabled(QStringLiteral("xmark"), WidgetIconButton::Size::medium, true, true, [&] { ++clicks; });
+    image = test::renderPanel(disabled, scheme);
+    EXPECT_TRUE(test::near(backgroundOf(image), test::blend(window, primary, 0.15 * 0.3), 3))
+        << backgroundOf(image).name().toStdString();
+    click(&disabled);
+    EXPECT_EQ(clicks, 1) << "a disabled button takes no clicks";
 }
 
 } // namespace
