@@ -145,7 +145,9 @@ void FooterFileIconCore::applyInputs() {
     DockIcon::Inputs in = iconInputs(m_inputs);
     QPointer<FooterFileIconCore> self = this;
     in.onTap = [self] {
-        if (self && !self->m_dragged && self->m_inputs.onTap) self->m_inputs.onTap();
+        if (!self || self->m_dragged) return;
+        // The tap may hand this view new inputs: the closure runs from a copy.
+        if (const std::function<void()> tap = self->m_inputs.onTap) tap();
     };
     in.onHoverActivated = [self] {
         if (self) self->hoverBegan();
