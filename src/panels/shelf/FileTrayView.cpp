@@ -539,8 +539,9 @@ DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
         self->m_runningDrag = id;
         if (self->m_inputs.runDrag) {
             result = self->m_inputs.runDrag(self, std::move(data));
-        } else if (FooterFileIconCore* source = self->icon(id)) {
-            QPointer<QDrag> drag = new QDrag(source);
+        } else {
+            // The strip's own, not the icon's: the icon may go with its entry while the drag runs.
+            auto* drag = new QDrag(self.data());
             drag->setMimeData(data.release());
             result = drag->exec(Qt::CopyAction);
         }
