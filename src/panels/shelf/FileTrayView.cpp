@@ -76,7 +76,8 @@ protected:
             DockCardBackground::paintCached(painter, *band, card, DockCardBackground::Colors::of(palette()));
         }
         paintBadge(painter);
-        if (m_tray.m_fileTrayTargeted) {
+        if (const double opacity = m_tray.m_highlight.value(); opacity > 0) {
+            painter.setOpacity(opacity);
             QPen pen(dockAccentColor(palette()), 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setDashPattern({8.0 / 2, 4.0 / 2}); // in line widths
             pen.setMiterLimit(10);
@@ -130,6 +131,9 @@ FileTrayView::FileTrayView(platform::Platform& platform, Inputs inputs, QWidget*
     m_fade = new BrushMaskEffect(m_content);
     m_content->setGraphicsEffect(m_fade);
     m_overlay = new Overlay(*this);
+    connect(&m_overflowFade, &SpringValueAnimation::valueChanged, this, &FileTrayView::applyOverflowFade);
+    connect(&m_highlight, &SpringValueAnimation::valueChanged, m_overlay, qOverload<>(&QWidget::update));
+    m_overflowFade.jumpTo(0);
     watchState();
     render();
 }
@@ -320,22 +324,30 @@ void FileTrayView::layOut() {
     for (FooterZoneCubbySlot* cubby : m_placeholders)
         cubby->move((slotRect(m_inputs, index++).topLeft() - offset).toPoint());
 
+    const double overflow = overflowCount() > 0 ? 1 : 0;
+    if (m_overflowFade.target() != overflow)
+        m_overflowFade.animateTo(overflow, SpringValueAnimation::scaledResponse(fadeResponse), 1);
+    applyOverflowFade();
+
+    m_overlay->setGeometry(rect());
+    m_overlay->raise();
+    m_overlay->update();
+    update();
+}
+
+void FileTrayView::applyOverflowFade() {
+    // The trailing fade grows in and out with the overflow, distance and opacity together.
+    const double amount = std::clamp(m_overflowFade.value(), 0.0, 1.0);
     FeatheredEdgeMask mask;
     mask.position = m_inputs.dockPosition;
     mask.fadeDistance = overflowFadeIconSizes * m_inputs.iconSize;
     mask.leadingFadeDistance = 0;
     mask.leadingFadeOpacity = 0;
     mask.edgeResponse = 1;
-    const bool overflow = overflowCount() > 0;
-    mask.trailingFadeDistance = overflow ? overflowFadeIconSizes * m_inputs.iconSize : 0;
-    mask.trailingFadeOpacity = overflow ? 1 : 0;
-    m_fade->setMask(mask.brush(QRectF(QPointF(0, 0), content.size())));
-    m_fade->setEnabled(overflow);
-
-    m_overlay->setGeometry(rect());
-    m_overlay->raise();
-    m_overlay->update();
-    update();
+    mask.trailingFadeDistance = amount * overflowFadeIconSizes * m_inputs.iconSize;
+    mask.trailingFadeOpacity = amount;
+    m_fade->setMask(mask.brush(QRectF(QPointF(0, 0), QSizeF(m_content->size()))));
+    m_fade->setEnabled(amount > 0);
 }
 
 void FileTrayView::paintEvent(QPaintEvent*) {
@@ -469,7 +481,7 @@ void FileTrayView::dropEvent(QDropEvent* event) {
 void FileTrayView::setFileTrayTargeted(bool targeted) {
     if (targeted == m_fileTrayTargeted) return;
     m_fileTrayTargeted = targeted;
-    m_overlay->update();
+    m_highlight.animateTo(targeted ? 1 : 0, SpringValueAnimation::scaledResponse(fadeResponse), 1);
     targetingChanged(targeted);
 }
 
@@ -540,7 +552,8 @@ DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
         if (self->m_inputs.runDrag) {
             result = self->m_inputs.runDrag(self, std::move(data));
         } else {
-            // The strip's own, not the icon's: the icon may go with its entry while the drag runs.
+            // The strip's own, not the icon's: the icon may go with its entry while the drag runs, and a target
+            // fetches the data after the drag's loop has returned.
             auto* drag = new QDrag(self.data());
             drag->setMimeData(data.release());
             result = drag->exec(Qt::CopyAction);

@@ -4,6 +4,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DraggableURL.h"
 #include "model/FileItem.h"
+#include "panels/kit/SpringValueAnimation.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 
@@ -47,6 +48,7 @@ public:
     static constexpr double rubberBandDistance = 3;    // points
     static constexpr double overflowFadeIconSizes = 1.2;
     static constexpr double badgeInset = 3;            // points from the trailing edge
+    static constexpr double fadeResponse = 0.15;       // seconds, of the overflow fade and the drop highlight
 
     struct Inputs {
         QPointer<FileTrayState> fileTrayState;
@@ -93,6 +95,8 @@ public:
     // Stored entries beyond the visible slots; 0 without overflow (no badge, no fade).
     int overflowCount() const;
     QString badgeText() const;
+    // How far the trailing fade is in: 1 while entries overflow, 0 otherwise, moving between the two.
+    double overflowFadeAmount() const { return m_overflowFade.value(); }
     FooterFileIconCore* icon(const QUuid& id) const;
     FooterZoneFileSlot* slotOf(const QUuid& id) const;
     const std::vector<FooterZoneCubbySlot*>& placeholders() const { return m_placeholders; }
@@ -135,6 +139,7 @@ private:
     void render();
     void refreshSelectionLooks();
     void layOut();
+    void applyOverflowFade();
     QRectF contentRect() const;
     void setFileTrayTargeted(bool targeted);
     void targetingChanged(bool targeted);
@@ -153,6 +158,8 @@ private:
     std::vector<Entry> m_rendered;
     std::vector<FooterZoneCubbySlot*> m_placeholders;
     QMetaObject::Connection m_stateConnections[3];
+    SpringValueAnimation m_overflowFade; // 0: no trailing fade, 1: the overflow's
+    SpringValueAnimation m_highlight;    // the drop highlight's opacity
     bool m_fileTrayTargeted = false;
     bool m_anyZoneTargeted = false;
     DockWorkItem m_untarget;

@@ -158,7 +158,7 @@ TEST_P(FileTrayViewSlotsTest, draws_up_to_a_dozen_entries_fills_free_slots_with_
     EXPECT_EQ(strip.renderedCount(), c.drawn);
     EXPECT_EQ(strip.placeholderCount(), c.placeholders);
     EXPECT_EQ(strip.badgeText(), QString::fromUtf8(c.badge));
-    EXPECT_EQ(strip.overflowCount() > 0, c.stored > c.visible) << "the trailing fade comes with the badge";
+    EXPECT_EQ(strip.overflowFadeAmount(), c.stored > c.visible ? 1.0 : 0.0) << "the trailing fade comes with the badge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FileTrayViewSlotsTest,
