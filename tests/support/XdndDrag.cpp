@@ -75,4 +75,46 @@ std::optional<bool> XdndDrag::accepted() {
     return text == "accepted";
 }
 
+XdndDropTarget::XdndDropTarget(XvfbSession& session, int laterMs)
+    : m_session(session)
+    , m_laterMs(laterMs) {}
+
+bool XdndDropTarget::start() {
+    const auto target = m_session.startClientWindow(
+        QStringLiteral(QUAYLINE_XDND_DROP_TARGET),
+        {QStringLiteral("--outcome=") + m_folder.filePath(QStringLiteral("outcome")),
+         QStringLiteral("--later-ms=") + QString::number(m_laterMs)});
+    m_window = target.window;
+    if (m_window == 0) m_error = QStringLiteral("no drop target: %1").arg(m_session.errorMessage());
+    return m_window != 0;
+}
+
+std::optional<QRect> XdndDropTarget::frame() const {
+    X11ServerProbe probe(m_session.display());
+    return probe.isValid() ? probe.rootGeometry(m_window) : std::nullopt;
+}
+
+bool XdndDropTarget::hasEntered() const {
+    return QFile::exists(m_folder.filePath(QStringLiteral("outcome.entered")));
+}
+
+bool XdndDropTarget::waitEntered() {
+    return waitUntil([&] { return hasEntered(); }, helperStartTimeout);
+}
+
+std::optional<QByteArray> XdndDropTarget::outcome() {
+    QFile file(m_folder.filePath(QStringLiteral("outcome")));
+    QByteArray text;
+    if (!waitUntil(
+            [&] {
+                if (!file.open(QIODevice::ReadOnly)) return false;
+                text = file.readAll();
+                file.close();
+                return !text.isEmpty();
+            },
+            helperStartTimeout))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace quayline::test

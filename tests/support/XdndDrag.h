@@ -2,7 +2,9 @@
 
 #include "support/XvfbSession.h"
 
+#include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,6 +34,30 @@ private:
     QStringList m_items;
     QTemporaryDir m_folder;
     QPoint m_pointer;
+    QString m_error;
+};
+
+// Another X client that takes drops (XDND) with the copy action and reads the first dropped file at the drop and
+// again `laterMs` after it. `start` waits for its window; `waitEntered` until a drag has entered it; `outcome` until
+// both reads are done, giving "atDrop=…\nlater=…" (each the content or "MISSING").
+class XdndDropTarget {
+public:
+    XdndDropTarget(XvfbSession& session, int laterMs);
+
+    bool start();
+    // The window's frame on the root window.
+    std::optional<QRect> frame() const;
+    bool waitEntered();
+    // Without waiting, for a caller that cannot block.
+    bool hasEntered() const;
+    std::optional<QByteArray> outcome();
+    const QString& errorMessage() const { return m_error; }
+
+private:
+    XvfbSession& m_session;
+    int m_laterMs = 0;
+    QTemporaryDir m_folder;
+    quint32 m_window = 0;
     QString m_error;
 };
 

@@ -121,9 +121,13 @@ FooterFileIconCore::~FooterFileIconCore() {
 }
 
 DraggableURL::DragStarter FooterFileIconCore::dragStarter() {
-    DraggableURL::DragStarter start = m_inputs.dragStarter ? m_inputs.dragStarter : DraggableURL::qtDrag(this);
     QPointer<FooterFileIconCore> self = this;
-    return [self, start](std::unique_ptr<QMimeData> data) {
+    return [self](std::unique_ptr<QMimeData> data) {
+        if (!self) return;
+        // A target on X11 fetches the data after the drag's loop has returned: the drag belongs to the window, which
+        // outlives an icon that goes with its entry.
+        const DraggableURL::DragStarter start =
+            self->m_inputs.dragStarter ? self->m_inputs.dragStarter : DraggableURL::qtDrag(self->window());
         start(std::move(data));
         if (!self) return;
         // The release that ends this gesture is no click.
@@ -145,7 +149,9 @@ void FooterFileIconCore::applyInputs() {
     DockIcon::Inputs in = iconInputs(m_inputs);
     QPointer<FooterFileIconCore> self = this;
     in.onTap = [self] {
-        if (self && !self->m_dragged && self->m_inputs.onTap) self->m_inputs.onTap();
+        if (!self || self->m_dragged) return;
+        // The tap may hand this view new inputs: the closure runs from a copy.
+        if (const std::function<void()> tap = self->m_inputs.onTap) tap();
     };
     in.onHoverActivated = [self] {
         if (self) self->hoverBegan();

@@ -65,7 +65,7 @@ public:
         // The frame registry, the panel host and the rest the dock gives its icons.
         DockIcon::Environment environment;
         std::optional<platform::DisplayInfo> panelScreen;
-        // How the drag runs; none: Qt's drag from this view.
+        // How the drag runs; none: Qt's drag, owned by this view's window.
         DraggableURL::DragStarter dragStarter;
         // None: the application's.
         FileThumbnailCache* thumbnailCache = nullptr;

@@ -78,7 +78,7 @@ protected:
         icon.reset();
         panels.hide(false, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        internalDragURL().reset();
+        activeDockFileDragURL().reset();
     }
 
     FooterFileIconCore::Inputs inputs(const QUrl& url) {
@@ -94,7 +94,7 @@ protected:
         in.thumbnailCache = &cache;
         in.dragStarter = [this](std::unique_ptr<QMimeData> data) {
             draggedURLs = data->urls();
-            urlDuringDrag = internalDragURL();
+            urlDuringDrag = activeDockFileDragURL();
         };
         return in;
     }
@@ -221,6 +221,7 @@ TEST_F(FooterFileIconTest, a_drag_carries_what_the_caller_gives_and_tells_it_whe
     EXPECT_EQ(urlDuringDrag, given) << "the dock's drop targets know the file while it is dragged";
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("drag"), QStringLiteral("ended:some")}));
     EXPECT_TRUE(panels.isFileDragActive());
+    EXPECT_FALSE(activeDockFileDragURL().has_value()) << "cleared once the drag has ended";
     EXPECT_EQ(taps, 0) << "a drag is no click";
 
     core.icon().pointerEvent(pointer(Kind::press, {10, 10}));
