@@ -1,9 +1,14 @@
 #include "dock/bar/DockItemsFromDroppedURLs.h"
 
+#include "core/DebugLogger.h"
 #include "model/DockItemFromURL.h"
+#include "model/WidgetStackConfig.h"
+#include "model/WidgetStackKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "platform/FileViewer.h"
 
 #include <QMimeData>
+#include <QSet>
 
 namespace quayline {
 
@@ -29,10 +34,25 @@ QList<QUrl> draggedFileURLs(const QMimeData& mimeData) {
     return files;
 }
 
+QList<QUrl> droppedURLs(const QMimeData& mimeData) {
+    QList<QUrl> urls = mimeData.hasUrls() ? mimeData.urls() : QList<QUrl>();
+    if (urls.isEmpty() && mimeData.hasText()) {
+        const QUrl parsed(mimeData.text().trimmed(), QUrl::StrictMode);
+        if (parsed.isValid() && !parsed.scheme().isEmpty()) urls.append(parsed);
+    }
+    QSet<QString> seen;
+    QList<QUrl> unique;
+    for (const QUrl& url : std::as_const(urls))
+        if (!seen.contains(url.toString(QUrl::FullyEncoded))) {
+            seen.insert(url.toString(QUrl::FullyEncoded));
+            unique.append(url);
+        }
+    return unique;
+}
+
 std::vector<DockItem> dockItemsFromDroppedURLs(const platform::DesktopEntries& entries, const QMimeData& mimeData) {
-    if (!mimeData.hasUrls()) return {};
     std::vector<DockItem> items;
-    for (const QUrl& url : mimeData.urls()) {
+    for (const QUrl& url : droppedURLs(mimeData)) {
         if (const std::optional<QString> path = localFilePathOfURL(url)) {
             items.push_back(dockItemFromURL(entries, QUrl::fromLocalFile(*path)));
             continue;
@@ -45,6 +65,30 @@ std::vector<DockItem> dockItemsFromDroppedURLs(const platform::DesktopEntries& e
         return {};
     }
     return items;
+}
+
+QString dockItemLogName(const DockItem& item) {
+    if (item.kind != DockItem::Kind::widgetStackReference) return item.displayName();
+    for (const WidgetStackConfig& stack : SettingsStore::read(SettingsKeys::widgetStackLibrary()))
+        if (stack.id == item.itemId) return stack.displayTitle();
+    if (const std::optional<WidgetStackConfig> stack = WidgetStackConfig::defaultStack(item.itemId))
+        return stack->displayTitle();
+    return item.displayName();
+}
+
+QString dropDebugDescription(const platform::DesktopEntries& entries, const QMimeData& mimeData,
+                             bool profileEditingActive) {
+    const QStringList formats = mimeData.formats();
+    QStringList urls;
+    for (const QUrl& url : droppedURLs(mimeData))
+        urls << url.toString(QUrl::FullyEncoded);
+    QStringList names;
+    if (profileEditingActive)
+        for (const DockItem& item : dockItemsFromDroppedURLs(entries, mimeData))
+            names << dockItemLogName(item);
+    return QStringLiteral("editMode=%1 types=[%2] urls=[%3] items=[%4]")
+        .arg(DebugLogger::flag(profileEditingActive),
+             formats.isEmpty() ? QStringLiteral("none") : formats.join(u','), urls.join(u','), names.join(u','));
 }
 
 } // namespace quayline

@@ -3,6 +3,7 @@
 #include "core/DebugLogger.h"
 #include "core/HapticFeedback.h"
 #include "dock/DockAnimationSpeed.h"
+#include "dock/bar/DockItemsFromDroppedURLs.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DockNode.h"
 #include "dock/bar/ProfileEditDragImage.h"
@@ -809,8 +810,9 @@ ProfileEditDockDropDelegate ProfileEditController::dropDelegate() {
     delegate.editModeActive = externalDropsEnabled();
     delegate.isEnabled = externalDropsEnabled();
     delegate.performProfileEditDrop = [this](const QString& profileId, std::optional<int> insertionIndex,
-                                             bool editModeActive, const std::vector<DockItem>& items) {
-        return performProfileEditDrop(profileId, insertionIndex, editModeActive, items);
+                                             bool editModeActive, const std::vector<DockItem>& items,
+                                             const QString& dropDescription) {
+        return performProfileEditDrop(profileId, insertionIndex, editModeActive, items, dropDescription);
     };
     return delegate;
 }
@@ -847,10 +849,11 @@ void ProfileEditController::externalDropExited() {
     });
 }
 
-bool ProfileEditController::externalDropPerformed(const QPointF& location, const std::vector<DockItem>& items) {
+bool ProfileEditController::externalDropPerformed(const QPointF& location, const std::vector<DockItem>& items,
+                                                  const QString& dropDescription) {
     ProfileEditDockDropDelegate delegate = dropDelegate();
     bool accepted = false;
-    changingDropState([&] { accepted = delegate.performDrop(location, items); });
+    changingDropState([&] { accepted = delegate.performDrop(location, items, dropDescription); });
     return accepted;
 }
 
@@ -859,7 +862,8 @@ bool ProfileEditController::acceptsExternalDropLocation(const QPointF& location)
 }
 
 bool ProfileEditController::performProfileEditDrop(const QString& profileId, std::optional<int> insertionIndex,
-                                                   bool editModeActive, const std::vector<DockItem>& items) {
+                                                   bool editModeActive, const std::vector<DockItem>& items,
+                                                   const QString& dropDescription) {
     if (!editModeActive) {
         DebugLogger::log(QStringLiteral("[ProfileEditDrop] perform coordinator rejected"),
                          QStringLiteral("reason=edit-mode-inactive"));
@@ -867,21 +871,28 @@ bool ProfileEditController::performProfileEditDrop(const QString& profileId, std
     }
     if (items.empty()) {
         DebugLogger::log(QStringLiteral("[ProfileEditDrop] perform coordinator rejected"),
-                         QStringLiteral("reason=no-items profile=%1").arg(profileId));
+                         QStringLiteral("reason=no-items ") + dropDescription);
         return false;
     }
-    QStringList ids;
+    QStringList names;
     for (const DockItem& item : items)
-        ids << item.id();
-    DebugLogger::log(
-        QStringLiteral("[ProfileEditDrop] perform coordinator"),
-        QStringLiteral("profile=%1 insertionIndex=%2 items=%3")
-            .arg(profileId, insertionIndex ? QString::number(*insertionIndex) : QStringLiteral("nil"), ids.join(u',')));
+        names << dockItemLogName(item);
+    DebugLogger::log(QStringLiteral("[ProfileEditDrop] perform coordinator"),
+                     QStringLiteral("profile=%1 insertionIndex=%2 items=%3")
+                         .arg(profileId, insertionIndex ? QString::number(*insertionIndex) : QStringLiteral("nil"),
+                              names.join(u',')));
     const QPointer<DockProfileManager> manager = m_profileManager;
     QMetaObject::invokeMethod(
         this,
         [manager, items, profileId, insertionIndex] {
-            if (manager) manager->addPinnedItems(items, profileId, insertionIndex);
+            if (!manager) return;
+            const int added = manager->addPinnedItems(items, profileId, insertionIndex);
+            DebugLogger::log(QStringLiteral("[ProfileEditDrop] add complete"),
+                             QStringLiteral("requested=%1 added=%2 profile=%3")
+                                 .arg(qsizetype(items.size()))
+                                 .arg(added)
+                                 .arg(profileId));
+            if (added > 0) HapticFeedback::performLevelChange();
         },
         Qt::QueuedConnection);
     return true;

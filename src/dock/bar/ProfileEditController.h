@@ -119,7 +119,8 @@ public:
     void externalDropEntered(const QPointF& location, const std::vector<DockItem>& items);
     void externalDropUpdated(const QPointF& location, const std::vector<DockItem>& items);
     void externalDropExited();
-    bool externalDropPerformed(const QPointF& location, const std::vector<DockItem>& items);
+    bool externalDropPerformed(const QPointF& location, const std::vector<DockItem>& items,
+                               const QString& dropDescription = {});
     bool acceptsExternalDropLocation(const QPointF& location) const;
     bool externalDropsEnabled() const;
     ProfileEditDockDropDelegate dropDelegate();
@@ -156,9 +157,11 @@ public:
     // while it slides, overlaysChanged asks for this again every frame.
     void updateOverlayNodes(DockNode& dropAreaNode);
 
-    // Logs and inserts the items into the profile on the main thread after the current event.
+    // Logs and inserts the items into the profile on the main thread after the current event, then logs what
+    // was added and plays the level change when anything was. `dropDescription` (dropDebugDescription) goes
+    // into the log line of a drag that gave no items.
     bool performProfileEditDrop(const QString& profileId, std::optional<int> insertionIndex, bool editModeActive,
-                                const std::vector<DockItem>& items);
+                                const std::vector<DockItem>& items, const QString& dropDescription = {});
 
 Q_SIGNALS:
     // The preview, the edge zone or the drag moved: the overlays need updateOverlayNodes and a repaint.

@@ -55,7 +55,8 @@ void ProfileEditDockDropDelegate::dropUpdated(const QPointF& location, const std
     clearPreview();
 }
 
-bool ProfileEditDockDropDelegate::performDrop(const QPointF& location, const std::vector<DockItem>& items) {
+bool ProfileEditDockDropDelegate::performDrop(const QPointF& location, const std::vector<DockItem>& items,
+                                              const QString& dropDescription) {
     if (!isEnabled || !editModeActive) {
         clearPreview();
         setDropTargeted(false);
@@ -66,8 +67,9 @@ bool ProfileEditDockDropDelegate::performDrop(const QPointF& location, const std
     if (state && state->isPreview())
         insertionIndex = configInsertionIndex ? configInsertionIndex(state->index()) : state->index();
     bool accepted = false;
-    if (acceptsLocation(location) && !items.empty() && performProfileEditDrop)
-        accepted = performProfileEditDrop(profileId, insertionIndex, true, items);
+    // A drag that gives no items is refused there, with its reason in the log.
+    if (acceptsLocation(location) && performProfileEditDrop)
+        accepted = performProfileEditDrop(profileId, insertionIndex, true, items, dropDescription);
     if (state) *state = ProfileEditDropState::committed();
     setDropTargeted(false);
     return accepted;

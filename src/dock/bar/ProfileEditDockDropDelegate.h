@@ -21,9 +21,10 @@ namespace quayline {
 // converted to dock items. `isDropTargeted` and `state` point at the bar's view state.
 struct ProfileEditDockDropDelegate {
     // Inserts the items into the profile before the stored index (the end without one); answers whether
-    // it took them.
-    using PerformDrop = std::function<bool(const QString& profileId, std::optional<int> insertionIndex,
-                                           bool editModeActive, const std::vector<DockItem>& items)>;
+    // it took them. The description of the drag goes into the log of a refused drop.
+    using PerformDrop =
+        std::function<bool(const QString& profileId, std::optional<int> insertionIndex, bool editModeActive,
+                           const std::vector<DockItem>& items, const QString& dropDescription)>;
 
     bool* isDropTargeted = nullptr;
     ProfileEditDropState* state = nullptr;
@@ -48,7 +49,8 @@ struct ProfileEditDockDropDelegate {
     bool acceptsLocation(const QPointF& location) const;
     void dropEntered(const QPointF& location, const std::vector<DockItem>& items);
     void dropUpdated(const QPointF& location, const std::vector<DockItem>& items);
-    bool performDrop(const QPointF& location, const std::vector<DockItem>& items);
+    bool performDrop(const QPointF& location, const std::vector<DockItem>& items,
+                     const QString& dropDescription = {});
 
 private:
     std::optional<int> previousSlot() const;

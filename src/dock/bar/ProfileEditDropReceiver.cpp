@@ -36,7 +36,10 @@ ProfileEditDropReceiver::ProfileEditDropReceiver(ProfileEditController& controll
         if (controller) controller->externalDropExited();
     };
     receiver.callbacks.onPerform = [this, items](const QPointF& location) {
-        return !m_view->dragStartedHere() && m_controller.externalDropPerformed(location, items());
+        if (m_view->dragStartedHere()) return false;
+        const QMimeData* mime = m_view->dragMimeData();
+        return m_controller.externalDropPerformed(
+            location, items(), mime ? dropDebugDescription(m_entries, *mime, true) : QString());
     };
     m_view = receiver.makeView(host, [this] { return dropAreaFrameInHost(); });
     receiver.updateView(*m_view);

@@ -139,7 +139,7 @@ void emptyTrashWithConfirmation(platform::Platform& platform,
         //: Empty trash confirmation message
         const QString informative = QCoreApplication::translate(
             "Quayline", "All items in the Trash will be permanently deleted. This action cannot be undone.");
-        //: Confirm empty trash button
+        //: Empty trash confirmation button
         const QString confirm = QCoreApplication::translate("Quayline", "Empty Trash");
         //: Default cancel alert button
         const QString cancel = QCoreApplication::translate("Quayline", "Cancel");

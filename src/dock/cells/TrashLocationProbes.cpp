@@ -76,23 +76,47 @@ bool iCloudTrashFolderExists(const platform::FileLocations& locations) {
     return QFileInfo(QFileInfo(iCloudTrashPath(locations)).path()).isDir();
 }
 
-QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocations& locations) {
-    QList<TrashLocationPaths> result;
+namespace {
+
+struct MountEntry {
+    QString mountPoint;
+    QString type;
+    bool readOnly = false;
+};
+
+QList<MountEntry> mountEntries(const platform::FileLocations& locations) {
+    QList<MountEntry> entries;
     QFile table(locations.mountTableFile());
-    if (!table.open(QIODevice::ReadOnly)) return result;
-    const QString uid = QString::number(getuid());
-    const QString home = QDir::cleanPath(locations.homeDirectory());
-    QSet<QString> seen;
+    if (!table.open(QIODevice::ReadOnly)) return entries;
     while (!table.atEnd()) {
         const QList<QByteArray> fields = table.readLine().trimmed().split(' ');
         // id parent major:minor root mount-point options [optional…] - type source super-options
         const qsizetype separator = fields.indexOf("-");
         if (separator < 6 || separator + 3 >= fields.size()) continue;
-        const QString mountPoint = unescaped(fields[4]);
-        const QString type = QString::fromLatin1(fields[separator + 1]);
+        entries.append({unescaped(fields[4]), QString::fromLatin1(fields[separator + 1]),
+                        hasOption(fields[5], "ro") || hasOption(fields[separator + 3], "ro")});
+    }
+    return entries;
+}
+
+} // namespace
+
+QStringList mountPoints(const platform::FileLocations& locations) {
+    QStringList points;
+    for (const MountEntry& entry : mountEntries(locations))
+        if (!points.contains(entry.mountPoint)) points.append(entry.mountPoint);
+    return points;
+}
+
+QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocations& locations) {
+    QList<TrashLocationPaths> result;
+    const QString uid = QString::number(getuid());
+    const QString home = QDir::cleanPath(locations.homeDirectory());
+    QSet<QString> seen;
+    for (const MountEntry& entry : mountEntries(locations)) {
+        const QString& mountPoint = entry.mountPoint;
         if (mountPoint == QLatin1String("/") || seen.contains(mountPoint)) continue;
-        if (hasOption(fields[5], "ro") || hasOption(fields[separator + 3], "ro")) continue;
-        if (!localFileSystems().contains(type) || !isShown(mountPoint, home)) continue;
+        if (entry.readOnly || !localFileSystems().contains(entry.type) || !isShown(mountPoint, home)) continue;
         seen.insert(mountPoint);
         const QString shared = mountPoint + QStringLiteral("/.Trash");
         if (isSharedTrashUsable(shared))

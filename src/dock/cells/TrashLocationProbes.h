@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class FileLocations;
@@ -35,6 +36,8 @@ bool iCloudTrashFolderExists(const platform::FileLocations& locations);
 // the mount table's order: "<volume>/.Trash/<uid>" where the volume has a shared ".Trash" folder that
 // the desktop may use (a real folder with the sticky bit), and "<volume>/.Trash-<uid>".
 QList<TrashLocationPaths> mountedVolumeTrashLocations(const platform::FileLocations& locations);
+// Every mount point of the mount table, in its order, each once.
+QStringList mountPoints(const platform::FileLocations& locations);
 // The entries of a folder (".DS_Store" included), or a failure.
 EntryCount directoryEntryCount(const QString& path);
 // The items of one trash folder: its entries other than ".DS_Store"; 0 for anything but a readable folder.

@@ -1,5 +1,7 @@
 #include "dock/icon/DockIcon.h"
 
+#include "dock/icon/DockIconBadge.h"
+
 #include "core/HapticFeedback.h"
 #include "panels/kit/DockAccentColor.h"
 #include "dock/DockAnimationSpeed.h"
@@ -180,6 +182,14 @@ QSizeF DockIcon::cellSize(const Inputs& inputs, double alongAxis) {
         .size;
 }
 
+namespace {
+
+DockIconBadge badgeOf(const DockIcon::Inputs& in) {
+    return {in.notificationCount, in.iconSize, in.adornmentTextSize, 1};
+}
+
+} // namespace
+
 DockIcon::Layout DockIcon::layout(const Inputs& in, const Derived& d, const QSizeF& size) {
     Layout l;
     l.size = size;
@@ -223,16 +233,8 @@ DockIcon::Layout DockIcon::layout(const Inputs& in, const Derived& d, const QSiz
     l.clipRadius = in.clipIcon ? 0.2237 * d.visualIconSize : 0;
 
     if (d.hasBadge) {
-        const double diameter = std::max(14.0, std::round(frame * 0.32));
-        double width = diameter;
-        if (in.notificationCount) {
-            QFont font;
-            font.setPixelSize(int(std::lround(std::clamp(in.adornmentTextSize, 9.0, 18.0))));
-            font.setBold(true);
-            const double text = QFontMetricsF(font).horizontalAdvance(QString::number(*in.notificationCount));
-            width = std::max(diameter, text + diameter * 0.6);
-        }
-        l.badge = QRectF(l.iconFrame.right() - width, l.iconFrame.top(), width, diameter);
+        const QSizeF badge = badgeOf(in).size();
+        l.badge = QRectF(l.iconFrame.right() - badge.width(), l.iconFrame.top(), badge.width(), badge.height());
     }
 
     if (d.showsWindowDots) {
@@ -1361,18 +1363,7 @@ void DockIcon::paintBadge(QPainter& painter, const Layout& l, double t) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * std::clamp(scale, 0.0, 1.0));
     painter.setTransform(scaleAbout(scale, l.badge.center()), true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xff, 0x3b, 0x30));
-    const double radius = l.badge.height() / 2;
-    painter.drawRoundedRect(l.badge, radius, radius);
-    if (m_inputs.notificationCount) {
-        QFont font = painter.font();
-        font.setPixelSize(int(std::lround(std::clamp(m_inputs.adornmentTextSize, 9.0, 18.0))));
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(l.badge, Qt::AlignCenter, QString::number(*m_inputs.notificationCount));
-    }
+    badgeOf(m_inputs).paint(painter, l.badge);
     painter.restore();
 }
 

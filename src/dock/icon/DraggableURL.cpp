@@ -59,10 +59,12 @@ void DraggableURL::beginDrag() {
     if (m_onDragStarted) m_onDragStarted();
     if (PanelCoordinator* panels = m_coordinator ? m_coordinator.data() : PanelCoordinator::shared())
         panels->setFileDragActive(true);
-    internalDragURL() = m_url;
+    activeDockFileDragURL() = m_url;
     auto data = std::make_unique<QMimeData>();
     data->setUrls({m_url});
     if (m_start) m_start(std::move(data));
+    // The drag has ended: taken by a dock tile, dropped elsewhere or cancelled. No later drop may take it.
+    activeDockFileDragURL().reset();
 }
 
 } // namespace quayline

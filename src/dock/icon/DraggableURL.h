@@ -19,7 +19,7 @@ class PanelCoordinator;
 // Makes a cell the drag source of a file URL: a left drag past the platform's start distance hands the URL out.
 class DraggableURL final : public DockPointerModifier {
 public:
-    // Starts the system drag with what it carries; `qtDrag` is the usual one.
+    // Runs the system drag with what it carries and returns once the drag has ended; `qtDrag` is the usual one.
     using DragStarter = std::function<void(std::unique_ptr<QMimeData>)>;
     static DragStarter qtDrag(QWidget* source);
 

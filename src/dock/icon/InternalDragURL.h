@@ -7,10 +7,16 @@
 namespace quayline {
 
 // The file URL of a drag that started inside the application, process-wide and empty at start; the dock's drop
-// handling uses it, when set, in place of what the drag carries. Main thread.
-inline std::optional<QUrl>& internalDragURL() {
+// handling takes it, when set, in place of what the drag carries. It stands for the drag in progress only: the
+// drag's starter clears it when the drag ends, wherever it was dropped or when it was cancelled. Main thread.
+inline std::optional<QUrl>& activeDockFileDragURL() {
     static std::optional<QUrl> url;
     return url;
+}
+
+// The earlier name of the same record.
+inline std::optional<QUrl>& internalDragURL() {
+    return activeDockFileDragURL();
 }
 
 } // namespace quayline

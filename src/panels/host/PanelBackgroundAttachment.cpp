@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace quayline {
 namespace {
@@ -26,6 +27,13 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        // Without a compositing manager only the rounded background is drawn, as the panel's own window does.
+        if (auto* floating = qobject_cast<FloatingNSWindow*>(window()))
+            floating->setContentShape(
+                DockBackgroundView::shapeRegion(rect(), SettingsStore::read(SettingsKeys::panelCornerRadius())));
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -55,7 +63,8 @@ PanelBackgroundAttachment::PanelBackgroundAttachment(platform::Platform& platfor
     const QRectF at(screen.frame.center(), QSizeF(0, 0));
     m_window = new FloatingNSWindow(platform, at, nullptr, FloatingNSWindow::Role::panel,
                                     platform::OverlayLayer::panelBackingRank(depth));
-    m_window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // No click lands on it: an empty input shape, also where the panel's corners are cut away.
+    m_window->setIgnoresMouseEvents(true);
     m_window->setContentView(new PanelBackgroundWidget(platform, m_configuration));
     if (const auto* animated = std::get_if<PanelBackgroundPresentation::Animated>(&presentation.kind)) {
         PanelPresentationEffect::Inputs inputs;

@@ -594,6 +594,64 @@ TEST_F(ProfileEditTest, a_drag_and_drop_from_another_application_onto_the_bar_pi
               (QStringList{"app:org.example.a", "file:" + path, "url:https://example.org/start", "app:org.example.b"}));
 }
 
+TEST_F(ProfileEditTest, a_drop_is_logged_taken_or_refused_whole_and_only_an_add_that_added_plays_the_level_change) {
+    settings.externalDropBehavior = DockExternalDropBehavior::injectIntoDock;
+    useProfile({app("a"), app("b")});
+    QWidget window;
+    window.resize(800, 80);
+    QWidget bar(&window);
+    bar.setGeometry(100, 10, 600, 58);
+    ProfileEditDropReceiver receiver(*controller, desktop.platform().desktopEntries(), &bar);
+    auto& haptics = static_cast<platform::sim::SimHapticFeedback&>(desktop.platform().hapticFeedback());
+    const auto drop = [&](const QMimeData& mime) {
+        QDragEnterEvent enter(QPoint(60, 29), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &enter);
+        QDropEvent dropped(QPointF(60, 29), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &dropped);
+        const bool taken = dropped.isAccepted();
+        controller->externalDropExited();
+        EXPECT_TRUE(desktop.settle());
+        return taken;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString fileURL = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+
+    // One address that cannot become an item refuses the whole drop.
+    QMimeData mixed;
+    mixed.setUrls({QUrl::fromLocalFile(path), QUrl(QStringLiteral("mailto:someone@example.org"))});
+    EXPECT_FALSE(drop(mixed));
+    EXPECT_EQ(logLines(QStringLiteral("[ProfileEditDrop] perform coordinator rejected")),
+              QStringList{QStringLiteral("[ProfileEditDrop] perform coordinator rejected - reason=no-items editMode=true "
+                                         "types=[text/uri-list] urls=[%1,mailto:someone@example.org] items=[]")
+                              .arg(fileURL)});
+    EXPECT_EQ(storedIds(), (QStringList{"app:org.example.a", "app:org.example.b"}));
+
+    QMimeData single;
+    single.setUrls({QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(drop(single));
+    EXPECT_EQ(logLines(QStringLiteral("[ProfileEditDrop] perform coordinator -")),
+              QStringList{QStringLiteral("[ProfileEditDrop] perform coordinator - profile=%1 insertionIndex=1 items=report.pdf")
+                              .arg(profileId)});
+    EXPECT_EQ(logLines(QStringLiteral("[ProfileEditDrop] add complete")),
+              QStringList{QStringLiteral("[ProfileEditDrop] add complete - requested=1 added=1 profile=%1").arg(profileId)});
+    const auto levelChanges = [&] { return haptics.performed().count(platform::HapticPattern::levelChange); };
+    EXPECT_EQ(levelChanges(), 1);
+
+    // Pinned already: taken, nothing added, no feedback.
+    EXPECT_TRUE(drop(single));
+    EXPECT_EQ(logLines(QStringLiteral("[ProfileEditDrop] add complete")).last(),
+              QStringLiteral("[ProfileEditDrop] add complete - requested=1 added=0 profile=%1").arg(profileId));
+    EXPECT_EQ(levelChanges(), 1);
+
+    EXPECT_FALSE(controller->performProfileEditDrop(profileId, 0, false, {DockItem::file(path, "report.pdf")}));
+    EXPECT_EQ(logLines(QStringLiteral("[ProfileEditDrop] perform coordinator rejected")).last(),
+              QStringLiteral("[ProfileEditDrop] perform coordinator rejected - reason=edit-mode-inactive"));
+}
+
 TEST(DockIconModelConfigurationItemID, names_the_stored_item_each_cell_stands_for) {
     DockAppState running;
     running.id = QStringLiteral("org.example.x_12");

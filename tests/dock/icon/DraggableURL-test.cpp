@@ -26,12 +26,18 @@ DockPointerEvent pointer(Kind kind, QPointF at) {
 TEST(DraggableURLTest, a_drag_past_the_start_distance_hands_out_the_url_once) {
     platform::sim::SimDesktop desktop;
     PanelCoordinator coordinator(desktop.platform());
-    internalDragURL().reset();
+    activeDockFileDragURL().reset();
     const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"));
     int started = 0;
     std::vector<QList<QUrl>> drags;
+    std::optional<QUrl> recordedWhileDragging;
     DraggableURL piece(
-        url, [&] { ++started; }, [&](std::unique_ptr<QMimeData> data) { drags.push_back(data->urls()); }, &coordinator);
+        url, [&] { ++started; },
+        [&](std::unique_ptr<QMimeData> data) {
+            drags.push_back(data->urls());
+            recordedWhileDragging = activeDockFileDragURL();
+        },
+        &coordinator);
     piece.setBounds({0, 0, 48, 48});
 
     EXPECT_TRUE(piece.pointerEvent(pointer(Kind::press, {10, 10})));
@@ -45,14 +51,15 @@ TEST(DraggableURLTest, a_drag_past_the_start_distance_hands_out_the_url_once) {
     EXPECT_EQ(drags[0], QList<QUrl>{url});
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(coordinator.isFileDragActive());
-    EXPECT_EQ(internalDragURL(), url);
+    EXPECT_EQ(recordedWhileDragging, url);
+    EXPECT_EQ(activeDockFileDragURL(), std::nullopt) << "ended, wherever it went";
     piece.pointerEvent(pointer(Kind::release, {60, 10}));
 
     // A plain click hands out nothing.
     piece.pointerEvent(pointer(Kind::press, {10, 10}));
     piece.pointerEvent(pointer(Kind::release, {10, 10}));
     EXPECT_EQ(drags.size(), 1u);
-    internalDragURL().reset();
+    activeDockFileDragURL().reset();
 }
 
 } // namespace
