@@ -1,10 +1,13 @@
 #include "panels/shelf/FileTrayPageView.h"
 
 #include "dock/DockWorkItem.h"
+#include "dock/bar/DockItemsFromDroppedURLs.h"
+#include "dock/cells/DockDropDelegate.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "model/ShelfKeys.h"
+#include "panels/shelf/AirDropZone.h"
 #include "panels/shelf/FooterZoneSection.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"
@@ -28,7 +31,6 @@ namespace {
 struct Builders {
     FileTrayPageView::TrayStripBuilder tray;
     FileTrayPageView::PinnedSectionBuilder pinned;
-    FileTrayPageView::AirDropZoneBuilder airDrop;
 };
 
 Builders& builders() {
@@ -143,7 +145,8 @@ bool sameSections(const std::vector<FileTrayPageView::Section>& a, const std::ve
 
 } // namespace
 
-// The page's drop target around the AirDrop tile: it shares what is dropped on it.
+// The page's drop target around the AirDrop zone: it shares what is dropped on it, a tray entry dragged back
+// included.
 class FileTrayPageView::AirDropTarget final : public QWidget {
 public:
     AirDropTarget(FileTrayPageView& page, QWidget* parent)
@@ -151,47 +154,64 @@ public:
         , m_page(page) {
         setAcceptDrops(true);
         setAttribute(Qt::WA_TranslucentBackground);
+        const Inputs& inputs = page.m_inputs;
+        m_zone = new AirDropZone(page.m_platform.frameClock(inputs.displayName), page.m_platform.clock(), this);
+        m_zone->setDockPosition(inputs.dockPosition);
+        m_zone->setShowBackground(inputs.showBackgrounds);
+        FileTrayState* tray = inputs.fileTrayState;
+        m_delegate.fileTrayState = tray;
+        m_delegate.isDropTargeted = &m_targeted;
+        m_delegate.magnificationCoordinator = inputs.hoverIntentCoordinator;
+        m_delegate.onTrayDrag = [tray](const QUuid&, const FileItem& item) {
+            if (tray) tray->share(item);
+        };
+        // Only what carries an address with a scheme is shared; an empty list shares nothing.
+        m_delegate.performAction = [tray](const QMimeData& items) {
+            QList<QUrl> urls;
+            for (const QUrl& url : droppedURLs(items))
+                if (url.isValid() && !url.scheme().isEmpty()) urls << url;
+            if (tray) tray->shareURLs(urls);
+        };
+        m_delegate.onDropExited = [this] { targetingChanged(); };
     }
 
-    void setTile(AirDropTile tile) {
-        m_tile = std::move(tile);
-        if (m_tile.widget) m_tile.widget->setParent(this);
-    }
-    void setTargeted(bool targeted) {
-        if (m_tile.setTargeted) m_tile.setTargeted(targeted);
-        m_page.setAirDropTargeted(targeted);
-    }
+    AirDropZone& zone() const { return *m_zone; }
 
 protected:
-    // File URLs, addresses, pictures and any other data are taken; only what carries an address is shared.
     void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->formats().isEmpty()) return;
+        if (!DockDropDelegate::acceptedItems(*event->mimeData(), m_delegate.acceptedTypes)) return;
         event->setDropAction(Qt::CopyAction);
         event->accept();
-        setTargeted(true);
+        m_delegate.dropEntered();
+        targetingChanged();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
-        event->setDropAction(Qt::CopyAction);
+        event->setDropAction(m_delegate.dropUpdated().value_or(event->proposedAction()));
         event->accept();
     }
-    void dragLeaveEvent(QDragLeaveEvent*) override { setTargeted(false); }
+    void dragLeaveEvent(QDragLeaveEvent*) override { m_delegate.dropExited(); }
     void dropEvent(QDropEvent* event) override {
-        QList<QUrl> urls;
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isValid() && !url.scheme().isEmpty()) urls << url;
+        const bool taken = m_delegate.performDrop(*event->mimeData());
+        targetingChanged();
+        if (!taken) return;
         event->setDropAction(Qt::CopyAction);
         event->accept();
-        setTargeted(false);
-        if (FileTrayState* tray = m_page.m_inputs.fileTrayState) tray->shareURLs(urls);
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        if (m_tile.widget) m_tile.widget->setGeometry(rect());
+        m_zone->setGeometry(rect());
     }
 
 private:
+    void targetingChanged() {
+        m_zone->setTargeted(m_targeted);
+        m_page.setAirDropTargeted(m_targeted);
+    }
+
     FileTrayPageView& m_page;
-    AirDropTile m_tile;
+    AirDropZone* m_zone = nullptr;
+    DockDropDelegate m_delegate;
+    bool m_targeted = false;
 };
 
 // Layout arithmetic.
@@ -298,10 +318,6 @@ void FileTrayPageView::setTrayStripBuilder(TrayStripBuilder builder) {
 
 void FileTrayPageView::setPinnedSectionBuilder(PinnedSectionBuilder builder) {
     builders().pinned = std::move(builder);
-}
-
-void FileTrayPageView::setAirDropZoneBuilder(AirDropZoneBuilder builder) {
-    builders().airDrop = std::move(builder);
 }
 
 // The page.
@@ -413,10 +429,6 @@ void FileTrayPageView::rebuild() {
         }
         case Section::Kind::airDrop: {
             auto* target = new AirDropTarget(*this, this);
-            AirDropTile tile;
-            if (builders().airDrop)
-                tile = builders().airDrop({&m_platform, m_inputs.dockPosition, m_inputs.showBackgrounds}, target);
-            target->setTile(std::move(tile));
             m_airDropTarget = target;
             frame(airDropTitle(), nullptr, target);
             break;

@@ -37,8 +37,8 @@ struct SectionContentCrossExtent {
 // The shelf's file tray page: along the dock, the "File Tray" section with the tray strip, the optional
 // "AirDrop" section and one section for each of the first three pinned folders. It divides its length among
 // them, gives each a number of slots, and keeps the shelf open (`setAnyZoneTargeted`) while a drag is over any of
-// its zones. The strip, the folder sections and the AirDrop tile come from builders the application installs;
-// without them the page puts plain stand-ins in their place (the tray's still takes drops). Main thread.
+// its zones. The strip and the folder sections come from builders the application installs; without them the
+// page puts plain stand-ins in their place (the tray's still takes drops). Main thread.
 class FileTrayPageView : public QWidget {
     Q_OBJECT
 
@@ -69,6 +69,7 @@ public:
         std::function<void(bool)> setAnyZoneTargeted;
         bool keepMagnificationWithPanels = false;
         MagnificationCoordinator* hoverIntentCoordinator = nullptr;
+        QString displayName; // whose frame clock the AirDrop zone's rings run on
 
         // The shared objects by identity and the measures by value; the bindings take no part.
         bool operator==(const Inputs& other) const;
@@ -153,22 +154,9 @@ public:
     };
     using PinnedSectionBuilder = std::function<QWidget*(const PinnedSectionInputs& inputs, QWidget* parent)>;
 
-    // The AirDrop tile; the page's own drop target around it takes the drops.
-    struct AirDropZoneInputs {
-        platform::Platform* platform = nullptr;
-        DockPosition dockPosition = DockPosition::bottom;
-        bool showBackground = true;
-    };
-    struct AirDropTile {
-        QWidget* widget = nullptr;
-        std::function<void(bool)> setTargeted;
-    };
-    using AirDropZoneBuilder = std::function<AirDropTile(const AirDropZoneInputs& inputs, QWidget* parent)>;
-
     // Installed by the application at start; empty puts the stand-in back.
     static void setTrayStripBuilder(TrayStripBuilder builder);
     static void setPinnedSectionBuilder(PinnedSectionBuilder builder);
-    static void setAirDropZoneBuilder(AirDropZoneBuilder builder);
 
     FileTrayPageView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);
     ~FileTrayPageView() override;
@@ -181,6 +169,7 @@ public:
     // The frame of each section, in the order of currentSections().
     std::vector<QWidget*> sectionWidgets() const;
     QWidget* trayStrip() const { return m_trayStrip; }
+    // The drop target around the AirDrop zone; null while the zone is hidden.
     QWidget* airDropTarget() const { return m_airDropTarget; }
 
     bool isAirDropTargeted() const { return m_airDropTargeted; }

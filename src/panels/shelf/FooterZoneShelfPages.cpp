@@ -39,6 +39,7 @@ QWidget* fileTrayPage(const FooterZonePageContext& context, QWidget* parent) {
     in.setAnyZoneTargeted = shelf.setAnyZoneTargeted;
     in.keepMagnificationWithPanels = shelf.keepMagnificationWithPanels;
     in.hoverIntentCoordinator = shelf.magnificationCoordinator;
+    in.displayName = shelf.displayName;
     return new FileTrayPageView(*shelf.platform, std::move(in), parent);
 }
 

@@ -8,6 +8,7 @@
 #include "dock/cells/FileTrayStorage.h"
 #include "model/ShelfKeys.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "support/TemporarySettingsStore.h"
@@ -147,7 +148,6 @@ protected:
         page.reset();
         FileTrayPageView::setTrayStripBuilder({});
         FileTrayPageView::setPinnedSectionBuilder({});
-        FileTrayPageView::setAirDropZoneBuilder({});
     }
 
     FileTrayPageView& open(DockPosition position, QSize size) {
@@ -170,7 +170,7 @@ protected:
 
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
-    FileTrayState tray;
+    FileTrayState tray{&desktop.platform()};
     std::unique_ptr<FileTrayPageView> page;
     FileTrayPageView::TrayStripInputs stripInputs;
     int stripsBuilt = 0;
@@ -254,6 +254,29 @@ TEST_F(FileTrayPageTest, a_drag_over_a_folder_or_the_airdrop_zone_reaches_the_st
     EXPECT_TRUE(page->targetedFolderIds().isEmpty());
     page->setAirDropTargeted(false);
     EXPECT_FALSE(stripExternal);
+}
+
+TEST_F(FileTrayPageTest, what_is_dropped_on_the_airdrop_zone_is_shared_by_its_addresses) {
+    open(DockPosition::bottom, QSize(800, 100));
+    QWidget* zone = page->airDropTarget();
+    ASSERT_NE(zone, nullptr);
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf")), QUrl(QStringLiteral("https://example.org/a"))});
+    const QPoint inside = zone->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(page->isAirDropTargeted());
+    EXPECT_TRUE(stripExternal) << "the strip keeps the shelf open for it";
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(page->isAirDropTargeted());
+    const auto& calls = desktop.fileViewer().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].request, platform::sim::SimFileViewer::Request::shareWithNearbyDevices);
+    EXPECT_EQ(calls[0].urls, data.urls());
 }
 
 // Without the strip installed the page's own tray zone keeps the shelf's flag.
