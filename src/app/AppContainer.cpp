@@ -24,7 +24,9 @@
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
 #include "panels/shelf/FileTrayPinnedFolderContentStore.h"
+#include "panels/shelf/FooterZoneExpansionView.h"
 #include "panels/shelf/FooterZoneShelfFactory.h"
+#include "panels/shelf/FooterZoneShelfPages.h"
 #include "panels/shelf/PagedScrollPickerView.h"
 #include "panels/switcher/RerideController.h"
 #include "panels/switcher/WindowSwitcherController.h"
@@ -98,6 +100,7 @@ AppContainer::AppContainer(platform::Platform& platform)
     LiquidGlass::install(&platform.glassVariants());
     static FooterZoneShelfFactory shelfFactory;
     DockShelfFactory::install(&shelfFactory);
+    FooterZoneShelfPages::install();
     m_hoverSuppression = DockIconHoverSuppression::install(platform.clock(), platform.scheduler());
     m_keyboardInputRouter->setBareKeyShortcutProvider(bareKeyShortcutLiveOnMainThread);
     setRecordedShortcutKeyCodeLookup([](const QString& name) -> std::optional<std::uint16_t> {
@@ -131,12 +134,19 @@ AppContainer::AppContainer(platform::Platform& platform)
     // Each new dock's tray has its pinned folders listed before its shelf first shows them.
     FileTrayState::setCreationHook(
         [store = m_pinnedFolderContents.get()](FileTrayState&) { store->prewarmPinnedFolders(); });
+    // And again as a shelf opens, with the folders it is about to show.
+    FooterZoneExpansionView::setPinnedFolderPrewarm(
+        [store = m_pinnedFolderContents.get()](const FooterZoneExpansionView::PinnedFolderPrewarm& request) {
+            store->prewarm(request.folders, request.limit);
+        });
 }
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
     FileTrayState::setCreationHook({});
+    FooterZoneExpansionView::setPinnedFolderPrewarm({});
     LiquidGlass::install(nullptr);
+    FooterZoneShelfPages::uninstall();
     DockShelfFactory::install(nullptr);
     setShortcutsDidChange({});
     setRecordedShortcutKeyCodeLookup({});

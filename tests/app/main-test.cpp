@@ -5,17 +5,20 @@
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
+#include "support/XdndDrag.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -585,21 +588,23 @@ bool pointerAt(const quayline::test::XvfbSession& session, QPoint point) {
            out->contains(QStringLiteral("Y=%1\n").arg(point.y()).toLatin1());
 }
 
-TEST_F(QuaylineProgram, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_pointer_and_closes_again) {
-    start();
-    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
-    std::optional<WindowGeometry> dock;
-    std::optional<QRect> closed;
-    // The dock has come in once two looks in a row find the same drawn part.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            dock = dockWindow(session());
-            const std::optional<QRect> previous = closed;
-            closed = dock ? boundingShape(session(), *dock) : std::nullopt;
-            return closed && !closed->isEmpty() && closed == previous;
-        },
-        launchTimeout));
-    const auto wheelAt = [&](QPoint point, const char* button) {
+// A program whose dock has come in: its shelf opened and closed by the wheel.
+class QuaylineDock : public QuaylineProgram {
+protected:
+    // Starts the program and waits until its dock has come in: two looks in a row find the same drawn part.
+    void startDock() {
+        start();
+        ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                m_dock = dockWindow(session());
+                const std::optional<QRect> previous = m_closed;
+                m_closed = m_dock ? boundingShape(session(), *m_dock) : std::nullopt;
+                return m_closed && !m_closed->isEmpty() && m_closed == previous;
+            },
+            launchTimeout));
+    }
+    void wheelAt(QPoint point, const char* button) {
         ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
                                                               QString::number(point.y())}));
         // Each notch counts only once the pointer is over the dock.
@@ -607,19 +612,109 @@ TEST_F(QuaylineProgram, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_po
         for (int notch = 0; notch < 4; ++notch)
             ASSERT_TRUE(
                 session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::fromLatin1(button)}));
-    };
+    }
     // Away from the screen edge opens the shelf: the drawn dock grows upwards out of the seam, along the edge.
-    wheelAt(closed->center(), "4");
-    std::optional<QRect> open;
-    ASSERT_TRUE(waitUntil([&] {
-        open = boundingShape(session(), *dock);
-        return open && open->height() >= closed->height() + 48 && open->bottom() == closed->bottom();
-    })) << (open ? open->height() : -1)
-        << " against " << closed->height();
+    void openShelf() {
+        ASSERT_NO_FATAL_FAILURE(wheelAt(m_closed->center(), "4"));
+        ASSERT_TRUE(waitUntil([&] {
+            m_open = boundingShape(session(), *m_dock);
+            return m_open && m_open->height() >= m_closed->height() + 48 && m_open->bottom() == m_closed->bottom();
+        })) << (m_open ? m_open->height() : -1)
+            << " against " << m_closed->height();
+    }
     // The shelf lies between the icons and the screen edge and takes the wheel itself: back towards the edge closes.
-    wheelAt(QPoint(open->center().x(), open->bottom() - 10), "5");
-    EXPECT_TRUE(waitUntil([&] {
-        const std::optional<QRect> now = boundingShape(session(), *dock);
-        return now && *now == *closed;
-    }));
+    // The icons may have changed meanwhile (another program came and went): the dock is as deep as before.
+    void closeShelf() {
+        const std::optional<QRect> open = boundingShape(session(), *m_dock);
+        ASSERT_TRUE(open);
+        ASSERT_NO_FATAL_FAILURE(wheelAt(QPoint(open->center().x(), open->bottom() - 10), "5"));
+        EXPECT_TRUE(waitUntil([&] {
+            const std::optional<QRect> now = boundingShape(session(), *m_dock);
+            return now && now->height() == m_closed->height() && now->bottom() == m_closed->bottom();
+        }));
+    }
+    bool isShelfOpen() const {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        return now && now->height() >= m_closed->height() + 48;
+    }
+
+    std::optional<WindowGeometry> m_dock;
+    std::optional<QRect> m_closed;
+    std::optional<QRect> m_open;
+};
+
+TEST_F(QuaylineDock, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_pointer_and_closes_again) {
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    ASSERT_NO_FATAL_FAILURE(openShelf());
+    closeShelf();
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(QuaylineDock, files_dragged_onto_the_open_shelf_become_tray_entries_in_place_while_the_shelf_holds) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                              "'debugModeEnabled': True, 'fileTrayPersistItems': True}")));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    ASSERT_NO_FATAL_FAILURE(openShelf());
+
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QStringList files;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        QFile file(outside.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+        files << file.fileName();
+    }
+    // The tray leads the shelf's band below the icons and the AirDrop zone ends it. The drag source's window
+    // joins the dock as a running app, so the places are read from the dock as it is drawn now.
+    const auto shelfPoint = [&](bool tray) -> std::optional<QPoint> {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        if (!now) return std::nullopt;
+        return QPoint(tray ? now->left() + 60 : now->right() - 40, now->bottom() - 50);
+    };
+    const QString targeted = QStringLiteral("[Shelf] drop zone targeted - true");
+    const QString released = QStringLiteral("[Shelf] drop zone targeted - false");
+    quayline::test::XdndDrag drag(session(), files);
+    const auto dragOver = [&](bool tray, const std::function<bool()>& taken) {
+        return waitUntil(
+            [&] {
+                const std::optional<QPoint> point = shelfPoint(tray);
+                return point && drag.moveTo(*point) && waitUntil(taken, 2s);
+            },
+            launchTimeout);
+    };
+    const auto heldOpen = [&] { return log().count(targeted) == log().count(released) + 1; };
+
+    ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+    // The tray has taken the drag in: the shelf holds while a zone is targeted.
+    ASSERT_TRUE(dragOver(true, heldOpen)) << log().toStdString();
+    EXPECT_TRUE(isShelfOpen());
+    // Over the AirDrop zone it holds as well.
+    ASSERT_TRUE(dragOver(false, [&] { return heldOpen() && pointerAt(session(), *shelfPoint(false)); }));
+    EXPECT_TRUE(isShelfOpen());
+    ASSERT_TRUE(dragOver(true, heldOpen));
+    ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+    EXPECT_EQ(drag.accepted(), std::optional(true));
+
+    // Three entries that refer to the files where they lie: the shelf folder mirrors them as links.
+    const QString shelf = m_folder.fileLocations().productSupportDirectory() + QStringLiteral("/Shelf");
+    ASSERT_TRUE(waitUntil(
+        [&] { return QDir(shelf).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size() == 3; },
+        launchTimeout))
+        << QDir(shelf).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    for (const QString& original : files) {
+        const QString link = shelf + QLatin1Char('/') + QFileInfo(original).fileName();
+        ASSERT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        const auto target = session().run(QStringLiteral("readlink"), {link});
+        ASSERT_TRUE(target);
+        EXPECT_EQ(QString::fromUtf8(*target).trimmed(), original);
+        EXPECT_EQ(inodeOf(link), inodeOf(original)) << "the same file, nothing copied";
+    }
+    // Once the drag is over the shelf lets go of its zones, and closes as it opened.
+    EXPECT_TRUE(waitUntil([&] { return log().count(released) == log().count(targeted); }, launchTimeout));
+    closeShelf();
 }

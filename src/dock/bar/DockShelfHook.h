@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "model/DockConfiguration.h"
+#include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 
 #include <QObject>
@@ -18,6 +20,7 @@ class Platform;
 namespace quayline {
 
 class DockExpansionController;
+class DockFrameRegistry;
 class DockNavController;
 class DockScrollRouter;
 class FileTrayState;
@@ -37,6 +40,11 @@ struct DockShelfInputs {
     // The bar's pager, made by the container through the installed factory.
     QObject* pager = nullptr;
     DockSettings settings;
+    // The bar's profile and where its cells register their frames, for the shelf's own cells.
+    DockConfiguration dockConfig;
+    DockFrameRegistry* frameRegistry = nullptr;
+    std::optional<platform::DisplayInfo> panelScreen;
+    QString screenIdentifier;
     QString displayName; // whose frame clock the reveal runs on
     DockPosition dockPosition = DockPosition::bottom;
     double iconSize = 48;

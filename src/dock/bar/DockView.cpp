@@ -1,5 +1,6 @@
 #include "dock/bar/DockView.h"
 
+#include "core/DebugLogger.h"
 #include "dock/bar/HandoffItemsObserver.h"
 #include "dock/bar/OrphanedWindowsObserver.h"
 #include "dock/bar/ProfileChangeObserver.h"
@@ -254,7 +255,10 @@ void DockView::setServices(const Services& services) {
             if (m_row) m_profileEdits->updateOverlayNodes(*m_row);
             repaintBar();
         });
-        connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, &DockView::setDropTargeted);
+        connect(m_profileEdits.get(), &ProfileEditController::dropTargetedChanged, this, [this](bool targeted) {
+            m_isBarDropTargeted = targeted;
+            setDropTargeted(m_isBarDropTargeted || m_anyShelfZoneTargeted);
+        });
         syncDropReceivers();
         setUpTooltips();
         makeShelf();
@@ -624,6 +628,7 @@ DockShelfInputs DockView::shelfInputs() {
     inputs.trashMonitor = m_services.trashMonitor;
     inputs.pager = m_services.shelfPager;
     inputs.settings = m_settings;
+    inputs.screenIdentifier = m_screenIdentifier;
     inputs.displayName = m_services.displayName;
     inputs.dockPosition = effectivePosition();
     inputs.iconSize = effectiveIconSize();
@@ -634,7 +639,17 @@ DockShelfInputs DockView::shelfInputs() {
     inputs.magnificationCoordinator = m_settings.dockStyle == DockStyle::taskbar ? nullptr : m_magnification.get();
     inputs.keepMagnificationWithPanels = m_settings.keepMagnificationWithPanels;
     inputs.isAnyZoneTargeted = [this] { return m_anyShelfZoneTargeted; };
-    inputs.setAnyZoneTargeted = [this](bool targeted) { m_anyShelfZoneTargeted = targeted; };
+    // A drag over a shelf zone is a drag over the dock: the shelf and the dock stay while it lasts.
+    inputs.setAnyZoneTargeted = [this](bool targeted) {
+        if (targeted == m_anyShelfZoneTargeted) return;
+        DebugLogger::log(QStringLiteral("[Shelf] drop zone targeted"),
+                         targeted ? QStringLiteral("true") : QStringLiteral("false"));
+        m_anyShelfZoneTargeted = targeted;
+        setDropTargeted(m_isBarDropTargeted || m_anyShelfZoneTargeted);
+    };
+    inputs.dockConfig = m_dockConfig;
+    inputs.frameRegistry = m_services.frameRegistry;
+    inputs.panelScreen = m_services.panelScreen;
     inputs.crossExtentChanged = [this] { layOutBarAgain(); };
     return inputs;
 }

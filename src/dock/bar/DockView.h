@@ -353,6 +353,7 @@ private:
     // Drop activity: the row's drop receiver targets the bar; the release waits a moment so that a drag moving
     // on to another drop zone keeps the bar active.
     bool m_isDropTargeted = false;
+    bool m_isBarDropTargeted = false; // the bar's own receivers, apart from the shelf's zones
     bool m_dockDropActive = false;
     std::optional<int> m_stateBeforeDrag; // DockExpansionController::ExpansionState
     std::optional<quint64> m_dropActiveWorkItem;

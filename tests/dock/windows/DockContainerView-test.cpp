@@ -300,11 +300,14 @@ TEST_F(DockContainerViewTest, TheEndOfADragOutOfTheFileTrayLetsTheIdleDockHide) 
     view.fileTrayState().setDraggingFromTrayId(QUuid::createUuid());
     ASSERT_TRUE(idleAfter(1s));
     EXPECT_TRUE(view.controller().autoHideState().isVisible()) << "the start of a drag calls nothing";
+    EXPECT_TRUE(view.controller().keepsDockVisible()) << "the drag out of this window's tray holds the dock";
+    view.fileTrayState().setSelectedFileIds({QUuid::createUuid()});
     view.fileTrayState().setDraggingFromTrayId(std::nullopt);
     ASSERT_TRUE(m_desktop.advance(149ms));
     EXPECT_TRUE(view.controller().autoHideState().isVisible());
     ASSERT_TRUE(m_desktop.advance(1ms));
     EXPECT_FALSE(view.controller().autoHideState().isVisible());
+    EXPECT_TRUE(view.fileTrayState().selectedFileIds().isEmpty()) << "a hidden dock's tray has nothing selected";
 }
 
 // Another app's drag calls the hidden dock back through the drag zone along the edge; the desktop is watched

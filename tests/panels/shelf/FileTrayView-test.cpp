@@ -123,6 +123,7 @@ protected:
         event.button = Qt::NoButton;
         event.position = {40, 10};
         icon->icon().pointerEvent(event);
+        QCoreApplication::sendPostedEvents(); // the drag starts once the pointer handler has returned
     }
     QList<QUuid> ids(const std::vector<FileItem>& items, std::initializer_list<int> which) {
         QList<QUuid> out;

@@ -108,6 +108,7 @@ protected:
     void drag(FooterFileIconCore& core) {
         core.icon().pointerEvent(pointer(Kind::press, {10, 10}));
         core.icon().pointerEvent(pointer(Kind::move, {40, 10}));
+        QCoreApplication::sendPostedEvents(); // the drag starts once the pointer handler has returned
         core.icon().pointerEvent(pointer(Kind::release, {40, 10}));
     }
 
