@@ -14,9 +14,4 @@ inline std::optional<QUrl>& activeDockFileDragURL() {
     return url;
 }
 
-// The earlier name of the same record.
-inline std::optional<QUrl>& internalDragURL() {
-    return activeDockFileDragURL();
-}
-
 } // namespace quayline

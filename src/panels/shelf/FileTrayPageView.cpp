@@ -234,7 +234,8 @@ bool FileTrayPageView::Inputs::operator==(const Inputs& other) const {
            hoverIntentCoordinator == other.hoverIntentCoordinator && spacing == other.spacing &&
            cardRadius == other.cardRadius && iconSize == other.iconSize && referenceLength == other.referenceLength &&
            adornmentTextSize == other.adornmentTextSize && dockPosition == other.dockPosition &&
-           showBackgrounds == other.showBackgrounds && keepMagnificationWithPanels == other.keepMagnificationWithPanels;
+           showBackgrounds == other.showBackgrounds && keepMagnificationWithPanels == other.keepMagnificationWithPanels &&
+           iconEnvironment.frameRegistry == other.iconEnvironment.frameRegistry;
 }
 
 bool FileTrayPageView::isFixedLength(const FileTrayPinnedFolder& folder) {
@@ -415,6 +416,7 @@ void FileTrayPageView::rebuild() {
             strip.hoverStatusState = m_fileTrayHoverState;
             strip.showsThumbnails = m_showThumbnails;
             strip.showsBackground = m_inputs.showBackgrounds;
+            strip.iconEnvironment = m_inputs.iconEnvironment;
             TrayStrip built;
             if (builders().tray) {
                 built = builders().tray(strip, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/icon/DockIcon.h"
 #include "model/FileTrayPinnedFolder.h"
 #include "settings/store/DockPosition.h"
 
@@ -70,6 +71,8 @@ public:
         bool keepMagnificationWithPanels = false;
         MagnificationCoordinator* hoverIntentCoordinator = nullptr;
         QString displayName; // whose frame clock the AirDrop zone's rings run on
+        // What the tray's icons take from the dock: frame registry, panel host, the screen of its panels.
+        DockIcon::Environment iconEnvironment;
 
         // The shared objects by identity and the measures by value; the bindings take no part.
         bool operator==(const Inputs& other) const;
@@ -124,6 +127,7 @@ public:
         double slotSpacing = 2;
         double trayContentPadding = 4;
         int maxRenderedTrayFileCount = 12;
+        DockIcon::Environment iconEnvironment;
     };
     struct TrayStrip {
         QWidget* widget = nullptr;

@@ -1,8 +1,11 @@
 #include "panels/shelf/FooterZoneShelfPages.h"
 
 #include "dock/WidgetStackSettings.h"
+#include "dock/cells/FileTrayState.h"
 #include "dock/magnification/DockHoverStatusState.h"
 #include "panels/shelf/FileTrayPageView.h"
+#include "panels/shelf/FileTrayPinnedFolderSection.h"
+#include "panels/shelf/FileTrayView.h"
 #include "panels/shelf/FooterZonePageBuilders.h"
 #include "panels/shelf/FooterZoneRunningAppsView.h"
 #include "panels/shelf/FooterZoneScrollController.h"
@@ -40,7 +43,60 @@ QWidget* fileTrayPage(const FooterZonePageContext& context, QWidget* parent) {
     in.keepMagnificationWithPanels = shelf.keepMagnificationWithPanels;
     in.hoverIntentCoordinator = shelf.magnificationCoordinator;
     in.displayName = shelf.displayName;
+    in.iconEnvironment = cellEnvironment(shelf);
     return new FileTrayPageView(*shelf.platform, std::move(in), parent);
+}
+
+FileTrayPageView::TrayStrip trayStrip(const FileTrayPageView::TrayStripInputs& strip, QWidget* parent) {
+    FileTrayView::Inputs in;
+    in.fileTrayState = strip.fileTrayState;
+    in.expansionController = strip.expansionController;
+    in.cardRadius = strip.cardRadius;
+    in.iconSize = strip.iconSize;
+    in.adornmentTextSize = strip.adornmentTextSize;
+    in.dockPosition = strip.dockPosition;
+    in.visibleSlotCount = strip.visibleSlotCount;
+    in.slotExtent = strip.slotExtent;
+    in.keepMagnificationWithPanels = strip.keepMagnificationWithPanels;
+    in.hoverStatusState = strip.hoverStatusState;
+    in.hoverIntentCoordinator = strip.hoverIntentCoordinator;
+    in.externalZoneTargeted = strip.externalZoneTargeted;
+    in.showsThumbnails = strip.showsThumbnails;
+    in.showsBackground = strip.showsBackground;
+    in.slotSpacing = strip.slotSpacing;
+    in.trayContentPadding = strip.trayContentPadding;
+    in.maxRenderedTrayFileCount = strip.maxRenderedTrayFileCount;
+    in.environment = strip.iconEnvironment;
+    in.panelScreen = strip.iconEnvironment.panelScreen;
+    auto* view = new FileTrayView(*strip.platform, std::move(in), parent);
+    // The strip's own drop target holds the shelf open as the page's other zones do.
+    if (const auto setAnyZoneTargeted = strip.setAnyZoneTargeted)
+        QObject::connect(view, &FileTrayView::anyZoneTargetedChanged, view, setAnyZoneTargeted);
+    const QPointer<FileTrayView> weak(view);
+    return {view, [weak](bool targeted) {
+                if (weak) weak->setExternalZoneTargeted(targeted);
+            }};
+}
+
+QWidget* pinnedSection(const FileTrayPageView::PinnedSectionInputs& pinned, QWidget* parent) {
+    FileTrayPinnedFolderSection::Inputs in;
+    in.folder = pinned.folder;
+    in.fileTrayState = pinned.fileTrayState;
+    in.iconSize = pinned.iconSize;
+    in.adornmentTextSize = pinned.adornmentTextSize;
+    in.dockPosition = pinned.dockPosition;
+    in.visibleSlotCount = pinned.visibleSlotCount;
+    in.slotExtent = pinned.slotExtent;
+    in.expansionController = pinned.expansionController;
+    in.keepMagnificationWithPanels = pinned.keepMagnificationWithPanels;
+    in.hoverStatusState = pinned.hoverStatusState;
+    in.hoverIntentCoordinator = pinned.hoverIntentCoordinator;
+    in.showsThumbnails = pinned.showsThumbnails;
+    in.showsBackground = pinned.showsBackground;
+    auto* section = new FileTrayPinnedFolderSection(*pinned.platform, std::move(in), parent);
+    if (const auto setTargeted = pinned.setTargeted)
+        QObject::connect(section, &FileTrayPinnedFolderSection::targetedChanged, section, setTargeted);
+    return section;
 }
 
 QWidget* runningAppsPage(const FooterZonePageContext& context, QWidget* parent) {
@@ -170,10 +226,14 @@ void FooterZoneShelfPages::install() {
         [](const QString& title, FooterZonePageKind kind, QWidget* page, const FooterZonePageContext& context,
            QWidget* parent) { return usable(context) ? section(title, kind, page, context, parent) : page; });
     FooterZonePageBuilders::setIndicatorBuilder(guarded<indicator>);
+    FileTrayPageView::setTrayStripBuilder(trayStrip);
+    FileTrayPageView::setPinnedSectionBuilder(pinnedSection);
 }
 
 void FooterZoneShelfPages::uninstall() {
     FooterZonePageBuilders::clear();
+    FileTrayPageView::setTrayStripBuilder({});
+    FileTrayPageView::setPinnedSectionBuilder({});
 }
 
 } // namespace quayline

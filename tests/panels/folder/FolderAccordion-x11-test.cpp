@@ -31,6 +31,7 @@
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -301,7 +302,12 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     EXPECT_EQ(view.title(), "bravo");
     ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return view.headerRow()->mapToGlobal(view.headerRow()->rect().center()); },
-                      [&] { return view.headerRow()->isHovered() && !m_panels->isFrameAnimating(); }));
+                      [&] {
+                          // A panel that settles to its new size moves the row under a resting pointer.
+                          DrawerActionRow* header = view.headerRow();
+                          return header->isHovered() && header->rect().contains(header->mapFromGlobal(QCursor::pos())) &&
+                                 !m_panels->isFrameAnimating();
+                      }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
     EXPECT_EQ(names(view.displayItems()), QStringList({"Alpha.txt", "bravo", "charlie.png", "delta.txt"}));
