@@ -1,5 +1,6 @@
 #include "panels/shelf/FileTrayView.h"
 
+#include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "panels/action/FileTrayActionsPanel.h"
@@ -532,13 +533,23 @@ std::function<QUrl()> FileTrayView::startDrag(const FileItem& item) {
 std::function<void()> FileTrayView::endDrag(const FileItem& item) {
     QPointer<FileTrayView> self = this;
     QPointer<FileTrayState> weakState = m_inputs.fileTrayState;
-    return [self, weakState, id = item.id, url = item.originalURL] {
+    return [self, weakState, item] {
         FileTrayState* state = weakState;
         if (!state) return;
-        state->storage().releaseDraggedFile(url);
-        const Qt::DropAction result = self ? self->m_dragResults.take(id) : Qt::CopyAction;
-        // Nothing took it (cancelled, or refused everywhere): an entry still in the tray stays there.
-        if (result == Qt::IgnoreAction && state->draggingFromTrayId() == id) state->setDraggingFromTrayId(std::nullopt);
+        FileTrayStorage& storage = state->storage();
+        const Qt::DropAction result = self ? self->m_dragResults.take(item.id) : Qt::CopyAction;
+        if (result == Qt::IgnoreAction) {
+            // Nothing took it (cancelled, or refused everywhere): an entry still in the tray stays there.
+            if (state->draggingFromTrayId() == item.id) state->setDraggingFromTrayId(std::nullopt);
+            // A file of the tray's own that left with the drag would be deleted with no copy anywhere: it comes
+            // back instead.
+            const QList<FileItem>& stored = storage.storedFiles();
+            const bool listed = std::any_of(stored.cbegin(), stored.cend(),
+                                            [&](const FileItem& entry) { return entry.id == item.id; });
+            if (!listed && storage.locations() && isTrayOwnedFile(*storage.locations(), item.originalURL))
+                storage.addFile(item);
+        }
+        storage.releaseDraggedFile(item.originalURL);
     };
 }
 
@@ -552,9 +563,16 @@ DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
         if (self->m_inputs.runDrag) {
             result = self->m_inputs.runDrag(self, std::move(data));
         } else {
-            // The strip's own, not the icon's: the icon may go with its entry while the drag runs, and a target
-            // fetches the data after the drag's loop has returned.
-            auto* drag = new QDrag(self.data());
+            // Not the icon's: the icon may go with its entry while the drag runs, and a target fetches the data
+            // after the drag's loop has returned.
+            // Released before the drag could start: a drag now would wait for the next click.
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+                self->m_runningDrag.reset();
+                self->m_dragResults.insert(id, Qt::IgnoreAction);
+                return;
+            }
+            // The window's, which outlives a strip rebuilt while the drag runs.
+            auto* drag = new QDrag(self->window());
             drag->setMimeData(data.release());
             result = drag->exec(Qt::CopyAction);
         }

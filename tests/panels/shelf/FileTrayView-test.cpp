@@ -384,6 +384,31 @@ TEST_F(FileTrayViewTest, an_entry_dragged_off_every_zone_leaves_the_tray_but_its
     EXPECT_EQ(strip.renderedCount(), 1);
 }
 
+TEST_F(FileTrayViewTest, a_file_of_the_trays_own_dragged_off_every_zone_and_then_cancelled_comes_back) {
+    const std::optional<QString> owned = FileTrayFolders::writeNewFile(*trayDropsFolder(desktop.fileLocations()),
+                                                                       QStringLiteral("DroppedImage-2.png"), "png");
+    ASSERT_TRUE(owned);
+    const FileItem item = FileItem::make(QUuid::createUuid(), QUrl::fromLocalFile(*owned), QDateTime::currentDateTimeUtc());
+    tray.storage().addFile(item);
+    tray.storage().setDraggedFileGrace(50);
+    make(inputs());
+    duringDrag = [&] {
+        QMimeData data;
+        data.setUrls({item.originalURL});
+        enter(data);
+        leave();
+        desktop.advance(200ms);
+        EXPECT_FALSE(tray.storage().storedFiles().contains(item)) << "gone once off every zone for 0.1 s";
+        return Qt::IgnoreAction; // Escape, or refused everywhere
+    };
+    dragOut(item.id);
+    EXPECT_TRUE(tray.storage().storedFiles().contains(item)) << "the only copy of the picture stays in the tray";
+    desktop.advance(1s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(*owned));
+    EXPECT_FALSE(tray.draggingFromTrayId().has_value());
+}
+
 TEST_F(FileTrayViewTest, an_entry_dragged_out_and_back_onto_the_strip_or_cancelled_on_it_stays) {
     const std::vector<FileItem> items = add(2);
     FileTrayView& strip = make(inputs());
