@@ -335,19 +335,20 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
     ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     QuaylineRun program;
     ASSERT_FALSE(program.start(session()).isEmpty());
-    // Whatever start-up work there is runs now; on a loaded machine it can take longer, so the measurement waits
-    // for a second in which the program woke up no more than an idle one does.
+    // Whatever start-up work there is runs now; on a loaded machine it can take longer and come in bursts, so the
+    // measurement waits for two seconds running in which the program woke up no more than an idle one does.
     waitUntil([] { return false; }, 3s);
     auto sampleStart = std::chrono::steady_clock::now();
     long long wakeUpsAtSampleStart = program.wakeUps();
+    int quietSeconds = 0;
     waitUntil(
         [&] {
             if (std::chrono::steady_clock::now() - sampleStart < 1s) return false;
             const long long wakeUps = program.wakeUps();
-            const bool quiet = wakeUps - wakeUpsAtSampleStart < 3;
+            quietSeconds = wakeUps - wakeUpsAtSampleStart < 3 ? quietSeconds + 1 : 0;
             sampleStart = std::chrono::steady_clock::now();
             wakeUpsAtSampleStart = wakeUps;
-            return quiet;
+            return quietSeconds >= 2;
         },
         45s);
     const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
