@@ -303,9 +303,10 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return view.headerRow()->mapToGlobal(view.headerRow()->rect().center()); },
                       [&] {
-                          // A panel that settles to its new size moves the row under a resting pointer.
+                          // A panel that settles to its new size moves the row under a resting pointer, with no
+                          // enter or leave: where the pointer is counts, not the row's hover.
                           DrawerActionRow* header = view.headerRow();
-                          return header->isHovered() && header->rect().contains(header->mapFromGlobal(QCursor::pos())) &&
+                          return header->rect().contains(header->mapFromGlobal(QCursor::pos())) &&
                                  !m_panels->isFrameAnimating();
                       }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
