@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -27,6 +28,7 @@ namespace {
 constexpr int depthLimit = 128;
 
 std::atomic<int> g_failAtEntry{0};
+std::function<void()> g_afterCopy;
 
 enum class Step { Ok, Exists, Failed };
 
@@ -60,6 +62,13 @@ private:
     int m_fd;
 };
 
+// One item as it was when it was copied, with what a folder held then. Removing the source removes only these.
+struct CopiedItem {
+    QByteArray name;
+    struct stat info {};
+    std::vector<CopiedItem> children;
+};
+
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -70,7 +79,7 @@ bool sameContentStamp(const struct stat& a, const struct stat& b) {
 }
 
 Step copyEntry(int sourceDir, const char* sourceName, int destinationDir, const char* destinationName, int depth,
-               CopyRun& run);
+               CopyRun& run, CopiedItem& record);
 
 Step copyLink(int sourceDir, const char* sourceName, const struct stat& info, int destinationDir,
               const char* destinationName, CopyRun& run) {
@@ -130,7 +139,7 @@ Step copyFile(int sourceDir, const char* sourceName, const struct stat& info, in
 }
 
 Step copyFolder(int sourceDir, const char* sourceName, const struct stat& info, int destinationDir,
-                const char* destinationName, int depth, CopyRun& run) {
+                const char* destinationName, int depth, CopyRun& run, CopiedItem& record) {
     if (depth > depthLimit) return run.fail(QStringLiteral("folder nesting too deep"));
     const Descriptor source(::openat(sourceDir, sourceName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!source.valid()) return run.failErrno("open");
@@ -157,9 +166,11 @@ Step copyFolder(int sourceDir, const char* sourceName, const struct stat& info, 
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         // Inside a folder just made, a name that is taken means someone else is writing there.
-        step = copyEntry(source.get(), name, copy.get(), name, depth + 1, run);
+        CopiedItem child;
+        step = copyEntry(source.get(), name, copy.get(), name, depth + 1, run, child);
         if (step == Step::Exists) step = run.fail(QStringLiteral("the copy was written to by someone else"));
         if (step != Step::Ok) break;
+        record.children.push_back(std::move(child));
         errno = 0;
     }
     if (step == Step::Ok && errno != 0) step = run.failErrno("readdir");
@@ -174,15 +185,16 @@ Step copyFolder(int sourceDir, const char* sourceName, const struct stat& info, 
 }
 
 Step copyEntry(int sourceDir, const char* sourceName, int destinationDir, const char* destinationName, int depth,
-               CopyRun& run) {
-    struct stat info {};
+               CopyRun& run, CopiedItem& record) {
+    struct stat& info = record.info;
+    record.name = sourceName;
     if (::fstatat(sourceDir, sourceName, &info, AT_SYMLINK_NOFOLLOW) != 0) return run.failErrno("lstat");
     const int failAt = g_failAtEntry.load();
     if (failAt > 0 && ++run.entries == failAt) return run.fail(QStringLiteral("copy failure injected by a test"));
     if (S_ISLNK(info.st_mode)) return copyLink(sourceDir, sourceName, info, destinationDir, destinationName, run);
     if (S_ISREG(info.st_mode)) return copyFile(sourceDir, sourceName, info, destinationDir, destinationName, run);
     if (S_ISDIR(info.st_mode))
-        return copyFolder(sourceDir, sourceName, info, destinationDir, destinationName, depth, run);
+        return copyFolder(sourceDir, sourceName, info, destinationDir, destinationName, depth, run, record);
     return run.fail(QStringLiteral("a special file cannot be copied"));
 }
 
@@ -220,18 +232,15 @@ bool destinationInsideSource(const QString& source, const QString& destination) 
     return !folder.isEmpty() && (target == folder || target.startsWith(folder + QLatin1Char('/')));
 }
 
-NoReplaceOutcome copyInto(const Location& from, const Location& to, struct stat* copied) {
+NoReplaceOutcome copyInto(const Location& from, const Location& to, CopiedItem& copied) {
     NoReplaceOutcome outcome;
-    if (::fstatat(to.folder, to.name.constData(), copied, AT_SYMLINK_NOFOLLOW) == 0) {
+    struct stat there {};
+    if (::fstatat(to.folder, to.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
         outcome.status = NoReplaceStatus::DestinationExists;
         return outcome;
     }
-    if (::fstatat(from.folder, from.name.constData(), copied, AT_SYMLINK_NOFOLLOW) != 0) {
-        outcome.error = systemError("lstat", errno);
-        return outcome;
-    }
     CopyRun run;
-    const Step step = copyEntry(from.folder, from.name.constData(), to.folder, to.name.constData(), 0, run);
+    const Step step = copyEntry(from.folder, from.name.constData(), to.folder, to.name.constData(), 0, run, copied);
     if (step == Step::Ok) {
         ::fsync(to.folder);
         outcome.status = NoReplaceStatus::Done;
@@ -253,6 +262,70 @@ NoReplaceOutcome copyInto(const Location& from, const Location& to, struct stat*
     return outcome;
 }
 
+struct SourceRemoval {
+    bool failed = false; // something could not be removed, as opposed to something new or changed being left
+    QString reason;
+    void leave(const QString& why) {
+        if (reason.isEmpty()) reason = why;
+    }
+    void fail(const QString& why) {
+        failed = true;
+        leave(why);
+    }
+};
+
+bool unchangedSinceCopied(const struct stat& now, const CopiedItem& item) {
+    if ((now.st_mode & S_IFMT) != (item.info.st_mode & S_IFMT)) return false;
+    // A folder's own size and time change with what is put in it; its entries are checked one by one.
+    if (S_ISDIR(now.st_mode)) return sameFile(now, item.info);
+    return sameContentStamp(now, item.info);
+}
+
+// Removes the entry `item.name` of `folder` when it is still what was copied; true when nothing of it is left.
+bool removeCopied(int folder, const CopiedItem& item, int depth, SourceRemoval& removal) {
+    const char* name = item.name.constData();
+    struct stat now {};
+    if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return true; // gone already
+        removal.fail(systemError("lstat", errno));
+        return false;
+    }
+    if (!unchangedSinceCopied(now, item)) {
+        removal.leave(QStringLiteral("the source changed while it was copied"));
+        return false;
+    }
+    if (!S_ISDIR(now.st_mode)) {
+        if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT) return true;
+        removal.fail(systemError("unlink", errno));
+        return false;
+    }
+    if (depth > depthLimit) {
+        removal.fail(QStringLiteral("folder nesting too deep"));
+        return false;
+    }
+    if (now.st_uid != ::getuid()) {
+        removal.fail(QStringLiteral("a folder inside belongs to another user"));
+        return false;
+    }
+    const Descriptor inside(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (!inside.valid() || ::fstat(inside.get(), &opened) != 0 || !sameFile(opened, item.info)) {
+        removal.fail(QStringLiteral("a folder changed while it was removed"));
+        return false;
+    }
+    bool whole = true;
+    for (const CopiedItem& child : item.children)
+        whole = removeCopied(inside.get(), child, depth + 1, removal) && whole;
+    if (!whole) return false;
+    // rmdir never follows a link; a folder that got something new meanwhile is not empty and stays.
+    if (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return true;
+    if (errno == ENOTEMPTY || errno == EEXIST)
+        removal.leave(QStringLiteral("something was added to the source while it was copied"));
+    else
+        removal.fail(systemError("rmdir", errno));
+    return false;
+}
+
 NoReplaceOutcome copyBetween(const QString& source, const QString& destination, bool removeSource) {
     NoReplaceOutcome outcome;
     if (destinationInsideSource(source, destination)) {
@@ -266,29 +339,18 @@ NoReplaceOutcome copyBetween(const QString& source, const QString& destination, 
         outcome.error = from.error.isEmpty() ? to.error : from.error;
         return outcome;
     }
-    struct stat copied {};
-    outcome = copyInto(from, to, &copied);
+    CopiedItem copied;
+    outcome = copyInto(from, to, copied);
     if (!outcome.ok() || !removeSource) return outcome;
 
-    // Only the item that was copied goes, never something put in its place since.
-    struct stat now {};
-    QString error;
-    bool removed = false;
-    if (::fstatat(from.folder, from.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-        error = systemError("lstat", errno);
-    else if (!sameFile(now, copied))
-        error = QStringLiteral("the source changed while it was copied");
-    else if (S_ISDIR(now.st_mode))
-        removed = removeOwnedTreeAt(from.folder, QFile::decodeName(from.name), &error);
-    else if (::unlinkat(from.folder, from.name.constData(), 0) == 0)
-        removed = true;
-    else
-        error = systemError("unlink", errno);
-    if (!removed) {
-        // The copy is whole: keeping it loses nothing, even when part of the source went already.
-        outcome.status = NoReplaceStatus::SourceKept;
-        outcome.error = error;
-    }
+    // Only what was copied goes: an item changed or put in its place since, or added to a folder meanwhile,
+    // stays with the folders that hold it.
+    if (g_afterCopy) g_afterCopy();
+    SourceRemoval removal;
+    if (removeCopied(from.folder, copied, 0, removal)) return outcome;
+    // The copy is whole: keeping it loses nothing, even when part of the source went already.
+    outcome.status = removal.failed ? NoReplaceStatus::SourceKept : NoReplaceStatus::PartlyMoved;
+    outcome.error = removal.reason;
     return outcome;
 }
 
@@ -327,6 +389,10 @@ NoReplaceOutcome moveByCopyingWithoutReplacing(const QString& source, const QStr
 
 void failNoReplaceCopyAtEntryForTesting(int entry) {
     g_failAtEntry.store(entry);
+}
+
+void setNoReplaceAfterCopyForTesting(std::function<void()> hook) {
+    g_afterCopy = std::move(hook);
 }
 
 } // namespace quayline

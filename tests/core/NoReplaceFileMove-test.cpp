@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,7 +149,10 @@ protected:
         ASSERT_TRUE(write(path("tree/a.txt"), "a"));
         ASSERT_TRUE(write(path("tree/inner/b.txt"), "b"));
     }
-    void TearDown() override { failNoReplaceCopyAtEntryForTesting(0); }
+    void TearDown() override {
+        failNoReplaceCopyAtEntryForTesting(0);
+        setNoReplaceAfterCopyForTesting(nullptr);
+    }
     QString path(const char* relative) const { return m_root.filePath(QLatin1String(relative)); }
     QTemporaryDir m_root;
 };
@@ -184,5 +189,84 @@ TEST_F(NoReplaceCopyTest, copying_keeps_the_source_and_a_source_that_cannot_go_k
     EXPECT_TRUE(QFileInfo::exists(path("tree/inner/b.txt")));
     ::chmod(QFile::encodeName(path("tree/inner")).constData(), 0700);
 }
+
+// What happens to the source between the copy and its removal, and what must be left of it then.
+struct WrittenMeanwhile {
+    const char* name;
+    const char* source; // "tree" or the single file "tree/a.txt"
+    std::function<void(const QString& root)> change;
+    QStringList keptInSource; // relative to the temporary folder
+    QStringList goneFromSource;
+};
+
+class NoReplaceWrittenMeanwhileTest : public NoReplaceCopyTest, public ::testing::WithParamInterface<WrittenMeanwhile> {};
+
+QString under(const QString& root, const char* relative) {
+    return root + QLatin1Char('/') + QLatin1String(relative);
+}
+
+void setModified(const QString& path, time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+TEST_P(NoReplaceWrittenMeanwhileTest, only_what_was_copied_leaves_the_source) {
+    const WrittenMeanwhile& meanwhile = GetParam();
+    const QString root = m_root.path();
+    setNoReplaceAfterCopyForTesting([&] { meanwhile.change(root); });
+    const NoReplaceOutcome outcome = moveByCopyingWithoutReplacing(path(meanwhile.source), path("moved"));
+    EXPECT_EQ(outcome.status, NoReplaceStatus::PartlyMoved) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.arrived());
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.error.isEmpty());
+    for (const QString& kept : meanwhile.keptInSource)
+        EXPECT_TRUE(QFileInfo(m_root.filePath(kept)).exists()) << kept.toStdString();
+    for (const QString& gone : meanwhile.goneFromSource)
+        EXPECT_FALSE(QFileInfo(m_root.filePath(gone)).exists()) << gone.toStdString();
+    // The copy is whole as it was taken.
+    if (QFileInfo(path("moved")).isDir()) {
+        EXPECT_EQ(read(path("moved/a.txt")), "a");
+        EXPECT_EQ(read(path("moved/inner/b.txt")), "b");
+        EXPECT_FALSE(QFileInfo::exists(path("moved/new.txt")));
+    } else {
+        EXPECT_EQ(read(path("moved")), "a");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NoReplaceWrittenMeanwhileTest,
+    ::testing::Values(
+        WrittenMeanwhile{"a_new_file_in_the_folder", "tree",
+                         [](const QString& root) { write(under(root, "tree/new.txt"), "new"); },
+                         {QStringLiteral("tree/new.txt")},
+                         {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner")}},
+        WrittenMeanwhile{"a_new_file_deep_inside", "tree",
+                         [](const QString& root) { write(under(root, "tree/inner/new.txt"), "new"); },
+                         {QStringLiteral("tree/inner/new.txt")},
+                         {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner/b.txt")}},
+        WrittenMeanwhile{"a_copied_file_written_again", "tree",
+                         [](const QString& root) { write(under(root, "tree/inner/b.txt"), "b, longer now"); },
+                         {QStringLiteral("tree/inner/b.txt")},
+                         {QStringLiteral("tree/a.txt")}},
+        WrittenMeanwhile{"a_copied_file_replaced_under_its_name", "tree",
+                         [](const QString& root) {
+                             QFile::remove(under(root, "tree/a.txt"));
+                             write(under(root, "tree/a.txt"), "A");
+                         },
+                         {QStringLiteral("tree/a.txt")},
+                         {QStringLiteral("tree/inner")}},
+        // Same size, same inode: only the modification time tells.
+        WrittenMeanwhile{"a_single_file_touched", "tree/a.txt",
+                         [](const QString& root) { setModified(under(root, "tree/a.txt"), 1000000000); },
+                         {QStringLiteral("tree/a.txt")},
+                         {}},
+        WrittenMeanwhile{"a_single_file_grown", "tree/a.txt",
+                         [](const QString& root) {
+                             QFile file(under(root, "tree/a.txt"));
+                             if (file.open(QIODevice::Append)) file.write("more");
+                         },
+                         {QStringLiteral("tree/a.txt")},
+                         {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
