@@ -8,8 +8,9 @@ namespace quayline {
 
 class FileTrayState;
 
-// Calls `onDragEnd` when a drag out of the file tray ends: when the tray's dragged item goes from some item to
-// none. The start of a drag, or a drag that moves on to another item, calls nothing. Main thread.
+// Calls `onDragEnd` when a drag out of the file tray no longer holds the dock: when neither a dragged item is
+// marked nor a tray drag still runs. The start of a drag, a drag that moves on to another item, or the mark
+// cleared while the drag goes on, calls nothing. Main thread.
 class FileTrayDragEndObserver final : public QObject {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include <dirent.h>
@@ -59,10 +60,13 @@ private:
 struct ShelfEntry {
     QString name;
     bool isLink = false;
+    // None where the file system keeps no birth time.
     QDateTime created;
     // Entries made in one burst share a millisecond: their order is kept by the finer stamp.
-    qint64 createdNanoseconds = 0;
+    std::optional<qint64> createdNanoseconds;
 };
+
+bool g_ignoreBirthTimes = false;
 
 // The visible entries of the open folder, by name; nothing when it cannot be listed.
 std::optional<QList<ShelfEntry>> listEntries(int folder) {
@@ -82,11 +86,12 @@ std::optional<QList<ShelfEntry>> listEntries(int folder) {
         struct statx info {};
         if (::statx(folder, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME | STATX_MTIME, &info) == 0) {
             shelfEntry.isLink = S_ISLNK(info.stx_mode);
-            // Where the file system keeps no birth time, the last change stands in for it.
-            const statx_timestamp stamp = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-            shelfEntry.createdNanoseconds = stamp.tv_sec * 1'000'000'000LL + stamp.tv_nsec;
-            shelfEntry.created =
-                QDateTime::fromMSecsSinceEpoch(shelfEntry.createdNanoseconds / 1'000'000, QTimeZone::utc());
+            if ((info.stx_mask & STATX_BTIME) && !g_ignoreBirthTimes) {
+                const statx_timestamp stamp = info.stx_btime;
+                shelfEntry.createdNanoseconds = stamp.tv_sec * 1'000'000'000LL + stamp.tv_nsec;
+                shelfEntry.created =
+                    QDateTime::fromMSecsSinceEpoch(*shelfEntry.createdNanoseconds / 1'000'000, QTimeZone::utc());
+            }
         }
         found.append(shelfEntry);
     }
@@ -249,7 +254,7 @@ QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations)
     struct Restored {
         FileItem item;
         QString name;
-        qint64 created;
+        std::optional<qint64> created; // none sorts as the oldest
         int rank;
     };
     const QHash<QString, int> ranks = readOrder(folder.fd());
@@ -263,6 +268,7 @@ QList<FileItem> loadPersistedTrayItems(const platform::FileLocations& locations)
             continue;
         }
         keys.insert(key);
+        // No creation date: the distant past.
         const QDateTime date =
             entry.created.isValid() ? entry.created : QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
         restored.append({FileItem::make(QUuid::createUuid(), *url, date), entry.name, entry.createdNanoseconds,
@@ -328,13 +334,48 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
 } // namespace FileTrayFolders
 
 // Only the user's own temporary folder is used: without one there is no drop folder to clear.
+namespace {
+
+// Files a write or a drop left half-way when the program stopped: hidden, so nothing lists or prunes them. A
+// young one may belong to another run of the program writing now.
+void removeStaleTrayWrites(const QString& folder, int olderThanSeconds) {
+    const FileTrayFolders::OpenFolder opened(openTrayFolder(folder, false));
+    if (!opened.valid()) return;
+    const int listing = ::dup(opened.fd());
+    if (listing < 0) return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    QStringList stale;
+    const time_t before = ::time(nullptr) - olderThanSeconds;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(QLatin1String(".incoming-")) && !name.startsWith(QLatin1String(".pending-"))) continue;
+        struct stat info {};
+        if (::fstatat(opened.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_mtime < before)
+            stale.append(name);
+    }
+    ::closedir(entries);
+    for (const QString& name : stale)
+        removeTrayFolderEntry(opened.fd(), name);
+}
+
+} // namespace
+
 void removeTemporaryDropsFolder(platform::Platform& platform) {
     if (const std::optional<QString> drops = trayDropsFolder(platform.fileLocations())) removeOwnedTree(*drops);
 }
 
 void removeShelfFolderUnlessPersisted(platform::Platform& platform) {
-    if (FileTrayFolders::persists()) return;
-    removeOwnedTree(trayShelfFolder(platform.fileLocations()));
+    const QString shelf = trayShelfFolder(platform.fileLocations());
+    if (FileTrayFolders::persists()) return removeStaleTrayWrites(shelf, staleTrayWriteSeconds);
+    removeOwnedTree(shelf);
+}
+
+void ignoreShelfBirthTimesForTesting(bool ignore) {
+    FileTrayFolders::g_ignoreBirthTimes = ignore;
 }
 
 } // namespace quayline

@@ -61,7 +61,12 @@ std::optional<QString> writeNewFile(const QString& folder, const QString& name, 
 // Launch-time clean-up of the file tray's folders; every failure is ignored.
 // Deletes "VovudidaZovDrops" in the user's temporary folder with its content.
 void removeTemporaryDropsFolder(platform::Platform& platform);
-// Deletes the shelf folder ("VovudidaZov/Shelf" under Application Support) unless tray items persist.
+// Deletes the shelf folder ("VovudidaZov/Shelf" under Application Support) unless tray items persist; while they
+// do, deletes the half-written hidden files a stopped run left in it, once older than this.
+constexpr int staleTrayWriteSeconds = 60;
 void removeShelfFolderUnlessPersisted(platform::Platform& platform);
+
+// Tests: restoring reads no birth times, as on a file system that keeps none.
+void ignoreShelfBirthTimesForTesting(bool ignore);
 
 } // namespace quayline

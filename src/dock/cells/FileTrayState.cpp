@@ -38,6 +38,15 @@ void FileTrayState::setDragSelectedIds(QSet<QUuid> ids) {
     Q_EMIT dragSelectedIdsChanged();
 }
 
+void FileTrayState::beginTrayDrag() {
+    if (++m_runningTrayDrags == 1) Q_EMIT trayDragRunningChanged();
+}
+
+void FileTrayState::endTrayDrag() {
+    if (m_runningTrayDrags == 0) return;
+    if (--m_runningTrayDrags == 0) Q_EMIT trayDragRunningChanged();
+}
+
 QList<FileItem> FileTrayState::selectedFiles() const {
     QList<FileItem> selected;
     for (const FileItem& item : m_storage->storedFiles())

@@ -48,6 +48,15 @@ public:
         Q_EMIT draggingFromTrayIdChanged();
     }
 
+    // A drag out of the tray runs from its start until its drag loop has returned, whatever the pointer crosses
+    // (the dragged entry may have left the tray long before) and whatever becomes of the view it started from.
+    // Every begin is matched by one end.
+    bool isTrayDragRunning() const { return m_runningTrayDrags > 0; }
+    void beginTrayDrag();
+    void endTrayDrag();
+    // The dock stays shown, with its shelf, while an entry is dragged out or its drag still runs.
+    bool holdsDockForDrag() const { return m_draggingFromTrayId.has_value() || isTrayDragRunning(); }
+
     const QSet<QUuid>& selectedFileIds() const { return m_selectedFileIds; }
     void setSelectedFileIds(QSet<QUuid> ids);
     const QSet<QUuid>& dragSelectedIds() const { return m_dragSelectedIds; }
@@ -75,6 +84,7 @@ public:
 
 Q_SIGNALS:
     void draggingFromTrayIdChanged();
+    void trayDragRunningChanged();
     void selectedFileIdsChanged();
     void dragSelectedIdsChanged();
 
@@ -82,6 +92,7 @@ private:
     platform::Platform* m_platform = nullptr;
     std::shared_ptr<FileTrayStorage> m_storage;
     std::optional<QUuid> m_draggingFromTrayId;
+    int m_runningTrayDrags = 0;
     QSet<QUuid> m_selectedFileIds;
     QSet<QUuid> m_dragSelectedIds;
 };

@@ -141,11 +141,18 @@ void FileTrayStorage::applyPersistenceChange() {
     if (!m_locations) return;
     QList<FileItem> files = m_storedFiles;
     bool moved = false;
-    for (FileItem& item : files)
+    m_persistenceChangeAfterDrag = false;
+    for (FileItem& item : files) {
+        // A file a drag out of the tray offers stays where the drag names it; it moves once the drag is over.
+        if (m_held.contains(heldPath(item.originalURL))) {
+            m_persistenceChangeAfterDrag = true;
+            continue;
+        }
         if (const std::optional<QUrl> url = FileTrayFolders::moveIntoShelfFolder(*m_locations, item.originalURL)) {
             item = FileItem::make(item.id, *url, item.dateAdded);
             moved = true;
         }
+    }
     if (moved) setStoredFiles(std::move(files));
     prune();
 }
@@ -168,6 +175,7 @@ void FileTrayStorage::releaseDraggedFile(const QUrl& url) {
         const bool stillListed = std::any_of(m_storedFiles.cbegin(), m_storedFiles.cend(),
                                              [&](const FileItem& item) { return heldPath(item.originalURL) == path; });
         if (m_deferredRemovals.remove(path) && !stillListed && m_locations) removeTrayOwnedFile(*m_locations, url);
+        if (m_persistenceChangeAfterDrag) return applyPersistenceChange();
         prune();
     });
 }

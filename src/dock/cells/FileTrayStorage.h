@@ -72,7 +72,8 @@ public:
     // The spring's response at the current speed; none when changes apply without animation.
     static std::optional<double> animationResponse();
     // After `fileTrayPersistItems` changed: moves the drop folder's files into the shelf folder (while it is
-    // on) and re-points their entries, keeping ids and dates.
+    // on) and re-points their entries, keeping ids and dates. A file a drag out of the tray holds moves once
+    // its hold has ended.
     void applyPersistenceChange();
 
     // A tray file offered by a drag out of the tray: neither a removal nor the shelf update deletes it until
@@ -112,6 +113,8 @@ private:
     QSet<QString> m_deferredRemovals;
     std::unique_ptr<SettingsChanges> m_persistenceChanges;
     bool m_persists = false;
+    // A persistence change passed over files that drags held: it runs again once a hold ends.
+    bool m_persistenceChangeAfterDrag = false;
     int m_draggedFileGrace = defaultDraggedFileGraceMilliseconds;
 };
 

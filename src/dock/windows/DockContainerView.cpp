@@ -424,7 +424,7 @@ DockVisibilityEnvironment DockContainerView::makeEnvironment(DockVisibilityEnvir
     }
     fill(env.scrollRouterHasOverlay, [this] { return m_scrollRouter->hasOverlay(); });
     // The window's tray: a drag out of it keeps the dock, and a hide leaves nothing selected.
-    fill(env.isDraggingFromFileTray, [this] { return m_fileTrayState->draggingFromTrayId().has_value(); });
+    fill(env.isDraggingFromFileTray, [this] { return m_fileTrayState->holdsDockForDrag(); });
     fill(env.clearFileTraySelection, [this] { m_fileTrayState->resetInteraction(); });
     fill(env.clearIconSelection, [this] { m_dockSelectionState->clearSelection(); });
     fill(env.hidePanelImmediately, [this] {

@@ -62,7 +62,8 @@ std::optional<QImage> FileThumbnailCache::cached(const QString& key) {
     return (*found)->image;
 }
 
-void FileThumbnailCache::thumbnail(const QUrl& fileUrl, double size, Completion completion) {
+void FileThumbnailCache::thumbnail(const QUrl& fileUrl, double size, Completion completion,
+                                   std::optional<double> scale) {
     if (!fileUrl.isLocalFile()) {
         onMainThread([completion = std::move(completion)] { completion(std::nullopt); });
         return;
@@ -75,7 +76,8 @@ void FileThumbnailCache::thumbnail(const QUrl& fileUrl, double size, Completion 
     const double edge = requestedEdge(size);
     // The lookup answers on this thread, always later.
     const std::weak_ptr<Entries> entries = m_entries;
-    m_lookup(fileUrl, QSizeF(edge, edge), m_scale(),
+    const double pixelRatio = scale && *scale > 0 ? *scale : m_scale();
+    m_lookup(fileUrl, QSizeF(edge, edge), pixelRatio,
              [entries, key, completion = std::move(completion)](const std::optional<QImage>& image, const QString&) {
                  if (!image || image->isNull()) return completion(std::nullopt);
                  if (const auto alive = entries.lock()) alive->insert(key, *image);

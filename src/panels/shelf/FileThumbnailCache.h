@@ -46,8 +46,9 @@ public:
     // The stored preview of a key, marking it as used.
     std::optional<QImage> cached(const QString& key);
     // The preview of the file at `size` points: the stored one, else a new one, which is then stored. The
-    // completion always runs later, on the main thread, with none when the file has no preview.
-    void thumbnail(const QUrl& fileUrl, double size, Completion completion);
+    // completion always runs later, on the main thread, with none when the file has no preview. `scale` is the
+    // pixel ratio of the screen it is shown on; none: the cache's own.
+    void thumbnail(const QUrl& fileUrl, double size, Completion completion, std::optional<double> scale = {});
 
     int count() const;
     qint64 totalCost() const;

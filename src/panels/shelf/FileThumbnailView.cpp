@@ -93,9 +93,13 @@ void FileThumbnailView::cancelLoading() {
 void FileThumbnailView::request() {
     const QPointer<FileThumbnailView> view(this);
     const quint64 generation = m_generation;
-    m_cache.thumbnail(m_inputs.url, m_inputs.size, [view, generation](const std::optional<QImage>& image) {
-        if (view && view->m_generation == generation) view->received(image);
-    });
+    // Sharp on the screen this view is on, which need not be the main one.
+    m_cache.thumbnail(
+        m_inputs.url, m_inputs.size,
+        [view, generation](const std::optional<QImage>& image) {
+            if (view && view->m_generation == generation) view->received(image);
+        },
+        devicePixelRatioF());
 }
 
 void FileThumbnailView::received(const std::optional<QImage>& image) {

@@ -516,14 +516,16 @@ void FileTrayView::setAnyZoneTargeted(bool targeted) {
 
 std::function<QUrl()> FileTrayView::startDrag(const FileItem& item) {
     QPointer<FileTrayView> self = this;
-    return [self, id = item.id, url = item.originalURL] {
+    return [self, results = m_dragResults, id = item.id, url = item.originalURL] {
+        results->remove(id);
         if (self) {
             if (FileTrayState* state = self->m_inputs.fileTrayState) {
                 state->setDraggingFromTrayId(id);
-                // A file of the tray's own stays readable until the drop is done.
+                // The dock stays until the drag has ended (endDrag), and a file of the tray's own stays
+                // readable until the drop is done.
+                state->beginTrayDrag();
                 state->storage().holdDraggedFile(url);
             }
-            self->m_dragResults.remove(id);
         }
         // Only this entry's URL, however many are selected.
         return url;
@@ -531,13 +533,13 @@ std::function<QUrl()> FileTrayView::startDrag(const FileItem& item) {
 }
 
 std::function<void()> FileTrayView::endDrag(const FileItem& item) {
-    QPointer<FileTrayView> self = this;
     QPointer<FileTrayState> weakState = m_inputs.fileTrayState;
-    return [self, weakState, item] {
+    return [weakState, results = m_dragResults, item] {
         FileTrayState* state = weakState;
         if (!state) return;
         FileTrayStorage& storage = state->storage();
-        const Qt::DropAction result = self ? self->m_dragResults.take(item.id) : Qt::CopyAction;
+        // Not recorded: the drag never ran.
+        const Qt::DropAction result = results->contains(item.id) ? results->take(item.id) : Qt::IgnoreAction;
         if (result == Qt::IgnoreAction) {
             // Nothing took it (cancelled, or refused everywhere): an entry still in the tray stays there.
             if (state->draggingFromTrayId() == item.id) state->setDraggingFromTrayId(std::nullopt);
@@ -550,13 +552,17 @@ std::function<void()> FileTrayView::endDrag(const FileItem& item) {
                 storage.addFile(item);
         }
         storage.releaseDraggedFile(item.originalURL);
+        state->endTrayDrag();
     };
 }
 
 DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
     QPointer<FileTrayView> self = this;
-    return [self, id](std::unique_ptr<QMimeData> data) {
-        if (!self) return;
+    return [self, results = m_dragResults, id](std::unique_ptr<QMimeData> data) {
+        if (!self) {
+            results->insert(id, Qt::IgnoreAction);
+            return;
+        }
         Qt::DropAction result = Qt::IgnoreAction;
         // While the drag's own loop runs, the entry's icon is on the stack: a removal keeps it until the end.
         self->m_runningDrag = id;
@@ -568,7 +574,7 @@ DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
             // Released before the drag could start: a drag now would wait for the next click.
             if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
                 self->m_runningDrag.reset();
-                self->m_dragResults.insert(id, Qt::IgnoreAction);
+                results->insert(id, Qt::IgnoreAction);
                 return;
             }
             // The window's, which outlives a strip rebuilt while the drag runs.
@@ -576,8 +582,9 @@ DraggableURL::DragStarter FileTrayView::dragStarter(const QUuid& id) {
             drag->setMimeData(data.release());
             result = drag->exec(Qt::CopyAction);
         }
+        // The strip may have gone with the shelf while the drag ran; the result still reaches the drag's end.
+        results->insert(id, result);
         if (!self) return;
-        self->m_dragResults.insert(id, result);
         self->m_runningDrag.reset();
         for (QWidget* slot : std::exchange(self->m_retired, {}))
             QTimer::singleShot(0, slot, [slot] { delete slot; });

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -167,7 +168,8 @@ private:
     std::optional<QPointF> m_dragOrigin;
     std::optional<QPointF> m_dragCurrent;
     // The action the last drag of each entry ended with.
-    QHash<QUuid, Qt::DropAction> m_dragResults;
+    // Shared with the drags' closures, which may outlive this view.
+    std::shared_ptr<QHash<QUuid, Qt::DropAction>> m_dragResults = std::make_shared<QHash<QUuid, Qt::DropAction>>();
     std::optional<QUuid> m_runningDrag;
     std::vector<QWidget*> m_retired; // slots of entries gone during their own drag
 };

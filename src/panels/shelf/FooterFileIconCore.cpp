@@ -97,6 +97,11 @@ FooterFileIconCore::FooterFileIconCore(platform::Platform& platform, Inputs inpu
     auto drag = std::make_unique<DraggableURL>(
         m_inputs.file.originalURL,
         [this] {
+            // The drag runs a turn later, when this view may be gone or have new inputs: it ends with the
+            // closures of its start.
+            m_pendingDrag->start =
+                m_inputs.dragStarter ? m_inputs.dragStarter : DraggableURL::qtDrag(window());
+            m_pendingDrag->ended = m_inputs.onDragEnded;
             if (m_inputs.onDrag) m_drag->setURL(m_inputs.onDrag());
         },
         dragStarter(), m_inputs.environment.panels);
@@ -122,18 +127,16 @@ FooterFileIconCore::~FooterFileIconCore() {
 
 DraggableURL::DragStarter FooterFileIconCore::dragStarter() {
     QPointer<FooterFileIconCore> self = this;
-    return [self](std::unique_ptr<QMimeData> data) {
-        if (!self) return;
+    return [self, pending = m_pendingDrag](std::unique_ptr<QMimeData> data) {
+        DraggableURL::DragStarter start = std::exchange(pending->start, {});
+        const std::function<void()> ended = std::exchange(pending->ended, {});
         // A target on X11 fetches the data after the drag's loop has returned: the drag belongs to the window, which
-        // outlives an icon that goes with its entry.
-        const DraggableURL::DragStarter start =
-            self->m_inputs.dragStarter ? self->m_inputs.dragStarter : DraggableURL::qtDrag(self->window());
-        start(std::move(data));
-        if (!self) return;
-        // The release that ends this gesture is no click.
-        self->m_dragged = true;
-        // The drag's loop has returned: the target has what it took, or nothing.
-        if (self->m_inputs.onDragEnded) self->m_inputs.onDragEnded();
+        // outlives an icon that goes with its entry. With the icon gone before it began, no drag runs.
+        if (start && self) start(std::move(data));
+        if (self) self->m_dragged = true; // the release that ends this gesture is no click
+        // The drag's loop has returned (the target has what it took, or nothing), also when this icon went
+        // meanwhile: whoever began with the drag hears of its end.
+        if (ended) ended();
     };
 }
 

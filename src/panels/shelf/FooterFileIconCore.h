@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -108,6 +109,12 @@ private:
     DraggableURL* m_drag = nullptr;
     AnchorProbe* m_anchor = nullptr;
     bool m_dragged = false; // a drag began since the last press
+    // How the drag that began runs and whom it tells of its end, taken as it began.
+    struct PendingDrag {
+        DraggableURL::DragStarter start;
+        std::function<void()> ended;
+    };
+    std::shared_ptr<PendingDrag> m_pendingDrag = std::make_shared<PendingDrag>();
 };
 
 } // namespace quayline

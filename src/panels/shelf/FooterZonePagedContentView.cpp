@@ -1,5 +1,6 @@
 #include "panels/shelf/FooterZonePagedContentView.h"
 
+#include "dock/cells/FileTrayState.h"
 #include "dock/magnification/DockEdgeAnchor.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "model/ThemeIcon.h"
@@ -34,6 +35,7 @@ FooterZonePagedContentView::FooterZonePagedContentView(const DockShelfInputs& in
     : QWidget(parent)
     , m_inputs(inputs)
     , m_pager(&pager) {
+    watchTrayDrags(inputs.fileTrayState);
     connect(&pager, &FooterZoneScrollController::activeIndexChanged, this, [this] { showActivePage(); });
     connect(&pager, &FooterZoneScrollController::pagesChanged, this, [this] {
         rebuildIndicator();
@@ -44,9 +46,58 @@ FooterZonePagedContentView::FooterZonePagedContentView(const DockShelfInputs& in
 
 FooterZonePagedContentView::~FooterZonePagedContentView() = default;
 
+namespace {
+
+// What the pages and the indicator are built from; the rest (the seam, the bar's callbacks) only places them.
+bool pagesDiffer(const DockShelfInputs& a, const DockShelfInputs& b) {
+    return a.platform != b.platform || a.expansionController != b.expansionController ||
+           a.fileTrayState != b.fileTrayState || a.scrollRouter != b.scrollRouter ||
+           a.keyboardNavController != b.keyboardNavController || a.quaylineService != b.quaylineService ||
+           a.trashMonitor != b.trashMonitor || a.settings != b.settings || a.dockConfig != b.dockConfig ||
+           a.frameRegistry != b.frameRegistry || a.panelScreen != b.panelScreen ||
+           a.screenIdentifier != b.screenIdentifier || a.displayName != b.displayName ||
+           a.dockPosition != b.dockPosition || a.iconSize != b.iconSize || a.spacing != b.spacing ||
+           a.cardRadius != b.cardRadius || a.adornmentTextSize != b.adornmentTextSize ||
+           a.magnificationCoordinator != b.magnificationCoordinator ||
+           a.keepMagnificationWithPanels != b.keepMagnificationWithPanels;
+}
+
+} // namespace
+
 void FooterZonePagedContentView::setInputs(const DockShelfInputs& inputs) {
+    const bool rebuild = pagesDiffer(m_inputs, inputs);
+    if (m_inputs.fileTrayState != inputs.fileTrayState) watchTrayDrags(inputs.fileTrayState);
     m_inputs = inputs;
+    if (rebuild) rebuildShownPage();
     placeChildren();
+}
+
+void FooterZonePagedContentView::watchTrayDrags(FileTrayState* state) {
+    disconnect(m_trayDragConnection);
+    if (!state) return;
+    m_trayDragConnection = connect(state, &FileTrayState::trayDragRunningChanged, this, [this] {
+        if (m_rebuildAfterTrayDrag) rebuildShownPage();
+    });
+}
+
+void FooterZonePagedContentView::rebuildShownPage() {
+    m_rebuildAfterTrayDrag = false;
+    if (m_measuredLen <= 0 || !m_pager) return;
+    // The tray's strip runs the drag of an entry dragged out: it goes once the drag has ended.
+    if (m_shownKind == FooterZonePageKind::fileTray && m_inputs.fileTrayState &&
+        m_inputs.fileTrayState->isTrayDragRunning()) {
+        m_rebuildAfterTrayDrag = true;
+        return;
+    }
+    rebuildIndicator();
+    // Built anew in place: the page is the same, only what it shows changed.
+    if (m_transition) finishTransition();
+    delete m_page.data();
+    m_shownKind.reset();
+    m_page = FooterZonePageBuilders::buildPage(m_pager->activePage(), context(), this);
+    m_shownKind = m_pager->activePage();
+    placeChildren();
+    if (m_page) m_page->show();
 }
 
 double FooterZonePagedContentView::indicatorExtent(int pageCount, double iconSize, bool compact, bool showsIndicator,

@@ -14,6 +14,7 @@
 namespace quayline {
 
 class DockFrameTicker;
+class FileTrayState;
 class FooterZoneScrollController;
 
 // The body of the open shelf: the pager's active page and, with two or more pages, the page indicator in front
@@ -62,6 +63,9 @@ private:
     void placeChildren();
     bool transitionFrame();
     void finishTransition();
+    // The shown page and the indicator built again from the current inputs, without a transition.
+    void rebuildShownPage();
+    void watchTrayDrags(FileTrayState* state);
 
     DockShelfInputs m_inputs;
     QPointer<FooterZoneScrollController> m_pager;
@@ -77,6 +81,8 @@ private:
     };
     std::optional<Transition> m_transition;
     std::unique_ptr<DockFrameTicker> m_ticker;
+    QMetaObject::Connection m_trayDragConnection;
+    bool m_rebuildAfterTrayDrag = false;
 };
 
 } // namespace quayline

@@ -131,6 +131,24 @@ TEST(FileTrayDragEndObserverTest, calls_back_when_a_drag_out_of_the_tray_ends_an
     }
 }
 
+TEST(FileTrayDragEndObserverTest, a_drag_still_running_holds_the_dock_after_its_entry_left_the_tray) {
+    FileTrayState tray;
+    int ends = 0;
+    FileTrayDragEndObserver observer(tray, [&] { ++ends; });
+    tray.setDraggingFromTrayId(QUuid::createUuid());
+    tray.beginTrayDrag();
+    // The pointer off every zone for a while: the entry leaves, the drag goes on.
+    tray.setDraggingFromTrayId(std::nullopt);
+    EXPECT_TRUE(tray.holdsDockForDrag());
+    EXPECT_EQ(ends, 0);
+    tray.endTrayDrag();
+    EXPECT_FALSE(tray.holdsDockForDrag());
+    EXPECT_EQ(ends, 1);
+    tray.endTrayDrag(); // an end too many changes nothing
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(tray.isTrayDragRunning());
+}
+
 // A bar of 400 × 60 under the modifier, following an updater state of its own.
 class UpdateOverlayModifierTest : public ::testing::Test {
 protected:

@@ -16,6 +16,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimeZone>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -353,6 +356,70 @@ TEST_F(FileTrayTest, a_file_dragged_out_stays_until_its_drag_has_ended) {
     storage.releaseDraggedFile(item.originalURL);
     EXPECT_TRUE(QFile::exists(*image));
     EXPECT_TRUE(test::waitUntil([&] { return !QFile::exists(*image); }));
+}
+
+TEST_F(FileTrayTest, switching_persistence_on_during_a_drag_moves_the_dragged_file_once_the_drag_is_over) {
+    const std::optional<QString> image = Folders::writeNewFile(drops(), "DroppedImage-D.png", pngBytes());
+    ASSERT_TRUE(image);
+    const FileItem item = fileEntry(*image);
+    storage.addFile(item);
+    storage.setDraggedFileGrace(0);
+    storage.holdDraggedFile(item.originalURL);
+    persist(true);
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(shelf()); }));
+    EXPECT_TRUE(QFile::exists(*image)) << "not moved away under the drag";
+    EXPECT_EQ(storage.storedFiles().first().originalURL, item.originalURL);
+    storage.releaseDraggedFile(item.originalURL);
+    ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(*image); }));
+    const FileItem moved = storage.storedFiles().first();
+    EXPECT_EQ(moved.id, item.id);
+    EXPECT_TRUE(moved.originalURL.toLocalFile().startsWith(shelf() + "/DroppedImage-D"));
+    EXPECT_TRUE(QFile::exists(moved.originalURL.toLocalFile()));
+}
+
+TEST_F(FileTrayTest, launch_clean_up_removes_stale_half_written_files_of_the_shelf_and_nothing_else) {
+    persist(true);
+    ASSERT_TRUE(makeFile(outside("mine.txt")));
+    for (const char* name : {".incoming-old", ".pending-DroppedImage-old.png", ".incoming-young", "kept.png", ".hidden"})
+        ASSERT_TRUE(makeFile(shelf() + "/" + name));
+    // A stale name that is a link goes as a link; what it points at stays.
+    ASSERT_EQ(::symlink(QFile::encodeName(outside("mine.txt")).constData(),
+                        QFile::encodeName(shelf() + "/.pending-link").constData()),
+              0);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-(staleTrayWriteSeconds + 5));
+    for (const char* name : {".incoming-old", ".pending-DroppedImage-old.png", "kept.png", ".hidden"}) {
+        QFile file(shelf() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(shelf() + "/.pending-link").constData(), times,
+                          AT_SYMLINK_NOFOLLOW),
+              0);
+
+    removeShelfFolderUnlessPersisted(desktop.platform());
+    EXPECT_EQ(shelfNames(), (QStringList{".hidden", ".incoming-young", "kept.png"}));
+    EXPECT_TRUE(QFile::exists(outside("mine.txt")));
+}
+
+TEST_F(FileTrayTest, without_birth_times_restored_entries_have_no_creation_date_and_keep_a_stable_order) {
+    persist(true);
+    for (const char* name : {"b.txt", "a.txt", "c.txt"})
+        ASSERT_TRUE(makeFile(shelf() + "/" + name));
+    // Written again after their birth: a last change would tell another order than the names.
+    ASSERT_TRUE(makeFile(shelf() + "/a.txt", "later"));
+    ignoreShelfBirthTimesForTesting(true);
+    const QList<FileItem> restored = Folders::loadPersistedTrayItems(locations());
+    const QList<FileItem> again = Folders::loadPersistedTrayItems(locations());
+    ignoreShelfBirthTimesForTesting(false);
+    ASSERT_EQ(restored.size(), 3);
+    QStringList names;
+    for (const FileItem& item : restored) {
+        names << QFileInfo(item.originalURL.toLocalFile()).fileName();
+        EXPECT_EQ(item.dateAdded, QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc())) << "the distant past";
+    }
+    EXPECT_EQ(names, (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(urlsOf(again), urlsOf(restored));
 }
 
 // ---- the drop intake ----

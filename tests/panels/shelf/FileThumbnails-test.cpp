@@ -213,6 +213,16 @@ TEST_F(FileThumbnailViewTest, asks_once_the_delay_has_passed_and_fades_the_previ
     EXPECT_EQ(centre(*view), QColor(Qt::blue));
 }
 
+TEST_F(FileThumbnailViewTest, asks_at_the_pixel_ratio_of_the_screen_it_is_on) {
+    FileThumbnailCache mainScreenAt3(fake.lookup(), [] { return 3.0; });
+    FileThumbnailView view(desktop.platform(), inputs(0), &mainScreenAt3);
+    view.resize(40, 40);
+    view.show();
+    ASSERT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(fake.calls[0].scale, view.devicePixelRatioF());
+    EXPECT_NE(fake.calls[0].scale, 3.0);
+}
+
 TEST_F(FileThumbnailViewTest, at_full_animation_speed_the_preview_replaces_the_icon_at_once) {
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     auto view = makeView(inputs(0));

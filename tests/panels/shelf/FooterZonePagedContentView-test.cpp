@@ -1,5 +1,6 @@
 #include "panels/shelf/FooterZonePagedContentView.h"
 
+#include "dock/cells/FileTrayState.h"
 #include "model/ShelfKeys.h"
 #include "panels/shelf/DockContentScaler.h"
 #include "panels/shelf/FooterZoneScrollController.h"
@@ -91,6 +92,7 @@ protected:
             FooterZonePageBuilders::setPageBuilder(
                 kind, [this, kind](const FooterZonePageContext& context, QWidget* parent) {
                     m_built.push_back({kind, context.referenceLength});
+                    m_builtWith.push_back(*context.shelf);
                     auto* page = new QWidget(parent);
                     page->setObjectName(kind == Kind::fileTray ? QStringLiteral("tray") : QStringLiteral("apps"));
                     page->setAutoFillBackground(true);
@@ -112,6 +114,7 @@ protected:
     FooterZoneScrollController m_pager;
     DockShelfInputs m_inputs;
     std::vector<std::pair<Kind, double>> m_built;
+    std::vector<DockShelfInputs> m_builtWith;
 };
 
 TEST_F(PagedContentTest, nothing_is_built_before_the_first_measure_and_sub_point_changes_are_ignored) {
@@ -187,6 +190,55 @@ TEST_F(PagedContentTest, the_indicator_shows_only_with_two_pages_and_the_inline_
     m_pager.syncPages();
     ASSERT_NE(view.indicatorWidget(), nullptr);
     EXPECT_NEAR(view.currentLayout().referenceLength, 563.6, 1e-9);
+}
+
+TEST_F(PagedContentTest, the_shown_page_takes_new_inputs_and_a_tray_drag_keeps_its_strip_until_it_ends) {
+    FileTrayState tray;
+    m_inputs.fileTrayState = &tray;
+    FooterZonePagedContentView view(m_inputs, m_pager);
+    view.resize(600, 81);
+    view.show();
+    ASSERT_EQ(m_built.size(), 1u);
+
+    view.setInputs(m_inputs);
+    EXPECT_EQ(m_built.size(), 1u) << "the same inputs build nothing";
+
+    // A settings change and a profile change reach the page that is showing.
+    m_inputs.settings.showFileTrayBackgrounds = !m_inputs.settings.showFileTrayBackgrounds;
+    view.setInputs(m_inputs);
+    ASSERT_EQ(m_built.size(), 2u);
+    EXPECT_EQ(m_builtWith.back().settings.showFileTrayBackgrounds, m_inputs.settings.showFileTrayBackgrounds);
+    EXPECT_EQ(view.pageWidget()->objectName(), QStringLiteral("tray"));
+    EXPECT_TRUE(view.pageWidget()->isVisibleTo(&view));
+    EXPECT_FALSE(view.isTransitioning());
+    m_inputs.dockConfig.pinnedItems.push_back(DockItem::folder(QStringLiteral("/tmp"), QStringLiteral("tmp")));
+    view.setInputs(m_inputs);
+    ASSERT_EQ(m_built.size(), 3u);
+    EXPECT_EQ(m_builtWith.back().dockConfig, m_inputs.dockConfig);
+
+    // While an entry's drag runs the tray page stays as it is; it is built anew once the drag has ended.
+    QPointer<QWidget> strip = view.pageWidget();
+    tray.beginTrayDrag();
+    m_inputs.iconSize = 40;
+    view.setInputs(m_inputs);
+    EXPECT_EQ(m_built.size(), 3u);
+    EXPECT_FALSE(strip.isNull());
+    tray.endTrayDrag();
+    ASSERT_EQ(m_built.size(), 4u);
+    EXPECT_TRUE(strip.isNull());
+    EXPECT_DOUBLE_EQ(m_builtWith.back().iconSize, 40);
+
+    // Another page is built anew at once, drag or none.
+    m_pager.select(1);
+    ASSERT_TRUE(m_desktop.advance(1s));
+    const size_t built = m_built.size();
+    tray.beginTrayDrag();
+    m_inputs.iconSize = 44;
+    view.setInputs(m_inputs);
+    EXPECT_EQ(m_built.size(), built + 1);
+    EXPECT_EQ(m_built.back().first, Kind::runningApps);
+    tray.endTrayDrag();
+    EXPECT_EQ(m_built.size(), built + 1);
 }
 
 TEST(PageSymbols, a_symbol_the_icon_theme_lacks_gives_the_pages_default) {
