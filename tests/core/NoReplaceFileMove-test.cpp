@@ -199,7 +199,8 @@ struct WrittenMeanwhile {
     QStringList goneFromSource;
 };
 
-class NoReplaceWrittenMeanwhileTest : public NoReplaceCopyTest, public ::testing::WithParamInterface<WrittenMeanwhile> {};
+class NoReplaceWrittenMeanwhileTest : public NoReplaceCopyTest,
+                                      public ::testing::WithParamInterface<WrittenMeanwhile> {};
 
 QString under(const QString& root, const char* relative) {
     return root + QLatin1Char('/') + QLatin1String(relative);
@@ -235,38 +236,44 @@ TEST_P(NoReplaceWrittenMeanwhileTest, only_what_was_copied_leaves_the_source) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, NoReplaceWrittenMeanwhileTest,
-    ::testing::Values(
-        WrittenMeanwhile{"a_new_file_in_the_folder", "tree",
-                         [](const QString& root) { write(under(root, "tree/new.txt"), "new"); },
-                         {QStringLiteral("tree/new.txt")},
-                         {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner")}},
-        WrittenMeanwhile{"a_new_file_deep_inside", "tree",
-                         [](const QString& root) { write(under(root, "tree/inner/new.txt"), "new"); },
-                         {QStringLiteral("tree/inner/new.txt")},
-                         {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner/b.txt")}},
-        WrittenMeanwhile{"a_copied_file_written_again", "tree",
-                         [](const QString& root) { write(under(root, "tree/inner/b.txt"), "b, longer now"); },
-                         {QStringLiteral("tree/inner/b.txt")},
-                         {QStringLiteral("tree/a.txt")}},
-        WrittenMeanwhile{"a_copied_file_replaced_under_its_name", "tree",
-                         [](const QString& root) {
-                             QFile::remove(under(root, "tree/a.txt"));
-                             write(under(root, "tree/a.txt"), "A");
-                         },
-                         {QStringLiteral("tree/a.txt")},
-                         {QStringLiteral("tree/inner")}},
-        // Same size, same inode: only the modification time tells.
-        WrittenMeanwhile{"a_single_file_touched", "tree/a.txt",
-                         [](const QString& root) { setModified(under(root, "tree/a.txt"), 1000000000); },
-                         {QStringLiteral("tree/a.txt")},
-                         {}},
-        WrittenMeanwhile{"a_single_file_grown", "tree/a.txt",
-                         [](const QString& root) {
-                             QFile file(under(root, "tree/a.txt"));
-                             if (file.open(QIODevice::Append)) file.write("more");
-                         },
-                         {QStringLiteral("tree/a.txt")},
-                         {}}),
+    ::testing::Values(WrittenMeanwhile{"a_new_file_in_the_folder",
+                                       "tree",
+                                       [](const QString& root) { write(under(root, "tree/new.txt"), "new"); },
+                                       {QStringLiteral("tree/new.txt")},
+                                       {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner")}},
+                      WrittenMeanwhile{"a_new_file_deep_inside",
+                                       "tree",
+                                       [](const QString& root) { write(under(root, "tree/inner/new.txt"), "new"); },
+                                       {QStringLiteral("tree/inner/new.txt")},
+                                       {QStringLiteral("tree/a.txt"), QStringLiteral("tree/inner/b.txt")}},
+                      WrittenMeanwhile{
+                          "a_copied_file_written_again",
+                          "tree",
+                          [](const QString& root) { write(under(root, "tree/inner/b.txt"), "b, longer now"); },
+                          {QStringLiteral("tree/inner/b.txt")},
+                          {QStringLiteral("tree/a.txt")}},
+                      WrittenMeanwhile{"a_copied_file_replaced_under_its_name",
+                                       "tree",
+                                       [](const QString& root) {
+                                           QFile::remove(under(root, "tree/a.txt"));
+                                           write(under(root, "tree/a.txt"), "A");
+                                       },
+                                       {QStringLiteral("tree/a.txt")},
+                                       {QStringLiteral("tree/inner")}},
+                      // Same size, same inode: only the modification time tells.
+                      WrittenMeanwhile{"a_single_file_touched",
+                                       "tree/a.txt",
+                                       [](const QString& root) { setModified(under(root, "tree/a.txt"), 1000000000); },
+                                       {QStringLiteral("tree/a.txt")},
+                                       {}},
+                      WrittenMeanwhile{"a_single_file_grown",
+                                       "tree/a.txt",
+                                       [](const QString& root) {
+                                           QFile file(under(root, "tree/a.txt"));
+                                           if (file.open(QIODevice::Append)) file.write("more");
+                                       },
+                                       {QStringLiteral("tree/a.txt")},
+                                       {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

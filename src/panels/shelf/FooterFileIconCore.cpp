@@ -99,8 +99,7 @@ FooterFileIconCore::FooterFileIconCore(platform::Platform& platform, Inputs inpu
         [this] {
             // The drag runs a turn later, when this view may be gone or have new inputs: it ends with the
             // closures of its start.
-            m_pendingDrag->start =
-                m_inputs.dragStarter ? m_inputs.dragStarter : DraggableURL::qtDrag(window());
+            m_pendingDrag->start = m_inputs.dragStarter ? m_inputs.dragStarter : DraggableURL::qtDrag(window());
             m_pendingDrag->ended = m_inputs.onDragEnded;
             if (m_inputs.onDrag) m_drag->setURL(m_inputs.onDrag());
         },

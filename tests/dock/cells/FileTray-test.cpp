@@ -380,7 +380,8 @@ TEST_F(FileTrayTest, switching_persistence_on_during_a_drag_moves_the_dragged_fi
 TEST_F(FileTrayTest, launch_clean_up_removes_stale_half_written_files_of_the_shelf_and_nothing_else) {
     persist(true);
     ASSERT_TRUE(makeFile(outside("mine.txt")));
-    for (const char* name : {".incoming-old", ".pending-DroppedImage-old.png", ".incoming-young", "kept.png", ".hidden"})
+    for (const char* name :
+         {".incoming-old", ".pending-DroppedImage-old.png", ".incoming-young", "kept.png", ".hidden"})
         ASSERT_TRUE(makeFile(shelf() + "/" + name));
     // A stale name that is a link goes as a link; what it points at stays.
     ASSERT_EQ(::symlink(QFile::encodeName(outside("mine.txt")).constData(),
@@ -393,9 +394,9 @@ TEST_F(FileTrayTest, launch_clean_up_removes_stale_half_written_files_of_the_she
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
     const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(shelf() + "/.pending-link").constData(), times,
-                          AT_SYMLINK_NOFOLLOW),
-              0);
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(shelf() + "/.pending-link").constData(), times, AT_SYMLINK_NOFOLLOW),
+        0);
 
     removeShelfFolderUnlessPersisted(desktop.platform());
     EXPECT_EQ(shelfNames(), (QStringList{".hidden", ".incoming-young", "kept.png"}));

@@ -71,10 +71,10 @@ TEST_F(FileTrayRestart, with_persistence_on_the_tray_returns_in_order_in_the_nex
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
 
-    const Finished first = run(trayRun, {QStringLiteral("add"), home(QStringLiteral("notes.txt")),
-                                         QStringLiteral("https://example.org/page?q=1"),
-                                         QStringLiteral("image:DroppedImage-A.png"), home(QStringLiteral("Project")),
-                                         QStringLiteral("mailto:someone@example.org")});
+    const Finished first =
+        run(trayRun, {QStringLiteral("add"), home(QStringLiteral("notes.txt")),
+                      QStringLiteral("https://example.org/page?q=1"), QStringLiteral("image:DroppedImage-A.png"),
+                      home(QStringLiteral("Project")), QStringLiteral("mailto:someone@example.org")});
     ASSERT_EQ(first.status, 0) << first.errors.toStdString();
 
     const QStringList expected{
@@ -92,11 +92,11 @@ TEST_F(FileTrayRestart, with_persistence_on_the_tray_returns_in_order_in_the_nex
         const Finished link = run(QStringLiteral("readlink"), {shelf() + QLatin1Char('/') + name});
         EXPECT_EQ(link.output.trimmed(), home(name)) << name.toStdString();
     }
-    const Finished links = python(QStringLiteral("import plistlib, sys\n"
-                                                 "for path in sys.argv[1:]:\n"
-                                                 "    print(plistlib.load(open(path, 'rb'))['URL'])\n"),
-                                  {shelf() + QStringLiteral("/example.org.webloc"),
-                                   shelf() + QStringLiteral("/Link.webloc")});
+    const Finished links =
+        python(QStringLiteral("import plistlib, sys\n"
+                              "for path in sys.argv[1:]:\n"
+                              "    print(plistlib.load(open(path, 'rb'))['URL'])\n"),
+               {shelf() + QStringLiteral("/example.org.webloc"), shelf() + QStringLiteral("/Link.webloc")});
     EXPECT_EQ(links.status, 0) << links.errors.toStdString();
     EXPECT_EQ(links.output, QStringLiteral("https://example.org/page?q=1\nmailto:someone@example.org\n"));
     EXPECT_TRUE(QFileInfo(shelf() + QStringLiteral("/DroppedImage-A.png")).isFile());
