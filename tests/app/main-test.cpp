@@ -649,6 +649,67 @@ TEST_F(QuaylineDock, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_point
     closeShelf();
 }
 
+// With drops opening the file tray, a drag that reaches the closed dock opens its shelf. The shelf holds while the
+// drag is over one of its zones and closes by itself once the drag has been off every zone for a moment: after the
+// drop into the tray, and while a drag carried away from the dock is still going on.
+TEST_F(QuaylineDock, a_shelf_a_drag_opened_holds_while_the_drag_is_over_a_zone_and_closes_after) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': "
+                                                              "True, 'dockExternalDropBehavior': 'fileTray'}")));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile file(outside.filePath(QStringLiteral("one.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("one");
+    file.close();
+
+    const QString targeted = QStringLiteral("[Shelf] drop zone targeted - true");
+    const QString released = QStringLiteral("[Shelf] drop zone targeted - false");
+    const auto heldOpen = [&] { return log().count(targeted) == log().count(released) + 1; };
+    const auto isClosed = [&] {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        return now && now->height() == m_closed->height();
+    };
+    // The drag source's window joins the dock as a running app: places are read from the dock as drawn now.
+    const auto dockPoint = [&](bool tray) -> std::optional<QPoint> {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        if (!now) return std::nullopt;
+        return tray ? QPoint(now->left() + 60, now->bottom() - 50) : QPoint(now->center().x(), now->bottom() - 4);
+    };
+    const auto carry = [&](quayline::test::XdndDrag& drag, bool tray, const std::function<bool()>& reached) {
+        return waitUntil(
+            [&] {
+                const std::optional<QPoint> point = dockPoint(tray);
+                return point && drag.moveTo(*point) && waitUntil(reached, 2s);
+            },
+            launchTimeout);
+    };
+
+    // Dropped into the tray.
+    {
+        quayline::test::XdndDrag drag(session(), {file.fileName()});
+        ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+        ASSERT_TRUE(carry(drag, false, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, true, heldOpen)) << log().toStdString();
+        EXPECT_TRUE(isShelfOpen());
+        ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+        EXPECT_EQ(drag.accepted(), std::optional(true));
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << log().toStdString();
+    }
+    // Carried away: the shelf closes while the drag goes on, and the drop elsewhere leaves it closed.
+    {
+        quayline::test::XdndDrag drag(session(), {file.fileName()});
+        ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+        ASSERT_TRUE(carry(drag, false, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, true, heldOpen)) << log().toStdString();
+        ASSERT_TRUE(drag.moveTo(QPoint(m_closed->center().x(), m_closed->top() - 200)));
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << log().toStdString();
+        EXPECT_EQ(log().count(released), log().count(targeted));
+        ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+        EXPECT_TRUE(isClosed());
+    }
+}
+
 ino_t inodeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
