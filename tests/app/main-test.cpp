@@ -658,10 +658,13 @@ TEST_F(QuaylineDock, a_shelf_a_drag_opened_holds_while_the_drag_is_over_a_zone_a
     ASSERT_NO_FATAL_FAILURE(startDock());
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
-    QFile file(outside.filePath(QStringLiteral("one.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("one");
-    file.close();
+    QStringList files;
+    for (const char* name : {"one.txt", "two.txt"}) {
+        QFile file(outside.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+        files << file.fileName();
+    }
 
     const QString targeted = QStringLiteral("[Shelf] drop zone targeted - true");
     const QString released = QStringLiteral("[Shelf] drop zone targeted - false");
@@ -670,43 +673,51 @@ TEST_F(QuaylineDock, a_shelf_a_drag_opened_holds_while_the_drag_is_over_a_zone_a
         const std::optional<QRect> now = boundingShape(session(), *m_dock);
         return now && now->height() == m_closed->height();
     };
-    // The drag source's window joins the dock as a running app: places are read from the dock as drawn now.
-    const auto dockPoint = [&](bool tray) -> std::optional<QPoint> {
+    // Where the tray lies once the shelf is open, near the screen edge, so that a drag coming to it opens the
+    // shelf on its way. The drag source's window joins the dock as a running app: the place is read from the dock
+    // as drawn now.
+    const auto trayPoint = [&]() -> std::optional<QPoint> {
         const std::optional<QRect> now = boundingShape(session(), *m_dock);
         if (!now) return std::nullopt;
-        return tray ? QPoint(now->left() + 60, now->bottom() - 50) : QPoint(now->center().x(), now->bottom() - 4);
+        return QPoint(now->left() + 60, now->bottom() - 50);
     };
-    const auto carry = [&](quayline::test::XdndDrag& drag, bool tray, const std::function<bool()>& reached) {
+    // A hand on its way moves a little: the drag then reaches what has come up under it since it stopped.
+    int nudge = 0;
+    const auto carry = [&](quayline::test::XdndDrag& drag, const std::function<bool()>& reached) {
         return waitUntil(
             [&] {
-                const std::optional<QPoint> point = dockPoint(tray);
-                return point && drag.moveTo(*point) && waitUntil(reached, 2s);
+                const std::optional<QPoint> point = trayPoint();
+                return point && drag.moveTo(*point + QPoint(nudge++ % 2 * 2, 0)) && waitUntil(reached, 2s);
             },
             launchTimeout);
     };
 
     // Dropped into the tray.
     {
-        quayline::test::XdndDrag drag(session(), {file.fileName()});
+        quayline::test::XdndDrag drag(session(), {files[0]});
         ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-        ASSERT_TRUE(carry(drag, false, [&] { return isShelfOpen(); })) << log().toStdString();
-        ASSERT_TRUE(carry(drag, true, heldOpen)) << log().toStdString();
+        ASSERT_TRUE(carry(drag, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, heldOpen)) << log().toStdString();
         EXPECT_TRUE(isShelfOpen());
         ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
         EXPECT_EQ(drag.accepted(), std::optional(true));
-        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << log().toStdString();
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout))
+            << boundingShape(session(), *m_dock).value_or(QRect()).height() << " against " << m_closed->height()
+            << log().toStdString();
     }
     // Carried away: the shelf closes while the drag goes on, and the drop elsewhere leaves it closed.
     {
-        quayline::test::XdndDrag drag(session(), {file.fileName()});
+        quayline::test::XdndDrag drag(session(), {files[1]});
         ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-        ASSERT_TRUE(carry(drag, false, [&] { return isShelfOpen(); })) << log().toStdString();
-        ASSERT_TRUE(carry(drag, true, heldOpen)) << log().toStdString();
+        ASSERT_TRUE(carry(drag, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, heldOpen)) << log().toStdString();
         ASSERT_TRUE(drag.moveTo(QPoint(m_closed->center().x(), m_closed->top() - 200)));
-        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << log().toStdString();
+        // (While the drag lasts the dock's edge strip, which would open the shelf again, takes room as well.)
+        EXPECT_TRUE(waitUntil([&] { return !isShelfOpen(); }, launchTimeout)) << log().toStdString();
         EXPECT_EQ(log().count(released), log().count(targeted));
         ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
-        EXPECT_TRUE(isClosed());
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout));
+        EXPECT_FALSE(isShelfOpen());
     }
 }
 
