@@ -9,8 +9,8 @@
 
 // What the dock bar benchmarks start from: one main display `width` points wide on the simulated desktop, and a
 // profile manager whose active profile pins `items` apps.
-inline std::unique_ptr<quayline::DockProfileManager> benchProfileWithApps(platform::sim::SimDesktop& desktop,
-                                                                           int items, double width) {
+inline std::unique_ptr<quayline::DockProfileManager> benchProfileWithApps(platform::sim::SimDesktop& desktop, int items,
+                                                                          double width) {
     desktop.addDisplay({.name = "Built-in", .frame = {0, 0, width, 1440}, .isMain = true, .displayID = 1});
     auto profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
     std::vector<quayline::DockItem> pinned;

@@ -701,9 +701,8 @@ TEST_F(QuaylineDock, a_shelf_a_drag_opened_holds_while_the_drag_is_over_a_zone_a
         EXPECT_TRUE(isShelfOpen());
         ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
         EXPECT_EQ(drag.accepted(), std::optional(true));
-        EXPECT_TRUE(waitUntil(isClosed, launchTimeout))
-            << boundingShape(session(), *m_dock).value_or(QRect()).height() << " against " << m_closed->height()
-            << log().toStdString();
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << boundingShape(session(), *m_dock).value_or(QRect()).height()
+                                                        << " against " << m_closed->height() << log().toStdString();
     }
     // Carried away: the shelf closes while the drag goes on, and the drop elsewhere leaves it closed.
     {

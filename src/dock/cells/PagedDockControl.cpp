@@ -399,8 +399,9 @@ double PagedDockControl::symbolSide() const {
 
 bool PagedDockControl::hasStyledCustomIcon() const {
     if (!m_look.iconStyling) return false;
-    return std::any_of(m_inputs.items.begin(), m_inputs.items.end(),
-                       [this](const PagedDockControlItem& item) { return customImage(item.customIconPath) != nullptr; });
+    return std::any_of(m_inputs.items.begin(), m_inputs.items.end(), [this](const PagedDockControlItem& item) {
+        return customImage(item.customIconPath) != nullptr;
+    });
 }
 
 bool PagedDockControl::showsStyledIcon() const {
@@ -489,9 +490,9 @@ void PagedDockControl::paint(QPainter& painter) const {
         // Styled: the custom picture as a full icon; a plain custom picture at 0.85 of the side, scaled by its
         // stored scale inside a rounded square; otherwise the symbol's glyph.
         const double plainSide = plainCustomSide * side;
-        const double glyph = styled ? side
-                                    : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath)
-                                              : symbolSide());
+        const double glyph =
+            styled ? side
+                   : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath) : symbolSide());
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);

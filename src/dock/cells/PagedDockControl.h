@@ -1,12 +1,12 @@
 #pragma once
 
+#include "dock/DockSlideSpring.h"
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
-#include "dock/DockSlideSpring.h"
-#include "dock/magnification/DockFrameTicker.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
 #include "panels/kit/DockIconHoverState.h"

@@ -25,7 +25,8 @@ protected:
     void draw(QPainter* painter) override {
         if (m_opacity <= 0) return;
         QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        const QPixmap pixmap =
+            sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
         const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
         painter->save();
         painter->setOpacity(painter->opacity() * m_opacity);
@@ -99,8 +100,7 @@ double ChildSlotMotion::shownAmount(const QWidget* widget) const {
     return track ? std::clamp(shownAt(*track, m_p), 0.0, 1.0) : 1.0;
 }
 
-void ChildSlotMotion::place(const std::vector<Place>& places, const std::vector<Departure>& departures,
-                            bool animated) {
+void ChildSlotMotion::place(const std::vector<Place>& places, const std::vector<Departure>& departures, bool animated) {
     m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(), [](const Track& track) { return !track.widget; }),
                    m_tracks.end());
     bool changed = !departures.empty();

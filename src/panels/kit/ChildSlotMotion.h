@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -26,8 +26,8 @@ class ChildSlotMotion : public QObject {
 public:
     struct Place {
         QWidget* widget = nullptr;
-        QPoint at;               // in the container's coordinates
-        double enterScale = 1;   // the scale a new child grows in from, about its centre
+        QPoint at;             // in the container's coordinates
+        double enterScale = 1; // the scale a new child grows in from, about its centre
     };
     struct Departure {
         QWidget* widget = nullptr;
@@ -44,8 +44,7 @@ public:
     // The children's new places and those that left. With `animated` false every child goes to its place at
     // once (a running motion ends) and departures are done at once. Children known before and named in neither
     // list are let go where they stand. A call that changes nothing leaves a running motion alone.
-    void place(const std::vector<Place>& places, const std::vector<Departure>& departures = {},
-               bool animated = true);
+    void place(const std::vector<Place>& places, const std::vector<Departure>& departures = {}, bool animated = true);
 
     // From a change until every child has come to rest at its place and those that left are done.
     bool isMoving() const { return m_moving; }

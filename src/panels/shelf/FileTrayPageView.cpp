@@ -64,8 +64,8 @@ void paintZone(QWidget& widget, bool targeted) {
 // between zones never closes the shelf.
 class TrayDropZone final : public QWidget {
 public:
-    TrayDropZone(platform::Platform& platform, FileTrayView::Inputs inputs, std::function<void(bool)> setAnyZoneTargeted,
-                 QWidget* parent)
+    TrayDropZone(platform::Platform& platform, FileTrayView::Inputs inputs,
+                 std::function<void(bool)> setAnyZoneTargeted, QWidget* parent)
         : QWidget(parent)
         , m_inputs(std::move(inputs))
         , m_setAnyZoneTargeted(std::move(setAnyZoneTargeted))

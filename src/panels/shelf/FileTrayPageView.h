@@ -113,9 +113,9 @@ public:
         std::function<void(bool)> setExternalZoneTargeted;
     };
     // The tray strip from its inputs, handing the shelf's "a drop zone is targeted" flag on as it changes.
-    using TrayStripBuilder = std::function<TrayStrip(platform::Platform& platform, const FileTrayView::Inputs& inputs,
-                                                     const std::function<void(bool)>& setAnyZoneTargeted,
-                                                     QWidget* parent)>;
+    using TrayStripBuilder =
+        std::function<TrayStrip(platform::Platform& platform, const FileTrayView::Inputs& inputs,
+                                const std::function<void(bool)>& setAnyZoneTargeted, QWidget* parent)>;
     // A pinned folder's section content from its inputs, reporting through `setTargeted` whether a drag is over it.
     using PinnedSectionBuilder =
         std::function<QWidget*(platform::Platform& platform, const FileTrayPinnedFolderSection::Inputs& inputs,

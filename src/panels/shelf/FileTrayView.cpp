@@ -342,7 +342,8 @@ void FileTrayView::layOut(const std::vector<ChildSlotMotion::Departure>& departu
     std::vector<ChildSlotMotion::Place> places;
     int index = 0;
     for (const Entry& entry : m_rendered)
-        places.push_back({entry.slot, (slotRect(m_inputs, index++).topLeft() - offset).toPoint(), entryTransitionScale});
+        places.push_back(
+            {entry.slot, (slotRect(m_inputs, index++).topLeft() - offset).toPoint(), entryTransitionScale});
     for (FooterZoneCubbySlot* cubby : m_placeholders)
         places.push_back({cubby, (slotRect(m_inputs, index++).topLeft() - offset).toPoint(), 1});
     m_slotMotion.place(places, departures, animated || m_slotMotion.isMoving());

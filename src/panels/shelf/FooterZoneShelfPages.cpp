@@ -51,8 +51,7 @@ FileTrayPageView::TrayStrip trayStrip(platform::Platform& platform, const FileTr
                                       const std::function<void(bool)>& setAnyZoneTargeted, QWidget* parent) {
     auto* view = new FileTrayView(platform, inputs, parent);
     // The strip's own drop target holds the shelf open as the page's other zones do.
-    if (setAnyZoneTargeted)
-        QObject::connect(view, &FileTrayView::anyZoneTargetedChanged, view, setAnyZoneTargeted);
+    if (setAnyZoneTargeted) QObject::connect(view, &FileTrayView::anyZoneTargetedChanged, view, setAnyZoneTargeted);
     const QPointer<FileTrayView> weak(view);
     return {view, [weak](bool targeted) {
                 if (weak) weak->setExternalZoneTargeted(targeted);
