@@ -1,6 +1,7 @@
 // Cost of one dock bar with 20, 60 and 120 pinned items on the simulated desktop: building and laying out its
 // cells from resolved lists, and painting the whole bar into an image; reported per item.
 
+#include "BenchDockBar.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
@@ -17,13 +18,7 @@ namespace {
 
 struct Bar {
     explicit Bar(int items) {
-        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
-        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
-        std::vector<quayline::DockItem> pinned;
-        for (int i = 0; i < items; ++i)
-            pinned.push_back(
-                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
-        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        profiles = benchProfileWithApps(desktop, items, 2560);
         // Room for every item at full size, so that the bar grows with the count.
         view = std::make_unique<quayline::DockView>(quayline::DockSettings::load(), QStringLiteral("screen-1"), 100000,
                                                     quayline::DockView::Callbacks{});

@@ -3,6 +3,7 @@
 // the hovered cell; then it leaves and the exit step deactivates it. Also the two halves alone: the hover events
 // through the gate, and one repaint of the cell.
 
+#include "BenchDockBar.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
 #include "dock/icon/DockIcon.h"
@@ -30,13 +31,7 @@ void collectIcons(quayline::DockNode& node, std::vector<quayline::DockIcon*>& ic
 
 struct Bar {
     explicit Bar(int items) {
-        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 5120, 1440}, .isMain = true, .displayID = 1});
-        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
-        std::vector<quayline::DockItem> pinned;
-        for (int i = 0; i < items; ++i)
-            pinned.push_back(
-                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
-        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        profiles = benchProfileWithApps(desktop, items, 5120);
         quayline::DockSettings settings = quayline::DockSettings::load();
         settings.indicatorStyle = quayline::RunningAppIndicatorStyle::card;
         view = std::make_unique<quayline::DockView>(settings, QStringLiteral("screen-1"), 100000,

@@ -4,6 +4,7 @@
 
 #include "panels/folder/FolderListing.h"
 
+#include "BenchFolders.h"
 #include "platform/DesktopEntries.h"
 #include "platform/GioFileSystem.h"
 
@@ -25,24 +26,13 @@ constexpr int fileCount = 10'000;
 
 // Made once: names with numbers and cases, sizes and dates that differ, a few types.
 const QTemporaryDir& folder() {
-    static const auto dir = [] {
-        auto made = std::make_unique<QTemporaryDir>();
+    static const auto dir = makeBenchFolder(fileCount, [](int i) {
         const char* extensions[] = {".txt", ".png", ".pdf", ".mp3", ""};
-        for (int i = 0; i < fileCount; ++i) {
-            const QString name = QStringLiteral("%1File %2%3")
-                                     .arg(i % 3 == 0 ? QStringLiteral("a") : QStringLiteral("B"))
-                                     .arg((i * 7919) % fileCount)
-                                     .arg(QLatin1String(extensions[i % 5]));
-            QFile file(made->filePath(name));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray(i % 97, 'x'));
-            file.close();
-            file.open(QIODevice::ReadWrite);
-            file.setFileTime(QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i * 31) % 100'000),
-                             QFileDevice::FileModificationTime);
-        }
-        return made;
-    }();
+        return QStringLiteral("%1File %2%3")
+            .arg(i % 3 == 0 ? QStringLiteral("a") : QStringLiteral("B"))
+            .arg((i * 7919) % fileCount)
+            .arg(QLatin1String(extensions[i % 5]));
+    });
     return *dir;
 }
 

@@ -7,6 +7,7 @@
 // Beside the plain bar: a row that overflows a bar a third of its length (it scrolls, and its ends fade through
 // the overflow mask), and a bar whose icons are drawn grey (keyboard navigation over icons without previews).
 
+#include "BenchDockBar.h"
 #include "CountedAllocations.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockView.h"
@@ -54,13 +55,7 @@ const quayline::ScrollableDockIconsRow* rowOf(const quayline::DockNode& node) {
 
 struct Bar {
     Bar(int items, double ratio, Variant variant) {
-        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 8192, 1440}, .isMain = true, .displayID = 1});
-        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
-        std::vector<quayline::DockItem> pinned;
-        for (int i = 0; i < items; ++i)
-            pinned.push_back(
-                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
-        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        profiles = benchProfileWithApps(desktop, items, 8192);
         quayline::DockSettings settings = quayline::DockSettings::load();
         // A row that scrolls rather than shrinking its icons.
         if (variant == Variant::overflowing) settings.forceIdealIconSize = true;

@@ -5,6 +5,7 @@
 
 #include "panels/shelf/FileTrayFolderScanner.h"
 
+#include "BenchFolders.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 
@@ -29,19 +30,8 @@ constexpr int fileCount = 10'000;
 constexpr int displayLimit = 12;
 
 const QTemporaryDir& folder() {
-    static const auto dir = [] {
-        auto made = std::make_unique<QTemporaryDir>();
-        for (int i = 0; i < fileCount; ++i) {
-            QFile file(made->filePath(QStringLiteral("File %1.txt").arg((i * 7919) % fileCount)));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray(i % 97, 'x'));
-            file.close();
-            file.open(QIODevice::ReadWrite);
-            file.setFileTime(QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i * 31) % 100'000),
-                             QFileDevice::FileModificationTime);
-        }
-        return made;
-    }();
+    static const auto dir =
+        makeBenchFolder(fileCount, [](int i) { return QStringLiteral("File %1.txt").arg((i * 7919) % fileCount); });
     return *dir;
 }
 

@@ -2,6 +2,7 @@
 // spring's tick, the bar laid out again around the deeper shelf and the shelf's content placed in it; reported
 // per frame.
 
+#include "BenchDockBar.h"
 #include "OffscreenBenchmarks.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockScrollRouter.h"
@@ -28,13 +29,7 @@ using State = quayline::DockExpansionController::ExpansionState;
 struct ShelfBar {
     explicit ShelfBar(int items) {
         quayline::DockShelfFactory::install(&factory);
-        desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
-        profiles = std::make_unique<quayline::DockProfileManager>(desktop.platform());
-        std::vector<quayline::DockItem> pinned;
-        for (int i = 0; i < items; ++i)
-            pinned.push_back(
-                quayline::DockItem::app(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
-        profiles->replacePinnedItems(profiles->activeProfileId(), pinned);
+        profiles = benchProfileWithApps(desktop, items, 2560);
         host.resize(2560, 400);
         view = new quayline::DockView(quayline::DockSettings::load(), QStringLiteral("screen-1"), 100000,
                                       quayline::DockView::Callbacks{}, &host);

@@ -649,6 +649,77 @@ TEST_F(QuaylineDock, the_wheel_on_the_dock_opens_its_shelf_which_takes_the_point
     closeShelf();
 }
 
+// With drops opening the file tray, a drag that reaches the closed dock opens its shelf. The shelf holds while the
+// drag is over one of its zones and closes by itself once the drag has been off every zone for a moment: after the
+// drop into the tray, and while a drag carried away from the dock is still going on.
+TEST_F(QuaylineDock, a_shelf_a_drag_opened_holds_while_the_drag_is_over_a_zone_and_closes_after) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, 'debugModeEnabled': "
+                                                              "True, 'dockExternalDropBehavior': 'fileTray'}")));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QStringList files;
+    for (const char* name : {"one.txt", "two.txt"}) {
+        QFile file(outside.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+        files << file.fileName();
+    }
+
+    const QString targeted = QStringLiteral("[Shelf] drop zone targeted - true");
+    const QString released = QStringLiteral("[Shelf] drop zone targeted - false");
+    const auto heldOpen = [&] { return log().count(targeted) == log().count(released) + 1; };
+    const auto isClosed = [&] {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        return now && now->height() == m_closed->height();
+    };
+    // Where the tray lies once the shelf is open, near the screen edge, so that a drag coming to it opens the
+    // shelf on its way. The drag source's window joins the dock as a running app: the place is read from the dock
+    // as drawn now.
+    const auto trayPoint = [&]() -> std::optional<QPoint> {
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        if (!now) return std::nullopt;
+        return QPoint(now->left() + 60, now->bottom() - 50);
+    };
+    // A hand on its way moves a little: the drag then reaches what has come up under it since it stopped.
+    int nudge = 0;
+    const auto carry = [&](quayline::test::XdndDrag& drag, const std::function<bool()>& reached) {
+        return waitUntil(
+            [&] {
+                const std::optional<QPoint> point = trayPoint();
+                return point && drag.moveTo(*point + QPoint(nudge++ % 2 * 2, 0)) && waitUntil(reached, 2s);
+            },
+            launchTimeout);
+    };
+
+    // Dropped into the tray.
+    {
+        quayline::test::XdndDrag drag(session(), {files[0]});
+        ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+        ASSERT_TRUE(carry(drag, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, heldOpen)) << log().toStdString();
+        EXPECT_TRUE(isShelfOpen());
+        ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+        EXPECT_EQ(drag.accepted(), std::optional(true));
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout)) << boundingShape(session(), *m_dock).value_or(QRect()).height()
+                                                        << " against " << m_closed->height() << log().toStdString();
+    }
+    // Carried away: the shelf closes while the drag goes on, and the drop elsewhere leaves it closed.
+    {
+        quayline::test::XdndDrag drag(session(), {files[1]});
+        ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+        ASSERT_TRUE(carry(drag, [&] { return isShelfOpen(); })) << log().toStdString();
+        ASSERT_TRUE(carry(drag, heldOpen)) << log().toStdString();
+        ASSERT_TRUE(drag.moveTo(QPoint(m_closed->center().x(), m_closed->top() - 200)));
+        // (While the drag lasts the dock's edge strip, which would open the shelf again, takes room as well.)
+        EXPECT_TRUE(waitUntil([&] { return !isShelfOpen(); }, launchTimeout)) << log().toStdString();
+        EXPECT_EQ(log().count(released), log().count(targeted));
+        ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+        EXPECT_TRUE(waitUntil(isClosed, launchTimeout));
+        EXPECT_FALSE(isShelfOpen());
+    }
+}
+
 ino_t inodeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;

@@ -45,13 +45,22 @@ bool XdndDrag::begin() {
 }
 
 bool XdndDrag::moveTo(const QPoint& global) {
-    // In steps, as a hand moves, so the source passes from window to window.
+    // In steps, as a hand moves, so the source passes from window to window. The steps are device motion, which
+    // programs watching the pointer's raw input see as a drag (an absolute move is a warp no device reports); a
+    // last absolute move puts the pointer exactly there.
     constexpr int steps = 8;
     const QPoint from = m_pointer;
+    QPoint previous = from;
     for (int step = 1; step <= steps; ++step) {
         const QPoint at = from + (global - from) * step / steps;
-        if (!xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})) return false;
+        const QPoint by = at - previous;
+        previous = at;
+        if (by.isNull()) continue;
+        if (!xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QString::number(by.x()),
+                      QString::number(by.y())}))
+            return false;
     }
+    if (!xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())})) return false;
     m_pointer = global;
     return true;
 }

@@ -595,6 +595,11 @@ void DockView::setDropTargeted(bool targeted) {
     syncDropActive();
 }
 
+void DockView::dragReachedDockEdge() {
+    if (!m_stateBeforeDrag && m_services.expansionController)
+        m_stateBeforeDrag = int(m_services.expansionController->state());
+}
+
 void DockView::syncDropActive() {
     if (!m_services.platform) return;
     platform::Scheduler& scheduler = m_services.platform->scheduler();

@@ -192,6 +192,9 @@ public:
     const QUuid& navRegistrationGeneration() const { return m_navRegistrationGeneration; }
     // A drag over the row's drop area (told by its drop receiver); the bar's drop activity follows it.
     void setDropTargeted(bool targeted);
+    // A drag has reached the container's strip at the dock's edge (which may open the shelf): the shelf's state
+    // now is the one it goes back to once the drag has been over a zone of the bar or the shelf and left them all.
+    void dragReachedDockEdge();
     bool isDockDropActive() const { return m_dockDropActive; }
     // Keyboard activation of the navigable cell at the index (out of range: nothing).
     void activateNavigableIcon(int index);

@@ -130,29 +130,15 @@ void DockItemGridCellView::startPreview() {
 }
 
 bool DockItemGridCellView::pointerEvent(const DockPointerEvent& event) {
-    using Kind = DockPointerEvent::Kind;
-    switch (event.kind) {
-    case Kind::enter:
-    case Kind::leave: {
-        const bool hovered = event.kind == Kind::enter;
-        if (hovered != m_hovered) hoverChanged(hovered);
-        return true;
-    }
-    case Kind::press:
-        if (event.button == Qt::RightButton) {
+    return m_gesture.cellPointerEvent(
+        event, m_drag.get(), contains(event.position), m_hovered, [this](bool hovered) { hoverChanged(hovered); },
+        [this] {
             if (m_inputs.onRightClick)
                 m_inputs.onRightClick();
             else if (hasContextMenu())
                 m_inputs.onContextMenuAction();
-            return true;
-        }
-        [[fallthrough]];
-    case Kind::move:
-    case Kind::release:
-        return m_gesture.pointerEvent(event, m_drag.get(), contains(event.position), m_inputs.onAction);
-    default:
-        return false;
-    }
+        },
+        m_inputs.onAction);
 }
 
 void DockItemGridCellView::paint(QPainter& painter) const {

@@ -65,7 +65,8 @@ void DockProfileButton::followCycling() {
 
 void DockProfileButton::syncControl() {
     m_control->setInputs(controlInputs());
-    setFrame(QRectF(frame().topLeft(), sizeFor(m_inputs)));
+    // Square once icon styling shows a profile's custom picture, whatever the compact setting says.
+    setFrame(QRectF(frame().topLeft(), m_control->contentSize()));
     placeDot();
     update();
 }

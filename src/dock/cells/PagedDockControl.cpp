@@ -2,6 +2,7 @@
 
 #include "core/HapticFeedback.h"
 #include "core/ScreenIdentity.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/cells/PagedPickerPanelSource.h"
 #include "dock/cells/PagedScrollOverlay.h"
 #include "dock/icon/ClipIconShape.h"
@@ -15,6 +16,7 @@
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/DockCardBackground.h"
 #include "platform/Appearance.h"
+#include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
@@ -48,6 +50,11 @@ PagedDockControl::PagedDockControl(platform::Platform& platform, Inputs inputs)
           SettingsStore::changes({&SettingsKeys::cardBackgroundOpacity(), &SettingsKeys::profileButtonIconStyling(),
                                   &SettingsKeys::customIconScales()},
                                  false))
+    , m_pressTicker(platform,
+                    [this] {
+                        applyTransform();
+                        return m_pressSpring.isMoving(now());
+                    })
     , m_cycleDismissTask(platform.scheduler()) {
     QObject::connect(m_lookChanges.get(), &SettingsChanges::changed, m_lookChanges.get(), [this] { lookChanged(); });
     m_pager.setWrapsAround(m_inputs.pagerWrapsAround);
@@ -84,6 +91,8 @@ void PagedDockControl::lookChanged() {
     Look look = readLook();
     if (look == m_look) return;
     m_look = look;
+    // Styling a custom picture turns a compact control square.
+    layout();
     update();
 }
 
@@ -101,6 +110,20 @@ SharedIconImage PagedDockControl::symbolPicture(const QString& symbol) {
 QSizeF PagedDockControl::controlSize(double iconSize, DockPosition position, bool compact) {
     const double along = compact ? 0.55 * iconSize : iconSize;
     return isHorizontal(position) ? QSizeF(along, iconSize) : QSizeF(iconSize, along);
+}
+
+QSizeF PagedDockControl::symbolFrame(double iconSize, DockPosition position, bool compact) {
+    const double across = symbolScale * iconSize;
+    const double along = compact ? compactSymbolAlongScale * iconSize : across;
+    return isHorizontal(position) ? QSizeF(along, across) : QSizeF(across, along);
+}
+
+double PagedDockControl::now() const {
+    return m_platform.clock().monotonicSeconds();
+}
+
+double PagedDockControl::pressScale() const {
+    return m_pressSpring.value(now());
 }
 
 DockIconHoverState& PagedDockControl::hoverState() const {
@@ -183,7 +206,7 @@ int PagedDockControl::displayedIndex() const {
 }
 
 void PagedDockControl::layout() {
-    const QSizeF size = controlSize(m_inputs.iconSize, m_inputs.dockPosition, m_inputs.compact);
+    const QSizeF size = contentSize();
     const bool vertical = isVertical(m_inputs.dockPosition);
     const double thickness = PageIndicatorView::indicatorThickness;
     setFrame(QRectF(frame().topLeft(), size));
@@ -220,7 +243,7 @@ void PagedDockControl::setScrollStretch(double stretch) {
 // The press scales about the centre; the scroll stretch scales across the dock only, from the screen edge.
 void PagedDockControl::applyTransform() {
     const QSizeF size = frame().size();
-    const double press = m_isPressed ? pressedScale : 1.0;
+    const double press = pressScale();
     const QPointF centre(size.width() / 2, size.height() / 2);
     QTransform transform = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(press, press) *
                            QTransform::fromTranslate(centre.x(), centre.y());
@@ -369,6 +392,18 @@ double PagedDockControl::customImageScale(const SettingsKeys::CustomIconScales& 
     return std::clamp(found->second, 0.5, 1.5);
 }
 
+double PagedDockControl::symbolSide() const {
+    const QSizeF frame = symbolFrame(m_inputs.iconSize, m_inputs.dockPosition, isCompactForm());
+    return std::min(frame.width(), frame.height());
+}
+
+bool PagedDockControl::hasStyledCustomIcon() const {
+    if (!m_look.iconStyling) return false;
+    return std::any_of(m_inputs.items.begin(), m_inputs.items.end(), [this](const PagedDockControlItem& item) {
+        return customImage(item.customIconPath) != nullptr;
+    });
+}
+
 bool PagedDockControl::showsStyledIcon() const {
     if (m_inputs.items.empty() || !m_look.iconStyling) return false;
     return customImage(m_inputs.items[std::size_t(displayedIndex())].customIconPath) != nullptr;
@@ -388,7 +423,8 @@ std::optional<TooltipData> PagedDockControl::tooltipRequest() const {
     DockHoverTooltipAnchor anchor;
     anchor.name = m_inputs.items[std::size_t(displayedIndex())].name;
     anchor.iconSize = m_inputs.iconSize;
-    anchor.anchorId = m_inputs.iconId;
+    // No magnification slot of its own: the pill stays at the control's frame.
+    anchor.anchorId.clear();
     anchor.isMagnified = [] { return false; };
     return anchor.tooltip(hoverState().isHovered(), rootFrame());
 }
@@ -396,12 +432,24 @@ std::optional<TooltipData> PagedDockControl::tooltipRequest() const {
 void PagedDockControl::pressChanged() {
     if (showsStyledIcon() || m_isPressed) return;
     m_isPressed = true;
+    animatePress();
+}
+
+void PagedDockControl::animatePress() {
+    const double target = m_isPressed ? pressedScale : 1.0;
+    if (const auto response = DockAnimationSpeed::response(pressResponse, DockAnimationSpeed::current())) {
+        m_pressSpring.animateTo(target, *response, pressDampingFraction, now());
+        m_pressTicker.start();
+    } else {
+        m_pressSpring.jumpTo(target);
+    }
     applyTransform();
 }
 
 void PagedDockControl::released() {
+    const bool wasPressed = m_isPressed;
     m_isPressed = false;
-    applyTransform();
+    if (wasPressed) animatePress();
     if (showsStyledIcon()) return;
     if (const auto action = m_inputs.onPrimaryAction) action();
 }
@@ -442,9 +490,9 @@ void PagedDockControl::paint(QPainter& painter) const {
         // Styled: the custom picture as a full icon; a plain custom picture at 0.85 of the side, scaled by its
         // stored scale inside a rounded square; otherwise the symbol's glyph.
         const double plainSide = plainCustomSide * side;
-        const double glyph = styled ? side
-                                    : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath)
-                                              : side * glyphScale);
+        const double glyph =
+            styled ? side
+                   : (custom ? plainSide * customImageScale(m_look.customScales, item.customIconPath) : symbolSide());
         const QRectF target(b.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QPixmap pixmap = DockIconPixmapCache::pixmap(custom ? custom : item.icon, glyph, 1, dpr);

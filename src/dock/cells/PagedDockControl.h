@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dock/DockSlideSpring.h"
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/DockHoverActivation.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/SimultaneousDrag.h"
+#include "dock/magnification/DockFrameTicker.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/DockItemIconPresentation.h"
 #include "panels/kit/DockIconHoverState.h"
@@ -99,11 +101,16 @@ public:
         bool usesPagingAxisFallback = false;
     };
 
-    static constexpr double glyphScale = 0.6; // of the control's shorter side
+    // The symbol's frame, of the icon size: square, or narrower along the dock in the compact form.
+    static constexpr double symbolScale = 0.54;
+    static constexpr double compactSymbolAlongScale = 0.32;
     static constexpr double stripInset = 2;   // between the strip and the control's edge
     // How long the pager stays on after a cycle step, seconds; its end also closes a picker that is up.
     static constexpr double cycleDismissDelay = 1.5;
     static constexpr double pressedScale = 0.92;
+    // The press scale's spring, seconds and damping fraction, before the animation speed.
+    static constexpr double pressResponse = 0.15;
+    static constexpr double pressDampingFraction = 0.6;
     // A custom picture shown without icon styling: its side of the control's shorter side, and its corners'.
     static constexpr double plainCustomSide = 0.85;
     static constexpr double plainCustomCornerRatio = 0.2237;
@@ -112,6 +119,8 @@ public:
 
     // Along the dock 0.55 × the icon size when compact, else the icon size; the icon size across.
     static QSizeF controlSize(double iconSize, DockPosition position, bool compact);
+    // Where the symbol is fitted: 0.54 × the icon size square, in the compact form 0.32 × along the dock.
+    static QSizeF symbolFrame(double iconSize, DockPosition position, bool compact);
     // An item's symbol from the icon theme, one picture per symbol; none when the theme has no picture for it
     // (the control then shows the item's initial). Main thread.
     static SharedIconImage symbolPicture(const QString& symbol);
@@ -129,6 +138,13 @@ public:
     DockIconHoverState& hoverState() const;
     // The item shown: while paging without a panel the one under the scroll position, else the owner's.
     int displayedIndex() const;
+    // Compact only while no item shows its custom picture as a full icon: such a control stays square.
+    bool isCompactForm() const { return m_inputs.compact && !hasStyledCustomIcon(); }
+    QSizeF contentSize() const { return controlSize(m_inputs.iconSize, m_inputs.dockPosition, isCompactForm()); }
+    // The press scale as drawn now: it springs between 1 and the pressed scale.
+    double pressScale() const;
+    // The symbol's side: a square symbol fitted into its frame.
+    double symbolSide() const;
     double scrollStretch() const { return m_scrollStretch; }
     bool isPressed() const { return m_isPressed; }
     // The stored scale of a custom picture, within [0.5, 1.5]; 1 when none is stored.
@@ -136,6 +152,8 @@ public:
     // Whether the current item shows its custom picture as a full icon (profileButtonIconStyling); such a
     // control takes no primary action on a click.
     bool showsStyledIcon() const;
+    // Whether icon styling is on and some item's custom picture loads.
+    bool hasStyledCustomIcon() const;
     // The glyph's look: the primary colour at 0.8, the accent colour while hovered or active.
     DockHoverIconStyle glyphStyle() const;
     // True while a cycle step hands its index to `onCommit`: the step has played its haptic already.
@@ -175,6 +193,8 @@ private:
     void applyTransform();
     void setScrollStretch(double stretch);
     void pressChanged();
+    void animatePress();
+    double now() const;
     void released();
     int liveCount() const;
     SharedIconImage customImage(const std::optional<QString>& path) const;
@@ -187,6 +207,8 @@ private:
     std::unique_ptr<DockHoverActivation> m_hover;
     SimultaneousDrag m_press;
     bool m_isPressed = false;
+    DockSlideSpring m_pressSpring{1.0};
+    DockFrameTicker m_pressTicker;
     double m_scrollStretch = 1;
     MagnificationAwarePageIndicator* m_indicator = nullptr;
     // Custom pictures by path, loaded once (none: the file does not load).

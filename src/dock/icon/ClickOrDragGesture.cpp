@@ -47,4 +47,30 @@ bool ClickOrDragGesture::pointerEvent(const DockPointerEvent& event, DraggableUR
     }
 }
 
+bool ClickOrDragGesture::cellPointerEvent(const DockPointerEvent& event, DraggableURL* drag, bool inside, bool hovered,
+                                          const std::function<void(bool)>& onHoverChanged,
+                                          const std::function<void()>& onSecondaryPress,
+                                          const std::function<void()>& onClick) {
+    using Kind = DockPointerEvent::Kind;
+    switch (event.kind) {
+    case Kind::enter:
+    case Kind::leave: {
+        const bool now = event.kind == Kind::enter;
+        if (now != hovered && onHoverChanged) onHoverChanged(now);
+        return true;
+    }
+    case Kind::press:
+        if (event.button == Qt::RightButton) {
+            if (onSecondaryPress) onSecondaryPress();
+            return true;
+        }
+        [[fallthrough]];
+    case Kind::move:
+    case Kind::release:
+        return pointerEvent(event, drag, inside, onClick);
+    default:
+        return false;
+    }
+}
+
 } // namespace quayline

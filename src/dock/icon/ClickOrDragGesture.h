@@ -25,6 +25,12 @@ public:
     // A press, move or release: whether the cell takes it. `inside`: the event is over the cell.
     bool pointerEvent(const DockPointerEvent& event, DraggableURL* drag, bool inside,
                       const std::function<void()>& onClick);
+    // All that a clickable row or cell of a panel takes from the pointer: entering and leaving, when they change
+    // `hovered`, go to `onHoverChanged`; a secondary press to `onSecondaryPress`; the left button's gesture as
+    // above. Whether the cell takes the event.
+    bool cellPointerEvent(const DockPointerEvent& event, DraggableURL* drag, bool inside, bool hovered,
+                          const std::function<void(bool)>& onHoverChanged,
+                          const std::function<void()>& onSecondaryPress, const std::function<void()>& onClick);
 
 private:
     bool m_pressed = false;

@@ -708,8 +708,11 @@ void DockContainerView::applyOverlays() {
         m_autoHideOverlay->apply(std::move(config));
     }
     m_dropActivationOverlay->apply(controller.fileTrayDropActivationEnabled(), position, controller.isDragActive(),
-                                   FileTrayDropActivationOverlay::defaultActivationDepth,
-                                   [this](bool targeted) { m_controller->setDropTargeted(targeted); });
+                                   FileTrayDropActivationOverlay::defaultActivationDepth, [this](bool targeted) {
+                                       // Before the shelf opens for it: a shelf the drag opened closes after it.
+                                       if (targeted && m_dockView) m_dockView->dragReachedDockEdge();
+                                       m_controller->setDropTargeted(targeted);
+                                   });
     updateRevealRegion();
     if (drawsOpaque()) update();
 }

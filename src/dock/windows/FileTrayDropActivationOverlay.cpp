@@ -43,8 +43,10 @@ void FileTrayDropActivationOverlay::apply(bool supplied, DockPosition position, 
     m_strip->setGeometry(rect);
     m_strip->setTakesHits(supplied && isDragActive);
     m_strip->setAcceptsDrags(supplied && isDragActive);
-    // Only while a drag is in progress: otherwise it would sit over the dock's own views.
+    // Only while a drag is in progress: otherwise it would sit over the dock's own views. While it is there it lies
+    // over them, so that the drag reaches it rather than the bar beneath.
     m_strip->setVisible(supplied && isDragActive);
+    if (m_strip->isVisible()) m_strip->raise();
 }
 
 } // namespace quayline

@@ -86,29 +86,14 @@ void FilePreviewRow::layout() {
 }
 
 bool FilePreviewRow::pointerEvent(const DockPointerEvent& event) {
-    using Kind = DockPointerEvent::Kind;
-    switch (event.kind) {
-    case Kind::enter:
-    case Kind::leave: {
-        const bool hovered = event.kind == Kind::enter;
-        if (hovered == m_hovered) return true;
-        m_hovered = hovered;
-        update();
-        if (m_inputs.onHoverChanged) m_inputs.onHoverChanged(hovered);
-        return true;
-    }
-    case Kind::press:
-        if (event.button == Qt::RightButton) {
-            if (m_inputs.onRightClick) m_inputs.onRightClick();
-            return true;
-        }
-        [[fallthrough]];
-    case Kind::move:
-    case Kind::release:
-        return m_gesture.pointerEvent(event, m_drag.get(), contains(event.position), m_inputs.onAction);
-    default:
-        return false;
-    }
+    return m_gesture.cellPointerEvent(
+        event, m_drag.get(), contains(event.position), m_hovered,
+        [this](bool hovered) {
+            m_hovered = hovered;
+            update();
+            if (m_inputs.onHoverChanged) m_inputs.onHoverChanged(hovered);
+        },
+        m_inputs.onRightClick, m_inputs.onAction);
 }
 
 void FilePreviewRow::paint(QPainter& painter) const {

@@ -64,9 +64,11 @@ void paintZone(QWidget& widget, bool targeted) {
 // between zones never closes the shelf.
 class TrayDropZone final : public QWidget {
 public:
-    TrayDropZone(platform::Platform& platform, FileTrayPageView::TrayStripInputs inputs, QWidget* parent)
+    TrayDropZone(platform::Platform& platform, FileTrayView::Inputs inputs,
+                 std::function<void(bool)> setAnyZoneTargeted, QWidget* parent)
         : QWidget(parent)
         , m_inputs(std::move(inputs))
+        , m_setAnyZoneTargeted(std::move(setAnyZoneTargeted))
         , m_untarget(platform.scheduler())
         , m_external(m_inputs.externalZoneTargeted) {
         setAcceptDrops(true);
@@ -111,16 +113,17 @@ private:
     void targetingChanged() {
         if (m_targeted || m_external) {
             m_untarget.cancel();
-            if (m_inputs.setAnyZoneTargeted) m_inputs.setAnyZoneTargeted(true);
+            if (m_setAnyZoneTargeted) m_setAnyZoneTargeted(true);
             return;
         }
         m_untarget.schedule(FileTrayPageView::untargetDelay, [this] {
             if (m_targeted || m_external) return;
-            if (m_inputs.setAnyZoneTargeted) m_inputs.setAnyZoneTargeted(false);
+            if (m_setAnyZoneTargeted) m_setAnyZoneTargeted(false);
         });
     }
 
-    FileTrayPageView::TrayStripInputs m_inputs;
+    FileTrayView::Inputs m_inputs;
+    std::function<void(bool)> m_setAnyZoneTargeted;
     DockWorkItem m_untarget;
     bool m_targeted = false;
     bool m_external = false;
@@ -399,8 +402,7 @@ void FileTrayPageView::rebuild() {
     for (const Section& section : m_sections) {
         switch (section.kind) {
         case Section::Kind::fileTray: {
-            TrayStripInputs strip;
-            strip.platform = &m_platform;
+            FileTrayView::Inputs strip;
             strip.fileTrayState = m_inputs.fileTrayState;
             strip.expansionController = m_inputs.expansionController;
             strip.cardRadius = m_inputs.cardRadius;
@@ -409,19 +411,18 @@ void FileTrayPageView::rebuild() {
             strip.dockPosition = m_inputs.dockPosition;
             strip.visibleSlotCount = section.slotCount;
             strip.slotExtent = section.slotLength;
-            strip.isAnyZoneTargeted = m_inputs.isAnyZoneTargeted;
-            strip.setAnyZoneTargeted = m_inputs.setAnyZoneTargeted;
             strip.keepMagnificationWithPanels = m_inputs.keepMagnificationWithPanels;
             strip.hoverIntentCoordinator = m_inputs.hoverIntentCoordinator;
             strip.hoverStatusState = m_fileTrayHoverState;
             strip.showsThumbnails = m_showThumbnails;
             strip.showsBackground = m_inputs.showBackgrounds;
-            strip.iconEnvironment = m_inputs.iconEnvironment;
+            strip.environment = m_inputs.iconEnvironment;
+            strip.panelScreen = m_inputs.iconEnvironment.panelScreen;
             TrayStrip built;
             if (builders().tray) {
-                built = builders().tray(strip, this);
+                built = builders().tray(m_platform, strip, m_inputs.setAnyZoneTargeted, this);
             } else {
-                auto* zone = new TrayDropZone(m_platform, strip, this);
+                auto* zone = new TrayDropZone(m_platform, strip, m_inputs.setAnyZoneTargeted, this);
                 built = {zone, [zone](bool targeted) { zone->setExternalZoneTargeted(targeted); }};
             }
             m_trayStrip = built.widget;
@@ -439,8 +440,7 @@ void FileTrayPageView::rebuild() {
             const auto folder = std::find_if(folders.begin(), folders.end(),
                                              [&](const FileTrayPinnedFolder& f) { return f.id == section.folderId; });
             auto* hover = new DockHoverStatusState(m_platform.scheduler());
-            PinnedSectionInputs pinned;
-            pinned.platform = &m_platform;
+            FileTrayPinnedFolderSection::Inputs pinned;
             pinned.folder = *folder;
             pinned.fileTrayState = m_inputs.fileTrayState;
             pinned.iconSize = m_inputs.iconSize;
@@ -456,11 +456,11 @@ void FileTrayPageView::rebuild() {
             pinned.showsBackground = m_inputs.showBackgrounds;
             const QPointer<FileTrayPageView> page(this);
             const QString id = folder->id;
-            pinned.isTargeted = [page, id] { return page && page->m_targetedFolderIds.contains(id); };
-            pinned.setTargeted = [page, id](bool targeted) {
+            const auto setTargeted = [page, id](bool targeted) {
                 if (page) page->setFolderTargeted(id, targeted);
             };
-            QWidget* content = builders().pinned ? builders().pinned(pinned, this) : new QWidget(this);
+            QWidget* content =
+                builders().pinned ? builders().pinned(m_platform, pinned, setTargeted, this) : new QWidget(this);
             FooterZoneSection* framed = frame(folder->displayName, hover, content);
             hover->setParent(framed);
             break;

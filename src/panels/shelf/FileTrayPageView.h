@@ -2,6 +2,8 @@
 
 #include "dock/icon/DockIcon.h"
 #include "model/FileTrayPinnedFolder.h"
+#include "panels/shelf/FileTrayPinnedFolderSection.h"
+#include "panels/shelf/FileTrayView.h"
 #include "settings/store/DockPosition.h"
 
 #include <QPointer>
@@ -105,58 +107,19 @@ public:
     static std::vector<Section> sections(const Inputs& inputs, const std::vector<FileTrayPinnedFolder>& folders,
                                          bool showAirDrop);
 
-    // What the tray strip is built from.
-    struct TrayStripInputs {
-        platform::Platform* platform = nullptr;
-        FileTrayState* fileTrayState = nullptr;
-        DockExpansionController* expansionController = nullptr;
-        double cardRadius = 0;
-        double iconSize = 48;
-        double adornmentTextSize = 12;
-        DockPosition dockPosition = DockPosition::bottom;
-        int visibleSlotCount = 1;
-        double slotExtent = 48;
-        std::function<bool()> isAnyZoneTargeted;
-        std::function<void(bool)> setAnyZoneTargeted;
-        bool keepMagnificationWithPanels = false;
-        MagnificationCoordinator* hoverIntentCoordinator = nullptr;
-        DockHoverStatusState* hoverStatusState = nullptr;
-        bool externalZoneTargeted = false;
-        bool showsThumbnails = true;
-        bool showsBackground = true;
-        double slotSpacing = 2;
-        double trayContentPadding = 4;
-        int maxRenderedTrayFileCount = 12;
-        DockIcon::Environment iconEnvironment;
-    };
     struct TrayStrip {
         QWidget* widget = nullptr;
         // The AirDrop zone or a folder section is targeted now, or no longer.
         std::function<void(bool)> setExternalZoneTargeted;
     };
-    using TrayStripBuilder = std::function<TrayStrip(const TrayStripInputs& inputs, QWidget* parent)>;
-
-    // What a pinned folder's section content is built from.
-    struct PinnedSectionInputs {
-        platform::Platform* platform = nullptr;
-        FileTrayPinnedFolder folder;
-        FileTrayState* fileTrayState = nullptr;
-        double iconSize = 48;
-        double adornmentTextSize = 12;
-        DockPosition dockPosition = DockPosition::bottom;
-        int visibleSlotCount = 1;
-        double slotExtent = 48;
-        DockExpansionController* expansionController = nullptr;
-        bool keepMagnificationWithPanels = false;
-        DockHoverStatusState* hoverStatusState = nullptr;
-        MagnificationCoordinator* hoverIntentCoordinator = nullptr;
-        bool showsThumbnails = true;
-        bool showsBackground = true;
-        // Whether a drag is over the folder's section; the section writes it as its drop target is entered and left.
-        std::function<bool()> isTargeted;
-        std::function<void(bool)> setTargeted;
-    };
-    using PinnedSectionBuilder = std::function<QWidget*(const PinnedSectionInputs& inputs, QWidget* parent)>;
+    // The tray strip from its inputs, handing the shelf's "a drop zone is targeted" flag on as it changes.
+    using TrayStripBuilder =
+        std::function<TrayStrip(platform::Platform& platform, const FileTrayView::Inputs& inputs,
+                                const std::function<void(bool)>& setAnyZoneTargeted, QWidget* parent)>;
+    // A pinned folder's section content from its inputs, reporting through `setTargeted` whether a drag is over it.
+    using PinnedSectionBuilder =
+        std::function<QWidget*(platform::Platform& platform, const FileTrayPinnedFolderSection::Inputs& inputs,
+                               const std::function<void(bool)>& setTargeted, QWidget* parent)>;
 
     // Installed by the application at start; empty puts the stand-in back.
     static void setTrayStripBuilder(TrayStripBuilder builder);

@@ -10,9 +10,11 @@
 #include "panels/kit/WidgetTextStyle.h"
 #include "panels/shelf/FileTrayFolderScanner.h"
 #include "panels/shelf/FileTrayPinnedFolderContentStore.h"
+#include "panels/shelf/FileTrayTopFileIcon.h"
+#include "panels/shelf/FileTrayView.h"
 #include "panels/shelf/FooterZoneClippedScrollableStrip.h"
 #include "panels/shelf/FooterZoneSectionShell.h"
-#include "panels/shelf/FileTrayTopFileIcon.h"
+#include "panels/shelf/FooterZoneSlots.h"
 #include "platform/Platform.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsChanges.h"
@@ -186,6 +188,10 @@ FileTrayPinnedFolderContentsSection::FileTrayPinnedFolderContentsSection(platfor
     configuration.visibleSlotCount = m_inputs.visibleSlotCount;
     configuration.slotExtentOverride = m_inputs.slotExtent;
     m_strip = new FooterZoneClippedScrollableStrip(configuration);
+    // A listed file's slot grows in and shrinks out from 0.85; an empty slot only fades.
+    m_strip->setItemTransition(filesSpringResponse, [](const QWidget* item) {
+        return dynamic_cast<const FooterZoneFileSlot*>(item) ? FileTrayView::entryTransitionScale : 1.0;
+    });
     m_shell = new FooterZoneSectionShell({false, m_inputs.dockPosition, false, m_inputs.showsBackground}, m_strip, this);
     connect(m_sortSettings.get(), &SettingsChanges::changed, this, [this] {
         if (m_appeared && m_scannerKeyInUse != contentKey()) prepareScanner();

@@ -272,19 +272,39 @@ void FileTrayView::render() {
             m_rendered.push_back({file.id, frame, icon});
         }
     }
+    // The list of entries animates when it changes: the slots spring to their places, new ones grow in, old
+    // ones shrink out where they stood. The first showing and changes of size only are not animated.
+    bool reordered = old.size() != 0 || int(m_rendered.size()) != int(m_renderedIds.size());
+    if (!reordered)
+        for (std::size_t i = 0; i < m_rendered.size(); ++i)
+            reordered = reordered || m_rendered[i].id != m_renderedIds[i];
+    m_renderedIds.clear();
+    for (const Entry& entry : m_rendered)
+        m_renderedIds.push_back(entry.id);
+    const bool animated = m_hasRendered && reordered;
+    m_hasRendered = true;
+
+    std::vector<ChildSlotMotion::Departure> departures;
+    const auto retire = [](QWidget* gone) {
+        gone->setAttribute(Qt::WA_TransparentForMouseEvents);
+        gone->setAcceptDrops(false);
+    };
     // An entry that left goes once its own drag, if one runs from it, has returned.
     for (const Entry& entry : old) {
-        entry.slot->hide();
-        entry.slot->setParent(nullptr);
-        if (entry.id == m_runningDrag)
+        if (entry.id == m_runningDrag) {
+            entry.slot->hide();
+            entry.slot->setParent(nullptr);
             m_retired.push_back(entry.slot);
-        else
-            QTimer::singleShot(0, entry.slot, [slot = entry.slot] { delete slot; });
+            continue;
+        }
+        retire(entry.slot);
+        departures.push_back({entry.slot, entryTransitionScale, [](QWidget* gone) { gone->deleteLater(); }});
     }
 
     const int placeholders = std::max(0, m_inputs.visibleSlotCount - int(stored.size()));
     while (int(m_placeholders.size()) > placeholders) {
-        delete m_placeholders.back();
+        retire(m_placeholders.back());
+        departures.push_back({m_placeholders.back(), 1, [](QWidget* gone) { gone->deleteLater(); }});
         m_placeholders.pop_back();
     }
     for (FooterZoneCubbySlot* cubby : m_placeholders)
@@ -294,7 +314,7 @@ void FileTrayView::render() {
         cubby->show();
         m_placeholders.push_back(cubby);
     }
-    layOut();
+    layOut(departures, animated);
 }
 
 void FileTrayView::refreshSelectionLooks() {
@@ -307,7 +327,7 @@ void FileTrayView::refreshSelectionLooks() {
     }
 }
 
-void FileTrayView::layOut() {
+void FileTrayView::layOut(const std::vector<ChildSlotMotion::Departure>& departures, bool animated) {
     const double cross = crossExtent(m_inputs);
     if (isHorizontal(m_inputs.dockPosition)) {
         setMinimumSize(0, int(std::lround(cross)));
@@ -319,11 +339,14 @@ void FileTrayView::layOut() {
     const QRectF content = contentRect();
     m_content->setGeometry(content.toAlignedRect());
     const QPointF offset = content.topLeft();
+    std::vector<ChildSlotMotion::Place> places;
     int index = 0;
     for (const Entry& entry : m_rendered)
-        entry.slot->move((slotRect(m_inputs, index++).topLeft() - offset).toPoint());
+        places.push_back(
+            {entry.slot, (slotRect(m_inputs, index++).topLeft() - offset).toPoint(), entryTransitionScale});
     for (FooterZoneCubbySlot* cubby : m_placeholders)
-        cubby->move((slotRect(m_inputs, index++).topLeft() - offset).toPoint());
+        places.push_back({cubby, (slotRect(m_inputs, index++).topLeft() - offset).toPoint(), 1});
+    m_slotMotion.place(places, departures, animated || m_slotMotion.isMoving());
 
     const double overflow = overflowCount() > 0 ? 1 : 0;
     if (m_overflowFade.target() != overflow)

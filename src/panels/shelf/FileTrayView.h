@@ -4,6 +4,7 @@
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DraggableURL.h"
 #include "model/FileItem.h"
+#include "panels/kit/ChildSlotMotion.h"
 #include "panels/kit/SpringValueAnimation.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
@@ -50,6 +51,8 @@ public:
     static constexpr double overflowFadeIconSizes = 1.2;
     static constexpr double badgeInset = 3;            // points from the trailing edge
     static constexpr double fadeResponse = 0.15;       // seconds, of the overflow fade and the drop highlight
+    static constexpr double slotSpringResponse = 0.3;  // seconds, of the slots when entries come and go
+    static constexpr double entryTransitionScale = 0.85; // an entry's icon grows in from and shrinks out to
 
     struct Inputs {
         QPointer<FileTrayState> fileTrayState;
@@ -90,7 +93,7 @@ public:
     // The strip's extent across the dock's axis: an icon and the padding on both sides.
     static double crossExtent(const Inputs& inputs) { return inputs.iconSize + 2 * inputs.trayContentPadding; }
 
-    // What is drawn now.
+    // What is drawn now (slots and placeholders on their way out not counted).
     int renderedCount() const { return int(m_rendered.size()); }
     int placeholderCount() const { return int(m_placeholders.size()); }
     // Stored entries beyond the visible slots; 0 without overflow (no badge, no fade).
@@ -103,6 +106,7 @@ public:
     const std::vector<FooterZoneCubbySlot*>& placeholders() const { return m_placeholders; }
     // The rubber band, while one is dragged.
     std::optional<QRectF> selectionRect() const;
+    const ChildSlotMotion& slotMotion() const { return m_slotMotion; }
 
     bool isFileTrayTargeted() const { return m_fileTrayTargeted; }
     // True while a drag hovers over the strip or another zone of the page, and for a moment after it leaves.
@@ -139,7 +143,7 @@ private:
     void watchState();
     void render();
     void refreshSelectionLooks();
-    void layOut();
+    void layOut(const std::vector<ChildSlotMotion::Departure>& departures = {}, bool animated = false);
     void applyOverflowFade();
     QRectF contentRect() const;
     void setFileTrayTargeted(bool targeted);
@@ -158,6 +162,9 @@ private:
     Overlay* m_overlay = nullptr;
     std::vector<Entry> m_rendered;
     std::vector<FooterZoneCubbySlot*> m_placeholders;
+    std::vector<QUuid> m_renderedIds;
+    bool m_hasRendered = false;
+    ChildSlotMotion m_slotMotion{slotSpringResponse};
     QMetaObject::Connection m_stateConnections[3];
     SpringValueAnimation m_overflowFade; // 0: no trailing fade, 1: the overflow's
     SpringValueAnimation m_highlight;    // the drop highlight's opacity

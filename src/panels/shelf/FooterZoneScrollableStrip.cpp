@@ -6,7 +6,6 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 
-#include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quayline {
 
@@ -57,8 +57,7 @@ void FooterZoneScrollableStrip::build() {
     m_area->viewport()->setAutoFillBackground(false);
     m_document = new QWidget();
     m_document->setAutoFillBackground(false);
-    m_stack = new QBoxLayout(QBoxLayout::LeftToRight, m_document);
-    m_stack->setSizeConstraint(QLayout::SetNoConstraint);
+    m_motion = new ChildSlotMotion(itemSpringResponse, this);
     m_area->setWidget(m_document);
     m_document->setAutoFillBackground(false);
     m_area->viewport()->installEventFilter(this);
@@ -91,11 +90,6 @@ void FooterZoneScrollableStrip::setConfiguration(const FooterZoneScrollConfigura
 void FooterZoneScrollableStrip::applyConfiguration() {
     const FooterZoneScrollConfiguration& c = m_configuration;
     const bool vertical = c.isVertical();
-    m_stack->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_stack->setSpacing(rounded(c.itemSpacing));
-    for (QWidget* item : m_items)
-        m_stack->setAlignment(item, vertical ? Qt::AlignHCenter : Qt::AlignVCenter);
-
     delete m_tracking;
     m_tracking = scrollEdgeTracking(m_area, vertical ? Qt::Vertical : Qt::Horizontal, edgeThresholds,
                                     [this](ScrollEdges edges) { edgesReported(edges); });
@@ -126,22 +120,59 @@ void FooterZoneScrollableStrip::applyConfiguration() {
     update();
 }
 
+void FooterZoneScrollableStrip::setItemTransition(double springResponse,
+                                                  std::function<double(const QWidget*)> transitionScale) {
+    m_motion->setResponse(springResponse);
+    m_transitionScale = std::move(transitionScale);
+}
+
 void FooterZoneScrollableStrip::setItems(std::vector<QWidget*> items) {
-    for (QWidget* old : m_items)
-        if (std::find(items.begin(), items.end(), old) == items.end()) delete old;
+    // Items that left fade out where they stand, taking no input, and are deleted then; the first items of a
+    // strip simply appear.
+    std::vector<ChildSlotMotion::Departure> departures;
+    for (QWidget* old : m_items) {
+        if (std::find(items.begin(), items.end(), old) != items.end()) continue;
+        old->setAttribute(Qt::WA_TransparentForMouseEvents);
+        old->setAcceptDrops(false);
+        departures.push_back({old, transitionScaleOf(old), [](QWidget* gone) { gone->deleteLater(); }});
+    }
+    const bool changed = !departures.empty() || items != m_items;
+    m_animatesNextPlacement = changed && m_hasHadItems;
+    m_hasHadItems = m_hasHadItems || !items.empty();
     m_items = std::move(items);
-    while (QLayoutItem* taken = m_stack->takeAt(0))
-        delete taken;
-    const Qt::Alignment across = m_configuration.isVertical() ? Qt::AlignHCenter : Qt::AlignVCenter;
     for (QWidget* item : m_items) {
-        item->setParent(m_document);
-        m_stack->addWidget(item, 0, across);
+        if (item->parentWidget() != m_document) item->setParent(m_document);
         item->show();
     }
-    // The items keep their own lengths, packed from the leading end.
-    m_stack->addStretch(1);
+    m_departures = std::move(departures);
     updateGeometry();
     relayout();
+}
+
+double FooterZoneScrollableStrip::transitionScaleOf(const QWidget* item) const {
+    return m_transitionScale ? m_transitionScale(item) : 1.0;
+}
+
+void FooterZoneScrollableStrip::placeItems(double leading, int padding, const QSize& document) {
+    // The items keep their own lengths, packed from the leading end and centred across.
+    const FooterZoneScrollConfiguration& c = m_configuration;
+    const bool vertical = c.isVertical();
+    const int spacing = rounded(c.itemSpacing);
+    const int inner = (vertical ? document.width() : document.height()) - 2 * padding;
+    std::vector<ChildSlotMotion::Place> places;
+    places.reserve(m_items.size());
+    int along = rounded(leading);
+    for (QWidget* item : m_items) {
+        const QSize size = itemSize(item);
+        if (item->size() != size) item->resize(size);
+        const int itemAcross = vertical ? size.width() : size.height();
+        const int across = padding + (inner - itemAcross) / 2;
+        places.push_back({item, vertical ? QPoint(across, along) : QPoint(along, across), transitionScaleOf(item)});
+        along += (vertical ? size.height() : size.width()) + spacing;
+    }
+    const bool animated = m_animatesNextPlacement || m_motion->isMoving();
+    m_animatesNextPlacement = false;
+    m_motion->place(places, std::exchange(m_departures, {}), animated);
 }
 
 QSizeF FooterZoneScrollableStrip::measuredContent() const {
@@ -194,15 +225,11 @@ void FooterZoneScrollableStrip::relayout() {
     const double slack = leadingSlack();
     const int padding = rounded(c.contentPadding);
     const int leading = padding + rounded(slack);
-    if (vertical)
-        m_stack->setContentsMargins(padding, leading, padding, padding);
-    else
-        m_stack->setContentsMargins(leading, padding, padding, padding);
     const double along = std::max(c.axisLength(content) + slack, c.axisLength(viewport));
     const double across = c.crossLength(viewport);
     const QSize document = vertical ? QSize(rounded(across), rounded(along)) : QSize(rounded(along), rounded(across));
     if (m_document->size() != document) m_document->resize(document);
-    m_stack->activate();
+    placeItems(leading, padding, document);
     if (!isScrollable()) {
         // Scrolling is off while everything fits: the items rest at the start.
         m_area->horizontalScrollBar()->setValue(0);

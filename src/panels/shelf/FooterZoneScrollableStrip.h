@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/kit/ChildSlotMotion.h"
 #include "panels/kit/FeatheredEdgeMask.h"
 #include "panels/kit/ScrollEdgeTrackingModifier.h"
 #include "panels/shelf/FooterZoneScrollConfiguration.h"
@@ -9,10 +10,10 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-class QBoxLayout;
 class QScrollArea;
 
 namespace quayline {
@@ -30,6 +31,8 @@ class FooterZoneScrollableStrip : public QWidget {
 public:
     static constexpr ScrollEdgeThresholds edgeThresholds{3, 10};
     static constexpr double featherSpringResponse = 0.15;
+    // Changes of the item list: the items spring to their places, new ones fade in, old ones fade out.
+    static constexpr double itemSpringResponse = 0.3;
 
     explicit FooterZoneScrollableStrip(FooterZoneScrollConfiguration configuration, QWidget* parent = nullptr);
     ~FooterZoneScrollableStrip() override;
@@ -37,8 +40,12 @@ public:
     const FooterZoneScrollConfiguration& configuration() const { return m_configuration; }
     void setConfiguration(const FooterZoneScrollConfiguration& configuration);
 
-    // Replaces the items; the old ones are deleted unless they are among the new.
+    // Replaces the items; the old ones are deleted unless they are among the new (after fading out, when the
+    // list changed on a strip that showed items before).
     void setItems(std::vector<QWidget*> items);
+    // The spring of list changes, and the scale an item grows in from and shrinks out to (1: a fade alone).
+    void setItemTransition(double springResponse, std::function<double(const QWidget*)> transitionScale);
+    const ChildSlotMotion& itemMotion() const { return *m_motion; }
     const std::vector<QWidget*>& items() const { return m_items; }
 
     // The scroll view's size and the padded items' ideal size; zero until first laid out.
@@ -77,6 +84,8 @@ private:
     // The padded items' length and thickness, from their sizes.
     QSizeF measuredContent() const;
     void relayout();
+    void placeItems(double leading, int padding, const QSize& document);
+    double transitionScaleOf(const QWidget* item) const;
     void edgesReported(const ScrollEdges& edges);
     void updateFeatherTargets();
     void updateMask();
@@ -87,7 +96,11 @@ private:
     std::vector<QWidget*> m_items;
     QScrollArea* m_area = nullptr;
     QWidget* m_document = nullptr;
-    QBoxLayout* m_stack = nullptr;
+    ChildSlotMotion* m_motion = nullptr;
+    std::function<double(const QWidget*)> m_transitionScale;
+    std::vector<ChildSlotMotion::Departure> m_departures; // handed to the next placement
+    bool m_animatesNextPlacement = false;
+    bool m_hasHadItems = false;
     ScrollEdgeTrackingModifier* m_tracking = nullptr;
     QPointer<BrushMaskEffect> m_effect; // owned by the viewport
     SpringValueAnimation* m_leading = nullptr;

@@ -879,6 +879,29 @@ TEST_F(DockViewTest, a_drag_leaving_the_row_releases_the_bar_after_a_moment_and_
     EXPECT_EQ(shelf.state(), DockExpansionController::ExpansionState::expanded) << "closed again";
 }
 
+// A drag that reached the dock's edge strip with the shelf closed opened it there, before any zone of the bar or the
+// shelf had it: the shelf still closes once the drag has left them; one that found the shelf open leaves it open.
+TEST_F(DockViewTest, a_shelf_a_drag_opened_at_the_edge_closes_after_the_drag_has_left_its_zones) {
+    using ExpansionState = DockExpansionController::ExpansionState;
+    DockExpansionController shelf(desktop.platform().scheduler());
+    facade->startTracking();
+    ASSERT_TRUE(desktop.advance(1s));
+    view = std::make_unique<DockView>(settingsAt(DockPosition::bottom), screenId, 1400, DockView::Callbacks{});
+    view->setServices({.platform = &desktop.platform(),
+                       .profileManager = profiles.get(),
+                       .paneforge = facade.get(),
+                       .expansionController = &shelf});
+    for (const ExpansionState before : {ExpansionState::expanded, ExpansionState::superExpanded}) {
+        shelf.setState(before);
+        view->dragReachedDockEdge();
+        shelf.setState(ExpansionState::superExpanded); // the strip opens it
+        view->setDropTargeted(true);                   // then a zone takes the drag
+        view->setDropTargeted(false);
+        ASSERT_TRUE(desktop.advance(800ms));
+        EXPECT_EQ(shelf.state(), before);
+    }
+}
+
 // The active magnification viewport along the dock, from the row (V), its content (C) and the profile button (L).
 struct ViewportCase {
     const char* name;

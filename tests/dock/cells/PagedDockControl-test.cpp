@@ -11,11 +11,13 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisplays.h"
 #include "settings/store/DockControlKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -407,6 +409,7 @@ TEST_F(PagedDockControlTest, one_item_takes_no_scroll_overlay_shows_no_strip_and
 }
 
 TEST_F(PagedDockControlTest, a_press_scales_the_control_and_its_release_anywhere_runs_the_primary_action) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     PagedDockControl control(desktop.platform(), inputs(3));
     control.setFrame({0, 0, 48, 48});
     EXPECT_TRUE(control.pointerEvent(pointer(DockPointerEvent::Kind::press)));
@@ -419,6 +422,68 @@ TEST_F(PagedDockControlTest, a_press_scales_the_control_and_its_release_anywhere
     EXPECT_TRUE(control.transform().isIdentity());
     EXPECT_TRUE(control.contains({24, 66})) << "20 points beyond the edge towards the screen edge";
     EXPECT_FALSE(control.contains({24, -5}));
+}
+
+// The press springs in and out (slightly underdamped), at the animation speed; the clock stops once it rests.
+TEST_F(PagedDockControlTest, the_press_scale_springs_at_the_animation_speed_and_rests_at_its_ends) {
+    for (const double speed : {1.0, 2.0, 4.0}) {
+        SCOPED_TRACE(speed);
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), speed);
+        PagedDockControl control(desktop.platform(), inputs(3));
+        control.setFrame({0, 0, 48, 48});
+        control.pointerEvent(pointer(DockPointerEvent::Kind::press));
+        control.pointerEvent(pointer(DockPointerEvent::Kind::move, {12, 12}));
+        if (speed < 3.99) {
+            EXPECT_DOUBLE_EQ(control.pressScale(), 1) << "starts where it stood";
+            desktop.advance(std::chrono::milliseconds(int(60 / speed)));
+            EXPECT_LT(control.pressScale(), 1);
+            EXPECT_GT(control.pressScale(), PagedDockControl::pressedScale - 0.02) << "on its way";
+        }
+        desktop.advance(1s);
+        EXPECT_NEAR(control.pressScale(), PagedDockControl::pressedScale, 1e-6);
+        EXPECT_NEAR(control.transform().m11(), PagedDockControl::pressedScale, 1e-6);
+        control.pointerEvent(pointer(DockPointerEvent::Kind::release));
+        desktop.advance(1s);
+        EXPECT_NEAR(control.pressScale(), 1, 1e-6);
+        EXPECT_TRUE(control.transform().isIdentity());
+    }
+}
+
+// Compact: 0.55 of the icon along the dock with a 0.32 × 0.54 symbol frame; square (and a square symbol frame)
+// when icon styling shows an item's custom picture; the tooltip follows no magnification slot of its own.
+TEST_F(PagedDockControlTest, the_compact_form_narrows_the_control_and_its_symbol_unless_a_custom_picture_is_styled) {
+    PagedDockControl::Inputs in = inputs(2);
+    in.compact = true;
+    PagedDockControl control(desktop.platform(), in);
+    EXPECT_EQ(control.frame().size(), QSizeF(26.4, 48));
+    const QSizeF symbol = PagedDockControl::symbolFrame(48, DockPosition::bottom, true);
+    EXPECT_NEAR(symbol.width(), 15.36, 1e-9);
+    EXPECT_NEAR(symbol.height(), 25.92, 1e-9);
+    EXPECT_NEAR(control.symbolSide(), 15.36, 1e-9);
+    const QSizeF square = PagedDockControl::symbolFrame(48, DockPosition::left, false);
+    EXPECT_NEAR(square.width(), 25.92, 1e-9);
+    EXPECT_NEAR(square.height(), 25.92, 1e-9);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("item.png"));
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(220, 40, 40));
+    ASSERT_TRUE(picture.save(path));
+    in.items[1].customIconPath = path;
+    control.setInputs(in);
+    EXPECT_EQ(control.frame().size(), QSizeF(26.4, 48)) << "without icon styling the picture is drawn plain";
+    SettingsStore::write(SettingsKeys::profileButtonIconStyling(), true);
+    desktop.settle();
+    EXPECT_EQ(control.frame().size(), QSizeF(48, 48)) << "square for every item, also the one showing a symbol";
+    EXPECT_EQ(control.displayedIndex(), 0);
+    EXPECT_NEAR(control.symbolSide(), 25.92, 1e-9);
+
+    control.pointerEvent(pointer(DockPointerEvent::Kind::enter));
+    desktop.advance(100ms);
+    const std::optional<TooltipData> tip = control.tooltipRequest();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->anchorId.isEmpty());
+    EXPECT_EQ(tip->name, in.items[0].name);
 }
 
 struct StretchAnchor {

@@ -24,7 +24,7 @@
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "support/X11PlatformTest.h"
+#include "support/X11PanelDockTest.h"
 #include "support/X11ServerProbe.h"
 
 #include <QDir>
@@ -45,7 +45,7 @@ const QString termId = QStringLiteral("org.example.QuaylineTerm");
 // Long enough that the pointer's return is in time also on a loaded machine.
 constexpr double dismissDelay = 1.5;
 
-class RightClickPanelX11Test : public test::X11PlatformTest {
+class RightClickPanelX11Test : public test::X11PanelDockTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -61,43 +61,21 @@ protected:
         // The icon stays at its registered frame under the pointer.
         SettingsStore::write(SettingsKeys::enableMagnification(), false);
         SettingsStore::write(SettingsKeys::panelDismissDelay(), dismissDelay);
-        m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
+        makeDockServices();
         DockProfileManager& profiles = m_services->profiles();
         profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::app(termId, "Quayline Term")});
-        m_panels = std::make_unique<PanelCoordinator>(*m_platform);
         AppActionsPanel::registerWith(*m_panels, *m_platform);
-        PanelCoordinator::setShared(m_panels.get());
-        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
-        m_nav = std::make_unique<DockNavController>(*m_platform, *m_router);
-        m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
 
         m_term = session().startClientWindow("xterm", {"-class", "QuaylineTerm", "-title", "quayline-term"});
         ASSERT_NE(m_term.window, 0u) << session().errorMessage().toStdString();
-        DockContainerView::Inputs inputs;
-        inputs.expansionController = m_expansion.get();
-        inputs.dockNavController = m_nav.get();
-        inputs.panelCoordinator = m_panels.get();
-        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform, std::move(inputs));
-        m_window = std::move(dock.window);
-        m_container = dock.container;
+        openDock();
         m_screen = m_platform->displays().displays().value(0);
         ASSERT_TRUE(waitUntil([&] {
             return termCell() && termCell()->isRunning() && m_window->isVisible() && !iconCentre().isNull();
         })) << "the running xterm's icon on the dock";
     }
     void TearDown() override {
-        if (m_panels) {
-            m_panels->hide(false, true);
-            m_panels->finishHide();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window.reset();
-        PanelCoordinator::setShared(nullptr);
-        m_nav.reset();
-        m_router.reset();
-        m_expansion.reset();
-        m_panels.reset();
-        m_services.reset();
+        tearDownDock();
         if (m_term.pid) ::kill(m_term.pid, SIGKILL);
         X11PlatformTest::TearDown();
     }
@@ -163,13 +141,6 @@ protected:
     bool panelShows() const { return m_panels->currentlyDisplayedID() == panelId(); }
 
     test::TemporarySettingsStore m_store;
-    std::unique_ptr<test::TrackedDockServices> m_services;
-    std::unique_ptr<PanelCoordinator> m_panels;
-    std::unique_ptr<KeyboardInputRouter> m_router;
-    std::unique_ptr<DockNavController> m_nav;
-    std::unique_ptr<DockExpansionController> m_expansion;
-    std::unique_ptr<FloatingNSWindow> m_window;
-    DockContainerView* m_container = nullptr;
     platform::DisplayInfo m_screen;
     test::XvfbSession::StartedClient m_term;
 };

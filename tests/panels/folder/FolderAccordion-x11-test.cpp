@@ -29,7 +29,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/WaitUntil.h"
-#include "support/X11PlatformTest.h"
+#include "support/X11PanelDockTest.h"
 
 #include <QCursor>
 #include <QDir>
@@ -47,7 +47,7 @@ namespace {
 
 using quayline::test::waitUntil;
 
-class FolderAccordionX11Test : public test::X11PlatformTest {
+class FolderAccordionX11Test : public test::X11PanelDockTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -76,41 +76,19 @@ protected:
                              SettingsKeys::FolderViewStyles{{m_folder.path(), FolderViewStyle::accordion}});
         SettingsStore::write(SettingsKeys::folderSortOrders(),
                              SettingsKeys::FolderSortOrders{{m_folder.path(), FolderSortOrder::name}});
-        m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
-        m_panels = std::make_unique<PanelCoordinator>(*m_platform);
-        PanelCoordinator::setShared(m_panels.get());
+        makeDockServices();
         FileManagerHooks hooks;
         hooks.displayName = [] { return QStringLiteral("Files"); };
         hooks.openFolder = [this](const QUrl& url) { m_openedFolders.push_back(url); };
         FolderAccordionFanOutView::registerWith(*m_panels, *m_platform, hooks);
         FolderFanOutView::registerWith(*m_panels, *m_platform, hooks);
-        m_router = std::make_unique<KeyboardInputRouter>(*m_platform);
-        m_nav = std::make_unique<DockNavController>(*m_platform, *m_router);
-        m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
         DockProfileManager& profiles = m_services->profiles();
         profiles.replacePinnedItems(profiles.activeProfileId(),
                                     {DockItem::folder(m_folder.path(), QStringLiteral("Pinned"))});
-        DockContainerView::Inputs inputs;
-        inputs.expansionController = m_expansion.get();
-        inputs.dockNavController = m_nav.get();
-        inputs.panelCoordinator = m_panels.get();
-        test::DockWindowFixture dock = test::DockWindowFixture::open(*m_platform, std::move(inputs));
-        m_window = std::move(dock.window);
-        m_container = dock.container;
+        openDock();
     }
     void TearDown() override {
-        if (m_panels) {
-            m_panels->hide(false, true);
-            m_panels->finishHide();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window.reset();
-        PanelCoordinator::setShared(nullptr);
-        m_nav.reset();
-        m_router.reset();
-        m_expansion.reset();
-        m_panels.reset();
-        m_services.reset();
+        tearDownDock();
         SettingsStore::install(nullptr);
         X11PlatformTest::TearDown();
     }
@@ -164,13 +142,6 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    std::unique_ptr<test::TrackedDockServices> m_services;
-    std::unique_ptr<PanelCoordinator> m_panels;
-    std::unique_ptr<KeyboardInputRouter> m_router;
-    std::unique_ptr<DockNavController> m_nav;
-    std::unique_ptr<DockExpansionController> m_expansion;
-    std::unique_ptr<FloatingNSWindow> m_window;
-    DockContainerView* m_container = nullptr;
     std::vector<QUrl> m_openedFolders;
 };
 

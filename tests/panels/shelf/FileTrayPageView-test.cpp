@@ -132,15 +132,19 @@ class FileTrayPageTest : public ::testing::Test {
 protected:
     FileTrayPageTest() {
         SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
-        FileTrayPageView::setTrayStripBuilder([this](const FileTrayPageView::TrayStripInputs& inputs, QWidget* parent) {
+        FileTrayPageView::setTrayStripBuilder([this](platform::Platform&, const FileTrayView::Inputs& inputs,
+                                                     const std::function<void(bool)>&, QWidget* parent) {
             stripInputs = inputs;
             ++stripsBuilt;
             return FileTrayPageView::TrayStrip{new QWidget(parent),
                                                [this](bool targeted) { stripExternal = targeted; }};
         });
         FileTrayPageView::setPinnedSectionBuilder(
-            [this](const FileTrayPageView::PinnedSectionInputs& inputs, QWidget* parent) {
-                pinnedInputs.push_back(inputs);
+            [this](platform::Platform&, const FileTrayPinnedFolderSection::Inputs& inputs,
+                   const std::function<void(bool)>& setTargeted, QWidget* parent) {
+                pinnedInputs.push_back({inputs, setTargeted, [this, id = inputs.folder.id] {
+                                            return page && page->targetedFolderIds().contains(id);
+                                        }});
                 return new QWidget(parent);
             });
     }
@@ -172,10 +176,17 @@ protected:
     platform::sim::SimDesktop desktop;
     FileTrayState tray{&desktop.platform()};
     std::unique_ptr<FileTrayPageView> page;
-    FileTrayPageView::TrayStripInputs stripInputs;
+    // What a folder section was built with, and how it reports a drag over it.
+    struct Pinned {
+        FileTrayPinnedFolderSection::Inputs inputs;
+        std::function<void(bool)> setTargeted;
+        std::function<bool()> isTargeted;
+    };
+
+    FileTrayView::Inputs stripInputs;
     int stripsBuilt = 0;
     bool stripExternal = false;
-    std::vector<FileTrayPageView::PinnedSectionInputs> pinnedInputs;
+    std::vector<Pinned> pinnedInputs;
     bool anyZoneTargeted = false;
     int targetedWrites = 0;
 };
@@ -203,8 +214,8 @@ TEST_F(FileTrayPageTest, sections_stand_in_order_along_the_dock_framed_to_their_
     EXPECT_EQ(stripInputs.visibleSlotCount, sections[0].slotCount);
     EXPECT_DOUBLE_EQ(stripInputs.slotExtent, sections[0].slotLength);
     ASSERT_EQ(pinnedInputs.size(), 2u);
-    EXPECT_EQ(pinnedInputs[0].visibleSlotCount, 4);
-    EXPECT_EQ(pinnedInputs[1].folder.id, QStringLiteral("b"));
+    EXPECT_EQ(pinnedInputs[0].inputs.visibleSlotCount, 4);
+    EXPECT_EQ(pinnedInputs[1].inputs.folder.id, QStringLiteral("b"));
     EXPECT_EQ(page->trayStrip()->height(), 56);
     EXPECT_EQ(page->airDropTarget()->height(), 56);
 }

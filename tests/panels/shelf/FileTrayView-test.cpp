@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -199,6 +200,46 @@ TEST_F(FileTrayViewTest, a_new_entry_takes_the_first_slot_and_a_placeholder_goes
 }
 
 // --- clicks and selection ---
+
+// With animations on the list's changes spring: an entry already shown moves on from where it stood, a new one
+// grows in, and a slot that went (an entry's or a placeholder's) fades out before it is deleted; at rest every slot
+// stands where the formula puts it with nothing attached.
+TEST_F(FileTrayViewTest, entries_coming_and_going_spring_to_their_slots_and_leave_nothing_moving) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
+    const std::vector<FileItem> first = add(1);
+    FileTrayView& strip = make(inputs());
+    const auto placed = [&](const QWidget* slot) { return QRect(slot->mapTo(&strip, QPoint(0, 0)), slot->size()); };
+    FooterZoneFileSlot* older = strip.slotOf(first[0].id);
+    EXPECT_FALSE(strip.slotMotion().isMoving()) << "the first showing is not animated";
+    const QPoint start = older->pos();
+
+    const std::vector<FileItem> newer = add(1, QStringLiteral("new"));
+    FooterZoneFileSlot* fresh = strip.slotOf(newer[0].id);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(strip.slotMotion().isMoving());
+    EXPECT_EQ(older->pos(), start) << "moves from where it stood";
+    EXPECT_LT(strip.slotMotion().shownAmount(fresh), 1) << "grows in";
+    EXPECT_TRUE(fresh->graphicsEffect());
+    EXPECT_EQ(strip.slotMotion().departingCount(), 1) << "the placeholder it took fades out";
+    ASSERT_TRUE(test::waitUntil([&] { return !strip.slotMotion().isMoving(); }));
+    EXPECT_EQ(placed(older), FileTrayView::slotRect(strip.inputs(), 1).toAlignedRect());
+    EXPECT_EQ(placed(fresh), FileTrayView::slotRect(strip.inputs(), 0).toAlignedRect());
+    EXPECT_FALSE(fresh->graphicsEffect());
+    EXPECT_EQ(strip.slotMotion().departingCount(), 0);
+
+    QPointer<QWidget> leaving = fresh;
+    tray.removeItem(newer[0].id);
+    EXPECT_EQ(strip.renderedCount(), 1);
+    EXPECT_EQ(strip.slotMotion().departingCount(), 1);
+    EXPECT_TRUE(leaving) << "shrinks out where it stood";
+    ASSERT_TRUE(test::waitUntil([&] { return !strip.slotMotion().isMoving(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(leaving);
+    EXPECT_EQ(placed(older), FileTrayView::slotRect(strip.inputs(), 0).toAlignedRect());
+    EXPECT_EQ(strip.placeholderCount(), 4);
+    for (const FooterZoneCubbySlot* cubby : strip.placeholders())
+        EXPECT_FALSE(cubby->graphicsEffect());
+}
 
 TEST_F(FileTrayViewTest, meta_click_toggles_an_entry_and_a_plain_click_clears_the_selection_and_opens_it) {
     const std::vector<FileItem> items = add(3);

@@ -3,11 +3,14 @@
 
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,6 +174,35 @@ TEST_F(StripTest, the_feather_fades_the_items_where_more_lie_and_nothing_is_draw
     ASSERT_GT(radius, 2);
     EXPECT_FALSE(strip->clipShape().contains(QPointF(0.5, 0.5)));
     EXPECT_TRUE(strip->clipShape().contains(QPointF(radius, 0.5)));
+}
+
+// A reordered or shortened list springs at the animation speed: items move on from where they stood, one that left
+// fades out taking no input and is deleted then; at 3.99 or more all of it happens at once.
+TEST_F(StripTest, list_changes_spring_the_items_to_their_places_unless_animations_are_off) {
+    for (const double speed : {1.0, 4.0}) {
+        SCOPED_TRACE(speed);
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), speed);
+        auto* strip = open(new FooterZoneScrollableStrip(configuration(DockPosition::bottom, 0)), 300);
+        std::vector<QWidget*> three = items(3);
+        strip->setItems(three);
+        EXPECT_FALSE(strip->itemMotion().isMoving()) << "the first items simply appear";
+        EXPECT_EQ(three[2]->pos().x(), 4 + 2 * 42);
+        QPointer<QWidget> gone = three[0];
+        strip->setItems({three[2], three[1]});
+        if (speed < 3.99) {
+            EXPECT_TRUE(strip->itemMotion().isMoving());
+            EXPECT_EQ(three[2]->pos().x(), 4 + 2 * 42) << "moves from where it stood";
+            EXPECT_TRUE(gone);
+            EXPECT_TRUE(gone->testAttribute(Qt::WA_TransparentForMouseEvents));
+            ASSERT_TRUE(test::waitUntil([&] { return !strip->itemMotion().isMoving(); }));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(three[2]->pos().x(), 4);
+        EXPECT_EQ(three[1]->pos().x(), 4 + 42);
+        EXPECT_FALSE(three[2]->graphicsEffect());
+        delete strip;
+    }
 }
 
 TEST_F(StripTest, a_strip_with_nothing_to_scroll_hands_the_wheel_on) {
