@@ -1,6 +1,11 @@
 #include "panels/control/ControlPanelQuickActionsStrip.h"
 
 #include "dock/cells/FileTrayState.h"
+#include "panels/control/ControlPanelActionsBackRow.h"
+#include "panels/control/ControlPanelActionsPage.h"
+#include "panels/kit/DrawerActionRow.h"
+#include "panels/kit/PanelPagedRegion.h"
+
 #include "dock/cells/FileTrayStorage.h"
 #include "model/ActionButtonPerformer.h"
 #include "panels/control/ActionIconButton.h"
@@ -123,6 +128,49 @@ TEST_F(QuickActionsStripTest, the_file_tray_button_counts_the_trays_files_and_an
     second.originalURL = QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"));
     tray.storage().setStoredFiles({file, second});
     EXPECT_EQ(actionButtons(strip)[0]->inputs().infoCount, 2);
+}
+
+TEST_F(QuickActionsStripTest, actions_page_rows_per_page_keep_room_for_the_pager) {
+    EXPECT_EQ(ControlPanelActionsPage::rowsPerPage(0, 200, 38), 1);
+    EXPECT_EQ(ControlPanelActionsPage::rowsPerPage(6, 200, 38), 3);
+    // 20 lines do not fit 200 points: (200 − 26) / 38 = 4 lines a page.
+    EXPECT_EQ(ControlPanelActionsPage::rowsPerPage(40, 200, 38), 4);
+    EXPECT_EQ(ControlPanelActionsPage::rowsPerPage(5, 200, 0), 3);
+}
+
+TEST_F(QuickActionsStripTest, the_actions_page_pages_two_rows_a_line_under_a_back_row) {
+    int page = 0;
+    auto pageCount = std::make_shared<MutableBox<int>>(0);
+    int backs = 0;
+    ControlPanelActionsPage actions({buttons(11),
+                                     false,
+                                     {[&] { return page; }, [&](int p) { page = p; }},
+                                     pageCount,
+                                     &tray,
+                                     nullptr,
+                                     [this] { ++dismissals; },
+                                     [&] { ++backs; }});
+    actions.resize(300, 4 * DrawerActionRow::standardHeight() + 120);
+    actions.show();
+    QApplication::processEvents();
+    ASSERT_NE(actions.backRow(), nullptr);
+    EXPECT_EQ(actions.backRow()->count(), 11);
+    actions.backRow()->trigger();
+    EXPECT_EQ(backs, 1);
+    const int perPage = actions.rows() * 2;
+    EXPECT_EQ(pageCount->value, (11 + perPage - 1) / perPage);
+    std::vector<DrawerActionRow*> rows = actions.visibleRows();
+    ASSERT_EQ(int(rows.size()), std::min(11, perPage));
+    EXPECT_EQ(rows[0]->title(), buttons(1)[0].displayTitle());
+    // Two to a line, each half the width.
+    EXPECT_EQ(rows[0]->y(), rows[1]->y());
+    EXPECT_LT(rows[0]->width(), actions.width() / 2 + 1);
+    rows[1]->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(dismissals, 1);
+
+    ControlPanelActionsPage home({buttons(3), true, {}, pageCount, &tray, nullptr, {}, {}});
+    EXPECT_EQ(home.backRow(), nullptr);
 }
 
 } // namespace
