@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quayline {
@@ -85,6 +86,8 @@ ActionIconButton::ActionIconButton(Inputs inputs, QWidget* parent)
     setAccessibleName(symbolName());
     m_swap = new EasedValueAnimation(1, easeInOutCurve, this);
     m_scale = new SpringValueAnimation(1, this);
+    m_hover = new SpringValueAnimation(0, this);
+    connect(m_hover, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_swap, &EasedValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_scale, &SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     if (m_inputs.size) {
@@ -129,6 +132,10 @@ bool ActionIconButton::cardIsFocused() const {
     return m_isHovered && (m_inputs.action || m_inputs.infoCount);
 }
 
+double ActionIconButton::cardFocus() const {
+    return std::clamp(m_hover->value(), 0.0, 1.0);
+}
+
 QColor ActionIconButton::iconColor() const {
     if (!m_showBackgrounds && m_isHovered && m_inputs.action) return dockAccentColor(palette());
     if (m_inputs.tint) return *m_inputs.tint;
@@ -143,6 +150,7 @@ void ActionIconButton::setHovered(bool hovered) {
     if (hovered == m_isHovered) return;
     const bool showedCount = showsCount();
     m_isHovered = hovered;
+    m_hover->animateTo(cardIsFocused() ? 1.0 : 0.0, SpringValueAnimation::scaledResponse(hoverResponse), hoverDamping);
     if (showsCount() != showedCount)
         m_swap->animateTo(showsCount() ? 0.0 : 1.0, EasedValueAnimation::scaledDuration(swapDuration));
     if (m_pinToggle) m_pinToggle->update();
@@ -199,11 +207,20 @@ void ActionIconButton::paintEvent(QPaintEvent*) {
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
     if (m_showBackgrounds) {
+        // The idle card, with the focused one fading in over it.
         DockCardBackground::Inputs card;
-        card.state = cardIsFocused() ? DockCardState::focused : DockCardState::idle;
-        card.isHovered = cardIsFocused();
         card.cornerRadius = cornerRadius(m_inputs.cornerRadiusOverride, m_inputs.size);
-        DockCardBackground::paintCached(painter, bounds, card, DockCardBackground::Colors::of(palette()));
+        const DockCardBackground::Colors colors = DockCardBackground::Colors::of(palette());
+        const double focus = cardFocus();
+        if (focus < 1) DockCardBackground::paintCached(painter, bounds, card, colors);
+        if (focus > 0) {
+            card.state = DockCardState::focused;
+            card.isHovered = true;
+            painter.save();
+            painter.setOpacity(focus);
+            DockCardBackground::paintCached(painter, bounds, card, colors);
+            painter.restore();
+        }
     }
     const QColor colour = iconColor();
     const double symbolLayer = symbolOpacity();

@@ -57,6 +57,8 @@ public:
     double symbolOpacity() const;
     // The card is focused and hovered while the pointer is over a button with an action or a count.
     bool cardIsFocused() const;
+    // The focused card's share now: it fades in and out on a spring.
+    double cardFocus() const;
     QColor iconColor() const;
     // The pin toggle, or null.
     QWidget* pinToggle() const { return m_pinToggle; }
@@ -86,6 +88,7 @@ private:
     bool m_isPressed = false;
     EasedValueAnimation* m_swap = nullptr;
     SpringValueAnimation* m_scale = nullptr;
+    SpringValueAnimation* m_hover = nullptr; // 1 while the card shows focused
     QWidget* m_pinToggle = nullptr;
     std::unique_ptr<SettingsObservation> m_backgroundsObservation;
 };

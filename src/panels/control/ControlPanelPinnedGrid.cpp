@@ -61,6 +61,7 @@ ControlPanelPinnedGrid::ControlPanelPinnedGrid(platform::Platform& platform, Inp
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (m_inputs.fillsAvailableHeight) layout->setSizeConstraint(QLayout::SetNoConstraint);
     rebuild();
 }
 
@@ -71,6 +72,8 @@ void ControlPanelPinnedGrid::rebuild() {
     const int pages = pageCount(int(m_inputs.items.size()), m_rows, m_columns);
     m_region = new PanelPagedRegion(
         pages, m_inputs.page, m_inputs.pageCountStore, spacing, [this](int page) { return makePage(page); }, this);
+    // Filling, the grid's height is the parent's to give: its pages follow it, not the other way round.
+    if (m_inputs.fillsAvailableHeight) m_region->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout()->addWidget(m_region);
     layout()->setAlignment(m_region, Qt::AlignTop);
     if (isVisible()) m_region->show();

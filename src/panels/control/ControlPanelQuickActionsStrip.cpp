@@ -7,6 +7,7 @@
 #include "panels/control/ControlPanelButtonGrid.h"
 #include "panels/control/ControlPanelMoreCell.h"
 #include "panels/kit/DrawerContainer.h"
+#include "panels/kit/HoverNamePillSource.h"
 
 #include <QVBoxLayout>
 
@@ -80,6 +81,7 @@ void ControlPanelQuickActionsStrip::rebuild() {
             auto* widget = new ActionIconButton(std::move(button));
             widget->setToolTip(item.displayTitle());
             widget->setAccessibleName(item.displayTitle());
+            new HoverNamePillSource(widget, item.displayTitle());
             return static_cast<QWidget*>(widget);
         }));
     auto* inner = new QWidget;

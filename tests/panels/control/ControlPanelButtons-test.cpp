@@ -94,6 +94,8 @@ TEST_F(ControlPanelButtonsTest, hover_focuses_the_card_only_for_buttons_that_do_
     ActionIconButton counting({.icon = QStringLiteral("gear"), .size = 36, .infoCount = 1});
     counting.setHovered(true);
     EXPECT_TRUE(counting.cardIsFocused());
+    EXPECT_EQ(counting.cardFocus(), 1); // at once at this animation speed
+    EXPECT_EQ(passive.cardFocus(), 0);
 
     // Without backgrounds the symbol turns to the accent on hover, and only for a button with an action.
     SettingsStore::write(SettingsKeys::showActionButtonBackgrounds(), false);

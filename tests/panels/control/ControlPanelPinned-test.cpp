@@ -127,6 +127,24 @@ TEST_F(ControlPanelPinnedTest, the_grid_pages_its_cells_through_the_drawers_page
     EXPECT_EQ(cells[0]->inputs().item.bundleIdentifier, "com.example.app16");
 }
 
+TEST_F(ControlPanelPinnedTest, a_filling_grid_pages_by_the_height_it_is_offered) {
+    ControlPanelPinnedGrid::Inputs in = gridInputs(20);
+    in.fillsAvailableHeight = true;
+    ControlPanelPinnedGrid grid(desktop.platform(), in);
+    grid.resize(250, 200);
+    grid.show();
+    QApplication::processEvents();
+    // Five rows need pages: (200 − 22) / 64 = 2 rows a page, 8 cells, 3 pages.
+    EXPECT_EQ(grid.rowsPerPage(), 2);
+    EXPECT_EQ(pageCount->value, 3);
+    EXPECT_EQ(grid.visibleCells().size(), 8u);
+    grid.resize(250, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.rowsPerPage(), 5);
+    EXPECT_EQ(pageCount->value, 1);
+    EXPECT_EQ(grid.visibleCells().size(), 20u);
+}
+
 TEST_F(ControlPanelPinnedTest, the_remove_entry_is_offered_only_when_removal_is) {
     ControlPanelPinnedGrid fixed(desktop.platform(), gridInputs(3, false));
     fixed.show();

@@ -4,6 +4,7 @@
 #include "panels/control/ControlPanelActionsBackRow.h"
 #include "panels/control/ControlPanelActionsPage.h"
 #include "panels/kit/DrawerActionRow.h"
+#include "panels/kit/HoverNamePillSource.h"
 #include "panels/kit/PanelPagedRegion.h"
 
 #include "dock/cells/FileTrayStorage.h"
@@ -14,6 +15,8 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+
+#include "../kit/PanelRender.h"
 
 #include <QApplication>
 
@@ -84,6 +87,12 @@ TEST_F(QuickActionsStripTest, everything_fits_without_a_more_cell) {
     EXPECT_EQ(strip.visibleActions().size(), 12u);
     EXPECT_EQ(strip.moreCell(), nullptr);
     EXPECT_EQ(strip.grid()->columns(), 6);
+    // Each button names its action in its tooltip and the dock's name pill.
+    ActionIconButton* first = actionButtons(strip)[0];
+    EXPECT_EQ(first->toolTip(), buttons(1)[0].displayTitle());
+    auto* pill = first->findChild<HoverNamePillSource*>();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->name(), first->toolTip());
     // Clicking launches the item and closes the drawer.
     actionButtons(strip)[4]->trigger();
     ASSERT_EQ(opened.size(), 1u);
@@ -128,6 +137,18 @@ TEST_F(QuickActionsStripTest, the_file_tray_button_counts_the_trays_files_and_an
     second.originalURL = QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"));
     tray.storage().setStoredFiles({file, second});
     EXPECT_EQ(actionButtons(strip)[0]->inputs().infoCount, 2);
+}
+
+TEST_F(QuickActionsStripTest, the_strip_draws_its_buttons_on_a_darkened_card) {
+    ControlPanelQuickActionsStrip strip(inputs(buttons(13)));
+    strip.resize(270, strip.sizeHint().height());
+    const QImage light = test::renderPanel(strip, platform::ColorScheme::light, QStringLiteral("quick-actions-strip"));
+    const QImage dark = test::renderPanel(strip, platform::ColorScheme::dark, QStringLiteral("quick-actions-strip"));
+    // Two rows of 36-point places, 8 apart, inside 7 points of padding.
+    EXPECT_EQ(strip.height(), 2 * 36 + 8 + 14);
+    const QColor window = test::panelPalette(platform::ColorScheme::light).color(QPalette::Window);
+    EXPECT_FALSE(test::near(light.pixelColor(20, 20), window, 2));
+    EXPECT_NE(light.pixelColor(20, 20), dark.pixelColor(20, 20));
 }
 
 TEST_F(QuickActionsStripTest, actions_page_rows_per_page_keep_room_for_the_pager) {
