@@ -85,9 +85,7 @@ QWidget* ControlPanelActionsPage::makePage(int page) {
     for (int index = first; index < last; ++index) {
         const ActionButtonItem& item = m_inputs.items[size_t(index)];
         DrawerActionRow::Options options;
-        if (item.iconColor)
-            options.iconTint =
-                QColor::fromRgbF(float(item.iconColor->red), float(item.iconColor->green), float(item.iconColor->blue));
+        options.iconTint = ControlPanelQuickActionsStrip::tintOf(item);
         options.iconScale = item.iconScale.value_or(1);
         if (const auto files = ControlPanelQuickActionsStrip::infoCountOf(item, m_inputs.fileTrayState)) {
             auto* count = new QLabel(SafeLocalizedFormat::format("%lld", *files));

@@ -26,6 +26,11 @@ QString ControlPanelQuickActionsStrip::symbolOf(const ActionButtonItem& item) {
     return item.sfSymbol.isEmpty() ? QStringLiteral("questionmark") : item.sfSymbol;
 }
 
+std::optional<QColor> ControlPanelQuickActionsStrip::tintOf(const ActionButtonItem& item) {
+    if (!item.iconColor) return std::nullopt;
+    return QColor::fromRgbF(float(item.iconColor->red), float(item.iconColor->green), float(item.iconColor->blue));
+}
+
 std::optional<qint64> ControlPanelQuickActionsStrip::infoCountOf(const ActionButtonItem& item,
                                                                  const FileTrayState* fileTrayState) {
     if (item.action.kind != ActionButtonAction::Kind::fileTrayInfo) return std::nullopt;
@@ -73,9 +78,7 @@ void ControlPanelQuickActionsStrip::rebuild() {
             button.size = ControlPanelButtonGrid::cellHeight;
             button.cornerRadiusOverride = cornerRadius;
             button.infoCount = infoCountOf(item, m_inputs.fileTrayState);
-            if (item.iconColor)
-                button.tint = QColor::fromRgbF(float(item.iconColor->red), float(item.iconColor->green),
-                                               float(item.iconColor->blue));
+            button.tint = tintOf(item);
             button.iconScale = item.iconScale.value_or(1);
             button.action = [this, item] { perform(item, m_inputs.expansion, m_inputs.onDismiss); };
             auto* widget = new ActionIconButton(std::move(button));

@@ -2,6 +2,7 @@
 
 #include "model/ActionButtonItem.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     static Capacity capacity(int buttonCount, double contentWidth);
     // The symbol a button shows: its own, or "questionmark".
     static QString symbolOf(const ActionButtonItem& item);
+    // The button's icon colour as an opaque colour, none when unset.
+    static std::optional<QColor> tintOf(const ActionButtonItem& item);
     // The number beside the file-tray action: the tray's file count, none for the other actions.
     static std::optional<qint64> infoCountOf(const ActionButtonItem& item, const FileTrayState* fileTrayState);
     // Runs the button's action with the drawer's dismissal as completion.
