@@ -6,6 +6,7 @@
 #include "dock/bar/InitializerShortcutDefinition.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "dock/cells/FileTrayState.h"
+#include "dock/icon/DraggableURL.h"
 #include "model/DockProfileManager.h"
 #include "model/RovOzuviController.h"
 #include "model/TrackedWindowsProtocol.h"
@@ -20,6 +21,7 @@
 #include "panels/folder/FolderAccordionFanOutView.h"
 #include "panels/folder/FolderFanOutView.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/LiquidGlass.h"
 #include "panels/previews/DockLiveWindowPreviewPanel.h"
 #include "panels/previews/WindowFullSizePreviewCoordinator.h"
@@ -139,11 +141,16 @@ AppContainer::AppContainer(platform::Platform& platform)
         [store = m_pinnedFolderContents.get()](const FooterZoneExpansionView::PinnedFolderPrewarm& request) {
             store->prewarm(request.folders, request.limit);
         });
+    // A row that drags a file out marks the drag on the panel host, as the dock's cells do.
+    DrawerActionRow::setURLDragFactory([](const QUrl& url, std::function<void()> onDragStarted, QWidget* source) {
+        return std::make_unique<DraggableURL>(url, std::move(onDragStarted), DraggableURL::qtDrag(source));
+    });
 }
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
     FileTrayState::setCreationHook({});
+    DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
     LiquidGlass::install(nullptr);
     FooterZoneShelfPages::uninstall();
