@@ -1,6 +1,8 @@
-// The app search over 2,000 installed applications: the worker's pass over the desktop entries and its build of
-// the results (icons drawn afresh, or all taken from the memo), and the main thread's share of a whole search from
-// the query to the published results (its own CPU time: it only waits while the workers run).
+// The app search over 2,000 installed applications, each with its own icon: the worker's pass over the desktop
+// entries, its build of the results (icons drawn afresh on the pool, or all taken from the memo), the icon theme's
+// listing that a service's first search makes, and the main thread's share of a whole search from the query to the
+// published results (its own CPU time: it only waits while the workers run). "text" 0 lists every application (the
+// picker's empty text, 1,000 at most), 1 searches a word that about one name in eight holds.
 
 #include "OffscreenBenchmarks.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -31,13 +34,13 @@ using namespace quayline;
 using namespace std::chrono_literals;
 
 constexpr int entryCount = 2'000;
-constexpr int iconCount = 40;
 
 const char* words[] = {"Photo", "Music", "Text", "Mail", "Chess",  "Terminal", "Video", "Draw",
                        "Note",  "Clock", "Maps", "Café", "Editor", "Viewer",   "Files", "Disk"};
 
-// Made once: entries named from a few words and numbers, some hidden, some in subfolders, each naming one of a
-// few picture files of a private icon theme; the folders dated in the past, so the index is read once.
+// Made once: entries named from a few words and numbers, some hidden, some in subfolders, each naming its own
+// picture in a private icon theme (one in twenty names a missing icon and gets the generic one); the folders dated
+// in the past, so the index is read once.
 struct Fixture {
     QTemporaryDir root;
     std::shared_ptr<platform::DesktopEntries> entries;
@@ -51,9 +54,9 @@ struct Fixture {
         index.open(QIODevice::WriteOnly);
         index.write("[Icon Theme]\nName=Bench\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\n");
         index.close();
-        for (int i = 0; i < iconCount; ++i) {
+        for (int i = 0; i < entryCount; ++i) {
             QImage picture(48, 48, QImage::Format_ARGB32);
-            picture.fill(QColor::fromHsv(i * 9, 200, 200));
+            picture.fill(QColor::fromHsv(i % 360, 200, 200));
             picture.save(QStringLiteral("%1/bench-%2.png").arg(icons).arg(i), "PNG");
         }
         for (int i = 0; i < entryCount; ++i) {
@@ -64,8 +67,9 @@ struct Fixture {
             const QString name = QStringLiteral("%1 %2 %3")
                                      .arg(QString::fromUtf8(words[i % 16]), QString::fromUtf8(words[(i / 16) % 16]))
                                      .arg(i);
-            file.write("[Desktop Entry]\nType=Application\nExec=true\nName=" + name.toUtf8() + "\nIcon=bench-" +
-                       QByteArray::number(i % iconCount) + "\n" + (i % 25 == 0 ? "NoDisplay=true\n" : ""));
+            const QByteArray icon = i % 20 == 7 ? QByteArray("missing") : "bench-" + QByteArray::number(i);
+            file.write("[Desktop Entry]\nType=Application\nExec=true\nName=" + name.toUtf8() + "\nIcon=" + icon + "\n" +
+                       (i % 25 == 0 ? "NoDisplay=true\n" : ""));
         }
         const timeval past[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
         for (const QString& folder : QDir(apps).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -74,6 +78,9 @@ struct Fixture {
         entries = std::make_shared<platform::DesktopEntries>(QStringList{apps});
         entries->entries();
         iconSources = {{QStringLiteral("Bench")}, {root.filePath(QStringLiteral("icons"))}, {}};
+        // The service reads the application's icon theme.
+        QIcon::setThemeSearchPaths(iconSources.searchPaths);
+        QIcon::setThemeName(QStringLiteral("Bench"));
     }
 };
 
@@ -89,9 +96,10 @@ std::optional<QString> queryText(const benchmark::State& state) {
 
 void BM_WorkerPass(benchmark::State& state) {
     const auto text = queryText(state);
+    const platform::DesktopEntries& entries = *fixture().entries;
     std::size_t found = 0;
     for (auto _ : state)
-        found = AppSearchService::gather(*fixture().entries, text).size();
+        found = AppSearchService::gather(entries, text).size();
     state.counters["results"] = double(found);
 }
 
@@ -103,9 +111,10 @@ void workerBuild(benchmark::State& state, bool iconsCached) {
         const IconThemeFiles files(fixture().iconSources);
         AppSearchService::buildResults(items, {}, files, cached);
     }
+    // The theme's folders are listed once per service, on its first search (BM_IconThemeListing).
+    const IconThemeFiles files(fixture().iconSources);
+    files.find(QStringLiteral("bench-0"), 64);
     for (auto _ : state) {
-        // The theme's folders are listed once per search service, so once per search here.
-        const IconThemeFiles files(fixture().iconSources);
         QHash<QString, QImage> drawn;
         benchmark::DoNotOptimize(AppSearchService::buildResults(items, cached, files, drawn));
     }
@@ -116,6 +125,15 @@ void BM_WorkerBuildIconsDrawn(benchmark::State& state) {
 }
 void BM_WorkerBuildIconsFromMemo(benchmark::State& state) {
     workerBuild(state, true);
+}
+
+// The icon theme of 2,000 pictures listed, as a service's first search does.
+void BM_IconThemeListing(benchmark::State& state) {
+    const IconThemeFiles::Sources sources = fixture().iconSources;
+    for (auto _ : state) {
+        const IconThemeFiles files(sources);
+        benchmark::DoNotOptimize(files.find(QStringLiteral("bench-0"), 64));
+    }
 }
 
 double threadCpuMilliseconds() {
@@ -150,8 +168,9 @@ void BM_MainThreadShare(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WorkerPass)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorkerBuildIconsDrawn)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerBuildIconsDrawn)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerBuildIconsFromMemo)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconThemeListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainThreadShare)
     ->ArgNames({"text", "memoWarm"})
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -9,10 +9,13 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <utility>
@@ -79,13 +82,18 @@ template <typename T, typename Name> void sortByName(QList<T>& list, Name name) 
     list = std::move(sorted);
 }
 
-QImage readPicture(const QString& file) {
-    if (file.isEmpty()) return {};
-    QImageReader reader(file);
-    const QSize natural = reader.size();
-    // Vector pictures are drawn at the size they are shown; bitmaps come as they are and are scaled below.
-    if (natural.isValid() && (reader.format() == "svg" || reader.format() == "svgz"))
-        reader.setScaledSize(natural.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
+QImage readPicture(const QString& path) {
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The type its name gives is tried first, so most files are not probed by every reader; the content decides.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&file, suffix);
+    // Vector pictures are drawn at the size they are shown; bitmaps come as they are and are scaled after.
+    if (suffix == "svg" || suffix == "svgz") {
+        if (const QSize natural = reader.size(); natural.isValid())
+            reader.setScaledSize(natural.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
+    }
     return reader.read();
 }
 
@@ -98,20 +106,61 @@ DockItemIconMemo::Key memoKey(const QString& path, platform::ColorScheme scheme)
     return key;
 }
 
-// The application's icon in the 32-point square, 2 pixels a point; the generic application icon when its own
-// cannot be read, and the picture unchanged when the square cannot be made.
-QImage iconForApplication(const AppSearchService::Item& item, const QHash<QString, QImage>& cached,
-                          const IconThemeFiles& iconFiles, QHash<QString, QImage>& drawn) {
-    if (const auto found = cached.constFind(item.path); found != cached.constEnd()) return *found;
-    if (const auto found = drawn.constFind(item.path); found != drawn.constEnd()) return *found;
-    QImage picture = readPicture(iconFiles.find(item.iconName, iconPixels));
-    if (picture.isNull()) picture = readPicture(iconFiles.find(genericIconName, iconPixels));
-    if (picture.isNull()) picture = ThemeIcon::generic(GenericIcon::application).pixels;
+// A picture in the 32-point square, 2 pixels a point; the picture unchanged when the square cannot be made.
+QImage squareIcon(const QImage& picture) {
     DockItemIconMemo::RenderSource source;
     source.image = picture;
-    const QImage icon = DockItemIconMemo::makeImage(source, AppSearchService::iconPointSize);
-    drawn.insert(item.path, icon);
-    return icon;
+    return DockItemIconMemo::makeImage(source, AppSearchService::iconPointSize);
+}
+
+// The icons of the items that neither the memo nor this build has yet. Each picture file is read once, however
+// many applications name it (those without an icon of their own share the generic one), and the files are read
+// in parallel on the pool: a first listing of every application reads hundreds.
+void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, QImage>& cached,
+               const IconThemeFiles& iconFiles, QHash<QString, QImage>& drawn) {
+    struct Picture {
+        QString file;
+        QImage icon;
+    };
+    QList<Picture> pictures;
+    QHash<QString, qsizetype> pictureOfFile;
+    QList<std::pair<QString, qsizetype>> pictureOfPath; // application path -> picture
+    std::optional<QString> genericFile;
+    for (const AppSearchService::Item& item : items) {
+        if (cached.contains(item.path) || drawn.contains(item.path)) continue;
+        QString file = iconFiles.find(item.iconName, iconPixels);
+        if (file.isEmpty()) {
+            if (!genericFile) genericFile = iconFiles.find(genericIconName, iconPixels);
+            file = *genericFile;
+        }
+        auto found = pictureOfFile.constFind(file);
+        if (found == pictureOfFile.constEnd()) {
+            found = pictureOfFile.insert(file, pictures.size());
+            pictures.append({file, {}});
+        }
+        pictureOfPath.append({item.path, *found});
+        drawn.insert(item.path, {}); // taken: a path listed twice is drawn once
+    }
+    QtConcurrent::blockingMap(pictures, [](Picture& picture) {
+        const QImage read = readPicture(picture.file);
+        if (!read.isNull()) picture.icon = squareIcon(read);
+    });
+    // A file that cannot be read gives the generic icon, as an application without one gets.
+    QImage generic;
+    for (const auto& [path, index] : std::as_const(pictureOfPath)) {
+        QImage icon = pictures.at(index).icon;
+        if (icon.isNull()) {
+            if (generic.isNull()) {
+                if (!genericFile) genericFile = iconFiles.find(genericIconName, iconPixels);
+                const qsizetype genericIndex = pictureOfFile.value(*genericFile, -1);
+                generic = genericIndex >= 0 && !pictures.at(genericIndex).icon.isNull()
+                              ? pictures.at(genericIndex).icon
+                              : squareIcon(ThemeIcon::generic(GenericIcon::application).pixels);
+            }
+            icon = generic;
+        }
+        drawn.insert(path, icon);
+    }
 }
 
 } // namespace
@@ -229,6 +278,7 @@ void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& i
 QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
                                                         const IconThemeFiles& iconFiles,
                                                         QHash<QString, QImage>& drawn) {
+    drawIcons(items, cached, iconFiles, drawn);
     QList<AppLauncherResult> results;
     results.reserve(items.size());
     for (const Item& item : items) {
@@ -237,7 +287,8 @@ QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items
         result.name = withoutAppSuffix(item.name);
         result.bundlePath = item.path;
         if (!item.bundleIdentifier.isEmpty()) result.bundleIdentifier = item.bundleIdentifier;
-        result.icon = iconForApplication(item, cached, iconFiles, drawn);
+        const auto memoized = cached.constFind(item.path);
+        result.icon = memoized != cached.constEnd() ? *memoized : drawn.value(item.path);
         results.append(std::move(result));
     }
     sortByName(results, [](const AppLauncherResult& result) { return result.name; });

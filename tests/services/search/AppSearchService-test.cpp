@@ -44,7 +44,10 @@ protected:
         write("chess-helper.desktop", "Name=Chess Helper\nNoDisplay=true\n");
         write("tools/gadget.desktop", "Name=Gadget\nIcon=no-such-icon\n");
         write("cafe.desktop", "Name=Café Tunes\n");
-        write("thing.desktop", "Name=Thing.app\n");
+        write("thing.desktop", "Name=Thing.app\nIcon=" + data.filePath("broken.png").toUtf8() + "\n");
+        QFile broken(data.filePath("broken.png"));
+        broken.open(QIODevice::WriteOnly);
+        broken.write("not a picture");
         entries = std::make_shared<platform::DesktopEntries>(
             platform::DesktopEntries::standardApplicationFolders(desktop.fileLocations()), QStringList{"de_DE", "de"});
         service = std::make_unique<AppSearchService>(desktop.platform(), entries);
@@ -217,6 +220,10 @@ TEST_F(AppSearchServiceTest, icons_are_drawn_at_32_points_in_64_pixels_and_kept_
     key.pointSize = 32;
     EXPECT_TRUE(DockItemIconMemo::contains(key));
     EXPECT_EQ(DockItemIconMemo::count(), 5);
+    // A picture that cannot be read gives the generic icon, as a missing one does.
+    ASSERT_TRUE(result("Thing") && result("Gadget"));
+    EXPECT_EQ(result("Thing")->icon, result("Gadget")->icon);
+    EXPECT_NE(result("Gadget")->icon, calculator->icon);
 
     // A later search takes the icon from the memo, not from the file.
     QImage blue(48, 48, QImage::Format_ARGB32);
