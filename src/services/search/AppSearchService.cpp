@@ -153,9 +153,11 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
             if (generic.isNull()) {
                 if (!genericFile) genericFile = iconFiles.find(genericIconName, iconPixels);
                 const qsizetype genericIndex = pictureOfFile.value(*genericFile, -1);
-                generic = genericIndex >= 0 && !pictures.at(genericIndex).icon.isNull()
-                              ? pictures.at(genericIndex).icon
-                              : squareIcon(ThemeIcon::generic(GenericIcon::application).pixels);
+                if (genericIndex >= 0) generic = pictures.at(genericIndex).icon;
+                if (generic.isNull()) {
+                    const QImage read = readPicture(*genericFile);
+                    generic = squareIcon(read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
+                }
             }
             icon = generic;
         }
