@@ -1,0 +1,322 @@
+#include "services/search/AppSearchService.h"
+
+#include "core/LocalizedStandardCompare.h"
+#include "dock/icon/DockItemIconMemo.h"
+#include "model/ThemeIcon.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Platform.h"
+#include "services/search/IconThemeFiles.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <utility>
+
+namespace quayline {
+namespace {
+
+constexpr int iconPixels = int(2 * AppSearchService::iconPointSize);
+// Ahead of the pool's ordinary work: someone is waiting for the answer.
+constexpr int userInitiatedPriority = 1;
+
+const QString genericIconName = QStringLiteral("application-x-executable");
+
+// Case and accents folded away: "Café" and "CAFE" meet as "cafe".
+QString folded(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString stripped;
+    stripped.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing)
+            continue;
+        stripped.append(c);
+    }
+    return stripped.toCaseFolded();
+}
+
+// Spaces and tabs only: a line break typed into the field is part of the text.
+QString trimmedSpaces(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto isSpace = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && isSpace(text.at(begin)))
+        ++begin;
+    while (end > begin && isSpace(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString withoutAppSuffix(const QString& name) {
+    return name.endsWith(QLatin1String(".app")) ? name.left(name.size() - 4) : name;
+}
+
+// Names as a person reads them: case aside, in the locale's order.
+QCollator nameCollator() {
+    QCollator collator = localizedStandardCollator();
+    collator.setNumericMode(false);
+    return collator;
+}
+
+template <typename T, typename Name> void sortByName(QList<T>& list, Name name) {
+    const QCollator collator = nameCollator();
+    QList<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keys.append({collator.sortKey(name(list.at(i))), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    QList<T> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : std::as_const(keys))
+        sorted.append(std::move(list[key.second]));
+    list = std::move(sorted);
+}
+
+QImage readPicture(const QString& path) {
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The type its name gives is tried first, so most files are not probed by every reader; the content decides.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&file, suffix);
+    // Vector pictures are drawn at the size they are shown; bitmaps come as they are and are scaled after.
+    if (suffix == "svg" || suffix == "svgz") {
+        if (const QSize natural = reader.size(); natural.isValid())
+            reader.setScaledSize(natural.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+DockItemIconMemo::Key memoKey(const QString& path, platform::ColorScheme scheme) {
+    DockItemIconMemo::Key key;
+    key.itemID = QStringLiteral("picker:") + path;
+    key.colorScheme = scheme;
+    key.customIconVersion = 0;
+    key.pointSize = AppSearchService::iconPointSize;
+    return key;
+}
+
+// A picture in the 32-point square, 2 pixels a point; the picture unchanged when the square cannot be made.
+QImage squareIcon(const QImage& picture) {
+    DockItemIconMemo::RenderSource source;
+    source.image = picture;
+    return DockItemIconMemo::makeImage(source, AppSearchService::iconPointSize);
+}
+
+// The icons of the items that neither the memo nor this build has yet. Each picture file is read once, however
+// many applications name it (those without an icon of their own share the generic one), and the files are read
+// in parallel on the pool: a first listing of every application reads hundreds.
+void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, QImage>& cached,
+               const IconThemeFiles& iconFiles, QHash<QString, QImage>& drawn) {
+    struct Picture {
+        QString file;
+        QImage icon;
+    };
+    QList<Picture> pictures;
+    QHash<QString, qsizetype> pictureOfFile;
+    QList<std::pair<QString, qsizetype>> pictureOfPath; // application path -> picture
+    std::optional<QString> genericFile;
+    for (const AppSearchService::Item& item : items) {
+        if (cached.contains(item.path) || drawn.contains(item.path)) continue;
+        QString file = iconFiles.find(item.iconName, iconPixels);
+        if (file.isEmpty()) {
+            if (!genericFile) genericFile = iconFiles.find(genericIconName, iconPixels);
+            file = *genericFile;
+        }
+        auto found = pictureOfFile.constFind(file);
+        if (found == pictureOfFile.constEnd()) {
+            found = pictureOfFile.insert(file, pictures.size());
+            pictures.append({file, {}});
+        }
+        pictureOfPath.append({item.path, *found});
+        drawn.insert(item.path, {}); // taken: a path listed twice is drawn once
+    }
+    QtConcurrent::blockingMap(pictures, [](Picture& picture) {
+        const QImage read = readPicture(picture.file);
+        if (!read.isNull()) picture.icon = squareIcon(read);
+    });
+    // A file that cannot be read gives the generic icon, as an application without one gets.
+    QImage generic;
+    for (const auto& [path, index] : std::as_const(pictureOfPath)) {
+        QImage icon = pictures.at(index).icon;
+        if (icon.isNull()) {
+            if (generic.isNull()) {
+                if (!genericFile) genericFile = iconFiles.find(genericIconName, iconPixels);
+                const qsizetype genericIndex = pictureOfFile.value(*genericFile, -1);
+                if (genericIndex >= 0) generic = pictures.at(genericIndex).icon;
+                if (generic.isNull()) {
+                    const QImage read = readPicture(*genericFile);
+                    generic = squareIcon(read.isNull() ? ThemeIcon::generic(GenericIcon::application).pixels : read);
+                }
+            }
+            icon = generic;
+        }
+        drawn.insert(path, icon);
+    }
+}
+
+} // namespace
+
+AppSearchService::AppSearchService(platform::Platform& platform, QObject* parent)
+    : AppSearchService(platform, platform.sharedDesktopEntries(), parent) {}
+
+AppSearchService::AppSearchService(platform::Platform& platform,
+                                   std::shared_ptr<const platform::DesktopEntries> entries, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_entries(std::move(entries)) {}
+
+AppSearchService::~AppSearchService() {
+    cancelDebounce();
+    stopQuery();
+}
+
+void AppSearchService::search(const QString& text, bool showAllWhenEmpty) {
+    cancelDebounce();
+    const QString trimmed = trimmedSpaces(text);
+    if (trimmed.isEmpty() && !showAllWhenEmpty) {
+        stopQuery();
+        clear();
+        return;
+    }
+    setIsSearching(true);
+    const std::optional<QString> queryText = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    QPointer<AppSearchService> self(this);
+    m_debounceTask = m_platform.scheduler().scheduleAfter(debounce, [self, queryText] {
+        if (!self) return;
+        self->m_debounceTask.reset();
+        self->startQuery(queryText);
+    });
+}
+
+void AppSearchService::cancel() {
+    cancelDebounce();
+    stopQuery();
+    clear();
+}
+
+void AppSearchService::cancelDebounce() {
+    if (m_debounceTask) m_platform.scheduler().cancel(*m_debounceTask);
+    m_debounceTask.reset();
+}
+
+void AppSearchService::clear() {
+    ++m_buildGeneration;
+    setResults({});
+    setIsSearching(false);
+}
+
+void AppSearchService::startQuery(const std::optional<QString>& text) {
+    stopQuery();
+    m_activeSearchText = text;
+    if (!m_iconFiles) m_iconFiles = std::make_shared<const IconThemeFiles>(IconThemeFiles::current());
+    const quint64 query = m_nextQuery++;
+    m_query = query;
+    QPointer<AppSearchService> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, entries = m_entries, text, query] {
+            QList<Item> items = gather(*entries, text);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, query, items = std::move(items)] {
+                    if (self) self->handleGatheredResults(query, items);
+                },
+                Qt::QueuedConnection);
+        },
+        userInitiatedPriority);
+}
+
+void AppSearchService::stopQuery() {
+    m_query.reset();
+}
+
+QList<AppSearchService::Item> AppSearchService::gather(const platform::DesktopEntries& entries,
+                                                       const std::optional<QString>& text) {
+    const QString needle = text ? folded(*text) : QString();
+    QList<Item> items;
+    for (const platform::DesktopEntry& entry : entries.entries()) {
+        if (entry.noDisplay || !entry.name || entry.name->isEmpty()) continue;
+        if (text && !folded(*entry.name).contains(needle)) continue;
+        items.append({*entry.name, entry.path, entry.id, entry.icon});
+    }
+    sortByName(items, [](const Item& item) { return item.name; });
+    if (items.size() > maximumQueryResults) items.resize(maximumQueryResults);
+    return items;
+}
+
+void AppSearchService::handleGatheredResults(quint64 query, const QList<Item>& items) {
+    if (m_query != query) return;
+    const int generation = ++m_buildGeneration;
+    const platform::ColorScheme scheme = m_platform.appearance().colorScheme();
+    QHash<QString, QImage> cached;
+    for (const Item& item : items)
+        if (const std::optional<QImage> icon = DockItemIconMemo::image(memoKey(item.path, scheme)))
+            cached.insert(item.path, *icon);
+    QPointer<AppSearchService> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, items, cached = std::move(cached), iconFiles = m_iconFiles, query, generation, scheme] {
+            QHash<QString, QImage> drawn;
+            QList<AppLauncherResult> results = buildResults(items, cached, *iconFiles, drawn);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, query, generation, scheme, results = std::move(results), drawn = std::move(drawn)]() mutable {
+                    if (self) self->publish(query, generation, scheme, std::move(results), drawn);
+                },
+                Qt::QueuedConnection);
+        },
+        userInitiatedPriority);
+}
+
+QList<AppLauncherResult> AppSearchService::buildResults(const QList<Item>& items, const QHash<QString, QImage>& cached,
+                                                        const IconThemeFiles& iconFiles,
+                                                        QHash<QString, QImage>& drawn) {
+    drawIcons(items, cached, iconFiles, drawn);
+    QList<AppLauncherResult> results;
+    results.reserve(items.size());
+    for (const Item& item : items) {
+        AppLauncherResult result;
+        result.id = item.path;
+        result.name = withoutAppSuffix(item.name);
+        result.bundlePath = item.path;
+        if (!item.bundleIdentifier.isEmpty()) result.bundleIdentifier = item.bundleIdentifier;
+        const auto memoized = cached.constFind(item.path);
+        result.icon = memoized != cached.constEnd() ? *memoized : drawn.value(item.path);
+        results.append(std::move(result));
+    }
+    sortByName(results, [](const AppLauncherResult& result) { return result.name; });
+    return results;
+}
+
+void AppSearchService::publish(quint64 query, int generation, platform::ColorScheme scheme,
+                               QList<AppLauncherResult> results, const QHash<QString, QImage>& drawn) {
+    if (generation != m_buildGeneration) return;
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+        DockItemIconMemo::store(it.value(), memoKey(it.key(), scheme));
+    setResults(std::move(results));
+    // A text typed while this build ran is still on its way: the search goes on until its own build is in.
+    if (!m_debounceTask && m_query == query) setIsSearching(false);
+}
+
+void AppSearchService::setResults(QList<AppLauncherResult> results) {
+    if (results == m_results) return;
+    m_results = std::move(results);
+    Q_EMIT resultsChanged();
+}
+
+void AppSearchService::setIsSearching(bool searching) {
+    if (searching == m_isSearching) return;
+    m_isSearching = searching;
+    Q_EMIT isSearchingChanged();
+}
+
+} // namespace quayline

@@ -1,0 +1,198 @@
+#include "services/search/IconThemeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace quayline {
+namespace {
+
+const QString baseTheme = QStringLiteral("hicolor");
+
+// The picture types a theme holds, best first.
+constexpr const char* extensions[] = {".png", ".svg", ".xpm"};
+
+int extensionRank(const QString& file) {
+    for (int i = 0; i < int(std::size(extensions)); ++i)
+        if (file.endsWith(QLatin1String(extensions[i]))) return i;
+    return -1;
+}
+
+// The groups of an index.theme: group -> key -> value. Localized keys are not needed here.
+using IniGroups = QHash<QString, QHash<QString, QString>>;
+
+IniGroups readIni(const QString& path) {
+    IniGroups groups;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return groups;
+    QHash<QString, QString>* group = nullptr;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            group = &groups[line.mid(1, line.size() - 2)];
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!group || equals <= 0) continue;
+        group->insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return groups;
+}
+
+QStringList listValue(const QString& value) {
+    QStringList items;
+    for (const QString& item : value.split(u',', Qt::SkipEmptyParts))
+        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty()) items << trimmed;
+    return items;
+}
+
+int intValue(const QHash<QString, QString>& group, const QString& key, int fallback) {
+    bool ok = false;
+    const int value = group.value(key).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The pictures of one folder by icon name, the better type kept where a name comes in several.
+void addFiles(const QString& folder, QHash<QString, QString>& files) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    for (const QString& fileName : names) {
+        const int rank = extensionRank(fileName);
+        if (rank < 0) continue;
+        const QString name = fileName.left(fileName.size() - 4);
+        const QString path = folder + u'/' + fileName;
+        const auto found = files.constFind(name);
+        if (found == files.constEnd() || extensionRank(*found) > rank) files.insert(name, path);
+    }
+}
+
+} // namespace
+
+IconThemeFiles::Sources IconThemeFiles::current() {
+    Sources sources;
+    for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName()})
+        if (!theme.isEmpty() && !sources.themes.contains(theme)) sources.themes << theme;
+    for (const QString& path : QIcon::themeSearchPaths())
+        if (!path.startsWith(u':')) sources.searchPaths << path;
+    // The icon theme rules' last stop: every data folder's "pixmaps".
+    sources.pixmapFolders = QIcon::fallbackSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString folder = QDir::cleanPath(data + QStringLiteral("/pixmaps"));
+        if (!sources.pixmapFolders.contains(folder)) sources.pixmapFolders << folder;
+    }
+    return sources;
+}
+
+IconThemeFiles::IconThemeFiles(Sources sources)
+    : m_sources(std::move(sources)) {}
+
+void IconThemeFiles::loadTheme(const QString& name, QStringList& seen) const {
+    if (name.isEmpty() || seen.contains(name)) return;
+    seen << name;
+    // The first folder that holds the theme's index describes it; its folders may be spread over all of them.
+    IniGroups index;
+    for (const QString& base : m_sources.searchPaths) {
+        const QString indexPath = base + u'/' + name + QStringLiteral("/index.theme");
+        if (QFileInfo::exists(indexPath)) {
+            index = readIni(indexPath);
+            break;
+        }
+    }
+    const QHash<QString, QString> header = index.value(QStringLiteral("Icon Theme"));
+    Theme theme;
+    QStringList folders = listValue(header.value(QStringLiteral("Directories")));
+    folders << listValue(header.value(QStringLiteral("ScaledDirectories")));
+    folders.removeDuplicates();
+    for (const QString& folder : std::as_const(folders)) {
+        const QHash<QString, QString> group = index.value(folder);
+        Directory directory;
+        directory.size = intValue(group, QStringLiteral("Size"), 0);
+        if (directory.size <= 0) continue;
+        directory.scale = std::max(1, intValue(group, QStringLiteral("Scale"), 1));
+        directory.minSize = intValue(group, QStringLiteral("MinSize"), directory.size);
+        directory.maxSize = intValue(group, QStringLiteral("MaxSize"), directory.size);
+        directory.threshold = intValue(group, QStringLiteral("Threshold"), 2);
+        const QString type = group.value(QStringLiteral("Type"), QStringLiteral("Threshold"));
+        directory.type = type == QLatin1String("Fixed")      ? SizeType::fixed
+                         : type == QLatin1String("Scalable") ? SizeType::scalable
+                                                             : SizeType::threshold;
+        for (const QString& base : m_sources.searchPaths)
+            addFiles(base + u'/' + name + u'/' + folder, directory.files);
+        if (!directory.files.isEmpty()) theme.directories << std::move(directory);
+    }
+    if (!theme.directories.isEmpty()) m_themes << std::move(theme);
+    QStringList parents = listValue(header.value(QStringLiteral("Inherits")));
+    for (const QString& parent : std::as_const(parents))
+        loadTheme(parent, seen);
+}
+
+void IconThemeFiles::loadLocked() const {
+    if (m_loaded) return;
+    m_loaded = true;
+    QStringList seen;
+    for (const QString& theme : m_sources.themes)
+        loadTheme(theme, seen);
+    loadTheme(baseTheme, seen);
+    for (const QString& folder : m_sources.pixmapFolders) {
+        QHash<QString, QString> files;
+        addFiles(folder, files);
+        // Earlier folders win.
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (!m_pixmaps.contains(it.key())) m_pixmaps.insert(it.key(), it.value());
+    }
+}
+
+int IconThemeFiles::distance(const Directory& directory, int pixels) {
+    const int scale = directory.scale;
+    switch (directory.type) {
+    case SizeType::fixed:
+        return std::abs(directory.size * scale - pixels);
+    case SizeType::scalable:
+        if (pixels < directory.minSize * scale) return directory.minSize * scale - pixels;
+        if (pixels > directory.maxSize * scale) return pixels - directory.maxSize * scale;
+        return 0;
+    case SizeType::threshold:
+        if (pixels < (directory.size - directory.threshold) * scale) return directory.size * scale - pixels;
+        if (pixels > (directory.size + directory.threshold) * scale) return pixels - directory.size * scale;
+        return 0;
+    }
+    return INT_MAX;
+}
+
+QString IconThemeFiles::find(const QString& name, int pixels) const {
+    if (name.isEmpty()) return {};
+    if (QDir::isAbsolutePath(name)) return QFileInfo(name).isFile() ? name : QString();
+    // Some entries name a picture file rather than an icon: look it up by its name.
+    QString iconName = name;
+    if (extensionRank(iconName) >= 0) iconName.chop(4);
+    QMutexLocker lock(&m_mutex);
+    loadLocked();
+    for (const Theme& theme : std::as_const(m_themes)) {
+        const QString* best = nullptr;
+        int bestDistance = INT_MAX;
+        int bestPixels = 0;
+        for (const Directory& directory : theme.directories) {
+            const auto found = directory.files.constFind(iconName);
+            if (found == directory.files.constEnd()) continue;
+            const int d = distance(directory, pixels);
+            const int side = directory.size * directory.scale;
+            // Of two as close, the larger: a picture scaled down looks better than one scaled up.
+            if (d < bestDistance || (d == bestDistance && side > bestPixels)) {
+                best = &*found;
+                bestDistance = d;
+                bestPixels = side;
+            }
+        }
+        if (best) return *best;
+    }
+    return m_pixmaps.value(iconName);
+}
+
+} // namespace quayline
