@@ -85,8 +85,7 @@ std::vector<ControlPanelSection> ControlPanelSection::completed(const std::vecto
     return list;
 }
 
-std::vector<ControlPanelSection>
-ControlPanelSection::visibleSections(const std::vector<ControlPanelSection>& stored) {
+std::vector<ControlPanelSection> ControlPanelSection::visibleSections(const std::vector<ControlPanelSection>& stored) {
     std::vector<ControlPanelSection> list = completed(stored);
     std::erase_if(list, [](const ControlPanelSection& entry) { return !entry.isEnabled; });
     return list;

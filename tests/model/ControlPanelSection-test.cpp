@@ -64,8 +64,8 @@ struct StoredListCase {
     const char* name;
     std::vector<const char*> stored; // the entries' stored JSON texts
     const char* read;
-    const char* shown;      // what the drawer shows before any launch merge
-    const char* atLaunch;   // nothing: the launch merge writes nothing
+    const char* shown;    // what the drawer shows before any launch merge
+    const char* atLaunch; // nothing: the launch merge writes nothing
 };
 
 class StoredSectionListTest : public testing::TestWithParam<StoredListCase> {};
@@ -99,41 +99,40 @@ constexpr const char* allSections = "apps, running, profiles, system, power, qui
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, StoredSectionListTest,
-    testing::Values(
-        StoredListCase{"missing_flag_reads_enabled",
-                       {R"({"id":"power","kind":"power"})"},
-                       "power",
-                       "power, apps, running, profiles, system, quickActions",
-                       "power, apps, running, profiles, system, quickActions"},
-        StoredListCase{"six_defaults_in_any_order_and_state_are_left_alone",
-                       {R"({"id":"quickActions","kind":"quickActions","isEnabled":false})", defaultTexts[1],
-                        R"({"id":"apps","kind":"apps","isEnabled":false})", defaultTexts[2], defaultTexts[4],
-                        defaultTexts[3]},
-                       "quickActions off, running, apps off, profiles, power, system",
-                       "running, profiles, power, system",
-                       nullptr},
-        StoredListCase{"stored_order_first_then_the_missing_sections",
-                       {R"({"id":"running","kind":"running","isEnabled":false})", defaultTexts[0]},
-                       "running off, apps",
-                       "apps, profiles, system, power, quickActions",
-                       "running off, apps, profiles, system, power, quickActions"},
-        StoredListCase{"an_unknown_id_is_shown_until_the_launch_drops_it",
-                       {R"({"id":"extra","kind":"power"})", defaultTexts[0], defaultTexts[1], defaultTexts[2],
-                        defaultTexts[3], defaultTexts[4], defaultTexts[5]},
-                       "extra=power, apps, running, profiles, system, power, quickActions",
-                       "extra=power, apps, running, profiles, system, power, quickActions",
-                       allSections},
-        StoredListCase{"an_unknown_kind_is_skipped_and_its_default_comes_back_at_launch",
-                       {defaultTexts[0], R"({"id":"power","kind":"battery"})", defaultTexts[1], defaultTexts[2],
-                        defaultTexts[3], defaultTexts[5]},
-                       "apps, running, profiles, system, quickActions",
-                       "apps, running, profiles, system, quickActions, power",
-                       "apps, running, profiles, system, quickActions, power"},
-        StoredListCase{"a_list_without_entries_shows_every_section",
-                       {"not json", R"({"kind":"apps"})"},
-                       "",
-                       allSections,
-                       allSections}),
+    testing::Values(StoredListCase{"missing_flag_reads_enabled",
+                                   {R"({"id":"power","kind":"power"})"},
+                                   "power",
+                                   "power, apps, running, profiles, system, quickActions",
+                                   "power, apps, running, profiles, system, quickActions"},
+                    StoredListCase{"six_defaults_in_any_order_and_state_are_left_alone",
+                                   {R"({"id":"quickActions","kind":"quickActions","isEnabled":false})", defaultTexts[1],
+                                    R"({"id":"apps","kind":"apps","isEnabled":false})", defaultTexts[2],
+                                    defaultTexts[4], defaultTexts[3]},
+                                   "quickActions off, running, apps off, profiles, power, system",
+                                   "running, profiles, power, system",
+                                   nullptr},
+                    StoredListCase{"stored_order_first_then_the_missing_sections",
+                                   {R"({"id":"running","kind":"running","isEnabled":false})", defaultTexts[0]},
+                                   "running off, apps",
+                                   "apps, profiles, system, power, quickActions",
+                                   "running off, apps, profiles, system, power, quickActions"},
+                    StoredListCase{"an_unknown_id_is_shown_until_the_launch_drops_it",
+                                   {R"({"id":"extra","kind":"power"})", defaultTexts[0], defaultTexts[1],
+                                    defaultTexts[2], defaultTexts[3], defaultTexts[4], defaultTexts[5]},
+                                   "extra=power, apps, running, profiles, system, power, quickActions",
+                                   "extra=power, apps, running, profiles, system, power, quickActions",
+                                   allSections},
+                    StoredListCase{"an_unknown_kind_is_skipped_and_its_default_comes_back_at_launch",
+                                   {defaultTexts[0], R"({"id":"power","kind":"battery"})", defaultTexts[1],
+                                    defaultTexts[2], defaultTexts[3], defaultTexts[5]},
+                                   "apps, running, profiles, system, quickActions",
+                                   "apps, running, profiles, system, quickActions, power",
+                                   "apps, running, profiles, system, quickActions, power"},
+                    StoredListCase{"a_list_without_entries_shows_every_section",
+                                   {"not json", R"({"kind":"apps"})"},
+                                   "",
+                                   allSections,
+                                   allSections}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

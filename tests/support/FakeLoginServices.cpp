@@ -52,7 +52,8 @@ bool FakeLogin::handleMessage(const QDBusMessage& message, const QDBusConnection
         bus.send(message.createReply());
         if (locksOnRequest) {
             lockedHint = true;
-            QDBusMessage changed = QDBusMessage::createSignal(sessionPath, properties, QStringLiteral("PropertiesChanged"));
+            QDBusMessage changed =
+                QDBusMessage::createSignal(sessionPath, properties, QStringLiteral("PropertiesChanged"));
             changed << loginSession << QVariantMap{{QStringLiteral("LockedHint"), true}} << QStringList{};
             bus.send(changed);
         }

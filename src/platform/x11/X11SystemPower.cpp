@@ -172,8 +172,8 @@ void X11SystemPower::watchScreenSaverLock() {
         return;
     }
     scheduleWatchEnd([this] {
-        const QDBusMessage get = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                                screenSaverService, QStringLiteral("GetActive"));
+        const QDBusMessage get = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
+                                                                QStringLiteral("GetActive"));
         const quint64 attempt = m_attempt;
         whenAnswered<bool>(this, m_sessionBus, get, callTimeoutMs, [this, attempt](const auto& reply) {
             if (!isCurrent(attempt)) return;
@@ -251,8 +251,7 @@ void X11SystemPower::request(Action action) {
         act << true; // interactive: the system may ask for a password
         act.setInteractiveAuthorizationAllowed(true);
         whenAnswered<>(this, m_systemBus, act, authorizedCallTimeoutMs, [names](const auto& done) {
-            if (done.isError())
-                qCWarning(powerLog).noquote() << names.what << "failed:" << done.error().message();
+            if (done.isError()) qCWarning(powerLog).noquote() << names.what << "failed:" << done.error().message();
         });
         Q_EMIT requestFinished(action, true);
     });

@@ -77,8 +77,8 @@ protected:
     // Lets the queued settings change rebuild the section.
     static bool waitForSummary(DockProfilesSection& section, const QString& name) {
         return test::waitUntil([&] {
-            auto* label = section.summary() ? section.summary()->findChild<QLabel*>(QStringLiteral("profileName"))
-                                            : nullptr;
+            auto* label =
+                section.summary() ? section.summary()->findChild<QLabel*>(QStringLiteral("profileName")) : nullptr;
             return label && label->text() == name;
         });
     }
@@ -153,7 +153,8 @@ struct HeightCase {
     std::vector<double> reported;
 };
 
-class DockProfilesSectionHeightTest : public DockProfilesSectionTest, public ::testing::WithParamInterface<HeightCase> {};
+class DockProfilesSectionHeightTest : public DockProfilesSectionTest,
+                                      public ::testing::WithParamInterface<HeightCase> {};
 
 TEST_P(DockProfilesSectionHeightTest, reports_the_extra_height_of_the_expanded_card) {
     auto view = section();
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"zero_is_ignored", {{false, 0}, {true, 0}}, {}},
                       HeightCase{"collapsed_then_expanded", {{false, 40}, {true, 100}, {true, 130}}, {0, 60, 90}},
                       HeightCase{"never_negative", {{false, 40}, {true, 30}}, {0, 0}},
-                      HeightCase{"collapsing_again_measures_anew", {{false, 40}, {true, 100}, {false, 44}, {true, 100}},
+                      HeightCase{"collapsing_again_measures_anew",
+                                 {{false, 40}, {true, 100}, {false, 44}, {true, 100}},
                                  {0, 60, 0, 56}}),
     [](const auto& info) { return std::string(info.param.name); });
 

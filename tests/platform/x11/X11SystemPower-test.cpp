@@ -154,15 +154,14 @@ TEST_P(X11SystemPowerRequestTest, asks_the_system_only_when_it_allows_the_user) 
     EXPECT_EQ(m_log.lines().size(), row.sent ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, X11SystemPowerRequestTest,
-    ::testing::Values(PowerCase{"RestartYes", Action::restart, "yes", "Reboot true"},
-                      PowerCase{"RestartChallenge", Action::restart, "challenge", "Reboot true"},
-                      PowerCase{"RestartNo", Action::restart, "no", nullptr},
-                      PowerCase{"RestartNotApplicable", Action::restart, "na", nullptr},
-                      PowerCase{"PowerOffYes", Action::powerOff, "yes", "PowerOff true"},
-                      PowerCase{"PowerOffNo", Action::powerOff, "no", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, X11SystemPowerRequestTest,
+                         ::testing::Values(PowerCase{"RestartYes", Action::restart, "yes", "Reboot true"},
+                                           PowerCase{"RestartChallenge", Action::restart, "challenge", "Reboot true"},
+                                           PowerCase{"RestartNo", Action::restart, "no", nullptr},
+                                           PowerCase{"RestartNotApplicable", Action::restart, "na", nullptr},
+                                           PowerCase{"PowerOffYes", Action::powerOff, "yes", "PowerOff true"},
+                                           PowerCase{"PowerOffNo", Action::powerOff, "no", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(X11SystemPower, without_buses_nothing_is_asked_and_each_failure_is_logged_once) {
     PowerLogLines log;
