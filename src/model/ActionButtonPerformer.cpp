@@ -22,11 +22,10 @@ std::optional<ActionButtonPerformer::Services>& installedServices() {
 bool confirmed(bool confirmDestructive, const char* messageFormat, const char* informativeFormat,
                const QString& confirmButton) {
     if (!confirmDestructive) return true;
-    const auto& services = installedServices();
-    if (!services || !services->confirm) return false; // no way to ask: do nothing rather than quit unasked
     const QString name = ActionButtonPerformer::currentAppDisplayName();
-    return services->confirm(SafeLocalizedFormat::format(messageFormat, name),
-                             SafeLocalizedFormat::format(informativeFormat, name), confirmButton);
+    // No way to ask: do nothing rather than quit unasked.
+    return ActionButtonPerformer::confirm(SafeLocalizedFormat::format(messageFormat, name),
+                                          SafeLocalizedFormat::format(informativeFormat, name), confirmButton);
 }
 
 void call(const std::function<void()>& operation) {
@@ -34,6 +33,12 @@ void call(const std::function<void()>& operation) {
 }
 
 } // namespace
+
+bool ActionButtonPerformer::confirm(const QString& message, const QString& informative, const QString& confirmButton) {
+    const auto& services = installedServices();
+    if (!services || !services->confirm) return false;
+    return services->confirm(message, informative, confirmButton);
+}
 
 void ActionButtonPerformer::install(Services services) {
     installedServices() = std::move(services);

@@ -40,6 +40,8 @@ public:
     // Starts the Shortcuts tool for the named Shortcut away from the main thread; a tool that does
     // not start is not reported.
     static void runShortcutNamed(const QString& name);
+    // Asks through the installed confirmation alert; false (do nothing) when none is installed.
+    static bool confirm(const QString& message, const QString& informative, const QString& confirmButton);
     static QString currentAppDisplayName();
 };
 

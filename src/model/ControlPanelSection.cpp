@@ -2,6 +2,8 @@
 
 #include "model/DefaultsReconcilable.h"
 
+#include <algorithm>
+
 namespace quayline {
 
 namespace {
@@ -72,6 +74,21 @@ const std::vector<ControlPanelSection>& ControlPanelSection::defaultSections() {
 std::optional<std::vector<ControlPanelSection>>
 ControlPanelSection::reconcile(const std::vector<ControlPanelSection>& stored) {
     return reconcileWithDefaults(stored);
+}
+
+std::vector<ControlPanelSection> ControlPanelSection::completed(const std::vector<ControlPanelSection>& stored) {
+    std::vector<ControlPanelSection> list = stored;
+    for (const ControlPanelSection& fallback : defaultSections())
+        if (std::none_of(stored.begin(), stored.end(),
+                         [&](const ControlPanelSection& entry) { return entry.kind == fallback.kind; }))
+            list.push_back(fallback);
+    return list;
+}
+
+std::vector<ControlPanelSection> ControlPanelSection::visibleSections(const std::vector<ControlPanelSection>& stored) {
+    std::vector<ControlPanelSection> list = completed(stored);
+    std::erase_if(list, [](const ControlPanelSection& entry) { return !entry.isEnabled; });
+    return list;
 }
 
 } // namespace quayline

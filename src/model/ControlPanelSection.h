@@ -44,6 +44,13 @@ struct ControlPanelSection {
     static std::vector<ControlPanelSection> defaultEntries() { return defaultSections(); }
     static std::optional<std::vector<ControlPanelSection>> reconcile(const std::vector<ControlPanelSection>& stored);
 
+    // The list as the drawer and the settings page use it: the stored entries in stored order, then each
+    // default entry of a kind that no stored entry has (matched by kind, not id), in default order. A list
+    // read before any launch merge still shows every section.
+    static std::vector<ControlPanelSection> completed(const std::vector<ControlPanelSection>& stored);
+    // The enabled entries of the completed list, in order: the sections the drawer shows.
+    static std::vector<ControlPanelSection> visibleSections(const std::vector<ControlPanelSection>& stored);
+
     bool operator==(const ControlPanelSection&) const = default;
 };
 

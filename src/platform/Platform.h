@@ -30,6 +30,7 @@
 #include "platform/Spaces.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemDock.h"
+#include "platform/SystemPower.h"
 #include "platform/Updater.h"
 #include "platform/WindowCapture.h"
 #include "platform/WindowServer.h"
@@ -82,6 +83,7 @@ public:
         std::unique_ptr<WindowStash> windowStash;
         std::unique_ptr<Accessibility> accessibility;
         std::unique_ptr<SessionMonitor> sessionMonitor;
+        std::unique_ptr<SystemPower> systemPower;
         std::unique_ptr<WindowServer> windowServer;
         std::unique_ptr<Spaces> spaces;
         std::unique_ptr<Input> input;
@@ -131,6 +133,7 @@ public:
     WindowStash& windowStash() const { return *m_facilities.windowStash; }
     Accessibility& accessibility() const { return *m_facilities.accessibility; }
     SessionMonitor& sessionMonitor() const { return *m_facilities.sessionMonitor; }
+    SystemPower& systemPower() const { return *m_facilities.systemPower; }
     WindowServer& windowServer() const { return *m_facilities.windowServer; }
     Spaces& spaces() const { return *m_facilities.spaces; }
     Input& input() const { return *m_facilities.input; }

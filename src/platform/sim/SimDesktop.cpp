@@ -19,6 +19,7 @@
 #include "platform/sim/SimSessionMonitor.h"
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWindowStash.h"
@@ -157,6 +158,10 @@ SimDesktop& SimDesktop::addSpace(const QString& displayIdentifier, SpaceInfo spa
 
 SimSessionMonitor& SimDesktop::sessionMonitor() const {
     return static_cast<SimSessionMonitor&>(m_platform->sessionMonitor());
+}
+
+SimSystemPower& SimDesktop::systemPower() const {
+    return static_cast<SimSystemPower&>(m_platform->systemPower());
 }
 SimPermissions& SimDesktop::permissions() const {
     return static_cast<SimPermissions&>(m_platform->permissions());

@@ -16,6 +16,7 @@ class SimDisplays;
 class SimPermissions;
 class SimProcessTable;
 class SimSessionMonitor;
+class SimSystemPower;
 class SimConnectionNotifier;
 class SimFrontProcess;
 class SimOverlayLayer;
@@ -51,6 +52,7 @@ public:
     SimDisplays& displays() const;
     SimWorkspace& workspace() const;
     SimSessionMonitor& sessionMonitor() const;
+    SimSystemPower& systemPower() const;
     SimPermissions& permissions() const;
     SimProcessTable& processTable() const;
     SimWindowServer& windowServer() const;

@@ -25,6 +25,7 @@
 #include "platform/sim/SimSpaces.h"
 #include "platform/sim/SimStatusItem.h"
 #include "platform/sim/SimSystemDock.h"
+#include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimUpdater.h"
 #include "platform/sim/SimWindowCapture.h"
 #include "platform/sim/SimWindowServer.h"
@@ -76,6 +77,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     }
     facilities.windowServer = std::move(windowServer);
     facilities.sessionMonitor = std::make_unique<SimSessionMonitor>();
+    facilities.systemPower =
+        std::make_unique<SimSystemPower>(static_cast<SimSessionMonitor*>(facilities.sessionMonitor.get()));
     facilities.input = std::make_unique<SimInput>(*facilities.displays);
     facilities.glassVariants = std::make_unique<SimGlassVariants>();
     facilities.keyTap = std::make_unique<SimKeyTap>();

@@ -31,6 +31,7 @@
 #include "platform/x11/X11Spaces.h"
 #include "platform/x11/X11StatusItem.h"
 #include "platform/x11/X11SystemDock.h"
+#include "platform/x11/X11SystemPower.h"
 #include "platform/x11/X11Updater.h"
 #include "platform/x11/X11WindowCapture.h"
 #include "platform/x11/X11WindowServer.h"
@@ -105,6 +106,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
         std::make_unique<X11SessionMonitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), xConnection);
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
+    facilities.systemPower = std::make_unique<X11SystemPower>(QDBusConnection::systemBus(),
+                                                              QDBusConnection::sessionBus(), *facilities.scheduler);
     facilities.windowServer = std::make_unique<X11WindowServer>(xConnection, *facilities.displays);
     facilities.windowCapture =
         std::make_unique<X11WindowCapture>(xConnection, *facilities.windowServer, *facilities.displays);
