@@ -1,7 +1,7 @@
 #include "panels/action/ActionPanelRows.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"

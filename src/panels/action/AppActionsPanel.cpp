@@ -2,7 +2,6 @@
 
 #include "dock/bar/PanelKeyboardCommandPipeline.h"
 #include "dock/cells/ChildPanelRow.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/NativeDockMenuAlternateRow.h"
 #include "dock/cells/NativeDockMenuSections.h"
 #include "dock/cells/PaneforgeGestureServices.h"
@@ -19,6 +18,7 @@
 #include "panels/action/PerWindowList.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DangerCapsuleButton.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/previews/AppMoveToDesktopRow.h"

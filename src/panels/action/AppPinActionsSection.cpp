@@ -2,11 +2,11 @@
 
 #include "core/AppRuntimeIdentity.h"
 #include "core/SafeLocalizedFormat.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "model/DockProfileManager.h"
 #include "model/PinnedItemRepresentation.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/previews/AppMoveToDesktopRow.h"
 #include "platform/Platform.h"

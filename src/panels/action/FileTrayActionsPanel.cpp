@@ -1,10 +1,10 @@
 #include "panels/action/FileTrayActionsPanel.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"

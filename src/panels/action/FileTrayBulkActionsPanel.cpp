@@ -1,9 +1,9 @@
 #include "panels/action/FileTrayBulkActionsPanel.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/FileTrayState.h"
 #include "panels/action/ActionPanelRows.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"

@@ -1,6 +1,5 @@
 #include "panels/action/MenuBarBrowserPanel.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "panels/action/CommandPinButton.h"
 #include "panels/action/MenuCommandDetail.h"
@@ -8,6 +7,7 @@
 #include "panels/action/MenuCommandRow.h"
 #include "panels/action/MenuCommandsModel.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelMenuSeparator.h"

@@ -1,6 +1,6 @@
 #include "panels/action/PerWindowList.h"
 
-#include "dock/cells/DrawerActionRow.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "panels/action/PinnedItemActionsPanel.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelAlert.h"
 #include "platform/Platform.h"
 #include "settings/store/FileTrayKeys.h"

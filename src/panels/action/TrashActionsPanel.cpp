@@ -1,9 +1,9 @@
 #include "panels/action/TrashActionsPanel.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
 
 namespace quayline {
 

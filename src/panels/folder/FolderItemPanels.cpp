@@ -1,8 +1,8 @@
 #include "panels/folder/FolderItemPanels.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"

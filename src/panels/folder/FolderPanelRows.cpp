@@ -1,11 +1,11 @@
 #include "panels/folder/FolderPanelRows.h"
 
 #include "core/SymbolCatalog.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/icon/ClickOrDragGesture.h"
 #include "dock/icon/DraggableURL.h"
 #include "dock/icon/MemoizedDockItemIcon.h"
 #include "panels/kit/BooleanBinding.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/DrawerSelectionCheckmark.h"
 #include "panels/kit/PanelSection.h"
 #include "settings/store/OptionEnumeration.h"

@@ -2,10 +2,10 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "dock/cells/ChildPanelRow.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "model/IconGestureActions.h"
 #include "paneforge/facade/Paneforge.h"
 #include "paneforge/windowserver/WindowSpaces.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "platform/Platform.h"

@@ -1,9 +1,9 @@
 #include "panels/previews/PreviewCompactRow.h"
 
 #include "core/SafeLocalizedFormat.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/icon/DockItemIcon.h"
 #include "panels/kit/DockCardBackground.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/kit/WidgetTextStyle.h"

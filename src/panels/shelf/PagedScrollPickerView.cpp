@@ -1,10 +1,10 @@
 #include "panels/shelf/PagedScrollPickerView.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/magnification/PagedScrollState.h"
 #include "model/CustomIconManager.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockCardBackground.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSection.h"
 #include "settings/store/DockControlKeys.h"

@@ -6,12 +6,12 @@
 #include "dock/cells/AppStateIconView.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/DockSeparator.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
 
 #include "PinnedAppState.h"
 #include "model/DockProfileManager.h"

@@ -3,11 +3,11 @@
 
 #include "../../support/TemporarySettingsStore.h"
 #include "dock/cells/ChildPanelRow.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "panels/host/DismissalContainer.h"
-#include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DrawerActionRow.h"
+#include "panels/kit/PanelDisclosureChevron.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,6 @@
 #include "panels/action/AppActionsPanel.h"
 
 #include "dock/cells/ChildPanelRow.h"
-#include "dock/cells/DrawerActionRow.h"
 #include "model/WindowPreviewKeyboardConfig.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/action/AppPinActionsSection.h"
@@ -13,6 +12,7 @@
 #include "panels/action/MenuCommandRow.h"
 #include "panels/action/MenuCommandsModel.h"
 #include "panels/kit/DangerCapsuleButton.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "platform/KeyTap.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,4 +1,3 @@
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "panels/action/FileTrayActionsPanel.h"
@@ -6,6 +5,7 @@
 #include "panels/action/PanelFileManager.h"
 #include "panels/action/PinnedItemActionsPanel.h"
 #include "panels/action/TrashActionsPanel.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
 #include "platform/sim/SimPasteboard.h"

@@ -3,13 +3,13 @@
 
 #include "panels/action/MenuBarBrowserPanel.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "dock/cells/MenuItemActionRow.h"
 #include "panels/action/CommandPinButton.h"
 #include "panels/action/MenuCommandDetail.h"
 #include "panels/action/MenuCommandListSection.h"
 #include "panels/action/MenuCommandRow.h"
 #include "panels/action/MenuCommandsModel.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelSection.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimDesktop.h"

@@ -1,7 +1,7 @@
 #include "panels/previews/PreviewCompactList.h"
 
-#include "dock/cells/DrawerActionRow.h"
 #include "panels/host/PanelEnvironment.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PreviewTrafficLightControls.h"
 #include "panels/previews/PreviewCardPanelState.h"
 #include "panels/previews/PreviewCompactRow.h"

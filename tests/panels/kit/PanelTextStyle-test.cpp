@@ -1,4 +1,4 @@
-#include "dock/PanelTextStyle.h"
+#include "panels/kit/PanelTextStyle.h"
 
 #include <gtest/gtest.h>
 

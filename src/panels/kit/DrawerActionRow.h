@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/PanelTextStyle.h"
 #include "panels/kit/PanelSpacingMetrics.h"
+#include "panels/kit/PanelTextStyle.h"
 
 #include <QColor>
 #include <QFont>

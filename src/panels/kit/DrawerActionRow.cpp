@@ -1,4 +1,4 @@
-#include "dock/cells/DrawerActionRow.h"
+#include "panels/kit/DrawerActionRow.h"
 
 #include "model/ProfileKeys.h"
 #include "settings/store/BackgroundKeys.h"
