@@ -1,6 +1,6 @@
 #include "panels/control/ControlPanelSystemSection.h"
 
-#include "dock/cells/DrawerActionRow.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/WidgetSlider.h"
 #include "platform/sim/SimAudioHardware.h"
