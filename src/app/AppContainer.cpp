@@ -41,6 +41,7 @@
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
+#include "widgets/media/VolumeController.h"
 #include "widgets/media/MediaRemoteService.h"
 
 #include <QCoreApplication>
@@ -94,11 +95,13 @@ AppContainer::AppContainer(platform::Platform& platform)
     , m_mediaService(std::make_unique<MediaRemoteService>(platform))
     , m_updateService(std::make_unique<UpdaterState>(platform))
     , m_audioService(std::make_unique<AudioDeviceManager>(platform))
+    , m_volumeController(std::make_unique<VolumeController>(platform))
     , m_quaylineService(std::make_unique<QuaylineService>(platform))
     , m_keyboardInputRouter(std::make_unique<KeyboardInputRouter>(platform)) {
     MediaRemoteService::setShared(m_mediaService.get());
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
+    VolumeController::setShared(m_volumeController.get());
     LiquidGlass::install(&platform.glassVariants());
     static FooterZoneShelfFactory shelfFactory;
     DockShelfFactory::install(&shelfFactory);
@@ -165,6 +168,10 @@ MediaServiceProtocol& AppContainer::mediaService() const {
 
 AudioDeviceServiceProtocol& AppContainer::audioService() const {
     return *m_audioService;
+}
+
+VolumeController& AppContainer::volumeController() const {
+    return *m_volumeController;
 }
 
 paneforge::Paneforge& AppContainer::paneforge() {

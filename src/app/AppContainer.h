@@ -16,6 +16,7 @@ namespace quayline {
 
 class AudioDeviceManager;
 class AudioDeviceServiceProtocol;
+class VolumeController;
 class DockProfileManager;
 class FileTrayPinnedFolderContentStore;
 class KeyboardInputRouter;
@@ -44,6 +45,7 @@ public:
     MediaServiceProtocol& mediaService() const;
     UpdaterState& updateService() const { return *m_updateService; }
     AudioDeviceServiceProtocol& audioService() const;
+    VolumeController& volumeController() const;
     QuaylineService& quaylineService() const { return *m_quaylineService; }
     KeyboardInputRouter& keyboardInputRouter() const { return *m_keyboardInputRouter; }
     WindowSwitcherController& windowSwitcherController() const { return *m_windowSwitcherController; }
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<MediaRemoteService> m_mediaService;
     std::unique_ptr<UpdaterState> m_updateService;
     std::unique_ptr<AudioDeviceManager> m_audioService;
+    std::unique_ptr<VolumeController> m_volumeController;
     std::unique_ptr<QuaylineService> m_quaylineService;
     std::unique_ptr<KeyboardInputRouter> m_keyboardInputRouter;
     std::unique_ptr<WindowSwitcherController> m_windowSwitcherController;

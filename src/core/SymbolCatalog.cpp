@@ -77,6 +77,10 @@ constexpr const char* bolt =
 constexpr const char* questionmarkFolder =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 3.5A1.5 1.5 0 0 1 2.5 2h3.3l1.5 1.5h6.2A1.5 1.5 0 0 1 15 5v7.5a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 1 12.5zM2.5 5.5v7h11v-7z"/><path d="M8 6.2c1.1 0 1.9.7 1.9 1.6 0 .7-.4 1.1-.9 1.4-.4.2-.5.4-.5.8v.2H7.5v-.3c0-.7.3-1.1.8-1.4.4-.2.6-.4.6-.7 0-.3-.3-.6-.8-.6s-.9.3-.9.7H6.1C6.1 6.9 6.9 6.2 8 6.2zM7.4 11h1.2v1.1H7.4z"/></svg>)svg";
 
+// A laptop: an open screen over a wider base.
+constexpr const char* laptopcomputer =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M2.5 3h11v7.5h-11zM4 4.5V9h8V4.5z"/><path d="M0 11.5h16v.5a1.5 1.5 0 0 1-1.5 1.5h-13A1.5 1.5 0 0 1 0 12z"/></svg>)svg";
+
 struct Entry {
     const char* name;
     const char* themeIcon; // "<context>/<icon>" below the theme's scalable folder, without "-symbolic.svg"
@@ -204,12 +208,18 @@ constexpr Entry entries[] = {
     {"shuffle", "status/media-playlist-shuffle", nullptr},
     {"repeat", "status/media-playlist-repeat", nullptr},
     {"speaker.fill", "status/audio-volume-low", nullptr},
+    {"speaker.wave.1.fill", "status/audio-volume-low", nullptr},
     {"speaker.wave.2.fill", "status/audio-volume-medium", nullptr},
     {"speaker.wave.3.fill", "status/audio-volume-high", nullptr},
     {"speaker.slash.fill", "status/audio-volume-muted", nullptr},
     {"mic.fill", "devices/audio-input-microphone", nullptr},
     {"mic.slash.fill", "status/microphone-disabled", nullptr},
     {"headphones", "devices/audio-headphones", nullptr},
+    {"airpodspro", "devices/audio-headset", nullptr},
+    {"airpods.max", "devices/audio-headphones", nullptr},
+    {"airpods.gen3", "devices/audio-headset", nullptr},
+    {"airplayaudio", "devices/audio-speakers", nullptr},
+    {"laptopcomputer", nullptr, laptopcomputer},
     {"camera.fill", "devices/camera-photo", nullptr},
     {"video.fill", "devices/camera-video", nullptr},
     {"display", "devices/video-display", nullptr},

@@ -45,6 +45,12 @@ constexpr std::uint32_t defaultInputDevice = fourCharCode("dIn ");
 // Device, global scope: the stable identifier (string) and the name shown to people (string).
 constexpr std::uint32_t deviceUID = fourCharCode("uid ");
 constexpr std::uint32_t name = fourCharCode("lnam");
+// Device, global scope: how it is attached, a four-character code ("bltn" built in, "hdpn" headphones,
+// "blue" Bluetooth, "usb ", ...); 0 when unknown.
+constexpr std::uint32_t transportType = fourCharCode("tran");
+// Device, output or input scope, main element: its streams in that direction (list); a device without
+// streams in a direction lacks the property there.
+constexpr std::uint32_t streams = fourCharCode("stm#");
 // Device: the main volume (output scope, main element; float 0...1, keeps the balance), the volume of
 // one channel (element = channel from 1; float 0...1) and the mute switch (main element; 0 or 1).
 constexpr std::uint32_t virtualMainVolume = fourCharCode("vmvc");

@@ -93,6 +93,18 @@ void SimAudioHardware::addDevice(AudioObjectID device, const QString& uid, const
     setProperty(systemObject, list, std::move(ids), false);
 }
 
+void SimAudioHardware::setDeviceKind(AudioObjectID device, std::uint32_t transport, bool hasOutput, bool hasInput) {
+    using namespace audio;
+    setProperty(device, {transportType, globalScope, mainElement}, transport, false);
+    const std::pair<std::uint32_t, bool> directions[] = {{outputScope, hasOutput}, {inputScope, hasInput}};
+    for (const auto& [scope, has] : directions) {
+        if (has)
+            setProperty(device, {streams, scope, mainElement}, std::vector<std::uint32_t>{device}, false);
+        else
+            removeProperty(device, {streams, scope, mainElement});
+    }
+}
+
 std::optional<SimAudioHardware::Value> SimAudioHardware::value(AudioObjectID object,
                                                                const AudioPropertyAddress& address) const {
     const Property* property = find(object, address);

@@ -32,6 +32,8 @@ public:
     void removeProperty(AudioObjectID object, const AudioPropertyAddress& address);
     // Adds a device with its identifier and name to the system's device list.
     void addDevice(AudioObjectID device, const QString& uid, const QString& name);
+    // Gives a device its transport code and a stream in each direction it has (none in the others).
+    void setDeviceKind(AudioObjectID device, std::uint32_t transport, bool hasOutput, bool hasInput);
 
     std::optional<Value> value(AudioObjectID object, const AudioPropertyAddress& address) const;
     // Writes that the product made (failed ones included).

@@ -2,6 +2,7 @@
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
+#include <pulse/proplist.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
@@ -31,7 +32,23 @@ PulseAudioHardware& from(void* self) {
     return *static_cast<PulseAudioHardware*>(self);
 }
 
+QByteArray propertyText(const pa_proplist* properties, const char* key) {
+    const char* value = properties ? pa_proplist_gets(properties, key) : nullptr;
+    return value ? QByteArray(value) : QByteArray();
+}
+
 } // namespace
+
+std::uint32_t PulseAudioHardware::transportCode(const QByteArray& bus, const QByteArray& formFactor) {
+    if (bus == "bluetooth") return fourCharCode("blue");
+    if (formFactor == "internal") return fourCharCode("bltn");
+    if (formFactor == "headphone" || formFactor == "headset") return fourCharCode("hdpn");
+    if (bus.isEmpty()) return 0;
+    std::uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = (code << 8) | std::uint8_t(i < bus.size() ? bus.at(i) : ' ');
+    return code;
+}
 
 PulseAudioHardware::PulseAudioHardware() {
     m_mainloop = pa_threaded_mainloop_new();
@@ -101,9 +118,13 @@ std::optional<PulseAudioHardware::Value> PulseAudioHardware::valueLocked(AudioOb
     if (address.scope == globalScope && address.element == mainElement) {
         if (address.selector == deviceUID) return Value{device.name, false};
         if (address.selector == name) return Value{device.description, false};
+        if (address.selector == transportType) return Value{device.transport, false};
         return std::nullopt;
     }
     if (address.scope != (device.isInput ? inputScope : outputScope)) return std::nullopt;
+    if (address.selector == streams)
+        return address.element == mainElement ? std::optional(Value{std::vector<std::uint32_t>{object}, false})
+                                               : std::nullopt;
     const int channels = pa_cvolume_valid(&device.volume) ? device.volume.channels : 0;
     switch (address.selector) {
     case virtualMainVolume:
@@ -133,6 +154,8 @@ PulseAudioHardware::Snapshot PulseAudioHardware::snapshotLocked() const {
         const std::uint32_t scope = device.isInput ? inputScope : outputScope;
         add(id, {deviceUID, globalScope, mainElement});
         add(id, {name, globalScope, mainElement});
+        add(id, {transportType, globalScope, mainElement});
+        add(id, {streams, scope, mainElement});
         add(id, {virtualMainVolume, scope, mainElement});
         for (std::uint32_t channel = 1; channel <= device.volume.channels; ++channel)
             add(id, {volumeScalar, scope, channel});
@@ -461,6 +484,8 @@ void PulseAudioHardware::onSinkInfo(pa_context*, const pa_sink_info* info, int e
     device.isInput = false;
     device.name = QString::fromUtf8(info->name ? info->name : "");
     device.description = QString::fromUtf8(info->description ? info->description : "");
+    device.transport = transportCode(propertyText(info->proplist, PA_PROP_DEVICE_BUS),
+                                     propertyText(info->proplist, PA_PROP_DEVICE_FORM_FACTOR));
     device.volume = info->volume;
     device.muted = info->mute != 0;
     from(self).storeDevice(std::move(device));
@@ -474,6 +499,8 @@ void PulseAudioHardware::onSourceInfo(pa_context*, const pa_source_info* info, i
     device.isInput = true;
     device.name = QString::fromUtf8(info->name ? info->name : "");
     device.description = QString::fromUtf8(info->description ? info->description : "");
+    device.transport = transportCode(propertyText(info->proplist, PA_PROP_DEVICE_BUS),
+                                     propertyText(info->proplist, PA_PROP_DEVICE_FORM_FACTOR));
     device.volume = info->volume;
     device.muted = info->mute != 0;
     from(self).storeDevice(std::move(device));

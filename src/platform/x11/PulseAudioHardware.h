@@ -29,10 +29,15 @@ namespace platform::x11 {
 // Sink and source indices are separate number spaces, so a device's id carries its direction:
 // 2 + 2 × index for a sink (output), 3 + 2 × index for a source (input). Ids change when a device
 // comes back; its stable key is the device name, read as the device's UID. Monitor sources are not
-// devices.
+// devices. A sink has one stream, in the output scope; a source one in the input scope. The transport
+// comes from the device's properties: a Bluetooth bus, else an internal or headphone form factor, else
+// the bus itself (four characters, blank-padded).
 class PulseAudioHardware : public AudioHardware {
     Q_OBJECT
 public:
+    // The transport code for a device's "device.bus" and "device.form_factor" properties (empty when absent).
+    static std::uint32_t transportCode(const QByteArray& bus, const QByteArray& formFactor);
+
     PulseAudioHardware();
     ~PulseAudioHardware() override;
 
@@ -55,6 +60,7 @@ private:
         bool isInput = false;
         QString name;
         QString description;
+        std::uint32_t transport = 0; // four-character code, 0 when unknown
         pa_cvolume volume{};
         bool muted = false;
     };

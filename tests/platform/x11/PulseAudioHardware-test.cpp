@@ -1,15 +1,12 @@
 #include "platform/x11/PulseAudioHardware.h"
 
-#include "support/EndProcess.h"
+#include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -53,44 +50,28 @@ TEST(PulseAudioHardware, without_a_sound_server_there_are_no_devices_and_nothing
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
-// A PulseAudio daemon of the test's own on a private socket, with one null sink and one null source.
-class PrivateSoundServer {
-public:
-    PrivateSoundServer() {
-        const QString program = QStandardPaths::findExecutable("pulseaudio");
-        if (program.isEmpty()) return;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_folder.path());
-        environment.insert("XDG_RUNTIME_DIR", m_folder.path());
-        environment.insert("XDG_CONFIG_HOME", m_folder.filePath("config"));
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-        m_daemon.setProcessEnvironment(environment);
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(program,
-                       {"--daemonize=no", "--use-pid-file=no", "--system=no", "--exit-idle-time=-1", "-n",
-                        "--disable-shm=yes", "--log-target=stderr", "--log-level=error",
-                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
-                        "--load=module-null-sink sink_name=test_speakers sink_properties=device.description=Speakers",
-                        "--load=module-null-source source_name=test_microphone"});
-        if (!m_daemon.waitForStarted()) return;
-        m_running = test::waitUntil([&] { return QFileInfo(socket()).exists(); }, test::helperStartTimeout);
-    }
-    ~PrivateSoundServer() { stop(); }
-
-    bool isRunning() const { return m_running; }
-    QByteArray address() const { return ("unix:" + socket()).toUtf8(); }
-    void stop() {
-        test::endProcess(m_daemon);
-        m_running = false;
-    }
-
-private:
-    QString socket() const { return m_folder.filePath("native"); }
-
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    bool m_running = false;
+struct TransportCase {
+    const char* bus;
+    const char* formFactor;
+    std::uint32_t code;
+    friend void PrintTo(const TransportCase& c, std::ostream* out) { *out << "bus " << c.bus << ", form " << c.formFactor; }
 };
+
+class PulseAudioTransport : public ::testing::TestWithParam<TransportCase> {};
+
+TEST_P(PulseAudioTransport, comes_from_the_bus_and_the_form_factor) {
+    EXPECT_EQ(PulseAudioHardware::transportCode(GetParam().bus, GetParam().formFactor), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PulseAudioTransport,
+    ::testing::Values(TransportCase{"bluetooth", "headset", platform::fourCharCode("blue")},
+                      TransportCase{"pci", "internal", platform::fourCharCode("bltn")},
+                      TransportCase{"usb", "headphone", platform::fourCharCode("hdpn")},
+                      TransportCase{"usb", "headset", platform::fourCharCode("hdpn")},
+                      TransportCase{"usb", "speaker", platform::fourCharCode("usb ")},
+                      TransportCase{"firewire", "", platform::fourCharCode("fire")},
+                      TransportCase{"", "", 0u}));
 
 class PulseAudioHardwareWithServer : public ::testing::Test {
 protected:
@@ -99,7 +80,7 @@ protected:
         m_address.emplace("PULSE_SERVER", m_server.address());
     }
 
-    PrivateSoundServer m_server;
+    test::PrivateSoundServer m_server;
     std::optional<test::ScopedEnvironmentVariable> m_address;
 };
 
@@ -124,6 +105,15 @@ TEST_F(PulseAudioHardwareWithServer, reads_sets_and_follows_a_devices_volume) {
     EXPECT_FALSE(hardware.hasProperty(microphone, {audio::virtualMainVolume, audio::outputScope, 0}));
     EXPECT_TRUE(hardware.hasProperty(microphone, {audio::volumeScalar, audio::inputScope, 1}));
     EXPECT_EQ(hardware.isPropertySettable(speakers, mainVolume), true);
+
+    // A sink streams out only, a source in only; a null sink names no bus.
+    const AudioPropertyAddress outputStreams{audio::streams, audio::outputScope, 0};
+    const AudioPropertyAddress inputStreams{audio::streams, audio::inputScope, 0};
+    EXPECT_EQ(hardware.readObjectList(speakers, outputStreams).value_or(std::vector<std::uint32_t>()).size(), 1u);
+    EXPECT_FALSE(hardware.hasProperty(speakers, inputStreams));
+    EXPECT_EQ(hardware.readObjectList(microphone, inputStreams).value_or(std::vector<std::uint32_t>()).size(), 1u);
+    EXPECT_FALSE(hardware.hasProperty(microphone, outputStreams));
+    EXPECT_EQ(hardware.readUInt32(speakers, {audio::transportType, audio::globalScope, 0}), 0u);
 
     QSignalSpy changes(&hardware, &platform::AudioHardware::propertyChanged);
     ASSERT_TRUE(hardware.writeFloat(speakers, mainVolume, 0.5f));
