@@ -6,6 +6,11 @@
 
 #include <memory>
 
+namespace platform {
+class Clock;
+class Scheduler;
+} // namespace platform
+
 namespace quayline {
 
 // The application services a widget may use. The tile always fills `weather` and `windows`, and `media`
@@ -14,6 +19,10 @@ struct BuiltInWidgetServices {
     std::shared_ptr<WidgetMediaSource> media;
     std::shared_ptr<WidgetWeatherSource> weather;
     std::shared_ptr<WidgetWindowSource> windows;
+    // The platform's clock and scheduler, for the timelines and ticks of faces and panels (virtual time in
+    // tests). The tile always fills both.
+    const platform::Clock* clock = nullptr;
+    platform::Scheduler* scheduler = nullptr;
 };
 
 } // namespace quayline
