@@ -18,7 +18,7 @@ WidgetOptionMap storedOptions(const WidgetInstance& instance) {
 // The payload of the instance's older built-in settings when they are of that kind.
 std::optional<QJsonObject> legacyPayload(const WidgetInstance& instance, const QString& kind) {
     if (!instance.builtInSettings) return std::nullopt;
-    const QJsonObject& settings = *instance.builtInSettings;
+    const QJsonObject settings = instance.builtInSettings->toJson();
     if (settings.value(QLatin1String("kind")).toString() != kind) return std::nullopt;
     const QJsonValue payload = settings.value(kind);
     if (!payload.isObject()) return std::nullopt;
