@@ -36,6 +36,7 @@
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
@@ -120,6 +121,9 @@ AppContainer::AppContainer(platform::Platform& platform)
         // Without a system Dock (every desktop but the simulated one) there is nothing to import.
         if (!platform.systemDock().isAvailable()) return std::nullopt;
         return importNativeDockItems(platform);
+    };
+    profileServices.pruneOrphanedWidgetState = [](const std::vector<WidgetStackConfig>& stacks) {
+        BuiltInWidgetRegistry::shared().pruneOrphanedState(stacks);
     };
     profileServices.trackedWindows =
         std::make_shared<PaneforgeTrackedWindows>([this]() -> paneforge::Paneforge& { return paneforge(); });

@@ -1,26 +1,9 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include "settings/store/WidgetTemperatureUnit.h"
+#include "widgets/framework/WidgetStateStore.h"
 
 namespace quayline {
-
-namespace {
-
-WidgetOptionMap storedOptions(const WidgetInstance& instance) {
-    return instance.options;
-}
-
-// The payload of the instance's older built-in settings when they are of that kind.
-std::optional<QJsonObject> legacyPayload(const WidgetInstance& instance, const QString& kind) {
-    if (!instance.builtInSettings) return std::nullopt;
-    const QJsonObject settings = instance.builtInSettings->toJson();
-    if (settings.value(QLatin1String("kind")).toString() != kind) return std::nullopt;
-    const QJsonValue payload = settings.value(kind);
-    if (!payload.isObject()) return std::nullopt;
-    return payload.toObject();
-}
-
-} // namespace
 
 const BuiltInWidgetRegistry& BuiltInWidgetRegistry::shared() {
     // The widget families add their modules and variants here, in catalogue order.
@@ -56,34 +39,61 @@ const BuiltInWidgetModule* BuiltInWidgetRegistry::resolve(const WidgetInstance& 
 WidgetOptionMap BuiltInWidgetRegistry::legacyOptionValues(const WidgetInstance* instance) {
     WidgetOptionMap values;
     if (!instance) return values;
+    const BuiltInWidgetSettings* settings = instance->builtInSettings ? &*instance->builtInSettings : nullptr;
     if (instance->typeId == QLatin1String("clock")) {
-        const QJsonObject clock = legacyPayload(*instance, QStringLiteral("clock")).value_or(QJsonObject());
-        for (const char* key : {"use24Hour", "showSeconds", "showDate"})
-            values[QLatin1String(key)] = WidgetOptionValue::fromBool(clock.value(QLatin1String(key)).toBool(false));
-        values[QStringLiteral("timezoneIdentifier")] =
-            WidgetOptionValue::fromString(clock.value(QLatin1String("timezoneIdentifier")).toString());
+        // Settings of another kind, or none, read as the defaults.
+        const ClockSettings* stored = settings ? settings->as<ClockSettings>() : nullptr;
+        const ClockSettings clock = stored ? *stored : ClockSettings();
+        values[QStringLiteral("use24Hour")] = WidgetOptionValue::fromBool(clock.use24Hour);
+        values[QStringLiteral("showSeconds")] = WidgetOptionValue::fromBool(clock.showSeconds);
+        values[QStringLiteral("showDate")] = WidgetOptionValue::fromBool(clock.showDate);
+        values[QStringLiteral("timezoneIdentifier")] = WidgetOptionValue::fromString(clock.timezoneIdentifier);
     } else if (instance->typeId == QLatin1String("weather")) {
-        const QJsonObject weather = legacyPayload(*instance, QStringLiteral("weather")).value_or(QJsonObject());
-        values[QStringLiteral("useCurrentLocation")] =
-            WidgetOptionValue::fromBool(weather.value(QLatin1String("useCurrentLocation")).toBool(true));
-        values[QStringLiteral("locationLat")] =
-            WidgetOptionValue::fromNumber(weather.value(QLatin1String("locationLat")).toDouble(0));
-        values[QStringLiteral("locationLon")] =
-            WidgetOptionValue::fromNumber(weather.value(QLatin1String("locationLon")).toDouble(0));
-        values[QStringLiteral("locationName")] =
-            WidgetOptionValue::fromString(weather.value(QLatin1String("locationName")).toString());
-        using Units = OptionEnumeration<WidgetTemperatureUnit>;
-        const auto unit = Units::fromRawValue(weather.value(QLatin1String("temperatureUnit")).toString());
+        const WeatherSettings* stored = settings ? settings->as<WeatherSettings>() : nullptr;
+        const WeatherSettings weather = stored ? *stored : WeatherSettings();
+        values[QStringLiteral("useCurrentLocation")] = WidgetOptionValue::fromBool(weather.useCurrentLocation);
+        values[QStringLiteral("locationLat")] = WidgetOptionValue::fromNumber(weather.locationLat);
+        values[QStringLiteral("locationLon")] = WidgetOptionValue::fromNumber(weather.locationLon);
+        values[QStringLiteral("locationName")] = WidgetOptionValue::fromString(weather.locationName);
         values[QStringLiteral("temperatureUnit")] =
-            WidgetOptionValue::fromString(Units::rawValue(unit.value_or(WidgetTemperatureUnit::system)));
+            WidgetOptionValue::fromString(OptionEnumeration<WidgetTemperatureUnit>::rawValue(weather.temperatureUnit));
     }
     return values;
+}
+
+QStringList BuiltInWidgetRegistry::searchTerms() const {
+    QStringList terms;
+    for (const BuiltInWidgetModule* module : m_modules) {
+        terms << module->name().toLower();
+        for (const QString& keyword : module->keywords())
+            terms << keyword.toLower();
+    }
+    return terms;
+}
+
+void BuiltInWidgetRegistry::pruneOrphanedState(const std::vector<WidgetStackConfig>& stacks) const {
+    QSet<QString> live;
+    for (const WidgetStackConfig& stack : stacks)
+        for (const WidgetInstance& instance : stack.widgetInstances)
+            live.insert(instance.id);
+    QSet<QString> keeping = live;
+    const auto prune = [&](const BuiltInWidgetModule* module) {
+        if (!module) return;
+        keeping.insert(module->id());
+        module->pruneInstances(live);
+    };
+    for (const BuiltInWidgetModule* module : m_modules)
+        prune(module);
+    for (const auto& [typeId, variants] : m_styleVariants)
+        for (const BuiltInWidgetModule* variant : variants)
+            prune(variant);
+    WidgetStateStoreBase::removeOrphanedKeys(keeping);
 }
 
 WidgetOptionValues BuiltInWidgetRegistry::optionValues(const BuiltInWidgetModule& module,
                                                        const WidgetInstance* instance) const {
     WidgetOptionValues values;
-    if (instance) values.stored = storedOptions(*instance);
+    if (instance) values.stored = instance->options;
     for (auto& [key, value] : legacyOptionValues(instance))
         values.stored.insert_or_assign(key, std::move(value));
     values.descriptors = module.optionDescriptors();

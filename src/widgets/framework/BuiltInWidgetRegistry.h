@@ -2,10 +2,12 @@
 
 #include "model/WidgetInstance.h"
 #include "model/WidgetOptionValue.h"
+#include "model/WidgetStackConfig.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetOptionValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -40,6 +42,12 @@ public:
     static WidgetOptionMap legacyOptionValues(const WidgetInstance* instance);
     // The instance's stored options with its legacy settings written over them, and the module's declarations.
     WidgetOptionValues optionValues(const BuiltInWidgetModule& module, const WidgetInstance* instance) const;
+
+    // The lower-cased name and keywords of each registered module, in order; variants add none.
+    QStringList searchTerms() const;
+    // Asks every module and variant to drop what belongs to instances in none of the stacks, then removes the
+    // widget state of every scope that is neither a placed instance nor a module's id (state a type shares).
+    void pruneOrphanedState(const std::vector<WidgetStackConfig>& stacks) const;
 
     // Later modules with an equal id replace earlier ones in `modulesById`.
     void registerModule(const BuiltInWidgetModule& module);

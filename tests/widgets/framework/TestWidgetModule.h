@@ -30,7 +30,9 @@ public:
         return std::make_unique<BlankWidgetFace>();
     }
     void pruneInstances(const QSet<QString>& keeping) const override {
-        calls << QStringLiteral("prune %1").arg(QStringList(keeping.values()).join(QLatin1Char(',')));
+        QStringList ids(keeping.values());
+        ids.sort();
+        calls << QStringLiteral("prune %1").arg(ids.join(QLatin1Char(',')));
     }
     void stackPresenceBegan(const QString& id, const WidgetOptionValues& options) const override {
         const auto mode = options.value(QStringLiteral("mode"));
