@@ -1,6 +1,7 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include "settings/store/WidgetTemperatureUnit.h"
+#include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetStateStore.h"
 
 namespace quayline {
@@ -59,6 +60,14 @@ WidgetOptionMap BuiltInWidgetRegistry::legacyOptionValues(const WidgetInstance* 
             WidgetOptionValue::fromString(OptionEnumeration<WidgetTemperatureUnit>::rawValue(weather.temperatureUnit));
     }
     return values;
+}
+
+std::vector<WidgetDefinition> BuiltInWidgetRegistry::definitions() const {
+    std::vector<WidgetDefinition> definitions;
+    definitions.reserve(m_modules.size());
+    for (const BuiltInWidgetModule* module : m_modules)
+        definitions.push_back(WidgetDefinition::fromModule(*module));
+    return definitions;
 }
 
 QStringList BuiltInWidgetRegistry::searchTerms() const {

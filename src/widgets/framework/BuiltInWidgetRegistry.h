@@ -15,6 +15,8 @@
 
 namespace quayline {
 
+struct WidgetDefinition;
+
 // The built-in widget modules a stack can hold, in catalogue order, and the style variants of the older
 // built-in types, reached through an instance's string option "variant". The shared registry builds its
 // tables once and never changes them; it holds no module until the widget families exist. Modules must
@@ -43,6 +45,8 @@ public:
     // The instance's stored options with its legacy settings written over them, and the module's declarations.
     WidgetOptionValues optionValues(const BuiltInWidgetModule& module, const WidgetInstance* instance) const;
 
+    // One catalogue entry per registered module, in order; none for a variant.
+    std::vector<WidgetDefinition> definitions() const;
     // The lower-cased name and keywords of each registered module, in order; variants add none.
     QStringList searchTerms() const;
     // Asks every module and variant to drop what belongs to instances in none of the stacks, then removes the

@@ -2,6 +2,7 @@
 
 #include "TestWidgetModule.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetStateStore.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,16 @@ TEST_F(BuiltInWidgetRegistryTest, legacy_conversion_gives_the_table_defaults_and
     EXPECT_EQ(registry.optionValues(timer, nullptr).intValue("minutes"), 25) << "the declared default";
 }
 
-TEST_F(BuiltInWidgetRegistryTest, search_terms_are_the_lower_cased_names_and_keywords_in_order) {
+TEST_F(BuiltInWidgetRegistryTest, definitions_and_search_terms_follow_the_registered_modules_in_order) {
+    const std::vector<WidgetDefinition> definitions = registry.definitions();
+    ASSERT_EQ(definitions.size(), 2u);
+    EXPECT_EQ(definitions[0].id, "dayProgress");
+    EXPECT_EQ(definitions[0].name, "Day Progress");
+    EXPECT_EQ(definitions[0].iconSymbol, "square");
+    EXPECT_EQ(definitions[0].category, BuiltInWidgetCategory::clocks);
+    EXPECT_EQ(definitions[0].keywords, QStringList({"Percent", "TIME"}));
+    EXPECT_FALSE(definitions[0].actionURL);
+    EXPECT_EQ(definitions[1].id, "timer");
     EXPECT_EQ(registry.searchTerms(), QStringList({"day progress", "percent", "time", "timer"}));
     EXPECT_EQ(registry.modules().size(), 2u) << "variants are not registered modules";
     EXPECT_TRUE(BuiltInWidgetRegistry::shared().modules().empty());
