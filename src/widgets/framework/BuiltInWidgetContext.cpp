@@ -22,16 +22,7 @@ QSizeF BuiltInWidgetContext::faceSize(const QSizeF& slot, bool fillsSlot) {
 }
 
 int BuiltInWidgetContext::spanFor(std::optional<int> layoutSpan, WidgetStackConfig::SlotSize slotSize) {
-    if (layoutSpan) return *layoutSpan;
-    switch (slotSize) {
-    case WidgetStackConfig::SlotSize::single:
-        return 1;
-    case WidgetStackConfig::SlotSize::double_:
-        return 2;
-    case WidgetStackConfig::SlotSize::triple:
-        return 3;
-    }
-    return 1;
+    return layoutSpan ? *layoutSpan : WidgetStackConfig::slotCount(slotSize);
 }
 
 } // namespace quayline
