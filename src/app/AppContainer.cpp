@@ -38,7 +38,9 @@
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/VolumeController.h"
@@ -103,6 +105,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     AudioDeviceManager::setShared(m_audioService.get());
     VolumeController::setShared(m_volumeController.get());
     LiquidGlass::install(&platform.glassVariants());
+    WidgetCatalogueLookups::install([&platform](const QString& bundleIdentifier) {
+        return platform.fileViewer().applicationWithIdentifier(bundleIdentifier);
+    });
     static FooterZoneShelfFactory shelfFactory;
     DockShelfFactory::install(&shelfFactory);
     FooterZoneShelfPages::install();
@@ -125,6 +130,9 @@ AppContainer::AppContainer(platform::Platform& platform)
         // Without a system Dock (every desktop but the simulated one) there is nothing to import.
         if (!platform.systemDock().isAvailable()) return std::nullopt;
         return importNativeDockItems(platform);
+    };
+    profileServices.pruneOrphanedWidgetState = [](const std::vector<WidgetStackConfig>& stacks) {
+        BuiltInWidgetRegistry::shared().pruneOrphanedState(stacks);
     };
     profileServices.trackedWindows =
         std::make_shared<PaneforgeTrackedWindows>([this]() -> paneforge::Paneforge& { return paneforge(); });
@@ -156,6 +164,7 @@ AppContainer::~AppContainer() {
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
     LiquidGlass::install(nullptr);
+    WidgetCatalogueLookups::uninstall();
     FooterZoneShelfPages::uninstall();
     DockShelfFactory::install(nullptr);
     setShortcutsDidChange({});

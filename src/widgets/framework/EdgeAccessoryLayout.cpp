@@ -86,6 +86,18 @@ EdgeAccessoryLayout::Placement EdgeAccessoryLayout::place(Edge edge, double gap,
     return placement;
 }
 
+void EdgeAccessoryLayout::setGap(double gap) {
+    if (m_gap == gap) return;
+    m_gap = gap;
+    invalidate();
+}
+
+void EdgeAccessoryLayout::setReservesAccessorySpace(bool reserves) {
+    if (m_reserves == reserves) return;
+    m_reserves = reserves;
+    invalidate();
+}
+
 void EdgeAccessoryLayout::addItem(QLayoutItem* item) {
     m_items.push_back(item);
     invalidate();
@@ -131,7 +143,10 @@ void EdgeAccessoryLayout::setGeometry(const QRect& rect) {
     if (m_items.empty()) return;
     const Placement placement = place(m_edge, m_gap, m_reserves, QRectF(rect), accessorySize());
     m_items.front()->setGeometry(placement.primary.toRect());
-    if (m_items.size() >= 2) m_items[1]->setGeometry(placement.accessory.toRect());
+    if (m_items.size() < 2) return;
+    // A widget item would keep the accessory inside the layout's rectangle, but a floating one lies outside it.
+    if (QWidget* accessory = m_items[1]->widget()) accessory->setGeometry(placement.accessory.toRect());
+    else m_items[1]->setGeometry(placement.accessory.toRect());
 }
 
 void EdgeAccessoryLayout::invalidate() {

@@ -28,6 +28,9 @@ public:
     Edge edge() const { return m_edge; }
     double gap() const { return m_gap; }
     bool reservesAccessorySpace() const { return m_reserves; }
+    // Either change measures and places again; the edge is fixed.
+    void setGap(double gap);
+    void setReservesAccessorySpace(bool reserves);
     // How often the items were measured for a size (tests: a repeated request measures nothing).
     int measurements() const { return m_measurements; }
 

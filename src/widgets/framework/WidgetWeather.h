@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace quayline {
+
+// Weather at one place as the weather widgets get it. Temperatures are in degrees Celsius.
+struct WidgetWeather {
+    struct Day {
+        QDateTime date; // its identity
+        QString symbolName;
+        double highCelsius = 0;
+        double lowCelsius = 0;
+        QString conditionDescription;
+        bool operator==(const Day&) const = default;
+    };
+    struct Hour {
+        QDateTime date; // its identity
+        double temperatureCelsius = 0;
+        QString symbolName;
+        bool isDay = true;
+        bool operator==(const Hour&) const = default;
+    };
+
+    QString locationName;
+    double latitude = 0;
+    double longitude = 0;
+    double temperatureCelsius = 0;
+    double feelsLikeCelsius = 0;
+    double highCelsius = 0;
+    double lowCelsius = 0;
+    QString conditionDescription;
+    QString symbolName;
+    int humidity = 0;
+    double windSpeedKmh = 0;
+    double uvIndex = 0;
+    bool isDay = true;
+    std::vector<Day> daily;
+    std::vector<Hour> hourly;
+
+    // Field by field; a NaN makes two records unequal, so a view redraws rather than miss a change.
+    bool operator==(const WidgetWeather&) const = default;
+};
+
+} // namespace quayline
