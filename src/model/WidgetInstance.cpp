@@ -2,6 +2,7 @@
 
 #include "settings/store/StoredJson.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QUuid>
 
@@ -22,13 +23,14 @@ WidgetInstance WidgetInstance::make(const QString& typeId) {
     WidgetInstance instance;
     instance.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     instance.typeId = typeId;
+    instance.builtInSettings = BuiltInWidgetSettings::defaults(typeId);
     return instance;
 }
 
 QJsonObject WidgetInstance::toJson() const {
     QJsonObject object{
         {QStringLiteral("id"), id}, {QStringLiteral("typeId"), typeId}, {QStringLiteral("contentScale"), contentScale}};
-    if (builtInSettings) object.insert(QStringLiteral("builtInSettings"), *builtInSettings);
+    if (builtInSettings) object.insert(QStringLiteral("builtInSettings"), builtInSettings->toJson());
     if (!options.isEmpty()) object.insert(QStringLiteral("options"), options);
     return object;
 }
@@ -48,9 +50,12 @@ std::optional<WidgetInstance> WidgetInstance::fromJson(const QJsonObject& object
         instance.contentScale = scale.toDouble();
     }
     const QJsonValue settings = object.value(QLatin1String("builtInSettings"));
-    if (!isAbsent(settings)) {
+    if (isAbsent(settings)) {
+        instance.builtInSettings = BuiltInWidgetSettings::defaults(instance.typeId);
+    } else {
         if (!settings.isObject()) return failed(error, QStringLiteral("Type mismatch: builtInSettings"));
-        instance.builtInSettings = settings.toObject();
+        instance.builtInSettings = BuiltInWidgetSettings::fromJson(settings.toObject(), error);
+        if (!instance.builtInSettings) return std::nullopt;
     }
     const QJsonValue options = object.value(QLatin1String("options"));
     if (!isAbsent(options)) {
@@ -64,6 +69,11 @@ bool WidgetInstance::operator==(const WidgetInstance& other) const {
     // Numbers by value, so 0.0 equals -0.0.
     return id == other.id && typeId == other.typeId && contentScale == other.contentScale &&
            builtInSettings == other.builtInSettings && options == other.options;
+}
+
+// Over the identity only: coarse, and never apart for equal instances.
+std::size_t qHash(const WidgetInstance& instance, std::size_t seed) {
+    return qHashMulti(seed, instance.id, instance.typeId);
 }
 
 } // namespace quayline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/BuiltInWidgetSettings.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,16 +9,15 @@
 
 namespace quayline {
 
-// One widget placed in a widget stack. The widget framework owns what the settings and options mean;
-// here they are kept as stored so that every write gives them back unchanged.
+// One widget placed in a widget stack.
 struct WidgetInstance {
     QString id;     // a UUID string; per-instance widget state is stored under it
     QString typeId; // which widget this is
     double contentScale = 1.0;
-    std::optional<QJsonObject> builtInSettings;
+    std::optional<BuiltInWidgetSettings> builtInSettings;
     QJsonObject options;
 
-    // A fresh instance of a type: new id, scale 1, no settings and no options.
+    // A fresh instance of a type: new id, scale 1, the type's default built-in settings, no options.
     static WidgetInstance make(const QString& typeId);
 
     // "id", "typeId", "contentScale", "builtInSettings" (when present), "options" (when not empty).
@@ -25,5 +26,7 @@ struct WidgetInstance {
 
     bool operator==(const WidgetInstance& other) const;
 };
+
+std::size_t qHash(const WidgetInstance& instance, std::size_t seed = 0);
 
 } // namespace quayline

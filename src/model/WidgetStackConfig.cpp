@@ -1,8 +1,10 @@
 #include "model/WidgetStackConfig.h"
 
+#include "core/SafeLocalizedFormat.h"
 #include "settings/store/StoredJson.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QMutex>
 
@@ -33,6 +35,22 @@ WidgetStackConfig::CatalogueNameLookup& catalogueNameLookup() {
 
 WidgetStackConfig::CatalogueNameLookup& catalogueSymbolLookup() {
     static WidgetStackConfig::CatalogueNameLookup lookup;
+    return lookup;
+}
+
+WidgetStackConfig::SlotSpanLookup& slotSpanLookup() {
+    static WidgetStackConfig::SlotSpanLookup lookup;
+    return lookup;
+}
+
+WidgetStackConfig::OrientationLookup& orientationLookup() {
+    static WidgetStackConfig::OrientationLookup lookup;
+    return lookup;
+}
+
+// A copy taken under the lock, so that a lookup set meanwhile never runs half replaced.
+template <class Lookup> Lookup current(Lookup& lookup) {
+    QMutexLocker locker(&lookupMutex());
     return lookup;
 }
 
@@ -84,11 +102,28 @@ const std::vector<WidgetStackConfig>& WidgetStackConfig::defaultStacks() {
     return stacks;
 }
 
+int WidgetStackConfig::slotCount(SlotSize size) {
+    switch (size) {
+    case SlotSize::single:
+        return 1;
+    case SlotSize::double_:
+        return 2;
+    case SlotSize::triple:
+        return 3;
+    }
+    return 1;
+}
+
 std::vector<WidgetInstance> WidgetStackConfig::visibleInstances(bool vertical, const WidgetStackConfig& stack) {
-    Q_UNUSED(vertical);
+    const SlotSpanLookup span = current(slotSpanLookup());
+    const OrientationLookup fits = current(orientationLookup());
+    const int slots = slotCount(stack.slotSize);
     std::vector<WidgetInstance> visible;
-    for (const WidgetInstance& instance : stack.widgetInstances)
-        if (!instance.typeId.isEmpty()) visible.push_back(instance);
+    for (const WidgetInstance& instance : stack.widgetInstances) {
+        if ((span ? span(instance.typeId) : 3) < slots) continue;
+        if (fits && !fits(instance.typeId, vertical)) continue;
+        visible.push_back(instance);
+    }
     return visible;
 }
 
@@ -116,11 +151,7 @@ QString WidgetStackConfig::displayTitle() const {
 QString WidgetStackConfig::generatedTitle() const {
     //: Empty widget stack title
     if (widgetInstances.empty()) return tr("Empty Stack");
-    CatalogueNameLookup lookup;
-    {
-        QMutexLocker locker(&lookupMutex());
-        lookup = catalogueNameLookup();
-    }
+    const CatalogueNameLookup lookup = current(catalogueNameLookup());
     QStringList names;
     for (const WidgetInstance& instance : widgetInstances) {
         std::optional<QString> name = lookup ? lookup(instance.typeId) : std::nullopt;
@@ -144,13 +175,45 @@ void WidgetStackConfig::setCatalogueSymbolLookup(CatalogueNameLookup lookup) {
 
 QString WidgetStackConfig::iconSymbol() const {
     if (widgetInstances.empty()) return QStringLiteral("square.dashed");
-    CatalogueNameLookup lookup;
-    {
-        QMutexLocker locker(&lookupMutex());
-        lookup = catalogueSymbolLookup();
-    }
+    const CatalogueNameLookup lookup = current(catalogueSymbolLookup());
     const std::optional<QString> found = lookup ? lookup(widgetInstances.front().typeId) : std::nullopt;
     return found.value_or(QStringLiteral("square.grid.2x2"));
+}
+
+QString WidgetStackConfig::sizeSummary() const {
+    QString size;
+    switch (slotSize) {
+    case SlotSize::single:
+        //: Single widget stack size
+        size = tr("Single");
+        break;
+    case SlotSize::double_:
+        //: Double widget stack size
+        size = tr("Double");
+        break;
+    case SlotSize::triple:
+        //: Triple widget stack size
+        size = tr("Triple");
+        break;
+    }
+    const qlonglong count = qlonglong(widgetInstances.size());
+    const QString widgets = count == 1 ? SafeLocalizedFormat::format("%lld widget", count)
+                                       : SafeLocalizedFormat::format("%lld widgets", count);
+    return size + QStringLiteral(" \u00B7 ") + widgets;
+}
+
+void WidgetStackConfig::setSlotSpanLookup(SlotSpanLookup lookup) {
+    QMutexLocker locker(&lookupMutex());
+    slotSpanLookup() = std::move(lookup);
+}
+
+void WidgetStackConfig::setOrientationLookup(OrientationLookup lookup) {
+    QMutexLocker locker(&lookupMutex());
+    orientationLookup() = std::move(lookup);
+}
+
+std::size_t qHash(const WidgetStackConfig& stack, std::size_t seed) {
+    return qHashMulti(seed, stack.id, int(stack.slotSize), stack.activeIndex);
 }
 
 QJsonObject WidgetStackConfig::toJson() const {

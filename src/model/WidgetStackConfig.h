@@ -30,8 +30,11 @@ struct WidgetStackConfig {
     // The four built-in stacks, "default-trash" among them, built once per process.
     static const std::vector<WidgetStackConfig>& defaultStacks();
     static std::optional<WidgetStackConfig> defaultStack(const QString& id);
-    // The instances that can show on a dock of that orientation (vertical: left or right); none means the
-    // stack shows nothing there. Every placed widget fits both orientations until a widget says otherwise.
+    // The slots the stack spans: 1, 2 or 3.
+    static int slotCount(SlotSize size);
+    // The instances that can show on a dock of that orientation (vertical: left or right), in stack order:
+    // those whose type spans at least the stack's slots and, for marketplace widgets, supports the
+    // orientation. None means the stack shows nothing there.
     static std::vector<WidgetInstance> visibleInstances(bool vertical, const WidgetStackConfig& stack);
 
     QStringList widgetIds() const;
@@ -49,6 +52,16 @@ struct WidgetStackConfig {
     // The stack's symbol: "square.dashed" when empty, else its first widget type's catalogue symbol,
     // "square.grid.2x2" for a type the catalogue does not know.
     QString iconSymbol() const;
+    // The size word, " · " and the number of widgets: "Double · 1 widget".
+    QString sizeSummary() const;
+
+    // The widget marketplace hands in the largest span of a widget type (built-in types: 3) and whether a
+    // type can show on a dock of an orientation (built-in types: always). Until then every type spans 3
+    // slots in either orientation.
+    using SlotSpanLookup = std::function<int(const QString& typeId)>;
+    using OrientationLookup = std::function<bool(const QString& typeId, bool vertical)>;
+    static void setSlotSpanLookup(SlotSpanLookup lookup);
+    static void setOrientationLookup(OrientationLookup lookup);
 
     // "widgetIds" is written beside "widgetInstances" for older readers; a stack with only
     // "widgetIds" is read as one new instance per type id.
@@ -57,5 +70,8 @@ struct WidgetStackConfig {
 
     bool operator==(const WidgetStackConfig&) const = default;
 };
+
+// Over the identity only: coarse, and never apart for equal stacks.
+std::size_t qHash(const WidgetStackConfig& stack, std::size_t seed = 0);
 
 } // namespace quayline

@@ -18,7 +18,7 @@ const BuiltInWidgetModule* BuiltInWidgetRegistry::variantModule(const WidgetInst
 }
 
 QJsonObject BuiltInWidgetRegistry::optionValues(const BuiltInWidgetModule&, const WidgetInstance& instance) const {
-    QJsonObject values = instance.builtInSettings.value_or(QJsonObject());
+    QJsonObject values = instance.builtInSettings ? instance.builtInSettings->toJson() : QJsonObject();
     for (auto it = instance.options.begin(); it != instance.options.end(); ++it)
         values.insert(it.key(), it.value());
     return values;
