@@ -21,19 +21,17 @@ std::vector<QString> WidgetStackMountLifecycle::heldIds() const {
 void WidgetStackMountLifecycle::reconcile(const std::vector<WidgetInstance>& instances) {
     std::map<QString, Held> wanted;
     for (const WidgetInstance& instance : instances) {
-        const auto& modules = m_registry.modulesById();
-        const auto found = modules.find(instance.typeId);
-        const BuiltInWidgetModule* module = found != modules.end() ? found->second : m_registry.variantModule(instance);
-        if (!module || !module->stackPresence) continue;
+        const auto* module = dynamic_cast<const BuiltInWidgetStackPresence*>(m_registry.resolve(instance));
+        if (!module) continue;
         wanted[instance.id] = Held{instance, module};
         const auto previous = m_held.find(instance.id);
         if (previous != m_held.end() && previous->second.instance == instance) continue;
         // Began before ended, so a count per instance id never drops to zero while only options change.
-        module->stackPresence->stackPresenceBegan(instance.id, m_registry.optionValues(*module, instance));
-        if (previous != m_held.end()) previous->second.module->stackPresence->stackPresenceEnded(instance.id);
+        module->stackPresenceBegan(instance.id, m_registry.optionValues(*module, &instance));
+        if (previous != m_held.end()) previous->second.module->stackPresenceEnded(instance.id);
     }
     for (const auto& [id, held] : m_held)
-        if (!wanted.count(id)) held.module->stackPresence->stackPresenceEnded(id);
+        if (!wanted.count(id)) held.module->stackPresenceEnded(id);
     m_held = std::move(wanted);
 }
 

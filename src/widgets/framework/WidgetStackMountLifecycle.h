@@ -2,6 +2,7 @@
 
 #include "model/WidgetInstance.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/BuiltInWidgetStackPresence.h"
 
 #include <QString>
 
@@ -31,7 +32,7 @@ public:
 private:
     struct Held {
         WidgetInstance instance;
-        const BuiltInWidgetModule* module = nullptr;
+        const BuiltInWidgetStackPresence* module = nullptr;
     };
     void reconcile(const std::vector<WidgetInstance>& instances);
 

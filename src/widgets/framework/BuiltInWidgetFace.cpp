@@ -1,0 +1,14 @@
+#include "widgets/framework/BuiltInWidgetFace.h"
+
+namespace quayline {
+
+BuiltInWidgetFace::BuiltInWidgetFace(QObject* parent)
+    : QObject(parent) {}
+
+BuiltInWidgetFace::~BuiltInWidgetFace() = default;
+
+bool BuiltInWidgetFace::handleEvent(const BuiltInWidgetFaceEvent&) {
+    return false;
+}
+
+} // namespace quayline
