@@ -31,7 +31,7 @@ QJsonObject WidgetInstance::toJson() const {
     QJsonObject object{
         {QStringLiteral("id"), id}, {QStringLiteral("typeId"), typeId}, {QStringLiteral("contentScale"), contentScale}};
     if (builtInSettings) object.insert(QStringLiteral("builtInSettings"), builtInSettings->toJson());
-    if (!options.isEmpty()) object.insert(QStringLiteral("options"), options);
+    if (!options.empty()) object.insert(QStringLiteral("options"), widgetOptionMapToJson(options));
     return object;
 }
 
@@ -60,7 +60,9 @@ std::optional<WidgetInstance> WidgetInstance::fromJson(const QJsonObject& object
     const QJsonValue options = object.value(QLatin1String("options"));
     if (!isAbsent(options)) {
         if (!options.isObject()) return failed(error, QStringLiteral("Type mismatch: options"));
-        instance.options = options.toObject();
+        std::optional<WidgetOptionMap> decoded = widgetOptionMapFromJson(options.toObject(), error);
+        if (!decoded) return std::nullopt;
+        instance.options = std::move(*decoded);
     }
     return instance;
 }

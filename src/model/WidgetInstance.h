@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BuiltInWidgetSettings.h"
+#include "model/WidgetOptionValue.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -15,7 +16,7 @@ struct WidgetInstance {
     QString typeId; // which widget this is
     double contentScale = 1.0;
     std::optional<BuiltInWidgetSettings> builtInSettings;
-    QJsonObject options;
+    WidgetOptionMap options; // by option key
 
     // A fresh instance of a type: new id, scale 1, the type's default built-in settings, no options.
     static WidgetInstance make(const QString& typeId);

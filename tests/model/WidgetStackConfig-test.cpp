@@ -57,7 +57,7 @@ TEST(WidgetStackConfigTest, an_older_stack_with_only_widget_ids_reads_as_new_ins
     EXPECT_EQ(first->widgetInstances[0].typeId, QStringLiteral("clock"));
     EXPECT_EQ(first->widgetInstances[0].contentScale, 1.0);
     EXPECT_EQ(first->widgetInstances[0].builtInSettings, BuiltInWidgetSettings(ClockSettings{}));
-    EXPECT_TRUE(first->widgetInstances[0].options.isEmpty());
+    EXPECT_TRUE(first->widgetInstances[0].options.empty());
     EXPECT_NE(first->widgetInstances[0].id, second->widgetInstances[0].id);
     EXPECT_EQ(first->activeIndex, 0);
     EXPECT_FALSE(first->name);
@@ -76,6 +76,7 @@ TEST(WidgetStackConfigTest, instances_win_over_widget_ids_and_unknown_sizes_read
     EXPECT_EQ(stack->primaryIndex, 0);
     ASSERT_TRUE(stack->widgetInstances[0].builtInSettings);
     EXPECT_TRUE(stack->widgetInstances[0].builtInSettings->as<ClockSettings>()->use24Hour);
+    EXPECT_EQ(stack->widgetInstances[0].options.at(QStringLiteral("variant")), WidgetOptionValue::fromString("x"));
     EXPECT_EQ(WidgetStackConfig::fromJson(stack->toJson()), stack);
 }
 
@@ -115,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadStack{"HugeIndex", R"({"id": "s", "slotSize": "single", "widgetIds": [], "primaryIndex": 1e300})"},
         BadStack{"ScaleNotANumber", R"({"id": "s", "slotSize": "single",
                         "widgetInstances": [{"id": "i", "typeId": "t", "contentScale": "big"}]})"},
+        BadStack{"OptionOfTheWrongType", R"({"id": "s", "slotSize": "single",
+                        "widgetInstances": [{"id": "i", "typeId": "t", "options": {"n": {"number": "5"}}}]})"},
+        BadStack{"OptionsNotAnObject", R"({"id": "s", "slotSize": "single",
+                        "widgetInstances": [{"id": "i", "typeId": "t", "options": []}]})"},
         BadStack{"SettingsOfNoKind", R"({"id": "s", "slotSize": "single",
                         "widgetInstances": [{"id": "i", "typeId": "clock", "builtInSettings": {"k": 1}}]})"},
         BadStack{"SettingsWithABadPayload", R"({"id": "s", "slotSize": "single", "widgetInstances": [{"id": "i",
@@ -154,6 +159,7 @@ TEST(WidgetStackConfigTest, the_stored_library_is_one_json_text_per_stack_that_p
     named.primaryIndex = 1;
     named.activeIndex = 1;
     named.widgetInstances[1].contentScale = 0.75;
+    named.widgetInstances[1].options.insert_or_assign(QStringLiteral("cores"), WidgetOptionValue::fromNumber(4));
     WidgetStackConfig bare = stackOf(WidgetStackConfig::SlotSize::single, {});
     SettingsStore::write(SettingsKeys::widgetStackLibrary(), {named, bare});
 
@@ -177,6 +183,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     out.append({"keys": sorted(s), "name": s.get("name"), "ids": s["widgetIds"], "primary": s.get("primaryIndex"),
                 "instanceKeys": [sorted(i) for i in s["widgetInstances"]],
                 "scales": [i["contentScale"] for i in s["widgetInstances"]],
+                "options": [i.get("options") for i in s["widgetInstances"]],
                 "clock": [i["builtInSettings"]["kind"] for i in s["widgetInstances"] if "builtInSettings" in i]})
 print(json.dumps(out))
 )"),
@@ -193,7 +200,8 @@ print(json.dumps(out))
     EXPECT_EQ(first.value("primary").toInt(), 1);
     EXPECT_EQ(first.value("instanceKeys").toArray(),
               QJsonArray({QJsonArray({"builtInSettings", "contentScale", "id", "typeId"}),
-                          QJsonArray({"contentScale", "id", "typeId"})}));
+                          QJsonArray({"contentScale", "id", "options", "typeId"})}));
+    EXPECT_EQ(first.value("options").toArray(), QJsonArray({QJsonValue(), QJsonObject{{"cores", QJsonObject{{"number", 4}}}}}));
     EXPECT_EQ(first.value("scales").toArray(), QJsonArray({1, 0.75}));
     EXPECT_EQ(first.value("clock").toArray(), QJsonArray({"clock"}));
     EXPECT_EQ(read[1].toObject().value("keys").toArray(),

@@ -6,13 +6,8 @@ namespace quayline {
 
 namespace {
 
-// The instance's options as typed values; one that does not decode is left out, as the stack model's reader
-// would have refused it.
 WidgetOptionMap storedOptions(const WidgetInstance& instance) {
-    WidgetOptionMap stored;
-    for (auto it = instance.options.begin(); it != instance.options.end(); ++it)
-        if (auto value = WidgetOptionValue::fromJson(it.value())) stored.emplace(it.key(), std::move(*value));
-    return stored;
+    return instance.options;
 }
 
 // The payload of the instance's older built-in settings when they are of that kind.
@@ -44,8 +39,9 @@ const BuiltInWidgetModule* BuiltInWidgetRegistry::variantModule(const std::optio
     if (!typeId) return nullptr;
     const auto variants = m_styleVariants.find(*typeId);
     if (variants == m_styleVariants.end() || !instance) return nullptr;
-    const auto chosen = WidgetOptionValue::fromJson(instance->options.value(QLatin1String("variant")));
-    const std::optional<QString> variantId = chosen ? chosen->stringValue() : std::nullopt;
+    const auto chosen = instance->options.find(QStringLiteral("variant"));
+    const std::optional<QString> variantId =
+        chosen != instance->options.end() ? chosen->second.stringValue() : std::nullopt;
     if (!variantId) return nullptr;
     for (const BuiltInWidgetModule* variant : variants->second)
         if (variant && variant->id() == *variantId) return variant;

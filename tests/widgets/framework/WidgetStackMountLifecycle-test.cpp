@@ -15,7 +15,7 @@ WidgetInstance instance(const QString& id, const QString& typeId, const QString&
     WidgetInstance made;
     made.id = id;
     made.typeId = typeId;
-    if (!mode.isEmpty()) made.options.insert(QStringLiteral("mode"), WidgetOptionValue::fromString(mode).toJson());
+    if (!mode.isEmpty()) made.options.insert_or_assign(QStringLiteral("mode"), WidgetOptionValue::fromString(mode));
     return made;
 }
 
@@ -66,9 +66,9 @@ TEST_F(WidgetStackMountLifecycleTest, announces_changes_began_before_ended_and_w
 TEST_F(WidgetStackMountLifecycleTest, a_variant_is_chosen_by_its_option_and_an_unknown_one_is_skipped) {
     WidgetStackMountLifecycle lifecycle(registry);
     WidgetInstance chosen = instance("c", "clock");
-    chosen.options.insert(QStringLiteral("variant"), WidgetOptionValue::fromString("clock.analog").toJson());
+    chosen.options.insert_or_assign(QStringLiteral("variant"), WidgetOptionValue::fromString("clock.analog"));
     WidgetInstance unknown = instance("d", "clock");
-    unknown.options.insert(QStringLiteral("variant"), WidgetOptionValue::fromString("clock.binary").toJson());
+    unknown.options.insert_or_assign(QStringLiteral("variant"), WidgetOptionValue::fromString("clock.binary"));
     lifecycle.shown({chosen, unknown, instance("e", "nothing")});
     EXPECT_EQ(analog.calls, QStringList({"began c "}));
 }
