@@ -37,6 +37,7 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
@@ -98,6 +99,9 @@ AppContainer::AppContainer(platform::Platform& platform)
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
     LiquidGlass::install(&platform.glassVariants());
+    WidgetCatalogueLookups::install([&platform](const QString& bundleIdentifier) {
+        return platform.fileViewer().applicationWithIdentifier(bundleIdentifier);
+    });
     static FooterZoneShelfFactory shelfFactory;
     DockShelfFactory::install(&shelfFactory);
     FooterZoneShelfPages::install();
@@ -146,6 +150,7 @@ AppContainer::~AppContainer() {
     FileTrayState::setCreationHook({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
     LiquidGlass::install(nullptr);
+    WidgetCatalogueLookups::uninstall();
     FooterZoneShelfPages::uninstall();
     DockShelfFactory::install(nullptr);
     setShortcutsDidChange({});

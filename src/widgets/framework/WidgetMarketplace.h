@@ -1,9 +1,15 @@
 #pragma once
 
+#include "settings/store/WidgetKeys.h"
+#include "widgets/framework/WidgetDefinition.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace platform {
 class Platform;
@@ -29,8 +35,39 @@ public:
     // Fetches the manifest and records which installed widgets have updates; `done` gets false on failure.
     void checkInstalledForUpdates(std::function<void(bool succeeded)> done);
 
+    // What a loaded widget's provider reports about itself.
+    struct LoadedWidget {
+        QString widgetId;
+        QString name;
+        QString iconSymbol;
+        Qt::Orientations supportedOrientations = Qt::Horizontal | Qt::Vertical;
+
+        bool operator==(const LoadedWidget&) const = default;
+    };
+    // The loaded widgets in loading order; the bundle loader adds each one it loads (an equal id replaces).
+    const std::vector<LoadedWidget>& loadedWidgets() const { return m_loadedWidgets; }
+    const LoadedWidget* loadedWidget(const QString& typeId) const;
+    void addLoadedWidget(LoadedWidget widget);
+
+    // One definition per loaded widget, in loading order, made afresh on every call.
+    std::vector<WidgetDefinition> widgetDefinitions() const;
+
+    // The span a bundle's information list gives under "maxSlotSpan"; only positive spans are kept.
+    void recordBundleMaxSlotSpan(const QString& typeId, int span);
+    // The most slots a widget of the type fills: 3 for every type that is no loaded marketplace widget; else
+    // its stored span, else its bundle's, else 2.
+    int maxSlotSpan(const QString& typeId) const;
+    // Whether the type can show on a dock of that orientation; only marketplace widgets are limited.
+    bool supportsOrientation(const QString& typeId, bool vertical) const;
+    // Writes the stored spans of marketplace widgets and drops the copy kept of them.
+    void storeMaxSlotSpans(const SettingsKeys::MarketplaceWidgetSlotSpans& spans);
+
 private:
     platform::Platform& m_platform;
+    std::vector<LoadedWidget> m_loadedWidgets;
+    std::map<QString, int> m_bundleMaxSlotSpans;
+    // The setting, read once and kept until the marketplace changes it.
+    mutable std::optional<SettingsKeys::MarketplaceWidgetSlotSpans> m_storedMaxSlotSpans;
 };
 
 } // namespace quayline

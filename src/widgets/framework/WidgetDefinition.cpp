@@ -1,0 +1,119 @@
+#include "widgets/framework/WidgetDefinition.h"
+
+#include "platform/FileViewer.h"
+#include "widgets/framework/BuiltInWidgetModule.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+
+namespace quayline {
+
+namespace {
+
+QMutex& lookupMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+WidgetDefinition::ApplicationLookup& applicationLookup() {
+    static WidgetDefinition::ApplicationLookup lookup;
+    return lookup;
+}
+
+// The installed app's entry as a file URL, else the app's own scheme.
+QUrl applicationOr(const char* bundleIdentifier, const char* fallback) {
+    WidgetDefinition::ApplicationLookup lookup;
+    {
+        QMutexLocker locker(&lookupMutex());
+        lookup = applicationLookup();
+    }
+    if (lookup)
+        if (const auto application = lookup(QString::fromLatin1(bundleIdentifier)); application && !application->path.isEmpty())
+            return QUrl::fromLocalFile(application->path);
+    return QUrl(QString::fromLatin1(fallback));
+}
+
+WidgetDefinition entry(const char* id, const char* name, const char* symbol, std::optional<QUrl> url,
+                       bool hostsDropTarget, BuiltInWidgetCategory category) {
+    return {QString::fromLatin1(id),
+            QCoreApplication::translate("Quayline", name),
+            QString::fromLatin1(symbol),
+            std::move(url),
+            hostsDropTarget,
+            category,
+            {}};
+}
+
+} // namespace
+
+const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
+    using C = BuiltInWidgetCategory;
+    static const std::vector<WidgetDefinition> catalogue = [] {
+        const QUrl calendar = applicationOr("com.apple.iCal", "ical://");
+        const QUrl settingsPane = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Battery-Settings.extension"));
+        const QUrl soundPane = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Sound-Settings.extension"));
+        //: Widget name
+        return std::vector<WidgetDefinition>{
+            entry("clock", QT_TRANSLATE_NOOP("Quayline", "Clock"), "clock", applicationOr("com.apple.clock", "clock://"),
+                  false, C::clocks),
+            entry("calendar", QT_TRANSLATE_NOOP("Quayline", "Calendar"), "calendar", calendar, false, C::calendar),
+            entry("dailyAgenda", QT_TRANSLATE_NOOP("Quayline", "Daily Agenda"), "list.bullet.rectangle", calendar, false,
+                  C::calendar),
+            entry("battery", QT_TRANSLATE_NOOP("Quayline", "Battery"), "battery.100", settingsPane, false, C::system),
+            entry("weather", QT_TRANSLATE_NOOP("Quayline", "Weather"), "cloud.sun.fill", QUrl(QStringLiteral("weather://")),
+                  false, C::weather),
+            entry("nowPlaying", QT_TRANSLATE_NOOP("Quayline", "Now Playing"), "music.note", std::nullopt, false, C::media),
+            entry("trash", QT_TRANSLATE_NOOP("Quayline", "Trash"), "trash", std::nullopt, true, C::files),
+            entry("fileTray", QT_TRANSLATE_NOOP("Quayline", "File Tray"), "tray.and.arrow.down", std::nullopt, true,
+                  C::files),
+            entry("airDrop", QT_TRANSLATE_NOOP("Quayline", "AirDrop"), "antenna.radiowaves.left.and.right", std::nullopt,
+                  true, C::files),
+            entry("showDesktop", QT_TRANSLATE_NOOP("Quayline", "Show Desktop"), "window.awning", std::nullopt, false,
+                  C::utilities),
+            entry("controlPanelActions", QT_TRANSLATE_NOOP("Quayline", "Quick Actions"), "square.grid.2x2", std::nullopt,
+                  false, C::utilities),
+            entry("audioDevice", QT_TRANSLATE_NOOP("Quayline", "Audio Device"), "speaker.wave.2.fill", soundPane, false,
+                  C::media),
+        };
+    }();
+    return catalogue;
+}
+
+const std::vector<WidgetDefinition>& WidgetDefinition::allBuiltIn() {
+    static const std::vector<WidgetDefinition> all = [] {
+        std::vector<WidgetDefinition> definitions = legacyCatalogue();
+        for (const BuiltInWidgetModule* module : BuiltInWidgetRegistry::shared().modules())
+            if (module) definitions.push_back(fromModule(*module));
+        return definitions;
+    }();
+    return all;
+}
+
+const QSet<QString>& WidgetDefinition::dropTargetIds() {
+    static const QSet<QString> ids = [] {
+        QSet<QString> found;
+        for (const WidgetDefinition& definition : allBuiltIn())
+            if (definition.hostsDropTarget) found.insert(definition.id);
+        return found;
+    }();
+    return ids;
+}
+
+const WidgetDefinition* WidgetDefinition::builtIn(const QString& id) {
+    for (const WidgetDefinition& definition : allBuiltIn())
+        if (definition.id == id) return &definition;
+    return nullptr;
+}
+
+WidgetDefinition WidgetDefinition::fromModule(const BuiltInWidgetModule& module) {
+    return {module.id(), module.name(), module.symbol(), std::nullopt, module.hostsDropTarget(), module.category(),
+            module.keywords()};
+}
+
+void WidgetDefinition::setApplicationLookup(ApplicationLookup lookup) {
+    QMutexLocker locker(&lookupMutex());
+    applicationLookup() = std::move(lookup);
+}
+
+} // namespace quayline
