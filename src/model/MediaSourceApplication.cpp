@@ -1,5 +1,8 @@
 #include "model/MediaSourceApplication.h"
 
+#include "model/DockItem.h"
+#include "platform/FileViewer.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>

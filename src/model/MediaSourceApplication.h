@@ -1,8 +1,5 @@
 #pragma once
 
-#include "model/DockItem.h"
-#include "platform/FileViewer.h"
-
 #include <QJsonObject>
 #include <QString>
 
@@ -10,7 +7,13 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+struct InstalledApplication;
+}
+
 namespace quayline {
+
+struct DockItem;
 
 // An app the now-playing widget offers as a playback source while nothing plays.
 struct MediaSourceApplication {

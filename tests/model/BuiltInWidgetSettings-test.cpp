@@ -1,5 +1,8 @@
 #include "model/BuiltInWidgetSettings.h"
 
+#include "model/DockItem.h"
+#include "platform/FileViewer.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>

@@ -38,7 +38,10 @@ void WidgetAutoReturnTimer::start(double seconds) {
     }
     setActive(true);
     const auto delay = std::chrono::nanoseconds(std::llround(std::min(seconds, 1e9) * 1e9));
-    const std::chrono::nanoseconds deadline = m_clock.continuousNow() + delay;
+    schedule(delay, m_clock.continuousNow() + delay);
+}
+
+void WidgetAutoReturnTimer::schedule(std::chrono::nanoseconds delay, std::chrono::nanoseconds deadline) {
     // The token is known only once scheduled; the task checks it against the pending one when it wakes.
     auto token = std::make_shared<platform::Scheduler::Token>(0);
     *token = m_scheduler.scheduleAfter(delay, [self = QPointer(this), token, deadline] {
@@ -53,11 +56,7 @@ void WidgetAutoReturnTimer::wake(platform::Scheduler::Token token, std::chrono::
     // deadline waits for the rest.
     const std::chrono::nanoseconds now = m_clock.continuousNow();
     if (now < deadline) {
-        auto next = std::make_shared<platform::Scheduler::Token>(0);
-        *next = m_scheduler.scheduleAfter(deadline - now, [self = QPointer(this), next, deadline] {
-            if (self) self->wake(*next, deadline);
-        });
-        setTask(*next);
+        schedule(deadline - now, deadline);
         return;
     }
     setTask(std::nullopt);

@@ -60,6 +60,7 @@ Q_SIGNALS:
 private:
     void setActive(bool active);
     void setTask(std::optional<platform::Scheduler::Token> task);
+    void schedule(std::chrono::nanoseconds delay, std::chrono::nanoseconds deadline);
     void wake(platform::Scheduler::Token token, std::chrono::nanoseconds deadline);
 
     platform::Clock& m_clock;

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace quayline {
@@ -79,6 +81,63 @@ TEST_F(WidgetPagingStoreTest, an_edit_beyond_the_page_is_saved_and_its_page_kept
     resized.slotSize = WidgetStackConfig::SlotSize::double_;
     paging.storeBoundStack(resized, loose);
     EXPECT_EQ(library().size(), 2u);
+}
+
+struct Edit {
+    const char* name;
+    std::function<void(WidgetStackConfig&)> change;
+    bool saved;
+};
+
+class WidgetPagingStoreEditTest : public WidgetPagingStoreTest, public testing::WithParamInterface<Edit> {};
+
+TEST_P(WidgetPagingStoreEditTest, saves_an_edit_only_when_more_than_the_page_changed) {
+    QSignalSpy libraryChanges(&profiles, &DockProfileManager::widgetStackLibraryChanged);
+    WidgetStackConfig edited = paging.resolvedStack(stored.id, stored);
+    edited.activeIndex = 0;
+    GetParam().change(edited);
+    paging.commit(edited, stored.id, stored);
+    EXPECT_EQ(libraryChanges.count(), GetParam().saved ? 1 : 0);
+    EXPECT_EQ(library().front() == stored, !GetParam().saved);
+    if (GetParam().saved) {
+        // The library names a stack saved without a name after its widgets.
+        WidgetStackConfig expected = edited;
+        if (!expected.name) expected.name = expected.generatedTitle();
+        EXPECT_EQ(library().front(), expected);
+    }
+    EXPECT_EQ(paging.activeIndex(stored.id), 0);
+    EXPECT_EQ(paging.resolvedStack(stored.id, stored).activeIndex, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidgetPagingStoreEditTest,
+    testing::Values(Edit{"OnlyThePage", [](WidgetStackConfig&) {}, false},
+                    Edit{"Name", [](WidgetStackConfig& s) { s.name = QStringLiteral("New"); }, true},
+                    Edit{"NameRemoved", [](WidgetStackConfig& s) { s.name.reset(); }, true},
+                    Edit{"SlotSize", [](WidgetStackConfig& s) { s.slotSize = WidgetStackConfig::SlotSize::triple; },
+                         true},
+                    Edit{"Reordered",
+                         [](WidgetStackConfig& s) { std::swap(s.widgetInstances[0], s.widgetInstances[1]); }, true},
+                    Edit{"WidgetEdited", [](WidgetStackConfig& s) { s.widgetInstances[1].contentScale = 0.5; }, true},
+                    Edit{"WidgetOption",
+                         [](WidgetStackConfig& s) {
+                             s.widgetInstances[1].options.insert_or_assign(QStringLiteral("k"),
+                                                                           WidgetOptionValue::fromBool(true));
+                         },
+                         true},
+                    Edit{"PrimaryIndex", [](WidgetStackConfig& s) { s.primaryIndex = 0; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WidgetPagingStoreTest, the_whole_map_notifies_only_when_it_differs) {
+    QSignalSpy changes(&paging, &WidgetPagingStore::activeIndicesChanged);
+    paging.setActiveIndices({{QStringLiteral("abc"), 2}});
+    paging.setActiveIndices({{QStringLiteral("abc"), 2}});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(paging.resolvedStack(QStringLiteral("abc"), stored).activeIndex, 2);
+    // A built-in stack the library lacks still resolves, with this store's page.
+    paging.setActiveIndex(0, QStringLiteral("default-trash"));
+    const WidgetStackConfig trash = paging.resolvedStack(QStringLiteral("default-trash"), stored);
+    EXPECT_EQ(trash.widgetIds(), QStringList{QStringLiteral("trash")});
 }
 
 } // namespace
