@@ -2,6 +2,8 @@
 
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsNewBadgeDot.h"
+#include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QHBoxLayout>
@@ -56,9 +58,17 @@ protected:
             Q_EMIT m_owner.expandedChanged(m_owner.isExpanded());
         }
     }
+    void showEvent(QShowEvent*) override {
+        disconnect(m_registryChanges);
+        if (auto* registry = SettingsNewBadgeRegistry::current())
+            m_registryChanges = connect(registry, &SettingsNewBadgeRegistry::newItemsChanged, this, [this] { update(); });
+    }
     void paintEvent(QPaintEvent*) override {
-        if (!m_hovered && !m_pressed) return;
         QPainter painter(this);
+        if (m_owner.showsNewBadge())
+            paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
+                                                     SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
+        if (!m_hovered && !m_pressed) return;
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
@@ -73,6 +83,7 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;
     QPointF m_pressPoint;
+    QMetaObject::Connection m_registryChanges;
 };
 
 SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWidget* summary, QWidget* content,
@@ -117,7 +128,16 @@ bool SettingsDisclosure::holdsSearchTarget(const QString& entryIdentifier) const
     return false;
 }
 
+bool SettingsDisclosure::showsNewBadge() const {
+    const SettingsNewBadgeRegistry* registry = SettingsNewBadgeRegistry::current();
+    if (m_expanded || !registry) return false;
+    for (const QWidget* view : m_content->findChildren<QWidget*>())
+        if (const QString id = settingsSearchTargetOf(view); !id.isEmpty() && registry->isNew(id)) return true;
+    return registry->isNew(settingsSearchTargetOf(m_content));
+}
+
 void SettingsDisclosure::apply() {
+    m_header->update();
     // Collapsed content keeps its place in the tree (and its search targets) but takes no room and no clicks.
     m_content->setVisible(m_expanded);
     const QString symbol = m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");

@@ -24,6 +24,8 @@ public:
     QWidget* content() const { return m_content; }
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
+    // While collapsed, the header carries the new-setting dot when a new setting lies inside.
+    bool showsNewBadge() const;
 
 Q_SIGNALS:
     void expandedChanged(bool expanded);

@@ -18,9 +18,8 @@ TEST(SettingsItemRowTest, keeps_its_texts_icon_and_chevron) {
     EXPECT_EQ(icon->symbolName(), QStringLiteral("bolt.fill"));
     EXPECT_EQ(icon->size(), QSize(22, 22));
     // Names from elsewhere show as typed.
-    for (QLabel* label : row.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    }
+    for (QLabel* label : row.findChildren<QLabel*>())
+        EXPECT_TRUE(label->text().isEmpty() || label->textFormat() == Qt::PlainText) << label->text().toStdString();
 }
 
 } // namespace
