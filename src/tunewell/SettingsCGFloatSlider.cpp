@@ -1,9 +1,11 @@
 #include "tunewell/SettingsCGFloatSlider.h"
 
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -21,7 +23,8 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::op
     , m_refusesZero(refusesZero)
     , m_defaultValue(defaultValue)
     , m_slider(new QSlider(Qt::Horizontal))
-    , m_valueLabel(new QLabel) {
+    , m_valueLabel(new QLabel)
+    , m_reset(new QPushButton(tr("Reset"))) {
     if (m_range.step <= 0) m_range.step = 1;
     if (m_range.maximum < m_range.minimum) std::swap(m_range.minimum, m_range.maximum);
     m_slider->setRange(0, int(std::lround((m_range.maximum - m_range.minimum) / m_range.step)));
@@ -32,6 +35,18 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::op
     controlsLayout->setContentsMargins(0, 0, 0, 0);
     controlsLayout->addWidget(m_slider);
     controlsLayout->addWidget(m_valueLabel);
+    controlsLayout->addWidget(m_reset);
+    m_reset->setFlat(true);
+    m_reset->setFont(settingsFont(m_reset->font(), 11, QFont::Medium));
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        if (!m_defaultValue) return;
+        const double chosen = *m_defaultValue;
+        setValue(chosen);
+        m_value = chosen;
+        updateText();
+        updateReset();
+        Q_EMIT valueChanged(chosen);
+    });
     m_valueLabel->setVisible(showsValue);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +60,9 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::op
             m_slider->setValue(next);
             chosen = valueAt(next);
         }
+        m_value = chosen;
         updateText();
+        updateReset();
         Q_EMIT valueChanged(chosen);
     });
 }
@@ -61,13 +78,25 @@ double SettingsCGFloatSlider::valueAt(int position) const {
 }
 
 double SettingsCGFloatSlider::value() const {
-    return valueAt(m_slider->value());
+    return m_value;
 }
 
 void SettingsCGFloatSlider::setValue(double value) {
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(positionOf(value));
+    m_value = std::isfinite(value) ? std::clamp(value, m_range.minimum, m_range.maximum) : m_range.minimum;
     updateText();
+    updateReset();
+}
+
+void SettingsCGFloatSlider::setDefaultValue(std::optional<double> defaultValue) {
+    m_defaultValue = defaultValue;
+    updateReset();
+}
+
+void SettingsCGFloatSlider::updateReset() {
+    m_reset->setVisible(m_defaultValue.has_value());
+    m_reset->setEnabled(m_defaultValue && *m_defaultValue != m_value);
 }
 
 QString SettingsCGFloatSlider::valueText() const {
@@ -79,7 +108,7 @@ void SettingsCGFloatSlider::slideTo(double value) {
 }
 
 void SettingsCGFloatSlider::updateText() {
-    m_valueLabel->setText(QString::asprintf(m_valueFormat.toUtf8().constData(), value()));
+    m_valueLabel->setText(QString::asprintf(m_valueFormat.toUtf8().constData(), m_value));
 }
 
 } // namespace tunewell

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QSlider;
 
 namespace tunewell {
@@ -12,7 +13,7 @@ namespace tunewell {
 // A settings row with a slider over a number in [minimum, maximum], moving in whole steps. The
 // value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). With
 // `refusesZero`, 0 is never chosen (the next step is). The owner writes `valueChanged` to the
-// bound setting; setValue clamps and emits nothing.
+// bound setting; setValue clamps and emits nothing. With a default value a "Reset" button writes it back.
 class SettingsCGFloatSlider : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
     void setValue(double value);
     QString valueText() const;
     std::optional<double> defaultValue() const { return m_defaultValue; }
+    void setDefaultValue(std::optional<double> defaultValue);
+    // Shown only with a default value; enabled while the value differs from it.
+    QPushButton* resetButton() const { return m_reset; }
     Range range() const { return m_range; }
     // Moves the slider as the user does; the value is clamped and rounded to a step.
     void slideTo(double value);
@@ -41,6 +45,7 @@ private:
     int positionOf(double value) const;
     double valueAt(int position) const;
     void updateText();
+    void updateReset();
 
     Range m_range;
     QString m_valueFormat;
@@ -48,6 +53,9 @@ private:
     std::optional<double> m_defaultValue;
     QSlider* m_slider;
     QLabel* m_valueLabel;
+    QPushButton* m_reset;
+    // The bound value itself, which a default off the steps may leave between two slider positions.
+    double m_value = 0;
 };
 
 } // namespace tunewell

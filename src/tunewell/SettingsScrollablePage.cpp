@@ -1,6 +1,7 @@
 #include "tunewell/SettingsScrollablePage.h"
 
 #include "tunewell/SettingsAdvancedSection.h"
+#include "tunewell/SettingsDisclosure.h"
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QLinearGradient>
@@ -79,7 +80,13 @@ bool SettingsScrollablePage::scrollToSearchTarget(const QString& entryIdentifier
     if (!target) return false;
     // A row inside a collapsed block can only be shown with the block open.
     for (QWidget* around = target->parentWidget(); around && around != widget(); around = around->parentWidget())
+    {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->setExpanded(true);
+        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded()) {
+            card->setExpanded(true);
+            Q_EMIT card->expandedChanged(true);
+        }
+    }
     widget()->adjustSize();
     ensureWidgetVisible(target, 0, int(std::ceil(m_fadeLength)));
 

@@ -1,5 +1,7 @@
 #include "tunewell/SettingsViewMarks.h"
 
+#include "tunewell/SettingsNewBadgeDot.h"
+
 #include <QHBoxLayout>
 #include <QVariant>
 #include <QWidget>
@@ -17,7 +19,10 @@ void settingsSearchTarget(QWidget* view, const QString& entryIdentifier) {
 }
 
 void settingsNewBadge(QWidget* view, const QString& entryIdentifier) {
-    if (view) view->setProperty(newBadgeProperty, entryIdentifier);
+    if (!view) return;
+    view->setProperty(newBadgeProperty, entryIdentifier);
+    for (auto* dot : view->findChildren<SettingsNewBadgeDot*>(Qt::FindDirectChildrenOnly)) delete dot;
+    new SettingsNewBadgeDot(view, entryIdentifier);
 }
 
 QString settingsSearchTargetOf(const QWidget* view) {

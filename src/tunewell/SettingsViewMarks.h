@@ -8,7 +8,8 @@ namespace tunewell {
 
 // Marks the view as the target of a settings-search entry: choosing the entry scrolls to it.
 void settingsSearchTarget(QWidget* view, const QString& entryIdentifier);
-// Marks the view to carry the unseen-setting badge of the entry until the user has seen it.
+// Marks the view to carry the new-setting dot of the entry (SettingsNewBadgeRegistry::current decides) and to
+// report the entry seen whenever the view comes on screen.
 void settingsNewBadge(QWidget* view, const QString& entryIdentifier);
 // The entry identifiers a view was marked with; empty when none.
 QString settingsSearchTargetOf(const QWidget* view);

@@ -1,0 +1,47 @@
+#include "tunewell/SettingsCGFloatSlider.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tunewell {
+namespace {
+
+TEST(SettingsCGFloatSliderTest, reset_writes_the_default_back_and_is_off_while_the_value_is_the_default) {
+    SettingsCGFloatSlider slider(QStringLiteral("Left Column Width"), std::nullopt, {150, 600, 10},
+                                 QStringLiteral("%.0f pt"), true, false, 325);
+    slider.show();
+    std::vector<double> written;
+    QObject::connect(&slider, &SettingsCGFloatSlider::valueChanged, [&](double value) { written.push_back(value); });
+    EXPECT_TRUE(slider.resetButton()->isVisible());
+    EXPECT_FALSE(slider.resetButton()->isEnabled());
+
+    slider.slideTo(400);
+    EXPECT_EQ(slider.valueText(), QStringLiteral("400 pt"));
+    EXPECT_TRUE(slider.resetButton()->isEnabled());
+    QTest::mouseClick(slider.resetButton(), Qt::LeftButton);
+    // A default off the steps is written as it is.
+    EXPECT_EQ(written, (std::vector<double>{400, 325}));
+    EXPECT_DOUBLE_EQ(slider.value(), 325);
+    EXPECT_FALSE(slider.resetButton()->isEnabled());
+
+    slider.setDefaultValue(300);
+    EXPECT_TRUE(slider.resetButton()->isEnabled());
+    slider.setDefaultValue(std::nullopt);
+    EXPECT_FALSE(slider.resetButton()->isVisible());
+}
+
+TEST(SettingsCGFloatSliderTest, shows_values_outside_the_range_clamped_without_writing_them) {
+    SettingsCGFloatSlider slider(QStringLiteral("Running Apps Width"), std::nullopt, {150, 520, 10},
+                                 QStringLiteral("%.0f pt"));
+    int writes = 0;
+    QObject::connect(&slider, &SettingsCGFloatSlider::valueChanged, [&] { ++writes; });
+    slider.setValue(700);
+    EXPECT_EQ(slider.valueText(), QStringLiteral("520 pt"));
+    EXPECT_FALSE(slider.resetButton()->isVisibleTo(&slider));
+    EXPECT_EQ(writes, 0);
+}
+
+} // namespace
+} // namespace tunewell

@@ -1,0 +1,74 @@
+#include "tunewell/SettingsDisclosure.h"
+
+#include "tunewell/SettingsScrollablePage.h"
+#include "tunewell/SettingsViewMarks.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tunewell {
+namespace {
+
+QWidget* contentWithTarget(const QString& target) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* row = new QLabel(QStringLiteral("Inner setting"));
+    row->setFixedHeight(40);
+    settingsSearchTarget(row, target);
+    layout->addWidget(row);
+    return content;
+}
+
+TEST(SettingsDisclosureTest, a_click_on_the_summary_flips_the_flag_and_shows_the_content) {
+    auto* summary = new QLabel(QStringLiteral("Summary"));
+    auto* content = contentWithTarget(QStringLiteral("area.inner"));
+    SettingsDisclosure card(false, 10, summary, content);
+    card.resize(300, 200);
+    card.show();
+    std::vector<bool> reported;
+    QObject::connect(&card, &SettingsDisclosure::expandedChanged, [&](bool expanded) { reported.push_back(expanded); });
+    EXPECT_FALSE(content->isVisible());
+    // Collapsed content still carries its targets.
+    EXPECT_TRUE(card.holdsSearchTarget(QStringLiteral("area.inner")));
+
+    // On the summary's text, which passes the click to the header.
+    QTest::mouseClick(card.header(), Qt::LeftButton, {}, summary->geometry().center());
+    EXPECT_TRUE(card.isExpanded());
+    EXPECT_TRUE(content->isVisible());
+    // Far right, in the empty space before the chevron.
+    QTest::mouseClick(card.header(), Qt::LeftButton, {}, QPoint(card.header()->width() - 30, 10));
+    EXPECT_FALSE(card.isExpanded());
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+
+    // The owner's flag is shown without being reported back.
+    card.setExpanded(true);
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(reported.size(), 2u);
+}
+
+TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_one_outside_does_not) {
+    SettingsScrollablePage page(10, 8);
+    auto* inside = new SettingsDisclosure(false, 10, new QLabel(QStringLiteral("More")),
+                                          contentWithTarget(QStringLiteral("area.inner")));
+    auto* other = new QLabel(QStringLiteral("Other"));
+    settingsSearchTarget(other, QStringLiteral("area.other"));
+    page.addRow(other);
+    page.addRow(inside);
+    page.resize(400, 300);
+    page.show();
+    bool reported = false;
+    QObject::connect(inside, &SettingsDisclosure::expandedChanged, [&](bool expanded) { reported = expanded; });
+
+    EXPECT_TRUE(page.scrollToSearchTarget(QStringLiteral("area.other")));
+    EXPECT_FALSE(inside->isExpanded());
+    EXPECT_TRUE(page.scrollToSearchTarget(QStringLiteral("area.inner")));
+    EXPECT_TRUE(inside->isExpanded());
+    EXPECT_TRUE(reported);
+}
+
+} // namespace
+} // namespace tunewell
