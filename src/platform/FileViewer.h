@@ -69,6 +69,8 @@ public:
     virtual bool moveToTrash(const QUrl& url) = 0;
     // Hands the URLs to the desktop's service for sending files to nearby devices; false where there is none.
     virtual bool shareWithNearbyDevices(const QList<QUrl>& urls) = 0;
+    // Whether the desktop has such a service, so that a drop meant for it can be refused beforehand.
+    virtual bool canShareWithNearbyDevices() const = 0;
 
 protected:
     FileViewer() = default;

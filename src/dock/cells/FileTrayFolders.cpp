@@ -292,8 +292,18 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
     const OpenFolder folder(openTrayFolder(shelf, true));
     if (!folder.valid()) return;
     QSet<QString> wanted;
-    for (const FileItem& item : items)
+    QStringList insideShelf;
+    for (const FileItem& item : items) {
         wanted.insert(shelfMatchKey(item.originalURL));
+        if (item.originalURL.isLocalFile() && isURLInsideFolder(item.originalURL, shelf))
+            insideShelf << QDir::cleanPath(item.originalURL.toLocalFile());
+    }
+    // An entry whose path runs through a shelf link (Shelf/Project/a.txt) needs that link to stay.
+    const auto runsThrough = [&](const QString& path) {
+        return std::any_of(insideShelf.cbegin(), insideShelf.cend(), [&](const QString& inside) {
+            return inside == path || inside.startsWith(path + QLatin1Char('/'));
+        });
+    };
     QSet<QString> linked;
     QHash<QString, QString> names;
     if (const std::optional<QList<ShelfEntry>> entries = listEntries(folder.fd())) {
@@ -306,7 +316,7 @@ void pruneShelfFolder(const platform::FileLocations& locations, const QList<File
                 names.insert(key, entry.name);
                 continue;
             }
-            if (!held.contains(path)) removeTrayFolderEntry(folder.fd(), entry.name);
+            if (!held.contains(path) && !runsThrough(path)) removeTrayFolderEntry(folder.fd(), entry.name);
         }
     }
     // Oldest first, so that the order the entries are made in is the tray's order when it is restored.

@@ -102,16 +102,30 @@ void FileTrayState::share(const FileItem& item) {
     shareURLs({item.originalURL});
 }
 
+namespace {
+
+std::optional<platform::InstalledApplication> chosenShareApp(const platform::FileViewer& viewer) {
+    if (SettingsStore::read(SettingsKeys::fileTrayShareTarget()) != FileTrayShareTarget::customApp)
+        return std::nullopt;
+    return viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::fileTrayShareAppBundleId()));
+}
+
+} // namespace
+
 void FileTrayState::shareURLs(const QList<QUrl>& urls) {
     if (!m_platform || urls.isEmpty()) return;
     platform::FileViewer& viewer = m_platform->fileViewer();
-    if (SettingsStore::read(SettingsKeys::fileTrayShareTarget()) == FileTrayShareTarget::customApp)
-        if (const auto app =
-                viewer.applicationWithIdentifier(SettingsStore::read(SettingsKeys::fileTrayShareAppBundleId()))) {
-            viewer.openWithApplication(urls, *app, {});
-            return;
-        }
+    if (const auto app = chosenShareApp(viewer)) {
+        viewer.openWithApplication(urls, *app, {});
+        return;
+    }
     viewer.shareWithNearbyDevices(urls);
+}
+
+bool FileTrayState::canShareURLs() const {
+    if (!m_platform) return false;
+    const platform::FileViewer& viewer = m_platform->fileViewer();
+    return chosenShareApp(viewer) || viewer.canShareWithNearbyDevices();
 }
 
 } // namespace quayline

@@ -81,6 +81,8 @@ public:
     // With the share target set to an app that is installed, opens the URLs with it (bringing it forward);
     // otherwise hands them to the desktop's nearby sharing, where it has one.
     void shareURLs(const QList<QUrl>& urls);
+    // Whether shareURLs has anything to hand the URLs to: the chosen app, or the nearby-devices service.
+    bool canShareURLs() const;
 
 Q_SIGNALS:
     void draggingFromTrayIdChanged();

@@ -6,12 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <sys/stat.h>
 
 namespace quayline {
 
 namespace {
+
+Q_LOGGING_CATEGORY(pinnedMovesLog, "quayline.dock.pinnedmoves")
+
+// A name someone takes between choosing it and moving gets the next free one, a few times over.
+constexpr int freeNameAttempts = 3;
 
 std::function<void(const QString&)>& beforeMoveHook() {
     static std::function<void(const QString&)> hook;
@@ -61,13 +67,22 @@ std::optional<QUrl> moveItemIntoFolder(const QUrl& source, const QUrl& folder) {
     if (QFileInfo(sourcePath).path() == folderPath) return std::nullopt;
     // A folder never goes into itself: the copy way would copy it into its own copy without end.
     if (folderPath == sourcePath || folderPath.startsWith(sourcePath + QLatin1Char('/'))) return std::nullopt;
-    const QUrl destination = uniqueDestinationURL(QFileInfo(sourcePath).fileName(), folder);
-    const QString destinationPath = QDir::cleanPath(destination.toLocalFile());
-    if (destinationPath == sourcePath) return std::nullopt;
-    if (beforeMoveHook()) beforeMoveHook()(destinationPath);
-    // Whatever took the name meanwhile stays untouched, and so does the source.
-    const NoReplaceOutcome outcome = moveWithoutReplacing(sourcePath, destinationPath);
-    if (outcome.ok()) return destination;
+    for (int attempt = 0; attempt < freeNameAttempts; ++attempt) {
+        const QUrl destination = uniqueDestinationURL(QFileInfo(sourcePath).fileName(), folder);
+        const QString destinationPath = QDir::cleanPath(destination.toLocalFile());
+        if (destinationPath == sourcePath) return std::nullopt;
+        if (beforeMoveHook()) beforeMoveHook()(destinationPath);
+        // Whatever took the name meanwhile stays untouched, and so does the source.
+        const NoReplaceOutcome outcome = moveWithoutReplacing(sourcePath, destinationPath);
+        if (outcome.status == NoReplaceStatus::SourceKept || outcome.status == NoReplaceStatus::PartlyMoved)
+            qCWarning(pinnedMovesLog).noquote()
+                << "moved" << sourcePath << "to" << destinationPath << "by copying, but"
+                << (outcome.status == NoReplaceStatus::SourceKept ? "the source could not be removed:"
+                                                                  : "some of it stayed behind:")
+                << outcome.error;
+        if (outcome.arrived()) return destination;
+        if (outcome.status != NoReplaceStatus::DestinationExists) return std::nullopt;
+    }
     return std::nullopt;
 }
 

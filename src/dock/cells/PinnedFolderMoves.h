@@ -21,10 +21,11 @@ QList<FileItem> draggedTrayItems(const FileTrayState& state);
 // extension) for n = 2, 3, … Links count as taken, dangling or not.
 QUrl uniqueDestinationURL(const QString& name, const QUrl& folder);
 
-// Moves a file, link or folder into the folder under a free name, never replacing anything there; the new URL,
-// or nothing when the item is gone, already lies in the folder or could not be moved. When the copy arrived but
-// the source could not be removed whole (it could not, or things were put in it while it was copied), what is
-// left stays and there is no result: the caller keeps its reference to the source.
+// Moves a file, link or folder into the folder under a free name, never replacing anything there (a name taken
+// meanwhile gets the next free one, a few times over); the new URL, or nothing when the item is gone, already
+// lies in the folder or could not be moved. When the whole copy arrived but the source could not be removed
+// whole (it could not, or things were put in it while it was copied), the move counts as done: what is left
+// of the source stays where it is, and the partial move is logged.
 std::optional<QUrl> moveItemIntoFolder(const QUrl& source, const QUrl& folder);
 
 // Tests: runs with the chosen destination just before the move, so a test can take that name meanwhile.

@@ -183,6 +183,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (!DockDropDelegate::acceptedItems(*event->mimeData(), m_delegate.acceptedTypes)) return;
+        // With nothing to share to, the drop is refused, so the source keeps its data.
+        if (!canShare()) return;
         event->setDropAction(Qt::CopyAction);
         event->accept();
         m_delegate.dropEntered();
@@ -194,6 +196,10 @@ protected:
     }
     void dragLeaveEvent(QDragLeaveEvent*) override { m_delegate.dropExited(); }
     void dropEvent(QDropEvent* event) override {
+        if (!canShare()) {
+            m_delegate.dropExited();
+            return;
+        }
         const bool taken = m_delegate.performDrop(*event->mimeData());
         targetingChanged();
         if (!taken) return;
@@ -206,6 +212,7 @@ protected:
     }
 
 private:
+    bool canShare() const { return m_delegate.fileTrayState && m_delegate.fileTrayState->canShareURLs(); }
     void targetingChanged() {
         m_zone->setTargeted(m_targeted);
         m_page.setAirDropTargeted(m_targeted);

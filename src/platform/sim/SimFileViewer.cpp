@@ -70,7 +70,7 @@ bool SimFileViewer::moveToTrash(const QUrl& url) {
 
 bool SimFileViewer::shareWithNearbyDevices(const QList<QUrl>& urls) {
     m_calls.push_back({Request::shareWithNearbyDevices, urls, {}});
-    return true;
+    return m_nearbySharingAvailable;
 }
 
 QList<QUrl> SimFileViewer::trashedURLs() const {

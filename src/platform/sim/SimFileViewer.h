@@ -43,6 +43,7 @@ public:
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
     bool moveToTrash(const QUrl& url) override;
     bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
+    bool canShareWithNearbyDevices() const override { return m_nearbySharingAvailable; }
 
     // Scripting.
     void installApplication(InstalledApplication application);
@@ -56,6 +57,8 @@ public:
     void setDefaultApplicationAvailable(bool available) { m_defaultApplicationAvailable = available; }
     // Whether local files can go to the Trash (true by default); other URLs never can.
     void setTrashAvailable(bool available) { m_trashAvailable = available; }
+    // Whether sharing with nearby devices works (true by default).
+    void setNearbySharingAvailable(bool available) { m_nearbySharingAvailable = available; }
     // The URLs moved to the Trash, in order.
     QList<QUrl> trashedURLs() const;
 
@@ -71,6 +74,7 @@ private:
     bool m_fileViewerAvailable = true;
     bool m_defaultApplicationAvailable = true;
     bool m_trashAvailable = true;
+    bool m_nearbySharingAvailable = true;
     std::vector<Call> m_calls;
     QList<QUrl> m_trashed;
 };

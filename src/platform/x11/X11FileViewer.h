@@ -25,6 +25,7 @@ public:
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
     bool moveToTrash(const QUrl& url) override;
     bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
+    bool canShareWithNearbyDevices() const override { return false; }
 
 private:
     void complete(Completion completion, bool succeeded);

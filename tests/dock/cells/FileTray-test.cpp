@@ -293,6 +293,34 @@ TEST_F(FileTrayTest, persisted_tray_comes_back_in_order_after_a_restart) {
     EXPECT_FALSE(QFileInfo::exists(shelf() + "/Link.webloc"));
 }
 
+TEST_F(FileTrayTest, a_shelf_link_stays_while_an_entry_runs_through_it) {
+    persist(true);
+    ASSERT_TRUE(makeFile(outside("Project/a.txt")));
+    ASSERT_TRUE(makeFile(outside("Other/b.txt")));
+    const FileItem project = fileEntry(outside("Project"));
+    const FileItem other = fileEntry(outside("Other"));
+    storage.addFile(project);
+    storage.addFile(other);
+    ASSERT_EQ(linkTarget(shelf() + "/Project"), outside("Project"));
+    ASSERT_EQ(linkTarget(shelf() + "/Other"), outside("Other"));
+    // Browsed through the shelf and dropped back: a file inside one link, the other link itself.
+    const FileItem inside = fileEntry(shelf() + "/Project/a.txt");
+    const FileItem theLink = fileEntry(shelf() + "/Other");
+    storage.addFile(inside);
+    storage.addFile(theLink);
+    storage.removeItems({project.id, other.id});
+    EXPECT_EQ(linkTarget(shelf() + "/Project"), outside("Project"));
+    EXPECT_EQ(linkTarget(shelf() + "/Other"), outside("Other"));
+    EXPECT_TRUE(QFileInfo::exists(inside.originalURL.toLocalFile()));
+    EXPECT_TRUE(QFileInfo::exists(theLink.originalURL.toLocalFile()));
+
+    // Once nothing runs through it, the link goes and the outside files stay.
+    storage.removeItems({inside.id});
+    EXPECT_FALSE(QFileInfo(shelf() + "/Project").isSymLink());
+    EXPECT_TRUE(QFile::exists(outside("Project/a.txt")));
+    EXPECT_TRUE(QFileInfo(shelf() + "/Other").isSymLink());
+}
+
 TEST_F(FileTrayTest, restoring_drops_what_stands_for_nothing_or_for_the_same_file) {
     persist(true);
     ASSERT_TRUE(makeFile(outside("a.txt")));

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,20 @@ TEST_F(MoveItemIntoFolderTest, NeverOverwritesANameTakenDuringTheMove) {
     EXPECT_FALSE(moveItemIntoFolder(at(QStringLiteral("notes.txt")), folder()));
     EXPECT_EQ(read(m_root.filePath(QStringLiteral("pinned/notes.txt"))), "theirs");
     EXPECT_EQ(read(m_root.filePath(QStringLiteral("notes.txt"))), "mine");
+}
+
+TEST_F(MoveItemIntoFolderTest, ANameTakenDuringTheMoveGivesWayToTheNextFreeOne) {
+    ASSERT_TRUE(makeFile(m_root.filePath(QStringLiteral("notes.txt")), "mine"));
+    bool taken = false;
+    setBeforePinnedFolderMoveForTesting([&](const QString& destination) {
+        if (!std::exchange(taken, true)) makeFile(destination, "theirs");
+    });
+    const std::optional<QUrl> moved = moveItemIntoFolder(at(QStringLiteral("notes.txt")), folder());
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->fileName(), QStringLiteral("notes 2.txt"));
+    EXPECT_EQ(read(m_root.filePath(QStringLiteral("pinned/notes 2.txt"))), "mine");
+    EXPECT_EQ(read(m_root.filePath(QStringLiteral("pinned/notes.txt"))), "theirs");
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("notes.txt"))));
 }
 
 TEST(DraggedTrayItems, TakesTheSelectionOnlyWhenTheDraggedEntryIsInIt) {

@@ -290,6 +290,26 @@ TEST_F(FileTrayPageTest, what_is_dropped_on_the_airdrop_zone_is_shared_by_its_ad
     EXPECT_EQ(calls[0].urls, data.urls());
 }
 
+TEST_F(FileTrayPageTest, with_nothing_to_share_to_the_airdrop_zone_refuses_the_drop) {
+    desktop.fileViewer().setNearbySharingAvailable(false);
+    open(DockPosition::bottom, QSize(800, 100));
+    QWidget* zone = page->airDropTarget();
+    ASSERT_NE(zone, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))});
+    const QPoint inside = zone->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QCoreApplication::sendEvent(zone, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_FALSE(page->isAirDropTargeted());
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QCoreApplication::sendEvent(zone, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(desktop.fileViewer().calls().empty());
+}
+
 // Without the strip installed the page's own tray zone keeps the shelf's flag.
 class FileTrayPageStandInTest : public FileTrayPageTest {
 protected:

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::sim::SimDesktop;
@@ -69,6 +70,7 @@ protected:
         section.reset();
         FileTrayPinnedFolderContentStore::setShared(nullptr);
         failNoReplaceCopyAtEntryForTesting(0);
+        setNoReplaceAfterCopyForTesting({});
         setBeforePinnedFolderMoveForTesting({});
     }
 
@@ -216,25 +218,101 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"selection_twoFileSystems", Source::selectionOfThree, Place::twoFileSystems}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class PinnedFolderCopyFailureTest : public PinnedFolderMoveTest {};
+class PinnedFolderCopyFailureTest : public PinnedFolderMoveTest {
+protected:
+    // Lays out what the case drops: the folder Project with a.txt and b.txt, and for the selection two files
+    // beside it; then starts the drag. The tray entries made, in order.
+    QList<FileItem> prepareDrop(QMimeData& mime) {
+        EXPECT_TRUE(makeFile(sourcePath(QStringLiteral("Project/a.txt")), "a"));
+        EXPECT_TRUE(makeFile(sourcePath(QStringLiteral("Project/b.txt")), "b"));
+        QList<FileItem> entries;
+        switch (GetParam().source) {
+        case Source::dragSource: mime.setUrls({QUrl::fromLocalFile(sourcePath(QStringLiteral("Project")))}); break;
+        case Source::trayEntry:
+            entries.append(trayEntry(sourcePath(QStringLiteral("Project"))));
+            state.setDraggingFromTrayId(entries.first().id);
+            break;
+        case Source::selectionOfThree: {
+            QSet<QUuid> selected;
+            for (const char* name : {"Project", "one.txt", "two.txt"}) {
+                if (QLatin1String(name) != QLatin1String("Project"))
+                    EXPECT_TRUE(makeFile(sourcePath(QLatin1String(name)), name));
+                entries.append(trayEntry(sourcePath(QLatin1String(name))));
+                selected.insert(entries.last().id);
+            }
+            state.setSelectedFileIds(selected);
+            state.setDraggingFromTrayId(entries.last().id);
+            break;
+        }
+        }
+        return entries;
+    }
+    void drop(FileTrayPinnedFolderContentsSection& contents, const QMimeData& mime) {
+        QSignalSpy handled(&contents, &FileTrayPinnedFolderContentsSection::dropHandled);
+        contents.handleDrop(mime);
+        ASSERT_TRUE(test::waitUntil([&] { return !handled.isEmpty(); }));
+    }
+};
 
 TEST_P(PinnedFolderCopyFailureTest, a_failed_copy_leaves_the_source_whole_and_the_entry_in_the_tray) {
     FileTrayPinnedFolderContentsSection& contents = makeSection();
-    ASSERT_TRUE(makeFile(sourcePath(QStringLiteral("Project/a.txt")), "a"));
-    ASSERT_TRUE(makeFile(sourcePath(QStringLiteral("Project/b.txt")), "b"));
-    const FileItem entry = trayEntry(sourcePath(QStringLiteral("Project")));
-    state.setDraggingFromTrayId(entry.id);
-    failNoReplaceCopyAtEntryForTesting(3); // the folder and its first file are copied, then it fails
-    contents.handleDrop(QMimeData());
+    QMimeData mime;
+    const QList<FileItem> entries = prepareDrop(mime);
+    // The folder and its first file are copied, then it fails; a single file fails at once.
+    failNoReplaceCopyAtEntryForTesting(GetParam().source == Source::selectionOfThree ? 1 : 3);
+    drop(contents, mime);
     EXPECT_EQ(read(sourcePath(QStringLiteral("Project/a.txt"))), "a");
     EXPECT_EQ(read(sourcePath(QStringLiteral("Project/b.txt"))), "b");
+    if (GetParam().source == Source::selectionOfThree) {
+        EXPECT_EQ(read(sourcePath(QStringLiteral("one.txt"))), "one.txt");
+        EXPECT_EQ(read(sourcePath(QStringLiteral("two.txt"))), "two.txt");
+    }
     EXPECT_TRUE(entriesOf(pinnedPath).isEmpty());
-    EXPECT_EQ(state.storage().storedFiles(), QList<FileItem>{entry});
+    EXPECT_EQ(state.storage().storedFiles(), entries);
     EXPECT_FALSE(contents.showsConfirmation());
 }
 
+// The whole copy arrived, but part of the source had to stay: it counts as moved, and what stayed stays.
+TEST_P(PinnedFolderCopyFailureTest, a_copy_that_arrived_counts_as_moved_though_something_was_written_meanwhile) {
+    FileTrayPinnedFolderContentsSection& contents = makeSection();
+    QMimeData mime;
+    prepareDrop(mime);
+    setNoReplaceAfterCopyForTesting([this] { makeFile(sourcePath(QStringLiteral("Project/late.txt")), "late"); });
+    drop(contents, mime);
+    EXPECT_EQ(read(pinnedPath + QStringLiteral("/Project/a.txt")), "a");
+    EXPECT_EQ(read(pinnedPath + QStringLiteral("/Project/b.txt")), "b");
+    EXPECT_EQ(read(sourcePath(QStringLiteral("Project/late.txt"))), "late");
+    EXPECT_FALSE(QFileInfo::exists(sourcePath(QStringLiteral("Project/a.txt"))));
+    EXPECT_TRUE(contents.showsConfirmation());
+    // The entries that arrived are gone from the tray, so dropping again makes no duplicate.
+    EXPECT_TRUE(state.storage().storedFiles().isEmpty());
+}
+
+TEST_P(PinnedFolderCopyFailureTest, a_copy_that_arrived_counts_as_moved_though_the_source_could_not_go) {
+    FileTrayPinnedFolderContentsSection& contents = makeSection();
+    QMimeData mime;
+    prepareDrop(mime);
+    // A folder inside that belongs to someone else is not removed, so neither is the source.
+    const QByteArray inner = QFile::encodeName(sourcePath(QStringLiteral("Project/inner")));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(inner)));
+    if (::getuid() == 0)
+        ASSERT_EQ(::chown(inner.constData(), 65534, 65534), 0);
+    else
+        ASSERT_EQ(::chmod(inner.constData(), 0500), 0);
+    drop(contents, mime);
+    ::chmod(inner.constData(), 0700);
+    EXPECT_EQ(read(pinnedPath + QStringLiteral("/Project/a.txt")), "a");
+    EXPECT_TRUE(QFileInfo(pinnedPath + QStringLiteral("/Project/inner")).isDir());
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(inner)).isDir());
+    EXPECT_TRUE(contents.showsConfirmation());
+    EXPECT_TRUE(state.storage().storedFiles().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Moves, PinnedFolderCopyFailureTest,
-                         ::testing::Values(MoveCase{"trayEntry", Source::trayEntry, Place::twoFileSystems}),
+                         ::testing::Values(MoveCase{"trayEntry", Source::trayEntry, Place::twoFileSystems},
+                                           MoveCase{"dragSource", Source::dragSource, Place::twoFileSystems},
+                                           MoveCase{"selectionOfThree", Source::selectionOfThree,
+                                                    Place::twoFileSystems}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinnedFolderSectionTest, a_taken_name_gets_the_next_free_number) {
