@@ -1,5 +1,7 @@
 #include "platform/x11/X11SessionMonitor.h"
 
+#include "platform/x11/LoginServiceNames.h"
+
 #include "platform/x11/X11Connection.h"
 
 #include <QDBusObjectPath>
@@ -15,14 +17,9 @@
 namespace platform::x11 {
 
 namespace {
+using namespace loginNames;
 Q_LOGGING_CATEGORY(sessionLog, "quayline.platform.session")
 
-const QString loginService = QStringLiteral("org.freedesktop.login1");
-const QString loginManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString loginManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString loginSession = QStringLiteral("org.freedesktop.login1.Session");
-const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 constexpr int callTimeoutMs = 2000;
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/x11/X11SystemPower.h"
 
+#include "platform/x11/LoginServiceNames.h"
+
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -11,14 +13,9 @@
 namespace platform::x11 {
 
 namespace {
+using namespace loginNames;
 Q_LOGGING_CATEGORY(powerLog, "quayline.platform.power")
 
-const QString loginService = QStringLiteral("org.freedesktop.login1");
-const QString loginManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString loginManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString loginSession = QStringLiteral("org.freedesktop.login1.Session");
-const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString lockedHint = QStringLiteral("LockedHint");
 constexpr int callTimeoutMs = 5000;
