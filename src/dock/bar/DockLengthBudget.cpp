@@ -33,7 +33,7 @@ DockLengthBudget DockLengthBudget::make(const DockSettings& settings, const Cont
                 if (!settings.showWidgets || cell.widgetStack.id == QLatin1String("default-trash")) break;
                 if (WidgetStackConfig::visibleInstances(contents.vertical, cell.widgetStack).empty()) break;
                 ++budget.widgetStackCount;
-                budget.widgetSlotCount += WidgetStackView::slotSpan(cell.widgetStack.slotSize);
+                budget.widgetSlotCount += WidgetStackConfig::slotCount(cell.widgetStack.slotSize);
                 break;
             case Kind::zoneBoundary:
             case Kind::runningAppsAnchor:
@@ -49,7 +49,7 @@ DockLengthBudget DockLengthBudget::make(const DockSettings& settings, const Cont
     budget.iconCount += std::int64_t(contents.orphanWindowCount);
     if (contents.dockEndTrashStack) {
         ++budget.widgetStackCount;
-        budget.widgetSlotCount += WidgetStackView::slotSpan(contents.dockEndTrashStack->slotSize);
+        budget.widgetSlotCount += WidgetStackConfig::slotCount(contents.dockEndTrashStack->slotSize);
     }
     if (contents.hasHandoff) ++budget.iconCount;
     if (settings.showSeparatorAfterLeadingWidgets && contents.hasLeadingWidgets) ++budget.separatorCount;

@@ -638,7 +638,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     };
     inputs.resolvedStack = stack;
     inputs.iconSize = m_context.iconSize;
-    inputs.layoutSlotSpan = WidgetStackView::slotSpan(stack.slotSize);
+    inputs.layoutSlotSpan = WidgetStackConfig::slotCount(stack.slotSize);
     inputs.dockPosition = effectivePosition();
     inputs.platform = m_context.platform;
     // The Trash at the dock's end takes no slot: its nudge wrapper moves it, and a slot would move it again.

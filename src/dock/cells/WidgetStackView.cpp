@@ -116,18 +116,6 @@ WidgetStackConfig WidgetStackView::stack() const {
     return m_inputs.stack ? m_inputs.stack() : m_inputs.resolvedStack;
 }
 
-int WidgetStackView::slotSpan(WidgetStackConfig::SlotSize size) {
-    switch (size) {
-    case WidgetStackConfig::SlotSize::single:
-        return 1;
-    case WidgetStackConfig::SlotSize::double_:
-        return 2;
-    case WidgetStackConfig::SlotSize::triple:
-        return 3;
-    }
-    return 1;
-}
-
 bool WidgetStackView::showsTrash() const {
     const WidgetStackConfig shown = stack();
     const std::vector<WidgetInstance>& instances = shown.widgetInstances;

@@ -58,9 +58,6 @@ public:
     void setInputs(Inputs inputs);
     WidgetStackConfig stack() const;
 
-    // Icon slots a stack takes: single 1, double 2, triple 3.
-    static int slotSpan(WidgetStackConfig::SlotSize size);
-
     // The host of the card's layer while the tile has a slot, else none.
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }

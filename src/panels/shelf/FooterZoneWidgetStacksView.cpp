@@ -113,7 +113,7 @@ void FooterZoneWidgetStacksView::render() {
         in.stack = [paging, stack] { return paging ? paging->boundStack(stack) : stack; };
         in.resolvedStack = m_pagingStore->boundStack(stack);
         in.iconSize = m_inputs.iconSize;
-        in.layoutSlotSpan = WidgetStackView::slotSpan(stack.slotSize);
+        in.layoutSlotSpan = WidgetStackConfig::slotCount(stack.slotSize);
         in.dockPosition = m_inputs.dockPosition;
         in.magnificationCoordinator = nullptr;
         in.magnificationRegion = MagnificationCoordinator::SlotRegion::content;

@@ -83,8 +83,8 @@ const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
 const std::vector<WidgetDefinition>& WidgetDefinition::allBuiltIn() {
     static const std::vector<WidgetDefinition> all = [] {
         std::vector<WidgetDefinition> definitions = legacyCatalogue();
-        for (const BuiltInWidgetModule* module : BuiltInWidgetRegistry::shared().modules())
-            if (module) definitions.push_back(fromModule(*module));
+        for (WidgetDefinition& definition : BuiltInWidgetRegistry::shared().definitions())
+            definitions.push_back(std::move(definition));
         return definitions;
     }();
     return all;

@@ -531,7 +531,7 @@ TEST_P(WidgetStackSlot, a_stack_between_icons_moves_aside_and_grows_only_when_wi
     ASSERT_TRUE(slot);
     const auto slotNow = [&] { return coordinator->slots()[size_t(*slot)]; };
     EXPECT_EQ(slotNow().magnifies, GetParam().magnifies);
-    const int span = WidgetStackView::slotSpan(GetParam().size);
+    const int span = WidgetStackConfig::slotCount(GetParam().size);
     const double iconSize = stack->inputs().iconSize;
     const QRectF rest = stack->card().rootFrame();
     EXPECT_DOUBLE_EQ(rest.width(), span * iconSize + (span - 1) * 4);
