@@ -43,8 +43,8 @@
 #include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AudioDeviceManager.h"
-#include "widgets/media/VolumeController.h"
 #include "widgets/media/MediaRemoteService.h"
+#include "widgets/media/VolumeController.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -196,7 +196,8 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         m_panelCoordinator = std::make_unique<PanelCoordinator>(m_platform);
         PanelCoordinator::setShared(m_panelCoordinator.get());
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
-        ControlPanelDrawer::registerWith(*m_panelCoordinator);
+        ControlPanelDrawer::registerWith(*m_panelCoordinator,
+                                         {&m_platform, m_audioService.get(), m_volumeController.get()});
         AppActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator, m_platform);

@@ -44,6 +44,7 @@
 #include "dock/cells/PinnedItemIcon.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/icon/DockIcon.h"
+#include "dock/icon/DockItemPanelRequest.h"
 #include "dock/icon/DockTooltipHost.h"
 #include "dock/icon/DockTooltipSource.h"
 #include "dock/icon/KeyboardFocusableIcon.h"
@@ -52,8 +53,11 @@
 #include "model/CustomIconManager.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Paneforge.h"
+#include "paneforge/windowserver/ScreenCoordinates.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockIconHoverState.h"
+#include "platform/Geometry.h"
 #include "platform/Platform.h"
 #include "services/window/QuaylineService.h"
 
@@ -727,8 +731,58 @@ void DockView::registerKeyboardNavigation() {
         const DockIconModel& cell = list[index];
         return cell.kind == DockIconModel::Kind::app && cell.app.runningApp && !cell.app.bundleIdentifier.isEmpty();
     };
+    data.openControlPanelDrawer = [this] { openControlPanelDrawer(); };
     nav->registerScreenNavData(m_screenIdentifier, m_navRegistrationGeneration, data);
     m_navRegistered = true;
+}
+
+void DockView::openControlPanelDrawer() {
+    PanelCoordinator* host = PanelCoordinator::shared();
+    const QString id = QStringLiteral("profileButton");
+    const std::optional<QRectF> anchor =
+        m_services.frameRegistry ? m_services.frameRegistry->screenFrame(id) : std::nullopt;
+    const std::optional<platform::DisplayInfo> screen = panelScreen();
+    if (!host || !anchor || anchor->isEmpty() || !screen || !m_services.platform) return;
+    if (host->currentlyDisplayedID() == id) {
+        host->hide(true, false);
+        return;
+    }
+    platform::Platform& platform = *m_services.platform;
+    // Opened from the keyboard, the drawer stays while the pointer is elsewhere, and follows the usual hover rules
+    // once the pointer has reached it or the button.
+    auto armed = std::make_shared<bool>(true);
+    QPointer<PanelCoordinator> weakHost(host);
+    const QRectF zone = anchor->adjusted(-15, -15, 15, 15);
+    const auto keepsOpenUntilPointerArrives = [armed, weakHost, zone, &platform] {
+        if (!*armed) return false;
+        const std::optional<QPointF> pointer = platform.input().pointerPosition();
+        if (!pointer || !weakHost) return true;
+        const double primaryHeight = paneforge::ScreenCoordinates::primaryScreenHeight(platform.displays());
+        const QPointF point = platform::toBottomLeftOrigin(*pointer, primaryHeight);
+        const QRectF panel = platform::toBottomLeftOrigin(QRectF(weakHost->geometry()), primaryHeight);
+        if (!panel.contains(point) && !zone.contains(point)) return true;
+        *armed = false;
+        return false;
+    };
+    PanelCoordinator::DismissalContainerRequest request =
+        dockItemPanelRequest({.id = id,
+                              .dockPosition = effectivePosition(),
+                              .screen = *screen,
+                              .anchorRect = *anchor,
+                              .expansionController = m_services.expansionController,
+                              .magnificationCoordinator = magnificationCoordinator(),
+                              .keepsMagnificationLive = m_settings.keepMagnificationWithPanels,
+                              .isAnchorHovered = keepsOpenUntilPointerArrives});
+    request.anchorFrameKey = id;
+    request.retainOriginalFrame = false;
+    request.onDismiss = PanelCoordinator::dismissFromContainer(host);
+    ControlPanelDrawerSource drawer;
+    drawer.screen = screen;
+    drawer.expansionController = m_services.expansionController;
+    drawer.fileTrayState = m_services.fileTrayState;
+    drawer.quaylineService = m_services.quaylineService;
+    drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
+    host->showControlPanelDrawer(std::move(request), std::move(drawer));
 }
 
 void DockView::activateNavigableIcon(int index) {
@@ -1005,6 +1059,8 @@ void DockView::buildCells() {
             button.frameRegistry = m_services.frameRegistry;
             button.rootToWindow = [this](const QPointF& point) { return point + m_restingFrame.topLeft(); };
             button.dockFrameStore = m_services.dockFrameStore;
+            button.quaylineService = m_services.quaylineService;
+            button.fileTrayState = m_services.fileTrayState;
             std::unique_ptr<DockProfileButton> profileButton = std::move(keptProfileButton);
             if (profileButton && profileButton->identifier() == button.iconId)
                 profileButton->setInputs(std::move(button));

@@ -282,6 +282,8 @@ private:
     // The debounced observers of the window package that re-resolve the cells.
     void makeRowObservers();
     void registerKeyboardNavigation();
+    // The drawer shortcut: toggles the control panel drawer at the profile button.
+    void openControlPanelDrawer();
     void registerGenieTargets();
     void unregisterGenieTargets();
     void unregisterKeyboardNavigation();

@@ -230,8 +230,9 @@ void DockProfileButton::openDrawer() {
     ControlPanelDrawerSource drawer;
     drawer.screen = m_inputs.panelScreen;
     drawer.expansionController = m_inputs.expansionController;
+    drawer.fileTrayState = m_inputs.fileTrayState;
+    drawer.quaylineService = m_inputs.quaylineService;
     drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
-    // The drawer's content registers with the host from above; until it does, nothing opens.
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
     // Open only when the host shows it (nothing opens while no drawer view is registered).
     setPanelOpen(host->currentlyDisplayedID() == m_inputs.iconId);

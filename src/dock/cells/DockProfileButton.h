@@ -2,9 +2,9 @@
 
 #include "dock/bar/DockNode.h"
 #include "dock/cells/PagedDockControl.h"
-#include "panels/kit/DockIconHoverState.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/DockProfile.h"
+#include "panels/kit/DockIconHoverState.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/ProfileButtonMode.h"
@@ -24,6 +24,8 @@ class Platform;
 namespace quayline {
 
 class DockExpansionController;
+class FileTrayState;
+class QuaylineService;
 class DockFrameRegistry;
 class DockFrameStore;
 class DockNavController;
@@ -63,6 +65,9 @@ public:
         std::optional<platform::DisplayInfo> panelScreen;
         DockFrameRegistry* frameRegistry = nullptr;
         PanelCoordinator* panels = nullptr; // the shared host when null
+        // Handed to the drawer the button opens.
+        QuaylineService* quaylineService = nullptr;
+        FileTrayState* fileTrayState = nullptr;
         // The bar root's coordinates to the frame registry window's; identity when empty.
         std::function<QPointF(const QPointF&)> rootToWindow;
     };

@@ -8,15 +8,18 @@
 namespace quayline {
 
 class DockExpansionController;
+class FileTrayState;
 class QuaylineService;
 
-// What the control panel drawer is made from. The dock's profile button fills it; the drawer, above the dock,
-// registers with the panel host under `panelKind` and builds its view from it.
+// What one opening of the control panel drawer is made from, filled by the dock that opens it (its profile button
+// or its drawer shortcut); the drawer, above the dock, registers with the panel host under `panelKind` and builds
+// its view from it.
 struct ControlPanelDrawerSource {
     static constexpr const char* panelKind = "controlPanelDrawer";
 
     std::optional<platform::DisplayInfo> screen;
     DockExpansionController* expansionController = nullptr;
+    FileTrayState* fileTrayState = nullptr;
     QuaylineService* quaylineService = nullptr;
     std::function<void()> onDismiss;
 };

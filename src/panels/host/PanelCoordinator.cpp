@@ -735,6 +735,14 @@ bool PanelCoordinator::holdsKeyboard() const {
     return m_keyboardHolder == platform::WindowId(winId());
 }
 
+void PanelCoordinator::relinquishKeyFocus() {
+    if (!holdsKeyboard() || !isOnScreen() || !m_currentlyDisplayedID) return;
+    giveBackKeyboard();
+    orderOut();
+    orderFrontRegardless();
+    placeBacking();
+}
+
 // Content builders and the convenience shows.
 
 void PanelCoordinator::registerContent(const QString& kind, ContentBuilder builder) {

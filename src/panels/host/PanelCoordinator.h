@@ -202,6 +202,8 @@ public:
     void giveBackKeyboard();
     // The panel window itself holds it (not a child panel).
     bool holdsKeyboard() const;
+    // Gives the keyboard back while the panel stays in front: what a closing view with a text field leaves.
+    void relinquishKeyFocus();
 
     // Child panels opened from rows of the shown panel (submenus), by depth from 0, in the host's stack. Presenting
     // one at a depth closes those at that depth and deeper first; the host owns the content. `rowY` is the opening

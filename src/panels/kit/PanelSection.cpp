@@ -19,16 +19,18 @@ namespace quayline {
 // closes, so it slides out from under the header instead of being squeezed.
 class PanelSection::Reveal : public QWidget {
 public:
-    Reveal(QWidget* row, QWidget* parent)
+    Reveal(QWidget* row, bool fills, QWidget* parent)
         : QWidget(parent)
         , m_row(row)
+        , m_fills(fills)
         , m_amount(1, this) {
         row->setParent(this);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Preferred, fills ? QSizePolicy::Expanding : QSizePolicy::Fixed);
         connect(&m_amount, &SpringValueAnimation::valueChanged, this, [this](double amount) {
             // The last report comes at rest: closed rows leave the layout.
             if (!m_amount.isMoving()) setVisible(amount > 0);
             updateGeometry();
+            placeRow();
         });
     }
 
@@ -45,10 +47,17 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_row->setGeometry(0, 0, width(), m_row->sizeHint().height()); }
+    // Open and at rest, rows that fill take the whole height they are given.
+    void resizeEvent(QResizeEvent*) override { placeRow(); }
 
 private:
+    void placeRow() {
+        const bool open = !m_amount.isMoving() && revealed() >= 1;
+        m_row->setGeometry(0, 0, width(), m_fills && open ? height() : m_row->sizeHint().height());
+    }
+
     QWidget* m_row;
+    bool m_fills = false;
     SpringValueAnimation m_amount;
 };
 
@@ -73,10 +82,12 @@ PanelSection::PanelSection(PanelSpacingMetrics spacingMetrics, std::optional<QSt
     , m_header(std::move(header))
     , m_content(content)
     , m_isExpanded(isExpanded) {
+    // Content that asks for all the height it can get (a grid filling its panel) takes what the section is given.
+    const bool fills = content && (content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(headerSpacing);
-    stack->setAlignment(Qt::AlignTop);
+    if (!fills) stack->setAlignment(Qt::AlignTop);
     if (m_header) {
         if (isExpanded) {
             auto* disclosure = new PanelSectionDisclosureHeader(*m_header, isExpanded, this);
@@ -96,11 +107,11 @@ PanelSection::PanelSection(PanelSpacingMetrics spacingMetrics, std::optional<QSt
     }
     if (!row) return;
     if (!isExpanded) {
-        stack->addWidget(row);
+        stack->addWidget(row, fills ? 1 : 0);
         return;
     }
-    m_reveal = new Reveal(row, this);
-    stack->addWidget(m_reveal);
+    m_reveal = new Reveal(row, fills, this);
+    stack->addWidget(m_reveal, fills ? 1 : 0);
     m_reveal->amount().jumpTo(isExpanded->value() ? 1 : 0);
     m_reveal->setVisible(isExpanded->value());
     connect(isExpanded, &BooleanBinding::valueChanged, this,

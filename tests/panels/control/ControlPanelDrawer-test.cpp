@@ -1,0 +1,470 @@
+#include "panels/control/ControlPanelDrawer.h"
+
+#include "core/UpdaterState.h"
+#include "model/ActionButtonConfiguration.h"
+#include "model/ActionButtonKeys.h"
+#include "model/ActionButtonPerformer.h"
+#include "model/ControlPanelSectionKeys.h"
+#include "model/DrawerAppKeys.h"
+#include "panels/control/ControlPanelActionsBackRow.h"
+#include "panels/control/ControlPanelActionsPage.h"
+#include "panels/control/ControlPanelPinnedSection.h"
+#include "panels/kit/BooleanBinding.h"
+#include "panels/kit/CapsuleButton.h"
+#include "panels/kit/DrawerActionRow.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/ProfileShortcutKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "widgets/media/AudioDeviceManager.h"
+#include "widgets/media/VolumeController.h"
+
+#include "../kit/PanelRender.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using Kind = ControlPanelSection::Kind;
+
+std::vector<DockItem> apps(int count) {
+    std::vector<DockItem> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(DockItem::app(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+    return items;
+}
+
+ActionButtonConfiguration buttons(int count) {
+    ActionButtonConfiguration config;
+    for (int i = 0; i < count; ++i) {
+        ActionButtonItem item;
+        item.id = QStringLiteral("b%1").arg(i);
+        item.action = ActionButtonAction::launchItem(
+            DockItem::app(QStringLiteral("com.example.b%1").arg(i), QStringLiteral("B %1").arg(i)));
+        item.sfSymbol = QStringLiteral("star");
+        config.buttons.push_back(item);
+    }
+    return config;
+}
+
+// Only these kinds enabled, in this order, the others after them switched off.
+std::vector<ControlPanelSection> onlySections(const std::vector<Kind>& kinds) {
+    std::vector<ControlPanelSection> sections;
+    const std::vector<ControlPanelSection>& defaults = ControlPanelSection::defaultSections();
+    for (Kind kind : kinds)
+        for (const ControlPanelSection& section : defaults)
+            if (section.kind == kind) sections.push_back(section);
+    for (ControlPanelSection section : defaults)
+        if (std::find(kinds.begin(), kinds.end(), section.kind) == kinds.end()) {
+            section.isEnabled = false;
+            sections.push_back(section);
+        }
+    return sections;
+}
+
+class ControlPanelDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+        ActionButtonPerformer::install({.openItem = [this](const DockItem& item) { opened.push_back(item); }});
+    }
+    void TearDown() override {
+        drawer.reset();
+        host.reset();
+        ActionButtonPerformer::uninstall();
+        UpdaterState::setShared(nullptr);
+        QThreadPool::globalInstance()->waitForDone();
+        desktop.settle();
+    }
+
+    // The drawer in a window that takes its size, as the panel host does.
+    ControlPanelDrawer& open() {
+        drawer.reset();
+        host = std::make_unique<QWidget>();
+        ControlPanelDrawerSource source;
+        source.onDismiss = [this] { ++dismissals; };
+        drawer = std::make_unique<ControlPanelDrawer>(
+            ControlPanelDrawer::Services{&desktop.platform(), &audio, &volume}, std::move(source));
+        return *drawer;
+    }
+    // Lets the drawer's posted work run: the lock's commit and the measurements after layouts.
+    void settle() {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    AudioDeviceManager audio{desktop.platform()};
+    VolumeController volume{desktop.platform()};
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<ControlPanelDrawer> drawer;
+    std::vector<DockItem> opened;
+    int dismissals = 0;
+};
+
+// Column widths.
+
+struct WidthCase {
+    const char* name;
+    std::optional<double> leading;
+    ControlPanelPinnedStyle style;
+    std::optional<double> trailing;
+    int leadingWidth;
+    int contentWidth;
+    int trailingWidth;
+};
+
+class DrawerColumnWidths : public ControlPanelDrawerTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(DrawerColumnWidths, come_from_the_settings_within_their_clamps) {
+    const WidthCase c = GetParam();
+    if (c.leading) SettingsStore::write(SettingsKeys::controlPanelLeadingWidth(), c.leading);
+    if (c.trailing) SettingsStore::write(SettingsKeys::controlPanelTrailingWidth(), c.trailing);
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), c.style);
+    ControlPanelDrawer& d = open();
+    EXPECT_EQ(d.leadingColumn()->minimumWidth(), c.leadingWidth);
+    EXPECT_EQ(d.leadingColumn()->maximumWidth(), c.leadingWidth);
+    EXPECT_DOUBLE_EQ(d.leadingContentWidth(), c.contentWidth);
+    ASSERT_TRUE(d.trailingColumn());
+    const QWidget* running = d.trailingColumn()->findChild<QWidget*>(QStringLiteral("controlPanelRunningApps"));
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->maximumWidth(), c.trailingWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DrawerColumnWidths,
+    ::testing::Values(WidthCase{"unset_grid", std::nullopt, ControlPanelPinnedStyle::grid, std::nullopt, 320, 300, 300},
+                      WidthCase{"unset_list", std::nullopt, ControlPanelPinnedStyle::list, std::nullopt, 300, 280, 300},
+                      WidthCase{"narrow_clamps_to_150", 100, ControlPanelPinnedStyle::grid, 100, 150, 130, 150},
+                      WidthCase{"wide_clamps_to_600_and_520", 900, ControlPanelPinnedStyle::grid, 1000, 600, 580, 520},
+                      WidthCase{"stored_within_the_range", 400, ControlPanelPinnedStyle::list, 350, 400, 380, 350}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPanelDrawerTest, has_one_column_while_the_running_section_is_off) {
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::apps, Kind::power}));
+    ControlPanelDrawer& d = open();
+    EXPECT_FALSE(d.trailingColumn());
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::running, Kind::power}));
+    ASSERT_TRUE(test::waitUntil([&] { return d.trailingColumn() != nullptr; }));
+}
+
+// The height lock in the drawer.
+
+TEST_F(ControlPanelDrawerTest, locks_after_the_first_measurement_and_holds_the_height_while_typing) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(6));
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::apps, Kind::running, Kind::power}));
+    ControlPanelDrawer& d = open();
+    EXPECT_FALSE(d.heightLock().lockedHeight()); // the commit waits for the loop
+    settle();
+    ASSERT_TRUE(d.heightLock().lockedHeight());
+    const double locked = *d.heightLock().lockedHeight();
+    EXPECT_GE(locked, 300);
+
+    d.setQuery(QStringLiteral("App"));
+    settle();
+    EXPECT_EQ(d.currentPage(), ControlPanelDrawer::Page::searchResults);
+    EXPECT_EQ(d.height(), int(locked));
+    EXPECT_EQ(d.minimumHeight(), int(locked));
+    EXPECT_EQ(d.maximumHeight(), int(locked));
+    d.setQuery(QStringLiteral("App 1"));
+    settle();
+    EXPECT_EQ(d.maximumHeight(), int(locked));
+    EXPECT_EQ(d.heightLock().lockedHeight(), locked);
+}
+
+TEST_F(ControlPanelDrawerTest, changing_the_pinned_style_or_a_width_drops_the_lock_and_locks_again) {
+    // With the running column and expanded pinned items, new measurements alone never move the lock.
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    ControlPanelDrawer& d = open();
+    settle();
+    ASSERT_TRUE(d.heightLock().usesAdjustedLockedHeight(d.heightLockInputs()));
+    const double grid = d.heightLock().lockedHeight().value_or(0);
+
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
+    ASSERT_TRUE(test::waitUntil([&] { return d.pinnedSection() && d.pinnedSection()->list(); }));
+    settle();
+    EXPECT_EQ(d.leadingColumn()->maximumWidth(), 300);
+    const double list = d.heightLock().lockedHeight().value_or(0);
+    EXPECT_NE(list, grid);
+
+    // Locked while collapsed, then expanded: the lock stays at the collapsed height until a width changes.
+    d.isPinnedExpanded().setValue(false);
+    settle();
+    const double collapsed = d.heightLock().lockedHeight().value_or(0);
+    EXPECT_LT(collapsed, list);
+    d.isPinnedExpanded().setValue(true);
+    settle();
+    EXPECT_EQ(d.heightLock().lockedHeight(), collapsed);
+    EXPECT_EQ(d.maximumHeight(), int(std::max(300.0, collapsed + 3 * DrawerActionRow::standardHeight() + 4)));
+
+    SettingsStore::write(SettingsKeys::controlPanelTrailingWidth(), 400.0);
+    ASSERT_TRUE(test::waitUntil([&] { return d.heightLock().lockedHeight() == list; }));
+    const QWidget* running = d.trailingColumn()->findChild<QWidget*>(QStringLiteral("controlPanelRunningApps"));
+    EXPECT_EQ(running->maximumWidth(), 400);
+}
+
+// Pages and keys.
+
+struct PageCase {
+    const char* name;
+    std::vector<Kind> sections;
+    int pinned;
+    int buttons;
+    bool collapsed;
+    bool throughStrip; // the strip's show-all cell opened the actions page
+    QString query;
+    ControlPanelDrawer::Page page;
+    bool actionsPageIsHome;
+    bool stripShown;
+    int step;
+    bool consumed;
+};
+
+class DrawerPages : public ControlPanelDrawerTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(DrawerPages, follow_the_query_the_sections_and_the_page_keys) {
+    const PageCase c = GetParam();
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(c.pinned));
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(c.buttons));
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections(c.sections));
+    SettingsStore::write(SettingsKeys::controlPanelPinnedCollapsed(), c.collapsed);
+    ControlPanelDrawer& d = open();
+    d.resize(d.sizeHint());
+    d.show();
+    settle();
+    if (c.throughStrip) d.setShowsActionsPage(true);
+    d.setQuery(c.query);
+    settle();
+    EXPECT_EQ(d.currentPage(), c.page);
+    EXPECT_EQ(d.actionsPageIsHome(), c.actionsPageIsHome);
+    EXPECT_EQ(d.quickActionsStrip() != nullptr, c.stripShown);
+
+    const int pinnedBefore = d.pinnedPage();
+    const int actionsBefore = d.actionsPage();
+    if (c.step == 0) return;
+    EXPECT_EQ(d.movePage(c.step), c.consumed);
+    if (!c.consumed) {
+        EXPECT_EQ(d.pinnedPage(), pinnedBefore);
+        EXPECT_EQ(d.actionsPage(), actionsBefore);
+    }
+}
+
+using P = ControlPanelDrawer::Page;
+const std::vector<Kind> everything{Kind::apps,   Kind::running, Kind::profiles,
+                                   Kind::system, Kind::power,   Kind::quickActions};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawerPages,
+    ::testing::Values(
+        PageCase{"home_with_everything", everything, 3, 2, false, false, {}, P::home, false, true, 0, false},
+        PageCase{"only_quick_actions_overflowing_are_the_home",
+                 {Kind::quickActions},
+                 0,
+                 20,
+                 false,
+                 false,
+                 {},
+                 P::actionsPage,
+                 true,
+                 false,
+                 0,
+                 false},
+        PageCase{"only_quick_actions_that_fit_show_the_strip",
+                 {Kind::quickActions},
+                 0,
+                 3,
+                 false,
+                 false,
+                 {},
+                 P::home,
+                 false,
+                 true,
+                 0,
+                 false},
+        PageCase{"pinned_items_keep_the_home_page",
+                 {Kind::apps, Kind::quickActions},
+                 3,
+                 20,
+                 false,
+                 false,
+                 {},
+                 P::home,
+                 false,
+                 true,
+                 0,
+                 false},
+        PageCase{"the_strip_opens_the_actions_page",
+                 everything,
+                 3,
+                 20,
+                 false,
+                 true,
+                 {},
+                 P::actionsPage,
+                 false,
+                 false,
+                 0,
+                 false},
+        PageCase{"typing_shows_results", everything, 3, 2, false, true, QStringLiteral("b"), P::searchResults, false,
+                 false, 0, false},
+        PageCase{"page_up_with_a_query_is_the_fields", everything, 40, 2, false, false, QStringLiteral("x"),
+                 P::searchResults, false, false, -1, false},
+        PageCase{
+            "page_down_turns_the_pinned_pages", {Kind::apps}, 40, 0, false, false, {}, P::home, false, false, 1, true},
+        PageCase{"page_up_on_the_first_page_is_still_taken",
+                 {Kind::apps},
+                 40,
+                 0,
+                 false,
+                 false,
+                 {},
+                 P::home,
+                 false,
+                 false,
+                 -1,
+                 true},
+        PageCase{"a_single_page_leaves_the_key", {Kind::apps}, 3, 0, false, false, {}, P::home, false, false, 1, false},
+        PageCase{"a_collapsed_section_leaves_the_key",
+                 {Kind::apps},
+                 40,
+                 0,
+                 true,
+                 false,
+                 {},
+                 P::home,
+                 false,
+                 false,
+                 1,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPanelDrawerTest, page_down_on_the_last_pinned_page_stays_and_is_consumed) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(40));
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::apps}));
+    ControlPanelDrawer& d = open();
+    d.show();
+    settle();
+    ASSERT_GE(d.heightLock().lockedHeight().value_or(0), 1);
+    int pages = 0;
+    while (d.movePage(1) && pages < 20 && d.pinnedPage() == pages + 1)
+        ++pages;
+    ASSERT_GE(pages, 1);
+    const int last = d.pinnedPage();
+    EXPECT_TRUE(d.movePage(1));
+    EXPECT_EQ(d.pinnedPage(), last);
+}
+
+TEST_F(ControlPanelDrawerTest, the_actions_page_back_row_returns_home_unless_it_is_the_home) {
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(20));
+    ControlPanelDrawer& d = open();
+    d.setShowsActionsPage(true);
+    ASSERT_TRUE(d.actionsPageView());
+    ASSERT_TRUE(d.actionsPageView()->backRow());
+    d.actionsPageView()->backRow()->trigger();
+    EXPECT_EQ(d.currentPage(), P::home);
+    EXPECT_FALSE(d.showsActionsPage());
+}
+
+// Home page contents.
+
+TEST_F(ControlPanelDrawerTest, shows_the_sections_in_the_users_order_and_the_power_row) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(2));
+    SettingsStore::write(SettingsKeys::controlPanelSections(),
+                         onlySections({Kind::quickActions, Kind::power, Kind::apps}));
+    ControlPanelDrawer& d = open();
+    const std::vector<QWidget*> views = d.homeViews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[0], d.quickActionsStrip());
+    EXPECT_EQ(views[1]->objectName(), QStringLiteral("controlPanelPowerRow"));
+    EXPECT_EQ(views[2], d.pinnedSection());
+    ASSERT_EQ(d.powerButtons().size(), 3u);
+    EXPECT_EQ(d.powerButtons()[0]->systemName(), QStringLiteral("lock.fill"));
+    EXPECT_EQ(d.powerButtons()[1]->systemName(), QStringLiteral("arrow.clockwise"));
+    EXPECT_EQ(d.powerButtons()[2]->systemName(), QStringLiteral("power"));
+
+    // Launching a pinned item opens it and closes the drawer.
+    d.pinnedSection()->inputs().onLaunch(apps(3)[1]);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id(), apps(3)[1].id());
+    EXPECT_EQ(dismissals, 1);
+}
+
+struct BannerCase {
+    const char* name;
+    UpdateStatus status;
+    bool shown;
+};
+
+class DrawerUpdateBanner : public ControlPanelDrawerTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(DrawerUpdateBanner, shows_only_for_an_available_update) {
+    UpdaterState updates(desktop.platform());
+    UpdaterState::setShared(&updates);
+    updates.setUpdateStatus(GetParam().status);
+    ControlPanelDrawer& d = open();
+    ASSERT_EQ(d.updateBanner() != nullptr, GetParam().shown);
+    if (!GetParam().shown) return;
+    EXPECT_EQ(d.homeViews().front(), d.updateBanner());
+    EXPECT_EQ(d.updateBanner()->title(), QStringLiteral("Update v2.4"));
+    d.updateBanner()->trigger();
+    EXPECT_EQ(dismissals, 1);
+    drawer.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DrawerUpdateBanner,
+    ::testing::Values(BannerCase{"available",
+                                 UpdateStatus::available(QStringLiteral("2.4"), std::nullopt, std::nullopt), true},
+                      BannerCase{"checking", UpdateStatus::checking(), false},
+                      BannerCase{"downloading", UpdateStatus::downloading(0.5), false},
+                      BannerCase{"none", UpdateStatus::noUpdates(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPanelDrawerTest, collapsing_the_pinned_section_persists_for_the_next_drawer) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    ControlPanelDrawer& first = open();
+    EXPECT_TRUE(first.isPinnedExpanded().value());
+    first.isPinnedExpanded().setValue(false);
+    EXPECT_TRUE(first.pinnedCollapsed());
+    EXPECT_TRUE(SettingsStore::read(SettingsKeys::controlPanelPinnedCollapsed()));
+    ControlPanelDrawer& next = open();
+    EXPECT_TRUE(next.pinnedCollapsed());
+    EXPECT_FALSE(next.isPinnedExpanded().value());
+}
+
+TEST_F(ControlPanelDrawerTest, page_switches_follow_the_animation_speed) {
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    EXPECT_FALSE(ControlPanelDrawer::drawerAnimationResponse());
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 1.0);
+    EXPECT_DOUBLE_EQ(ControlPanelDrawer::drawerAnimationResponse().value_or(0), 0.2);
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 2.0);
+    EXPECT_DOUBLE_EQ(ControlPanelDrawer::drawerAnimationResponse().value_or(0), 0.1);
+}
+
+TEST_F(ControlPanelDrawerTest, draws_the_whole_drawer) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(10));
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(5));
+    ControlPanelDrawer& d = open();
+    d.resize(d.sizeHint());
+    const QImage image = test::renderPanel(d, platform::ColorScheme::dark, QStringLiteral("control-panel-drawer"));
+    ASSERT_FALSE(image.isNull());
+    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    const QString path = artefacts + QStringLiteral("/control-panel-drawer.png");
+    ASSERT_TRUE(image.save(path));
+    EXPECT_GE(image.width(), 320 + 300);
+    EXPECT_GE(image.height(), 300);
+}
+
+} // namespace
+} // namespace quayline
