@@ -8,6 +8,7 @@
 #include "panels/control/ActionIconButton.h"
 #include "panels/control/ControlPanelButtonGrid.h"
 #include "panels/control/RunningAppRow.h"
+#include "panels/control/RunningPanelFade.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelTextStyle.h"
@@ -248,6 +249,10 @@ void RunningAppCard::rebuild() {
         m_body->deleteLater();
     }
     m_scroll = nullptr;
+    const std::optional<std::uint32_t> paneWindow = m_appActionsOpen ? std::nullopt : m_openWindowID;
+    m_fadesNewPane = m_body && (paneWindow != m_shownPaneWindow || m_appActionsOpen != m_shownAppActions);
+    m_shownPaneWindow = paneWindow;
+    m_shownAppActions = m_appActionsOpen;
     QWidget* content = buildContent();
     const double natural = computeNaturalHeight(m_entries, geometry(), m_openWindowID, m_appActionsOpen);
     if (natural > m_inputs.cap) {
@@ -393,6 +398,7 @@ void RunningAppCard::addWindowPane(QWidget* content, const RunningWindowEntry& e
     QVBoxLayout* gridStack = stackOf(gridFrame, QMargins(0, 0, int(tileTrailingPadding), int(paneBottomPadding)));
     gridStack->addWidget(grid);
     stack->addWidget(gridFrame);
+    if (m_fadesNewPane) fadeInOnPanelSpring(pane);
     content->layout()->addWidget(pane);
 }
 
@@ -428,6 +434,7 @@ void RunningAppCard::addAppActionsPane(QWidget* content) {
                                  gestures->relaunch(app);
                                  service->platform().scheduler().scheduleAfter(relaunchKeepAlive, [gestures] {});
                              }));
+    if (m_fadesNewPane) fadeInOnPanelSpring(pane);
     content->layout()->addWidget(pane);
     addQuitRows(content);
 }

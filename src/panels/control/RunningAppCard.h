@@ -140,6 +140,10 @@ private:
     QScrollArea* m_scroll = nullptr;
     QList<DrawerActionRow*> m_rows;
     QList<ActionIconButton*> m_tiles;
+    // The pane the last build showed, so that only a pane that newly appears fades in.
+    std::optional<std::uint32_t> m_shownPaneWindow;
+    bool m_shownAppActions = false;
+    bool m_fadesNewPane = false;
 };
 
 } // namespace quayline

@@ -5,6 +5,7 @@
 #include "paneforge/facade/Paneforge.h"
 #include "panels/control/RunningAppCard.h"
 #include "panels/control/RunningAppRow.h"
+#include "panels/control/RunningPanelFade.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PageFlipScrollView.h"
 #include "panels/kit/PanelPager.h"
@@ -247,9 +248,13 @@ void RunningAppsList::refresh() {
         if (!m_openPID) m_openCardNaturalHeight = 0;
     }
 
+    QList<std::int32_t> drawn;
+    // What was not drawn before fades in; the first layout shows at once.
+    const auto appears = [&](std::int32_t pid) { return m_drawnIDs && !m_drawnIDs->contains(pid); };
     for (int index : m_layout.kept) {
         const RunningAppEntry& entry = m_entries[index];
         const bool focused = frontmostPID == entry.id;
+        drawn.append(entry.id);
         if (openIndex == index) {
             if (!m_card) {
                 const std::int32_t pid = entry.id;
@@ -273,6 +278,7 @@ void RunningAppsList::refresh() {
                 m_cardPID = pid;
                 m_card = new RunningAppCard(std::move(inputs));
                 m_openCardNaturalHeight = m_card->naturalHeight();
+                if (m_drawnIDs) fadeInOnPanelSpring(m_card);
             }
             m_rowsStack->addWidget(m_card);
             m_card->show();
@@ -283,9 +289,11 @@ void RunningAppsList::refresh() {
                                       RunningAppRow::Inputs{entry, false, focused, iconMetrics, [this, pid] { open(pid); }});
         row->setFixedHeight(int(std::round(rowHeight)));
         captureFlips(row);
+        if (appears(pid)) fadeInOnPanelSpring(row);
         m_rows.append(row);
         m_rowsStack->addWidget(row);
     }
+    m_drawnIDs = drawn;
     auto* filler = new QWidget;
     filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     captureFlips(filler);

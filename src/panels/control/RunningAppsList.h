@@ -96,6 +96,7 @@ private:
     QHash<quint64, RunningAppEntry> m_entryCache; // by running-application object
     QList<RunningAppEntry> m_entries;
     std::optional<QList<std::int32_t>> m_shownIDs;
+    std::optional<QList<std::int32_t>> m_drawnIDs; // the rows and card of the last layout
     Layout m_layout;
     bool m_updateScheduled = false;
 
