@@ -286,5 +286,25 @@ TEST_F(RunningAppCardTest, hide_follows_the_apps_own_flag_and_quit_asks_it_to_en
     EXPECT_EQ(desktop.workspace().requests().last().request, platform::sim::SimWorkspace::Request::terminate);
 }
 
+TEST_F(RunningAppCardTest, minimize_all_restores_when_all_are_minimized_and_new_window_dismisses_at_once) {
+    const platform::WindowId first = addWindow(QStringLiteral("first"), true);
+    const platform::WindowId second = addWindow(QStringLiteral("second"), true);
+    const auto shown = card();
+    shown->toggleAppActions();
+    shown->row(QStringLiteral("Minimize All Windows"))->trigger();
+    desktop.advance(2s);
+    for (platform::WindowId id : {first, second}) {
+        const auto info = desktop.windowServer().window(id);
+        ASSERT_TRUE(info);
+        EXPECT_FALSE(info->isMinimized) << id;
+    }
+    shown->row(QStringLiteral("Minimize All Windows"))->trigger();
+    desktop.advance(2s);
+    EXPECT_TRUE(desktop.windowServer().window(first)->isMinimized) << "with one open, all are minimized";
+
+    shown->row(QStringLiteral("New Window"))->trigger();
+    EXPECT_EQ(dismissals, 1);
+}
+
 } // namespace
 } // namespace quayline
