@@ -15,6 +15,9 @@
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +129,12 @@ protected:
         paneforge::Paneforge::setShared(nullptr);
         desktop.settle();
     }
+    // One notch of a classic wheel downwards over the widget.
+    static void wheelDown(QWidget* widget) {
+        QWheelEvent event(QPointF(10, 10), widget->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    }
     static QStringList names(const RunningAppsList& list) {
         QStringList shown;
         for (RunningAppRow* row : list.rows())
@@ -191,6 +200,27 @@ TEST_F(RunningAppsListTest, the_cards_collapse_closes_it_and_focus_dismisses_the
     EXPECT_EQ(list.card(), nullptr);
     EXPECT_EQ(list.rows().size(), 5);
     EXPECT_EQ(dismissals, 0);
+}
+
+TEST_F(RunningAppsListTest, the_wheel_flips_pages_over_the_rows_but_not_over_the_open_card) {
+    RunningAppsSection section(service.get(), 320, 200, [this] { ++dismissals; });
+    section.show();
+    RunningAppsList& list = section.list();
+    desktop.advance(1s);
+    wheelDown(list.rows().first());
+    desktop.advance(100ms);
+    EXPECT_EQ(list.layout().currentPage, 1);
+    EXPECT_EQ(names(list), (QStringList{"Epsilon", "Gamma"}));
+    wheelDown(list.rows().first());
+    desktop.advance(100ms);
+    EXPECT_EQ(list.page(), 1) << "no page past the last";
+
+    list.open(402);
+    desktop.advance(100ms);
+    ASSERT_NE(list.card(), nullptr);
+    wheelDown(list.card());
+    desktop.advance(100ms);
+    EXPECT_EQ(list.openPID(), 402);
 }
 
 } // namespace
