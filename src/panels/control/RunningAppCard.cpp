@@ -232,9 +232,9 @@ void RunningAppCard::perform(PreviewAction action, std::uint32_t windowID) {
 void RunningAppCard::updateNaturalHeight() {
     const double natural = computeNaturalHeight(m_entries, geometry(), m_openWindowID, m_appActionsOpen);
     const double cap = m_inputs.cap;
-    setFixedSize(int(std::ceil(m_inputs.width)),
-                 int(std::ceil(natural > cap ? std::max(0.0, cap - 2 * verticalPadding) + 2 * verticalPadding
-                                             : natural)));
+    setFixedSize(
+        int(std::ceil(m_inputs.width)),
+        int(std::ceil(natural > cap ? std::max(0.0, cap - 2 * verticalPadding) + 2 * verticalPadding : natural)));
     if (natural == m_naturalHeight) return;
     m_naturalHeight = natural;
     if (m_inputs.naturalHeight) m_inputs.naturalHeight(natural);
@@ -307,14 +307,15 @@ QWidget* RunningAppCard::buildContent() {
     for (const RunningWindowEntry& entry : m_entries) {
         const bool shown = !m_appActionsOpen && m_openWindowID == entry.id;
         const std::uint32_t id = entry.id;
-        stack->addWidget(makeRow(entry.title, windowSymbol(entry.kind.kind), [this, id] { toggleWindow(id); }, false,
-                                 entry.kind.subtitle(), new PanelDisclosureChevron(shown)));
+        stack->addWidget(makeRow(
+            entry.title, windowSymbol(entry.kind.kind), [this, id] { toggleWindow(id); }, false, entry.kind.subtitle(),
+            new PanelDisclosureChevron(shown)));
         if (shown) addWindowPane(content, entry);
     }
     //: Running app card disclosure row
-    stack->addWidget(makeRow(QCoreApplication::translate("RunningAppCard", "App Actions"),
-                             QStringLiteral("app.badge"), [this] { toggleAppActions(); }, false, std::nullopt,
-                             new PanelDisclosureChevron(m_appActionsOpen)));
+    stack->addWidget(makeRow(
+        QCoreApplication::translate("RunningAppCard", "App Actions"), QStringLiteral("app.badge"),
+        [this] { toggleAppActions(); }, false, std::nullopt, new PanelDisclosureChevron(m_appActionsOpen)));
     if (m_appActionsOpen) addAppActionsPane(content);
     return content;
 }
@@ -330,10 +331,10 @@ void RunningAppCard::addWindowPane(QWidget* content, const RunningWindowEntry& e
         if (m_inputs.quaylineService) m_inputs.quaylineService->performPreviewAction(PreviewAction::focus, id);
         if (m_inputs.onDismiss) m_inputs.onDismiss();
     }));
-    DrawerActionRow* minimize = makeRow(
-        minimized ? windowAction("Restore Window") : windowAction("Minimize Window"),
-        minimized ? QStringLiteral("arrow.up.to.line") : QStringLiteral("arrow.down.to.line"),
-        [this, id, minimized] { perform(minimized ? PreviewAction::restore : PreviewAction::minimize, id); });
+    DrawerActionRow* minimize =
+        makeRow(minimized ? windowAction("Restore Window") : windowAction("Minimize Window"),
+                minimized ? QStringLiteral("arrow.up.to.line") : QStringLiteral("arrow.down.to.line"),
+                [this, id, minimized] { perform(minimized ? PreviewAction::restore : PreviewAction::minimize, id); });
     if (fullscreen) dim(minimize, disabledRowOpacity);
     stack->addWidget(minimize);
     DrawerActionRow* fullScreen =
@@ -345,12 +346,10 @@ void RunningAppCard::addWindowPane(QWidget* content, const RunningWindowEntry& e
                 });
     if (minimized) dim(fullScreen, disabledRowOpacity);
     stack->addWidget(fullScreen);
-    DrawerActionRow* maximize = makeRow(windowAction("Maximize Window"), QStringLiteral("rectangle.inset.filled"),
-                                        [this, id] {
-                                            if (m_inputs.quaylineService)
-                                                m_inputs.quaylineService->performPreviewAction(PreviewAction::maximize,
-                                                                                               id);
-                                        });
+    DrawerActionRow* maximize =
+        makeRow(windowAction("Maximize Window"), QStringLiteral("rectangle.inset.filled"), [this, id] {
+            if (m_inputs.quaylineService) m_inputs.quaylineService->performPreviewAction(PreviewAction::maximize, id);
+        });
     if (minimized || fullscreen) dim(maximize, disabledRowOpacity);
     stack->addWidget(maximize);
     stack->addWidget(makeRow(
@@ -420,7 +419,8 @@ void RunningAppCard::addAppActionsPane(QWidget* content) {
     //: Preview action button
     stack->addWidget(makeRow(QCoreApplication::translate("RunningAppCard", "New Window"),
                              QStringLiteral("plus.rectangle.on.rectangle"), [this] {
-                                 if (m_inputs.quaylineService) m_inputs.quaylineService->openNewWindow(m_inputs.entry.app);
+                                 if (m_inputs.quaylineService)
+                                     m_inputs.quaylineService->openNewWindow(m_inputs.entry.app);
                                  if (m_inputs.onDismiss) m_inputs.onDismiss();
                              }));
     //: Action to quit and relaunch app
@@ -441,11 +441,13 @@ void RunningAppCard::addAppActionsPane(QWidget* content) {
 
 void RunningAppCard::addQuitRows(QWidget* content) {
     //: Action to quit app
-    content->layout()->addWidget(makeRow(QCoreApplication::translate("RunningAppCard", "Quit"),
-                                         QStringLiteral("xmark.app"), [this] { quit(false); }, true));
+    content->layout()->addWidget(makeRow(
+        QCoreApplication::translate("RunningAppCard", "Quit"), QStringLiteral("xmark.app"), [this] { quit(false); },
+        true));
     //: Preview action button
-    content->layout()->addWidget(makeRow(QCoreApplication::translate("RunningAppCard", "Force Quit"),
-                                         QStringLiteral("bolt.slash"), [this] { quit(true); }, true));
+    content->layout()->addWidget(makeRow(
+        QCoreApplication::translate("RunningAppCard", "Force Quit"), QStringLiteral("bolt.slash"),
+        [this] { quit(true); }, true));
 }
 
 void RunningAppCard::hideOrShow() {

@@ -120,7 +120,8 @@ private:
     void addAppActionsPane(QWidget* content);
     void addQuitRows(QWidget* content);
     DrawerActionRow* makeRow(const QString& title, const QString& symbol, std::function<void()> action,
-                             bool destructive = false, std::optional<QString> subtitle = {}, QWidget* trailing = nullptr);
+                             bool destructive = false, std::optional<QString> subtitle = {},
+                             QWidget* trailing = nullptr);
     Geometry geometry() const;
     platform::Platform& platform() const;
     void hideOrShow();

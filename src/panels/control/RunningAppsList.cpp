@@ -67,8 +67,7 @@ RunningAppsList::Layout RunningAppsList::layoutFor(int count, double height, dou
     }
     if (openIndex && (*openIndex < 0 || *openIndex >= count)) openIndex.reset();
     layout.openIndex = openIndex;
-    layout.currentPage =
-        std::max(0, std::min(layout.pageCount - 1, openIndex ? *openIndex / layout.perPage : page));
+    layout.currentPage = std::max(0, std::min(layout.pageCount - 1, openIndex ? *openIndex / layout.perPage : page));
     layout.start = layout.perPage * layout.currentPage;
     layout.end = std::min(layout.start + layout.perPage, count);
     layout.cap = layout.available - layout.pagerReserve;
@@ -285,8 +284,8 @@ void RunningAppsList::refresh() {
             continue;
         }
         const std::int32_t pid = entry.id;
-        auto* row = new RunningAppRow(m_service->platform(),
-                                      RunningAppRow::Inputs{entry, false, focused, iconMetrics, [this, pid] { open(pid); }});
+        auto* row = new RunningAppRow(m_service->platform(), RunningAppRow::Inputs{entry, false, focused, iconMetrics,
+                                                                                   [this, pid] { open(pid); }});
         row->setFixedHeight(int(std::round(rowHeight)));
         captureFlips(row);
         if (appears(pid)) fadeInOnPanelSpring(row);

@@ -53,8 +53,8 @@ TEST_P(RunningAppCardHeight, follows_the_rows_and_the_open_pane) {
     for (int i = 0; i < c.minimized; ++i)
         entries.append({std::uint32_t(20 + i), QStringLiteral("m"), RunningWindowKind::minimized()});
     const std::optional<std::uint32_t> open = c.openFirst ? std::optional<std::uint32_t>(entries[0].id) : std::nullopt;
-    EXPECT_NEAR(RunningAppCard::computeNaturalHeight(entries, {c.width, rowUnit, 8, 1.0}, open, c.appActions),
-                c.height, 1e-9);
+    EXPECT_NEAR(RunningAppCard::computeNaturalHeight(entries, {c.width, rowUnit, 8, 1.0}, open, c.appActions), c.height,
+                1e-9);
 }
 
 // Pane: 5 rows + 20 + r × 36 + (r − 1) × 8 + 8. At width 320 the grid has ⌊(320 − 16 − 34 + 8) / 44⌋ = 6 columns.
@@ -98,8 +98,7 @@ TEST(RunningAppCardEntries, previews_order_first_then_the_windows_they_leave_out
     const QList<RunningWindowEntry> entries = RunningAppCard::makeWindowEntries(previews, windows, std::nullopt);
     EXPECT_EQ(idsOf(entries), (QList<std::uint32_t>{3, 1, 2}));
     EXPECT_EQ(entries[0].title, QStringLiteral("w3"));
-    EXPECT_EQ(idsOf(RunningAppCard::makeWindowEntries({}, windows, std::nullopt)),
-              (QList<std::uint32_t>{1, 2, 3}))
+    EXPECT_EQ(idsOf(RunningAppCard::makeWindowEntries({}, windows, std::nullopt)), (QList<std::uint32_t>{1, 2, 3}))
         << "without previews every window in the app's own order";
 }
 

@@ -60,19 +60,18 @@ TEST_P(RunningAppsListPages, lay_out_the_page_and_the_rows_beside_the_card) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunningAppsListPages,
-    testing::Values(
-        PageCase{"NoAppsOnePageNoRows", 0, 200, std::nullopt, 0, 0, 4, 1, 0, {}},
-        // 172 fits 4 rows; five apps need a pager, which leaves 3 a page.
-        PageCase{"FiveAppsInTwoHundredMakeTwoPages", 5, 200, std::nullopt, 0, 0, 3, 2, 0, {0, 1, 2}},
-        PageCase{"SecondPageHoldsTwo", 5, 200, std::nullopt, 1, 0, 3, 2, 1, {3, 4}},
-        PageCase{"PageIsClampedWhenUsed", 5, 200, std::nullopt, 7, 0, 3, 2, 1, {3, 4}},
-        PageCase{"ThreeHundredNeedsNoPager", 5, 300, std::nullopt, 0, 0, 6, 1, 0, {0, 1, 2, 3, 4}},
-        PageCase{"TooLowStillOneRow", 3, 10, std::nullopt, 0, 0, 1, 3, 0, {0}},
-        PageCase{"OpenCardShowsItsPage", 5, 200, 4, 0, 50, 3, 2, 1, {3, 4}},
-        // cap 146: a card of 100 leaves room for one row, the one above it first.
-        PageCase{"RowsAboveTheCardFirst", 5, 200, 1, 0, 100, 3, 2, 0, {0, 1}},
-        PageCase{"SmallCardKeepsRowsBelowToo", 5, 200, 0, 0, 40, 3, 2, 0, {0, 1, 2}},
-        PageCase{"CardAboveTheCapStandsAlone", 5, 200, 1, 0, 900, 3, 2, 0, {1}}),
+    testing::Values(PageCase{"NoAppsOnePageNoRows", 0, 200, std::nullopt, 0, 0, 4, 1, 0, {}},
+                    // 172 fits 4 rows; five apps need a pager, which leaves 3 a page.
+                    PageCase{"FiveAppsInTwoHundredMakeTwoPages", 5, 200, std::nullopt, 0, 0, 3, 2, 0, {0, 1, 2}},
+                    PageCase{"SecondPageHoldsTwo", 5, 200, std::nullopt, 1, 0, 3, 2, 1, {3, 4}},
+                    PageCase{"PageIsClampedWhenUsed", 5, 200, std::nullopt, 7, 0, 3, 2, 1, {3, 4}},
+                    PageCase{"ThreeHundredNeedsNoPager", 5, 300, std::nullopt, 0, 0, 6, 1, 0, {0, 1, 2, 3, 4}},
+                    PageCase{"TooLowStillOneRow", 3, 10, std::nullopt, 0, 0, 1, 3, 0, {0}},
+                    PageCase{"OpenCardShowsItsPage", 5, 200, 4, 0, 50, 3, 2, 1, {3, 4}},
+                    // cap 146: a card of 100 leaves room for one row, the one above it first.
+                    PageCase{"RowsAboveTheCardFirst", 5, 200, 1, 0, 100, 3, 2, 0, {0, 1}},
+                    PageCase{"SmallCardKeepsRowsBelowToo", 5, 200, 0, 0, 40, 3, 2, 0, {0, 1, 2}},
+                    PageCase{"CardAboveTheCapStandsAlone", 5, 200, 1, 0, 900, 3, 2, 0, {1}}),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.label); });
 
 RunningAppEntry named(std::int32_t id, const char* name) {
