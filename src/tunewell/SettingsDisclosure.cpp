@@ -53,10 +53,7 @@ protected:
         const bool click = m_pressed && rect().contains(event->position().toPoint());
         m_pressed = false;
         update();
-        if (click) {
-            m_owner.setExpanded(!m_owner.isExpanded());
-            Q_EMIT m_owner.expandedChanged(m_owner.isExpanded());
-        }
+        if (click) m_owner.toggleFromHeader();
     }
     void showEvent(QShowEvent*) override {
         disconnect(m_registryChanges);
@@ -98,11 +95,13 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(10, 8, 10, 8);
     headerLayout->setSpacing(8);
-    // Clicks anywhere on the header open and close the card, the summary's texts included.
-    m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Clicks anywhere on the header open and close the card: the summary's texts and pictures leave their clicks to
+    // it, while a control in the summary (a button, a slider) keeps its own.
     m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    headerLayout->addWidget(m_summary);
-    headerLayout->addStretch(1);
+    // A summary that asks for the width (a slider, a text filling the row) gets it before the free space.
+    const bool summaryFillsRow = m_summary->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    headerLayout->addWidget(m_summary, summaryFillsRow ? 1 : 0);
+    if (!summaryFillsRow) headerLayout->addStretch(1);
     headerLayout->addSpacing(6);
     headerLayout->addWidget(m_chevron);
 
@@ -117,6 +116,14 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
 void SettingsDisclosure::setExpanded(bool expanded) {
     if (m_expanded == expanded) return;
     m_expanded = expanded;
+    apply();
+}
+
+void SettingsDisclosure::toggleFromHeader() {
+    // The owner hears first, so that its flag already holds the new value when the content's size changes; a flag
+    // it writes back while hearing wins.
+    m_expanded = !m_expanded;
+    Q_EMIT expandedChanged(m_expanded);
     apply();
 }
 

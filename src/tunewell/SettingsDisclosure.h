@@ -33,6 +33,7 @@ Q_SIGNALS:
 private:
     class Header;
 
+    void toggleFromHeader();
     void apply();
 
     bool m_expanded;

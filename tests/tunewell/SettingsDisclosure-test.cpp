@@ -3,7 +3,9 @@
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +50,40 @@ TEST(SettingsDisclosureTest, a_click_on_the_summary_flips_the_flag_and_shows_the
     card.setExpanded(true);
     EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(reported.size(), 2u);
+}
+
+TEST(SettingsDisclosureTest, a_control_in_the_summary_keeps_its_click_and_the_owner_hears_before_the_content_shows) {
+    QWidget window;
+    auto* summary = new QWidget;
+    auto* summaryRow = new QHBoxLayout(summary);
+    auto* button = new QPushButton(QStringLiteral("Mute"));
+    auto* label = new QLabel(QStringLiteral("Volume"));
+    summaryRow->addWidget(button);
+    summaryRow->addWidget(label);
+    auto* content = contentWithTarget(QStringLiteral("area.inner"));
+    auto* card = new SettingsDisclosure(false, 10, summary, content);
+    (new QVBoxLayout(&window))->addWidget(card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int buttonClicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++buttonClicks; });
+    std::vector<bool> shownWhenHeard;
+    QObject::connect(card, &SettingsDisclosure::expandedChanged,
+                     [&](bool) { shownWhenHeard.push_back(content->isVisible()); });
+    // Through the window, as a pointer picks the view under it.
+    const auto clickAt = [&](QWidget* view) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view->mapTo(&window, view->rect().center()));
+    };
+
+    clickAt(button);
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_FALSE(card->isExpanded());
+    clickAt(label);
+    EXPECT_TRUE(card->isExpanded());
+    EXPECT_TRUE(content->isVisible());
+    clickAt(label);
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_EQ(shownWhenHeard, (std::vector<bool>{false, true}));
 }
 
 TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_one_outside_does_not) {
