@@ -1,5 +1,9 @@
 #include "tunewell/SettingsDisclosure.h"
 
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsViewMarks.h"
 
@@ -85,6 +89,31 @@ TEST(SettingsDisclosureTest, a_control_in_the_summary_keeps_its_click_and_the_ow
     EXPECT_FALSE(content->isVisible());
     EXPECT_EQ(shownWhenHeard, (std::vector<bool>{false, true}));
 }
+
+struct ChevronCase {
+    double speed;
+    bool turns;
+    friend void PrintTo(const ChevronCase& c, std::ostream* out) { *out << "speed " << c.speed; }
+};
+
+class SettingsDisclosureChevron : public ::testing::TestWithParam<ChevronCase> {};
+
+TEST_P(SettingsDisclosureChevron, turns_a_quarter_on_a_spring_unless_animations_are_off) {
+    quayline::test::TemporarySettingsStore store;
+    quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    SettingsDisclosure card(false, 10, new QLabel(QStringLiteral("Summary")), new QLabel(QStringLiteral("Body")));
+    EXPECT_EQ(card.chevronRotation(), 0);
+    card.setExpanded(true);
+    EXPECT_EQ(card.isChevronTurning(), GetParam().turns);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    EXPECT_EQ(card.chevronRotation(), 90);
+    card.setExpanded(false);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    EXPECT_EQ(card.chevronRotation(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SettingsDisclosureChevron,
+                         ::testing::Values(ChevronCase{1, true}, ChevronCase{2, true}, ChevronCase{4, false}));
 
 TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_one_outside_does_not) {
     SettingsScrollablePage page(10, 8);

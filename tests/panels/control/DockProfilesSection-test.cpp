@@ -201,7 +201,9 @@ TEST_F(DockProfilesSectionTest, a_click_on_the_summary_opens_the_rows_and_the_dr
     view->rows()[0]->trigger();
     EXPECT_FALSE(m_expanded.value());
     EXPECT_FALSE(view->disclosure()->isExpanded());
-    EXPECT_FALSE(view->rows()[0]->isVisible()) << "at speed 4 the card closes at once";
+    EXPECT_FALSE(view->disclosure()->isChevronTurning()) << "at speed 4 the card closes without animation";
+    EXPECT_EQ(view->disclosure()->chevronRotation(), 0);
+    EXPECT_FALSE(view->rows()[0]->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() == 0; }));
 }
 
