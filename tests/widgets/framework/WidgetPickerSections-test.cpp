@@ -112,8 +112,6 @@ TEST(WidgetPickerCardTest, the_add_label_follows_the_custom_accent_colour) {
     card.setPalette(palette);
     EXPECT_EQ(card.addLabel()->palette().color(QPalette::WindowText), QColor(10, 20, 30));
     SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{1, 0, 0});
-    QTest::qWait(0);
-    QApplication::processEvents();
     EXPECT_EQ(card.addLabel()->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0, 0, 1));
 }
 
