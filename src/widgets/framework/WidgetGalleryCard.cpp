@@ -1,5 +1,6 @@
 #include "widgets/framework/WidgetGalleryCard.h"
 
+#include "tunewell/ScaledAnimation.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace quayline {
 
@@ -43,8 +45,14 @@ WidgetGalleryCard::WidgetGalleryCard(const QString& title, const QString& subtit
     , m_preview(preview)
     , m_footer(footer)
     , m_title(new QLabel(title))
-    , m_subtitleLabel(new QLabel) {
+    , m_subtitleLabel(new QLabel)
+    , m_highlightAnimation(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_Hover);
+    m_highlightAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_highlightAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_highlight = value.toDouble();
+        update();
+    });
     const tunewell::SettingsStyle style;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(style.horizontalPadding, style.verticalPadding, style.horizontalPadding,
@@ -124,11 +132,11 @@ void WidgetGalleryCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const tunewell::SettingsStyle style;
     tunewell::paintSettingsStyle(painter, QRectF(rect()), style, palette());
-    if (m_isHovered && m_onOpen) {
+    if (m_highlight > 0 && m_onOpen) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
         card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-        painter.fillPath(card, tunewell::primaryColor(palette(), 0.04));
+        painter.fillPath(card, tunewell::primaryColor(palette(), 0.04 * m_highlight));
     }
 }
 
@@ -162,7 +170,19 @@ void WidgetGalleryCard::leaveEvent(QEvent* event) {
 void WidgetGalleryCard::setHovered(bool hovered) {
     if (m_isHovered == hovered) return;
     m_isHovered = hovered;
-    update();
+    m_highlightAnimation->stop();
+    const double target = hovered ? 1 : 0;
+    const std::optional<std::chrono::milliseconds> duration =
+        tunewell::scaledAnimationDuration(std::chrono::milliseconds(150));
+    if (!duration || duration->count() <= 0) {
+        m_highlight = target;
+        update();
+        return;
+    }
+    m_highlightAnimation->setDuration(int(duration->count()));
+    m_highlightAnimation->setStartValue(m_highlight);
+    m_highlightAnimation->setEndValue(target);
+    m_highlightAnimation->start();
 }
 
 } // namespace quayline

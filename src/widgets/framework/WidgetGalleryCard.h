@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace quayline {
 
@@ -29,6 +30,8 @@ public:
     // The subtitle as shown: cut to its lines.
     QString shownSubtitle() const;
     bool isHovered() const { return m_isHovered; }
+    // How much of the hover highlight shows, 0 to 1; it follows the pointer at the animation speed.
+    double highlight() const { return m_highlight; }
     bool opens() const { return bool(m_onOpen); }
     QWidget* preview() const { return m_preview; }
     QWidget* footer() const { return m_footer; }
@@ -54,6 +57,8 @@ private:
     QLabel* m_title;
     QLabel* m_subtitleLabel;
     bool m_isHovered = false;
+    double m_highlight = 0;
+    QVariantAnimation* m_highlightAnimation;
 };
 
 } // namespace quayline

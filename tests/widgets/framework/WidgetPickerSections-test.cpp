@@ -1,6 +1,7 @@
 #include "widgets/framework/WidgetPickerSections.h"
 
 #include "model/ProfileKeys.h"
+#include "settings/store/GestureKeys.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/WidgetPickerCard.h"
 #include "widgets/framework/WidgetTintedFace.h"
@@ -147,6 +148,28 @@ TEST(WidgetGalleryCardTest, a_card_without_an_open_action_ignores_clicks_and_is_
     EXPECT_FALSE(card.opens());
     EXPECT_EQ(card.grab().toImage(), before);
     QTest::mouseClick(&card, Qt::LeftButton);
+}
+
+TEST(WidgetGalleryCardTest, at_animation_speed_four_the_highlight_comes_and_goes_at_once) {
+    test::TemporarySettingsStore settings;
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    WidgetGalleryCard card(
+        QStringLiteral("Title"), QString(), 1, false, [] {}, nullptr, nullptr);
+    card.resize(150, 100);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    // The offscreen pointer may rest on the card when it is shown.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    const QImage resting = card.grab().toImage();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.isHovered());
+    EXPECT_EQ(card.highlight(), 1);
+    EXPECT_NE(card.grab().toImage(), resting);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(card.highlight(), 0);
+    EXPECT_EQ(card.grab().toImage(), resting);
 }
 
 } // namespace
