@@ -7,6 +7,7 @@
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "model/ActionButtonPerformer.h"
+#include "paneforge/facade/Paneforge.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/DrawerContainer.h"
 #include "panels/kit/PanelSection.h"
@@ -15,10 +16,13 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WindowServiceStack.h"
 
 #include "../kit/PanelRender.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QThreadPool>
@@ -469,6 +473,68 @@ TEST_F(OpenSearchResultTest, a_windowless_app_is_unhidden_and_activated) {
     using Request = platform::sim::SimWorkspace::Request;
     EXPECT_EQ(desktop.workspace().requests(),
               (QList<platform::sim::SimWorkspace::RecordedRequest>{{Request::unhide, 321}, {Request::activate, 321}}));
+}
+
+// Window titles are matched in the window service's cached previews of the tracked apps.
+class MatchingWindowsTest : public ::testing::Test {
+protected:
+    MatchingWindowsTest() {
+        desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
+    }
+    ~MatchingWindowsTest() override {
+        test::stopWindowService(facade, service);
+        desktop.settle();
+    }
+    void addApp(pid_t pid, const QString& identifier, const QStringList& titles) {
+        const QString folder = desktop.fileLocations().roots().dataHome + QStringLiteral("/applications");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + identifier + QStringLiteral(".desktop");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=" + identifier.toUtf8() + "\nExec=true\n");
+        file.close();
+        desktop.addApp({.pid = pid, .bundleIdentifier = identifier, .name = identifier, .bundlePath = path});
+        for (const QString& title : titles)
+            desktop.addWindow({.ownerPid = pid, .title = title, .frame = {50, 50, 600, 400}, .isOnScreen = true});
+    }
+    QStringList matching(const QString& query) {
+        QStringList titles;
+        for (const WindowPreview& preview : ControlPanelSearchResults::matchingWindows(query, service.get()))
+            titles.append(preview.appName + u':' + preview.title.value_or(QString()));
+        return titles;
+    }
+
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    std::unique_ptr<paneforge::Paneforge> facade;
+    std::unique_ptr<QuaylineService> service;
+};
+
+TEST_F(MatchingWindowsTest, titles_match_without_case_but_with_accents_at_most_ten_in_tracked_order) {
+    QStringList reports;
+    for (int i = 1; i <= 8; ++i)
+        reports.append(QStringLiteral("Report %1").arg(i));
+    ASSERT_NO_FATAL_FAILURE(addApp(100, QStringLiteral("org.example.writer"), reports + QStringList{QStringLiteral("Éditeur")}));
+    ASSERT_NO_FATAL_FAILURE(addApp(200, QStringLiteral("org.example.viewer"),
+                                   {QStringLiteral("report 9"), QStringLiteral("REPORT 10"), QStringLiteral("Report 11"),
+                                    QString()}));
+    test::startWindowService(desktop.platform(), facade, service);
+    ASSERT_TRUE(desktop.advance(std::chrono::seconds(1)));
+    ASSERT_EQ(facade->trackedApplications().size(), 2);
+    const QString first = facade->trackedApplications()[0].bundleIdentifier;
+
+    const QStringList found = matching(QStringLiteral(" rEpOrT "));
+    ASSERT_EQ(found.size(), 10);
+    // Every window of the first tracked app comes before any of the second.
+    int boundary = 0;
+    while (boundary < found.size() && found[boundary].startsWith(first))
+        ++boundary;
+    for (int i = boundary; i < found.size(); ++i)
+        EXPECT_FALSE(found[i].startsWith(first)) << found[i].toStdString();
+    EXPECT_TRUE(matching(QStringLiteral("edi")).isEmpty()) << "accents count in window titles";
+    EXPECT_EQ(matching(QStringLiteral("édi")), QStringList{QStringLiteral("org.example.writer:Éditeur")});
+    EXPECT_TRUE(matching(QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(matching(QStringLiteral("org.example")).isEmpty()) << "only titles are searched";
 }
 
 } // namespace
