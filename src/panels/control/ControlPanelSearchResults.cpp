@@ -196,7 +196,12 @@ void ControlPanelSearchResults::rebuild() {
     for (const ControlPanelSearchSection& section : m_sections)
         m_fullList.append(section.results);
 
-    if (m_content) delete m_content.data();
+    // A row's click may be what changed the results: the old rows go once that click is over.
+    if (QWidget* old = m_content.data()) {
+        old->hide();
+        m_layout->removeWidget(old);
+        old->deleteLater();
+    }
     m_rows.clear();
     m_emptyState = nullptr;
     auto* content = new QWidget;

@@ -285,6 +285,20 @@ TEST_F(ControlPanelSearchViewTest, rows_follow_the_query_and_the_store_mirrors_t
     EXPECT_TRUE(store->value.isEmpty());
 }
 
+TEST_F(ControlPanelSearchViewTest, a_click_whose_opening_changes_the_results_is_safe) {
+    ControlPanelSearchResults::Inputs in = inputs(QStringLiteral("note"));
+    ControlPanelSearchResults* view = nullptr;
+    in.onOpen = [&](const ControlPanelSearchResult&) { view->setQuery(QStringLiteral("safa")); };
+    ControlPanelSearchResults results(desktop.platform(), in);
+    view = &results;
+    test::renderPanel(results, platform::ColorScheme::light);
+    DrawerActionRow* first = results.rows()[0];
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    ASSERT_EQ(results.rows().size(), 1u);
+    EXPECT_EQ(results.rows()[0]->title(), QStringLiteral("Safari"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(ControlPanelSearchViewTest, nothing_found_shows_no_results) {
     for (const QString& query : {QStringLiteral(" "), QStringLiteral("zzz")}) {
         ControlPanelSearchResults view(desktop.platform(), inputs(query));
