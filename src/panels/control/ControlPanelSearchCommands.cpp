@@ -29,7 +29,8 @@ void openWindow(const ControlPanelSearchCommands::Drawer& drawer, const WindowPr
     }
     if (!drawer.platform) return;
     const pid_t pid = pid_t(-preview.windowId);
-    const std::optional<platform::RunningApp> app = paneforge::RunningApplicationResolver::application(*drawer.platform, pid);
+    const std::optional<platform::RunningApp> app =
+        paneforge::RunningApplicationResolver::application(*drawer.platform, pid);
     if (!app) return;
     paneforge::Paneforge* facade = paneforge::Paneforge::shared();
     paneforge::AppWindowState* state = facade ? facade->appStateForApplication(*app) : nullptr;

@@ -50,8 +50,8 @@ private:
 QWidget* memoizedIcon(const platform::Platform& platform, const DockItem& item, double side, QWidget* palette) {
     auto* canvas = new DockNodeCanvas;
     auto& icon = canvas->root().emplaceChild<MemoizedDockItemIcon>(
-        platform, MemoizedDockItemIcon::Inputs{item, side, DockItemIconMetrics::current(),
-                                               colorSchemeOf(palette->palette())});
+        platform,
+        MemoizedDockItemIcon::Inputs{item, side, DockItemIconMetrics::current(), colorSchemeOf(palette->palette())});
     icon.setFrame(QRectF(0, 0, side, side));
     canvas->setContentSize(QSizeF(side, side));
     canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -130,8 +130,7 @@ QList<ControlPanelSearchSection> ControlPanelSearchResults::searchSections(
     QList<ControlPanelSearchResult> appResults;
     for (const AppLauncherResult& app : applications) {
         if (appResults.size() == maximumApplications) break;
-        const QString key =
-            app.bundleIdentifier && !app.bundleIdentifier->isEmpty() ? *app.bundleIdentifier : app.name;
+        const QString key = app.bundleIdentifier && !app.bundleIdentifier->isEmpty() ? *app.bundleIdentifier : app.name;
         if (pinnedAppKeys.contains(key)) continue;
         appResults.append(ControlPanelSearchResult::application(app));
     }

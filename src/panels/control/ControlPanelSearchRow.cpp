@@ -52,8 +52,7 @@ ControlPanelSearchRow::ControlPanelSearchRow(const QString& query, std::function
 
     auto* stack = new QWidget;
     auto* row = new QHBoxLayout(stack);
-    row->setContentsMargins(int(horizontalPadding), int(verticalPadding), int(horizontalPadding),
-                            int(verticalPadding));
+    row->setContentsMargins(int(horizontalPadding), int(verticalPadding), int(horizontalPadding), int(verticalPadding));
     row->setSpacing(int(spacing));
     row->addWidget(new MagnifierSymbol, 0, Qt::AlignVCenter);
     row->addWidget(m_field, 1, Qt::AlignVCenter);

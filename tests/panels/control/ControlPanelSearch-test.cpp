@@ -68,8 +68,9 @@ std::vector<DockItem> pinnedItems() {
 }
 
 std::vector<ActionButtonItem> quickActions() {
-    return {action(QStringLiteral("a-notes"), ActionButtonAction::launchItem(DockItem::folder(
-                                                  QStringLiteral("/home/me/Notes"), QStringLiteral("Notes"))),
+    return {action(QStringLiteral("a-notes"),
+                   ActionButtonAction::launchItem(
+                       DockItem::folder(QStringLiteral("/home/me/Notes"), QStringLiteral("Notes"))),
                    QStringLiteral("Notes Folder")),
             action(QStringLiteral("a-backup"), ActionButtonAction::runShortcut(QStringLiteral("Backup")),
                    QStringLiteral("  \n ")),
@@ -113,9 +114,9 @@ class SearchSections : public ::testing::TestWithParam<SectionsCase> {};
 
 TEST_P(SearchSections, rank_control_center_matches_then_windows_then_unpinned_apps) {
     const SectionsCase& c = GetParam();
-    EXPECT_EQ(described(ControlPanelSearchResults::searchSections(c.query, pinnedItems(), quickActions(), c.windows,
-                                                                  c.apps)),
-              c.rows);
+    EXPECT_EQ(
+        described(ControlPanelSearchResults::searchSections(c.query, pinnedItems(), quickActions(), c.windows, c.apps)),
+        c.rows);
 }
 
 QList<WindowPreview> windows(int count) {
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("controlCenter/Safari"), QStringLiteral("applications/Safari Tools")}},
         SectionsCase{"case_is_ignored", QStringLiteral("SAF"), {}, {}, {QStringLiteral("controlCenter/Safari")}},
         SectionsCase{"accents_are_ignored", QStringLiteral("edi"), {}, {}, {QStringLiteral("controlCenter/Éditeur")}},
-        SectionsCase{"accents_in_the_query_too", QStringLiteral("ÉDI"), {}, {}, {QStringLiteral("controlCenter/Éditeur")}},
+        SectionsCase{
+            "accents_in_the_query_too", QStringLiteral("ÉDI"), {}, {}, {QStringLiteral("controlCenter/Éditeur")}},
         // Prefix items, prefix actions, then contains items.
         SectionsCase{"prefix_matches_first",
                      QStringLiteral("note"),
@@ -166,9 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {QStringLiteral("controlCenter/Notes"), QStringLiteral("controlCenter/Notes Folder"),
                       QStringLiteral("controlCenter/Quick Note")}},
-        SectionsCase{"blank_custom_title_searches_the_default", QStringLiteral("back"), {}, {},
+        SectionsCase{"blank_custom_title_searches_the_default",
+                     QStringLiteral("back"),
+                     {},
+                     {},
                      {QStringLiteral("controlCenter/Backup")}},
-        SectionsCase{"spaces_and_tabs_are_trimmed", QStringLiteral("\t open "), {}, {},
+        SectionsCase{"spaces_and_tabs_are_trimmed",
+                     QStringLiteral("\t open "),
+                     {},
+                     {},
                      {QStringLiteral("controlCenter/Open Settings")}},
         SectionsCase{"a_line_break_is_part_of_the_query", QStringLiteral("notes\n"), {}, {}, {}},
         SectionsCase{"a_blank_query_has_no_sections", QStringLiteral(" "), windows(2), samples(2), {}},
@@ -221,8 +229,8 @@ protected:
         in.query = query;
         in.drawerItems = pinnedItems();
         in.actions = quickActions();
-        in.actions.push_back(action(QStringLiteral("a-tray"), ActionButtonAction::fileTrayInfo(),
-                                    QStringLiteral("Notes Tray")));
+        in.actions.push_back(
+            action(QStringLiteral("a-tray"), ActionButtonAction::fileTrayInfo(), QStringLiteral("Notes Tray")));
         in.fileTrayState = &tray;
         in.resultsStore = store;
         in.onOpen = [this](const ControlPanelSearchResult& result) { opened.append(result.id); };
@@ -254,9 +262,9 @@ TEST_F(ControlPanelSearchViewTest, rows_follow_the_query_and_the_store_mirrors_t
     test::renderPanel(*view, platform::ColorScheme::light, QStringLiteral("control-panel-search"));
     EXPECT_EQ(rowTitles(*view), (QStringList{QStringLiteral("Notes"), QStringLiteral("Notes Folder"),
                                              QStringLiteral("Notes Tray"), QStringLiteral("Quick Note")}));
-    EXPECT_EQ(storedIds(), (QStringList{QStringLiteral("item:app:org.example.Notes"), QStringLiteral("action:a-notes"),
-                                        QStringLiteral("action:a-tray"),
-                                        QStringLiteral("item:file:/home/me/Quick Note.txt")}));
+    EXPECT_EQ(storedIds(),
+              (QStringList{QStringLiteral("item:app:org.example.Notes"), QStringLiteral("action:a-notes"),
+                           QStringLiteral("action:a-tray"), QStringLiteral("item:file:/home/me/Quick Note.txt")}));
     EXPECT_EQ(view->findChildren<PanelSection*>().size(), 1);
     EXPECT_EQ(view->emptyState(), nullptr);
 
@@ -266,8 +274,8 @@ TEST_F(ControlPanelSearchViewTest, rows_follow_the_query_and_the_store_mirrors_t
         return label ? label->text() : QString();
     };
     EXPECT_EQ(countOf(), QStringLiteral("0"));
-    tray.storage().setStoredFiles({FileItem{QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/a")),
-                                            QDateTime::currentDateTime(), 1, {}}});
+    tray.storage().setStoredFiles({FileItem{
+        QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/a")), QDateTime::currentDateTime(), 1, {}}});
     EXPECT_EQ(countOf(), QStringLiteral("1"));
     EXPECT_EQ(view->rows()[0]->trailing(), nullptr);
 
@@ -340,9 +348,9 @@ TEST_F(ControlPanelSearchViewTest, the_row_writes_edits_back_and_hands_on_key_co
     QTest::keyClick(row.field(), Qt::Key_Escape);
     QTest::keyClick(row.field(), Qt::Key_Return);
     QTest::keyClick(row.field(), Qt::Key_PageDown);
-    EXPECT_EQ(commands, (std::vector{ControlPanelSearchRow::Command::cancelOperation,
-                                     ControlPanelSearchRow::Command::insertNewline,
-                                     ControlPanelSearchRow::Command::pageDown}));
+    EXPECT_EQ(commands,
+              (std::vector{ControlPanelSearchRow::Command::cancelOperation,
+                           ControlPanelSearchRow::Command::insertNewline, ControlPanelSearchRow::Command::pageDown}));
 
     // The query the drawer holds replaces the field's text only when they differ, so typing keeps its caret.
     row.field()->setCursorPosition(1);
@@ -414,21 +422,40 @@ using Command = ControlPanelSearchCommands::Command;
 INSTANTIATE_TEST_SUITE_P(
     Commands, SearchCommands,
     ::testing::Values(
-        CommandCase{"escape_clears_a_query", QStringLiteral("ab"), true, true, Command::cancelOperation, true,
+        CommandCase{"escape_clears_a_query",
+                    QStringLiteral("ab"),
+                    true,
+                    true,
+                    Command::cancelOperation,
+                    true,
                     {QStringLiteral("cleared")}},
-        CommandCase{"escape_leaves_the_actions_page", {}, true, false, Command::cancelOperation, true,
+        CommandCase{"escape_leaves_the_actions_page",
+                    {},
+                    true,
+                    false,
+                    Command::cancelOperation,
+                    true,
                     {QStringLiteral("home")}},
-        CommandCase{"escape_dismisses", {}, false, false, Command::cancelOperation, true,
-                    {QStringLiteral("dismissed")}},
-        CommandCase{"return_opens_the_first_result", QStringLiteral("a"), false, true, Command::insertNewline, true,
+        CommandCase{
+            "escape_dismisses", {}, false, false, Command::cancelOperation, true, {QStringLiteral("dismissed")}},
+        CommandCase{"return_opens_the_first_result",
+                    QStringLiteral("a"),
+                    false,
+                    true,
+                    Command::insertNewline,
+                    true,
                     {QStringLiteral("open folder:/home/me/A"), QStringLiteral("dismissed")}},
-        CommandCase{"return_without_results_is_taken_and_does_nothing", QStringLiteral("a"), false, false,
-                    Command::insertNewline, true, {}},
+        CommandCase{"return_without_results_is_taken_and_does_nothing",
+                    QStringLiteral("a"),
+                    false,
+                    false,
+                    Command::insertNewline,
+                    true,
+                    {}},
         CommandCase{"return_without_a_query_does_nothing", {}, false, true, Command::insertNewline, true, {}},
         CommandCase{"page_up_pages_back", {}, false, false, Command::pageUp, true, {QStringLiteral("page -1")}},
         CommandCase{"page_down_pages_on", {}, false, false, Command::pageDown, true, {QStringLiteral("page 1")}},
-        CommandCase{"page_up_with_a_query_is_not_taken", QStringLiteral("a"), false, true, Command::pageUp, false,
-                    {}},
+        CommandCase{"page_up_with_a_query_is_not_taken", QStringLiteral("a"), false, true, Command::pageUp, false, {}},
         CommandCase{"arrows_stay_with_the_field", QStringLiteral("a"), false, true, Command::moveDown, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -481,8 +508,8 @@ TEST_F(OpenSearchResultTest, a_windowless_app_is_unhidden_and_activated) {
     hidden.name = QStringLiteral("Writer");
     hidden.isHidden = true;
     desktop.workspace().addApp(hidden);
-    ControlPanelSearchCommands::openSearchResult(fake.drawer(&desktop.platform()),
-                                                 ControlPanelSearchResult::window(window(-321, QStringLiteral("Writer"))));
+    ControlPanelSearchCommands::openSearchResult(
+        fake.drawer(&desktop.platform()), ControlPanelSearchResult::window(window(-321, QStringLiteral("Writer"))));
     EXPECT_EQ(fake.events, QStringList{QStringLiteral("dismissed")});
     using Request = platform::sim::SimWorkspace::Request;
     EXPECT_EQ(desktop.workspace().requests(),
@@ -493,7 +520,8 @@ TEST_F(OpenSearchResultTest, a_windowless_app_is_unhidden_and_activated) {
 class MatchingWindowsTest : public ::testing::Test {
 protected:
     MatchingWindowsTest() {
-        desktop.addDisplay({.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
+        desktop.addDisplay(
+            {.name = QStringLiteral("Main"), .frame = {0, 0, 1440, 900}, .isMain = true, .displayID = 1});
     }
     ~MatchingWindowsTest() override {
         test::stopWindowService(facade, service);
@@ -528,10 +556,11 @@ TEST_F(MatchingWindowsTest, titles_match_without_case_but_with_accents_at_most_t
     QStringList reports;
     for (int i = 1; i <= 8; ++i)
         reports.append(QStringLiteral("Report %1").arg(i));
-    ASSERT_NO_FATAL_FAILURE(addApp(100, QStringLiteral("org.example.writer"), reports + QStringList{QStringLiteral("Éditeur")}));
-    ASSERT_NO_FATAL_FAILURE(addApp(200, QStringLiteral("org.example.viewer"),
-                                   {QStringLiteral("report 9"), QStringLiteral("REPORT 10"), QStringLiteral("Report 11"),
-                                    QString()}));
+    ASSERT_NO_FATAL_FAILURE(
+        addApp(100, QStringLiteral("org.example.writer"), reports + QStringList{QStringLiteral("Éditeur")}));
+    ASSERT_NO_FATAL_FAILURE(
+        addApp(200, QStringLiteral("org.example.viewer"),
+               {QStringLiteral("report 9"), QStringLiteral("REPORT 10"), QStringLiteral("Report 11"), QString()}));
     test::startWindowService(desktop.platform(), facade, service);
     ASSERT_TRUE(desktop.advance(std::chrono::seconds(1)));
     ASSERT_EQ(facade->trackedApplications().size(), 2);

@@ -44,7 +44,8 @@ protected:
     quint32 activeWindow() const {
         const auto out =
             session().run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-        const auto match = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
+        const auto match =
+            QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(out ? QString::fromUtf8(*out) : QString());
         return match.hasMatch() ? match.captured(1).toUInt(nullptr, 16) : 0;
     }
 
@@ -101,8 +102,8 @@ TEST_F(ControlPanelSearchX11Test, typing_a_title_lists_its_window_and_return_act
     const WindowPreview& listed = std::get<WindowPreview>(store->value[0].source);
     EXPECT_EQ(listed.windowId, qint64(needle));
     ASSERT_EQ(results.rows().size(), 1u);
-    EXPECT_TRUE(results.rows()[0]->title().startsWith(QStringLiteral("QuaylineNeedle  \u00B7  "))) <<
-        results.rows()[0]->title().toStdString();
+    EXPECT_TRUE(results.rows()[0]->title().startsWith(QStringLiteral("QuaylineNeedle  \u00B7  ")))
+        << results.rows()[0]->title().toStdString();
 
     QTest::keyClick(row.field(), Qt::Key_Return);
     EXPECT_EQ(dismissals, 1) << "the drawer closes at once";
