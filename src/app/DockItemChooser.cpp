@@ -1,6 +1,7 @@
 #include "app/DockItemChooser.h"
 
 #include "app/ModalHelpers.h"
+#include "core/PlainToolTip.h"
 #include "model/DockItemFromURL.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
@@ -45,7 +46,7 @@ ApplicationChooserDialog::ApplicationChooserDialog(const platform::DesktopEntrie
                      [&](const auto& a, const auto& b) { return collator.compare(title(a), title(b)) < 0; });
     for (const platform::DesktopEntry& entry : shown) {
         auto* row = new QListWidgetItem(QIcon::fromTheme(entry.icon), title(entry), m_list);
-        row->setToolTip(entry.id);
+        row->setToolTip(plainToolTip(entry.id));
         row->setData(entryPathRole, entry.path);
         row->setData(entryIdRole, entry.id);
     }

@@ -1,19 +1,89 @@
 #include "tunewell/SettingsDisclosure.h"
 
+#include "core/ScaledAnimations.h"
+#include "core/SpringMotion.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsNewBadgeDot.h"
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tunewell {
+
+namespace {
+
+constexpr double chevronSide = 12;
+
+double secondsNow() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+// The trailing chevron: points to the trailing side while collapsed and turns a quarter down on a spring while
+// expanded. It ticks only while it turns.
+class SettingsDisclosure::Chevron : public QWidget {
+public:
+    static constexpr double response = 0.25;
+    static constexpr double dampingFraction = 0.85;
+
+    Chevron(bool expanded, QWidget* parent)
+        : QWidget(parent)
+        , m_rotation(expanded ? 90 : 0) {
+        setFixedSize(int(chevronSide), int(chevronSide));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_ticks.setInterval(16);
+        connect(&m_ticks, &QTimer::timeout, this, [this] {
+            if (!isTurning()) m_ticks.stop();
+            update();
+        });
+    }
+
+    double rotation() const { return m_rotation.value(secondsNow()); }
+    bool isTurning() const { return m_rotation.isMoving(secondsNow()); }
+    void turnTo(bool expanded) {
+        const double target = expanded ? 90 : 0;
+        if (target == m_rotation.target()) return;
+        const auto scaled = quayline::ScaledAnimations::scaledByGlobalSpeed(
+            response, quayline::ScaledAnimations::currentSpeed());
+        if (!scaled) {
+            m_rotation.jumpTo(target);
+        } else {
+            m_rotation.animateTo(target, *scaled, dampingFraction, secondsNow());
+            m_ticks.start();
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.rotate(rotation());
+        painter.translate(-centre);
+        const QIcon icon = quayline::SymbolCatalog::icon(QStringLiteral("chevron.right"), primaryColor(palette(), 0.68));
+        icon.paint(&painter, rect());
+    }
+
+private:
+    quayline::SpringMotion m_rotation;
+    QTimer m_ticks;
+};
 
 // The clickable header row: its whole rectangle takes clicks and hover, and it shows a soft fill while hovered or
 // pressed.
@@ -53,10 +123,7 @@ protected:
         const bool click = m_pressed && rect().contains(event->position().toPoint());
         m_pressed = false;
         update();
-        if (click) {
-            m_owner.setExpanded(!m_owner.isExpanded());
-            Q_EMIT m_owner.expandedChanged(m_owner.isExpanded());
-        }
+        if (click) m_owner.toggleFromHeader();
     }
     void showEvent(QShowEvent*) override {
         disconnect(m_registryChanges);
@@ -92,17 +159,18 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     , m_expanded(isExpanded)
     , m_cornerRadius(cornerRadius)
     , m_header(new Header(*this))
-    , m_chevron(new QLabel)
+    , m_chevron(new Chevron(isExpanded, m_header))
     , m_summary(summary ? summary : new QWidget)
     , m_content(content ? content : new QWidget) {
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(10, 8, 10, 8);
     headerLayout->setSpacing(8);
-    // Clicks anywhere on the header open and close the card, the summary's texts included.
-    m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    headerLayout->addWidget(m_summary);
-    headerLayout->addStretch(1);
+    // Clicks anywhere on the header open and close the card: the summary's texts and pictures leave their clicks to
+    // it, while a control in the summary (a button, a slider) keeps its own.
+    // A summary that asks for the width (a slider, a text filling the row) gets it before the free space.
+    const bool summaryFillsRow = m_summary->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    headerLayout->addWidget(m_summary, summaryFillsRow ? 1 : 0);
+    if (!summaryFillsRow) headerLayout->addStretch(1);
     headerLayout->addSpacing(6);
     headerLayout->addWidget(m_chevron);
 
@@ -118,6 +186,22 @@ void SettingsDisclosure::setExpanded(bool expanded) {
     if (m_expanded == expanded) return;
     m_expanded = expanded;
     apply();
+}
+
+void SettingsDisclosure::toggleFromHeader() {
+    // The owner hears first, so that its flag already holds the new value when the content's size changes; a flag
+    // it writes back while hearing wins.
+    m_expanded = !m_expanded;
+    Q_EMIT expandedChanged(m_expanded);
+    apply();
+}
+
+double SettingsDisclosure::chevronRotation() const {
+    return m_chevron->rotation();
+}
+
+bool SettingsDisclosure::isChevronTurning() const {
+    return m_chevron->isTurning();
 }
 
 bool SettingsDisclosure::holdsSearchTarget(const QString& entryIdentifier) const {
@@ -140,8 +224,7 @@ void SettingsDisclosure::apply() {
     m_header->update();
     // Collapsed content keeps its place in the tree (and its search targets) but takes no room and no clicks.
     m_content->setVisible(m_expanded);
-    const QString symbol = m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
-    m_chevron->setPixmap(quayline::SymbolCatalog::icon(symbol, primaryColor(palette(), 0.68)).pixmap(12, 12));
+    m_chevron->turnTo(m_expanded);
     m_chevron->setAccessibleName(m_expanded ? tr("Collapse") : tr("Expand"));
 }
 

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace tunewell {
 
 // A collapsible card: a header with the caller's summary and a chevron, and the caller's content under it while
@@ -22,6 +20,9 @@ public:
     QWidget* header() const { return m_header; }
     QWidget* summary() const { return m_summary; }
     QWidget* content() const { return m_content; }
+    // The chevron's turn in degrees (0 collapsed, 90 expanded); it turns on a spring at the animation speed.
+    double chevronRotation() const;
+    bool isChevronTurning() const;
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
     // While collapsed, the header carries the new-setting dot when a new setting lies inside.
@@ -32,13 +33,15 @@ Q_SIGNALS:
 
 private:
     class Header;
+    class Chevron;
 
+    void toggleFromHeader();
     void apply();
 
     bool m_expanded;
     double m_cornerRadius;
     QWidget* m_header;
-    QLabel* m_chevron;
+    Chevron* m_chevron;
     QWidget* m_summary;
     QWidget* m_content;
 };

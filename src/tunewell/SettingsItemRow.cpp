@@ -1,5 +1,6 @@
 #include "tunewell/SettingsItemRow.h"
 
+#include "core/PlainToolTip.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 
@@ -67,7 +68,7 @@ void SettingsItemRow::elide() {
     if (m_subtitle)
         m_subtitle->setText(
             m_subtitle->fontMetrics().elidedText(*m_subtitleText, Qt::ElideRight, width > 0 ? width : 10000));
-    setToolTip(m_titleText);
+    setToolTip(quayline::plainToolTip(m_titleText));
 }
 
 } // namespace tunewell

@@ -1,5 +1,6 @@
 #include "app/DockItemChooser.h"
 
+#include "core/PlainToolTip.h"
 #include "platform/DesktopEntries.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -42,7 +43,7 @@ TEST_F(ApplicationChooserTest, lists_shown_applications_by_name_and_returns_the_
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("atlas"));
     EXPECT_EQ(list.item(1)->text(), QStringLiteral("Editor"));
     EXPECT_EQ(list.item(2)->text(), QStringLiteral("zebra"));
-    EXPECT_EQ(list.item(1)->toolTip(), QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(list.item(1)->toolTip(), quayline::plainToolTip(QStringLiteral("org.example.Editor")));
     EXPECT_TRUE(dialog.chosenItems().empty());
 
     list.item(2)->setSelected(true);

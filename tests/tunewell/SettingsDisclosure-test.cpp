@@ -1,9 +1,15 @@
 #include "tunewell/SettingsDisclosure.h"
 
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -49,6 +55,65 @@ TEST(SettingsDisclosureTest, a_click_on_the_summary_flips_the_flag_and_shows_the
     EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(reported.size(), 2u);
 }
+
+TEST(SettingsDisclosureTest, a_control_in_the_summary_keeps_its_click_and_the_owner_hears_before_the_content_shows) {
+    QWidget window;
+    auto* summary = new QWidget;
+    auto* summaryRow = new QHBoxLayout(summary);
+    auto* button = new QPushButton(QStringLiteral("Mute"));
+    auto* label = new QLabel(QStringLiteral("Volume"));
+    summaryRow->addWidget(button);
+    summaryRow->addWidget(label);
+    auto* content = contentWithTarget(QStringLiteral("area.inner"));
+    auto* card = new SettingsDisclosure(false, 10, summary, content);
+    (new QVBoxLayout(&window))->addWidget(card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int buttonClicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++buttonClicks; });
+    std::vector<bool> shownWhenHeard;
+    QObject::connect(card, &SettingsDisclosure::expandedChanged,
+                     [&](bool) { shownWhenHeard.push_back(content->isVisible()); });
+    // Through the window, as a pointer picks the view under it.
+    const auto clickAt = [&](QWidget* view) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view->mapTo(&window, view->rect().center()));
+    };
+
+    clickAt(button);
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_FALSE(card->isExpanded());
+    clickAt(label);
+    EXPECT_TRUE(card->isExpanded());
+    EXPECT_TRUE(content->isVisible());
+    clickAt(label);
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_EQ(shownWhenHeard, (std::vector<bool>{false, true}));
+}
+
+struct ChevronCase {
+    double speed;
+    bool turns;
+    friend void PrintTo(const ChevronCase& c, std::ostream* out) { *out << "speed " << c.speed; }
+};
+
+class SettingsDisclosureChevron : public ::testing::TestWithParam<ChevronCase> {};
+
+TEST_P(SettingsDisclosureChevron, turns_a_quarter_on_a_spring_unless_animations_are_off) {
+    quayline::test::TemporarySettingsStore store;
+    quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    SettingsDisclosure card(false, 10, new QLabel(QStringLiteral("Summary")), new QLabel(QStringLiteral("Body")));
+    EXPECT_EQ(card.chevronRotation(), 0);
+    card.setExpanded(true);
+    EXPECT_EQ(card.isChevronTurning(), GetParam().turns);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    EXPECT_EQ(card.chevronRotation(), 90);
+    card.setExpanded(false);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card.isChevronTurning(); }));
+    EXPECT_EQ(card.chevronRotation(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SettingsDisclosureChevron,
+                         ::testing::Values(ChevronCase{1, true}, ChevronCase{2, true}, ChevronCase{4, false}));
 
 TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_one_outside_does_not) {
     SettingsScrollablePage page(10, 8);

@@ -1,5 +1,6 @@
 #include "panels/action/MenuCommandDetail.h"
 
+#include "core/PlainToolTip.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
 
@@ -37,7 +38,7 @@ MenuCommandDetail::MenuCommandDetail(const MenuBarItem& item, std::optional<QStr
         // One line, cut at the tail when the row is narrow.
         constexpr int widest = 120;
         title->setText(title->fontMetrics().elidedText(*menuTitle, Qt::ElideRight, widest));
-        title->setToolTip(*menuTitle);
+        title->setToolTip(plainToolTip(*menuTitle));
         stack->addWidget(title, 0, Qt::AlignVCenter);
     }
     if (style.showsShortcut) m_shownShortcut = item.shortcutDisplay();

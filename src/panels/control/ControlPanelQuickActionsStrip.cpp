@@ -1,5 +1,6 @@
 #include "panels/control/ControlPanelQuickActionsStrip.h"
 
+#include "core/PlainToolTip.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "model/ActionButtonPerformer.h"
@@ -82,7 +83,8 @@ void ControlPanelQuickActionsStrip::rebuild() {
             button.iconScale = item.iconScale.value_or(1);
             button.action = [this, item] { perform(item, m_inputs.expansion, m_inputs.onDismiss); };
             auto* widget = new ActionIconButton(std::move(button));
-            widget->setToolTip(item.displayTitle());
+            // Tooltips render rich text; an app or file name is plain.
+            widget->setToolTip(plainToolTip(item.displayTitle()));
             widget->setAccessibleName(item.displayTitle());
             new HoverNamePillSource(widget, item.displayTitle());
             return static_cast<QWidget*>(widget);

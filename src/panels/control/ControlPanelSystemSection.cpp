@@ -3,7 +3,6 @@
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/DrawerSelectionCheckmark.h"
-#include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetSlider.h"
@@ -11,6 +10,7 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "tunewell/SettingsAppearance.h"
+#include "tunewell/SettingsDisclosure.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
 
@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -32,11 +31,6 @@ namespace quayline {
 namespace {
 
 namespace audio = platform::audio;
-
-ControlPanelSystemSection::DisclosureBuilder& installedDisclosureBuilder() {
-    static ControlPanelSystemSection::DisclosureBuilder builder;
-    return builder;
-}
 
 // A plain button whose label is one symbol in the primary colour.
 class SymbolButton : public QAbstractButton {
@@ -97,55 +91,14 @@ private:
     QString m_fullText;
 };
 
-// Until the settings kit's disclosure is installed: a header of the summary and a chevron that a click on its
-// free space toggles, over the content shown while the binding holds.
-class PlainDisclosure : public QWidget {
-public:
-    PlainDisclosure(BooleanBinding& isExpanded, QWidget* summary, QWidget* content)
-        : m_isExpanded(isExpanded) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        m_header = new QWidget(this);
-        auto* row = new QHBoxLayout(m_header);
-        row->setContentsMargins(10, 8, 10, 8);
-        row->setSpacing(8);
-        row->addWidget(summary, 1);
-        row->addSpacing(6);
-        m_chevron = new PanelDisclosureChevron(isExpanded.value(), m_header);
-        row->addWidget(m_chevron);
-        column->addWidget(m_header);
-        column->addWidget(content);
-        m_content = content;
-        m_content->setVisible(isExpanded.value());
-        m_header->installEventFilter(this);
-        connect(&isExpanded, &BooleanBinding::valueChanged, this, [this](bool expanded) {
-            m_chevron->setOpen(expanded);
-            m_content->setVisible(expanded);
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_header && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_isExpanded.setValue(!m_isExpanded.value());
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    BooleanBinding& m_isExpanded;
-    QWidget* m_header = nullptr;
-    QWidget* m_content = nullptr;
-    PanelDisclosureChevron* m_chevron = nullptr;
-};
-
-QWidget* makeDisclosure(BooleanBinding& isExpanded, double cornerRadius, QWidget* summary, QWidget* content) {
-    if (const auto& builder = installedDisclosureBuilder())
-        return builder(isExpanded, cornerRadius, summary, content);
-    return new PlainDisclosure(isExpanded, summary, content);
+// The settings kit's card over a flag the section owns: a click on its header writes the flag, and the flag
+// opens and closes the card.
+tunewell::SettingsDisclosure* makeDisclosure(BooleanBinding& isExpanded, double cornerRadius, QWidget* summary,
+                                             QWidget* content) {
+    auto* card = new tunewell::SettingsDisclosure(isExpanded.value(), cornerRadius, summary, content);
+    QObject::connect(card, &tunewell::SettingsDisclosure::expandedChanged, &isExpanded, &BooleanBinding::setValue);
+    QObject::connect(&isExpanded, &BooleanBinding::valueChanged, card, &tunewell::SettingsDisclosure::setExpanded);
+    return card;
 }
 
 WidgetSliderStyle volumeSliderStyle(const QPalette& palette) {
@@ -162,10 +115,6 @@ WidgetSliderStyle volumeSliderStyle(const QPalette& palette) {
 }
 
 } // namespace
-
-void ControlPanelSystemSection::setDisclosureBuilder(DisclosureBuilder builder) {
-    installedDisclosureBuilder() = std::move(builder);
-}
 
 double ControlPanelSystemSection::disclosureCornerRadius() {
     return std::max(SettingsStore::read(SettingsKeys::panelCornerRadius()) - 10, 6.0);
@@ -197,6 +146,7 @@ ControlPanelSystemSection::ControlPanelSystemSection(AudioDeviceServiceProtocol&
 
     // Output: the mute button and the slider, over the output devices.
     auto* volumeRow = new QWidget;
+    volumeRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* volumeLayout = new QHBoxLayout(volumeRow);
     volumeLayout->setContentsMargins(0, 0, 0, 0);
     auto* mute = new SymbolButton(m_volumeController.volumeSymbolName(), volumeRow);
@@ -230,6 +180,7 @@ ControlPanelSystemSection::ControlPanelSystemSection(AudioDeviceServiceProtocol&
     // Input, only when the computer has an input device.
     if (!m_inputDevices.empty()) {
         auto* inputSummary = new QWidget;
+        inputSummary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* inputLayout = new QHBoxLayout(inputSummary);
         inputLayout->setContentsMargins(0, 0, 0, 0);
         auto* microphone = new SymbolButton(QStringLiteral("mic.fill"), inputSummary);

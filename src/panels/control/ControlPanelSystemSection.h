@@ -16,6 +16,10 @@ namespace platform {
 class AudioHardware;
 }
 
+namespace tunewell {
+class SettingsDisclosure;
+}
+
 namespace quayline {
 
 class AudioDeviceServiceProtocol;
@@ -32,13 +36,6 @@ class WidgetSlider;
 class ControlPanelSystemSection : public QWidget {
     Q_OBJECT
 public:
-    // A collapsible card: a header that shows `summary` and toggles `isExpanded` on a click, and `content` below
-    // it, shown while `isExpanded` holds. The settings kit's disclosure is installed here at start; until then a
-    // plain header with a chevron stands in.
-    using DisclosureBuilder =
-        std::function<QWidget*(BooleanBinding& isExpanded, double cornerRadius, QWidget* summary, QWidget* content)>;
-    static void setDisclosureBuilder(DisclosureBuilder builder);
-
     static constexpr double symbolSide = 22;
 
     ControlPanelSystemSection(AudioDeviceServiceProtocol& audioService, platform::AudioHardware& hardware,
@@ -58,9 +55,9 @@ public:
     const std::optional<AudioDevice>& currentInputDevice() const { return m_currentInputDevice; }
 
     PanelSection* section() const { return m_section; }
-    QWidget* outputDisclosure() const { return m_outputDisclosure; }
+    tunewell::SettingsDisclosure* outputDisclosure() const { return m_outputDisclosure; }
     // Null when there is no input device.
-    QWidget* inputDisclosure() const { return m_inputDisclosure; }
+    tunewell::SettingsDisclosure* inputDisclosure() const { return m_inputDisclosure; }
     QWidget* muteButton() const { return m_muteButton; }
     WidgetSlider* volumeSlider() const { return m_volumeSlider; }
     QLabel* inputLabel() const { return m_inputLabel; }
@@ -102,8 +99,8 @@ private:
 
     PanelSpacingMetrics m_spacingMetrics;
     PanelSection* m_section = nullptr;
-    QWidget* m_outputDisclosure = nullptr;
-    QWidget* m_inputDisclosure = nullptr;
+    tunewell::SettingsDisclosure* m_outputDisclosure = nullptr;
+    tunewell::SettingsDisclosure* m_inputDisclosure = nullptr;
     QWidget* m_muteButton = nullptr;
     WidgetSlider* m_volumeSlider = nullptr;
     QLabel* m_inputLabel = nullptr;

@@ -4,7 +4,6 @@
 #include "model/DockProfileManager.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelDisclosureChevron.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/kit/PanelSymbol.h"
 #include "settings/store/DockPlacementKeys.h"
@@ -12,10 +11,10 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
+#include "tunewell/SettingsDisclosure.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -28,6 +27,7 @@ namespace {
 
 constexpr int linkSymbolSide = 11; // the caption-2 size
 constexpr int bodySymbolSide = 15;
+constexpr double disclosureCornerRadius = 12;
 
 // A profile's custom picture when its file reads as one, else none: the profile's symbol stands in.
 std::optional<QImage> customPicture(const DockProfile& profile) {
@@ -91,24 +91,6 @@ bool showsLink(const DockProfile& profile) {
     return !profile.linkedAppBundleIds.isEmpty() && SettingsStore::read(SettingsKeys::enableRovOzuvi());
 }
 
-// The card's summary row: a click flips the expansion.
-class SummaryRow : public QWidget {
-public:
-    SummaryRow(std::function<void()> onClick, QWidget* parent)
-        : QWidget(parent)
-        , m_onClick(std::move(onClick)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick) m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
 } // namespace
 
 DockProfilesSection::DockProfilesSection(QString displayIdentifier, BooleanBinding* isExpanded,
@@ -161,8 +143,7 @@ void DockProfilesSection::rebuild() {
     }
     m_section = nullptr;
     m_summary = nullptr;
-    m_rowsView = nullptr;
-    m_chevron = nullptr;
+    m_disclosure = nullptr;
     m_rows.clear();
     const std::vector<DockProfile> others = otherProfiles();
     if (others.empty()) {
@@ -170,21 +151,12 @@ void DockProfilesSection::rebuild() {
         return;
     }
     const DockProfile current = currentProfile();
-    const bool expanded = m_isExpanded && m_isExpanded->value();
 
-    auto* disclosure = new QWidget;
-    auto* column = new QVBoxLayout(disclosure);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_summary = new SummaryRow(
-        [this] {
-            if (m_isExpanded) m_isExpanded->setValue(!m_isExpanded->value());
-        },
-        disclosure);
+    // The summary: the current profile's picture or symbol, its name and the link mark.
+    m_summary = new QWidget;
     m_summary->setObjectName(QStringLiteral("profileSummary"));
     auto* summaryRow = new QHBoxLayout(m_summary);
-    summaryRow->setContentsMargins(0, 4, 0, 4);
+    summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(8);
     auto* icon = new ProfileIconView(customPicture(current), current.icon, bodySymbolSide, false, m_summary);
     icon->setObjectName(QStringLiteral("profileIcon"));
@@ -202,12 +174,9 @@ void DockProfilesSection::rebuild() {
     nameAndLink->addWidget(name, 1);
     if (showsLink(current)) nameAndLink->addWidget(linkSymbol(m_summary));
     summaryRow->addLayout(nameAndLink, 1);
-    m_chevron = new PanelDisclosureChevron(expanded, m_summary);
-    summaryRow->addWidget(m_chevron);
-    column->addWidget(m_summary);
 
-    m_rowsView = new QWidget(disclosure);
-    auto* rows = new QVBoxLayout(m_rowsView);
+    auto* rowsView = new QWidget;
+    auto* rows = new QVBoxLayout(rowsView);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     const PanelSpacingMetrics metrics = PanelSection::defaultSpacingMetrics();
@@ -222,38 +191,48 @@ void DockProfilesSection::rebuild() {
         }
         if (showsLink(profile)) options.trailing = linkSymbol(nullptr);
         auto* row = new DrawerActionRow(
-            profile.name, symbol, metrics, [this, profile] { selectProfile(profile); }, options, m_rowsView);
+            profile.name, symbol, metrics, [this, profile] { selectProfile(profile); }, options, rowsView);
         row->setObjectName(profile.id);
         rows->addWidget(row);
         m_rows.push_back(row);
     }
-    m_rowsView->setVisible(expanded);
-    column->addWidget(m_rowsView);
+
+    // A click on the header writes the drawer's flag; the flag opens and closes the card.
+    m_disclosure = new tunewell::SettingsDisclosure(isExpanded(), disclosureCornerRadius, m_summary, rowsView);
+    connect(m_disclosure, &tunewell::SettingsDisclosure::expandedChanged, this, [this](bool expanded) {
+        if (m_isExpanded) m_isExpanded->setValue(expanded);
+        updateGeometry();
+    });
 
     //: Dock profiles section header
     m_section = new PanelSection(metrics, translatedText("Dock Profiles"), false, true, std::nullopt, nullptr,
-                                 disclosure, this);
+                                 m_disclosure, this);
     m_layout->addWidget(m_section);
     updateGeometry();
 }
 
 void DockProfilesSection::applyExpansion(bool expanded) {
-    if (m_rowsView) m_rowsView->setVisible(expanded);
-    if (m_chevron) m_chevron->setOpen(expanded);
+    if (m_disclosure) m_disclosure->setExpanded(expanded);
     updateGeometry();
+}
+
+bool DockProfilesSection::isExpanded() const {
+    // Without the drawer's flag the card keeps its own.
+    if (m_isExpanded) return m_isExpanded->value();
+    return m_disclosure && m_disclosure->isExpanded();
 }
 
 void DockProfilesSection::selectProfile(const DockProfile& profile) {
     auto mapping = SettingsStore::read(SettingsKeys::displayProfileMapping());
     mapping[m_displayIdentifier] = profile.id;
     SettingsStore::write(SettingsKeys::displayProfileMapping(), mapping);
-    // The chevron turns with the animation speed; the rows close with it.
     if (m_isExpanded) m_isExpanded->setValue(false);
+    else if (m_disclosure) applyExpansion(false);
 }
 
 void DockProfilesSection::handleHeightChange(double height) {
     if (height <= 0) return;
-    if (m_isExpanded && m_isExpanded->value()) {
+    if (isExpanded()) {
         if (m_collapsedHeight > 0 && m_onExpansionHeightChange)
             m_onExpansionHeightChange(std::max(0.0, height - m_collapsedHeight));
         return;

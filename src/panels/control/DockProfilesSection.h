@@ -11,11 +11,14 @@
 
 class QVBoxLayout;
 
+namespace tunewell {
+class SettingsDisclosure;
+}
+
 namespace quayline {
 
 class BooleanBinding;
 class DrawerActionRow;
-class PanelDisclosureChevron;
 class SettingsChanges;
 
 // The drawer's dock profiles section: a card naming the display's current profile that, expanded, lists the
@@ -46,6 +49,9 @@ public:
     double collapsedHeight() const { return m_collapsedHeight; }
     bool isEmpty() const { return m_rows.empty() && !m_summary; }
     QWidget* summary() const { return m_summary; }
+    // Null while the section is empty.
+    tunewell::SettingsDisclosure* disclosure() const { return m_disclosure; }
+    bool isExpanded() const;
     const std::vector<DrawerActionRow*>& rows() const { return m_rows; }
 
 protected:
@@ -62,8 +68,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_section = nullptr;
     QWidget* m_summary = nullptr;
-    QWidget* m_rowsView = nullptr;
-    PanelDisclosureChevron* m_chevron = nullptr;
+    tunewell::SettingsDisclosure* m_disclosure = nullptr;
     std::vector<DrawerActionRow*> m_rows;
     std::unique_ptr<SettingsChanges> m_settingsChanges;
 };

@@ -1,5 +1,6 @@
 #include "panels/folder/FolderItemPanels.h"
 
+#include "core/PlainToolTip.h"
 #include "panels/action/ActionPanelRows.h"
 #include "panels/action/PanelFileManager.h"
 #include "panels/kit/DrawerActionRow.h"
@@ -81,7 +82,7 @@ FolderItemPreviewPanel::FolderItemPreviewPanel(QUrl url, std::function<void()> o
     name->setFont(font);
     const QString fileName = QFileInfo(m_url.path()).fileName();
     name->setText(QFontMetrics(font).elidedText(fileName, Qt::ElideMiddle, int(previewSide) - 30));
-    name->setToolTip(fileName);
+    name->setToolTip(plainToolTip(fileName));
     headerRow->addWidget(name);
     headerRow->addStretch(1);
 

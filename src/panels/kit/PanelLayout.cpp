@@ -15,9 +15,7 @@ PanelLayout::PanelLayout(PanelSpacingMetrics spacingMetrics, double width, doubl
     , m_width(width)
     , m_maxWidth(maxWidth) {
     m_stack = new QVBoxLayout(this);
-    const int spacing = int(std::lround(spacingMetrics.spacing));
-    m_stack->setSpacing(spacing);
-    m_stack->setContentsMargins(spacing, spacing, spacing, spacing);
+    applySpacing();
     for (QWidget* widget : content) {
         if (!widget) continue;
         // A child that can grow takes the column's width; one that cannot keeps its own, centred.
@@ -27,6 +25,18 @@ PanelLayout::PanelLayout(PanelSpacingMetrics spacingMetrics, double width, doubl
     m_stack->addStretch(0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // No measuring here: a size asked for before the content is complete would stay cached in the layouts.
+}
+
+void PanelLayout::setSpacingMetrics(const PanelSpacingMetrics& spacingMetrics) {
+    if (spacingMetrics == m_spacingMetrics) return;
+    m_spacingMetrics = spacingMetrics;
+    applySpacing();
+}
+
+void PanelLayout::applySpacing() {
+    const int spacing = int(std::lround(m_spacingMetrics.spacing));
+    m_stack->setSpacing(spacing);
+    m_stack->setContentsMargins(spacing, spacing, spacing, spacing);
 }
 
 void PanelLayout::setWidths(double width, double maxWidth) {

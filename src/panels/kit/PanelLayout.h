@@ -22,6 +22,8 @@ public:
                 QWidget* parent = nullptr);
 
     const PanelSpacingMetrics& spacingMetrics() const { return m_spacingMetrics; }
+    // New spacing around and between the children (a panel following the spacing setting).
+    void setSpacingMetrics(const PanelSpacingMetrics& spacingMetrics);
     // New limits for a panel whose rows changed in number (a latched width stays).
     void setWidths(double width, double maxWidth);
     // The width latched when the column is first shown; only with a menu width.
@@ -37,6 +39,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void applySpacing();
     double columnWidth() const;
     void updateColumnWidth();
 

@@ -5,7 +5,7 @@
 namespace quayline {
 
 SettingsListAddMenu::SettingsListAddMenu(const QString& title, MenuBuilder menuBuilder, QWidget* parent)
-    : SettingsListAddButton(title, {}, parent)
+    : tunewell::SettingsListAddButton(title, {}, parent)
     , m_menuBuilder(std::move(menuBuilder)) {
     connect(this, &QAbstractButton::clicked, this, &SettingsListAddMenu::popUpMenu);
 }

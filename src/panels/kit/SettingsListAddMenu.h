@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/SettingsListAddButton.h"
+#include "tunewell/SettingsListAddButton.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -12,7 +12,7 @@ namespace quayline {
 // The add row under a settings list that opens a menu of things to add. Each click builds a new menu
 // through `menuBuilder`, so it always shows the current state, and pops it up with its top-left corner at
 // the label's top-left corner.
-class SettingsListAddMenu : public SettingsListAddButton {
+class SettingsListAddMenu : public tunewell::SettingsListAddButton {
     Q_OBJECT
 public:
     using MenuBuilder = std::function<void(QMenu& menu)>;

@@ -8,14 +8,20 @@ double widgetTextSize(WidgetTextStyle style) {
     switch (style) {
     case WidgetTextStyle::largeTitle:
         return 26;
+    case WidgetTextStyle::title:
+        return 22;
     case WidgetTextStyle::title2:
         return 17;
+    case WidgetTextStyle::title3:
+        return 15;
+    case WidgetTextStyle::headline:
     case WidgetTextStyle::body:
         return 13;
     case WidgetTextStyle::callout:
         return 12;
     case WidgetTextStyle::subheadline:
         return 11;
+    case WidgetTextStyle::footnote:
     case WidgetTextStyle::caption:
     case WidgetTextStyle::caption2:
         return 10;

@@ -9,7 +9,19 @@
 namespace quayline {
 
 // The text styles of widget faces and panels, in points (logical pixels), from the largest.
-enum class WidgetTextStyle { largeTitle, title2, body, callout, subheadline, caption, caption2 };
+enum class WidgetTextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    body,
+    callout,
+    subheadline,
+    footnote,
+    caption,
+    caption2
+};
 
 // The foreground levels text and glyphs are drawn in: the palette's text colour, and it faded.
 enum class WidgetForeground { primary, secondary, tertiary, quaternary };

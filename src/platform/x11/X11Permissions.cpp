@@ -35,6 +35,8 @@ std::optional<QString> X11Permissions::gnomeSettingsPanel(const QString& paneIde
         {QStringLiteral("com.apple.preference.security?Privacy_Camera"), QStringLiteral("camera")},
         {QStringLiteral("com.apple.preference.security?Privacy_LocationServices"), QStringLiteral("location")},
         {QStringLiteral("com.apple.Desktop-Settings.extension"), QStringLiteral("background")},
+        {QStringLiteral("com.apple.Battery-Settings.extension"), QStringLiteral("power")},
+        {QStringLiteral("com.apple.Sound-Settings.extension"), QStringLiteral("sound")},
     };
     for (const auto& [pane, panel] : panels)
         if (pane == paneIdentifier) return panel;

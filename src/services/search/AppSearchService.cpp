@@ -30,7 +30,7 @@ constexpr int userInitiatedPriority = 1;
 const QString genericIconName = QStringLiteral("application-x-executable");
 
 // Case and accents folded away: "Café" and "CAFE" meet as "cafe".
-QString folded(const QString& text) {
+QString foldedText(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString stripped;
     stripped.reserve(decomposed.size());
@@ -45,7 +45,7 @@ QString folded(const QString& text) {
 }
 
 // Spaces and tabs only: a line break typed into the field is part of the text.
-QString trimmedSpaces(const QString& text) {
+QString trimmedSpaceText(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     auto isSpace = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -167,6 +167,14 @@ void drawIcons(const QList<AppSearchService::Item>& items, const QHash<QString, 
 
 } // namespace
 
+QString AppSearchService::folded(const QString& text) {
+    return foldedText(text);
+}
+
+QString AppSearchService::trimmedSpaces(const QString& text) {
+    return trimmedSpaceText(text);
+}
+
 AppSearchService::AppSearchService(platform::Platform& platform, QObject* parent)
     : AppSearchService(platform, platform.sharedDesktopEntries(), parent) {}
 
@@ -183,7 +191,7 @@ AppSearchService::~AppSearchService() {
 
 void AppSearchService::search(const QString& text, bool showAllWhenEmpty) {
     cancelDebounce();
-    const QString trimmed = trimmedSpaces(text);
+    const QString trimmed = trimmedSpaceText(text);
     if (trimmed.isEmpty() && !showAllWhenEmpty) {
         stopQuery();
         clear();
@@ -242,11 +250,11 @@ void AppSearchService::stopQuery() {
 
 QList<AppSearchService::Item> AppSearchService::gather(const platform::DesktopEntries& entries,
                                                        const std::optional<QString>& text) {
-    const QString needle = text ? folded(*text) : QString();
+    const QString needle = text ? foldedText(*text) : QString();
     QList<Item> items;
     for (const platform::DesktopEntry& entry : entries.entries()) {
         if (entry.noDisplay || !entry.name || entry.name->isEmpty()) continue;
-        if (text && !folded(*entry.name).contains(needle)) continue;
+        if (text && !foldedText(*entry.name).contains(needle)) continue;
         items.append({*entry.name, entry.path, entry.id, entry.icon});
     }
     sortByName(items, [](const Item& item) { return item.name; });

@@ -55,6 +55,11 @@ public:
     // Moves on when a query has gathered, when the search is cleared and on cancel. No signal: tests read it.
     int buildGeneration() const { return m_buildGeneration; }
 
+    // The text as names are matched: decomposed, accents dropped, case folded ("Café" and "CAFE" meet as "cafe").
+    static QString folded(const QString& text);
+    // Without leading and trailing spaces and tabs; line breaks stay.
+    static QString trimmedSpaces(const QString& text);
+
     // One application the pass found, before its icon is drawn.
     struct Item {
         QString name;

@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -87,6 +89,44 @@ template <> struct WidgetStateCoding<QStringList> {
         const auto strings = WidgetStateCoding<std::vector<QString>>::fromJson(json);
         if (!strings) return std::nullopt;
         return QStringList(strings->begin(), strings->end());
+    }
+};
+
+// An absent value is JSON null.
+template <class T> struct WidgetStateCoding<std::optional<T>> {
+    static std::optional<QJsonValue> toJson(const std::optional<T>& value) {
+        if (!value) return QJsonValue(QJsonValue::Null);
+        return WidgetStateCoding<T>::toJson(*value);
+    }
+    static std::optional<std::optional<T>> fromJson(const QJsonValue& json) {
+        if (json.isNull()) return std::optional<T>();
+        auto value = WidgetStateCoding<T>::fromJson(json);
+        if (!value) return std::nullopt;
+        return std::optional<T>(std::move(*value));
+    }
+};
+
+// A map from text is a JSON object with the texts as member names.
+template <class T> struct WidgetStateCoding<std::map<QString, T>> {
+    static std::optional<QJsonValue> toJson(const std::map<QString, T>& values) {
+        QJsonObject object;
+        for (const auto& [key, value] : values) {
+            auto element = WidgetStateCoding<T>::toJson(value);
+            if (!element) return std::nullopt;
+            object.insert(key, *element);
+        }
+        return QJsonValue(object);
+    }
+    static std::optional<std::map<QString, T>> fromJson(const QJsonValue& json) {
+        if (!json.isObject()) return std::nullopt;
+        std::map<QString, T> values;
+        const QJsonObject object = json.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            auto value = WidgetStateCoding<T>::fromJson(it.value());
+            if (!value) return std::nullopt;
+            values.emplace(it.key(), std::move(*value));
+        }
+        return values;
     }
 };
 

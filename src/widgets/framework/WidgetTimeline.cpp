@@ -1,6 +1,7 @@
 #include "widgets/framework/WidgetTimeline.h"
 
 #include "platform/Clock.h"
+#include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/framework/WidgetVisibilityView.h"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ void WidgetTimeline::setDate(const QDateTime& date) {
     if (m_date == date) return;
     m_date = date;
     Q_EMIT dateChanged(date);
+}
+
+WidgetTimeline* widgetTimeline(BuiltInWidgetFace& face, const platform::Clock& clock, platform::Scheduler& scheduler,
+                               double interval) {
+    auto* timeline = new WidgetTimeline(interval, face.visibility(), clock, scheduler, &face);
+    QObject::connect(timeline, &WidgetTimeline::dateChanged, &face, &BuiltInWidgetFace::repaintRequested);
+    return timeline;
 }
 
 } // namespace quayline

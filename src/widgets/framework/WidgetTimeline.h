@@ -13,6 +13,7 @@ class Clock;
 
 namespace quayline {
 
+class BuiltInWidgetFace;
 class WidgetVisibilityView;
 
 // Redraws a face on a time grid while it can be seen: `date()` is the current grid point, and
@@ -49,5 +50,10 @@ private:
     QDateTime m_date;
     platform::Scheduler::Token m_pending = 0;
 };
+
+// A timeline on a face: the face is asked to repaint at each new date, and paints with `date()`. The face owns
+// the timeline.
+WidgetTimeline* widgetTimeline(BuiltInWidgetFace& face, const platform::Clock& clock, platform::Scheduler& scheduler,
+                               double interval);
 
 } // namespace quayline

@@ -31,7 +31,8 @@ std::vector<AudioDevice> AudioDeviceManager::devices(std::uint32_t scope) const 
         if (!streams || streams->empty()) continue;
         const auto name = audioStringProperty(m_hardware, id, audio::name);
         if (!name || name->isEmpty()) continue;
-        found.push_back(*deviceInfo(id));
+        // The device can go between the reads above and this one.
+        if (auto info = deviceInfo(id)) found.push_back(std::move(*info));
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #include "panels/control/ControlPanelQuickActionsStrip.h"
 
+#include "core/PlainToolTip.h"
 #include "dock/cells/FileTrayState.h"
 #include "panels/control/ControlPanelActionsBackRow.h"
 #include "panels/control/ControlPanelActionsPage.h"
@@ -89,10 +90,10 @@ TEST_F(QuickActionsStripTest, everything_fits_without_a_more_cell) {
     EXPECT_EQ(strip.grid()->columns(), 6);
     // Each button names its action in its tooltip and the dock's name pill.
     ActionIconButton* first = actionButtons(strip)[0];
-    EXPECT_EQ(first->toolTip(), buttons(1)[0].displayTitle());
+    EXPECT_EQ(first->toolTip(), plainToolTip(buttons(1)[0].displayTitle()));
     auto* pill = first->findChild<HoverNamePillSource*>();
     ASSERT_NE(pill, nullptr);
-    EXPECT_EQ(pill->name(), first->toolTip());
+    EXPECT_EQ(pill->name(), buttons(1)[0].displayTitle());
     // Clicking launches the item and closes the drawer.
     actionButtons(strip)[4]->trigger();
     ASSERT_EQ(opened.size(), 1u);

@@ -9,6 +9,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "tunewell/SettingsDisclosure.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/VolumeController.h"
 
@@ -143,18 +144,49 @@ TEST_F(ControlPanelSystemSectionTest, the_input_list_shows_only_with_an_input_de
 }
 
 TEST_F(ControlPanelSystemSectionTest, tells_the_panel_how_much_taller_an_open_list_makes_it) {
+    addMicrophone("Desk microphone");
     ControlPanelSystemSection& section = show();
     ASSERT_TRUE(test::waitUntil([&] { return section.collapsedHeight() > 0; }));
     const double collapsed = section.collapsedHeight();
     EXPECT_EQ(m_reported.back(), 0);
+    tunewell::SettingsDisclosure* output = section.outputDisclosure();
+    QWidget* header = output->header();
+    const QPoint freeSpace(header->width() - 4, header->height() / 2);
 
-    section.showAudioDevices().setValue(true);
+    // Clicked through the window, as a pointer does: the mute button in the header keeps its click and the list
+    // stays closed, while the microphone name leaves its click to the input card.
+    const auto clickAt = [&](QWidget* view) {
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, view->mapTo(m_window.get(), view->rect().center()));
+    };
+    clickAt(section.muteButton());
+    EXPECT_TRUE(m_volume->isMuted());
+    EXPECT_FALSE(section.showAudioDevices().value());
+    EXPECT_FALSE(output->isExpanded());
+    clickAt(section.inputLabel());
+    EXPECT_TRUE(section.showInputDevices().value());
+    ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() > 0; }));
+    clickAt(section.inputLabel());
+    EXPECT_FALSE(section.showInputDevices().value());
+    ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() == 0; }));
+
+    QTest::mouseClick(header, Qt::LeftButton, {}, freeSpace);
+    EXPECT_TRUE(section.showAudioDevices().value());
     ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() > 0; }));
     EXPECT_EQ(m_reported.back(), section.height() - collapsed);
+    EXPECT_TRUE(section.outputRows()[0]->isVisible());
 
-    section.showAudioDevices().setValue(false);
+    QTest::mouseClick(header, Qt::LeftButton, {}, freeSpace);
+    EXPECT_FALSE(section.showAudioDevices().value());
     ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() == 0; }));
     EXPECT_EQ(section.collapsedHeight(), collapsed);
+
+    // The section's own flag (a pick closes the list) reaches the card.
+    section.showInputDevices().setValue(true);
+    EXPECT_TRUE(section.inputDisclosure()->isExpanded());
+    ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() > 0; }));
+    section.inputRows()[0]->trigger();
+    EXPECT_FALSE(section.inputDisclosure()->isExpanded());
+    ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() == 0; }));
 }
 
 TEST_F(ControlPanelSystemSectionTest, the_slider_and_the_mute_button_work_the_volume_controller) {

@@ -4,7 +4,6 @@
 #include "model/DockProfileManager.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/DrawerActionRow.h"
-#include "panels/kit/PanelDisclosureChevron.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/GestureKeys.h"
@@ -12,6 +11,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "tunewell/SettingsDisclosure.h"
 
 #include <QImage>
 #include <QLabel>
@@ -186,18 +186,25 @@ TEST_F(DockProfilesSectionTest, a_click_on_the_summary_opens_the_rows_and_the_dr
     window.resize(300, 400);
     window.show();
     ASSERT_TRUE(test::waitUntil([&] { return view->collapsedHeight() > 0; }));
-    QTest::mouseClick(view->summary(), Qt::LeftButton, {}, view->summary()->rect().center());
+    const double collapsed = view->collapsedHeight();
+    ASSERT_TRUE(view->disclosure());
+    EXPECT_EQ(view->disclosure()->cornerRadius(), 12);
+    // Sent to the name, which leaves the click to the card's header.
+    QLabel* name = view->summary()->findChild<QLabel*>(QStringLiteral("profileName"));
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
     EXPECT_TRUE(m_expanded.value());
     ASSERT_TRUE(test::waitUntil([&] { return !m_reported.empty() && m_reported.back() > 0; }));
     EXPECT_TRUE(view->rows()[0]->isVisible());
+    EXPECT_EQ(m_reported.back(), view->height() - collapsed);
 
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     view->rows()[0]->trigger();
-    auto* chevron = view->summary()->findChild<PanelDisclosureChevron*>();
-    ASSERT_TRUE(chevron);
-    EXPECT_FALSE(chevron->isOpen());
-    EXPECT_FALSE(chevron->isTurning()) << "at speed 4 the card closes without animation";
+    EXPECT_FALSE(m_expanded.value());
+    EXPECT_FALSE(view->disclosure()->isExpanded());
+    EXPECT_FALSE(view->disclosure()->isChevronTurning()) << "at speed 4 the card closes without animation";
+    EXPECT_EQ(view->disclosure()->chevronRotation(), 0);
     EXPECT_FALSE(view->rows()[0]->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return m_reported.back() == 0; }));
 }
 
 } // namespace

@@ -28,12 +28,16 @@ TEST_F(X11PermissionsTest, opens_the_matching_gnome_settings_panel) {
     ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     permissions.openSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Microphone"));
     permissions.openSettingsPane(QStringLiteral("com.apple.Desktop-Settings.extension"));
+    permissions.openSettingsPane(QStringLiteral("com.apple.Battery-Settings.extension"));
+    permissions.openSettingsPane(QStringLiteral("com.apple.Sound-Settings.extension"));
     // Panes without a counterpart open nothing.
     permissions.openSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Calendars"));
     permissions.openSettingsPane(QStringLiteral("com.apple.preference.security?Privacy_Accessibility"));
     permissions.openSettingsPane(QString());
     EXPECT_EQ(m_started, (QList<Started>{{QStringLiteral("gnome-control-center"), {QStringLiteral("microphone")}},
-                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("background")}}}));
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("background")}},
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("power")}},
+                                         {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}}}));
 }
 
 TEST_F(X11PermissionsTest, opens_nothing_outside_gnome) {

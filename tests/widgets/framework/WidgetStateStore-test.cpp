@@ -88,6 +88,30 @@ TEST_F(WidgetStateStoreTest, reads_the_stored_entry_and_falls_back_to_the_defaul
     EXPECT_EQ(storedData(bad), QByteArray(R"({"running":"yes"})")) << "the old entry stays until a save";
 }
 
+TEST_F(WidgetStateStoreTest, optional_values_and_maps_of_numbers_store_as_json_and_read_back) {
+    const auto upNext = WidgetStateStore<std::optional<QString>>::store(scope("w"), "upNext", std::nullopt);
+    upNext->setValue(QStringLiteral("/pictures/sea.png"));
+    EXPECT_EQ(storedData(upNext->fullKey()), QByteArray(R"("\/pictures\/sea.png")"));
+    upNext->setValue(std::nullopt);
+    EXPECT_EQ(storedData(upNext->fullKey()), QByteArray("null")) << "an absent value is stored as null";
+
+    const auto volumes =
+        WidgetStateStore<std::map<QString, double>>::store(scope("shared"), "appVolumes", {});
+    volumes->setValue({{"org.example.Player", 0.25}, {"org.example.Mail", 1}});
+    EXPECT_EQ(storedData(volumes->fullKey()), QByteArray(R"({"org.example.Mail":1,"org.example.Player":0.25})"));
+
+    // What a later launch reads: the same entries under fresh keys.
+    settings.domain().setValue(WidgetStateStoreBase::fullKey(scope("w2"), "upNext"), QByteArray("null"));
+    settings.domain().setValue(WidgetStateStoreBase::fullKey(scope("shared2"), "appVolumes"),
+                               QByteArray(R"({"a":0.5,"b":"loud"})"));
+    EXPECT_EQ(WidgetStateStore<std::optional<QString>>::store(scope("w2"), "upNext", QStringLiteral("x"))->value(),
+              std::nullopt)
+        << "a stored null is an absent value, not a reason for the default";
+    EXPECT_EQ((WidgetStateStore<std::map<QString, double>>::store(scope("shared2"), "appVolumes", {{"z", 1}})->value()),
+              (std::map<QString, double>{{"z", 1}}))
+        << "a map with a member that is no number is not read";
+}
+
 TEST_F(WidgetStateStoreTest, a_value_that_cannot_be_encoded_keeps_the_saved_entry) {
     const auto store = WidgetStateStore<double>::store(scope("s"), "level", 0);
     store->setValue(0.5);

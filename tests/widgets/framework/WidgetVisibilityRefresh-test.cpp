@@ -119,6 +119,23 @@ TEST_F(WidgetRefreshTest, a_timeline_draws_on_the_grid_while_visible_and_holds_i
     EXPECT_EQ(drawn.mid(3), QStringList({"10:27:00", "10:28:00"}));
 }
 
+TEST_F(WidgetRefreshTest, a_face_timeline_asks_its_face_to_repaint_at_each_new_date_only) {
+    auto face = std::make_unique<BlankWidgetFace>();
+    WidgetTimeline* timeline = widgetTimeline(*face, clock, scheduler, 60);
+    QSignalSpy repaints(face.get(), &BuiltInWidgetFace::repaintRequested);
+    EXPECT_EQ(timeline->date().time().toString("hh:mm:ss"), "10:15:42") << "drawn once at its start while hidden";
+
+    showFace(*face);
+    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_EQ(timeline->date().time().toString("hh:mm:ss"), "10:15:00");
+    scheduler.advance(17s);
+    EXPECT_EQ(repaints.count(), 1) << "nothing between grid points";
+    scheduler.advance(1s);
+    EXPECT_EQ(repaints.count(), 2);
+    face.reset();
+    EXPECT_FALSE(scheduler.nextDueTime()) << "the timeline went with its face";
+}
+
 TEST(WidgetPeriodicSchedule, rounds_down_to_the_grid_from_2001_and_pauses_on_the_start) {
     const QDateTime start(QDate(2026, 3, 2), QTime(10, 15, 42, 500), Qt::UTC);
     QStringList minutes;

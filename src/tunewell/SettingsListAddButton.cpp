@@ -1,14 +1,14 @@
-#include "panels/kit/SettingsListAddButton.h"
+#include "tunewell/SettingsListAddButton.h"
 
 #include "tunewell/SettingsListAddLabel.h"
 
 #include <QVBoxLayout>
 
-namespace quayline {
+namespace tunewell {
 
 SettingsListAddButton::SettingsListAddButton(const QString& title, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent)
-    , m_label(new tunewell::SettingsListAddLabel(title, QStringLiteral("plus"))) {
+    , m_label(new SettingsListAddLabel(title, QStringLiteral("plus"))) {
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Clicks on the label reach the button.
@@ -29,4 +29,4 @@ bool SettingsListAddButton::hitButton(const QPoint& position) const {
     return m_label->hitShape().contains(QPointF(m_label->mapFrom(this, position)));
 }
 
-} // namespace quayline
+} // namespace tunewell

@@ -5,10 +5,8 @@
 #include <functional>
 
 namespace tunewell {
-class SettingsListAddLabel;
-}
 
-namespace quayline {
+class SettingsListAddLabel;
 
 // The add row under a settings list: the kit's add label with a plus, padded by 8 points, whose whole
 // rounded shape takes the click that runs `action`.
@@ -19,7 +17,7 @@ public:
 
     SettingsListAddButton(const QString& title, std::function<void()> action, QWidget* parent = nullptr);
 
-    tunewell::SettingsListAddLabel& label() const { return *m_label; }
+    SettingsListAddLabel& label() const { return *m_label; }
     QSize sizeHint() const override;
 
 protected:
@@ -27,7 +25,7 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
-    tunewell::SettingsListAddLabel* m_label;
+    SettingsListAddLabel* m_label;
 };
 
-} // namespace quayline
+} // namespace tunewell

@@ -1,0 +1,123 @@
+#include "widgets/framework/BuiltInWidgetAppListEditor.h"
+
+#include "platform/FileViewer.h"
+#include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsListAddButton.h"
+#include "widgets/framework/BuiltInWidgetListHeader.h"
+#include "widgets/framework/BuiltInWidgetRemoveButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quayline {
+
+namespace {
+constexpr int iconSide = 18;
+}
+
+BuiltInWidgetAppListEditor::BuiltInWidgetAppListEditor(const QString& title,
+                                                       WidgetBinding<QStringList> bundleIdentifiers,
+                                                       BuiltInWidgetOptionEditorServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_binding(std::move(bundleIdentifiers))
+    , m_services(std::move(services))
+    , m_rowsLayout(new QVBoxLayout) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new BuiltInWidgetListHeader(title));
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(6);
+    column->addLayout(m_rowsLayout);
+    //: Add applications button of a widget option
+    m_add = new tunewell::SettingsListAddButton(tr("Add Apps"), [this] { addChosenApps(); });
+    column->addWidget(m_add);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tunewell::settingsStyle(content, tunewell::SettingsStyle{}));
+    refresh();
+}
+
+QString BuiltInWidgetAppListEditor::displayName(const QString& bundleIdentifier,
+                                                const WidgetDefinition::ApplicationLookup& lookup) {
+    const std::optional<platform::InstalledApplication> application = lookup ? lookup(bundleIdentifier) : std::nullopt;
+    if (!application) return bundleIdentifier;
+    QString name = application->displayName;
+    name.remove(QStringLiteral(".app"));
+    return name;
+}
+
+QWidget* BuiltInWidgetAppListEditor::makeRow(const QString& bundleIdentifier) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* icon = new QLabel;
+    icon->setFixedSize(iconSide, iconSide);
+    icon->setAlignment(Qt::AlignCenter);
+    if (m_services.appIcon)
+        icon->setPixmap(m_services.appIcon(bundleIdentifier).pixmap(QSize(iconSide, iconSide), devicePixelRatioF()));
+    // Application names come from other programs' desktop entries.
+    auto* name = new QLabel(displayName(bundleIdentifier, m_services.application));
+    name->setObjectName(QStringLiteral("name"));
+    name->setTextFormat(Qt::PlainText);
+    name->setToolTip(bundleIdentifier);
+    auto* remove = new BuiltInWidgetRemoveButton([this, bundleIdentifier] {
+        QStringList current = m_binding.get();
+        current.removeAll(bundleIdentifier);
+        write(current);
+    });
+    line->addWidget(icon);
+    line->addWidget(name);
+    line->addStretch(1);
+    line->addWidget(remove);
+    return row;
+}
+
+void BuiltInWidgetAppListEditor::refresh() {
+    const QStringList current = m_binding.get();
+    if (current == m_shown) return;
+    for (QWidget* row : std::as_const(m_rows)) {
+        // Later: the button that removed the row may still be delivering its click.
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    m_shown = current;
+    for (const QString& bundleIdentifier : current) {
+        m_rows.append(makeRow(bundleIdentifier));
+        m_rowsLayout->addWidget(m_rows.back());
+    }
+}
+
+void BuiltInWidgetAppListEditor::write(const QStringList& bundleIdentifiers) {
+    if (m_binding.set) m_binding.set(bundleIdentifiers);
+    refresh();
+}
+
+void BuiltInWidgetAppListEditor::addChosenApps() {
+    QStringList current = m_binding.get();
+    const std::vector<DockItem> chosen =
+        m_services.chooseApplications ? m_services.chooseApplications() : std::vector<DockItem>{};
+    for (const DockItem& item : chosen) {
+        const std::optional<QString> bundleIdentifier = item.appBundleIdentifier();
+        if (!bundleIdentifier || current.contains(*bundleIdentifier)) continue;
+        current.append(*bundleIdentifier);
+    }
+    // Written back even when nothing was chosen.
+    write(current);
+}
+
+QLabel* BuiltInWidgetAppListEditor::nameLabel(int position) const {
+    if (position < 0 || position >= m_rows.size()) return nullptr;
+    return m_rows[position]->findChild<QLabel*>(QStringLiteral("name"));
+}
+
+BuiltInWidgetRemoveButton* BuiltInWidgetAppListEditor::removeButton(int position) const {
+    if (position < 0 || position >= m_rows.size()) return nullptr;
+    return m_rows[position]->findChild<BuiltInWidgetRemoveButton*>();
+}
+
+} // namespace quayline

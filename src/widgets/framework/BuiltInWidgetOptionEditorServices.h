@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/DockItem.h"
+#include "widgets/framework/WidgetDefinition.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QFileDialog;
+
+namespace quayline {
+
+// What the option editors reach outside the widget framework, handed in by the settings page that places
+// them. An unset member does without: no app names (ids are shown), no chooser, no icons, a plain modal run.
+struct BuiltInWidgetOptionEditorServices {
+    // The installed application of a bundle identifier.
+    WidgetDefinition::ApplicationLookup application;
+    // Runs the application chooser over the installed applications; the chosen items, none when cancelled.
+    std::function<std::vector<DockItem>()> chooseApplications;
+    // The icon of the application of a bundle identifier.
+    std::function<QIcon(const QString& bundleIdentifier)> appIcon;
+    // Runs an open panel modally; 1 when the user confirmed.
+    std::function<int(QFileDialog& panel)> runPanel;
+};
+
+} // namespace quayline

@@ -1,0 +1,176 @@
+#include "widgets/framework/WidgetPickerSections.h"
+
+#include "model/ProfileKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/framework/WidgetPickerCard.h"
+#include "widgets/framework/WidgetTintedFace.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+WidgetDefinition definition(const QString& id, std::optional<BuiltInWidgetCategory> category) {
+    WidgetDefinition made;
+    made.id = id;
+    made.name = id + QStringLiteral(" name");
+    made.iconSymbol = QStringLiteral("clock");
+    made.category = category;
+    return made;
+}
+
+const WidgetDefinition clock = definition(QStringLiteral("clock"), BuiltInWidgetCategory::clocks);
+const WidgetDefinition timer = definition(QStringLiteral("timer"), BuiltInWidgetCategory::clocks);
+const WidgetDefinition weather = definition(QStringLiteral("weather"), BuiltInWidgetCategory::weather);
+const WidgetDefinition sun = definition(QStringLiteral("sun"), BuiltInWidgetCategory::weather);
+const WidgetDefinition battery = definition(QStringLiteral("battery"), BuiltInWidgetCategory::system);
+const WidgetDefinition bundle = definition(QStringLiteral("com.example.bundle"), std::nullopt);
+
+struct PickerCase {
+    const char* name;
+    std::vector<WidgetDefinition> definitions;
+    bool isSearching;
+    QStringList headers;
+    std::vector<QStringList> grids;
+};
+
+class WidgetPickerSectionsTest : public testing::TestWithParam<PickerCase> {};
+
+TEST_P(WidgetPickerSectionsTest, groups_by_category_in_order_or_shows_one_grid_while_searching) {
+    const PickerCase& row = GetParam();
+    int cards = 0;
+    WidgetPickerSections view(row.definitions, row.isSearching,
+                              [&](const WidgetDefinition& shown) {
+                                  ++cards;
+                                  return new QLabel(shown.id);
+                              },
+                              {{120}, {120}});
+    EXPECT_EQ(view.headerTexts(), row.headers);
+    EXPECT_EQ(view.gridIds(), row.grids);
+    EXPECT_EQ(cards, int(row.definitions.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidgetPickerSectionsTest,
+    testing::Values(PickerCase{"nothing", {}, false, {}, {}}, PickerCase{"nothing_searching", {}, true, {}, {}},
+                    PickerCase{
+                        "weather_only", {weather, sun}, false, {QStringLiteral("WEATHER")}, {{"weather", "sun"}}},
+                    PickerCase{"marketplace_last",
+                               {bundle, clock},
+                               false,
+                               {QStringLiteral("CLOCKS & TIME"), QStringLiteral("MARKETPLACE")},
+                               {{"clock"}, {"com.example.bundle"}}},
+                    PickerCase{"interleaved_keep_their_order",
+                               {battery, timer, weather, clock},
+                               false,
+                               {QStringLiteral("CLOCKS & TIME"), QStringLiteral("WEATHER"), QStringLiteral("SYSTEM")},
+                               {{"timer", "clock"}, {"weather"}, {"battery"}}},
+                    PickerCase{"searching_one_grid_in_given_order",
+                               {bundle, battery, clock},
+                               true,
+                               {},
+                               {{"com.example.bundle", "battery", "clock"}}}),
+    [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
+
+TEST(WidgetPickerSectionsUpdateTest, a_definition_taken_away_leaves_its_section_and_an_emptied_section_goes) {
+    WidgetPickerSections view({clock, weather}, false,
+                              [](const WidgetDefinition& shown) { return new QLabel(shown.id); }, {{}});
+    view.setDefinitions({weather}, false);
+    EXPECT_EQ(view.headerTexts(), QStringList{QStringLiteral("WEATHER")});
+    EXPECT_EQ(view.card(QStringLiteral("clock")), nullptr);
+    EXPECT_NE(view.card(QStringLiteral("weather")), nullptr);
+}
+
+TEST(WidgetPickerCardTest, shows_the_category_or_marketplace_and_a_click_picks) {
+    test::TemporarySettingsStore settings;
+    int picks = 0;
+    WidgetPickerCard card(bundle, [&] { ++picks; });
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    EXPECT_EQ(card.title(), bundle.name);
+    EXPECT_EQ(card.subtitle(), QStringLiteral("Marketplace"));
+    EXPECT_EQ(card.addLabel()->text(), QStringLiteral("Add"));
+    auto* face = qobject_cast<WidgetTintedFace*>(card.preview());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->id(), bundle.id);
+    // A click on the preview counts as a click on the card.
+    QTest::mouseClick(face, Qt::LeftButton, {}, face->rect().center());
+    EXPECT_EQ(picks, 1);
+
+    WidgetPickerCard clockCard(clock, {});
+    EXPECT_EQ(clockCard.subtitle(), QStringLiteral("Clocks & Time"));
+}
+
+TEST(WidgetPickerCardTest, the_add_label_follows_the_custom_accent_colour) {
+    test::TemporarySettingsStore settings;
+    WidgetPickerCard card(clock, [] {});
+    QPalette palette = card.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(10, 20, 30));
+    card.setPalette(palette);
+    EXPECT_EQ(card.addLabel()->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+    SettingsStore::write(SettingsKeys::customAccentColor(), CodableColor{1, 0, 0});
+    EXPECT_EQ(card.addLabel()->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0, 0, 1));
+}
+
+TEST(WidgetTintedFaceTest, picks_the_tint_from_the_fnv_hash_of_the_id) {
+    EXPECT_EQ(WidgetTintedFace::tintIndex(QString()), 7);
+    EXPECT_EQ(WidgetTintedFace::tintIndex(QStringLiteral("abc")), 1);
+    EXPECT_EQ(
+        WidgetTintedFace(QStringLiteral("x"), QStringLiteral("Name"), QStringLiteral("clock")).sizeHint().height(),
+        WidgetTintedFace::faceHeight);
+}
+
+TEST(WidgetGalleryCardTest, reserves_its_subtitle_lines_and_cuts_a_longer_subtitle) {
+    WidgetGalleryCard card(QStringLiteral("Title"), QStringLiteral("one two three four five six seven eight nine ten"),
+                           1, false, {}, nullptr, nullptr);
+    card.resize(120, 200);
+    card.show();
+    EXPECT_FALSE(card.shownSubtitle().contains(u'\n'));
+    EXPECT_TRUE(card.shownSubtitle().endsWith(QChar(0x2026)));
+    WidgetGalleryCard twoLines(QStringLiteral("Title"), QStringLiteral("short"), 2, false, {}, nullptr, nullptr);
+    WidgetGalleryCard oneLine(QStringLiteral("Title"), QStringLiteral("short"), 1, false, {}, nullptr, nullptr);
+    EXPECT_GT(twoLines.sizeHint().height(), oneLine.sizeHint().height());
+}
+
+TEST(WidgetGalleryCardTest, a_card_without_an_open_action_ignores_clicks_and_is_never_highlighted) {
+    WidgetGalleryCard card(QStringLiteral("Title"), QString(), 1, false, {}, nullptr, nullptr);
+    card.resize(150, 100);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    const QImage before = card.grab().toImage();
+    QTest::mouseMove(&card, card.rect().center());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_FALSE(card.opens());
+    EXPECT_EQ(card.grab().toImage(), before);
+    QTest::mouseClick(&card, Qt::LeftButton);
+}
+
+TEST(WidgetGalleryCardTest, at_animation_speed_four_the_highlight_comes_and_goes_at_once) {
+    test::TemporarySettingsStore settings;
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    WidgetGalleryCard card(
+        QStringLiteral("Title"), QString(), 1, false, [] {}, nullptr, nullptr);
+    card.resize(150, 100);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    // The offscreen pointer may rest on the card when it is shown.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    const QImage resting = card.grab().toImage();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.isHovered());
+    EXPECT_EQ(card.highlight(), 1);
+    EXPECT_NE(card.grab().toImage(), resting);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(card.highlight(), 0);
+    EXPECT_EQ(card.grab().toImage(), resting);
+}
+
+} // namespace
+} // namespace quayline
