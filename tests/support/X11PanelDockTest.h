@@ -34,6 +34,7 @@ protected:
         inputs.expansionController = m_expansion.get();
         inputs.dockNavController = m_nav.get();
         inputs.panelCoordinator = m_panels.get();
+        inputs.quaylineService = m_windowService;
         DockWindowFixture dock = DockWindowFixture::open(*m_platform, std::move(inputs));
         m_window = std::move(dock.window);
         m_container = dock.container;
@@ -65,6 +66,8 @@ protected:
     std::unique_ptr<DockExpansionController> m_expansion;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
+    // The window service the dock's views are handed, when the suite starts one (it outlives the dock).
+    QuaylineService* m_windowService = nullptr;
 };
 
 } // namespace quayline::test

@@ -15,9 +15,12 @@
 #include "panels/control/ControlPanelPinnedGrid.h"
 #include "panels/control/ControlPanelPinnedSection.h"
 #include "panels/control/ControlPanelQuickActionsStrip.h"
+#include "panels/control/ControlPanelSearchCommands.h"
+#include "panels/control/ControlPanelSearchRow.h"
 #include "panels/control/ControlPanelSystemSection.h"
 #include "panels/control/DockProfilesSection.h"
 #include "panels/control/DrawerAppsList.h"
+#include "panels/control/RunningAppsSection.h"
 #include "panels/control/SystemAction.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/host/PanelEnvironment.h"
@@ -26,7 +29,7 @@
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelPagedRegion.h"
-#include "panels/kit/PanelSearchTextField.h"
+#include "panels/kit/ScrollEdgeFeatherModifier.h"
 #include "panels/kit/SpringValueAnimation.h"
 #include "platform/Platform.h"
 #include "services/search/AppSearchService.h"
@@ -240,9 +243,9 @@ DrawerHeightLock::Inputs ControlPanelDrawer::heightLockInputs() const {
 void ControlPanelDrawer::setQuery(const QString& query) {
     if (query == m_query) return;
     m_query = query;
-    if (auto* field = qobject_cast<PanelSearchTextField*>(m_searchRow); field && field->text() != query)
-        field->setText(query);
+    m_searchRow->setQuery(query);
     if (m_appSearch) m_appSearch->search(query, false);
+    if (m_searchResultsView) m_searchResultsView->setQuery(query);
     evaluate();
 }
 
@@ -271,6 +274,30 @@ bool ControlPanelDrawer::movePage(int step) {
     return true;
 }
 
+bool ControlPanelDrawer::handleSearchCommand(PanelSearchTextField::Command command) {
+    return ControlPanelSearchCommands::handleSearchCommand(searchCommandsDrawer(), command);
+}
+
+void ControlPanelDrawer::openSearchResult(const ControlPanelSearchResult& result) {
+    ControlPanelSearchCommands::openSearchResult(searchCommandsDrawer(), result);
+}
+
+ControlPanelSearchCommands::Drawer ControlPanelDrawer::searchCommandsDrawer() {
+    ControlPanelSearchCommands::Drawer drawer;
+    drawer.platform = m_services.platform;
+    drawer.query = [this] { return m_query; };
+    drawer.clearQuery = [this] { setQuery({}); };
+    drawer.showsActionsPage = [this] { return m_showsActionsPage; };
+    drawer.leaveActionsPage = [this] { setShowsActionsPage(false); };
+    drawer.movePage = [this](int step) { return movePage(step); };
+    drawer.expansionController = m_expansion.get();
+    drawer.quaylineService = m_source.quaylineService;
+    drawer.openItem = [this](const DockItem& item) { openItem(item); };
+    drawer.onDismiss = [this] { dismiss(); };
+    drawer.results = m_searchResults;
+    return drawer;
+}
+
 std::optional<double> ControlPanelDrawer::drawerAnimationResponse() {
     return SpringValueAnimation::scaledResponse(drawerSpringResponse);
 }
@@ -293,6 +320,10 @@ void ControlPanelDrawer::withDrawerAnimation(const std::function<void()>& change
 
 void ControlPanelDrawer::dismiss() {
     if (m_source.onDismiss) m_source.onDismiss();
+}
+
+void ControlPanelDrawer::openItem(const DockItem& item) {
+    ActionButtonPerformer::perform(ActionButtonAction::launchItem(item), m_expansion.get(), false);
 }
 
 std::vector<QWidget*> ControlPanelDrawer::homeViews() const {
@@ -332,14 +363,11 @@ void ControlPanelDrawer::evaluate() {
             rebuildPage(page);
         }
 
-        const bool running = inputs.runningVisible;
-        const double trailingWidth = trailingColumnWidth();
-        if (!running || trailingWidth != m_trailingWidth || m_pageStale) {
+        if (!inputs.runningVisible && m_trailing) {
             delete std::exchange(m_trailing, nullptr);
-            m_trailingWidth = 0;
+            m_runningApps = nullptr;
         }
-        if (running && !m_trailing) {
-            m_trailingWidth = trailingWidth;
+        if (inputs.runningVisible && !m_trailing) {
             m_trailing = makeRunningColumn();
             m_root->addWidget(m_trailing, 0, Qt::AlignTop);
         }
@@ -362,11 +390,12 @@ void ControlPanelDrawer::applyHeights() {
         m_leading->setMaximumHeight(QWIDGETSIZE_MAX);
         m_leading->setMinimumHeight(int(std::ceil(inputs.minimumDrawerHeight)));
     }
-    if (m_trailing) {
-        const double inset = m_spacingMetrics.spacing + 2;
-        m_trailing->setFixedHeight(int(std::round(m_heightLock.contentMaxHeight(inputs))));
-        if (QWidget* view = m_trailing->findChild<QWidget*>(QStringLiteral("controlPanelRunningApps")))
-            view->setFixedHeight(std::max(0, int(std::round(m_heightLock.contentMaxHeight(inputs) - 2 * inset))));
+    if (m_runningApps) {
+        // The running column takes the drawer's height less its insets; a new size keeps what it shows.
+        const double height = std::max(0.0, m_heightLock.contentMaxHeight(inputs) - 2 * (m_spacingMetrics.spacing + 2));
+        const double width = trailingColumnWidth();
+        if (m_runningApps->width() != int(std::ceil(width)) || m_runningApps->height() != int(std::ceil(height)))
+            m_runningApps->setSize(width, height);
     }
 }
 
@@ -386,9 +415,16 @@ bool ControlPanelDrawer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The panel tells its content how tall it may be only once the drawer is placed in it.
+void ControlPanelDrawer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    evaluateLater();
+}
+
 void ControlPanelDrawer::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (m_appSearch) m_appSearch->cancel();
+    m_searchResults->value.clear();
     if (PanelCoordinator* host = PanelCoordinator::shared()) host->relinquishKeyFocus();
 }
 
@@ -399,6 +435,7 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     m_pinnedSection = nullptr;
     m_actionsPageView = nullptr;
     m_quickActionsStrip = nullptr;
+    m_searchResultsView = nullptr;
     m_powerButtons.clear();
     m_homeViews.clear();
     if (m_page) {
@@ -421,14 +458,13 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     m_leadingLayout->addWidget(m_page, 1);
 }
 
-QWidget* ControlPanelDrawer::makeSearchRow() {
-    // Stands in for the search row until its own view lands: a field that writes the query.
-    auto* field = new PanelSearchTextField(translated("Search", "Control Center search placeholder"), m_leading);
-    field->setObjectName(QStringLiteral("controlPanelSearchRow"));
-    field->onTextChange = [this](const QString& text) { setQuery(text); };
-    return field;
+ControlPanelSearchRow* ControlPanelDrawer::makeSearchRow() {
+    return new ControlPanelSearchRow(
+        m_query, [this](const QString& text) { setQuery(text); },
+        [this](PanelSearchTextField::Command command) { return handleSearchCommand(command); }, m_leading);
 }
 
+// The results scroll inside the locked height, their ends feathered.
 QWidget* ControlPanelDrawer::makeSearchResults() {
     auto* scroll = new QScrollArea(m_leading);
     scroll->setObjectName(QStringLiteral("controlPanelSearchResults"));
@@ -436,10 +472,21 @@ QWidget* ControlPanelDrawer::makeSearchResults() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    ControlPanelSearchResults::Inputs in;
+    in.query = m_query;
+    in.drawerItems = drawerItems();
+    in.actions = controlPanelButtons();
+    in.appSearch = m_appSearch.get();
+    in.quaylineService = m_source.quaylineService;
+    in.fileTrayState = m_source.fileTrayState;
+    in.resultsStore = m_searchResults;
+    in.onOpen = [this](const ControlPanelSearchResult& result) { openSearchResult(result); };
+    m_searchResultsView = new ControlPanelSearchResults(*m_services.platform, std::move(in));
+    m_searchResultsView->setAutoFillBackground(false);
+    scroll->setWidget(m_searchResultsView);
+    new ScrollEdgeFeatherModifier(scroll, 0);
     return scroll;
 }
 
@@ -489,7 +536,7 @@ QWidget* ControlPanelDrawer::makeHomePage() {
             in.pageCountStore = m_pinnedPageCount;
             in.canRemove = DrawerAppsList::canRemove();
             in.onLaunch = [this](const DockItem& item) {
-                ActionButtonPerformer::perform(ActionButtonAction::launchItem(item), m_expansion.get(), false);
+                openItem(item);
                 dismiss();
             };
             in.onRemove = [](const DockItem& item) { DrawerAppsList::removeDrawerItem(item); };
@@ -595,11 +642,10 @@ QWidget* ControlPanelDrawer::makeRunningColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, int(inset), int(inset), int(inset));
     layout->setSpacing(0);
-    // Stands in for the running apps column until its own view lands.
-    auto* view = new QWidget(column);
-    view->setObjectName(QStringLiteral("controlPanelRunningApps"));
-    view->setFixedWidth(int(std::round(m_trailingWidth)));
-    layout->addWidget(view, 0, Qt::AlignTop);
+    const double height = std::max(0.0, m_heightLock.contentMaxHeight(heightLockInputs()) - 2 * inset);
+    m_runningApps = new RunningAppsSection(
+        m_source.quaylineService, trailingColumnWidth(), height, [this] { dismiss(); }, column);
+    layout->addWidget(m_runningApps, 0, Qt::AlignTop);
     return column;
 }
 

@@ -4,8 +4,11 @@
 #include "model/ActionButtonItem.h"
 #include "model/ControlPanelSection.h"
 #include "model/DockItem.h"
+#include "panels/control/ControlPanelSearchCommands.h"
+#include "panels/control/ControlPanelSearchResults.h"
 #include "panels/control/DrawerHeightLock.h"
 #include "panels/host/ControlPanelDrawerSource.h"
+#include "panels/kit/PanelSearchTextField.h"
 #include "panels/kit/PanelSpacingMetrics.h"
 #include "settings/store/ControlPanelPinnedStyle.h"
 
@@ -34,7 +37,8 @@ class ControlPanelPinnedSection;
 class DockExpansionProtocol;
 class DrawerActionRow;
 class PanelCoordinator;
-class PanelSearchTextField;
+class ControlPanelSearchRow;
+class RunningAppsSection;
 class SettingsChanges;
 class VolumeController;
 
@@ -98,6 +102,11 @@ public:
     // Moves the shown pages by one from the keyboard: false when there is nothing to page, so the field keeps the
     // key.
     bool movePage(int step);
+    // The search field's editing commands and the opening of a result, as the search row and results hand them.
+    bool handleSearchCommand(PanelSearchTextField::Command command);
+    void openSearchResult(const ControlPanelSearchResult& result);
+    // The results on screen, in order, as the results view keeps them.
+    const std::shared_ptr<ControlPanelSearchResults::ResultsStore>& searchResults() const { return m_searchResults; }
     bool pinnedCollapsed() const { return m_pinnedCollapsed; }
     // Writes through to `controlPanelPinnedCollapsed`, so the next drawer starts the same.
     BooleanBinding& isPinnedExpanded() const { return *m_pinnedExpanded; }
@@ -110,8 +119,11 @@ public:
     QWidget* leadingColumn() const { return m_leading; }
     // Null while the running section is disabled.
     QWidget* trailingColumn() const { return m_trailing; }
-    QWidget* searchRow() const { return m_searchRow; }
+    RunningAppsSection* runningApps() const { return m_runningApps; }
+    ControlPanelSearchRow* searchRow() const { return m_searchRow; }
     QWidget* pageView() const { return m_page; }
+    // Null unless the results show.
+    ControlPanelSearchResults* searchResultsView() const { return m_searchResultsView; }
     // Null unless the home page shows them.
     DrawerActionRow* updateBanner() const { return m_updateBanner; }
     ControlPanelPinnedSection* pinnedSection() const { return m_pinnedSection; }
@@ -123,6 +135,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -133,7 +146,7 @@ private:
     void evaluateLater();
     void rebuildPage(Page page);
     QWidget* makeHomePage();
-    QWidget* makeSearchRow();
+    ControlPanelSearchRow* makeSearchRow();
     QWidget* makeSearchResults();
     QWidget* makeActionsPage();
     QWidget* makeRunningColumn();
@@ -143,6 +156,8 @@ private:
     void probeHeight();
     void withDrawerAnimation(const std::function<void()>& change);
     void dismiss();
+    void openItem(const DockItem& item);
+    ControlPanelSearchCommands::Drawer searchCommandsDrawer();
 
     Services m_services;
     ControlPanelDrawerSource m_source;
@@ -160,6 +175,8 @@ private:
     std::unique_ptr<AppSearchService> m_appSearch;
     std::shared_ptr<MutableBox<int>> m_pinnedPageCount = std::make_shared<MutableBox<int>>(1);
     std::shared_ptr<MutableBox<int>> m_actionsPageCount = std::make_shared<MutableBox<int>>(1);
+    std::shared_ptr<ControlPanelSearchResults::ResultsStore> m_searchResults =
+        std::make_shared<ControlPanelSearchResults::ResultsStore>();
 
     std::unique_ptr<SettingsChanges> m_lockSettingsChanges;
     std::unique_ptr<SettingsChanges> m_settingsChanges;
@@ -167,13 +184,14 @@ private:
     QHBoxLayout* m_root = nullptr;
     QWidget* m_leading = nullptr;
     QVBoxLayout* m_leadingLayout = nullptr;
-    QWidget* m_searchRow = nullptr;
+    ControlPanelSearchRow* m_searchRow = nullptr;
     QWidget* m_page = nullptr;
     std::optional<Page> m_pageShown;
     bool m_pageStale = true;
     bool m_pageFillsHeight = false;
     QWidget* m_trailing = nullptr;
-    double m_trailingWidth = 0;
+    RunningAppsSection* m_runningApps = nullptr;
+    ControlPanelSearchResults* m_searchResultsView = nullptr;
     DrawerActionRow* m_updateBanner = nullptr;
     ControlPanelPinnedSection* m_pinnedSection = nullptr;
     ControlPanelActionsPage* m_actionsPageView = nullptr;

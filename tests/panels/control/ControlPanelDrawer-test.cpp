@@ -9,6 +9,7 @@
 #include "panels/control/ControlPanelActionsBackRow.h"
 #include "panels/control/ControlPanelActionsPage.h"
 #include "panels/control/ControlPanelPinnedSection.h"
+#include "panels/control/RunningAppsSection.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/CapsuleButton.h"
 #include "panels/kit/DrawerActionRow.h"
@@ -134,10 +135,8 @@ TEST_P(DrawerColumnWidths, come_from_the_settings_within_their_clamps) {
     EXPECT_EQ(d.leadingColumn()->minimumWidth(), c.leadingWidth);
     EXPECT_EQ(d.leadingColumn()->maximumWidth(), c.leadingWidth);
     EXPECT_DOUBLE_EQ(d.leadingContentWidth(), c.contentWidth);
-    ASSERT_TRUE(d.trailingColumn());
-    const QWidget* running = d.trailingColumn()->findChild<QWidget*>(QStringLiteral("controlPanelRunningApps"));
-    ASSERT_TRUE(running);
-    EXPECT_EQ(running->maximumWidth(), c.trailingWidth);
+    ASSERT_TRUE(d.runningApps());
+    EXPECT_EQ(d.runningApps()->maximumWidth(), c.trailingWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +153,7 @@ TEST_F(ControlPanelDrawerTest, has_one_column_while_the_running_section_is_off) 
     ControlPanelDrawer& d = open();
     EXPECT_FALSE(d.trailingColumn());
     SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::running, Kind::power}));
-    ASSERT_TRUE(test::waitUntil([&] { return d.trailingColumn() != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] { return d.runningApps() != nullptr; }));
 }
 
 // The height lock in the drawer.
@@ -208,11 +207,13 @@ TEST_F(ControlPanelDrawerTest, changing_the_pinned_style_or_a_width_drops_the_lo
 
     SettingsStore::write(SettingsKeys::controlPanelTrailingWidth(), 400.0);
     ASSERT_TRUE(test::waitUntil([&] { return d.heightLock().lockedHeight() == list; }));
-    const QWidget* running = d.trailingColumn()->findChild<QWidget*>(QStringLiteral("controlPanelRunningApps"));
-    EXPECT_EQ(running->maximumWidth(), 400);
+    EXPECT_EQ(d.runningApps()->maximumWidth(), 400);
 }
 
 // Pages and keys.
+
+using Command = PanelSearchTextField::Command;
+using P = ControlPanelDrawer::Page;
 
 struct PageCase {
     const char* name;
@@ -222,16 +223,18 @@ struct PageCase {
     bool collapsed;
     bool throughStrip; // the strip's show-all cell opened the actions page
     QString query;
-    ControlPanelDrawer::Page page;
+    P page;
     bool actionsPageIsHome;
     bool stripShown;
-    int step;
+    std::optional<Command> command;
     bool consumed;
+    P pageAfter;
+    int dismissals;
 };
 
 class DrawerPages : public ControlPanelDrawerTest, public ::testing::WithParamInterface<PageCase> {};
 
-TEST_P(DrawerPages, follow_the_query_the_sections_and_the_page_keys) {
+TEST_P(DrawerPages, follow_the_query_the_sections_and_the_search_fields_commands) {
     const PageCase c = GetParam();
     SettingsStore::write(SettingsKeys::drawerApps(), apps(c.pinned));
     SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons(c.buttons));
@@ -247,105 +250,157 @@ TEST_P(DrawerPages, follow_the_query_the_sections_and_the_page_keys) {
     EXPECT_EQ(d.currentPage(), c.page);
     EXPECT_EQ(d.actionsPageIsHome(), c.actionsPageIsHome);
     EXPECT_EQ(d.quickActionsStrip() != nullptr, c.stripShown);
+    if (!c.command) return;
 
     const int pinnedBefore = d.pinnedPage();
     const int actionsBefore = d.actionsPage();
-    if (c.step == 0) return;
-    EXPECT_EQ(d.movePage(c.step), c.consumed);
+    EXPECT_EQ(d.handleSearchCommand(*c.command), c.consumed);
+    EXPECT_EQ(d.currentPage(), c.pageAfter);
+    EXPECT_EQ(dismissals, c.dismissals);
     if (!c.consumed) {
         EXPECT_EQ(d.pinnedPage(), pinnedBefore);
         EXPECT_EQ(d.actionsPage(), actionsBefore);
     }
 }
 
-using P = ControlPanelDrawer::Page;
 const std::vector<Kind> everything{Kind::apps,   Kind::running, Kind::profiles,
                                    Kind::system, Kind::power,   Kind::quickActions};
+const std::optional<Command> none;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawerPages,
-    ::testing::Values(
-        PageCase{"home_with_everything", everything, 3, 2, false, false, {}, P::home, false, true, 0, false},
-        PageCase{"only_quick_actions_overflowing_are_the_home",
-                 {Kind::quickActions},
-                 0,
-                 20,
-                 false,
-                 false,
-                 {},
-                 P::actionsPage,
-                 true,
-                 false,
-                 0,
-                 false},
-        PageCase{"only_quick_actions_that_fit_show_the_strip",
-                 {Kind::quickActions},
-                 0,
-                 3,
-                 false,
-                 false,
-                 {},
-                 P::home,
-                 false,
-                 true,
-                 0,
-                 false},
-        PageCase{"pinned_items_keep_the_home_page",
-                 {Kind::apps, Kind::quickActions},
-                 3,
-                 20,
-                 false,
-                 false,
-                 {},
-                 P::home,
-                 false,
-                 true,
-                 0,
-                 false},
-        PageCase{"the_strip_opens_the_actions_page",
-                 everything,
-                 3,
-                 20,
-                 false,
-                 true,
-                 {},
-                 P::actionsPage,
-                 false,
-                 false,
-                 0,
-                 false},
-        PageCase{"typing_shows_results", everything, 3, 2, false, true, QStringLiteral("b"), P::searchResults, false,
-                 false, 0, false},
-        PageCase{"page_up_with_a_query_is_the_fields", everything, 40, 2, false, false, QStringLiteral("x"),
-                 P::searchResults, false, false, -1, false},
-        PageCase{
-            "page_down_turns_the_pinned_pages", {Kind::apps}, 40, 0, false, false, {}, P::home, false, false, 1, true},
-        PageCase{"page_up_on_the_first_page_is_still_taken",
-                 {Kind::apps},
-                 40,
-                 0,
-                 false,
-                 false,
-                 {},
-                 P::home,
-                 false,
-                 false,
-                 -1,
-                 true},
-        PageCase{"a_single_page_leaves_the_key", {Kind::apps}, 3, 0, false, false, {}, P::home, false, false, 1, false},
-        PageCase{"a_collapsed_section_leaves_the_key",
-                 {Kind::apps},
-                 40,
-                 0,
-                 true,
-                 false,
-                 {},
-                 P::home,
-                 false,
-                 false,
-                 1,
-                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrawerPages,
+                         ::testing::Values(PageCase{"home_with_everything",
+                                                    everything,
+                                                    3,
+                                                    2,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    true,
+                                                    Command::cancelOperation,
+                                                    true,
+                                                    P::home,
+                                                    1},
+                                           PageCase{"only_quick_actions_overflowing_are_the_home_and_escape_closes",
+                                                    {Kind::quickActions},
+                                                    0,
+                                                    20,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::actionsPage,
+                                                    true,
+                                                    false,
+                                                    Command::cancelOperation,
+                                                    true,
+                                                    P::actionsPage,
+                                                    1},
+                                           PageCase{"only_quick_actions_that_fit_show_the_strip",
+                                                    {Kind::quickActions},
+                                                    0,
+                                                    3,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    true,
+                                                    none,
+                                                    false,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"pinned_items_keep_the_home_page",
+                                                    {Kind::apps, Kind::quickActions},
+                                                    3,
+                                                    20,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    true,
+                                                    none,
+                                                    false,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"escape_on_the_page_the_strip_opened_returns_home",
+                                                    everything,
+                                                    3,
+                                                    20,
+                                                    false,
+                                                    true,
+                                                    {},
+                                                    P::actionsPage,
+                                                    false,
+                                                    false,
+                                                    Command::cancelOperation,
+                                                    true,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"escape_clears_the_query_back_to_the_actions_page", everything, 3,
+                                                    20, false, true, QStringLiteral("b"), P::searchResults, false,
+                                                    false, Command::cancelOperation, true, P::actionsPage, 0},
+                                           PageCase{"page_up_with_a_query_is_the_fields", everything, 40, 2, false,
+                                                    false, QStringLiteral("x"), P::searchResults, false, false,
+                                                    Command::pageUp, false, P::searchResults, 0},
+                                           PageCase{"page_down_turns_the_pinned_pages",
+                                                    {Kind::apps},
+                                                    40,
+                                                    0,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    false,
+                                                    Command::pageDown,
+                                                    true,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"page_up_on_the_first_page_is_still_taken",
+                                                    {Kind::apps},
+                                                    40,
+                                                    0,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    false,
+                                                    Command::pageUp,
+                                                    true,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"a_single_page_leaves_the_key",
+                                                    {Kind::apps},
+                                                    3,
+                                                    0,
+                                                    false,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    false,
+                                                    Command::pageDown,
+                                                    false,
+                                                    P::home,
+                                                    0},
+                                           PageCase{"a_collapsed_section_leaves_the_key",
+                                                    {Kind::apps},
+                                                    40,
+                                                    0,
+                                                    true,
+                                                    false,
+                                                    {},
+                                                    P::home,
+                                                    false,
+                                                    false,
+                                                    Command::pageDown,
+                                                    false,
+                                                    P::home,
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlPanelDrawerTest, page_down_on_the_last_pinned_page_stays_and_is_consumed) {
     SettingsStore::write(SettingsKeys::drawerApps(), apps(40));
@@ -359,7 +414,7 @@ TEST_F(ControlPanelDrawerTest, page_down_on_the_last_pinned_page_stays_and_is_co
         ++pages;
     ASSERT_GE(pages, 1);
     const int last = d.pinnedPage();
-    EXPECT_TRUE(d.movePage(1));
+    EXPECT_TRUE(d.handleSearchCommand(Command::pageDown));
     EXPECT_EQ(d.pinnedPage(), last);
 }
 
