@@ -6,6 +6,8 @@
 
 #include "model/DrawerAppKeys.h"
 #include "panels/control/ControlPanelDrawer.h"
+#include "panels/control/RunningAppsList.h"
+#include "panels/control/RunningAppsSection.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
@@ -86,6 +88,7 @@ void drawerOpen(benchmark::State& state) {
         paint(*drawer, image);
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
+        state.counters["runningApps"] = double(drawer->runningApps()->list().entries().size());
         drawer.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -137,6 +137,14 @@ ControlPanelDrawer::ControlPanelDrawer(Services services, ControlPanelDrawerSour
         m_pageStale = true;
         evaluate();
     });
+    // Without drawer apps of their own, the pinned items are the profiles' apps.
+    if (DockProfileManager* profiles = DockProfileManager::shared())
+        connect(profiles, &DockProfileManager::profilesChanged, this, [this] {
+            if (!DrawerAppsList::canRemove()) {
+                m_pageStale = true;
+                evaluate();
+            }
+        });
     if (UpdaterState* updates = UpdaterState::shared())
         connect(updates, &UpdaterState::updateStatusChanged, this, [this] {
             m_pageStale = true;
