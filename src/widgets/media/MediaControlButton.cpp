@@ -42,7 +42,10 @@ void MediaControlButton::setTrigger(bool trigger) {
     if (m_inputs.trigger == trigger) return;
     m_inputs.trigger = trigger;
     const auto response = SpringValueAnimation::scaledResponse(0.15);
-    if (!response) return; // no animation: the symbol stays as it is
+    if (!response) {
+        m_bounce.jumpTo(1.0); // no animation: the symbol stays as it is
+        return;
+    }
     m_bounce.animateTo(bouncePeak, response, 0.6);
 }
 

@@ -5,6 +5,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetFaceHost.h"
 #include "widgets/media/AnimatedSkipButton.h"
+#include "widgets/media/MediaButtonStyle.h"
 #include "widgets/media/MediaControlButton.h"
 #include "widgets/media/MediaProgressBar.h"
 
@@ -117,6 +118,35 @@ TEST_F(MediaControlsTest, the_bar_shows_progress_and_times_and_redraws_only_whil
     repaints = 0;
     desktop.advance(1s);
     EXPECT_EQ(repaints, 0);
+}
+
+TEST_F(MediaControlsTest, the_fill_covers_the_played_share_of_the_track) {
+    service.setMedia(track(100, 0));
+    service.position = 50;
+    MediaProgressBar bar(service, desktop.platform().scheduler());
+    QImage image(200, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    bar.paint(painter, QSizeF(200, 30));
+    painter.end();
+    const QColor played = image.pixelColor(50, 5);
+    const QColor ahead = image.pixelColor(150, 5);
+    EXPECT_EQ(played.alpha(), 255) << "the fill is drawn in the full primary colour";
+    EXPECT_EQ(played.rgb(), MediaButtonStyle::primaryColour().rgb());
+    EXPECT_NEAR(ahead.alphaF(), 0.45, 0.02) << "the rest of the track is the faint grey";
+    EXPECT_EQ(image.pixelColor(100, 0).alpha(), 0) << "a resting bar is 6 points high, centred in its 10";
+}
+
+TEST_F(MediaControlsTest, a_transport_button_bounces_on_a_new_trigger_but_not_without_animations) {
+    MediaControlButton button({.systemName = QStringLiteral("play.fill"), .isPrimary = false});
+    EXPECT_EQ(button.frameSize(), QSizeF(24, 28));
+    button.setTrigger(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.bounceScale() > 1.01; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(button.bounceScale() - 1.0) < 0.001; }, 3000));
+
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    button.setTrigger(false);
+    EXPECT_EQ(button.bounceScale(), 1.0);
 }
 
 TEST_F(MediaControlsTest, skip_taps_run_the_action_each_time_and_settle_back_to_full_size) {
