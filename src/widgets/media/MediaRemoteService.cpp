@@ -44,7 +44,6 @@ void MediaRemoteService::seek(double seconds) {
     const double now = m_platform.clock().monotonicSeconds();
     m_lastSeekTime = now;
     m_seekBase = SeekBase{seconds, now, m_currentMedia.playbackRate};
-    m_elapsedTime = seconds;
 }
 
 void MediaRemoteService::skip(double seconds) {

@@ -45,7 +45,6 @@ private:
     platform::Platform& m_platform;
     bool m_active = false;
     MediaInfo m_currentMedia;
-    double m_elapsedTime = 0;
     std::optional<double> m_lastSeekTime;
     std::optional<SeekBase> m_seekBase;
 };
