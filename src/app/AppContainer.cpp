@@ -38,10 +38,13 @@
 #include "settings/store/KeyboardShortcutRegistry.h"
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/AppWidgetWeatherSource.h"
+#include "widgets/framework/AppWidgetWindowSource.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
 #include "widgets/media/VolumeController.h"
@@ -181,6 +184,16 @@ AudioDeviceServiceProtocol& AppContainer::audioService() const {
 
 VolumeController& AppContainer::volumeController() const {
     return *m_volumeController;
+}
+
+BuiltInWidgetServices AppContainer::widgetServices() {
+    BuiltInWidgetServices services;
+    services.media = std::make_shared<AppWidgetMediaSource>(*m_mediaService);
+    services.weather = std::make_shared<AppWidgetWeatherSource>();
+    services.windows = std::make_shared<AppWidgetWindowSource>(m_platform, paneforge(), *m_quaylineService);
+    services.clock = &m_platform.clock();
+    services.scheduler = &m_platform.scheduler();
+    return services;
 }
 
 paneforge::Paneforge& AppContainer::paneforge() {

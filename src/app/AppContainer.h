@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/bar/DockIconHoverSuppression.h"
+#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <memory>
 
@@ -59,6 +60,10 @@ public:
     WindowFullSizePreviewCoordinator& fullSizePreviewCoordinator();
     WidgetMarketplace& widgetMarketplace();
     MarketplaceWidgetTrial& marketplaceWidgetTrial();
+
+    // The services a widget context hands to modules: fresh media, weather and window adapters over the
+    // container's services, and the platform's clock and scheduler.
+    BuiltInWidgetServices widgetServices();
 
 private:
     platform::Platform& m_platform;

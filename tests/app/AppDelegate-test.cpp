@@ -1,4 +1,5 @@
 #include "app/AppContainer.h"
+#include "widgets/media/AppWidgetMediaSource.h"
 #include "app/AppDelegate.h"
 #include "app/AutomaticBackupScheduler.h"
 #include "app/DockUpdateDriver.h"
@@ -106,6 +107,12 @@ TEST_F(AppDelegateTest, a_launch_after_onboarding_brings_everything_up) {
     EXPECT_EQ(delegate.updater(), nullptr);
     EXPECT_EQ(delegate.updateDriver(), nullptr);
     EXPECT_EQ(delegate.container().updateService().updater(), nullptr);
+
+    const BuiltInWidgetServices widgetServices = delegate.container().widgetServices();
+    ASSERT_TRUE(widgetServices.media && widgetServices.weather && widgetServices.windows);
+    EXPECT_EQ(&dynamic_cast<const AppWidgetMediaSource&>(*widgetServices.media).service(),
+              &delegate.container().mediaService());
+    EXPECT_TRUE(widgetServices.clock && widgetServices.scheduler);
 }
 
 TEST_F(AppDelegateTest, a_first_launch_opens_the_setup_page_and_initializes_only_when_asked_once) {

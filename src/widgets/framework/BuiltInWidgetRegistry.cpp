@@ -1,15 +1,105 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
+#include "core/DebugLogger.h"
 #include "settings/store/WidgetTemperatureUnit.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetStateStore.h"
+
+#include <algorithm>
 
 namespace quayline {
 
-const BuiltInWidgetRegistry& BuiltInWidgetRegistry::shared() {
-    // The widget families add their modules and variants here, in catalogue order.
-    static const BuiltInWidgetRegistry registry;
+namespace {
+
+BuiltInWidgetRegistry& sharedRegistry() {
+    static BuiltInWidgetRegistry registry;
     return registry;
+}
+
+// Where an id stands in a fixed order; ids outside it come after every fixed one.
+qsizetype rank(const QStringList& order, const QString& id) {
+    const qsizetype index = order.indexOf(id);
+    return index < 0 ? order.size() : index;
+}
+
+template <class List> void placeInOrder(List& list, const QStringList& order, const BuiltInWidgetModule* module) {
+    const QString id = module->id();
+    const auto same = std::find_if(list.begin(), list.end(), [&](const auto* entry) { return entry->id() == id; });
+    if (same != list.end()) {
+        *same = module;
+        return;
+    }
+    const qsizetype place = rank(order, id);
+    const auto after =
+        std::find_if(list.begin(), list.end(), [&](const auto* entry) { return rank(order, entry->id()) > place; });
+    list.insert(after, module);
+}
+
+} // namespace
+
+const BuiltInWidgetRegistry& BuiltInWidgetRegistry::shared() {
+    return sharedRegistry();
+}
+
+const QStringList& BuiltInWidgetRegistry::catalogueIds() {
+    static const QStringList ids = {
+        "dayProgress",   "stopwatch",
+        "timer",         "pomodoro",
+        "drinkWater",    "posture",
+        "habitTracker",  "nextMeeting",
+        "reminders",     "todo",
+        "quickNote",     "cpu",
+        "memory",        "network",
+        "storage",       "temperature",
+        "topApps",       "systemStats",
+        "appVolume",     "micMute",
+        "voiceMemo",     "backgroundSounds",
+        "recentFiles",   "fileSearch",
+        "pinnedWindow",  "screenshots",
+        "recentPhotos",  "wallpaper",
+        "clipboard",     "colorPicker",
+        "converter",     "calculator",
+        "emoji",         "quickToggles",
+        "quickContacts", "mail",
+        "appleNotes",
+    };
+    return ids;
+}
+
+const std::map<QString, QStringList>& BuiltInWidgetRegistry::variantIds() {
+    static const std::map<QString, QStringList> ids = {
+        {"clock", {"flipClock", "pixelClock", "ringClock", "overlapClock", "worldClock"}},
+        {"calendar", {"weekCalendar"}},
+        {"weather", {"sunCycle"}},
+        {"battery", {"deviceBatteries"}},
+    };
+    return ids;
+}
+
+bool BuiltInWidgetRegistry::registerSharedModule(const BuiltInWidgetModule& module) {
+    if (!catalogueIds().contains(module.id())) {
+        DebugLogger::log(QStringLiteral("[Widgets] unknown module not registered"),
+                         QStringLiteral("id=") + module.id());
+        return false;
+    }
+    sharedRegistry().registerModule(module);
+    return true;
+}
+
+bool BuiltInWidgetRegistry::registerSharedVariant(const QString& typeId, const BuiltInWidgetModule& variant) {
+    const auto fixed = variantIds().find(typeId);
+    if (fixed == variantIds().end() || !fixed->second.contains(variant.id())) {
+        DebugLogger::log(QStringLiteral("[Widgets] unknown variant not registered"),
+                         QStringLiteral("type=") + typeId + QStringLiteral(" id=") + variant.id());
+        return false;
+    }
+    sharedRegistry().registerVariant(typeId, variant);
+    return true;
+}
+
+void BuiltInWidgetRegistry::clearShared() {
+    sharedRegistry() = BuiltInWidgetRegistry();
 }
 
 const BuiltInWidgetModule* BuiltInWidgetRegistry::module(const std::optional<QString>& id) const {
@@ -35,6 +125,18 @@ const BuiltInWidgetModule* BuiltInWidgetRegistry::variantModule(const std::optio
 const BuiltInWidgetModule* BuiltInWidgetRegistry::resolve(const WidgetInstance& instance) const {
     if (const BuiltInWidgetModule* variant = variantModule(instance.typeId, &instance)) return variant;
     return module(instance.typeId);
+}
+
+BuiltInWidgetRegistry::Resolution BuiltInWidgetRegistry::resolveContent(const WidgetInstance& instance,
+                                                                        const WidgetMarketplace* marketplace) const {
+    using Kind = Resolution::Kind;
+    if (const BuiltInWidgetModule* variant = variantModule(instance.typeId, &instance)) return {Kind::variant, variant};
+    if (const BuiltInWidgetModule* found = module(instance.typeId)) return {Kind::module, found};
+    const auto& legacy = WidgetDefinition::legacyCatalogue();
+    if (std::any_of(legacy.begin(), legacy.end(), [&](const auto& entry) { return entry.id == instance.typeId; }))
+        return {Kind::legacyTile, nullptr};
+    if (marketplace && marketplace->provider(instance.typeId)) return {Kind::marketplace, nullptr};
+    return {};
 }
 
 WidgetOptionMap BuiltInWidgetRegistry::legacyOptionValues(const WidgetInstance* instance) {
@@ -110,12 +212,18 @@ WidgetOptionValues BuiltInWidgetRegistry::optionValues(const BuiltInWidgetModule
 }
 
 void BuiltInWidgetRegistry::registerModule(const BuiltInWidgetModule& module) {
-    m_modules.push_back(&module);
+    placeInOrder(m_modules, catalogueIds(), &module);
     m_modulesById[module.id()] = &module;
 }
 
+void BuiltInWidgetRegistry::registerVariant(const QString& typeId, const BuiltInWidgetModule& variant) {
+    const auto fixed = variantIds().find(typeId);
+    placeInOrder(m_styleVariants[typeId], fixed != variantIds().end() ? fixed->second : QStringList(), &variant);
+}
+
 void BuiltInWidgetRegistry::registerVariants(const QString& typeId, std::vector<const BuiltInWidgetModule*> variants) {
-    m_styleVariants[typeId] = std::move(variants);
+    for (const BuiltInWidgetModule* variant : variants)
+        if (variant) registerVariant(typeId, *variant);
 }
 
 } // namespace quayline

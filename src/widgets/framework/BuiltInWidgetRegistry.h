@@ -16,15 +16,39 @@
 namespace quayline {
 
 struct WidgetDefinition;
+class WidgetMarketplace;
 
 // The built-in widget modules a stack can hold, in catalogue order, and the style variants of the older
-// built-in types, reached through an instance's string option "variant". The shared registry builds its
-// tables once and never changes them; it holds no module until the widget families exist. Modules must
-// outlive the registry.
+// built-in types, reached through an instance's string option "variant". The catalogue order and the variants
+// of each type are fixed (`catalogueIds`, `variantIds`); each widget family registers its modules in the shared
+// registry at start-up, before anything reads it, and a fixed id whose family is not built stays unregistered.
+// Modules must outlive the registry.
 class BuiltInWidgetRegistry {
 public:
     BuiltInWidgetRegistry() = default;
     static const BuiltInWidgetRegistry& shared();
+
+    // The 37 module ids in catalogue order.
+    static const QStringList& catalogueIds();
+    // The style variants' ids of the types "clock", "calendar", "weather" and "battery", each in its order.
+    static const std::map<QString, QStringList>& variantIds();
+    // Start-up registration in the shared registry. False, and nothing is registered, for an id that is not in
+    // the fixed tables (or, for a variant, not one of that type's).
+    static bool registerSharedModule(const BuiltInWidgetModule& module);
+    static bool registerSharedVariant(const QString& typeId, const BuiltInWidgetModule& variant);
+    // Tests only: the shared registry empty again.
+    static void clearShared();
+
+    // What draws an instance, in the order every user of the registry asks: the instance's style variant, the
+    // module of its type, the older built-in tile of its type, a loaded marketplace widget; else nothing, and
+    // the slot stays a plain card.
+    struct Resolution {
+        enum class Kind { variant, module, legacyTile, marketplace, clear };
+        Kind kind = Kind::clear;
+        const BuiltInWidgetModule* module = nullptr; // variant and module only
+        bool operator==(const Resolution&) const = default;
+    };
+    Resolution resolveContent(const WidgetInstance& instance, const WidgetMarketplace* marketplace) const;
 
     const std::vector<const BuiltInWidgetModule*>& modules() const { return m_modules; }
     // Variants are not in it.
@@ -35,7 +59,8 @@ public:
     const BuiltInWidgetModule* module(const std::optional<QString>& id) const;
     // The variant of the type named by the instance's stored string option "variant" (exact id); none when
     // the type has no variants or the option names none of them.
-    const BuiltInWidgetModule* variantModule(const std::optional<QString>& typeId, const WidgetInstance* instance) const;
+    const BuiltInWidgetModule* variantModule(const std::optional<QString>& typeId,
+                                             const WidgetInstance* instance) const;
     // How every user finds an instance's module: its variant, else its type's module; none for a legacy
     // built-in tile in its standard style or a marketplace widget.
     const BuiltInWidgetModule* resolve(const WidgetInstance& instance) const;
@@ -53,8 +78,11 @@ public:
     // widget state of every scope that is neither a placed instance nor a module's id (state a type shares).
     void pruneOrphanedState(const std::vector<WidgetStackConfig>& stacks) const;
 
-    // Later modules with an equal id replace earlier ones in `modulesById`.
+    // Fixed ids take their place in catalogue order, whatever the order of registration; other ids (test
+    // modules) follow them in registration order. A later module with an equal id replaces the earlier one.
     void registerModule(const BuiltInWidgetModule& module);
+    // Variants of a fixed type take their fixed order; an equal id replaces.
+    void registerVariant(const QString& typeId, const BuiltInWidgetModule& variant);
     void registerVariants(const QString& typeId, std::vector<const BuiltInWidgetModule*> variants);
 
 private:

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace quayline {
 namespace {
 WidgetMarketplace* sharedInstance = nullptr;
@@ -63,6 +65,45 @@ void WidgetMarketplace::addLoadedWidget(LoadedWidget widget) {
     m_loadedWidgets.push_back(std::move(widget));
 }
 
+namespace {
+void raiseGeneration() {
+    SettingsStore::write(SettingsKeys::marketplaceWidgetGeneration(),
+                         SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration()) + 1);
+}
+} // namespace
+
+bool WidgetMarketplace::registerProvider(QObject* object) {
+    const auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(object);
+    if (!provider) return false;
+    const QString id = provider->id();
+    m_providers[id] = object;
+    addLoadedWidget({id, provider->name(), provider->iconSymbol(), provider->supportedOrientations()});
+    DebugLogger::log(QStringLiteral("[Marketplace] registered"), QStringLiteral("id=") + id);
+    raiseGeneration();
+    return true;
+}
+
+void WidgetMarketplace::unregisterProvider(const QString& typeId) {
+    const bool known = m_providers.erase(typeId) > 0;
+    const auto loaded = std::find_if(m_loadedWidgets.begin(), m_loadedWidgets.end(),
+                                     [&](const LoadedWidget& widget) { return widget.widgetId == typeId; });
+    if (loaded != m_loadedWidgets.end())
+        m_loadedWidgets.erase(loaded);
+    else if (!known)
+        return;
+    raiseGeneration();
+}
+
+sdk::QuaylineWidgetProvider* WidgetMarketplace::provider(const QString& typeId) const {
+    const auto found = m_providers.find(typeId);
+    return found != m_providers.end() ? qobject_cast<sdk::QuaylineWidgetProvider*>(found->second.data()) : nullptr;
+}
+
+sdk::WidgetScrollHandling* WidgetMarketplace::scrollHandling(const QString& typeId) const {
+    const auto found = m_providers.find(typeId);
+    return found != m_providers.end() ? qobject_cast<sdk::WidgetScrollHandling*>(found->second.data()) : nullptr;
+}
+
 std::vector<WidgetDefinition> WidgetMarketplace::widgetDefinitions() const {
     std::vector<WidgetDefinition> definitions;
     definitions.reserve(m_loadedWidgets.size());
@@ -77,7 +118,8 @@ void WidgetMarketplace::recordBundleMaxSlotSpan(const QString& typeId, int span)
 
 int WidgetMarketplace::maxSlotSpan(const QString& typeId) const {
     if (!loadedWidget(typeId)) return 3;
-    if (!m_storedMaxSlotSpans) m_storedMaxSlotSpans = SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans());
+    if (!m_storedMaxSlotSpans)
+        m_storedMaxSlotSpans = SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans());
     if (const auto stored = m_storedMaxSlotSpans->find(typeId); stored != m_storedMaxSlotSpans->end())
         return stored->second;
     if (const auto recorded = m_bundleMaxSlotSpans.find(typeId); recorded != m_bundleMaxSlotSpans.end())

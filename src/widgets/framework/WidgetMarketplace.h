@@ -2,8 +2,10 @@
 
 #include "settings/store/WidgetKeys.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -49,6 +51,16 @@ public:
     const LoadedWidget* loadedWidget(const QString& typeId) const;
     void addLoadedWidget(LoadedWidget widget);
 
+    // The provider table: the object a loaded bundle's principal class made (or a test's own), keyed by its
+    // id. The table does not own it; whoever registers it keeps it alive until it unregisters it, and a
+    // provider destroyed meanwhile drops out of the table. False, and nothing changes, for an object that is no
+    // provider. An equal id replaces. Each change raises the marketplace generation.
+    bool registerProvider(QObject* provider);
+    void unregisterProvider(const QString& typeId);
+    sdk::QuaylineWidgetProvider* provider(const QString& typeId) const;
+    // The provider's scroll handling, when it implements it.
+    sdk::WidgetScrollHandling* scrollHandling(const QString& typeId) const;
+
     // One definition per loaded widget, in loading order, made afresh on every call.
     std::vector<WidgetDefinition> widgetDefinitions() const;
 
@@ -65,6 +77,7 @@ public:
 private:
     platform::Platform& m_platform;
     std::vector<LoadedWidget> m_loadedWidgets;
+    std::map<QString, QPointer<QObject>> m_providers;
     std::map<QString, int> m_bundleMaxSlotSpans;
     // The setting, read once and kept until the marketplace changes it.
     mutable std::optional<SettingsKeys::MarketplaceWidgetSlotSpans> m_storedMaxSlotSpans;

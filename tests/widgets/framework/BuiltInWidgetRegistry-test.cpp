@@ -1,8 +1,11 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
 #include "TestWidgetModule.h"
+#include "TestWidgetProvider.h"
+#include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetStateStore.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +37,8 @@ protected:
     }
 
     KeywordModule progress{"dayProgress"};
-    TestWidgetModule timer{"timer", {{"minutes", "Minutes", WidgetOptionDescriptor::Number{1, 90, 1, 25, "min"}, {}, {}}}};
+    TestWidgetModule timer{"timer",
+                           {{"minutes", "Minutes", WidgetOptionDescriptor::Number{1, 90, 1, 25, "min"}, {}, {}}}};
     TestWidgetModule flip{"flipClock", {{"use24Hour", "24-Hour", WidgetOptionDescriptor::Toggle{false}, {}, {}}}};
     TestWidgetModule pixel{"pixelClock"};
     TestWidgetModule sunCycle{"sunCycle"};
@@ -49,7 +53,8 @@ struct LookupCase {
     const char* expected; // the resolved module's id, or null for none
 };
 
-class BuiltInWidgetRegistryLookup : public BuiltInWidgetRegistryTest, public ::testing::WithParamInterface<LookupCase> {};
+class BuiltInWidgetRegistryLookup : public BuiltInWidgetRegistryTest,
+                                    public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(BuiltInWidgetRegistryLookup, finds_the_variant_by_its_exact_id_else_the_registered_module) {
     const LookupCase& row = GetParam();
@@ -58,7 +63,9 @@ TEST_P(BuiltInWidgetRegistryLookup, finds_the_variant_by_its_exact_id_else_the_r
     const BuiltInWidgetModule* found = registry.variantModule(row.typeId, row.withInstance ? &instance : nullptr);
     if (!found) found = registry.module(row.typeId);
     EXPECT_EQ(found ? found->id() : QString(), QString::fromLatin1(row.expected));
-    if (row.withInstance && row.typeId) EXPECT_EQ(registry.resolve(instance), found);
+    if (row.withInstance && row.typeId) {
+        EXPECT_EQ(registry.resolve(instance), found);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +82,94 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"no_instance", "clock", WidgetOptionValue::fromString("pixelClock"), false, nullptr},
         LookupCase{"a_type_without_variants", "timer", WidgetOptionValue::fromString("pixelClock"), true, "timer"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using Kind = BuiltInWidgetRegistry::Resolution::Kind;
+
+struct ResolutionCase {
+    const char* name;
+    const char* typeId;
+    const char* variant;  // stored "variant" string option, or null
+    bool withMarketplace; // whether the caller hands in the marketplace
+    Kind kind;
+    const char* module; // the resolved module's id, or null
+};
+
+class BuiltInWidgetRegistryResolution : public BuiltInWidgetRegistryTest,
+                                        public ::testing::WithParamInterface<ResolutionCase> {
+protected:
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    WidgetMarketplace marketplace{desktop.platform()};
+    TestWidgetProvider ticker{QStringLiteral("ticker")};
+};
+
+TEST_P(BuiltInWidgetRegistryResolution, picks_variant_then_module_then_legacy_tile_then_marketplace_else_clear) {
+    const ResolutionCase& row = GetParam();
+    ASSERT_TRUE(marketplace.registerProvider(&ticker));
+    WidgetInstance instance = placed("i", QString::fromLatin1(row.typeId));
+    if (row.variant) instance.options[QStringLiteral("variant")] = WidgetOptionValue::fromString(row.variant);
+
+    const auto resolved = registry.resolveContent(instance, row.withMarketplace ? &marketplace : nullptr);
+    EXPECT_EQ(resolved.kind, row.kind);
+    EXPECT_EQ(resolved.module ? resolved.module->id() : QString(), QString::fromLatin1(row.module));
+    if (resolved.module) {
+        EXPECT_EQ(registry.resolve(instance), resolved.module) << "one resolution for every user";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuiltInWidgetRegistryResolution,
+    ::testing::Values(ResolutionCase{"style_variant", "clock", "pixelClock", true, Kind::variant, "pixelClock"},
+                      ResolutionCase{"weather_variant", "weather", "sunCycle", true, Kind::variant, "sunCycle"},
+                      ResolutionCase{"registered_module", "timer", nullptr, true, Kind::module, "timer"},
+                      ResolutionCase{"module_ignores_variant", "timer", "pixelClock", true, Kind::module, "timer"},
+                      ResolutionCase{"standard_style_clock", "clock", nullptr, true, Kind::legacyTile, nullptr},
+                      ResolutionCase{"unknown_variant_is_standard", "clock", "Pixel", true, Kind::legacyTile, nullptr},
+                      ResolutionCase{"trash_tile", "trash", nullptr, true, Kind::legacyTile, nullptr},
+                      ResolutionCase{"unbuilt_family_is_clear", "stopwatch", nullptr, true, Kind::clear, nullptr},
+                      ResolutionCase{"marketplace_widget", "ticker", nullptr, true, Kind::marketplace, nullptr},
+                      ResolutionCase{"no_marketplace_given", "ticker", nullptr, false, Kind::clear, nullptr},
+                      ResolutionCase{"variant_id_as_type", "flipClock", nullptr, true, Kind::clear, nullptr},
+                      ResolutionCase{"unknown_type", "somethingElse", nullptr, true, Kind::clear, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuiltInWidgetRegistryOrderTest, modules_take_their_catalogue_place_whatever_the_order_they_register_in) {
+    TestWidgetModule notes{"appleNotes"}, cpu{"cpu"}, progress{"dayProgress"}, extra{"testOnly"};
+    TestWidgetModule world{"worldClock"}, flip{"flipClock"};
+    BuiltInWidgetRegistry registry;
+    for (const BuiltInWidgetModule* module : {&extra, &notes, &cpu, &progress})
+        registry.registerModule(*module);
+    registry.registerVariant("clock", world);
+    registry.registerVariant("clock", flip);
+    QStringList order;
+    for (const BuiltInWidgetModule* module : registry.modules())
+        order << module->id();
+    EXPECT_EQ(order, QStringList({"dayProgress", "cpu", "appleNotes", "testOnly"}));
+    ASSERT_EQ(registry.styleVariants().at("clock").size(), 2u);
+    EXPECT_EQ(registry.styleVariants().at("clock")[0], &flip);
+    EXPECT_EQ(registry.searchTerms().first(), "dayprogress");
+
+    EXPECT_EQ(BuiltInWidgetRegistry::catalogueIds().size(), 37);
+    qsizetype variants = 0;
+    for (const auto& [type, ids] : BuiltInWidgetRegistry::variantIds())
+        variants += ids.size();
+    EXPECT_EQ(variants, 8);
+}
+
+TEST(BuiltInWidgetRegistryOrderTest, the_shared_registry_takes_only_the_fixed_ids) {
+    TestWidgetModule timer{"timer"}, stranger{"notAWidget"}, week{"weekCalendar"};
+    EXPECT_TRUE(BuiltInWidgetRegistry::registerSharedModule(timer));
+    EXPECT_FALSE(BuiltInWidgetRegistry::registerSharedModule(stranger));
+    EXPECT_FALSE(BuiltInWidgetRegistry::registerSharedModule(week)) << "a variant is no module";
+    EXPECT_FALSE(BuiltInWidgetRegistry::registerSharedVariant("clock", week)) << "another type's variant";
+    EXPECT_TRUE(BuiltInWidgetRegistry::registerSharedVariant("calendar", week));
+    EXPECT_EQ(BuiltInWidgetRegistry::shared().module(QStringLiteral("timer")), &timer);
+    EXPECT_EQ(BuiltInWidgetRegistry::shared().module(QStringLiteral("notAWidget")), nullptr);
+    EXPECT_EQ(BuiltInWidgetRegistry::shared().modules().size(), 1u);
+    BuiltInWidgetRegistry::clearShared();
+    EXPECT_TRUE(BuiltInWidgetRegistry::shared().modules().empty());
+    EXPECT_TRUE(BuiltInWidgetRegistry::shared().styleVariants().empty());
+}
 
 TEST_F(BuiltInWidgetRegistryTest, a_clock_variant_reads_the_legacy_settings_over_its_stored_options) {
     WidgetInstance clock = placed("c", "clock");
@@ -100,8 +195,10 @@ TEST_F(BuiltInWidgetRegistryTest, legacy_conversion_gives_the_table_defaults_and
     weather.builtInSettings.reset();
     weather.options[QStringLiteral("style")] = WidgetOptionValue::fromString("large");
     const WidgetOptionMap expected = {
-        {"locationLat", WidgetOptionValue::fromNumber(0)},     {"locationLon", WidgetOptionValue::fromNumber(0)},
-        {"locationName", WidgetOptionValue::fromString("")},   {"style", WidgetOptionValue::fromString("large")},
+        {"locationLat", WidgetOptionValue::fromNumber(0)},
+        {"locationLon", WidgetOptionValue::fromNumber(0)},
+        {"locationName", WidgetOptionValue::fromString("")},
+        {"style", WidgetOptionValue::fromString("large")},
         {"temperatureUnit", WidgetOptionValue::fromString("system")},
         {"useCurrentLocation", WidgetOptionValue::fromBool(true)},
     };

@@ -55,8 +55,9 @@ TEST_F(BuiltInWidgetStyleOptionsTest, a_type_without_variants_draws_nothing) {
 TEST_F(BuiltInWidgetStyleOptionsTest, offers_standard_then_the_variants_and_starts_on_standard) {
     BuiltInWidgetStyleOptions view(QStringLiteral("clock"), binding(), registry);
     ASSERT_NE(view.picker(), nullptr);
+    // The variants come in the registry's fixed order, not the order they were registered in.
     EXPECT_EQ(view.picker()->optionTexts(),
-              (QStringList{QStringLiteral("Standard"), QStringLiteral("Pixel"), QStringLiteral("Flip")}));
+              (QStringList{QStringLiteral("Standard"), QStringLiteral("Flip"), QStringLiteral("Pixel")}));
     EXPECT_EQ(view.picker()->selection().toString(), QString());
     EXPECT_EQ(view.variantOptions(), nullptr);
 }

@@ -1,0 +1,108 @@
+#pragma once
+
+// The widget SDK: what a marketplace widget bundle implements so that the dock can host it beside the
+// built-in widgets. This header stands alone (Qt headers only) and is installed for widget authors.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtPlugin>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace quayline::sdk {
+
+// One column of a table setting.
+struct WidgetTableColumn {
+    QString key;
+    QString title;
+
+    bool operator==(const WidgetTableColumn&) const = default;
+};
+
+// One setting a widget declares; the application draws it and stores its value under
+// "widget." + the widget's id + "." + key, shared by every instance of the widget.
+struct WidgetSetting {
+    enum class Kind { toggle, picker, slider, text, table };
+
+    Kind kind = Kind::toggle;
+    QString key;
+    QString label;
+    bool defaultBool = false;         // toggle
+    QStringList options;              // picker
+    QString defaultString;            // picker, text
+    double lowerBound = 0;            // slider
+    double upperBound = 1;            // slider
+    double step = 0;                  // slider
+    double defaultDouble = 0;         // slider
+    QString placeholder;              // text
+    QString description;              // table
+    QList<WidgetTableColumn> columns; // table
+    QList<QMap<QString, QString>> defaultRows;
+
+    bool operator==(const WidgetSetting&) const = default;
+};
+
+// What a click on the widget's tile asks for.
+struct WidgetTap {
+    enum class Kind { openURL, openApp, perform, none, showPanel };
+
+    Kind kind = Kind::showPanel;
+    QUrl url;                     // openURL
+    QString bundleIdentifier;     // openApp
+    std::function<void()> action; // perform, run on the main thread
+};
+
+// The provider a widget bundle's principal object implements. Everything is called on the main thread.
+// Keep the members in this order: a bundle built against an older SDK is recognised by its member count.
+class QuaylineWidgetProvider {
+public:
+    virtual ~QuaylineWidgetProvider() = default;
+
+    // The widget type id; also the `typeId` of the stack entries that show the widget.
+    virtual QString id() const = 0;
+    virtual QString name() const = 0;
+    virtual QString iconSymbol() const = 0;
+    // The docks the widget can stand in.
+    virtual Qt::Orientations supportedOrientations() const { return Qt::Horizontal | Qt::Vertical; }
+    // Paints the widget's face for a slot of that size, in points, with the origin at its top left.
+    virtual void paintDockView(QPainter& painter, bool isVertical, double width, double height) = 0;
+    virtual WidgetTap tap() { return {}; }
+    virtual QList<WidgetSetting> settings() const { return {}; }
+    // The panel's content, which calls `dismiss` to close the panel; null when the widget has none. The
+    // caller owns the widget.
+    virtual QWidget* panelView(std::function<void()> dismiss) {
+        (void)dismiss;
+        return nullptr;
+    }
+    // The host hands in how the provider asks for its face to be painted again (for a tick or a change
+    // of its data); empty when no tile shows it any more.
+    virtual void setRepaintRequest(std::function<void()> request) { (void)request; }
+
+    static constexpr int memberCount = 9;
+};
+
+// What a provider implements, besides the provider interface, to take scrolling over its tile.
+class WidgetScrollHandling {
+public:
+    virtual ~WidgetScrollHandling() = default;
+
+    // True when the widget took the event; the tile then neither pages nor changes the volume.
+    virtual bool scroll(bool trackpad, double delta) = 0;
+    virtual void endScroll() {}
+
+    static constexpr int memberCount = 2;
+};
+
+} // namespace quayline::sdk
+
+#define QuaylineWidgetProvider_iid "com.vovudidazov.quayline.WidgetProvider/1"
+Q_DECLARE_INTERFACE(quayline::sdk::QuaylineWidgetProvider, QuaylineWidgetProvider_iid)
+#define WidgetScrollHandling_iid "com.vovudidazov.quayline.WidgetScrollHandling/1"
+Q_DECLARE_INTERFACE(quayline::sdk::WidgetScrollHandling, WidgetScrollHandling_iid)
