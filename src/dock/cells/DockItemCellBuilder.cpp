@@ -655,6 +655,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.expansionController = m_context.expansionController;
     inputs.panelScreen = m_context.panelScreen;
     inputs.trashMonitor = m_context.trashMonitor;
+    inputs.settings = settings.widgetStackSettings;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);
