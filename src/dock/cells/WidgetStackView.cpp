@@ -9,12 +9,14 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockAccentColor.h"
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +52,23 @@ public:
 
 private:
     double m_radius = 0;
+};
+
+// The dot of a waiting marketplace update, in the dock's accent colour.
+class WidgetStackUpdateBadge final : public DockNode {
+public:
+    WidgetStackUpdateBadge()
+        : DockNode(QStringLiteral("widgetStackUpdateBadge")) {}
+
+    void paint(QPainter& painter) const override {
+        const QColor colour = dockAccentColor(QGuiApplication::palette());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(bounds());
+        painter.restore();
+    }
 };
 
 // Faces are laid out for an icon of at least this size.
@@ -227,14 +246,15 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
                         QString::number(bool(m_inputs.trashMonitor))}
             .join(u'|');
     m_content = std::move(resolution);
+    placeUpdateBadge(context, design);
     if (context.instances.empty()) {
-        m_scaler->clearChildren();
+        if (m_contentNode) m_scaler->takeChild(m_contentNode);
         m_contentNode = nullptr;
         m_contentKey.clear();
         return;
     }
     if (key != m_contentKey || !m_contentNode) {
-        m_scaler->clearChildren();
+        if (m_contentNode) m_scaler->takeChild(m_contentNode);
         m_contentNode = &m_scaler->addChild(makeContent(context, contentSize));
         m_contentKey = key;
     }
@@ -245,6 +265,26 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
     m_contentNode->setTransform(QTransform::fromTranslate(centre.x(), centre.y())
                                     .scale(scale, scale)
                                     .translate(-centre.x(), -centre.y()));
+}
+
+void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design) {
+    // A marketplace update waits for the widget shown: a dot over the top trailing corner, a little outside it.
+    const bool waiting =
+        context.activeWidgetId && m_inputs.settings.widgetIdsWithUpdates.count(*context.activeWidgetId) > 0;
+    if (!waiting) {
+        if (m_updateBadge) m_scaler->takeChild(m_updateBadge);
+        m_updateBadge = nullptr;
+        return;
+    }
+    if (!m_updateBadge) {
+        m_updateBadge = &m_scaler->addChild(std::make_unique<WidgetStackUpdateBadge>());
+        m_updateBadge->setZValue(1);
+    }
+    constexpr double diameter = 6;
+    constexpr double outset = 2;
+    m_updateBadge->setFrame({QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter)});
+    const double margin = outset * m_scaler->transform().m22() + 1;
+    m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
 }
 
 WidgetStackFaceNode* WidgetStackView::faceNode() const {

@@ -102,6 +102,8 @@ public:
     // What draws the active widget now, and the node that draws it (none for an empty stack).
     const WidgetStackContent::Resolution& content() const { return m_content; }
     DockNode* contentNode() const { return m_contentNode; }
+    // The dot shown while a marketplace update waits for the active widget; none otherwise.
+    DockNode* updateBadge() const { return m_updateBadge; }
     // The active widget's face node when a module, variant or marketplace widget draws it.
     WidgetStackFaceNode* faceNode() const;
     // Reads the stack again: a page turn or a changed widget rebuilds the content, an unchanged one keeps it.
@@ -130,6 +132,7 @@ protected:
 private:
     void placeCard();
     void placeContent(const WidgetStackContext& context);
+    void placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design);
     std::unique_ptr<DockNode> makeContent(const WidgetStackContext& context, const QSizeF& contentSize) const;
     WidgetStackTexts::Sources textSources() const;
     const BuiltInWidgetRegistry& registry() const;
@@ -139,6 +142,7 @@ private:
     // Holds the face at the design slot size, scaled to the card.
     DockNode* m_scaler = nullptr;
     DockNode* m_contentNode = nullptr;
+    DockNode* m_updateBadge = nullptr;
     WidgetStackContent::Resolution m_content;
     // What the content was built for; equal keys keep the drawn face.
     QString m_contentKey;

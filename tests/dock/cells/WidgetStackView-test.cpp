@@ -198,6 +198,23 @@ TEST_F(WidgetStackViewTest, the_face_is_painted_once_and_again_only_when_it_asks
     EXPECT_NE(module.lastFace, face);
 }
 
+TEST_F(WidgetStackViewTest, a_waiting_marketplace_update_badges_the_widget_it_is_for_and_follows_the_page) {
+    WidgetStackView::Inputs in = inputs(stackOf({widget("testModule"), widget("showDesktop")}));
+    in.settings.widgetIdsWithUpdates = {QStringLiteral("testModule")};
+    WidgetStackView view(std::move(in));
+    view.setFrame({QPointF(0, 0), view.frame().size()});
+    ASSERT_TRUE(view.updateBadge());
+    EXPECT_EQ(view.updateBadge()->frame(), QRectF(44, -2, 6, 6));
+    // The dot reaches past the card's corner, where neither the card nor the red face draws.
+    const QImage image = render(view);
+    EXPECT_EQ(image.pixelColor(47, 0).alpha(), 255);
+    EXPECT_NE(image.pixelColor(47, 0), QColor(Qt::red));
+
+    current.activeIndex = 1;
+    view.refresh();
+    EXPECT_FALSE(view.updateBadge()) << "the badge follows the active widget";
+}
+
 TEST_F(WidgetStackViewTest, a_module_with_stack_presence_is_told_when_its_stack_enters_and_leaves_the_dock) {
     auto view = tile(stackOf({widget("testModule", {}, "a"), widget("showDesktop", {}, "b")}));
     EXPECT_EQ(module.calls, QStringList({"began a"}));
