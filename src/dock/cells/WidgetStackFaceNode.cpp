@@ -2,6 +2,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -58,7 +60,17 @@ void WidgetStackFaceNode::render(double density) const {
     ++m_renders;
 }
 
+void WidgetStackFaceNode::followWindow() const {
+    QWindow* window = m_windowLookup ? m_windowLookup() : nullptr;
+    if (!window || window == m_face->visibility().window()) return;
+    QPointer<QWindow> target = window;
+    BuiltInWidgetFace* face = m_face.get();
+    QMetaObject::invokeMethod(
+        face, [face, target] { face->visibility().attach(target); }, Qt::QueuedConnection);
+}
+
 void WidgetStackFaceNode::paint(QPainter& painter) const {
+    followWindow();
     const QSizeF size = bounds().size();
     if (size.isEmpty() || m_designSize.isEmpty()) return;
     const double density = densityOf(painter);

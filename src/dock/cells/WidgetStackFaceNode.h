@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
+
+class QWindow;
 
 namespace quayline {
 
@@ -22,6 +25,10 @@ public:
     const QSizeF& designSize() const { return m_designSize; }
     void setDesignSize(const QSizeF& size);
 
+    // The window the face is drawn in, looked up when it is painted: the face's visibility follows it from then
+    // on (moved there after the paint, not during it).
+    void setWindowLookup(std::function<QWindow*()> lookup) { m_windowLookup = std::move(lookup); }
+
     // How often the face was painted into the image.
     quint64 faceRenderCount() const { return m_renders; }
     bool hasCachedImage() const { return !m_image.isNull(); }
@@ -32,7 +39,10 @@ public:
 private:
     void render(double density) const;
 
+    void followWindow() const;
+
     std::unique_ptr<BuiltInWidgetFace> m_face;
+    std::function<QWindow*()> m_windowLookup;
     QSizeF m_designSize;
     mutable QImage m_image;
     mutable double m_density = 0;

@@ -8,6 +8,7 @@
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
 #include "platform/Platform.h"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -257,6 +260,13 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
         if (m_contentNode) m_scaler->takeChild(m_contentNode);
         m_contentNode = &m_scaler->addChild(makeContent(context, contentSize));
         m_contentKey = key;
+    }
+    // The face's timelines and ticks run only while the dock window shows it.
+    if (WidgetStackFaceNode* face = faceNode()) {
+        const QPointer<DockFrameRegistry> frames = m_inputs.environment.frameRegistry;
+        face->setWindowLookup([frames]() -> QWindow* {
+            return frames && frames->window() ? frames->window()->windowHandle() : nullptr;
+        });
     }
     const QRectF area(QPointF(m_content.inset, m_content.inset), contentSize);
     m_contentNode->setFrame(area);

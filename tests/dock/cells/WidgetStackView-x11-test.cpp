@@ -11,6 +11,8 @@
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -110,6 +112,10 @@ TEST_F(WidgetStackX11Test, a_dock_holding_a_stack_shows_its_widget_face_and_tell
     EXPECT_NEAR(face.height(), 42, 1);
     EXPECT_NEAR(QRectF(face).center().x(), tile->center().x(), 1);
     EXPECT_NEAR(QRectF(face).center().y(), tile->center().y(), 1);
+    const WidgetStackView* view = test::findNode<WidgetStackView>(bar().contentNode());
+    ASSERT_TRUE(view && view->faceNode());
+    EXPECT_TRUE(waitUntil([&] { return view->faceNode()->face().visibility().isVisible(); }))
+        << "the face's ticks run while the dock shows it";
     EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")), m_module.calls.size());
     EXPECT_FALSE(m_module.calls.isEmpty());
 
