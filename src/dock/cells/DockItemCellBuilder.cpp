@@ -70,6 +70,7 @@ void DockItemCellBuilder::captureFrames(DockNode& root, const std::function<QRec
     if (auto* separator = dynamic_cast<DockSeparator*>(&root)) separator->captureFrame(toRow);
     if (auto* pinned = dynamic_cast<PinnedItemIcon*>(&root)) pinned->captureFrame();
     if (auto* profile = dynamic_cast<DockProfileButton*>(&root)) profile->captureFrame();
+    if (auto* stack = dynamic_cast<WidgetStackView*>(&root)) stack->captureFrame();
     if (auto* control = dynamic_cast<MagnifiedControlHost*>(&root)) control->captureFrame(toRow);
     for (const auto& child : root.children())
         captureFrames(*child, toRow);

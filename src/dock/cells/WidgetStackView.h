@@ -115,6 +115,9 @@ public:
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
 
+    // Records the tile's laid-out frame under its identifier, where its panels anchor.
+    void captureFrame() const { captureFrameAs(identifier(), m_inputs.environment); }
+
     // Hits follow the card where its slot draws it.
     bool contains(const QPointF& point) const override;
 

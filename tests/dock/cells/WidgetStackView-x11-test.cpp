@@ -12,6 +12,7 @@
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "dock/cells/WidgetStackFaceNode.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
@@ -116,6 +117,12 @@ TEST_F(WidgetStackX11Test, a_dock_holding_a_stack_shows_its_widget_face_and_tell
     ASSERT_TRUE(view && view->faceNode());
     EXPECT_TRUE(waitUntil([&] { return view->faceNode()->face().visibility().isVisible(); }))
         << "the face's ticks run while the dock shows it";
+    // Its laid-out frame anchors its panels.
+    ASSERT_TRUE(view->inputs().environment.frameRegistry);
+    const std::optional<QRectF> anchor =
+        view->inputs().environment.frameRegistry->frame(QStringLiteral("widgetStack-test-stack"));
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->size(), QSizeF(48, 48));
     EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")), m_module.calls.size());
     EXPECT_FALSE(m_module.calls.isEmpty());
 
