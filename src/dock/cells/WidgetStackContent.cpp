@@ -32,10 +32,10 @@ void WidgetStackContent::setRegistry(const BuiltInWidgetRegistry* registry) {
 
 bool WidgetStackContent::isLegacyType(const QString& typeId) {
     static const QSet<QString> types{
-        QStringLiteral("clock"),      QStringLiteral("calendar"),   QStringLiteral("dailyAgenda"),
-        QStringLiteral("battery"),    QStringLiteral("nowPlaying"), QStringLiteral("trash"),
-        QStringLiteral("fileTray"),   QStringLiteral("airDrop"),    QStringLiteral("showDesktop"),
-        QStringLiteral("weather"),    QStringLiteral("audioDevice"), QStringLiteral("controlPanelActions")};
+        QStringLiteral("clock"),    QStringLiteral("calendar"),    QStringLiteral("dailyAgenda"),
+        QStringLiteral("battery"),  QStringLiteral("nowPlaying"),  QStringLiteral("trash"),
+        QStringLiteral("fileTray"), QStringLiteral("airDrop"),     QStringLiteral("showDesktop"),
+        QStringLiteral("weather"),  QStringLiteral("audioDevice"), QStringLiteral("controlPanelActions")};
     return types.contains(typeId);
 }
 

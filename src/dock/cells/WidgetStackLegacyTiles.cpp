@@ -30,11 +30,21 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::placeholder(const Face& face) 
 }
 
 // The families' faces come with their own widgets; until then their slots stay clear.
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face) { return clear(face.identifier); }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face) { return clear(face.identifier); }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) { return clear(face.identifier); }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) { return clear(face.identifier); }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face) { return clear(face.identifier); }
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face) {
+    return clear(face.identifier);
+}
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {
     if (!services.hasMediaService) return clear(face.identifier);
@@ -56,7 +66,9 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::airDrop(const Face& face, cons
     return placeholder(face);
 }
 
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::showDesktop(const Face& face) { return placeholder(face); }
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::showDesktop(const Face& face) {
+    return placeholder(face);
+}
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::audioDevice(const Face& face, const Services& services) {
     if (!services.hasAudioService) return clear(face.identifier);

@@ -13,7 +13,9 @@ namespace quayline {
 
 namespace {
 
-bool hasMedia(const WidgetStackTexts::Sources& sources) { return sources.hasMediaService && sources.media; }
+bool hasMedia(const WidgetStackTexts::Sources& sources) {
+    return sources.hasMediaService && sources.media;
+}
 
 std::optional<QString> moduleTooltip(const BuiltInWidgetModule& module, const WidgetInstance* instance,
                                      const WidgetStackTexts::Sources& sources) {

@@ -42,8 +42,7 @@ public:
 
     static QString tooltip(const WidgetStackContext& context, const Sources& sources);
     static QString hoverTitle(const WidgetStackContext& context, const Sources& sources);
-    static std::optional<MediaTooltipInfo> mediaTooltipInfo(const WidgetStackContext& context,
-                                                            const Sources& sources);
+    static std::optional<MediaTooltipInfo> mediaTooltipInfo(const WidgetStackContext& context, const Sources& sources);
 };
 
 } // namespace quayline

@@ -237,12 +237,14 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
                              std::max(0.0, design.height() - 2 * resolution.inset));
     // A new marketplace generation, another widget or a changed one draws the face anew.
     const QString key =
-        QStringList{resolution.typeId, QString::number(m_inputs.settings.marketplaceGeneration),
+        QStringList{resolution.typeId,
+                    QString::number(m_inputs.settings.marketplaceGeneration),
                     QString::number(int(resolution.kind)),
                     QString::number(quintptr(resolution.module)),
                     QString::fromUtf8(QJsonDocument(resolution.instance.toJson()).toJson(QJsonDocument::Compact)),
                     QStringLiteral("%1x%2").arg(contentSize.width()).arg(contentSize.height()),
-                    QString::number(isVertical(m_inputs.dockPosition)), QString::number(span()),
+                    QString::number(isVertical(m_inputs.dockPosition)),
+                    QString::number(span()),
                     QString::number(bool(m_inputs.mediaService)) + QString::number(bool(m_inputs.audioService)) +
                         QString::number(bool(m_inputs.fileTrayState)) +
                         QString::number(bool(m_inputs.expansionController)) +
@@ -264,17 +266,15 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
     // The face's timelines and ticks run only while the dock window shows it.
     if (WidgetStackFaceNode* face = faceNode()) {
         const QPointer<DockFrameRegistry> frames = m_inputs.environment.frameRegistry;
-        face->setWindowLookup([frames]() -> QWindow* {
-            return frames && frames->window() ? frames->window()->windowHandle() : nullptr;
-        });
+        face->setWindowLookup(
+            [frames]() -> QWindow* { return frames && frames->window() ? frames->window()->windowHandle() : nullptr; });
     }
     const QRectF area(QPointF(m_content.inset, m_content.inset), contentSize);
     m_contentNode->setFrame(area);
     const double scale = context.activeInstance ? context.activeInstance->contentScale : 1.0;
     const QPointF centre(contentSize.width() / 2, contentSize.height() / 2);
-    m_contentNode->setTransform(QTransform::fromTranslate(centre.x(), centre.y())
-                                    .scale(scale, scale)
-                                    .translate(-centre.x(), -centre.y()));
+    m_contentNode->setTransform(
+        QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()));
 }
 
 void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design) {
@@ -315,7 +315,8 @@ WidgetStackTexts::Sources WidgetStackView::textSources() const {
     sources.hasMediaService = m_inputs.mediaService;
     if (m_inputs.mediaService && m_inputs.nowPlaying) sources.media = m_inputs.nowPlaying();
     sources.controlPanelHoveredButton = m_controlPanelHoveredButton;
-    if (m_inputs.fileTrayState) sources.fileTrayStoredFiles = int(m_inputs.fileTrayState->storage().storedFiles().size());
+    if (m_inputs.fileTrayState)
+        sources.fileTrayStoredFiles = int(m_inputs.fileTrayState->storage().storedFiles().size());
     sources.hasAudioService = m_inputs.audioService;
     if (m_inputs.audioService)
         if (std::optional<AudioDevice> device = m_inputs.audioService->defaultOutputDevice())

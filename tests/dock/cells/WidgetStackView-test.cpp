@@ -87,7 +87,9 @@ struct ResolutionCase {
     double inset;
 };
 
-void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolutionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WidgetStackResolutionTest : public WidgetStackViewTest, public ::testing::WithParamInterface<ResolutionCase> {};
 
@@ -102,7 +104,9 @@ TEST_P(WidgetStackResolutionTest, each_kind_of_widget_reaches_its_own_content) {
     const bool drawsFace = c.kind == Kind::module || c.kind == Kind::variant;
     EXPECT_EQ(view->faceNode() != nullptr, drawsFace);
     if (drawsFace) {
-        const StackTestModule& drawing = c.kind == Kind::variant ? variant : c.typeId == "fillModule" ? filling : module;
+        const StackTestModule& drawing = c.kind == Kind::variant    ? variant
+                                         : c.typeId == "fillModule" ? filling
+                                                                    : module;
         ASSERT_TRUE(drawing.lastContext);
         EXPECT_EQ(drawing.lastContext->instanceId, current.widgetInstances[0].id);
         EXPECT_EQ(drawing.lastContext->size, QSizeF(48 - 2 * c.inset, 48 - 2 * c.inset));
@@ -244,7 +248,9 @@ struct TooltipCase {
     QString hoverTitle{}; // empty: the tooltip
 };
 
-void PrintTo(const TooltipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TooltipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WidgetStackTooltipTest : public WidgetStackViewTest, public ::testing::WithParamInterface<TooltipCase> {};
 
@@ -285,8 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     [](auto& s) { volume(s, 0.42, "speaker.wave.2.fill"); },
                     "42%"},
-        TooltipCase{"variant", {"clock"}, 0, {}, "Variant says"},
-        TooltipCase{"empty", {}, 0, {}, ""},
+        TooltipCase{"variant", {"clock"}, 0, {}, "Variant says"}, TooltipCase{"empty", {}, 0, {}, ""},
         TooltipCase{"nowPlayingWithMedia",
                     {"nowPlaying"},
                     0,
@@ -311,11 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.defaultOutputDeviceName = QStringLiteral("USB Speakers");
                     },
                     "USB Speakers"},
-        TooltipCase{"audioWithoutDevice",
-                    {"audioDevice"},
-                    0,
-                    [](auto& s) { s.hasAudioService = true; },
-                    "Audio Device"},
+        TooltipCase{
+            "audioWithoutDevice", {"audioDevice"}, 0, [](auto& s) { s.hasAudioService = true; }, "Audio Device"},
         TooltipCase{"moduleTooltip", {"testModule"}, 0, {}, "Module for you"},
         TooltipCase{"moduleName", {"fillModule"}, 0, {}, "Test fillModule"},
         TooltipCase{"legacyCatalogue", {"trash"}, 0, {}, "Trash"},

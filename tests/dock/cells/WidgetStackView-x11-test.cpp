@@ -8,11 +8,11 @@
 
 #include "dock/bar/DockView.h"
 #include "dock/cells/WidgetStackContent.h"
+#include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
-#include "panels/host/FloatingNSWindow.h"
-#include "dock/cells/WidgetStackFaceNode.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "panels/host/FloatingNSWindow.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
@@ -127,7 +127,8 @@ TEST_F(WidgetStackX11Test, a_dock_holding_a_stack_shows_its_widget_face_and_tell
     EXPECT_FALSE(m_module.calls.isEmpty());
 
     m_window.reset();
-    EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")), m_module.calls.count(QStringLiteral("ended face-1")))
+    EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")),
+              m_module.calls.count(QStringLiteral("ended face-1")))
         << "every presence is withdrawn when the dock goes";
 }
 
