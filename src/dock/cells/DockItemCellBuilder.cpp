@@ -70,6 +70,7 @@ void DockItemCellBuilder::captureFrames(DockNode& root, const std::function<QRec
     if (auto* separator = dynamic_cast<DockSeparator*>(&root)) separator->captureFrame(toRow);
     if (auto* pinned = dynamic_cast<PinnedItemIcon*>(&root)) pinned->captureFrame();
     if (auto* profile = dynamic_cast<DockProfileButton*>(&root)) profile->captureFrame();
+    if (auto* stack = dynamic_cast<WidgetStackView*>(&root)) stack->captureFrame();
     if (auto* control = dynamic_cast<MagnifiedControlHost*>(&root)) control->captureFrame(toRow);
     for (const auto& child : root.children())
         captureFrames(*child, toRow);
@@ -655,6 +656,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.expansionController = m_context.expansionController;
     inputs.panelScreen = m_context.panelScreen;
     inputs.trashMonitor = m_context.trashMonitor;
+    inputs.settings = settings.widgetStackSettings;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);

@@ -1,14 +1,29 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "dock/cells/FileTrayState.h"
+#include "dock/cells/FileTrayStorage.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/WidgetStackLegacyTiles.h"
+#include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/kit/DockAccentColor.h"
+#include "platform/Platform.h"
+#include "widgets/framework/BuiltInWidgetModule.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/media/AudioDeviceServiceProtocol.h"
+#include "widgets/media/VolumeController.h"
 
+#include <QGuiApplication>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -42,10 +57,31 @@ private:
     double m_radius = 0;
 };
 
+// The dot of a waiting marketplace update, in the dock's accent colour.
+class WidgetStackUpdateBadge final : public DockNode {
+public:
+    WidgetStackUpdateBadge()
+        : DockNode(QStringLiteral("widgetStackUpdateBadge")) {}
+
+    void paint(QPainter& painter) const override {
+        const QColor colour = dockAccentColor(QGuiApplication::palette());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(bounds());
+        painter.restore();
+    }
+};
+
+// Faces are laid out for an icon of at least this size.
+constexpr double referenceIconSize = 48;
+
 } // namespace
 
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id)
+    , m_mountLifecycle(inputs.registry ? *inputs.registry : WidgetStackContent::registry())
     , m_rightClick(
           std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
     setInputs(std::move(inputs));
@@ -63,7 +99,7 @@ void WidgetStackView::setInputs(Inputs inputs) {
     const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
     placeCard();
-    m_mountLifecycle.changed(stack().widgetInstances);
+    refresh();
     m_rightClick->setInputs(
         rightClickPanel(m_inputs, identifier(), m_inputs.keepMagnificationWithPanels,
                         [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); }));
@@ -75,6 +111,8 @@ void WidgetStackView::placeCard() {
     MagnificationContainer::Inputs slot = MagnificationContainer::Inputs::hosted(
         identifier(), m_inputs.iconSize, m_inputs.dockPosition, coordinator, m_inputs.magnificationRegion,
         m_inputs.magnifies, std::clamp(m_inputs.layoutSlotSpan, 1, 3));
+    MagnificationNearestSignal* nearest = m_isNearestSignal.get();
+    slot.nearestSink = [nearest](bool value) { nearest->setValue(value); };
 
     std::unique_ptr<DockNode> card;
     if (m_host && m_host->magnification().inputs().coordinator == coordinator) {
@@ -102,6 +140,202 @@ void WidgetStackView::placeCard() {
     sizeChanged(frame().size());
 }
 
+void WidgetStackView::refresh() {
+    const WidgetStackContext context = stackContext();
+    placeContent(context);
+    m_mountLifecycle.changed(context.instances);
+}
+
+const BuiltInWidgetRegistry& WidgetStackView::registry() const {
+    return m_inputs.registry ? *m_inputs.registry : WidgetStackContent::registry();
+}
+
+int WidgetStackView::span() const {
+    return std::clamp(m_inputs.layoutSlotSpan, 1, 3);
+}
+
+QSizeF WidgetStackView::slotSize(double iconSize, int span, bool isVertical) {
+    return BuiltInWidgetContext::slotSize(iconSize, span, isVertical, 0);
+}
+
+QSizeF WidgetStackView::designSlotSize() const {
+    return BuiltInWidgetContext::slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition),
+                                          referenceIconSize);
+}
+
+WidgetStackContext WidgetStackView::stackContext(int requestedIndex) const {
+    return WidgetStackContext::make(WidgetStackConfig::visibleInstances(isVertical(m_inputs.dockPosition), stack()),
+                                    requestedIndex);
+}
+
+BuiltInWidgetContext WidgetStackView::widgetContext(const BuiltInWidgetModule& module,
+                                                    const WidgetInstance* instance) const {
+    BuiltInWidgetContext context;
+    context.size = BuiltInWidgetContext::faceSize(designSlotSize(), module.fillsSlot());
+    context.isVertical = isVertical(m_inputs.dockPosition);
+    context.span = span();
+    context.instanceId = instance ? instance->id : module.id();
+    context.options = registry().optionValues(module, instance);
+    if (m_inputs.services) {
+        context.services = m_inputs.services();
+    } else if (m_inputs.platform) {
+        context.services.clock = &m_inputs.platform->clock();
+        context.services.scheduler = &m_inputs.platform->scheduler();
+    }
+    return context;
+}
+
+std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContext& context,
+                                                       const QSizeF& contentSize) const {
+    const QString id = identifier() + QStringLiteral("-face");
+    const WidgetInstance& instance = m_content.instance;
+    const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
+    std::unique_ptr<BuiltInWidgetFace> face;
+    switch (m_content.kind) {
+    case WidgetStackContent::Kind::variant:
+        face = m_content.module->dockView(widgetContext(*m_content.module, &instance));
+        break;
+    case WidgetStackContent::Kind::module: {
+        BuiltInWidgetContext moduleContext = widgetContext(*m_content.module, active);
+        moduleContext.size = contentSize;
+        face = m_content.module->dockView(moduleContext);
+        break;
+    }
+    case WidgetStackContent::Kind::marketplace:
+        face = WidgetStackContent::marketplaceFace(m_content.typeId, isVertical(m_inputs.dockPosition), contentSize);
+        break;
+    case WidgetStackContent::Kind::legacy: {
+        WidgetStackLegacyTiles::Services services;
+        services.hasMediaService = m_inputs.mediaService;
+        services.hasAudioService = m_inputs.audioService;
+        services.fileTrayState = m_inputs.fileTrayState;
+        services.expansionController = m_inputs.expansionController;
+        services.trashMonitor = m_inputs.trashMonitor;
+        services.magnificationCoordinator = m_inputs.magnificationCoordinator;
+        return WidgetStackLegacyTiles::content(
+            {m_content.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
+    }
+    case WidgetStackContent::Kind::clear:
+        break;
+    }
+    if (!face) return WidgetStackLegacyTiles::clear(id);
+    face->visibility().setOnScreen(true);
+    return std::make_unique<WidgetStackFaceNode>(id, std::move(face), contentSize);
+}
+
+void WidgetStackView::placeContent(const WidgetStackContext& context) {
+    if (!m_card) return;
+    if (!m_scaler) m_scaler = &m_card->addChild(std::make_unique<DockNode>(identifier() + QStringLiteral("-content")));
+    const QSizeF design = designSlotSize();
+    const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
+    m_scaler->setFrame({QPointF(0, 0), design});
+    m_scaler->setTransform(QTransform::fromScale(slot.width() / design.width(), slot.height() / design.height()));
+    m_scaler->setHidden(context.instances.empty());
+
+    WidgetStackContent::Resolution resolution = WidgetStackContent::resolve(context, registry());
+    const QSizeF contentSize(std::max(0.0, design.width() - 2 * resolution.inset),
+                             std::max(0.0, design.height() - 2 * resolution.inset));
+    // A new marketplace generation, another widget or a changed one draws the face anew.
+    const QString key =
+        QStringList{resolution.typeId,
+                    QString::number(m_inputs.settings.marketplaceGeneration),
+                    QString::number(int(resolution.kind)),
+                    QString::number(quintptr(resolution.module)),
+                    QString::fromUtf8(QJsonDocument(resolution.instance.toJson()).toJson(QJsonDocument::Compact)),
+                    QStringLiteral("%1x%2").arg(contentSize.width()).arg(contentSize.height()),
+                    QString::number(isVertical(m_inputs.dockPosition)),
+                    QString::number(span()),
+                    QString::number(bool(m_inputs.mediaService)) + QString::number(bool(m_inputs.audioService)) +
+                        QString::number(bool(m_inputs.fileTrayState)) +
+                        QString::number(bool(m_inputs.expansionController)) +
+                        QString::number(bool(m_inputs.trashMonitor))}
+            .join(u'|');
+    m_content = std::move(resolution);
+    placeUpdateBadge(context, design);
+    if (context.instances.empty()) {
+        if (m_contentNode) m_scaler->takeChild(m_contentNode);
+        m_contentNode = nullptr;
+        m_contentKey.clear();
+        return;
+    }
+    if (key != m_contentKey || !m_contentNode) {
+        if (m_contentNode) m_scaler->takeChild(m_contentNode);
+        m_contentNode = &m_scaler->addChild(makeContent(context, contentSize));
+        m_contentKey = key;
+    }
+    // The face's timelines and ticks run only while the dock window shows it.
+    if (WidgetStackFaceNode* face = faceNode()) {
+        const QPointer<DockFrameRegistry> frames = m_inputs.environment.frameRegistry;
+        face->setWindowLookup(
+            [frames]() -> QWindow* { return frames && frames->window() ? frames->window()->windowHandle() : nullptr; });
+    }
+    const QRectF area(QPointF(m_content.inset, m_content.inset), contentSize);
+    m_contentNode->setFrame(area);
+    const double scale = context.activeInstance ? context.activeInstance->contentScale : 1.0;
+    const QPointF centre(contentSize.width() / 2, contentSize.height() / 2);
+    m_contentNode->setTransform(
+        QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()));
+}
+
+void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design) {
+    // A marketplace update waits for the widget shown: a dot over the top trailing corner, a little outside it.
+    const bool waiting =
+        context.activeWidgetId && m_inputs.settings.widgetIdsWithUpdates.count(*context.activeWidgetId) > 0;
+    if (!waiting) {
+        if (m_updateBadge) m_scaler->takeChild(m_updateBadge);
+        m_updateBadge = nullptr;
+        return;
+    }
+    if (!m_updateBadge) {
+        m_updateBadge = &m_scaler->addChild(std::make_unique<WidgetStackUpdateBadge>());
+        m_updateBadge->setZValue(1);
+    }
+    constexpr double diameter = 6;
+    constexpr double outset = 2;
+    m_updateBadge->setFrame({QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter)});
+    const double margin = outset * m_scaler->transform().m22() + 1;
+    m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
+}
+
+WidgetStackFaceNode* WidgetStackView::faceNode() const {
+    return dynamic_cast<WidgetStackFaceNode*>(m_contentNode);
+}
+
+WidgetStackTexts::Sources WidgetStackView::textSources() const {
+    WidgetStackTexts::Sources sources;
+    sources.registry = &registry();
+    sources.widgetContext = [this](const BuiltInWidgetModule& module, const WidgetInstance* instance) {
+        return widgetContext(module, instance);
+    };
+    if (const VolumeController* volume = VolumeController::shared()) {
+        sources.volumeScrollActive = volume->isScrollActive();
+        sources.volumeSymbolName = volume->volumeSymbolName();
+        sources.volume = volume->volume();
+    }
+    sources.hasMediaService = m_inputs.mediaService;
+    if (m_inputs.mediaService && m_inputs.nowPlaying) sources.media = m_inputs.nowPlaying();
+    sources.controlPanelHoveredButton = m_controlPanelHoveredButton;
+    if (m_inputs.fileTrayState)
+        sources.fileTrayStoredFiles = int(m_inputs.fileTrayState->storage().storedFiles().size());
+    sources.hasAudioService = m_inputs.audioService;
+    if (m_inputs.audioService)
+        if (std::optional<AudioDevice> device = m_inputs.audioService->defaultOutputDevice())
+            sources.defaultOutputDeviceName = device->name;
+    return sources;
+}
+
+QString WidgetStackView::tooltip() const {
+    return WidgetStackTexts::tooltip(stackContext(), textSources());
+}
+
+QString WidgetStackView::hoverTitle() const {
+    return WidgetStackTexts::hoverTitle(stackContext(), textSources());
+}
+
+std::optional<MediaTooltipInfo> WidgetStackView::mediaTooltipInfo() const {
+    return WidgetStackTexts::mediaTooltipInfo(stackContext(), textSources());
+}
+
 void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
     DockItemCell::sizeChanged(oldSize);
     DockNode* top = m_host ? static_cast<DockNode*>(m_host) : m_card;
@@ -117,11 +351,7 @@ WidgetStackConfig WidgetStackView::stack() const {
 }
 
 bool WidgetStackView::showsTrash() const {
-    const WidgetStackConfig shown = stack();
-    const std::vector<WidgetInstance>& instances = shown.widgetInstances;
-    if (instances.empty()) return false;
-    const auto active = std::size_t(std::clamp(shown.activeIndex, 0, int(instances.size()) - 1));
-    return instances[active].typeId == QLatin1String("trash");
+    return stackContext().activeWidgetId == QLatin1String("trash");
 }
 
 bool WidgetStackView::acceptsPointer() const {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "dock/WidgetStackSettings.h"
 #include "dock/cells/DockItemCell.h"
+#include "dock/cells/WidgetStackContent.h"
+#include "dock/cells/WidgetStackContext.h"
+#include "dock/cells/WidgetStackTexts.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
+#include "widgets/framework/BuiltInWidgetContext.h"
+#include "widgets/framework/MagnificationNearestSignal.h"
 #include "widgets/framework/WidgetStackMountLifecycle.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -13,16 +21,23 @@ class Platform;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
+class BuiltInWidgetRegistry;
 class DockExpansionController;
 class DockKeyboardNavCoordinator;
 class DropReceiverExclusionStore;
+class FileTrayState;
 class MagnifiedControlHost;
+class MediaServiceProtocol;
 class TrashStatusMonitor;
+class WidgetStackFaceNode;
 
-// The tile of a widget stack: one to three icon slots along the dock, with the slot gap between them. For now it shows
-// the stack's card; its widgets come with the widget framework. Given a coordinator, the card is a layer in the tile's
-// own magnification slot (as wide as the slots it spans): it grows under the pointer when the stack magnifies, and
-// magnified neighbours push it aside either way.
+// The tile of a widget stack: one to three icon slots along the dock, with the slot gap between them. It shows the
+// stack's active widget on its card: a style variant, one of the dock's own built-in tiles, a registered module or a
+// loaded marketplace widget, laid out at the design slot size and scaled to the icon size; a widget the tile cannot
+// draw leaves the slot clear. Given a coordinator, the card is a layer in the tile's own magnification slot (as wide
+// as the slots it spans): it grows under the pointer when the stack magnifies, and magnified neighbours push it aside
+// either way.
 class WidgetStackView final : public DockItemCell {
 public:
     struct Inputs {
@@ -47,6 +62,16 @@ public:
         DockExpansionController* expansionController = nullptr;
         std::optional<platform::DisplayInfo> panelScreen{};
         TrashStatusMonitor* trashMonitor = nullptr; // none: the Trash is taken to hold something
+        FileTrayState* fileTrayState = nullptr;
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        WidgetStackSettings settings{};
+        // What the media service reports as playing now; unset or none: nothing plays.
+        std::function<std::optional<WidgetStackTexts::Media>()> nowPlaying;
+        // The services handed to modules; unset: the platform's clock and scheduler alone.
+        std::function<BuiltInWidgetServices()> services;
+        // None: WidgetStackContent::registry(). The tile keeps the one it was made with for its presence calls.
+        const BuiltInWidgetRegistry* registry = nullptr;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -58,9 +83,40 @@ public:
     void setInputs(Inputs inputs);
     WidgetStackConfig stack() const;
 
+    // The stack's visible widgets for the dock's orientation, with the requested one active (clamped).
+    WidgetStackContext stackContext(int requestedIndex) const;
+    WidgetStackContext stackContext() const { return stackContext(stack().activeIndex); }
+    std::optional<WidgetInstance> activeInstance() const { return stackContext().activeInstance; }
+    int span() const;
+    // `span` slots at an icon size, with the 4-point gaps between them.
+    static QSizeF slotSize(double iconSize, int span, bool isVertical);
+    // The slot faces are laid out in: the slot, raised to the 48-point reference icon size when smaller.
+    QSizeF designSlotSize() const;
+    // What a module gets for an instance (none: the module's own id stands for it).
+    BuiltInWidgetContext widgetContext(const BuiltInWidgetModule& module, const WidgetInstance* instance) const;
+
+    QString tooltip() const;
+    QString hoverTitle() const;
+    std::optional<MediaTooltipInfo> mediaTooltipInfo() const;
+
+    // What draws the active widget now, and the node that draws it (none for an empty stack).
+    const WidgetStackContent::Resolution& content() const { return m_content; }
+    DockNode* contentNode() const { return m_contentNode; }
+    // The dot shown while a marketplace update waits for the active widget; none otherwise.
+    DockNode* updateBadge() const { return m_updateBadge; }
+    // The active widget's face node when a module, variant or marketplace widget draws it.
+    WidgetStackFaceNode* faceNode() const;
+    // Reads the stack again: a page turn or a changed widget rebuilds the content, an unchanged one keeps it.
+    void refresh();
+
+    MagnificationNearestSignal& isNearestSignal() const { return *m_isNearestSignal; }
+
     // The host of the card's layer while the tile has a slot, else none.
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
+
+    // Records the tile's laid-out frame under its identifier, where its panels anchor.
+    void captureFrame() const { captureFrameAs(identifier(), m_inputs.environment); }
 
     // Hits follow the card where its slot draws it.
     bool contains(const QPointF& point) const override;
@@ -78,9 +134,24 @@ protected:
 
 private:
     void placeCard();
+    void placeContent(const WidgetStackContext& context);
+    void placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design);
+    std::unique_ptr<DockNode> makeContent(const WidgetStackContext& context, const QSizeF& contentSize) const;
+    WidgetStackTexts::Sources textSources() const;
+    const BuiltInWidgetRegistry& registry() const;
 
     Inputs m_inputs;
     DockNode* m_card = nullptr;
+    // Holds the face at the design slot size, scaled to the card.
+    DockNode* m_scaler = nullptr;
+    DockNode* m_contentNode = nullptr;
+    DockNode* m_updateBadge = nullptr;
+    WidgetStackContent::Resolution m_content;
+    // What the content was built for; equal keys keep the drawn face.
+    QString m_contentKey;
+    // The quick-action button under the pointer, named by the quick-actions tile.
+    std::optional<QString> m_controlPanelHoveredButton;
+    std::unique_ptr<MagnificationNearestSignal> m_isNearestSignal = std::make_unique<MagnificationNearestSignal>();
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;

@@ -1,0 +1,88 @@
+#include "dock/cells/WidgetStackContent.h"
+
+#include "widgets/framework/BuiltInWidgetModule.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/WidgetMarketplace.h"
+
+#include <QSet>
+
+namespace quayline {
+
+namespace {
+
+WidgetStackContent::MarketplaceFaces& marketplaceFaces() {
+    static WidgetStackContent::MarketplaceFaces faces;
+    return faces;
+}
+
+const BuiltInWidgetRegistry*& registryOverride() {
+    static const BuiltInWidgetRegistry* registry = nullptr;
+    return registry;
+}
+
+} // namespace
+
+const BuiltInWidgetRegistry& WidgetStackContent::registry() {
+    return registryOverride() ? *registryOverride() : BuiltInWidgetRegistry::shared();
+}
+
+void WidgetStackContent::setRegistry(const BuiltInWidgetRegistry* registry) {
+    registryOverride() = registry;
+}
+
+bool WidgetStackContent::isLegacyType(const QString& typeId) {
+    static const QSet<QString> types{
+        QStringLiteral("clock"),    QStringLiteral("calendar"),    QStringLiteral("dailyAgenda"),
+        QStringLiteral("battery"),  QStringLiteral("nowPlaying"),  QStringLiteral("trash"),
+        QStringLiteral("fileTray"), QStringLiteral("airDrop"),     QStringLiteral("showDesktop"),
+        QStringLiteral("weather"),  QStringLiteral("audioDevice"), QStringLiteral("controlPanelActions")};
+    return types.contains(typeId);
+}
+
+bool WidgetStackContent::isLoadedMarketplaceWidget(const QString& typeId) {
+    const WidgetMarketplace* marketplace = WidgetMarketplace::shared();
+    return marketplace && marketplace->loadedWidget(typeId);
+}
+
+void WidgetStackContent::setMarketplaceFaces(MarketplaceFaces faces) {
+    marketplaceFaces() = std::move(faces);
+}
+
+std::unique_ptr<BuiltInWidgetFace> WidgetStackContent::marketplaceFace(const QString& typeId, bool isVertical,
+                                                                       const QSizeF& size) {
+    if (!isLoadedMarketplaceWidget(typeId) || !marketplaceFaces()) return nullptr;
+    return marketplaceFaces()(typeId, isVertical, size);
+}
+
+WidgetStackContent::Resolution WidgetStackContent::resolve(const WidgetStackContext& context,
+                                                           const BuiltInWidgetRegistry& registry) {
+    Resolution result;
+    if (!context.activeWidgetId) return result;
+    result.typeId = *context.activeWidgetId;
+    result.instance = context.activeInstance ? *context.activeInstance : WidgetInstance::make(result.typeId);
+
+    const BuiltInWidgetModule* typeModule = registry.module(result.typeId);
+    const BuiltInWidgetModule* variant = registry.variantModule(result.typeId, &result.instance);
+    // The inset follows the type's module before its variant; the face follows the variant first.
+    if (const BuiltInWidgetModule* insetModule = typeModule ? typeModule : variant)
+        result.inset = insetModule->fillsSlot() ? 0 : BuiltInWidgetContext::faceInset;
+    else
+        result.inset = isLoadedMarketplaceWidget(result.typeId) || result.typeId == QLatin1String("weather")
+                           ? 0
+                           : BuiltInWidgetContext::faceInset;
+
+    if (variant) {
+        result.kind = Kind::variant;
+        result.module = variant;
+    } else if (isLegacyType(result.typeId)) {
+        result.kind = Kind::legacy;
+    } else if (typeModule) {
+        result.kind = Kind::module;
+        result.module = typeModule;
+    } else if (isLoadedMarketplaceWidget(result.typeId)) {
+        result.kind = Kind::marketplace;
+    }
+    return result;
+}
+
+} // namespace quayline

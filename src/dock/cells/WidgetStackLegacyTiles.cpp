@@ -1,0 +1,100 @@
+#include "dock/cells/WidgetStackLegacyTiles.h"
+
+#include "dock/bar/DockNode.h"
+
+namespace quayline {
+
+namespace {
+
+// Holds the slot of a built-in tile whose view is not drawn yet; draws nothing.
+class WidgetStackLegacyPlaceholder final : public DockNode {
+public:
+    WidgetStackLegacyPlaceholder(QString identifier, QString typeId)
+        : DockNode(std::move(identifier))
+        , m_typeId(std::move(typeId)) {}
+    const QString& typeId() const { return m_typeId; }
+
+private:
+    QString m_typeId;
+};
+
+} // namespace
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::clear(const QString& identifier) {
+    return std::make_unique<DockNode>(identifier + QStringLiteral("-clear"));
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::placeholder(const Face& face) {
+    return std::make_unique<WidgetStackLegacyPlaceholder>(face.identifier + QStringLiteral("-legacy-") + face.typeId,
+                                                          face.typeId);
+}
+
+// The families' faces come with their own widgets; until then their slots stay clear.
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
+    return clear(face.identifier);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face) {
+    return clear(face.identifier);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {
+    if (!services.hasMediaService) return clear(face.identifier);
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::trash(const Face& face, const Services& services) {
+    if (!services.fileTrayState || !services.expansionController || !services.trashMonitor)
+        return clear(face.identifier);
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::fileTray(const Face& face, const Services& services) {
+    if (!services.fileTrayState || !services.expansionController) return clear(face.identifier);
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::airDrop(const Face& face, const Services&) {
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::showDesktop(const Face& face) {
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::audioDevice(const Face& face, const Services& services) {
+    if (!services.hasAudioService) return clear(face.identifier);
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::controlPanelActions(const Face& face, const Services& services) {
+    if (!services.expansionController || !services.fileTrayState) return clear(face.identifier);
+    return placeholder(face);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, const Services& services) {
+    const QString& t = face.typeId;
+    if (t == QLatin1String("clock")) return clock(face);
+    if (t == QLatin1String("calendar")) return calendar(face);
+    if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face);
+    if (t == QLatin1String("battery")) return battery(face);
+    if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);
+    if (t == QLatin1String("trash")) return trash(face, services);
+    if (t == QLatin1String("fileTray")) return fileTray(face, services);
+    if (t == QLatin1String("airDrop")) return airDrop(face, services);
+    if (t == QLatin1String("showDesktop")) return showDesktop(face);
+    if (t == QLatin1String("weather")) return weather(face);
+    if (t == QLatin1String("audioDevice")) return audioDevice(face, services);
+    if (t == QLatin1String("controlPanelActions")) return controlPanelActions(face, services);
+    return nullptr;
+}
+
+} // namespace quayline
