@@ -212,7 +212,10 @@ void RunningAppCard::setBounds(double width, double cap) {
 
 void RunningAppCard::toggleWindow(std::uint32_t windowID) {
     m_appActionsOpen = false;
-    if (m_openWindowID == windowID)
+    // A row released after its window went (the rebuild waited for the release) opens nothing.
+    const bool known = std::any_of(m_entries.begin(), m_entries.end(),
+                                   [&](const RunningWindowEntry& entry) { return entry.id == windowID; });
+    if (m_openWindowID == windowID || !known)
         m_openWindowID.reset();
     else
         m_openWindowID = windowID;

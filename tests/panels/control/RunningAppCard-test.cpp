@@ -331,6 +331,18 @@ TEST_F(RunningAppCardTest, a_press_survives_a_title_change_before_its_release) {
     desktop.advance(100ms);
     EXPECT_TRUE(shown->row(QStringLiteral("first, idle")));
     EXPECT_EQ(shown->openWindowID(), first);
+
+    // The row of a window that closed during the press opens no pane for it.
+    const platform::WindowId second = addWindow(QStringLiteral("second"));
+    pressed = shown->row(QStringLiteral("second"));
+    ASSERT_TRUE(pressed);
+    const QPoint lower = pressed->mapTo(shown.get(), pressed->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, lower);
+    desktop.windowServer().removeWindow(second);
+    desktop.advance(1s);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, lower);
+    EXPECT_EQ(shown->openWindowID(), std::nullopt);
+    EXPECT_FALSE(shown->row(QStringLiteral("second")));
 }
 
 TEST_F(RunningAppCardTest, a_window_title_with_markup_shows_as_plain_text) {
