@@ -252,6 +252,7 @@ void RunningAppCard::updateNaturalHeight() {
 bool RunningAppCard::holdsPress() const {
     // A press whose release never came (its window went away) holds nothing.
     if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    if (m_header && m_header->row().isPressed()) return true;
     return std::any_of(m_rows.begin(), m_rows.end(), [](const DrawerActionRow* row) { return row->isPressed(); }) ||
            std::any_of(m_tiles.begin(), m_tiles.end(), [](const ActionIconButton* tile) { return tile->isPressed(); });
 }
@@ -354,6 +355,7 @@ QWidget* RunningAppCard::buildContent() {
                                       if (m_inputs.onCollapse) m_inputs.onCollapse();
                                   }});
         m_header->setFixedHeight(int(std::round(m_inputs.rowUnit)));
+        watchPresses(&m_header->row());
         stack->addWidget(m_header);
     }
 
