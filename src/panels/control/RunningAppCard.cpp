@@ -23,11 +23,13 @@
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,9 +104,10 @@ RunningAppCard::RunningAppCard(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs)) {
     if (m_inputs.quaylineService) {
-        m_spaces = RunningSpaceSnapshot::capture(platform());
+        platform::Platform& platform = m_inputs.quaylineService->platform();
+        m_spaces = RunningSpaceSnapshot::capture(platform);
         m_gestures = std::make_shared<IconGestureActions>(
-            platform(), paneforgeGestureServices(platform(), [] { return paneforge::Paneforge::shared(); }));
+            platform, paneforgeGestureServices(platform, [] { return paneforge::Paneforge::shared(); }));
     }
     if (paneforge::Paneforge* facade = paneforge::Paneforge::shared()) {
         m_state = facade->appState(m_inputs.entry.id);
@@ -118,10 +121,6 @@ RunningAppCard::RunningAppCard(Inputs inputs, QWidget* parent)
 }
 
 RunningAppCard::~RunningAppCard() = default;
-
-platform::Platform& RunningAppCard::platform() const {
-    return m_inputs.quaylineService->platform();
-}
 
 QList<RunningWindowEntry> RunningAppCard::makeWindowEntries(const QList<WindowPreview>& previews,
                                                             const QList<paneforge::CapturedWindow>& windows,
@@ -204,9 +203,19 @@ void RunningAppCard::refresh() {
     rebuild();
 }
 
+void RunningAppCard::setBounds(double width, double cap) {
+    if (width == m_inputs.width && cap == m_inputs.cap) return;
+    m_inputs.width = width;
+    m_inputs.cap = cap;
+    rebuild();
+}
+
 void RunningAppCard::toggleWindow(std::uint32_t windowID) {
     m_appActionsOpen = false;
-    if (m_openWindowID == windowID)
+    // A row released after its window went (the rebuild waited for the release) opens nothing.
+    const bool known = std::any_of(m_entries.begin(), m_entries.end(),
+                                   [&](const RunningWindowEntry& entry) { return entry.id == windowID; });
+    if (m_openWindowID == windowID || !known)
         m_openWindowID.reset();
     else
         m_openWindowID = windowID;
@@ -240,15 +249,43 @@ void RunningAppCard::updateNaturalHeight() {
     if (m_inputs.naturalHeight) m_inputs.naturalHeight(natural);
 }
 
+bool RunningAppCard::holdsPress() const {
+    // A press whose release never came (its window went away) holds nothing.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    if (m_header && m_header->row().isPressed()) return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const DrawerActionRow* row) { return row->isPressed(); }) ||
+           std::any_of(m_tiles.begin(), m_tiles.end(), [](const ActionIconButton* tile) { return tile->isPressed(); });
+}
+
+void RunningAppCard::watchPresses(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+bool RunningAppCard::eventFilter(QObject* watched, QEvent* event) {
+    // A release that runs no action (the pointer left the row) still owes the rebuild a change asked for.
+    if (m_rebuildPending && event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, this, [this] {
+            if (m_rebuildPending) rebuild();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
 void RunningAppCard::rebuild() {
+    // A title change between press and release would otherwise replace the row under the pointer and lose the click.
+    if (holdsPress()) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
     m_rows.clear();
     m_tiles.clear();
     // A row's own click can get here: the old content goes once that click is done.
     if (m_body) {
+        if (m_scroll) m_scroll->takeWidget();
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
-    m_scroll = nullptr;
     const std::optional<std::uint32_t> paneWindow = m_appActionsOpen ? std::nullopt : m_openWindowID;
     m_fadesNewPane = m_body && (paneWindow != m_shownPaneWindow || m_appActionsOpen != m_shownAppActions);
     m_shownPaneWindow = paneWindow;
@@ -256,19 +293,35 @@ void RunningAppCard::rebuild() {
     QWidget* content = buildContent();
     const double natural = computeNaturalHeight(m_entries, geometry(), m_openWindowID, m_appActionsOpen);
     if (natural > m_inputs.cap) {
-        m_scroll = new QScrollArea;
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setWidget(content);
+        // One scroll view for as long as the content needs it, so its offset survives the rebuilds.
+        const bool reused = m_scroll != nullptr;
+        const int offset = reused ? m_scroll->verticalScrollBar()->value() : 0;
+        if (!reused) {
+            m_scroll = new QScrollArea;
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_scroll->setWidgetResizable(true);
+            new ScrollEdgeFeatherModifier(m_scroll, horizontalInset(m_inputs.spacing));
+            layout()->addWidget(m_scroll);
+        }
         m_scroll->setFixedHeight(int(std::max(0.0, m_inputs.cap - 2 * verticalPadding)));
-        new ScrollEdgeFeatherModifier(m_scroll, horizontalInset(m_inputs.spacing));
-        m_body = m_scroll;
+        m_scroll->setWidget(content);
+        content->layout()->activate();
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        bar->setValue(offset);
+        // The range follows a new cap only once the layout has run.
+        if (bar->value() != offset) QTimer::singleShot(0, m_scroll, [bar, offset] { bar->setValue(offset); });
     } else {
-        m_body = content;
+        if (m_scroll) {
+            m_scroll->hide();
+            m_scroll->setParent(nullptr);
+            m_scroll->deleteLater();
+            m_scroll = nullptr;
+        }
+        layout()->addWidget(content);
     }
-    layout()->addWidget(m_body);
+    m_body = content;
     updateNaturalHeight();
 }
 
@@ -282,6 +335,7 @@ DrawerActionRow* RunningAppCard::makeRow(const QString& title, const QString& sy
     textStyle.scale = m_inputs.textScale;
     options.panelTextStyle = textStyle;
     auto* row = new DrawerActionRow(title, symbol, m_inputs.spacing, std::move(action), options);
+    watchPresses(row);
     const double extra = subtitle ? subtitleExtra * m_inputs.textScale : 0;
     row->setFixedHeight(int(std::round(m_inputs.rowUnit + extra)));
     m_rows.append(row);
@@ -293,12 +347,17 @@ QWidget* RunningAppCard::buildContent() {
     auto* content = new QWidget;
     QVBoxLayout* stack = stackOf(content, QMargins(h, h, h, h));
 
-    m_header = new RunningAppRow(
-        platform(), RunningAppRow::Inputs{m_inputs.entry, true, m_inputs.isFocused, m_inputs.iconMetrics, [this] {
-                                              if (m_inputs.onCollapse) m_inputs.onCollapse();
-                                          }});
-    m_header->setFixedHeight(int(std::round(m_inputs.rowUnit)));
-    stack->addWidget(m_header);
+    m_header = nullptr;
+    if (m_inputs.quaylineService) {
+        m_header = new RunningAppRow(
+            m_inputs.quaylineService->platform(),
+            RunningAppRow::Inputs{m_inputs.entry, true, m_inputs.isFocused, m_inputs.iconMetrics, [this] {
+                                      if (m_inputs.onCollapse) m_inputs.onCollapse();
+                                  }});
+        m_header->setFixedHeight(int(std::round(m_inputs.rowUnit)));
+        watchPresses(&m_header->row());
+        stack->addWidget(m_header);
+    }
 
     if (m_entries.isEmpty()) {
         addQuitRows(content);
@@ -388,6 +447,7 @@ void RunningAppCard::addWindowPane(QWidget* content, const RunningWindowEntry& e
             const PreviewAction action = tile.action;
             inputs.action = [this, id, action] { perform(action, id); };
             auto* button = new ActionIconButton(inputs);
+            watchPresses(button);
             button->setToolTip(WindowAction(action).title());
             if (!tilingAllowed) dim(button, disabledTileOpacity);
             m_tiles.append(button);
@@ -452,7 +512,7 @@ void RunningAppCard::addQuitRows(QWidget* content) {
 
 void RunningAppCard::hideOrShow() {
     if (!m_inputs.quaylineService) return;
-    platform::Workspace& workspace = platform().workspace();
+    platform::Workspace& workspace = m_inputs.quaylineService->platform().workspace();
     const pid_t pid = m_inputs.entry.id;
     const std::optional<platform::RunningApp> current = workspace.runningApplication(pid);
     if (current.value_or(m_inputs.entry.app).isHidden)

@@ -84,6 +84,9 @@ public:
     // The width the tiling grid lays its cells out in.
     static double tileContentWidth(double width, double inset);
 
+    // A new width or cap from the list: the open pane, the scroll offset and the desktop snapshot stay.
+    void setBounds(double width, double cap);
+
     void toggleWindow(std::uint32_t windowID);
     void toggleAppActions();
     // Hands one action to the window service; nothing is reported back.
@@ -97,6 +100,7 @@ public:
     double naturalHeight() const { return m_naturalHeight; }
     // The scroll view the content sits in while it is taller than the cap; null otherwise.
     QScrollArea* scrollArea() const { return m_scroll; }
+    // The app's row at the top; null without a window service.
     RunningAppRow* header() const { return m_header; }
     // The rows shown now, top to bottom, without the header.
     QList<DrawerActionRow*> rows() const;
@@ -107,6 +111,9 @@ public:
     // Reads the app's windows again; the card follows the app's window state on its own.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct WindowFlags {
         bool minimized = false;
@@ -114,6 +121,9 @@ private:
     };
 
     void rebuild();
+    // Whether a row or tile of the card holds a press now.
+    bool holdsPress() const;
+    void watchPresses(QWidget* widget);
     void updateNaturalHeight();
     QWidget* buildContent();
     void addWindowPane(QWidget* content, const RunningWindowEntry& entry);
@@ -123,7 +133,6 @@ private:
                              bool destructive = false, std::optional<QString> subtitle = {},
                              QWidget* trailing = nullptr);
     Geometry geometry() const;
-    platform::Platform& platform() const;
     void hideOrShow();
     void quit(bool force);
 
@@ -145,6 +154,8 @@ private:
     std::optional<std::uint32_t> m_shownPaneWindow;
     bool m_shownAppActions = false;
     bool m_fadesNewPane = false;
+    // A rebuild that waits for the press under way to end, so the pressed row is the one released.
+    bool m_rebuildPending = false;
 };
 
 } // namespace quayline

@@ -229,6 +229,7 @@ void RunningAppsList::refresh() {
         for (int i = 0; i < m_entries.size(); ++i)
             if (m_entries[i].id == *m_openPID) openIndex = i;
     m_layout = layoutFor(int(m_entries.size()), m_height, rowHeight, openIndex, m_page, m_openCardNaturalHeight);
+    const double laidOutWith = m_openCardNaturalHeight;
 
     m_header->setText(headerText());
 
@@ -239,12 +240,43 @@ void RunningAppsList::refresh() {
         if (widget && widget != m_card) retire(widget);
     }
     m_rows.clear();
-    const bool cardStays = m_card && m_openPID && m_cardPID == *m_openPID && openIndex &&
-                           m_card->inputs().cap == m_layout.cap && m_card->inputs().width == m_width;
+    const bool cardStays = m_card && m_openPID && m_cardPID == *m_openPID && openIndex;
     if (m_card && !cardStays) {
         retire(m_card);
         m_card = nullptr;
-        if (!m_openPID) m_openCardNaturalHeight = 0;
+        m_openCardNaturalHeight = 0;
+    }
+    if (m_card) {
+        // Its open pane and scroll offset stay; only the room it is given changes.
+        m_card->setBounds(m_width, m_layout.cap);
+    } else if (openIndex) {
+        const RunningAppEntry& entry = m_entries[*openIndex];
+        const std::int32_t pid = entry.id;
+        RunningAppCard::Inputs inputs;
+        inputs.entry = entry;
+        inputs.quaylineService = m_service;
+        inputs.width = m_width;
+        inputs.cap = m_layout.cap;
+        inputs.rowUnit = rowHeight;
+        inputs.spacing = spacing;
+        inputs.textScale = textStyle.scale;
+        inputs.iconMetrics = iconMetrics;
+        inputs.isFocused = frontmostPID == pid;
+        inputs.naturalHeight = [this, pid](double height) {
+            if (m_openPID != pid || m_cardPID != pid || height == m_openCardNaturalHeight) return;
+            m_openCardNaturalHeight = height;
+            scheduleUpdate();
+        };
+        inputs.onCollapse = [this] { collapse(); };
+        inputs.onDismiss = m_onDismiss;
+        m_cardPID = pid;
+        m_card = new RunningAppCard(std::move(inputs));
+        if (m_drawnIDs) fadeInOnPanelSpring(m_card);
+    }
+    if (m_card && m_card->naturalHeight() != laidOutWith) {
+        // The rows beside a new or resized card are kept by its own height, not the last card's.
+        m_openCardNaturalHeight = m_card->naturalHeight();
+        m_layout = layoutFor(int(m_entries.size()), m_height, rowHeight, openIndex, m_page, m_openCardNaturalHeight);
     }
 
     QList<std::int32_t> drawn;
@@ -255,30 +287,6 @@ void RunningAppsList::refresh() {
         const bool focused = frontmostPID == entry.id;
         drawn.append(entry.id);
         if (openIndex == index) {
-            if (!m_card) {
-                const std::int32_t pid = entry.id;
-                RunningAppCard::Inputs inputs;
-                inputs.entry = entry;
-                inputs.quaylineService = m_service;
-                inputs.width = m_width;
-                inputs.cap = m_layout.cap;
-                inputs.rowUnit = rowHeight;
-                inputs.spacing = spacing;
-                inputs.textScale = textStyle.scale;
-                inputs.iconMetrics = iconMetrics;
-                inputs.isFocused = focused;
-                inputs.naturalHeight = [this, pid](double height) {
-                    if (m_openPID != pid || height == m_openCardNaturalHeight) return;
-                    m_openCardNaturalHeight = height;
-                    scheduleUpdate();
-                };
-                inputs.onCollapse = [this] { collapse(); };
-                inputs.onDismiss = m_onDismiss;
-                m_cardPID = pid;
-                m_card = new RunningAppCard(std::move(inputs));
-                m_openCardNaturalHeight = m_card->naturalHeight();
-                if (m_drawnIDs) fadeInOnPanelSpring(m_card);
-            }
             m_rowsStack->addWidget(m_card);
             m_card->show();
             continue;

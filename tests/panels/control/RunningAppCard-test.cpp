@@ -16,7 +16,11 @@
 #include "services/window/QuaylineService.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,7 +123,10 @@ protected:
         platform::sim::SimProcessTable::Process process;
         process.pid = term;
         desktop.processTable().addProcess(process);
-        desktop.addApp({.pid = term, .bundleIdentifier = "org.example.term", .name = "Term"});
+        desktop.addApp({.pid = term,
+                        .bundleIdentifier = "org.example.term",
+                        .name = "Term",
+                        .bundlePath = "/usr/share/applications/org.example.term.desktop"});
         facade = std::make_unique<paneforge::Paneforge>(desktop.platform());
         paneforge::Paneforge::setShared(facade.get());
         service = std::make_unique<QuaylineService>(desktop.platform());
@@ -266,6 +273,122 @@ TEST_F(RunningAppCardTest, above_the_cap_the_content_scrolls_in_the_cap_less_six
     tiny->toggleWindow(first);
     ASSERT_NE(tiny->scrollArea(), nullptr);
     EXPECT_EQ(tiny->scrollArea()->height(), 0);
+}
+
+TEST_F(RunningAppCardTest, the_scroll_offset_survives_window_changes_and_a_new_cap) {
+    const platform::WindowId first = addWindow(QStringLiteral("first"));
+    const platform::WindowId second = addWindow(QStringLiteral("second"));
+    const auto shown = card(200);
+    shown->toggleWindow(first);
+    const QPointer<QScrollArea> scroll = shown->scrollArea();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    desktop.advance(100ms);
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+
+    desktop.windowServer().setTitle(second, QStringLiteral("second, renamed"));
+    desktop.advance(1s);
+    ASSERT_TRUE(shown->row(QStringLiteral("second, renamed")));
+    EXPECT_EQ(shown->scrollArea(), scroll.data()) << "one scroll view across rebuilds";
+    EXPECT_EQ(bar->value(), 100);
+
+    shown->toggleWindow(second);
+    EXPECT_EQ(bar->value(), 100) << "opening a lower window's pane keeps the place";
+    shown->setBounds(320, 240);
+    EXPECT_EQ(shown->scrollArea(), scroll.data());
+    EXPECT_EQ(shown->scrollArea()->height(), 234);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(shown->openWindowID(), second) << "a new cap keeps the open pane";
+    shown->setBounds(320, 2000);
+    EXPECT_EQ(shown->scrollArea(), nullptr) << "no scroll view once it fits";
+}
+
+TEST_F(RunningAppCardTest, a_press_survives_a_title_change_before_its_release) {
+    const platform::WindowId first = addWindow(QStringLiteral("first"));
+    const auto shown = card();
+    QPointer<DrawerActionRow> pressed = shown->row(QStringLiteral("first"));
+    ASSERT_TRUE(pressed);
+    QWindow* window = shown->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint centre = pressed->mapTo(shown.get(), pressed->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, centre);
+    desktop.windowServer().setTitle(first, QStringLiteral("first, busy"));
+    desktop.advance(1s);
+    ASSERT_TRUE(pressed) << "the pressed row stays while the button is down";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(shown->openWindowID(), first);
+    EXPECT_TRUE(shown->row(QStringLiteral("first, busy"))) << "the change shows once the press is done";
+
+    // A release away from the row runs nothing and still brings the change in.
+    pressed = shown->row(QStringLiteral("first, busy"));
+    const QPoint start = pressed->mapTo(shown.get(), pressed->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    desktop.windowServer().setTitle(first, QStringLiteral("first, idle"));
+    desktop.advance(1s);
+    EXPECT_FALSE(shown->row(QStringLiteral("first, idle")));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(start.x(), shown->height() + 50));
+    desktop.advance(100ms);
+    EXPECT_TRUE(shown->row(QStringLiteral("first, idle")));
+    EXPECT_EQ(shown->openWindowID(), first);
+
+    // The row of a window that closed during the press opens no pane for it.
+    const platform::WindowId second = addWindow(QStringLiteral("second"));
+    pressed = shown->row(QStringLiteral("second"));
+    ASSERT_TRUE(pressed);
+    const QPoint lower = pressed->mapTo(shown.get(), pressed->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, lower);
+    desktop.windowServer().removeWindow(second);
+    desktop.advance(1s);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, lower);
+    EXPECT_EQ(shown->openWindowID(), std::nullopt);
+    EXPECT_FALSE(shown->row(QStringLiteral("second")));
+}
+
+TEST_F(RunningAppCardTest, a_window_title_with_markup_shows_as_plain_text) {
+    addWindow(QStringLiteral("<b>bold</b> &amp;"));
+    const auto shown = card();
+    DrawerActionRow* row = shown->row(QStringLiteral("<b>bold</b> &amp;"));
+    ASSERT_TRUE(row);
+    bool found = false;
+    for (QLabel* label : row->findChildren<QLabel*>()) {
+        if (label->text() != row->title()) continue;
+        found = true;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RunningAppCardTest, close_window_closes_the_pane_first_and_relaunch_collapses_the_card) {
+    const platform::WindowId first = addWindow(QStringLiteral("first"));
+    addWindow(QStringLiteral("second"));
+    const auto shown = card();
+    shown->toggleWindow(first);
+    shown->row(QStringLiteral("Close Window"))->trigger();
+    EXPECT_EQ(shown->openWindowID(), std::nullopt);
+    EXPECT_FALSE(shown->row(QStringLiteral("Focus Window")));
+    desktop.advance(1s);
+    EXPECT_FALSE(desktop.windowServer().window(first));
+    EXPECT_EQ(shown->entries().size(), 1);
+
+    shown->toggleAppActions();
+    shown->row(QStringLiteral("Relaunch"))->trigger();
+    EXPECT_EQ(collapses, 1);
+    ASSERT_FALSE(desktop.workspace().requests().isEmpty());
+    EXPECT_EQ(desktop.workspace().requests().last().request, platform::sim::SimWorkspace::Request::terminate);
+}
+
+TEST_F(RunningAppCardTest, without_a_window_service_the_card_still_builds) {
+    addWindow(QStringLiteral("first"));
+    RunningAppCard::Inputs inputs;
+    inputs.entry =
+        RunningAppEntry::fromRunningApp(desktop.platform(), *desktop.platform().workspace().runningApplication(term));
+    inputs.width = 320;
+    inputs.cap = 2000;
+    inputs.rowUnit = rowUnit;
+    RunningAppCard shown(std::move(inputs));
+    EXPECT_EQ(shown.header(), nullptr);
+    EXPECT_TRUE(shown.row(QStringLiteral("App Actions")));
 }
 
 TEST_F(RunningAppCardTest, hide_follows_the_apps_own_flag_and_quit_asks_it_to_end) {

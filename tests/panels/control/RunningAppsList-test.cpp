@@ -16,6 +16,7 @@
 #include "support/TemporarySettingsStore.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -170,15 +171,28 @@ TEST_F(RunningAppsListTest, pages_and_the_open_card_follow_the_pager_and_the_tra
     EXPECT_EQ(list.card(), nullptr);
     EXPECT_EQ(list.layout().currentPage, 0);
 
-    // Quitting another app keeps the card; quitting the open one closes it.
+    // Quitting another app keeps the card and its open pane though the pager goes and the cap grows; quitting the
+    // open one closes it.
     list.open(400);
     desktop.advance(100ms);
-    ASSERT_NE(list.card(), nullptr);
+    const QPointer<RunningAppCard> card = list.card();
+    ASSERT_TRUE(card);
+    const std::uint32_t window = card->entries().first().id;
+    card->toggleWindow(window);
+    desktop.advance(100ms);
     desktop.workspace().terminateApp(404);
     desktop.advance(1s);
     EXPECT_EQ(list.entries().size(), 4);
     EXPECT_EQ(list.openPID(), 400);
     EXPECT_EQ(list.pager(), nullptr) << "four apps fit on one page";
+    EXPECT_EQ(list.card(), card.data());
+    EXPECT_EQ(card->inputs().cap, list.layout().cap);
+    EXPECT_EQ(card->openWindowID(), window);
+    section.list().setSize(300, 260);
+    desktop.advance(100ms);
+    EXPECT_EQ(list.card(), card.data()) << "a new size keeps the card too";
+    EXPECT_EQ(card->inputs().width, 300);
+    EXPECT_EQ(card->openWindowID(), window);
     desktop.workspace().terminateApp(400);
     desktop.advance(1s);
     EXPECT_EQ(list.openPID(), std::nullopt);
@@ -194,11 +208,38 @@ TEST_F(RunningAppsListTest, the_cards_collapse_closes_it_and_focus_dismisses_the
     desktop.advance(100ms);
     ASSERT_NE(list.card(), nullptr);
     EXPECT_EQ(list.rows().size(), 4) << "the card takes the row's place, the others stay beside it";
+    list.card()->toggleWindow(list.card()->entries().first().id);
+    list.card()->row(QStringLiteral("Focus Window"))->trigger();
+    EXPECT_EQ(dismissals, 1);
     list.card()->header()->row().trigger();
     desktop.advance(100ms);
     EXPECT_EQ(list.card(), nullptr);
     EXPECT_EQ(list.rows().size(), 5);
-    EXPECT_EQ(dismissals, 0);
+    EXPECT_EQ(dismissals, 1) << "collapsing dismisses nothing";
+}
+
+TEST_F(RunningAppsListTest, the_first_layout_of_a_new_card_keeps_rows_by_its_own_height) {
+    RunningAppsSection section(service.get(), 320, 300, [this] { ++dismissals; });
+    section.show();
+    RunningAppsList& list = section.list();
+    desktop.advance(1s);
+    list.open(402);
+    desktop.advance(100ms);
+    ASSERT_NE(list.card(), nullptr);
+    list.card()->toggleWindow(list.card()->entries().first().id);
+    desktop.advance(100ms);
+    ASSERT_GT(list.openCardNaturalHeight(), list.layout().cap);
+
+    // The short card of another app leaves room beside it in its very first pass.
+    list.open(400);
+    list.refresh();
+    ASSERT_NE(list.card(), nullptr);
+    EXPECT_EQ(list.card()->inputs().entry.id, 400);
+    EXPECT_DOUBLE_EQ(list.openCardNaturalHeight(), list.card()->naturalHeight());
+    const QList<int> firstPass = list.layout().kept;
+    EXPECT_EQ(firstPass, (QList<int>{0, 1, 2, 3}));
+    desktop.advance(100ms);
+    EXPECT_EQ(firstPass, list.layout().kept);
 }
 
 TEST_F(RunningAppsListTest, the_wheel_flips_pages_over_the_rows_but_not_over_the_open_card) {
