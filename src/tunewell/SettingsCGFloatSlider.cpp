@@ -51,20 +51,23 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(const QString& title, const std::op
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SettingsRow(title, description, controls));
-    setValue(defaultValue.value_or(m_range.minimum));
+    // The first value is shown as it is; only later changes meet the zero guard.
+    display(defaultValue.value_or(m_range.minimum));
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        double chosen = valueAt(position);
-        if (m_refusesZero && chosen == 0) {
-            const int next = position + 1 <= m_slider->maximum() ? position + 1 : position - 1;
-            const QSignalBlocker quiet(m_slider);
-            m_slider->setValue(next);
-            chosen = valueAt(next);
-        }
+        const double chosen = valueAt(position);
         m_value = chosen;
         updateText();
         updateReset();
         Q_EMIT valueChanged(chosen);
+        guardZero(chosen);
     });
+}
+
+void SettingsCGFloatSlider::guardZero(double written) {
+    if (!m_refusesZero || written != 0) return;
+    const double kept = m_range.minimum > 0 ? m_range.minimum : 1;
+    display(kept);
+    Q_EMIT valueChanged(kept);
 }
 
 int SettingsCGFloatSlider::positionOf(double value) const {
@@ -82,6 +85,11 @@ double SettingsCGFloatSlider::value() const {
 }
 
 void SettingsCGFloatSlider::setValue(double value) {
+    display(value);
+    guardZero(value);
+}
+
+void SettingsCGFloatSlider::display(double value) {
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(positionOf(value));
     m_value = std::isfinite(value) ? std::clamp(value, m_range.minimum, m_range.maximum) : m_range.minimum;

@@ -11,9 +11,10 @@ class QSlider;
 namespace tunewell {
 
 // A settings row with a slider over a number in [minimum, maximum], moving in whole steps. The
-// value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). With
-// `refusesZero`, 0 is never chosen (the next step is). The owner writes `valueChanged` to the
-// bound setting; setValue clamps and emits nothing. With a default value a "Reset" button writes it back.
+// value text is the printf-style `valueFormat` filled with the value ("%.0fs" shows "3s"). The owner
+// writes `valueChanged` to the bound setting; setValue clamps and emits nothing, except that with
+// `refusesZero` a later 0 (dragged or set) is written back as the lower bound, or 1 when that bound
+// is not above 0. With a default value a "Reset" button writes it back.
 class SettingsCGFloatSlider : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ Q_SIGNALS:
 private:
     int positionOf(double value) const;
     double valueAt(int position) const;
+    void display(double value);
+    void guardZero(double written);
     void updateText();
     void updateReset();
 

@@ -2,6 +2,7 @@
 
 #include "core/ScaledAnimations.h"
 #include "core/SpringMotion.h"
+#include "core/SpringValueAnimation.h"
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsNewBadgeDot.h"
@@ -9,6 +10,8 @@
 #include "tunewell/SettingsViewMarks.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,11 +19,52 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tunewell {
 
 namespace {
 
 constexpr double chevronSide = 12;
+constexpr double hoverResponse = 0.15;
+constexpr double pressResponse = 0.1;
+constexpr double openResponse = 0.25;
+constexpr double dampingFraction = 0.85;
+
+void springTo(quayline::SpringValueAnimation& spring, double target, double response) {
+    if (spring.target() == target && !spring.isMoving()) return;
+    spring.animateTo(target, quayline::SpringValueAnimation::scaledResponse(response), dampingFraction);
+}
+
+// Draws the header with its summary and chevron scaled about its centre (a press shrinks it to 0.98).
+class CentredScaleEffect : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void setScale(double scale) {
+        if (scale == m_scale) return;
+        m_scale = scale;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (m_scale == 1) return drawSource(painter);
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(centre);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    double m_scale = 1;
+};
 
 double secondsNow() {
     static const QElapsedTimer clock = [] {
@@ -89,40 +133,43 @@ private:
 // pressed.
 class SettingsDisclosure::Header : public QWidget {
 public:
+    static constexpr double pressedScale = 0.98;
+
     Header(SettingsDisclosure& owner)
         : QWidget(&owner)
-        , m_owner(owner) {
+        , m_owner(owner)
+        , m_scaleEffect(new CentredScaleEffect(this)) {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
+        setGraphicsEffect(m_scaleEffect);
+        connect(&m_hover, &quayline::SpringValueAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(&m_press, &quayline::SpringValueAnimation::valueChanged, this, [this](double press) {
+            m_scaleEffect->setScale(1 - (1 - pressedScale) * press);
+            update();
+        });
     }
 
+    bool isHovered() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
+    double scale() const { return 1 - (1 - pressedScale) * m_press.value(); }
+    double hoverAmount() const { return m_hover.value(); }
+
 protected:
-    void enterEvent(QEnterEvent*) override {
-        m_hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        m_hovered = false;
-        update();
-    }
+    void enterEvent(QEnterEvent*) override { setHovered(true); }
+    void leaveEvent(QEvent*) override { setHovered(false); }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-        m_pressed = true;
         m_pressPoint = event->position();
-        update();
+        setPressed(true);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         // Moving away while pressed ends the press without a click.
-        if (m_pressed && (event->position() - m_pressPoint).manhattanLength() > 10) {
-            m_pressed = false;
-            update();
-        }
+        if (m_pressed && (event->position() - m_pressPoint).manhattanLength() > 10) setPressed(false);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
         const bool click = m_pressed && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        update();
+        setPressed(false);
         if (click) m_owner.toggleFromHeader();
     }
     void showEvent(QShowEvent*) override {
@@ -135,22 +182,97 @@ protected:
         if (m_owner.showsNewBadge())
             paintSettingsNewBadgeDot(painter, QRectF(width() - SettingsNewBadgeDot::diameter, 0,
                                                      SettingsNewBadgeDot::diameter, SettingsNewBadgeDot::diameter));
-        if (!m_hovered && !m_pressed) return;
+        // The background fades in and out with the hover and press springs.
+        const double press = std::clamp(m_press.value(), 0.0, 1.0);
+        const double shown = std::clamp(std::max(m_hover.value(), press), 0.0, 1.0);
+        if (shown <= 0) return;
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(shown);
         const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
         shape.addRoundedRect(bounds, m_owner.cornerRadius(), m_owner.cornerRadius());
-        painter.fillPath(shape, primaryColor(palette(), m_pressed ? 0.14 : 0.1));
+        painter.fillPath(shape, primaryColor(palette(), 0.1 + 0.04 * press));
         painter.setPen(QPen(primaryColor(palette(), 0.18), 1));
         painter.drawPath(shape);
     }
 
 private:
+    void setHovered(bool hovered) {
+        m_hovered = hovered;
+        springTo(m_hover, hovered ? 1 : 0, hoverResponse);
+        update();
+    }
+    void setPressed(bool pressed) {
+        m_pressed = pressed;
+        springTo(m_press, pressed ? 1 : 0, pressResponse);
+        update();
+    }
+
     SettingsDisclosure& m_owner;
+    CentredScaleEffect* m_scaleEffect;
     bool m_hovered = false;
     bool m_pressed = false;
+    quayline::SpringValueAnimation m_hover{0};
+    quayline::SpringValueAnimation m_press{0};
     QPointF m_pressPoint;
     QMetaObject::Connection m_registryChanges;
+};
+
+// Holds the content at its own height and shows as much of it from the top as the opening spring allows; the
+// rest is clipped. At rest closed the content is hidden: no room, no clicks, nothing for accessibility.
+class SettingsDisclosure::ContentFrame : public QWidget {
+public:
+    ContentFrame(QWidget* content, bool open, QWidget* parent)
+        : QWidget(parent)
+        , m_content(content)
+        , m_opening(open ? 1 : 0) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_content->setParent(this);
+        m_content->setVisible(open);
+        m_content->installEventFilter(this);
+        connect(&m_opening, &quayline::SpringValueAnimation::valueChanged, this, [this] {
+            if (m_opening.target() == 0 && !m_opening.isMoving()) m_content->hide();
+            updateGeometry();
+        });
+    }
+
+    void open(bool open) {
+        if (open) m_content->show();
+        springTo(m_opening, open ? 1 : 0, openResponse);
+        updateGeometry();
+    }
+    bool isMoving() const { return m_opening.isMoving(); }
+    double opening() const { return std::clamp(m_opening.value(), 0.0, 1.0); }
+
+    QSize sizeHint() const override { return {m_content->sizeHint().width(), shownHeight(width())}; }
+    QSize minimumSizeHint() const override { return {m_content->minimumSizeHint().width(), shownHeight(width())}; }
+    bool hasHeightForWidth() const override { return m_content->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return shownHeight(width); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { placeContent(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            placeContent();
+        }
+        return false;
+    }
+
+private:
+    int contentHeight(int width) const {
+        const int natural = m_content->hasHeightForWidth() && width > 0 ? m_content->heightForWidth(width)
+                                                                        : m_content->sizeHint().height();
+        return std::max({natural, m_content->minimumSizeHint().height(), m_content->minimumHeight()});
+    }
+    int shownHeight(int width) const {
+        if (m_content->isHidden()) return 0;
+        return int(std::lround(opening() * contentHeight(width)));
+    }
+    void placeContent() { m_content->setGeometry(0, 0, width(), contentHeight(width())); }
+
+    QWidget* m_content;
+    quayline::SpringValueAnimation m_opening;
 };
 
 SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWidget* summary, QWidget* content,
@@ -161,7 +283,8 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     , m_header(new Header(*this))
     , m_chevron(new Chevron(isExpanded, m_header))
     , m_summary(summary ? summary : new QWidget)
-    , m_content(content ? content : new QWidget) {
+    , m_content(content ? content : new QWidget)
+    , m_frame(new ContentFrame(m_content, isExpanded, this)) {
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(10, 8, 10, 8);
     headerLayout->setSpacing(8);
@@ -178,7 +301,7 @@ SettingsDisclosure::SettingsDisclosure(bool isExpanded, double cornerRadius, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(m_content);
+    layout->addWidget(m_frame);
     apply();
 }
 
@@ -186,6 +309,10 @@ void SettingsDisclosure::setExpanded(bool expanded) {
     if (m_expanded == expanded) return;
     m_expanded = expanded;
     apply();
+}
+
+void SettingsDisclosure::expandForSearch() {
+    if (!m_expanded) toggleFromHeader();
 }
 
 void SettingsDisclosure::toggleFromHeader() {
@@ -202,6 +329,22 @@ double SettingsDisclosure::chevronRotation() const {
 
 bool SettingsDisclosure::isChevronTurning() const {
     return m_chevron->isTurning();
+}
+
+bool SettingsDisclosure::isContentMoving() const {
+    return m_frame->isMoving();
+}
+
+double SettingsDisclosure::contentOpening() const {
+    return m_frame->opening();
+}
+
+double SettingsDisclosure::headerScale() const {
+    return static_cast<const Header*>(m_header)->scale();
+}
+
+double SettingsDisclosure::headerHighlight() const {
+    return static_cast<const Header*>(m_header)->hoverAmount();
 }
 
 bool SettingsDisclosure::holdsSearchTarget(const QString& entryIdentifier) const {
@@ -223,7 +366,7 @@ bool SettingsDisclosure::showsNewBadge() const {
 void SettingsDisclosure::apply() {
     m_header->update();
     // Collapsed content keeps its place in the tree (and its search targets) but takes no room and no clicks.
-    m_content->setVisible(m_expanded);
+    m_frame->open(m_expanded);
     m_chevron->turnTo(m_expanded);
     m_chevron->setAccessibleName(m_expanded ? tr("Collapse") : tr("Expand"));
 }

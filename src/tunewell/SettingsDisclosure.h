@@ -6,8 +6,8 @@ namespace tunewell {
 
 // A collapsible card: a header with the caller's summary and a chevron, and the caller's content under it while
 // expanded. A click on the header flips the flag and emits `expandedChanged`; the owner keeps the flag and shows it
-// with setExpanded, which emits nothing. The content stays built while collapsed, so a settings search still finds
-// the targets inside and opens the card to reach them.
+// with setExpanded, which emits nothing. The content opens and closes on a spring (at once at animation speed 4),
+// and stays built while collapsed, so a settings search still finds the targets inside and opens the card.
 class SettingsDisclosure : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +16,8 @@ public:
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Opens a collapsed card for a search as a header click does: the owner hears before the content shows.
+    void expandForSearch();
     double cornerRadius() const { return m_cornerRadius; }
     QWidget* header() const { return m_header; }
     QWidget* summary() const { return m_summary; }
@@ -23,6 +25,12 @@ public:
     // The chevron's turn in degrees (0 collapsed, 90 expanded); it turns on a spring at the animation speed.
     double chevronRotation() const;
     bool isChevronTurning() const;
+    // The content is still opening or closing; its shown share of its height (0 closed, 1 open).
+    bool isContentMoving() const;
+    double contentOpening() const;
+    // The header's scale (0.98 while pressed) and its hover highlight (0 to 1), both on springs.
+    double headerScale() const;
+    double headerHighlight() const;
     // Whether a settings-search target with this id lies inside the content.
     bool holdsSearchTarget(const QString& entryIdentifier) const;
     // While collapsed, the header carries the new-setting dot when a new setting lies inside.
@@ -34,6 +42,7 @@ Q_SIGNALS:
 private:
     class Header;
     class Chevron;
+    class ContentFrame;
 
     void toggleFromHeader();
     void apply();
@@ -44,6 +53,7 @@ private:
     Chevron* m_chevron;
     QWidget* m_summary;
     QWidget* m_content;
+    ContentFrame* m_frame;
 };
 
 } // namespace tunewell

@@ -82,10 +82,7 @@ bool SettingsScrollablePage::scrollToSearchTarget(const QString& entryIdentifier
     for (QWidget* around = target->parentWidget(); around && around != widget(); around = around->parentWidget())
     {
         if (auto* section = qobject_cast<SettingsAdvancedSection*>(around)) section->setExpanded(true);
-        if (auto* card = qobject_cast<SettingsDisclosure*>(around); card && !card->isExpanded()) {
-            card->setExpanded(true);
-            Q_EMIT card->expandedChanged(true);
-        }
+        if (auto* card = qobject_cast<SettingsDisclosure*>(around)) card->expandForSearch();
     }
     widget()->adjustSize();
     ensureWidgetVisible(target, 0, int(std::ceil(m_fadeLength)));

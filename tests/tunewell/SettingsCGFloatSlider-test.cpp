@@ -43,5 +43,41 @@ TEST(SettingsCGFloatSliderTest, shows_values_outside_the_range_clamped_without_w
     EXPECT_EQ(writes, 0);
 }
 
+TEST(SettingsCGFloatSliderTest, the_zero_guard_writes_the_lower_bound_or_one_after_any_later_zero) {
+    struct Case {
+        SettingsCGFloatSlider::Range range;
+        bool refusesZero;
+        bool dragged;
+        double chosen;
+        std::vector<double> written;
+        double shown;
+    };
+    const Case cases[] = {
+        {{0, 10, 0.5}, true, true, 0, {0, 1}, 1},
+        {{0, 10, 0.5}, true, false, 0, {1}, 1},
+        {{0.5, 10, 0.5}, true, false, 0, {0.5}, 0.5},
+        {{0, 10, 0.0001}, true, false, 0.0001, {}, 0.0001},
+        {{0, 10, 0.5}, false, true, 0, {0}, 0},
+        {{0, 10, 0.5}, false, false, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.range.minimum << " refuses " << c.refusesZero << " dragged " << c.dragged);
+        // The stored zero it starts from is shown as it is.
+        SettingsCGFloatSlider slider(QStringLiteral("Delay"), std::nullopt, c.range, QStringLiteral("%g"), true,
+                                     c.refusesZero, c.range.minimum == 0 ? std::optional<double>(0) : std::nullopt);
+        EXPECT_EQ(slider.valueText(), QString::number(c.range.minimum));
+        slider.setValue(5);
+        std::vector<double> written;
+        QObject::connect(&slider, &SettingsCGFloatSlider::valueChanged,
+                         [&](double value) { written.push_back(value); });
+        if (c.dragged)
+            slider.slideTo(c.chosen);
+        else
+            slider.setValue(c.chosen);
+        EXPECT_EQ(written, c.written);
+        EXPECT_DOUBLE_EQ(slider.value(), c.shown);
+    }
+}
+
 } // namespace
 } // namespace tunewell

@@ -7,6 +7,8 @@
 #include "tunewell/SettingsScrollablePage.h"
 #include "tunewell/SettingsViewMarks.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +49,7 @@ TEST(SettingsDisclosureTest, a_click_on_the_summary_flips_the_flag_and_shows_the
     // Far right, in the empty space before the chevron.
     QTest::mouseClick(card.header(), Qt::LeftButton, {}, QPoint(card.header()->width() - 30, 10));
     EXPECT_FALSE(card.isExpanded());
-    EXPECT_FALSE(content->isVisible());
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return !content->isVisible(); })) << "once it has closed";
     EXPECT_EQ(reported, (std::vector<bool>{true, false}));
 
     // The owner's flag is shown without being reported back.
@@ -86,7 +88,7 @@ TEST(SettingsDisclosureTest, a_control_in_the_summary_keeps_its_click_and_the_ow
     EXPECT_TRUE(card->isExpanded());
     EXPECT_TRUE(content->isVisible());
     clickAt(label);
-    EXPECT_FALSE(content->isVisible());
+    EXPECT_TRUE(quayline::test::waitUntil([&] { return !content->isVisible(); }));
     EXPECT_EQ(shownWhenHeard, (std::vector<bool>{false, true}));
 }
 
@@ -115,6 +117,51 @@ TEST_P(SettingsDisclosureChevron, turns_a_quarter_on_a_spring_unless_animations_
 INSTANTIATE_TEST_SUITE_P(Speeds, SettingsDisclosureChevron,
                          ::testing::Values(ChevronCase{1, true}, ChevronCase{2, true}, ChevronCase{4, false}));
 
+class SettingsDisclosureMotion : public ::testing::TestWithParam<ChevronCase> {};
+
+TEST_P(SettingsDisclosureMotion, the_content_opens_and_closes_on_a_spring_and_the_header_answers_press_and_hover) {
+    quayline::test::TemporarySettingsStore store;
+    quayline::SettingsStore::write(quayline::SettingsKeys::globalAnimationSpeed(), GetParam().speed);
+    QWidget window;
+    auto* content = contentWithTarget(QStringLiteral("area.inner"));
+    auto* card = new SettingsDisclosure(false, 10, new QLabel(QStringLiteral("Summary")), content);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(card);
+    column->addStretch();
+    window.resize(300, 300);
+    window.show();
+    QWidget* frame = content->parentWidget();
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->header()->height() > 0; }));
+    EXPECT_EQ(frame->height(), 0);
+    const int openHeight = content->sizeHint().height();
+
+    QTest::mouseClick(card->header(), Qt::LeftButton);
+    EXPECT_EQ(card->isContentMoving(), GetParam().turns);
+    if (GetParam().turns) {
+        EXPECT_LT(card->contentOpening(), 1);
+        EXPECT_TRUE(content->isVisible()) << "shown while it opens";
+    }
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return !card->isContentMoving() && frame->height() == openHeight; }));
+    EXPECT_EQ(content->height(), openHeight) << "the content keeps its height and is clipped while it moves";
+
+    card->setExpanded(false);
+    EXPECT_EQ(content->isVisible(), GetParam().turns) << "still shown while it closes";
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return frame->height() == 0 && !content->isVisible(); }));
+
+    // The press shrinks the header to 0.98; the hover highlight fades in.
+    QTest::mousePress(card->header(), Qt::LeftButton);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerScale() == 0.98; }));
+    QTest::mouseRelease(card->header(), Qt::LeftButton);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerScale() == 1; }));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(card->header(), &enter);
+    if (GetParam().turns) EXPECT_LT(card->headerHighlight(), 1);
+    ASSERT_TRUE(quayline::test::waitUntil([&] { return card->headerHighlight() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SettingsDisclosureMotion,
+                         ::testing::Values(ChevronCase{1, true}, ChevronCase{4, false}));
+
 TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_one_outside_does_not) {
     SettingsScrollablePage page(10, 8);
     auto* inside = new SettingsDisclosure(false, 10, new QLabel(QStringLiteral("More")),
@@ -126,13 +173,18 @@ TEST(SettingsDisclosureTest, a_search_for_a_setting_inside_opens_the_card_and_on
     page.resize(400, 300);
     page.show();
     bool reported = false;
-    QObject::connect(inside, &SettingsDisclosure::expandedChanged, [&](bool expanded) { reported = expanded; });
+    bool shownWhenHeard = true;
+    QObject::connect(inside, &SettingsDisclosure::expandedChanged, [&](bool expanded) {
+        reported = expanded;
+        shownWhenHeard = inside->content()->isVisible();
+    });
 
     EXPECT_TRUE(page.scrollToSearchTarget(QStringLiteral("area.other")));
     EXPECT_FALSE(inside->isExpanded());
     EXPECT_TRUE(page.scrollToSearchTarget(QStringLiteral("area.inner")));
     EXPECT_TRUE(inside->isExpanded());
     EXPECT_TRUE(reported);
+    EXPECT_FALSE(shownWhenHeard) << "the owner hears before the content shows, as after a click";
 }
 
 } // namespace

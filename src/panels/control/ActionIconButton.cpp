@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,11 +43,12 @@ void drawShadowed(QPainter& painter, const std::function<void(QPainter&, QPointF
 
 } // namespace
 
-// The pin in the button's corner: "pin" or "pin.slash.fill" over a faint circle, stronger while hovered.
+// The pin in the button's corner: "pin" or "pin.slash.fill" over a faint circle, stronger while hovered. It
+// reaches past the button's edge, so it is the button's sibling (a child would be clipped) and follows it.
 class ActionIconButton::PinToggle final : public QAbstractButton {
 public:
     PinToggle(ActionIconButton* owner)
-        : QAbstractButton(owner)
+        : QAbstractButton(owner->parentWidget() ? owner->parentWidget() : owner)
         , m_owner(owner) {
         setFixedSize(13, 13);
         setCursor(Qt::ArrowCursor);
@@ -73,6 +75,10 @@ protected:
         PanelSymbol::paint(painter, pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin"),
                            QRectF(rect()).adjusted(3, 3, -3, -3), symbol);
     }
+
+    // The pointer on the pin still hovers its button.
+    void enterEvent(QEnterEvent*) override { m_owner->setPointerOnPin(true); }
+    void leaveEvent(QEvent*) override { m_owner->setPointerOnPin(false); }
 
 private:
     ActionIconButton* m_owner;
@@ -108,7 +114,27 @@ ActionIconButton::ActionIconButton(Inputs inputs, QWidget* parent)
         });
 }
 
-ActionIconButton::~ActionIconButton() = default;
+ActionIconButton::~ActionIconButton() {
+    // A sibling pin is not deleted with the button.
+    if (m_pinToggle && m_pinToggle->parentWidget() != this) delete m_pinToggle.data();
+}
+
+void ActionIconButton::placePinToggle() {
+    if (!m_pinToggle) return;
+    QWidget* host = parentWidget();
+    if (m_pinToggle->parentWidget() != (host ? host : this)) m_pinToggle->setParent(host ? host : this);
+    // Centred 3 points in from the bottom-trailing corner, then moved 3 right and 3 down.
+    const QPoint inButton(width() - m_pinToggle->width() + 3, height() - m_pinToggle->height() + 3);
+    m_pinToggle->move(host ? mapToParent(inButton) : inButton);
+    m_pinToggle->setEnabled(isEnabled());
+    m_pinToggle->setVisible(host ? isVisible() : true);
+    m_pinToggle->raise();
+}
+
+void ActionIconButton::setPointerOnPin(bool on) {
+    m_pointerOnPin = on;
+    setHovered(on || underMouse());
+}
 
 QString ActionIconButton::symbolName() const {
     return m_inputs.icon.isEmpty() ? QStringLiteral("questionmark") : m_inputs.icon;
@@ -168,8 +194,11 @@ void ActionIconButton::enterEvent(QEnterEvent*) {
 }
 
 void ActionIconButton::leaveEvent(QEvent*) {
-    setHovered(false);
     setPressed(false);
+    // Moving onto the pin leaves the button's own rectangle but not the button.
+    const bool ontoPin = m_pinToggle && m_pinToggle->isVisible() &&
+                         m_pinToggle->rect().contains(m_pinToggle->mapFromGlobal(QCursor::pos()));
+    setHovered(ontoPin || m_pointerOnPin);
 }
 
 void ActionIconButton::mousePressEvent(QMouseEvent* event) {
@@ -185,8 +214,27 @@ void ActionIconButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void ActionIconButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Its centre 3 points in from the bottom-trailing corner, moved out by 3 points as drawn.
-    if (m_pinToggle) m_pinToggle->move(width() - m_pinToggle->width() + 3, height() - m_pinToggle->height() + 3);
+    placePinToggle();
+}
+
+void ActionIconButton::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placePinToggle();
+}
+
+void ActionIconButton::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placePinToggle();
+}
+
+void ActionIconButton::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_pinToggle && m_pinToggle->parentWidget() != this) m_pinToggle->hide();
+}
+
+void ActionIconButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::EnabledChange) placePinToggle();
 }
 
 QSize ActionIconButton::sizeHint() const {

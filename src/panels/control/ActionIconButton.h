@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -60,7 +61,7 @@ public:
     // The focused card's share now: it fades in and out on a spring.
     double cardFocus() const;
     QColor iconColor() const;
-    // The pin toggle, or null.
+    // The pin toggle, or null. It is the button's sibling, drawn whole past the button's corner.
     QWidget* pinToggle() const { return m_pinToggle; }
     // As a click does.
     void trigger();
@@ -76,11 +77,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class PinToggle;
 
     void setPressed(bool pressed);
+    void placePinToggle();
+    void setPointerOnPin(bool on);
 
     Inputs m_inputs;
     bool m_showBackgrounds = true;
@@ -89,7 +96,8 @@ private:
     EasedValueAnimation* m_swap = nullptr;
     SpringValueAnimation* m_scale = nullptr;
     SpringValueAnimation* m_hover = nullptr; // 1 while the card shows focused
-    QWidget* m_pinToggle = nullptr;
+    QPointer<QWidget> m_pinToggle;
+    bool m_pointerOnPin = false;
     std::unique_ptr<SettingsObservation> m_backgroundsObservation;
 };
 

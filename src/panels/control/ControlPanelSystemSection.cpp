@@ -5,6 +5,7 @@
 #include "panels/kit/DrawerSelectionCheckmark.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/TailTruncatedLabel.h"
 #include "panels/kit/WidgetSlider.h"
 #include "platform/AudioHardware.h"
 #include "settings/store/DockControlKeys.h"
@@ -60,35 +61,6 @@ protected:
 
 private:
     QString m_symbol;
-};
-
-// A one-line text truncated at its tail to the width it gets. Device names are other programs' text: plain.
-class TailTruncatedLabel : public QLabel {
-public:
-    TailTruncatedLabel(QString text, QWidget* parent)
-        : QLabel(parent)
-        , m_fullText(std::move(text)) {
-        setTextFormat(Qt::PlainText);
-        setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(m_fullText);
-    }
-    const QString& fullText() const { return m_fullText; }
-    void setFullText(const QString& text) {
-        m_fullText = text;
-        elide();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(0, width()))); }
-
-    QString m_fullText;
 };
 
 // The settings kit's card over a flag the section owns: a click on its header writes the flag, and the flag
@@ -272,7 +244,10 @@ void ControlPanelSystemSection::resizeEvent(QResizeEvent* event) {
 
 void ControlPanelSystemSection::reportHeight(int height) {
     if (height <= 0) return;
-    const bool isOpen = m_showAudioDevices->value() || m_showInputDevices->value();
+    // A list still closing is not yet at its collapsed height.
+    const auto moving = [](const tunewell::SettingsDisclosure* card) { return card && card->isContentMoving(); };
+    const bool isOpen = m_showAudioDevices->value() || m_showInputDevices->value() || moving(m_outputDisclosure) ||
+                        moving(m_inputDisclosure);
     if (!isOpen) {
         m_collapsedHeight = height;
         if (m_onExpansionHeightChange) m_onExpansionHeightChange(0);

@@ -6,6 +6,7 @@
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelSection.h"
 #include "panels/kit/PanelSymbol.h"
+#include "panels/kit/TailTruncatedLabel.h"
 #include "settings/store/DockPlacementKeys.h"
 #include "settings/store/OptionEnumeration.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -155,6 +156,8 @@ void DockProfilesSection::rebuild() {
     // The summary: the current profile's picture or symbol, its name and the link mark.
     m_summary = new QWidget;
     m_summary->setObjectName(QStringLiteral("profileSummary"));
+    // It takes the row up to the chevron, so the name has the room there is before it is cut.
+    m_summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* summaryRow = new QHBoxLayout(m_summary);
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(8);
@@ -162,10 +165,8 @@ void DockProfilesSection::rebuild() {
     icon->setObjectName(QStringLiteral("profileIcon"));
     icon->setFixedSize(int(iconSide), int(iconSide));
     summaryRow->addWidget(icon);
-    auto* name = new QLabel(current.name, m_summary);
+    auto* name = new TailTruncatedLabel(current.name, m_summary);
     name->setObjectName(QStringLiteral("profileName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont medium = name->font();
     medium.setWeight(QFont::Medium);
     name->setFont(medium);
@@ -232,7 +233,8 @@ void DockProfilesSection::selectProfile(const DockProfile& profile) {
 
 void DockProfilesSection::handleHeightChange(double height) {
     if (height <= 0) return;
-    if (isExpanded()) {
+    // A card still closing is not yet at its collapsed height.
+    if (isExpanded() || (m_disclosure && m_disclosure->isContentMoving())) {
         if (m_collapsedHeight > 0 && m_onExpansionHeightChange)
             m_onExpansionHeightChange(std::max(0.0, height - m_collapsedHeight));
         return;

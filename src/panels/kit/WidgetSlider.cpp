@@ -146,15 +146,22 @@ void WidgetSlider::pointerEnded() {
 }
 
 void WidgetSlider::paintEvent(QPaintEvent*) {
-    const double len = length();
-    const Geometry g = geometry(len, m_value, m_lower, m_upper, m_style.thumbSize);
+    const Geometry g = geometry(length(), m_value, m_lower, m_upper, m_style.thumbSize);
     m_drawnTravel = g.travel;
-    const double centre = m_style.thumbSize / 2 + shownFraction() * g.travel;
-    const bool horizontal = m_axis == Qt::Horizontal;
-    const double cross = horizontal ? height() / 2.0 : width() / 2.0;
-    const double t = m_style.trackThickness;
-
     QPainter painter(this);
+    paint(painter, QSizeF(size()), m_axis, m_style, shownFraction(), thumbScale(), palette());
+}
+
+void WidgetSlider::paint(QPainter& painter, QSizeF area, Qt::Orientation axis, const WidgetSliderStyle& style,
+                         double fraction, double thumbScale, const QPalette& palette) {
+    const bool horizontal = axis == Qt::Horizontal;
+    const double len = horizontal ? area.width() : area.height();
+    const double travel = geometry(len, 0, 0, 1, style.thumbSize).travel;
+    const double centre = style.thumbSize / 2 + fraction * travel;
+    const double cross = horizontal ? area.height() / 2.0 : area.width() / 2.0;
+    const double t = style.trackThickness;
+
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const auto capsule = [&](double from, double to) {
@@ -165,19 +172,19 @@ void WidgetSlider::paintEvent(QPaintEvent*) {
         path.addRoundedRect(r, radius, radius);
         return path;
     };
-    QColor track = widgetForeground(palette(), WidgetForeground::primary);
+    QColor track = widgetForeground(palette, WidgetForeground::primary);
     track.setAlphaF(track.alphaF() * 0.15f);
     painter.fillPath(capsule(0, len), track);
-    painter.fillPath(capsule(0, centre), m_style.fill);
+    painter.fillPath(capsule(0, centre), style.fill);
 
     const QPointF middle = horizontal ? QPointF(centre, cross) : QPointF(cross, len - centre);
-    const double radius = m_style.thumbSize / 2 * thumbScale();
-    if (m_style.thumbShadowRadius > 0) {
+    const double radius = style.thumbSize / 2 * thumbScale;
+    if (style.thumbShadowRadius > 0) {
         // Black at a quarter, blurred over the radius, lowered by the offset.
-        const QPointF shadowCentre = middle + QPointF(0, m_style.thumbShadowY);
-        const double outer = radius + m_style.thumbShadowRadius;
+        const QPointF shadowCentre = middle + QPointF(0, style.thumbShadowY);
+        const double outer = radius + style.thumbShadowRadius;
         QRadialGradient shadow(shadowCentre, outer);
-        const double inner = std::max(0.0, radius - m_style.thumbShadowRadius) / outer;
+        const double inner = std::max(0.0, radius - style.thumbShadowRadius) / outer;
         shadow.setColorAt(0, QColor(0, 0, 0, 64));
         shadow.setColorAt(inner, QColor(0, 0, 0, 64));
         shadow.setColorAt(1, QColor(0, 0, 0, 0));
@@ -187,8 +194,9 @@ void WidgetSlider::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(middle, radius, radius);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(m_style.thumbStroke, 0.5));
+    painter.setPen(QPen(style.thumbStroke, 0.5));
     painter.drawEllipse(middle, radius - 0.25, radius - 0.25);
+    painter.restore();
 }
 
 } // namespace quayline

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+class QPainter;
+class QPalette;
+
 namespace quayline {
 
 class WidgetMouseCapture;
@@ -50,6 +53,11 @@ public:
     // The value under the pointer at `coordinate` (x, or y from the top for a vertical slider).
     static double valueAt(double coordinate, double travel, double thumbSize, double lower, double upper,
                           Qt::Orientation axis);
+
+    // Draws a slider filling `area` from the painter's origin, its thumb at `fraction` of the travel; faces that
+    // are no widgets draw theirs with it.
+    static void paint(QPainter& painter, QSizeF area, Qt::Orientation axis, const WidgetSliderStyle& style,
+                      double fraction, double thumbScale, const QPalette& palette);
 
     WidgetSlider(Qt::Orientation axis, const WidgetSliderStyle& style, QWidget* parent = nullptr);
 

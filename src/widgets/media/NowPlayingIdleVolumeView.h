@@ -1,20 +1,24 @@
 #pragma once
 
+#include "panels/kit/EasedValueAnimation.h"
+#include "panels/kit/WidgetSlider.h"
+#include "widgets/framework/BuiltInWidgetFace.h"
+
 #include <QRectF>
 #include <QSizeF>
-#include <QWidget>
 
 #include <optional>
+
+class QFont;
 
 namespace quayline {
 
 class VolumeController;
-class WidgetSlider;
 
-// The now-playing tile's face while nothing plays and it shows the volume: a speaker symbol, the level in
-// percent and a slider that sets it, stacked for a horizontal or a vertical dock. It follows the shared volume
-// controller, whoever changes the level.
-class NowPlayingIdleVolumeView : public QWidget {
+// The now-playing tile's face while nothing plays and it shows the volume: a speaker symbol whose waves fill with
+// the level, the level in percent and a slider that sets it, stacked for a horizontal or a vertical dock. It
+// follows the shared volume controller, whoever changes the level, and asks to be repainted when it does.
+class NowPlayingIdleVolumeView : public BuiltInWidgetFace {
     Q_OBJECT
 public:
     // Every length is a share of m, the shorter side of the face.
@@ -34,38 +38,43 @@ public:
     static QString symbolName(float volume, bool isMuted);
     // How much of the waves is filled: the level, unless muted or silent.
     static std::optional<double> variableValue(float volume, bool isMuted);
+    // Of the three waves, how many show at full strength for a variable value: one as soon as it is above 0.
+    static int filledWaves(std::optional<double> variableValue);
     // The level in whole percent, halves away from zero, then " %".
     static QString percentText(float volume);
 
     NowPlayingIdleVolumeView(VolumeController& volumeController, QSizeF size, bool isVertical,
-                             QWidget* parent = nullptr);
+                             QObject* parent = nullptr);
 
     bool isVertical() const { return m_isVertical; }
-    WidgetSlider* slider() const { return m_slider; }
-    // Where the parts lie now.
-    QRectF symbolRect() const { return m_symbolRect; }
-    QRectF textRect() const { return m_textRect; }
-    // The share of the body size the text is drawn at: 1, down to 0.5 where it would not fit.
-    double textScale() const { return m_textScale; }
+    QSizeF size() const { return m_size; }
+    const WidgetSliderStyle& sliderStyle() const { return m_sliderStyle; }
+    bool isDragging() const { return m_isDragging; }
 
-    QSize sizeHint() const override;
+    // Where the parts lie when drawn at `area` (the face centred in it).
+    struct Layout {
+        QRectF symbol;
+        QRectF text;
+        QRectF slider;
+        double textScale = 1; // of the body size: 1, down to 0.5 where the text would not fit
+    };
+    Layout layout(QSizeF area) const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void paint(QPainter& painter, const QSizeF& size) override;
+    bool handleEvent(const BuiltInWidgetFaceEvent& event) override;
 
 private:
-    void layoutParts();
     QFont textFont(double scale) const;
-    void follow();
+    void slideTo(QPointF position);
 
     VolumeController& m_volumeController;
     QSizeF m_size;
     bool m_isVertical;
-    WidgetSlider* m_slider;
-    QRectF m_symbolRect;
-    QRectF m_textRect;
-    double m_textScale = 1;
+    WidgetSliderStyle m_sliderStyle;
+    // The area of the last drawing, where pointer events land.
+    QSizeF m_drawnArea;
+    bool m_isDragging = false;
+    EasedValueAnimation m_hold; // 0 released ... 1 held: the thumb grows while dragged
 };
 
 } // namespace quayline

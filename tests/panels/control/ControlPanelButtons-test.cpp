@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,32 @@ TEST_F(ControlPanelButtonsTest, the_pin_toggle_shows_only_with_its_action) {
     ActionIconButton pinned({.icon = QStringLiteral("gear"), .isPinned = true, .onTogglePin = [] {}});
     EXPECT_EQ(pinned.pinToggle()->toolTip(), "Unpin from dock");
     EXPECT_EQ(ActionIconButton({.icon = QStringLiteral("gear")}).pinToggle(), nullptr);
+}
+
+TEST_F(ControlPanelButtonsTest, the_pin_toggle_is_drawn_whole_past_the_buttons_corner_and_follows_the_button) {
+    QWidget host;
+    host.resize(120, 120);
+    auto* button = new ActionIconButton({.icon = QStringLiteral("gear"), .size = 36, .onTogglePin = [] {}});
+    button->setParent(&host);
+    button->move(20, 20);
+    host.show();
+    QPointer<QWidget> pin = button->pinToggle();
+    ASSERT_TRUE(pin);
+    ASSERT_TRUE(pin->isVisible());
+    // Three points in from the bottom-trailing corner, then three right and three down.
+    const QRect expected(QPoint(20 + 36 - pin->width() + 3, 20 + 36 - pin->height() + 3), pin->size());
+    EXPECT_EQ(pin->geometry().translated(pin->parentWidget()->mapTo(&host, QPoint())), expected);
+    EXPECT_FALSE(button->geometry().contains(expected)) << "it reaches past the button";
+    EXPECT_EQ(pin->visibleRegion(), QRegion(pin->rect())) << "nothing of it is clipped";
+
+    button->move(50, 40);
+    EXPECT_EQ(pin->geometry().topLeft(), QPoint(50 + 36 - pin->width() + 3, 40 + 36 - pin->height() + 3));
+    button->hide();
+    EXPECT_FALSE(pin->isVisible());
+    button->show();
+    EXPECT_TRUE(pin->isVisible());
+    delete button;
+    EXPECT_FALSE(pin) << "it goes with its button";
 }
 
 } // namespace

@@ -147,6 +147,29 @@ TEST_F(DockProfilesSectionTest, the_link_shows_only_with_automatic_switching_on_
     EXPECT_TRUE(view->rows()[1]->trailing());
 }
 
+TEST_F(DockProfilesSectionTest, a_long_profile_name_is_cut_at_its_tail_with_an_ellipsis) {
+    const QString longName = QStringLiteral("Work with a very long name that cannot fit beside the chevron");
+    DockProfile work = profile("work", "");
+    work.name = longName;
+    m_manager.setProfiles({profile("default", "Default"), work});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* view = section().release();
+    column->addWidget(view);
+    window.resize(200, 300);
+    window.show();
+    auto* name = view->summary()->findChild<QLabel*>(QStringLiteral("profileName"));
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(test::waitUntil([&] { return name->width() > 0 && name->text() != longName; }));
+    const QString shown = name->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), name->width());
+
+    window.resize(1200, 300);
+    EXPECT_TRUE(test::waitUntil([&] { return name->text() == longName; })) << "the whole name once it fits";
+}
+
 struct HeightCase {
     const char* name;
     std::vector<std::pair<bool, double>> measurements; // expanded, measured height
@@ -157,6 +180,8 @@ class DockProfilesSectionHeightTest : public DockProfilesSectionTest,
                                       public ::testing::WithParamInterface<HeightCase> {};
 
 TEST_P(DockProfilesSectionHeightTest, reports_the_extra_height_of_the_expanded_card) {
+    // The card at rest after each change: only the measurements count here.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
     auto view = section();
     m_reported.clear();
     for (const auto& [expanded, height] : GetParam().measurements) {

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -75,44 +76,81 @@ protected:
 };
 
 TEST_F(NowPlayingIdleVolumeViewTest, a_vertical_face_stacks_the_parts_over_a_vertical_slider) {
-    NowPlayingIdleVolumeView view(*m_volume, {30, 90}, true);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    EXPECT_EQ(view.slider()->axis(), Qt::Vertical);
-    EXPECT_DOUBLE_EQ(view.symbolRect().top(), 4.8);
-    EXPECT_DOUBLE_EQ(view.symbolRect().width(), 12.6);
-    EXPECT_LE(view.textRect().right(), 30 - 4.8 + 0.01);
-    EXPECT_GE(view.textScale(), 0.5);
-    EXPECT_GT(view.slider()->QWidget::geometry().top(), view.textRect().bottom());
-    EXPECT_LE(view.slider()->QWidget::geometry().bottom(), 90 - 4);
-    EXPECT_DOUBLE_EQ(view.slider()->sliderStyle().thumbSize, 7.2);
+    NowPlayingIdleVolumeView face(*m_volume, {30, 90}, true);
+    const auto parts = face.layout({30, 90});
+    EXPECT_DOUBLE_EQ(parts.symbol.top(), 4.8);
+    EXPECT_DOUBLE_EQ(parts.symbol.width(), 12.6);
+    EXPECT_LE(parts.text.right(), 30 - 4.8 + 0.01);
+    EXPECT_GE(parts.textScale, 0.5);
+    EXPECT_GT(parts.slider.top(), parts.text.bottom());
+    EXPECT_LE(parts.slider.bottom(), 90 - 4);
+    EXPECT_GT(parts.slider.height(), parts.slider.width()) << "along the vertical axis";
+    EXPECT_DOUBLE_EQ(face.sliderStyle().thumbSize, 7.2);
+    // Drawn in a larger slot, the face keeps its size, centred.
+    EXPECT_DOUBLE_EQ(face.layout({50, 90}).symbol.left(), parts.symbol.left() + 10);
 }
 
-TEST_F(NowPlayingIdleVolumeViewTest, a_horizontal_face_puts_the_slider_under_the_row_and_follows_the_level) {
-    NowPlayingIdleVolumeView view(*m_volume, {120, 60}, false);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    EXPECT_EQ(view.slider()->axis(), Qt::Horizontal);
-    EXPECT_DOUBLE_EQ(view.textRect().left() - view.symbolRect().right(), 6);
-    EXPECT_GT(view.slider()->QWidget::geometry().top(), view.symbolRect().bottom());
-    EXPECT_EQ(view.textScale(), 1);
-    EXPECT_EQ(view.slider()->value(), double(0.45f));
+// The brightest pixel of the symbol's outer wave, as drawn now.
+int wavesStrength(NowPlayingIdleVolumeView& face, QSizeF size) {
+    const QRectF symbol = face.layout(size).symbol;
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    face.paint(painter, size);
+    painter.end();
+    int strongest = 0;
+    const QRect waves = QRectF(symbol.left() + symbol.width() * 0.85, symbol.top(), symbol.width() * 0.15,
+                               symbol.height())
+                            .toAlignedRect();
+    for (int y = waves.top(); y <= waves.bottom(); ++y)
+        for (int x = waves.left(); x <= waves.right(); ++x)
+            strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+    return strongest;
+}
 
-    // Another program's change moves the slider, and the slider writes the device.
-    m_hardware.setProperty(speakers, mainVolume, 0.2f);
+TEST_F(NowPlayingIdleVolumeViewTest, a_horizontal_face_fills_the_waves_by_the_level_and_its_slider_sets_it) {
+    NowPlayingIdleVolumeView face(*m_volume, {120, 60}, false);
+    int repaints = 0;
+    QObject::connect(&face, &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    const auto parts = face.layout({120, 60});
+    EXPECT_DOUBLE_EQ(parts.text.left() - parts.symbol.right(), 6);
+    EXPECT_GT(parts.slider.top(), parts.symbol.bottom());
+    EXPECT_EQ(parts.textScale, 1);
+
+    // At 0.45 the outer wave is faint; at full level it is drawn at full strength.
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(0.45), 2);
+    const int faint = wavesStrength(face, {120, 60});
+    m_hardware.setProperty(speakers, mainVolume, 1.0f);
     m_desktop.settle();
-    EXPECT_EQ(view.slider()->value(), double(0.2f));
-    const int writes = m_hardware.writeCount();
-    EXPECT_EQ(writes, 0);
+    EXPECT_GT(repaints, 0) << "another program's change repaints the face";
+    const int full = wavesStrength(face, {120, 60});
+    EXPECT_GT(full, faint + 60) << faint << " then " << full;
 
-    WidgetSlider* slider = view.slider();
-    const QPoint farLeft(0, slider->height() / 2);
-    QWidget* target = slider->childAt(farLeft);
-    ASSERT_TRUE(target);
-    QTest::mousePress(target, Qt::LeftButton, {}, farLeft);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, farLeft);
+    // A press at the slider's far left sets the level to 0, and a drag follows the pointer.
+    const QPointF farLeft(parts.slider.left(), parts.slider.center().y());
+    BuiltInWidgetFaceEvent press{BuiltInWidgetFaceEvent::Type::press, farLeft, Qt::LeftButton, {}, {}};
+    EXPECT_TRUE(face.handleEvent(press));
+    EXPECT_TRUE(face.isDragging());
     EXPECT_EQ(std::get<float>(*m_hardware.value(speakers, mainVolume)), 0.0f);
     EXPECT_EQ(m_volume->volume(), 0.0f);
+    BuiltInWidgetFaceEvent move{BuiltInWidgetFaceEvent::Type::move, QPointF(parts.slider.right() + 20, 0),
+                                Qt::LeftButton, {}, {}};
+    EXPECT_TRUE(face.handleEvent(move));
+    EXPECT_EQ(m_volume->volume(), 1.0f);
+    BuiltInWidgetFaceEvent release{BuiltInWidgetFaceEvent::Type::release, farLeft, Qt::NoButton, {}, {}};
+    EXPECT_TRUE(face.handleEvent(release));
+    EXPECT_FALSE(face.isDragging());
+    // Off the slider a press is left to the tile.
+    press.position = parts.symbol.center();
+    EXPECT_FALSE(face.handleEvent(press));
+}
+
+TEST(NowPlayingIdleVolumeWaves, fill_one_wave_per_third_of_the_level) {
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(std::nullopt), 0);
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(0.004), 1);
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(1.0 / 3), 1);
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(0.5), 2);
+    EXPECT_EQ(NowPlayingIdleVolumeView::filledWaves(1.0), 3);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 
 #include "core/ScaledAnimations.h"
 
