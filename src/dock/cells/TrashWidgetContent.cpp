@@ -241,7 +241,11 @@ void TrashWidgetContent::paintIcon(QPainter& painter, const QRectF& box, double 
     const double side = 0.85 * m;
     const QRectF iconRect(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
     const double density = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QImage image = iconImage(std::max(1, int(std::ceil(side * density))));
+    // Kept while the state, the picture and the size stay: the wiggle's frames only turn it.
+    const int pixels = std::max(1, int(std::ceil(side * density)));
+    const QString key = customIconPath().value_or(systemIconName());
+    if (m_icon.key != key || m_icon.pixels != pixels) m_icon = {key, pixels, iconImage(pixels)};
+    const QImage& image = m_icon.image;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const double angle = wiggleRotation(); angle != 0) {

@@ -4,7 +4,7 @@
 #include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QElapsedTimer>
-#include <QIcon>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -123,6 +123,11 @@ private:
     QElapsedTimer m_wiggleClock;
     double m_wiggleSpeed = 1;
     QTimer m_wiggleFrames;
+    struct DrawnIcon {
+        QString key;
+        int pixels = 0;
+        QImage image;
+    } m_icon;
     std::optional<QRectF> m_buttonRect;
     bool m_buttonShowsCaption = true;
     std::unique_ptr<DangerCapsuleButton> m_captionButton;
