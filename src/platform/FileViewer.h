@@ -67,6 +67,9 @@ public:
     // Moves a local file or folder (a link as itself) to the Trash of its volume; true when it went. Where the
     // volume has no Trash it stays where it is: nothing is ever deleted instead. Blocks for the one rename.
     virtual bool moveToTrash(const QUrl& url) = 0;
+    // Ejects the volume that holds the local file or folder (every partition of its drive), or unmounts it where
+    // it cannot be ejected. `completion` learns whether it went; nothing is asked of the user.
+    virtual void ejectVolume(const QUrl& url, Completion completion) = 0;
     // Hands the URLs to the desktop's service for sending files to nearby devices; false where there is none.
     virtual bool shareWithNearbyDevices(const QList<QUrl>& urls) = 0;
     // Whether the desktop has such a service, so that a drop meant for it can be refused beforehand.

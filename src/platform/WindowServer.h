@@ -109,6 +109,9 @@ public:
     virtual std::optional<QRectF> nativeDockFrame() const = 0;
     // Whether the desktop's own show-desktop mode is on (x11: _NET_SHOWING_DESKTOP); false where it has none.
     virtual bool isShowingDesktop() const = 0;
+    // Asks the desktop to turn its show-desktop mode the other way: windows step aside, or come back (x11: a
+    // _NET_SHOWING_DESKTOP message to the root window). Where it has none, nothing happens.
+    virtual void toggleShowingDesktop() = 0;
     // What the window manager draws around the window's own area (the frame's edges outside it), in logical
     // pixels; zero where it draws nothing or the window is unknown. A window's pictures cover its own area only.
     virtual QMarginsF frameExtents(WindowId id) const = 0;

@@ -4,6 +4,8 @@
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/TrashLocationProbes.h"
 
+#include "platform/Platform.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,10 @@ bool dragPasteboardHoldsVolume(const platform::FileLocations& locations, const Q
     for (const QUrl& file : files)
         if (points.contains(QDir::cleanPath(file.toLocalFile()))) return true;
     return false;
+}
+
+void ejectVolume(platform::Platform& platform, const QUrl& url) {
+    platform.fileViewer().ejectVolume(url, {});
 }
 
 void recycleCompletionOnMain(const QList<QUrl>& moved, bool failed, std::function<void(bool)> completion) {

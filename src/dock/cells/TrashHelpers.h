@@ -9,7 +9,8 @@ class QMimeData;
 
 namespace platform {
 class FileLocations;
-}
+class Platform;
+} // namespace platform
 
 namespace quayline {
 
@@ -23,6 +24,10 @@ bool isTrashableFileURL(const platform::FileLocations& locations, const QUrl& ur
 bool isVolumeURL(const platform::FileLocations& locations, const QUrl& url);
 // Whether any file address the drag carries is a volume.
 bool dragPasteboardHoldsVolume(const platform::FileLocations& locations, const QMimeData& mimeData);
+
+// Ejects the volume (all of its drive's partitions), or unmounts it where it cannot be ejected; a failure is not
+// reported.
+void ejectVolume(platform::Platform& platform, const QUrl& url);
 
 // The completion of a move to the Trash: on the main thread, `completion` learns whether anything moved without
 // an error. Any thread.

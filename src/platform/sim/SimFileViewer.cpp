@@ -68,6 +68,10 @@ bool SimFileViewer::moveToTrash(const QUrl& url) {
     return moved;
 }
 
+void SimFileViewer::ejectVolume(const QUrl& url, Completion completion) {
+    answer({Request::ejectVolume, {url}, {}}, std::move(completion), m_ejectAvailable && isLocalFileURL(url));
+}
+
 bool SimFileViewer::shareWithNearbyDevices(const QList<QUrl>& urls) {
     m_calls.push_back({Request::shareWithNearbyDevices, urls, {}});
     return m_nearbySharingAvailable;

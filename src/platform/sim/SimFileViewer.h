@@ -19,6 +19,7 @@ public:
         selectInFileViewer,
         showFoldersInFileViewer,
         moveToTrash,
+        ejectVolume,
         shareWithNearbyDevices
     };
 
@@ -42,6 +43,7 @@ public:
     void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
     bool moveToTrash(const QUrl& url) override;
+    void ejectVolume(const QUrl& url, Completion completion) override;
     bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
     bool canShareWithNearbyDevices() const override { return m_nearbySharingAvailable; }
 
@@ -57,6 +59,8 @@ public:
     void setDefaultApplicationAvailable(bool available) { m_defaultApplicationAvailable = available; }
     // Whether local files can go to the Trash (true by default); other URLs never can.
     void setTrashAvailable(bool available) { m_trashAvailable = available; }
+    // Whether ejecting volumes works (true by default).
+    void setEjectAvailable(bool available) { m_ejectAvailable = available; }
     // Whether sharing with nearby devices works (true by default).
     void setNearbySharingAvailable(bool available) { m_nearbySharingAvailable = available; }
     // The URLs moved to the Trash, in order.
@@ -74,6 +78,7 @@ private:
     bool m_fileViewerAvailable = true;
     bool m_defaultApplicationAvailable = true;
     bool m_trashAvailable = true;
+    bool m_ejectAvailable = true;
     bool m_nearbySharingAvailable = true;
     std::vector<Call> m_calls;
     QList<QUrl> m_trashed;

@@ -213,6 +213,21 @@ bool SimWindowServer::isShowingDesktop() const {
     return m_showingDesktop;
 }
 
+void SimWindowServer::toggleShowingDesktop() {
+    bool showing = false;
+    {
+        QMutexLocker locker(&m_lock);
+        ++m_showingDesktopToggles;
+        showing = !m_showingDesktop;
+    }
+    setShowingDesktop(showing);
+}
+
+int SimWindowServer::showingDesktopToggles() const {
+    QMutexLocker locker(&m_lock);
+    return m_showingDesktopToggles;
+}
+
 void SimWindowServer::setShowingDesktop(bool showing) {
     {
         QMutexLocker locker(&m_lock);

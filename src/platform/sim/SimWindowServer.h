@@ -34,6 +34,9 @@ public:
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
     bool isShowingDesktop() const override;
+    // Turns the mode the other way and counts the request.
+    void toggleShowingDesktop() override;
+    int showingDesktopToggles() const;
     QMarginsF frameExtents(WindowId id) const override;
     // The windows of one process, front to back, at a cost that grows with its own windows only.
     QList<WindowInfo> windowsOf(pid_t pid) const;
@@ -78,6 +81,7 @@ private:
     mutable WindowId m_nextId = 100;
     std::optional<QRectF> m_dockFrame;
     bool m_showingDesktop = false;
+    int m_showingDesktopToggles = 0;
     QHash<WindowId, QMarginsF> m_frameExtents;
 };
 

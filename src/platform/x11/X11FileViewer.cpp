@@ -155,6 +155,53 @@ bool X11FileViewer::moveToTrash(const QUrl& url) {
     return moved;
 }
 
+namespace {
+
+// Carries the completion through GIO's callbacks; the callbacks run on the main thread's GLib loop.
+struct EjectRequest {
+    FileViewer::Completion completion;
+    void finish(bool succeeded) {
+        if (completion) completion(succeeded);
+        delete this;
+    }
+};
+
+void unmountFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    const bool done = g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &error);
+    if (error) g_error_free(error);
+    static_cast<EjectRequest*>(data)->finish(done);
+}
+
+void ejectFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    const bool done = g_mount_eject_with_operation_finish(G_MOUNT(source), result, &error);
+    if (error) g_error_free(error);
+    static_cast<EjectRequest*>(data)->finish(done);
+}
+
+} // namespace
+
+void X11FileViewer::ejectVolume(const QUrl& url, Completion completion) {
+    auto* request = new EjectRequest{std::move(completion)};
+    const auto failLater = [this, request] {
+        QMetaObject::invokeMethod(this, [request] { request->finish(false); }, Qt::QueuedConnection);
+    };
+    if (!isLocalFileURL(url) || url.path(QUrl::FullyDecoded).isEmpty()) return failLater();
+    const GObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.path(QUrl::FullyDecoded)).constData()));
+    GError* error = nullptr;
+    GMount* found = g_file_find_enclosing_mount(file.get(), nullptr, &error);
+    if (error) g_error_free(error);
+    if (!found) return failLater();
+    const GObjectPointer<GMount> mount(found);
+    if (g_mount_can_eject(mount.get()))
+        g_mount_eject_with_operation(mount.get(), G_MOUNT_UNMOUNT_NONE, nullptr, nullptr, ejectFinished, request);
+    else if (g_mount_can_unmount(mount.get()))
+        g_mount_unmount_with_operation(mount.get(), G_MOUNT_UNMOUNT_NONE, nullptr, nullptr, unmountFinished, request);
+    else
+        failLater();
+}
+
 bool X11FileViewer::shareWithNearbyDevices(const QList<QUrl>&) {
     return false;
 }

@@ -24,6 +24,7 @@ public:
     void selectInFileViewer(const QList<QUrl>& urls, Completion completion) override;
     void showFoldersInFileViewer(const QList<QUrl>& folders, Completion completion) override;
     bool moveToTrash(const QUrl& url) override;
+    void ejectVolume(const QUrl& url, Completion completion) override;
     bool shareWithNearbyDevices(const QList<QUrl>& urls) override;
     bool canShareWithNearbyDevices() const override { return false; }
 

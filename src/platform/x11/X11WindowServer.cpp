@@ -378,6 +378,12 @@ bool X11WindowServer::isShowingDesktop() const {
     return m_x->cardinal(m_x->rootWindow(), m_x->atom("_NET_SHOWING_DESKTOP")).value_or(0) != 0;
 }
 
+void X11WindowServer::toggleShowingDesktop() {
+    if (!m_x || !m_x->isValid()) return;
+    m_x->sendRootMessage(m_x->rootWindow(), m_x->atom("_NET_SHOWING_DESKTOP"),
+                         {isShowingDesktop() ? 0u : 1u, 0, 0, 0, 0});
+}
+
 QMarginsF X11WindowServer::frameExtents(WindowId id) const {
     if (!m_x || !m_x->isValid()) return {};
     const DevicePixels pixels = m_displays.devicePixels();

@@ -38,6 +38,7 @@ public:
     std::optional<WindowId> probeLatestWindowId() const override;
     std::optional<QRectF> nativeDockFrame() const override;
     bool isShowingDesktop() const override;
+    void toggleShowingDesktop() override;
     QMarginsF frameExtents(WindowId id) const override;
 
     // Reads the facts of several windows with one round trip; windows that are gone are left out.
