@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/WidgetStackConfig.h"
+#include "panels/kit/WidgetLayout.h"
 #include "widgets/framework/BuiltInWidgetServices.h"
-#include "widgets/framework/WidgetLayout.h"
 #include "widgets/framework/WidgetOptionValues.h"
 
 #include <QSizeF>
