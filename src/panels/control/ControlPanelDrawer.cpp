@@ -378,6 +378,7 @@ void ControlPanelDrawer::evaluate() {
         if (inputs.runningVisible && !m_trailing) {
             m_trailing = makeRunningColumn();
             m_root->addWidget(m_trailing, 0, Qt::AlignTop);
+            if (isVisible()) m_trailing->show();
         }
         m_pageStale = false;
         applyHeights();
@@ -464,6 +465,9 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     }
     m_pageShown = page;
     m_leadingLayout->addWidget(m_page, 1);
+    // In a shown column Qt keeps a new child hidden until a queued show, and a hidden page measures as
+    // nothing: show it now so the height measured next is the page's own.
+    if (m_leading->isVisible()) m_page->show();
 }
 
 ControlPanelSearchRow* ControlPanelDrawer::makeSearchRow() {

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,16 @@ protected:
         drawer = std::make_unique<ControlPanelDrawer>(
             ControlPanelDrawer::Services{&desktop.platform(), &audio, &volume}, std::move(source));
         return *drawer;
+    }
+    // The drawer shown in a real top-level window, where Qt keeps new children hidden until shown.
+    void showInWindow(ControlPanelDrawer& d, QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&d);
+        window.show();
+        d.show();
+        ASSERT_TRUE(test::waitUntil([&] { return d.isVisible() && d.heightLock().lockedHeight(); }));
+        settle();
     }
     // Lets the drawer's posted work run: the lock's commit and the measurements after layouts.
     void settle() {
@@ -208,6 +219,32 @@ TEST_F(ControlPanelDrawerTest, changing_the_pinned_style_or_a_width_drops_the_lo
     SettingsStore::write(SettingsKeys::controlPanelTrailingWidth(), 400.0);
     ASSERT_TRUE(test::waitUntil([&] { return d.heightLock().lockedHeight() == list; }));
     EXPECT_EQ(d.runningApps()->maximumWidth(), 400);
+}
+
+TEST_F(ControlPanelDrawerTest, a_style_change_while_shown_locks_at_the_new_pages_natural_height) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
+    // The lock a drawer opened with the list style takes.
+    QWidget freshWindow;
+    ControlPanelDrawer& fresh = open();
+    showInWindow(fresh, freshWindow);
+    ASSERT_TRUE(fresh.heightLock().usesAdjustedLockedHeight(fresh.heightLockInputs()));
+    const double natural = fresh.heightLock().lockedHeight().value_or(0);
+    ASSERT_GT(natural, fresh.heightLockInputs().minimumDrawerHeight);
+    freshWindow.layout()->removeWidget(drawer.get());
+    drawer.reset();
+
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::grid);
+    QWidget window;
+    ControlPanelDrawer& d = open();
+    showInWindow(d, window);
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
+    ASSERT_TRUE(test::waitUntil([&] { return d.pinnedSection() && d.pinnedSection()->list(); }));
+    settle();
+    EXPECT_EQ(d.heightLock().lockedHeight(), natural);
+    EXPECT_EQ(d.height(), int(std::round(natural)));
+    window.layout()->removeWidget(drawer.get());
+    drawer.reset();
 }
 
 // Pages and keys.
