@@ -604,15 +604,22 @@ QWidget* ControlPanelDrawer::makePowerRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     for (const SystemAction& action : SystemAction::allCases()) {
-        // The drawer closes after the action, whether or not its confirmation was accepted.
+        // The confirmation is modal and the panel may close while it shows, deleting this row and its button:
+        // it runs after the click, from the drawer.
         auto* button = new CapsuleButton(action.symbolName(), action.tooltip(), [this, action] {
-            if (m_services.platform) action.perform(m_services.platform->systemPower());
-            dismiss();
+            QMetaObject::invokeMethod(this, [this, action] { performSystemAction(action); }, Qt::QueuedConnection);
         });
         layout->addWidget(button, 1);
         m_powerButtons.push_back(button);
     }
     return row;
+}
+
+// The drawer closes after the action, whether or not its confirmation was accepted, unless it went away meanwhile.
+void ControlPanelDrawer::performSystemAction(SystemAction action) {
+    const QPointer<ControlPanelDrawer> self(this);
+    if (platform::Platform* platform = m_services.platform) action.perform(platform->systemPower());
+    if (self) dismiss();
 }
 
 QWidget* ControlPanelDrawer::makeUpdateBanner() {

@@ -14,6 +14,7 @@
 #include "panels/kit/CapsuleButton.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSystemPower.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -489,6 +490,37 @@ TEST_F(ControlPanelDrawerTest, shows_the_sections_in_the_users_order_and_the_pow
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].id(), apps(3)[1].id());
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ControlPanelDrawerTest, a_power_confirmation_that_outlives_the_drawer_leaves_it_alone) {
+    using Action = platform::SystemPower::Action;
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::power}));
+    int asked = 0;
+    bool closeDuringAlert = false;
+    ActionButtonPerformer::install({.confirm = [&](const QString&, const QString&, const QString&) {
+        ++asked;
+        // The panel closes while the alert is up, taking the drawer and its buttons with it.
+        if (closeDuringAlert) drawer.reset();
+        return closeDuringAlert;
+    }});
+    QWidget window;
+    ControlPanelDrawer& d = open();
+    showInWindow(d, window);
+    ASSERT_EQ(d.powerButtons().size(), 3u);
+
+    // Cancelled with the drawer still there: nothing is sent and the drawer closes.
+    d.powerButtons()[1]->click();
+    ASSERT_TRUE(test::waitUntil([&] { return dismissals == 1; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(desktop.systemPower().sentRequests().empty());
+
+    closeDuringAlert = true;
+    drawer->powerButtons()[2]->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !drawer; }));
+    settle();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(desktop.systemPower().sentRequests(), std::vector<Action>{Action::powerOff});
 }
 
 struct BannerCase {
