@@ -444,7 +444,7 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     m_pinnedSection = nullptr;
     m_actionsPageView = nullptr;
     m_quickActionsStrip = nullptr;
-    m_searchResultsView = nullptr;
+    if (m_searchResultsView) std::exchange(m_searchResultsView, nullptr)->releaseResults();
     m_powerButtons.clear();
     m_homeViews.clear();
     if (m_page) {

@@ -98,8 +98,9 @@ protected:
             ControlPanelDrawer::Services{&desktop.platform(), &audio, &volume}, std::move(source));
         return *drawer;
     }
-    // The drawer shown in a real top-level window, where Qt keeps new children hidden until shown.
-    void showInWindow(ControlPanelDrawer& d, QWidget& window) {
+    // The drawer shown in a real top-level window (the host), where Qt keeps new children hidden until shown.
+    void showInWindow(ControlPanelDrawer& d) {
+        QWidget& window = *host;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(&d);
@@ -226,26 +227,39 @@ TEST_F(ControlPanelDrawerTest, a_style_change_while_shown_locks_at_the_new_pages
     SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
     SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
     // The lock a drawer opened with the list style takes.
-    QWidget freshWindow;
     ControlPanelDrawer& fresh = open();
-    showInWindow(fresh, freshWindow);
+    showInWindow(fresh);
     ASSERT_TRUE(fresh.heightLock().usesAdjustedLockedHeight(fresh.heightLockInputs()));
     const double natural = fresh.heightLock().lockedHeight().value_or(0);
     ASSERT_GT(natural, fresh.heightLockInputs().minimumDrawerHeight);
-    freshWindow.layout()->removeWidget(drawer.get());
-    drawer.reset();
 
     SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::grid);
-    QWidget window;
     ControlPanelDrawer& d = open();
-    showInWindow(d, window);
+    showInWindow(d);
     SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
     ASSERT_TRUE(test::waitUntil([&] { return d.pinnedSection() && d.pinnedSection()->list(); }));
     settle();
     EXPECT_EQ(d.heightLock().lockedHeight(), natural);
     EXPECT_EQ(d.height(), int(std::round(natural)));
-    window.layout()->removeWidget(drawer.get());
-    drawer.reset();
+}
+
+TEST_F(ControlPanelDrawerTest, results_rebuilt_by_a_settings_change_stay_in_the_shared_results) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    ControlPanelDrawer& d = open();
+    showInWindow(d);
+    d.setQuery(QStringLiteral("App"));
+    settle();
+    ASSERT_EQ(d.currentPage(), ControlPanelDrawer::Page::searchResults);
+    ASSERT_FALSE(d.searchResults()->value.isEmpty());
+
+    // The old results view goes after the new one has filled the results: Return must still find them.
+    const QPointer<ControlPanelSearchResults> old = d.searchResultsView();
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(4));
+    ASSERT_TRUE(test::waitUntil([&] { return !old; }));
+    settle();
+    ASSERT_TRUE(d.searchResultsView());
+    ASSERT_FALSE(d.searchResultsView()->fullList().isEmpty());
+    EXPECT_EQ(d.searchResults()->value.size(), d.searchResultsView()->fullList().size());
 }
 
 // Pages and keys.
@@ -503,9 +517,8 @@ TEST_F(ControlPanelDrawerTest, a_power_confirmation_that_outlives_the_drawer_lea
         if (closeDuringAlert) drawer.reset();
         return closeDuringAlert;
     }});
-    QWidget window;
     ControlPanelDrawer& d = open();
-    showInWindow(d, window);
+    showInWindow(d);
     ASSERT_EQ(d.powerButtons().size(), 3u);
 
     // Cancelled with the drawer still there: nothing is sent and the drawer closes.
