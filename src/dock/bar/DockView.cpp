@@ -143,6 +143,16 @@ std::unique_ptr<DockProfileButton> takeProfileButton(std::vector<std::unique_ptr
     return nullptr;
 }
 
+// The profile button within a section's tree, through its pill and any nudge host; none when hidden.
+DockProfileButton* findProfileButton(const DockNode& node) {
+    if (auto* button = dynamic_cast<const DockProfileButton*>(&NudgeWrapper::unwrapped(node)))
+        return const_cast<DockProfileButton*>(button);
+    for (const std::unique_ptr<DockNode>& child : node.children())
+        if (child)
+            if (DockProfileButton* button = findProfileButton(*child)) return button;
+    return nullptr;
+}
+
 } // namespace
 
 DockView::DockView(const DockSettings& settings, QString screenIdentifier, double availableRowLength,
@@ -775,7 +785,12 @@ void DockView::openControlPanelDrawer() {
                               .isAnchorHovered = keepsOpenUntilPointerArrives});
     request.anchorFrameKey = id;
     request.retainOriginalFrame = false;
-    request.onDismiss = PanelCoordinator::dismissFromContainer(host);
+    // The button shows the drawer open until the host hides it, as when it was clicked.
+    QPointer<DockView> view(this);
+    request.onDismiss = [view] {
+        if (!view || !view->leadingSection()) return;
+        if (DockProfileButton* button = findProfileButton(*view->leadingSection())) button->setPanelOpen(false);
+    };
     ControlPanelDrawerSource drawer;
     drawer.screen = screen;
     drawer.expansionController = m_services.expansionController;
@@ -783,6 +798,9 @@ void DockView::openControlPanelDrawer() {
     drawer.quaylineService = m_services.quaylineService;
     drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
+    if (m_leading)
+        if (DockProfileButton* button = findProfileButton(*m_leading))
+            button->setPanelOpen(host->currentlyDisplayedID() == id);
 }
 
 void DockView::activateNavigableIcon(int index) {

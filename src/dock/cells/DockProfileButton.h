@@ -99,6 +99,8 @@ public:
     // The click: closes the drawer when it is open, else opens it anchored at the button.
     void togglePanel();
     bool isPanelOpen() const { return m_isPanelOpen; }
+    // The drawer's open state, also for a drawer the dock opened from the shortcut.
+    void setPanelOpen(bool open);
     // Registers the button's frame, which the drawer anchors to; the bar calls it after layout.
     void captureFrame();
 
@@ -111,7 +113,6 @@ private:
     // Maps the display to the profile at `index`; true when that changed the mapping.
     bool writeProfile(int index);
     void openDrawer();
-    void setPanelOpen(bool open);
     void followCycling();
     void syncControl();
     PagedDockControl::Inputs controlInputs();

@@ -378,6 +378,7 @@ void ControlPanelDrawer::evaluate() {
         if (inputs.runningVisible && !m_trailing) {
             m_trailing = makeRunningColumn();
             m_root->addWidget(m_trailing, 0, Qt::AlignTop);
+            if (isVisible()) m_trailing->show();
         }
         m_pageStale = false;
         applyHeights();
@@ -443,7 +444,7 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     m_pinnedSection = nullptr;
     m_actionsPageView = nullptr;
     m_quickActionsStrip = nullptr;
-    m_searchResultsView = nullptr;
+    if (m_searchResultsView) std::exchange(m_searchResultsView, nullptr)->releaseResults();
     m_powerButtons.clear();
     m_homeViews.clear();
     if (m_page) {
@@ -464,6 +465,9 @@ void ControlPanelDrawer::rebuildPage(Page page) {
     }
     m_pageShown = page;
     m_leadingLayout->addWidget(m_page, 1);
+    // In a shown column Qt keeps a new child hidden until a queued show, and a hidden page measures as
+    // nothing: show it now so the height measured next is the page's own.
+    if (m_leading->isVisible()) m_page->show();
 }
 
 ControlPanelSearchRow* ControlPanelDrawer::makeSearchRow() {
@@ -600,15 +604,22 @@ QWidget* ControlPanelDrawer::makePowerRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     for (const SystemAction& action : SystemAction::allCases()) {
-        // The drawer closes after the action, whether or not its confirmation was accepted.
+        // The confirmation is modal and the panel may close while it shows, deleting this row and its button:
+        // it runs after the click, from the drawer.
         auto* button = new CapsuleButton(action.symbolName(), action.tooltip(), [this, action] {
-            if (m_services.platform) action.perform(m_services.platform->systemPower());
-            dismiss();
+            QMetaObject::invokeMethod(this, [this, action] { performSystemAction(action); }, Qt::QueuedConnection);
         });
         layout->addWidget(button, 1);
         m_powerButtons.push_back(button);
     }
     return row;
+}
+
+// The drawer closes after the action, whether or not its confirmation was accepted, unless it went away meanwhile.
+void ControlPanelDrawer::performSystemAction(SystemAction action) {
+    const QPointer<ControlPanelDrawer> self(this);
+    if (platform::Platform* platform = m_services.platform) action.perform(platform->systemPower());
+    if (self) dismiss();
 }
 
 QWidget* ControlPanelDrawer::makeUpdateBanner() {

@@ -32,6 +32,7 @@ class AppSearchService;
 class AudioDeviceServiceProtocol;
 class BooleanBinding;
 class CapsuleButton;
+class SystemAction;
 class ControlPanelActionsPage;
 class ControlPanelPinnedSection;
 class DockExpansionProtocol;
@@ -151,6 +152,7 @@ private:
     QWidget* makeActionsPage();
     QWidget* makeRunningColumn();
     QWidget* makePowerRow();
+    void performSystemAction(SystemAction action);
     QWidget* makeUpdateBanner();
     void applyHeights();
     void probeHeight();

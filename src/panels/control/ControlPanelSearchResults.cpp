@@ -177,7 +177,14 @@ ControlPanelSearchResults::ControlPanelSearchResults(platform::Platform& platfor
 }
 
 ControlPanelSearchResults::~ControlPanelSearchResults() {
-    if (m_inputs.resultsStore) m_inputs.resultsStore->value.clear();
+    releaseResults();
+}
+
+void ControlPanelSearchResults::releaseResults() {
+    if (!m_inputs.resultsStore) return;
+    m_inputs.resultsStore->value.clear();
+    m_inputs.resultsStore.reset();
+    m_hasPublished = false;
 }
 
 void ControlPanelSearchResults::setQuery(const QString& query) {

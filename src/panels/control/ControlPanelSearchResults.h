@@ -72,6 +72,9 @@ public:
     static QString windowRowTitle(const WindowPreview& preview);
 
     void setQuery(const QString& query);
+    // Empties the shared results and stops writing them: a view being replaced must not clear what its
+    // successor wrote.
+    void releaseResults();
     const QString& query() const { return m_inputs.query; }
 
     const QList<ControlPanelSearchSection>& sections() const { return m_sections; }

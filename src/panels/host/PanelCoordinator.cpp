@@ -760,6 +760,11 @@ QWidget* PanelCoordinator::makeContent(const QString& kind, const std::any& sour
 void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request, ControlPanelDrawerSource drawer) {
     if (m_currentlyDisplayedID == request.id && currentContainer() && isVisible()) return;
     if (request.anchorFrameKey.isEmpty()) request.anchorFrameKey = request.id;
+    // The drawer's own close (a launch, Escape, an action) always leaves with the exit animation.
+    const QPointer<PanelCoordinator> weak(this);
+    drawer.onDismiss = [weak] {
+        if (weak) weak->hide(true, false);
+    };
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
     if (!request.content) {

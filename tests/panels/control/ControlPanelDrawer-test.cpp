@@ -14,6 +14,7 @@
 #include "panels/kit/CapsuleButton.h"
 #include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSystemPower.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/ProfileShortcutKeys.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,17 @@ protected:
         drawer = std::make_unique<ControlPanelDrawer>(
             ControlPanelDrawer::Services{&desktop.platform(), &audio, &volume}, std::move(source));
         return *drawer;
+    }
+    // The drawer shown in a real top-level window (the host), where Qt keeps new children hidden until shown.
+    void showInWindow(ControlPanelDrawer& d) {
+        QWidget& window = *host;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&d);
+        window.show();
+        d.show();
+        ASSERT_TRUE(test::waitUntil([&] { return d.isVisible() && d.heightLock().lockedHeight(); }));
+        settle();
     }
     // Lets the drawer's posted work run: the lock's commit and the measurements after layouts.
     void settle() {
@@ -208,6 +221,45 @@ TEST_F(ControlPanelDrawerTest, changing_the_pinned_style_or_a_width_drops_the_lo
     SettingsStore::write(SettingsKeys::controlPanelTrailingWidth(), 400.0);
     ASSERT_TRUE(test::waitUntil([&] { return d.heightLock().lockedHeight() == list; }));
     EXPECT_EQ(d.runningApps()->maximumWidth(), 400);
+}
+
+TEST_F(ControlPanelDrawerTest, a_style_change_while_shown_locks_at_the_new_pages_natural_height) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
+    // The lock a drawer opened with the list style takes.
+    ControlPanelDrawer& fresh = open();
+    showInWindow(fresh);
+    ASSERT_TRUE(fresh.heightLock().usesAdjustedLockedHeight(fresh.heightLockInputs()));
+    const double natural = fresh.heightLock().lockedHeight().value_or(0);
+    ASSERT_GT(natural, fresh.heightLockInputs().minimumDrawerHeight);
+
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::grid);
+    ControlPanelDrawer& d = open();
+    showInWindow(d);
+    SettingsStore::write(SettingsKeys::controlPanelPinnedStyle(), ControlPanelPinnedStyle::list);
+    ASSERT_TRUE(test::waitUntil([&] { return d.pinnedSection() && d.pinnedSection()->list(); }));
+    settle();
+    EXPECT_EQ(d.heightLock().lockedHeight(), natural);
+    EXPECT_EQ(d.height(), int(std::round(natural)));
+}
+
+TEST_F(ControlPanelDrawerTest, results_rebuilt_by_a_settings_change_stay_in_the_shared_results) {
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(3));
+    ControlPanelDrawer& d = open();
+    showInWindow(d);
+    d.setQuery(QStringLiteral("App"));
+    settle();
+    ASSERT_EQ(d.currentPage(), ControlPanelDrawer::Page::searchResults);
+    ASSERT_FALSE(d.searchResults()->value.isEmpty());
+
+    // The old results view goes after the new one has filled the results: Return must still find them.
+    const QPointer<ControlPanelSearchResults> old = d.searchResultsView();
+    SettingsStore::write(SettingsKeys::drawerApps(), apps(4));
+    ASSERT_TRUE(test::waitUntil([&] { return !old; }));
+    settle();
+    ASSERT_TRUE(d.searchResultsView());
+    ASSERT_FALSE(d.searchResultsView()->fullList().isEmpty());
+    EXPECT_EQ(d.searchResults()->value.size(), d.searchResultsView()->fullList().size());
 }
 
 // Pages and keys.
@@ -452,6 +504,36 @@ TEST_F(ControlPanelDrawerTest, shows_the_sections_in_the_users_order_and_the_pow
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].id(), apps(3)[1].id());
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ControlPanelDrawerTest, a_power_confirmation_that_outlives_the_drawer_leaves_it_alone) {
+    using Action = platform::SystemPower::Action;
+    SettingsStore::write(SettingsKeys::controlPanelSections(), onlySections({Kind::power}));
+    int asked = 0;
+    bool closeDuringAlert = false;
+    ActionButtonPerformer::install({.confirm = [&](const QString&, const QString&, const QString&) {
+        ++asked;
+        // The panel closes while the alert is up, taking the drawer and its buttons with it.
+        if (closeDuringAlert) drawer.reset();
+        return closeDuringAlert;
+    }});
+    ControlPanelDrawer& d = open();
+    showInWindow(d);
+    ASSERT_EQ(d.powerButtons().size(), 3u);
+
+    // Cancelled with the drawer still there: nothing is sent and the drawer closes.
+    d.powerButtons()[1]->click();
+    ASSERT_TRUE(test::waitUntil([&] { return dismissals == 1; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(desktop.systemPower().sentRequests().empty());
+
+    closeDuringAlert = true;
+    drawer->powerButtons()[2]->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !drawer; }));
+    settle();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(desktop.systemPower().sentRequests(), std::vector<Action>{Action::powerOff});
 }
 
 struct BannerCase {

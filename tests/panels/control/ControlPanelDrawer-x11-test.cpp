@@ -5,6 +5,9 @@
 #include "dock/bar/DockView.h"
 #include "dock/windows/DockContainerView.h"
 #include "panels/control/ControlPanelDrawer.h"
+#include "support/DockNodeSearch.h"
+#include "dock/cells/DockProfileButton.h"
+#include "dock/bar/DockBarSection.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
@@ -132,6 +135,24 @@ TEST_F(ControlPanelDrawerX11Test, opens_from_the_profile_button_and_from_the_sho
     ASSERT_TRUE(waitUntil([&] { return shownDrawer() && panelMapped(probe); }, 10s)) << "Alt+C opens the drawer";
     ASSERT_TRUE(pressShortcut());
     EXPECT_TRUE(waitUntil([&] { return !shownDrawer(); }, 10s)) << "Alt+C again closes it";
+}
+
+TEST_F(ControlPanelDrawerX11Test, opened_by_the_shortcut_it_marks_the_button_and_escape_hides_it_through_the_host) {
+    test::X11ServerProbe probe(session().display());
+    ASSERT_TRUE(probe.isValid());
+    DockBarSection* leading = m_container->dockView().leadingSection();
+    ASSERT_TRUE(leading);
+    DockProfileButton* button = test::findNode<DockProfileButton>(*leading);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(xdotool({"mousemove", "20", "20"}));
+    ASSERT_TRUE(waitUntil([&] { return m_nav->canOpenControlPanelDrawer(); }));
+    ASSERT_TRUE(pressShortcut());
+    ASSERT_TRUE(waitUntil([&] { return shownDrawer() && panelMapped(probe); }, 10s)) << "Alt+C opens the drawer";
+    EXPECT_TRUE(button->isPanelOpen());
+
+    EXPECT_TRUE(shownDrawer()->handleSearchCommand(PanelSearchTextField::Command::cancelOperation));
+    EXPECT_TRUE(waitUntil([&] { return !shownDrawer() && !panelMapped(probe); }, 10s)) << "Escape closes it";
+    EXPECT_FALSE(button->isPanelOpen());
 }
 
 TEST_F(ControlPanelDrawerX11Test, typing_a_title_lists_its_window_and_return_activates_it_and_closes_the_drawer) {

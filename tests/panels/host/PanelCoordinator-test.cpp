@@ -261,6 +261,33 @@ TEST_F(PanelCoordinatorTest, the_control_panel_drawer_shows_the_registered_drawe
     panels.hide(false, false);
 }
 
+TEST_F(PanelCoordinatorTest, the_drawers_own_close_animates_even_without_a_dismiss_delay) {
+    SettingsStore::write(SettingsKeys::panelDismissDelay(), 0.0);
+    std::vector<ControlPanelDrawerSource> built;
+    panels.registerContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), [&built](const std::any& value) {
+        built.push_back(std::any_cast<ControlPanelDrawerSource>(value));
+        auto* drawer = new QWidget;
+        drawer->setFixedSize(200, 100);
+        return drawer;
+    });
+    PanelCoordinator::DismissalContainerRequest request;
+    request.id = QStringLiteral("profileButton");
+    request.screen = screen;
+    request.anchorRect = {500, 10, 26, 48};
+    ControlPanelDrawerSource drawer;
+    drawer.screen = screen;
+    drawer.onDismiss = PanelCoordinator::dismissFromContainer(&panels);
+    panels.showControlPanelDrawer(request, drawer);
+    desktop.settle();
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_TRUE(panels.isVisible());
+    built[0].onDismiss();
+    EXPECT_FALSE(panels.currentlyDisplayedID());
+    ASSERT_TRUE(panels.presentationState());
+    EXPECT_TRUE(panels.presentationState()->dismissing());
+    panels.finishHide();
+}
+
 TEST_F(PanelCoordinatorTest, without_a_registered_drawer_view_the_drawer_shows_nothing_and_says_why_once) {
     SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
     DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
