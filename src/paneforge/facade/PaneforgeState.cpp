@@ -247,7 +247,8 @@ void Paneforge::applyTrackedApplications(quint64 generation, const QList<std::in
         apps.append(app);
         newPIDs.append(pid);
     }
-    if (newPIDs == m_trackedApplicationPIDs) return;
+    // Not QList's ==: Qt 6.4 compares two empty lists by memcmp with a null pointer, which is undefined.
+    if (std::ranges::equal(newPIDs, m_trackedApplicationPIDs)) return;
     m_trackedApplicationPIDs = newPIDs;
     m_trackedPIDsByInstance.clear();
     for (const auto& [app, pid] : resolution.results)
