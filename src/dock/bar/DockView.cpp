@@ -796,7 +796,6 @@ void DockView::openControlPanelDrawer() {
     drawer.expansionController = m_services.expansionController;
     drawer.fileTrayState = m_services.fileTrayState;
     drawer.quaylineService = m_services.quaylineService;
-    drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
     if (m_leading)
         if (DockProfileButton* button = findProfileButton(*m_leading))

@@ -232,7 +232,6 @@ void DockProfileButton::openDrawer() {
     drawer.expansionController = m_inputs.expansionController;
     drawer.fileTrayState = m_inputs.fileTrayState;
     drawer.quaylineService = m_inputs.quaylineService;
-    drawer.onDismiss = PanelCoordinator::dismissFromContainer(host);
     host->showControlPanelDrawer(std::move(request), std::move(drawer));
     // Open only when the host shows it (nothing opens while no drawer view is registered).
     setPanelOpen(host->currentlyDisplayedID() == m_inputs.iconId);

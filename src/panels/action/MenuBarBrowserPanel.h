@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/SpringValueAnimation.h"
 #include "dock/bar/KeyboardInputRouter.h"
 #include "panels/action/CommandRowStyle.h"
 #include "panels/kit/PanelSpacingMetrics.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "services/menus/MenuBarItem.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "panels/control/ActionIconButton.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/DockAccentColor.h"
 #include "panels/kit/DockCardBackground.h"
 #include "panels/kit/EasedValueAnimation.h"
 #include "panels/kit/PanelPalette.h"
 #include "panels/kit/PanelSymbol.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "settings/store/ActionButtonLayoutKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -2,6 +2,7 @@
 
 #include "core/SafeLocalizedFormat.h"
 #include "core/ScreenIdentity.h"
+#include "core/SpringValueAnimation.h"
 #include "core/UpdaterState.h"
 #include "dock/bar/DockExpansionController.h"
 #include "model/ActionButtonConfiguration.h"
@@ -30,7 +31,6 @@
 #include "panels/kit/DrawerActionRow.h"
 #include "panels/kit/PanelPagedRegion.h"
 #include "panels/kit/ScrollEdgeFeatherModifier.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "platform/Platform.h"
 #include "services/search/AppSearchService.h"
 #include "settings/store/DockStyleKeys.h"

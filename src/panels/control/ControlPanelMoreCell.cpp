@@ -1,8 +1,8 @@
 #include "panels/control/ControlPanelMoreCell.h"
 
 #include "core/SafeLocalizedFormat.h"
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/DockCardBackground.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 
 #include <QMouseEvent>

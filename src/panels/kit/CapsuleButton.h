@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/PressableButtonStyle.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include <QAbstractButton>
 

@@ -1,11 +1,11 @@
 #include "panels/kit/DrawerActionRow.h"
 
+#include "core/SpringValueAnimation.h"
 #include "model/ProfileKeys.h"
 #include "panels/kit/DockCardBackground.h"
 #include "panels/kit/DockPointerModifier.h"
 #include "panels/kit/PanelDestructiveColor.h"
 #include "panels/kit/PanelSymbol.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "settings/store/BackgroundKeys.h"
 #include "settings/store/DockStyleKeys.h"

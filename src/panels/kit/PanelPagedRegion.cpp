@@ -1,7 +1,7 @@
 #include "panels/kit/PanelPagedRegion.h"
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/PageFlipScrollView.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,8 +1,8 @@
 #include "panels/kit/PanelPager.h"
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/DockCardBackground.h"
 #include "panels/kit/PanelPagerChevron.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

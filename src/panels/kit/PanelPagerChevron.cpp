@@ -1,6 +1,6 @@
 #include "panels/kit/PanelPagerChevron.h"
 
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
 #include "panels/kit/PanelSection.h"
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/BooleanBinding.h"
 #include "panels/kit/DrawerContainer.h"
 #include "panels/kit/PanelSectionDisclosureHeader.h"
 #include "panels/kit/PanelSectionHeaderText.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 

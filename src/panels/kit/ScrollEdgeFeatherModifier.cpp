@@ -1,7 +1,7 @@
 #include "panels/kit/ScrollEdgeFeatherModifier.h"
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/BrushMaskEffect.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

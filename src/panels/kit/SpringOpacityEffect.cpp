@@ -1,6 +1,6 @@
 #include "panels/kit/SpringOpacityEffect.h"
 
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QWidget>

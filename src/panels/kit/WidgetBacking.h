@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/SpringValueAnimation.h"
 #include "model/CodableColor.h"
 #include "panels/kit/BackgroundImageOverlay.h"
 #include "panels/kit/DockIconHoverState.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/Appearance.h"
 #include "settings/store/DockLiquidGlassFlavor.h"

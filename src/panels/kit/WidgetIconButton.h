@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 
 #include <QAbstractButton>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "panels/previews/PreviewCardRules.h"
 
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 
 #include "model/WindowAction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SpringValueAnimation.h"
 #include "model/PreviewConfiguration.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include <QObject>
 

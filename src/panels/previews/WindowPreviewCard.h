@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/kit/SpringValueAnimation.h"
+#include "core/SpringValueAnimation.h"
 #include "panels/previews/PreviewCardControlBar.h"
 #include "panels/previews/PreviewCardRules.h"
 #include "panels/previews/PreviewListPresence.h"

@@ -1,12 +1,12 @@
 #include "panels/previews/WindowPreviewPanelContent.h"
 
+#include "core/SpringValueAnimation.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/ScrollWheelTracker.h"
 #include "paneforge/facade/Paneforge.h"
 #include "panels/kit/FluidGradientText.h"
 #include "panels/kit/PanelLayout.h"
 #include "panels/kit/PanelSymbol.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "panels/previews/PreviewCardActions.h"
 #include "panels/previews/PreviewCardPanelState.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/SpringValueAnimation.h"
 #include "dock/DockWorkItem.h"
 #include "dock/icon/DockIcon.h"
 #include "dock/icon/DraggableURL.h"
 #include "model/FileItem.h"
 #include "panels/kit/ChildSlotMotion.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 

@@ -1,7 +1,7 @@
 #include "panels/shelf/FooterZoneSectionShell.h"
 
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/DockAccentColor.h"
-#include "panels/kit/SpringValueAnimation.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/SettingsStore.h"

@@ -1,9 +1,8 @@
 #include "widgets/framework/BuiltInWidgetAppListEditor.h"
 
 #include "platform/FileViewer.h"
-#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsListAddButton.h"
-#include "widgets/framework/BuiltInWidgetListHeader.h"
+#include "widgets/framework/BuiltInWidgetListCard.h"
 #include "widgets/framework/BuiltInWidgetRemoveButton.h"
 
 #include <QHBoxLayout>
@@ -23,20 +22,12 @@ BuiltInWidgetAppListEditor::BuiltInWidgetAppListEditor(const QString& title,
     , m_binding(std::move(bundleIdentifiers))
     , m_services(std::move(services))
     , m_rowsLayout(new QVBoxLayout) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new BuiltInWidgetListHeader(title));
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(6);
+    QVBoxLayout* column = layOutBuiltInWidgetListCard(*this, title);
+    setUpBuiltInWidgetListRows(*m_rowsLayout);
     column->addLayout(m_rowsLayout);
     //: Add applications button of a widget option
     m_add = new tunewell::SettingsListAddButton(tr("Add Apps"), [this] { addChosenApps(); });
     column->addWidget(m_add);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tunewell::settingsStyle(content, tunewell::SettingsStyle{}));
     refresh();
 }
 

@@ -1,8 +1,7 @@
 #include "widgets/framework/BuiltInWidgetTextListEditor.h"
 
-#include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsListAddButton.h"
-#include "widgets/framework/BuiltInWidgetListHeader.h"
+#include "widgets/framework/BuiltInWidgetListCard.h"
 #include "widgets/framework/BuiltInWidgetRemoveButton.h"
 
 #include <QHBoxLayout>
@@ -18,13 +17,8 @@ BuiltInWidgetTextListEditor::BuiltInWidgetTextListEditor(const QString& title, c
     , m_placeholder(placeholder)
     , m_binding(std::move(rows))
     , m_rowsLayout(new QVBoxLayout) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new BuiltInWidgetListHeader(title));
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(6);
+    QVBoxLayout* column = layOutBuiltInWidgetListCard(*this, title);
+    setUpBuiltInWidgetListRows(*m_rowsLayout);
     column->addLayout(m_rowsLayout);
     //: Add list row button
     m_add = new tunewell::SettingsListAddButton(tr("Add"), [this] {
@@ -33,9 +27,6 @@ BuiltInWidgetTextListEditor::BuiltInWidgetTextListEditor(const QString& title, c
         write(current);
     });
     column->addWidget(m_add);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tunewell::settingsStyle(content, tunewell::SettingsStyle{}));
     refresh();
 }
 

@@ -2,8 +2,7 @@
 
 #include "core/SymbolCatalog.h"
 #include "tunewell/SettingsAppearance.h"
-#include "tunewell/SettingsCard.h"
-#include "widgets/framework/BuiltInWidgetListHeader.h"
+#include "widgets/framework/BuiltInWidgetListCard.h"
 #include "widgets/framework/BuiltInWidgetRemoveButton.h"
 
 #include <QHBoxLayout>
@@ -54,23 +53,13 @@ BuiltInWidgetTimeZoneListEditor::BuiltInWidgetTimeZoneListEditor(const QString& 
     , m_rowsLayout(new QVBoxLayout)
     , m_query(new QLineEdit)
     , m_resultsLayout(new QVBoxLayout) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new BuiltInWidgetListHeader(title));
-    for (QVBoxLayout* list : {m_rowsLayout, m_resultsLayout}) {
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(6);
-    }
+    QVBoxLayout* column = layOutBuiltInWidgetListCard(*this, title);
+    for (QVBoxLayout* list : {m_rowsLayout, m_resultsLayout}) setUpBuiltInWidgetListRows(*list);
     column->addLayout(m_rowsLayout);
     //: Time zone search field placeholder
     m_query->setPlaceholderText(tr("Add a city"));
     column->addWidget(m_query);
     column->addLayout(m_resultsLayout);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tunewell::settingsStyle(content, tunewell::SettingsStyle{}));
     connect(m_query, &QLineEdit::textChanged, this, &BuiltInWidgetTimeZoneListEditor::refresh);
     refresh();
 }

@@ -1,8 +1,8 @@
+#include "core/SpringValueAnimation.h"
 #include "panels/kit/PageFlipScrollView.h"
 #include "panels/kit/PanelPagedRegion.h"
 #include "panels/kit/PanelPager.h"
 #include "panels/kit/PanelPagerChevron.h"
-#include "panels/kit/SpringValueAnimation.h"
 
 #include "settings/store/GestureKeys.h"
 #include "support/AppearancePalettes.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// The spring now lives in core, where the settings kit can use it too.
-#include "core/SpringValueAnimation.h"
