@@ -165,6 +165,10 @@ bool PanelContentWrapper::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool PanelContentWrapper::hasPendingSize() const {
+    return m_content && m_reportedSize != measuredContentSize().boundedTo(m_inputs.maxSize);
+}
+
 void PanelContentWrapper::contentSizeChanged() {
     if (!m_content) return;
     const QSizeF clamped = measuredContentSize().boundedTo(m_inputs.maxSize);

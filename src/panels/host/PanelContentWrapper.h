@@ -59,6 +59,8 @@ public:
     const std::optional<QSizeF>& displaySize() const { return m_displaySize; }
     bool hasAppeared() const { return m_appeared->value; }
     bool isResizeAnimating() const { return m_resize.isRunning(); }
+    // The content has asked for a size it has not reported yet: the report waits for the event loop.
+    bool hasPendingSize() const;
     // How long a resize after the entrance takes at `speed`; none when it does not animate. The curve goes through
     // the speed rule twice: at s it plays over 0.35 / (s x s).
     static std::optional<double> resizeAnimationDuration(double speed);

@@ -567,6 +567,11 @@ bool PanelCoordinator::isFrameAnimating() const {
     return m_frameAnimator->isRunning();
 }
 
+bool PanelCoordinator::isResizing() const {
+    const auto* wrapper = qobject_cast<const PanelContentWrapper*>(m_hostedContent.data());
+    return isFrameAnimating() || (wrapper && (wrapper->isResizeAnimating() || wrapper->hasPendingSize()));
+}
+
 void PanelCoordinator::stopFrameAnimation() {
     m_frameAnimator->stop();
 }

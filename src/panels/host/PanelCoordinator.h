@@ -179,6 +179,9 @@ public:
     QSizeF maxPanelSize(const platform::DisplayInfo& screen) const override;
     // A move of the panel's window (and its backing) towards a frame is under way.
     bool isFrameAnimating() const;
+    // The panel's size is still changing: its window moves, its content animates to a size or has asked for one
+    // not taken yet.
+    bool isResizing() const;
 
     // Window behaviour.
     void setOverlaySpace(paneforge::WindowOverlaySpace* space) override;

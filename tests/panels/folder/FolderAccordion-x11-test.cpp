@@ -202,11 +202,14 @@ protected:
         }
         return {};
     }
-    // The panel window follows its content's size, animated: wait for it to rest before aiming at a row.
+    // The panel window follows its content's size, animated: wait for it to rest before aiming at a row. A new
+    // size climbs the widget tree one posted layout request at a time, so every step runs first.
     bool settled() const {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return waitUntil([&] { return !m_panels->isFrameAnimating(); });
+        for (int step = 0; step < 10; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return waitUntil([&] { return !m_panels->isResizing(); });
     }
     bool entryHovered(const QString& name) const {
         FolderFanOutView* view = panel();
@@ -266,7 +269,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
 
     ASSERT_TRUE(settled());
     ASSERT_TRUE(click([&] { return entryCentre(QStringLiteral("bravo")); },
-                      [&] { return entryHovered(QStringLiteral("bravo")) && !m_panels->isFrameAnimating(); }));
+                      [&] { return entryHovered(QStringLiteral("bravo")) && !m_panels->isResizing(); }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().size() == 1; }))
         << "a click on the folder goes into it";
     EXPECT_EQ(names(view.displayItems()), QStringList({"inside.txt"}));
@@ -278,7 +281,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
                           // enter or leave: where the pointer is counts, not the row's hover.
                           DrawerActionRow* header = view.headerRow();
                           return header->rect().contains(header->mapFromGlobal(QCursor::pos())) &&
-                                 !m_panels->isFrameAnimating();
+                                 !m_panels->isResizing();
                       }));
     ASSERT_TRUE(waitUntil([&] { return panel() && panel()->navigationStack().empty(); })) << "the header goes back";
     ASSERT_TRUE(waitUntil([&] { return !view.hasPendingListing(); }));
@@ -293,7 +296,7 @@ TEST_P(FolderPanelX11Test, a_pinned_folder_lists_its_real_files_in_every_order_a
     for (int attempt = 0; attempt < 5 && !hovered; ++attempt)
         hovered =
             pointAt(entryCentre(file)) &&
-            waitUntil([&] { return entryHovered(file) && !m_panels->isFrameAnimating(); }, std::chrono::seconds(1));
+            waitUntil([&] { return entryHovered(file) && !m_panels->isResizing(); }, std::chrono::seconds(1));
     ASSERT_TRUE(hovered);
     // With previews on, resting there opens the file's preview beside the panel.
     ASSERT_TRUE(waitUntil([&] { return view.previewedItemID().has_value() && m_panels->isChildPanelVisible(0); }))
