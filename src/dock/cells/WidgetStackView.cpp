@@ -6,6 +6,8 @@
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "dock/cells/WidgetStackDeck.h"
+#include "dock/cells/WidgetStackScrolling.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -14,6 +16,7 @@
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
 
@@ -85,11 +88,18 @@ WidgetStackView::WidgetStackView(Inputs inputs)
     , m_rightClick(
           std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
     setInputs(std::move(inputs));
+    if (m_inputs.platform) {
+        m_scrolling = std::make_unique<WidgetStackScrolling>(*this);
+        refresh();
+        m_scrolling->handleAppear();
+    }
 }
 
 WidgetStackView::~WidgetStackView() {
     // The slot's host goes before the cell's keys and drag it may be told about.
+    m_deck = nullptr;
     clearChildren();
+    m_scrolling.reset();
 }
 
 void WidgetStackView::setInputs(Inputs inputs) {
@@ -185,24 +195,25 @@ BuiltInWidgetContext WidgetStackView::widgetContext(const BuiltInWidgetModule& m
     return context;
 }
 
-std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContext& context,
+std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent::Resolution& resolution,
+                                                       const WidgetStackContext& context,
                                                        const QSizeF& contentSize) const {
     const QString id = identifier() + QStringLiteral("-face");
-    const WidgetInstance& instance = m_content.instance;
+    const WidgetInstance& instance = resolution.instance;
     const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
     std::unique_ptr<BuiltInWidgetFace> face;
-    switch (m_content.kind) {
+    switch (resolution.kind) {
     case WidgetStackContent::Kind::variant:
-        face = m_content.module->dockView(widgetContext(*m_content.module, &instance));
+        face = resolution.module->dockView(widgetContext(*resolution.module, &instance));
         break;
     case WidgetStackContent::Kind::module: {
-        BuiltInWidgetContext moduleContext = widgetContext(*m_content.module, active);
+        BuiltInWidgetContext moduleContext = widgetContext(*resolution.module, active);
         moduleContext.size = contentSize;
-        face = m_content.module->dockView(moduleContext);
+        face = resolution.module->dockView(moduleContext);
         break;
     }
     case WidgetStackContent::Kind::marketplace:
-        face = WidgetStackContent::marketplaceFace(m_content.typeId, isVertical(m_inputs.dockPosition), contentSize);
+        face = WidgetStackContent::marketplaceFace(resolution.typeId, isVertical(m_inputs.dockPosition), contentSize);
         break;
     case WidgetStackContent::Kind::legacy: {
         WidgetStackLegacyTiles::Services services;
@@ -213,7 +224,7 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContext&
         services.trashMonitor = m_inputs.trashMonitor;
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
         return WidgetStackLegacyTiles::content(
-            {m_content.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
+            {resolution.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
     case WidgetStackContent::Kind::clear:
         break;
@@ -253,14 +264,16 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
     m_content = std::move(resolution);
     placeUpdateBadge(context, design);
     if (context.instances.empty()) {
+        placeDeck(context, design);
         if (m_contentNode) m_scaler->takeChild(m_contentNode);
         m_contentNode = nullptr;
         m_contentKey.clear();
         return;
     }
+    if (placeDeck(context, design)) return;
     if (key != m_contentKey || !m_contentNode) {
         if (m_contentNode) m_scaler->takeChild(m_contentNode);
-        m_contentNode = &m_scaler->addChild(makeContent(context, contentSize));
+        m_contentNode = &m_scaler->addChild(makeContent(m_content, context, contentSize));
         m_contentKey = key;
     }
     // The face's timelines and ticks run only while the dock window shows it.
@@ -347,7 +360,11 @@ bool WidgetStackView::contains(const QPointF& point) const {
 }
 
 WidgetStackConfig WidgetStackView::stack() const {
-    return m_inputs.stack ? m_inputs.stack() : m_inputs.resolvedStack;
+    WidgetStackConfig stack = m_inputs.stack ? m_inputs.stack() : m_inputs.resolvedStack;
+    // The page shown lives in the paging store, never in the library.
+    if (m_ownPaging || m_inputs.pagingStore)
+        if (const std::optional<int> page = pagingStore().activeIndex(stack.id)) stack.activeIndex = *page;
+    return stack;
 }
 
 bool WidgetStackView::showsTrash() const {
@@ -355,7 +372,7 @@ bool WidgetStackView::showsTrash() const {
 }
 
 bool WidgetStackView::acceptsPointer() const {
-    return showsTrash() || DockItemCell::acceptsPointer();
+    return showsTrash() || m_scrolling || DockItemCell::acceptsPointer();
 }
 
 bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
@@ -364,6 +381,11 @@ bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
             captureFrameAs(identifier(), m_inputs.environment);
         m_rightClick->setBounds(bounds());
         if (m_rightClick->pointerEvent(event)) return true;
+    }
+    if (event.kind == DockPointerEvent::Kind::enter || event.kind == DockPointerEvent::Kind::leave) {
+        const bool entered = event.kind == DockPointerEvent::Kind::enter;
+        if (m_deck) m_deck->pointerChanged(entered);
+        entered ? beginHoverScroll() : endHoverScroll();
     }
     return DockItemCell::pointerEvent(event);
 }
@@ -386,6 +408,112 @@ QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
     };
     source.onDismiss = std::move(dismiss);
     return host->makeContent(QString::fromLatin1(TrashActionsPanelSource::panelKind), source);
+}
+
+WidgetPagingStore& WidgetStackView::pagingStore() const {
+    if (m_inputs.pagingStore) return *m_inputs.pagingStore;
+    if (!m_ownPaging) m_ownPaging = std::make_unique<WidgetPagingStore>();
+    return *m_ownPaging;
+}
+
+WidgetStackDeckHint* WidgetStackView::deckHint() const {
+    return m_scrolling ? &m_scrolling->deckHint() : nullptr;
+}
+
+void WidgetStackView::beginHoverScroll() {
+    if (m_scrolling) m_scrolling->beginHoverScroll();
+}
+
+void WidgetStackView::endHoverScroll() {
+    if (m_scrolling) m_scrolling->endHoverScroll();
+}
+
+void WidgetStackView::selectWidget(int index, bool animated, int direction, bool derive) {
+    if (m_scrolling) m_scrolling->selectWidget(index, animated, direction, derive);
+}
+
+void WidgetStackView::setActiveIndex(int index, bool animated) {
+    pagingStore().setActiveIndex(index, stack().id);
+    m_pageAnimated = animated;
+    refresh();
+    m_pageAnimated = true;
+    update();
+}
+
+std::unique_ptr<DockNode> WidgetStackView::makeCard(int index) const {
+    const WidgetStackContext context = stackContext(index);
+    const WidgetStackContent::Resolution resolution = WidgetStackContent::resolve(context, registry());
+    const QSizeF design = designSlotSize();
+    const QSizeF contentSize(std::max(0.0, design.width() - 2 * resolution.inset),
+                             std::max(0.0, design.height() - 2 * resolution.inset));
+    auto card = std::make_unique<DockNode>(identifier() + QStringLiteral("-deckCard-") + QString::number(index));
+    card->setFrame({QPointF(0, 0), design});
+    DockNode& face = card->addChild(makeContent(resolution, context, contentSize));
+    face.setFrame({QPointF(resolution.inset, resolution.inset), contentSize});
+    const double scale = context.activeInstance ? context.activeInstance->contentScale : 1.0;
+    const QPointF centre(contentSize.width() / 2, contentSize.height() / 2);
+    face.setTransform(
+        QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()));
+    if (auto* node = dynamic_cast<WidgetStackFaceNode*>(&face)) {
+        const QPointer<DockFrameRegistry> frames = m_inputs.environment.frameRegistry;
+        node->setWindowLookup(
+            [frames]() -> QWindow* { return frames && frames->window() ? frames->window()->windowHandle() : nullptr; });
+    }
+    return card;
+}
+
+bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF& design) {
+    const bool wanted = context.instances.size() >= 2 && m_inputs.platform;
+    if (!wanted) {
+        if (m_deck) {
+            m_scaler->takeChild(m_deck);
+            m_deck = nullptr;
+            m_contentNode = nullptr;
+            m_contentKey.clear();
+            m_deckKey.clear();
+        }
+        return false;
+    }
+    // Any change but the page builds the cards again; a page turn keeps them and the deck animates it.
+    QStringList parts;
+    for (const WidgetInstance& instance : context.instances)
+        parts << QString::fromUtf8(QJsonDocument(instance.toJson()).toJson(QJsonDocument::Compact));
+    parts << QString::number(m_inputs.settings.marketplaceGeneration)
+          << QStringLiteral("%1x%2").arg(design.width()).arg(design.height())
+          << QString::number(int(m_inputs.dockPosition)) << QString::number(span())
+          << QString::number(quintptr(deckHint()))
+          << QString::number(bool(m_inputs.mediaService)) + QString::number(bool(m_inputs.audioService)) +
+                 QString::number(bool(m_inputs.fileTrayState)) + QString::number(bool(m_inputs.expansionController)) +
+                 QString::number(bool(m_inputs.trashMonitor));
+    const QString key = parts.join(u'|');
+
+    WidgetStackDeck::Inputs deck;
+    deck.count = int(context.instances.size());
+    deck.activeIndex = context.activeIndex;
+    deck.direction = m_scrolling ? m_scrolling->pageTransitionDirection() : 1;
+    deck.dockPosition = m_inputs.dockPosition;
+    deck.crossExtent = isVertical(m_inputs.dockPosition) ? design.width() : design.height();
+    deck.hint = deckHint();
+    deck.card = [this](int index) { return makeCard(index); };
+    PanelCoordinator* panels = m_inputs.environment.panels;
+    deck.panelShown = [panels] {
+        const PanelCoordinator* host = panels ? panels : PanelCoordinator::shared();
+        return host && host->currentlyDisplayedID().has_value();
+    };
+    if (key != m_deckKey || !m_deck) {
+        if (m_deck) m_scaler->takeChild(m_deck);
+        if (m_contentNode && !m_deck) m_scaler->takeChild(m_contentNode);
+        m_deck = &static_cast<WidgetStackDeck&>(m_scaler->addChild(std::make_unique<WidgetStackDeck>(
+            *m_inputs.platform, std::move(deck), identifier() + QStringLiteral("-deck"))));
+        m_deck->setFrame({QPointF(0, 0), design});
+        m_deckKey = key;
+        m_contentKey.clear();
+    } else {
+        m_deck->setInputs(std::move(deck), m_pageAnimated);
+    }
+    DockNode* front = m_deck->cardNode(context.activeIndex);
+    m_contentNode = front && !front->children().empty() ? front->children().front().get() : nullptr;
+    return true;
 }
 
 } // namespace quayline

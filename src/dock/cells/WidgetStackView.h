@@ -25,12 +25,17 @@ class AudioDeviceServiceProtocol;
 class BuiltInWidgetRegistry;
 class DockExpansionController;
 class DockKeyboardNavCoordinator;
+class DockScrollRouter;
 class DropReceiverExclusionStore;
 class FileTrayState;
 class MagnifiedControlHost;
 class MediaServiceProtocol;
 class TrashStatusMonitor;
+class WidgetStackDeck;
+class WidgetStackDeckHint;
 class WidgetStackFaceNode;
+class WidgetStackScrolling;
+class WidgetPagingStore;
 
 // The tile of a widget stack: one to three icon slots along the dock, with the slot gap between them. It shows the
 // stack's active widget on its card: a style variant, one of the dock's own built-in tiles, a registered module or a
@@ -72,6 +77,10 @@ public:
         std::function<BuiltInWidgetServices()> services;
         // None: WidgetStackContent::registry(). The tile keeps the one it was made with for its presence calls.
         const BuiltInWidgetRegistry* registry = nullptr;
+        // Scrolling over the tile goes through it while the pointer is over the tile; none: no scrolling.
+        DockScrollRouter* scrollRouter = nullptr;
+        // Where the page shown is kept; none: the tile's own. A page turn never writes the stack library.
+        WidgetPagingStore* pagingStore = nullptr;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -129,6 +138,17 @@ public:
     // The Trash actions panel, from the panel host; the argument closes it.
     QWidget* trashPanelContent(std::function<void()> dismiss);
 
+    // Paging, the volume and widget scrolling, and the return to the primary widget; none without a platform.
+    WidgetStackScrolling* scrolling() const { return m_scrolling.get(); }
+    WidgetStackDeckHint* deckHint() const;
+    // The card deck while two or more widgets show, else none.
+    WidgetStackDeck* deck() const { return m_deck; }
+    void beginHoverScroll();
+    void endHoverScroll();
+    void selectWidget(int index, bool animated, int direction, bool derive);
+    // Puts the page into the paging store and shows it; only selectWidget calls it.
+    void setActiveIndex(int index, bool animated);
+
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
 
@@ -136,7 +156,11 @@ private:
     void placeCard();
     void placeContent(const WidgetStackContext& context);
     void placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design);
-    std::unique_ptr<DockNode> makeContent(const WidgetStackContext& context, const QSizeF& contentSize) const;
+    std::unique_ptr<DockNode> makeContent(const WidgetStackContent::Resolution& resolution,
+                                          const WidgetStackContext& context, const QSizeF& contentSize) const;
+    bool placeDeck(const WidgetStackContext& context, const QSizeF& design);
+    std::unique_ptr<DockNode> makeCard(int index) const;
+    WidgetPagingStore& pagingStore() const;
     WidgetStackTexts::Sources textSources() const;
     const BuiltInWidgetRegistry& registry() const;
 
@@ -156,6 +180,11 @@ private:
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;
     std::unique_ptr<RightClickPanelModifier> m_rightClick;
+    mutable std::unique_ptr<WidgetPagingStore> m_ownPaging;
+    std::unique_ptr<WidgetStackScrolling> m_scrolling;
+    WidgetStackDeck* m_deck = nullptr;
+    QString m_deckKey;
+    bool m_pageAnimated = true;
 };
 
 } // namespace quayline

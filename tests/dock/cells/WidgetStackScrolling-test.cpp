@@ -1,0 +1,232 @@
+// Scrolling over a widget stack tile on virtual time: which handler takes the scroll, paging through a stack of
+// three widgets, the page-turn directions, and the return to the primary widget.
+
+#include "dock/cells/WidgetStackScrolling.h"
+
+#include "../../widgets/framework/TestWidgetProvider.h"
+#include "WidgetStackTestModule.h"
+
+#include "dock/bar/DockScrollRouter.h"
+#include "dock/cells/WidgetStackDeck.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/WidgetStackView.h"
+#include "dock/magnification/PagedScrollState.h"
+#include "platform/sim/SimDesktop.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/WidgetMarketplace.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using Handler = WidgetStackScrolling::Handler;
+
+WidgetInstance widget(const QString& typeId, const QString& id) {
+    WidgetInstance made = WidgetInstance::make(typeId);
+    made.id = id;
+    return made;
+}
+
+ScrollInput wheel(double delta) {
+    ScrollInput input;
+    input.device = ScrollInput::Device::wheel;
+    input.delta = delta;
+    return input;
+}
+
+class WidgetStackScrollingTest : public ::testing::Test {
+protected:
+    WidgetStackScrollingTest() {
+        registry.registerModule(module);
+        WidgetMarketplace::setShared(&marketplace);
+        marketplace.registerProvider(&provider);
+    }
+    ~WidgetStackScrollingTest() override {
+        view.reset();
+        WidgetMarketplace::setShared(nullptr);
+    }
+
+    WidgetStackView& tile(const QStringList& types, std::optional<int> primary = std::nullopt) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("s1");
+        for (int i = 0; i < types.size(); ++i) stack.widgetInstances.push_back(widget(types[i], QString::number(i)));
+        stack.primaryIndex = primary;
+        library = stack;
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.stack = [this] { return library; };
+        in.registry = &registry;
+        in.scrollRouter = &router;
+        in.settings.autoReturnDelay = 5;
+        view = std::make_unique<WidgetStackView>(std::move(in));
+        view->setFrame({QPointF(0, 0), view->frame().size()});
+        view->scrolling()->volumeScroll = [this](bool trackpad, double delta) {
+            volumeCalls << QStringLiteral("%1 %2").arg(trackpad ? "trackpad" : "wheel").arg(delta);
+            return true;
+        };
+        view->scrolling()->endVolumeScroll = [this] { volumeCalls << QStringLiteral("end"); };
+        return *view;
+    }
+    // What the router does with an event over the tile: true when it was taken.
+    bool scroll(const ScrollInput& input) {
+        if (router.overlayHandler()) {
+            router.overlayHandler()(input);
+            return true;
+        }
+        return router.selectiveOverlayHandler() && router.selectiveOverlayHandler()(input);
+    }
+    int active() const { return view->stack().activeIndex; }
+    // A wheel step after the previous one's cooldown.
+    bool step(double delta) {
+        desktop.advance(400ms);
+        return scroll(wheel(delta));
+    }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    DockScrollRouter router{desktop.platform().clock()};
+    StackTestModule module{QStringLiteral("testModule"), Qt::red};
+    BuiltInWidgetRegistry registry;
+    WidgetMarketplace marketplace{desktop.platform()};
+    TestWidgetProvider provider{QStringLiteral("ticker")};
+    WidgetStackConfig library;
+    std::unique_ptr<WidgetStackView> view;
+    QStringList volumeCalls;
+};
+
+struct RoutingCase {
+    QStringList types;
+    Handler handler;
+    bool takes;
+    QStringList volumeCalls;
+    QStringList providerCalls;
+};
+
+class WidgetStackRoutingTest : public WidgetStackScrollingTest, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(WidgetStackRoutingTest, the_scroll_goes_to_what_the_stack_shows) {
+    const RoutingCase c = GetParam();
+    WidgetStackView& t = tile(c.types);
+    t.beginHoverScroll();
+    EXPECT_EQ(router.overlayOwner(), QStringLiteral("widgetStackScroll-s1"));
+    EXPECT_TRUE(router.overlayAcceptsWheelFallback());
+    EXPECT_FALSE(router.overlayBlocksScroll());
+    EXPECT_EQ(t.scrolling()->installedHandler(), c.handler);
+    EXPECT_EQ(scroll(wheel(-2)), c.takes);
+    t.endHoverScroll();
+    EXPECT_FALSE(router.hasOverlay());
+    EXPECT_EQ(volumeCalls, c.volumeCalls);
+    EXPECT_EQ(provider.calls, c.providerCalls);
+    EXPECT_EQ(t.deckHint()->pagesOnScroll(), c.handler == Handler::paging);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, WidgetStackRoutingTest,
+    ::testing::Values(RoutingCase{{"nowPlaying"}, Handler::volume, true, {"wheel -2", "end"}, {}},
+                      RoutingCase{{"ticker"}, Handler::widget, true, {}, {"scroll wheel -2", "endScroll"}},
+                      RoutingCase{{"testModule", "testModule", "testModule"}, Handler::paging, true, {"end"}, {}},
+                      RoutingCase{{"testModule"}, Handler::paging, false, {"end"}, {}},
+                      RoutingCase{{"nowPlaying", "testModule"}, Handler::paging, true, {"end"}, {}}));
+
+TEST_F(WidgetStackScrollingTest, a_declining_widget_leaves_the_event_to_the_router) {
+    provider.takesScroll = false;
+    tile({"ticker"}).beginHoverScroll();
+    EXPECT_FALSE(scroll(wheel(1)));
+}
+
+TEST_F(WidgetStackScrollingTest, wheel_steps_page_up_and_down_between_the_ends_without_writing_the_library) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
+    ASSERT_TRUE(t.deck());
+    t.beginHoverScroll();
+    std::vector<int> pages;
+    for (double delta : {-1.0, -1.0, -1.0, 1.0, 1.0, 1.0}) {
+        EXPECT_TRUE(step(delta));
+        pages.push_back(active());
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 2, 1, 0, 0}));
+    EXPECT_EQ(t.scrolling()->pageTransitionDirection(), -1);
+    EXPECT_EQ(library.activeIndex, 0) << "paging keeps the page out of the stack library";
+    EXPECT_EQ(t.deck()->frontIndex(), 0);
+}
+
+TEST_F(WidgetStackScrollingTest, a_trackpad_gesture_settles_on_its_current_page_when_it_ends) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
+    t.beginHoverScroll();
+    ScrollInput move;
+    move.device = ScrollInput::Device::fluidGesture;
+    move.phase = ScrollPhase::changed;
+    move.delta = -30;
+    for (int i = 0; i < 4; ++i) scroll(move);
+    const int during = active();
+    EXPECT_GT(during, 0);
+    ScrollInput end = move;
+    end.phase = ScrollPhase::ended;
+    end.delta = 0;
+    EXPECT_TRUE(scroll(end));
+    EXPECT_EQ(active(), during);
+    EXPECT_FALSE(t.scrolling()->scrollState().isActive());
+}
+
+struct SelectionCase {
+    int count;
+    int from;
+    int to;
+    int direction; // expected pageTransitionDirection; the one before when nothing changes
+};
+
+class WidgetStackSelectionTest : public WidgetStackScrollingTest,
+                                 public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(WidgetStackSelectionTest, a_derived_direction_goes_the_shorter_way_round) {
+    const SelectionCase c = GetParam();
+    QStringList types;
+    for (int i = 0; i < c.count; ++i) types << QStringLiteral("testModule");
+    WidgetStackView& t = tile(types);
+    t.selectWidget(c.from, false, 7, false); // leaves +1 behind
+    t.selectWidget(c.to, true, 0, true);
+    EXPECT_EQ(active(), c.to);
+    EXPECT_EQ(t.scrolling()->pageTransitionDirection(), c.direction);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, WidgetStackSelectionTest,
+                         ::testing::Values(SelectionCase{3, 0, 2, -1}, SelectionCase{3, 0, 1, 1},
+                                           SelectionCase{4, 1, 3, 1}, SelectionCase{3, 1, 1, 1}));
+
+TEST_F(WidgetStackScrollingTest, a_stack_returns_to_its_primary_widget_after_the_delay) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"}, 1);
+    EXPECT_EQ(active(), 1) << "shown on its primary widget";
+    t.beginHoverScroll();
+    step(-1);
+    EXPECT_EQ(active(), 2);
+    EXPECT_TRUE(t.scrolling()->autoReturnTimer().isActive());
+    desktop.advance(4s);
+    EXPECT_EQ(active(), 2);
+    desktop.advance(1s);
+    EXPECT_EQ(active(), 1);
+    EXPECT_FALSE(t.scrolling()->autoReturnTimer().isActive());
+
+    step(1);
+    EXPECT_EQ(active(), 0) << "paging goes on from the widget it returned to";
+    step(-1);
+    EXPECT_EQ(active(), 1);
+    EXPECT_FALSE(t.scrolling()->autoReturnTimer().isActive()) << "paging back to the primary widget cancels it";
+}
+
+TEST_F(WidgetStackScrollingTest, a_page_turn_moves_cached_faces_and_paints_none_of_them_again) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
+    t.beginHoverScroll();
+    step(-1);
+    desktop.advance(2s);
+    ASSERT_TRUE(t.faceNode());
+    EXPECT_EQ(t.faceNode(), t.deck()->cardNode(1)->children().front().get()) << "the front card draws the face";
+    EXPECT_EQ(t.faceNode()->faceRenderCount(), 0u) << "nothing has painted the tile yet";
+}
+
+} // namespace
+} // namespace quayline
