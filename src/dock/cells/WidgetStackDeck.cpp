@@ -65,8 +65,8 @@ WidgetStackDeck::WidgetStackDeck(platform::Platform& platform, Inputs inputs, QS
     , m_inputs(std::move(inputs))
     , m_ticker(platform, [this] { return onFrame(); }) {
     if (m_inputs.hint)
-        m_hintConnection = QObject::connect(m_inputs.hint, &WidgetStackDeckHint::cycleChanged,
-                                            [this](double) { m_ticker.start(); });
+        m_hintConnection =
+            QObject::connect(m_inputs.hint, &WidgetStackDeckHint::cycleChanged, [this](double) { m_ticker.start(); });
     shown();
     apply({});
 }
@@ -76,7 +76,8 @@ WidgetStackDeck::~WidgetStackDeck() {
     // Removed from the tile: nothing delayed runs, and the hint stops.
     cancel(m_revealWork);
     cancel(m_unmountWork);
-    for (platform::Scheduler::Token token : m_pending) m_platform.scheduler().cancel(token);
+    for (platform::Scheduler::Token token : m_pending)
+        m_platform.scheduler().cancel(token);
     if (m_inputs.hint) m_inputs.hint->cancelLoop();
 }
 
@@ -264,7 +265,8 @@ bool WidgetStackDeck::onFrame() {
 
 void WidgetStackDeck::sizeChanged(const QSizeF& oldSize) {
     DockNode::sizeChanged(oldSize);
-    for (auto& [index, card] : m_cards) card.node->setFrame(bounds());
+    for (auto& [index, card] : m_cards)
+        card.node->setFrame(bounds());
     draw();
 }
 

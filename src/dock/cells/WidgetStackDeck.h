@@ -61,7 +61,8 @@ public:
     static constexpr double revealDwell = 0.3;
     static constexpr double unmountDelay = 0.5;
 
-    WidgetStackDeck(platform::Platform& platform, Inputs inputs, QString identifier = QStringLiteral("widgetStackDeck"));
+    WidgetStackDeck(platform::Platform& platform, Inputs inputs,
+                    QString identifier = QStringLiteral("widgetStackDeck"));
     ~WidgetStackDeck() override;
 
     const Inputs& inputs() const { return m_inputs; }

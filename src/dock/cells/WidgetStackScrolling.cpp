@@ -53,7 +53,6 @@ void WidgetStackScrolling::releaseWidgetScroll() {
     if (sdk::WidgetScrollHandling* handling = handlingFor(typeId)) handling->endScroll();
 }
 
-
 bool WidgetStackScrolling::panelOpen() const {
     const PanelCoordinator* panels = panelsOf(m_view);
     return panels && panels->currentlyDisplayedID() == m_view.identifier();

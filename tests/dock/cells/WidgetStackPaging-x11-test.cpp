@@ -62,7 +62,8 @@ protected:
             QStringLiteral("com.vovudidazov.quayline.test"), m_folder.filePath(QStringLiteral("prefs.plist")),
             m_platform->scheduler());
         SettingsStore::install(m_domain.get());
-        for (StackTestModule& module : m_modules) m_registry.registerModule(module);
+        for (StackTestModule& module : m_modules)
+            m_registry.registerModule(module);
         WidgetStackContent::setRegistry(&m_registry);
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         DockProfileManager& profiles = m_services->profiles();
@@ -137,11 +138,12 @@ TEST_F(WidgetStackPagingX11Test, the_wheel_pages_through_the_deck_and_leaves_the
     const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
 
-    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QString::number(tile->center().x()),
-                               QString::number(tile->center().y())}));
-    ASSERT_TRUE(waitUntil([&] { return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }))
-        << "the pointer over the tile installs its paging";
+    ASSERT_TRUE(
+        session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(tile->center().x()),
+                                                  QString::number(tile->center().y())}));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging;
+    })) << "the pointer over the tile installs its paging";
 
     for (int page = 1; page < 3; ++page) {
         ASSERT_TRUE(wheelDown());

@@ -54,7 +54,8 @@ protected:
     WidgetStackView& tile(const QStringList& types, std::optional<int> primary = std::nullopt) {
         WidgetStackConfig stack;
         stack.id = QStringLiteral("s1");
-        for (int i = 0; i < types.size(); ++i) stack.widgetInstances.push_back(widget(types[i], QString::number(i)));
+        for (int i = 0; i < types.size(); ++i)
+            stack.widgetInstances.push_back(widget(types[i], QString::number(i)));
         stack.primaryIndex = primary;
         library = stack;
         WidgetStackView::Inputs in;
@@ -162,7 +163,8 @@ TEST_F(WidgetStackScrollingTest, a_trackpad_gesture_settles_on_its_current_page_
     move.device = ScrollInput::Device::fluidGesture;
     move.phase = ScrollPhase::changed;
     move.delta = -30;
-    for (int i = 0; i < 4; ++i) scroll(move);
+    for (int i = 0; i < 4; ++i)
+        scroll(move);
     const int during = active();
     EXPECT_GT(during, 0);
     ScrollInput end = move;
@@ -186,7 +188,8 @@ class WidgetStackSelectionTest : public WidgetStackScrollingTest,
 TEST_P(WidgetStackSelectionTest, a_derived_direction_goes_the_shorter_way_round) {
     const SelectionCase c = GetParam();
     QStringList types;
-    for (int i = 0; i < c.count; ++i) types << QStringLiteral("testModule");
+    for (int i = 0; i < c.count; ++i)
+        types << QStringLiteral("testModule");
     WidgetStackView& t = tile(types);
     t.selectWidget(c.from, false, 7, false); // leaves +1 behind
     t.selectWidget(c.to, true, 0, true);
