@@ -7,6 +7,7 @@
 #include "dock/cells/WidgetStackDeck.h"
 #include "dock/cells/WidgetStackView.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 
@@ -106,11 +107,15 @@ void BM_WidgetStackDeckPageFlip(benchmark::State& state) {
     view->deck()->pointerChanged(true);
     scene.desktop.advance(1s);
     paint(*view, image);
-    for (int page : {1, 2, 1, 0}) {
+    const auto flip = [&](int page) {
         view->selectWidget(page, true, 0, true);
-        scene.desktop.advance(1s);
-        paint(*view, image);
-    }
+        for (int frame = 0; frame < 60; ++frame) {
+            scene.desktop.scheduler().advance(std::chrono::nanoseconds(1'000'000'000 / 60));
+            paint(*view, image);
+        }
+    };
+    for (int page : {1, 2, 1, 0})
+        flip(page);
     const long long paintsAfterWarmUp = facePaints;
     int page = 0;
     int step = 1;
@@ -118,12 +123,8 @@ void BM_WidgetStackDeckPageFlip(benchmark::State& state) {
     for (auto _ : state) {
         if (page + step < 0 || page + step > 2) step = -step;
         page += step;
-        view->selectWidget(page, true, 0, true);
-        for (int frame = 0; frame < 60; ++frame) {
-            scene.desktop.scheduler().advance(std::chrono::nanoseconds(1'000'000'000 / 60));
-            paint(*view, image);
-            ++frames;
-        }
+        flip(page);
+        frames += 60;
     }
     state.counters["frame_us"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -73,7 +73,10 @@ void WidgetStackFaceNode::paint(QPainter& painter) const {
     followWindow();
     const QSizeF size = bounds().size();
     if (size.isEmpty() || m_designSize.isEmpty()) return;
-    const double density = densityOf(painter);
+    // Kept at the largest density it was drawn at, in quarter steps: a card that shrinks in a deck, overshoots a
+    // little on a spring or a slot that magnifies back down draws the same image instead of painting its face
+    // again.
+    const double density = std::max(std::ceil(densityOf(painter) * 4 - 1e-6) / 4, m_density);
     const QSize expected(std::max(1, int(std::ceil(size.width() * density))),
                          std::max(1, int(std::ceil(size.height() * density))));
     if (m_dirty || density != m_density || m_image.size() != expected) render(density);

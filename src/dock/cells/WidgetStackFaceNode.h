@@ -14,8 +14,8 @@ class QWindow;
 namespace quayline {
 
 // A widget face in a stack tile. The face is laid out at its design size and drawn once into an image of
-// that size at the pixel density the node lands on; every later frame only draws the image, until the face
-// asks to be repainted or the size or density changes.
+// that size at the largest pixel density the node has landed on; every later frame only draws the image, until
+// the face asks to be repainted, the size changes or the node lands on a higher density.
 class WidgetStackFaceNode final : public DockNode {
 public:
     WidgetStackFaceNode(QString identifier, std::unique_ptr<BuiltInWidgetFace> face, const QSizeF& designSize);

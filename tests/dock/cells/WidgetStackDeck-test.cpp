@@ -158,11 +158,11 @@ TEST_P(WidgetStackDeckEdgeTest, revealed_cards_move_away_from_the_dock_edge_abou
     EXPECT_NEAR(moved.y(), c.anchor.y() + 4 * c.far.y(), 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, WidgetStackDeckEdgeTest,
-                         ::testing::Values(EdgeCase{DockPosition::bottom, {50, 0}, {0, -1}},
-                                           EdgeCase{DockPosition::top, {50, 100}, {0, 1}},
-                                           EdgeCase{DockPosition::left, {100, 50}, {1, 0}},
-                                           EdgeCase{DockPosition::right, {0, 50}, {-1, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WidgetStackDeckEdgeTest,
+    ::testing::Values(EdgeCase{DockPosition::bottom, {50, 0}, {0, -1}}, EdgeCase{DockPosition::top, {50, 100}, {0, 1}},
+                      EdgeCase{DockPosition::left, {100, 50}, {1, 0}}, EdgeCase{DockPosition::right, {0, 50}, {-1, 0}}),
+    [](const auto& info) { return QByteArray::number(int(info.param.position)).prepend("edge").toStdString(); });
 
 // The hint's lifts on virtual time at an animation speed.
 struct HintCase {
@@ -206,7 +206,8 @@ TEST_P(WidgetStackDeckHintTest, lifts_come_after_a_delay_at_intervals_within_32_
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WidgetStackDeckHintTest,
                          ::testing::Values(HintCase{1, 8, 0.8, 4.5, 1.75}, HintCase{2, 15, 0.4, 2.25, 1.75 / 4},
-                                           HintCase{3.99, 0, 0, 0, 0}, HintCase{6, 0, 0, 0, 0}));
+                                           HintCase{3.99, 0, 0, 0, 0}, HintCase{6, 0, 0, 0, 0}),
+                         [](const auto& info) { return "speed" + std::to_string(int(info.param.speed * 100)); });
 
 TEST_F(WidgetStackDeckHintTest, a_loop_running_when_the_speed_reaches_399_ends_at_once) {
     int lifts = 0;

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoutingCase{{"ticker"}, Handler::widget, true, {}, {"scroll wheel -2", "endScroll"}},
                       RoutingCase{{"testModule", "testModule", "testModule"}, Handler::paging, true, {"end"}, {}},
                       RoutingCase{{"testModule"}, Handler::paging, false, {"end"}, {}},
-                      RoutingCase{{"nowPlaying", "testModule"}, Handler::paging, true, {"end"}, {}}));
+                      RoutingCase{{"nowPlaying", "testModule"}, Handler::paging, true, {"end"}, {}}),
+    [](const auto& info) { return info.param.types.join(QLatin1Char('_')).toStdString(); });
 
 TEST_F(WidgetStackScrollingTest, a_declining_widget_leaves_the_event_to_the_router) {
     provider.takesScroll = false;
@@ -199,7 +200,12 @@ TEST_P(WidgetStackSelectionTest, a_derived_direction_goes_the_shorter_way_round)
 
 INSTANTIATE_TEST_SUITE_P(Selections, WidgetStackSelectionTest,
                          ::testing::Values(SelectionCase{3, 0, 2, -1}, SelectionCase{3, 0, 1, 1},
-                                           SelectionCase{4, 1, 3, 1}, SelectionCase{3, 1, 1, 1}));
+                                           SelectionCase{4, 1, 3, 1}, SelectionCase{3, 1, 1, 1}),
+                         [](const auto& info) {
+                             const SelectionCase& c = info.param;
+                             return "of" + std::to_string(c.count) + "_from" + std::to_string(c.from) + "_to" +
+                                    std::to_string(c.to);
+                         });
 
 TEST_F(WidgetStackScrollingTest, a_stack_returns_to_its_primary_widget_after_the_delay) {
     WidgetStackView& t = tile({"testModule", "testModule", "testModule"}, 1);
