@@ -657,6 +657,8 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.panelScreen = m_context.panelScreen;
     inputs.trashMonitor = m_context.trashMonitor;
     inputs.settings = settings.widgetStackSettings;
+    inputs.quaylineService = m_context.quaylineService;
+    inputs.openTrash = m_context.openTrash;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);
