@@ -77,8 +77,7 @@ void WidgetStackInput::handlePressing(bool pressing) {
     m_wasPressed = pressing;
     if (pressing && m_inputs.hooks.dismissDeckHint) m_inputs.hooks.dismissDeckHint();
     // The didLongPress of an ended press is cleared on the next turn by the long-press gesture itself.
-    const std::optional<double> response =
-        DockAnimationSpeed::response(pressResponse, DockAnimationSpeed::current());
+    const std::optional<double> response = DockAnimationSpeed::response(pressResponse, DockAnimationSpeed::current());
     if (response)
         m_pressSpring.animateTo(pressing ? 1.0 : 0.0, *response, pressDamping, now());
     else
@@ -126,8 +125,8 @@ void WidgetStackInput::handleHover(bool hovering) {
     double entryDelay = 0;
     if (hovering) {
         if (m_inputs.hooks.beginHoverScroll) m_inputs.hooks.beginHoverScroll();
-        MagnificationCoordinator* intent = m_inputs.hoverIntentCoordinator ? m_inputs.hoverIntentCoordinator
-                                                                           : m_inputs.magnificationCoordinator;
+        MagnificationCoordinator* intent =
+            m_inputs.hoverIntentCoordinator ? m_inputs.hoverIntentCoordinator : m_inputs.magnificationCoordinator;
         if (!m_gate.isActive() && intent && intent->noteHoverEntry()) entryDelay = sweepEntryDelay;
         if (m_inputs.hoverIntentCoordinator) entryDelay = sweepEntryDelay;
     }

@@ -1,9 +1,10 @@
 #include "dock/cells/WidgetStackView.h"
 
-#include "dock/cells/FileTrayState.h"
-#include "dock/cells/FileTrayStorage.h"
+#include "core/DebugLogger.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/cells/FileTrayState.h"
+#include "dock/cells/FileTrayStorage.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashActionsPanelSource.h"
@@ -11,11 +12,10 @@
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
+#include "dock/magnification/DockHoverStatusState.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
-#include "core/DebugLogger.h"
-#include "dock/magnification/DockHoverStatusState.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
@@ -23,8 +23,8 @@
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
-#include "widgets/media/MediaServiceProtocol.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
+#include "widgets/media/MediaServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
 
 #include <QGuiApplication>
@@ -451,10 +451,9 @@ void WidgetStackView::applyPressScale() {
     const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
     // The press shrinks the drawn card about its centre; the face's image is only composed smaller.
     const QPointF centre(design.width() / 2, design.height() / 2);
-    m_scaler->setTransform(QTransform::fromTranslate(centre.x(), centre.y())
-                               .scale(scale, scale)
-                               .translate(-centre.x(), -centre.y()) *
-                           QTransform::fromScale(slot.width() / design.width(), slot.height() / design.height()));
+    m_scaler->setTransform(
+        QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()) *
+        QTransform::fromScale(slot.width() / design.width(), slot.height() / design.height()));
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {
@@ -643,7 +642,8 @@ void WidgetStackView::handleTap(const QString& typeId) {
         }
     for (const WidgetDefinition& definition : WidgetDefinition::legacyCatalogue())
         if (definition.id == typeId) {
-            if (definition.actionURL) platform->fileViewer().openWithDefaultApplication(*definition.actionURL, [](bool) {});
+            if (definition.actionURL)
+                platform->fileViewer().openWithDefaultApplication(*definition.actionURL, [](bool) {});
             return;
         }
 }

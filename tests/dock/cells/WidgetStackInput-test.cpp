@@ -7,11 +7,11 @@
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNodePointerRouter.h"
-#include "panels/action/TrashActionsPanel.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "panels/action/TrashActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/sim/SimDesktop.h"
@@ -360,8 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("trash"), false, std::nullopt},
         HoverCase{"instantWhilePanelOpen", [](WidgetStackSettings& s) { s.instantHoverWhenPanelOpen = true; },
                   QStringLiteral("testPanel"), true, 0ms},
-        HoverCase{"notInstantWithoutTheSetting", [](WidgetStackSettings&) {}, QStringLiteral("testPanel"), true,
-                  400ms},
+        HoverCase{"notInstantWithoutTheSetting", [](WidgetStackSettings&) {}, QStringLiteral("testPanel"), true, 400ms},
         HoverCase{"quickActionsOff", [](WidgetStackSettings& s) { s.controlPanelHoverToActivate = false; },
                   QStringLiteral("controlPanelActions"), false, std::nullopt},
         HoverCase{"noPanel", [](WidgetStackSettings&) {}, QStringLiteral("showDesktop"), false, std::nullopt}));
