@@ -12,13 +12,17 @@
 #include "dock/cells/WidgetStackView.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "panels/action/TrashActionsPanel.h"
+#include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelPinContextMenuModifier.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/TestWidgetProvider.h"
+#include "widgets/framework/WidgetMarketplace.h"
 
 #include <QLabel>
 
@@ -297,6 +301,54 @@ TEST_F(WidgetStackInputTest, a_click_cancels_a_pending_hover_panel_until_the_poi
     router.move(centre(view));
     desktop.advance(410ms);
     EXPECT_EQ(shown(), panelId);
+}
+
+// A marketplace widget with a panel of its own.
+class PanelWidgetProvider : public TestWidgetProvider {
+public:
+    using TestWidgetProvider::TestWidgetProvider;
+    QWidget* panelView(std::function<void()>) override { return new QLabel(QStringLiteral("provided")); }
+};
+
+TEST_F(WidgetStackInputTest, each_presenter_shows_its_panel_and_all_but_the_quick_actions_offer_the_pin_menu) {
+    auto pinnedAs = [this]() -> std::optional<QString> {
+        auto* pinnable = qobject_cast<PanelPinContextMenuModifier*>(panels.currentPanel());
+        if (!pinnable || !pinnable->panel()) return std::nullopt;
+        return pinnable->panel()->id;
+    };
+    // The bar records the tile's frame as it lays it out.
+    WidgetStackView& moduleTile = place();
+    moduleTile.captureFrame();
+    moduleTile.showPanel();
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(pinnedAs(), QStringLiteral("w1")) << "pinned under the active instance's id";
+    panels.hide(false, false);
+
+    panels.registerContentFor<ControlPanelDrawerSource>(
+        QString::fromLatin1(ControlPanelDrawerSource::panelKind),
+        [](const ControlPanelDrawerSource&) -> QWidget* { return new QLabel(QStringLiteral("drawer")); });
+    WidgetStackView& actions = place(QStringLiteral("controlPanelActions"));
+    actions.captureFrame();
+    actions.showPanel();
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_FALSE(qobject_cast<PanelPinContextMenuModifier*>(panels.currentPanel())) << "the drawer cannot be pinned";
+    panels.hide(false, false);
+
+    WidgetMarketplace marketplace(desktop.platform());
+    WidgetMarketplace::setShared(&marketplace);
+    PanelWidgetProvider provider(QStringLiteral("com.example.panel"));
+    ASSERT_TRUE(marketplace.registerProvider(&provider));
+    settings.hoverToActivate = false;
+    WidgetStackView& provided = place(QStringLiteral("com.example.panel"));
+    EXPECT_TRUE(provided.hasPanel());
+    click(provided);
+    EXPECT_EQ(provider.calls, QStringList{QStringLiteral("tapped")}) << "the provider's tap runs";
+    click(provided, Qt::RightButton);
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(pinnedAs(), QStringLiteral("w1"));
+    panels.hide(false, false);
+    root.clearChildren();
+    WidgetMarketplace::setShared(nullptr);
 }
 
 struct HoverCase {
