@@ -16,6 +16,8 @@ struct DockAppHooks {
     std::function<void(const DockItem&)> openItem; // folders, files and links opened from the keyboard
     // App Exposé for a running app, where the desktop has it; none: a file drag resting on an icon opens nothing.
     std::function<void(const platform::RunningApp&)> showAppExpose;
+    // The Trash in the file manager (a click on the Trash widget); none: the click opens nothing.
+    std::function<void()> openTrash;
 };
 
 } // namespace quayline

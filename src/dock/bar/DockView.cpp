@@ -1000,6 +1000,7 @@ void DockView::buildCells() {
     context.panelScreen = panelScreen();
     context.rowDropExclusionStore = m_rowDropExclusionStore.get();
     context.openItem = m_services.appHooks.openItem;
+    context.openTrash = m_services.appHooks.openTrash;
     context.paneforge = paneforge();
     context.panelScreen = m_services.panelScreen;
     context.trashMonitor = m_services.trashMonitor;

@@ -658,6 +658,8 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.trashMonitor = m_context.trashMonitor;
     inputs.settings = settings.widgetStackSettings;
     inputs.scrollRouter = m_context.scrollRouter;
+    inputs.quaylineService = m_context.quaylineService;
+    inputs.openTrash = m_context.openTrash;
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);

@@ -93,6 +93,8 @@ public:
         // Opens a folder, file or link on a click, and a pinned app that is not running (the workspace launches
         // the app when empty; the other cells then do nothing on a click).
         std::function<void(const DockItem&)> openItem;
+        // Opens the Trash for a click on the Trash widget; none: the click opens nothing.
+        std::function<void()> openTrash;
         // The window package the app cells read windows, launches and the frontmost app from; the shared one
         // when null.
         paneforge::Paneforge* paneforge = nullptr;

@@ -1,8 +1,12 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "core/DebugLogger.h"
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "dock/cells/MagnifiedControlHost.h"
+#include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
@@ -10,14 +14,20 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "dock/cells/WidgetStackScrolling.h"
+#include "dock/magnification/DockHoverStatusState.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/kit/DockAccentColor.h"
+#include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetPagingStore.h"
+#include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
+#include "widgets/media/MediaServiceProtocol.h"
 #include "widgets/media/VolumeController.h"
 
 #include <QGuiApplication>
@@ -84,18 +94,21 @@ constexpr double referenceIconSize = 48;
 
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id)
-    , m_mountLifecycle(inputs.registry ? *inputs.registry : WidgetStackContent::registry())
-    , m_rightClick(
-          std::make_unique<RightClickPanelModifier>(RightClickPanelModifier::Inputs{}, inputs.environment.panels)) {
+    , m_mountLifecycle(inputs.registry ? *inputs.registry : WidgetStackContent::registry()) {
     setInputs(std::move(inputs));
     if (m_inputs.platform) {
         m_scrolling = std::make_unique<WidgetStackScrolling>(*this);
+        // A scroll the tile takes ends any hover panel still waiting.
+        m_scrolling->scrollTaken = [this] {
+            if (m_input) m_input->suppressHoverActivation();
+        };
         refresh();
         m_scrolling->handleAppear();
     }
 }
 
 WidgetStackView::~WidgetStackView() {
+    m_input.reset();
     // The slot's host goes before the cell's keys and drag it may be told about.
     m_deck = nullptr;
     clearChildren();
@@ -110,9 +123,12 @@ void WidgetStackView::setInputs(Inputs inputs) {
     resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
     placeCard();
     refresh();
-    m_rightClick->setInputs(
-        rightClickPanel(m_inputs, identifier(), m_inputs.keepMagnificationWithPanels,
-                        [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); }));
+    if (m_inputs.platform) {
+        if (m_input)
+            m_input->setInputs(inputInputs());
+        else
+            m_input = std::make_unique<WidgetStackInput>(*m_inputs.platform, inputInputs());
+    }
     update();
 }
 
@@ -154,6 +170,9 @@ void WidgetStackView::refresh() {
     const WidgetStackContext context = stackContext();
     placeContent(context);
     m_mountLifecycle.changed(context.instances);
+    applyPressScale();
+    // A hovered tile shows its title as it changes.
+    if (m_input && m_input->isHovered()) updateHoverStatus(true);
 }
 
 const BuiltInWidgetRegistry& WidgetStackView::registry() const {
@@ -372,22 +391,23 @@ bool WidgetStackView::showsTrash() const {
 }
 
 bool WidgetStackView::acceptsPointer() const {
-    return showsTrash() || m_scrolling || DockItemCell::acceptsPointer();
+    return m_input || m_scrolling || DockItemCell::acceptsPointer();
 }
 
 bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
-    if (showsTrash()) {
-        if (event.kind == DockPointerEvent::Kind::press && event.button == Qt::RightButton)
-            captureFrameAs(identifier(), m_inputs.environment);
-        m_rightClick->setBounds(bounds());
-        if (m_rightClick->pointerEvent(event)) return true;
+    bool taken = false;
+    if (m_input) {
+        // The panel anchors at the frame the tile has when it is asked for.
+        if (event.kind == DockPointerEvent::Kind::press || event.kind == DockPointerEvent::Kind::enter) captureFrame();
+        taken = m_input->pointerEvent(event, bounds());
     }
     if (event.kind == DockPointerEvent::Kind::enter || event.kind == DockPointerEvent::Kind::leave) {
         const bool entered = event.kind == DockPointerEvent::Kind::enter;
         if (m_deck) m_deck->pointerChanged(entered);
         entered ? beginHoverScroll() : endHoverScroll();
     }
-    return DockItemCell::pointerEvent(event);
+    // The reorder drag sees every event beside the tile's own gestures.
+    return DockItemCell::pointerEvent(event) || taken;
 }
 
 QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
@@ -514,6 +534,248 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
     DockNode* front = m_deck->cardNode(context.activeIndex);
     m_contentNode = front && !front->children().empty() ? front->children().front().get() : nullptr;
     return true;
+WidgetStackInput::Inputs WidgetStackView::inputInputs() {
+    WidgetStackInput::Inputs in;
+    in.settings = m_inputs.settings;
+    in.hoverIntentCoordinator = m_inputs.hoverIntentCoordinator;
+    in.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    WidgetStackInput::Hooks& h = in.hooks;
+    h.activeTypeId = [this] { return stackContext().activeWidgetId; };
+    h.hasPanel = [this] { return hasPanel(); };
+    h.showPanel = [this] { showPanel(); };
+    h.togglePanel = [this] { togglePanel(); };
+    h.tap = [this](const QString& typeId) { handleTap(typeId); };
+    h.isBeingDragged = [this] { return isBeingDragged(); };
+    h.anyPanelShown = [this] {
+        PanelCoordinator* panels = WidgetStackPanels::host(panelTile());
+        return panels && panels->currentlyDisplayedID().has_value();
+    };
+    h.dismissDeckHint = [this] {
+        if (WidgetStackDeckHint* hint = deckHint()) hint->dismiss();
+    };
+    h.beginHoverScroll = [this] { beginHoverScroll(); };
+    h.endHoverScroll = [this] { endHoverScroll(); };
+    // Nothing to fetch ahead until the weather widget comes.
+    h.prefetchWeather = [] {};
+    h.hoverChanged = [this](bool hovered) { updateHoverStatus(hovered); };
+    h.pressChanged = [this] { applyPressScale(); };
+    return in;
+}
+
+bool WidgetStackView::isBeingDragged() const {
+    if (!m_inputs.reorderCoordinator) return false;
+    const std::optional<QString>& dragging = m_inputs.reorderCoordinator->draggingID();
+    // The bar's reorder drag names a stack by its item id; the stack's own id is taken as well.
+    const QString& id = m_inputs.resolvedStack.id;
+    return dragging && (*dragging == id || *dragging == QStringLiteral("widgetStack:") + id);
+}
+
+void WidgetStackView::applyPressScale() {
+    if (!m_scaler || !m_input) return;
+    const double scale = m_input->pressScale();
+    const QSizeF design = designSlotSize();
+    const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
+    // The press shrinks the drawn card about its centre; the face's image is only composed smaller.
+    const QPointF centre(design.width() / 2, design.height() / 2);
+    m_scaler->setTransform(
+        QTransform::fromTranslate(centre.x(), centre.y()).scale(scale, scale).translate(-centre.x(), -centre.y()) *
+        QTransform::fromScale(slot.width() / design.width(), slot.height() / design.height()));
+}
+
+void WidgetStackView::updateHoverStatus(bool hovered) {
+    DockHoverStatusState* status = m_inputs.hoverStatus;
+    if (!status) return;
+    if (hovered)
+        status->show(identifier(), hoverTitle());
+    else
+        status->clear(identifier(), true);
+}
+
+WidgetStackPanels::Tile WidgetStackView::panelTile() const {
+    WidgetStackPanels::Tile tile;
+    tile.panelId = identifier();
+    const std::optional<WidgetInstance> active = activeInstance();
+    tile.pinId = active ? active->id : identifier() + QStringLiteral(".");
+    tile.dockPosition = m_inputs.dockPosition;
+    tile.panelScreen = m_inputs.panelScreen;
+    tile.expansionController = m_inputs.expansionController;
+    tile.magnificationCoordinator = m_inputs.magnificationCoordinator;
+    tile.keepMagnificationWithPanels = m_inputs.keepMagnificationWithPanels;
+    tile.frameRegistry = m_inputs.environment.frameRegistry;
+    tile.panels = m_inputs.environment.panels;
+    WidgetStackInput* input = m_input.get();
+    tile.isHovered = [input] { return input && input->isHovered(); };
+    tile.fileTrayState = m_inputs.fileTrayState;
+    tile.quaylineService = m_inputs.quaylineService;
+    return tile;
+}
+
+WidgetStackPanels::Widget WidgetStackView::panelWidget() const {
+    const WidgetStackContext context = stackContext();
+    const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
+    WidgetStackPanels::Widget widget;
+    widget.typeId = context.activeWidgetId;
+    widget.hasActiveInstance = active;
+    widget.hasMediaService = m_inputs.mediaService;
+    auto givesPanel = [this, active](const BuiltInWidgetModule& module) {
+        return bool(std::unique_ptr<QWidget>(module.panelView(widgetContext(module, active), [] {})));
+    };
+    if (const BuiltInWidgetModule* variant = registry().variantModule(context.activeWidgetId, active))
+        widget.variantHasPanel = givesPanel(*variant);
+    if (const BuiltInWidgetModule* module = registry().module(context.activeWidgetId)) {
+        widget.isRegisteredModule = true;
+        widget.moduleHasPanel = givesPanel(*module);
+    }
+    if (WidgetMarketplace* marketplace = WidgetMarketplace::shared(); marketplace && widget.typeId)
+        if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(*widget.typeId))
+            widget.marketplaceHasPanel = bool(std::unique_ptr<QWidget>(provider->panelView([] {})));
+    return widget;
+}
+
+bool WidgetStackView::hasPanel() const {
+    return WidgetStackPanels::hasPanel(panelWidget());
+}
+
+bool WidgetStackView::isPanelOpen() const {
+    return WidgetStackPanels::isOpen(panelTile());
+}
+
+void WidgetStackView::showPanel() {
+    if (WidgetStackDeckHint* hint = deckHint()) hint->dismiss();
+    const WidgetStackContext context = stackContext();
+    const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
+    const WidgetStackPanels::Widget widget = panelWidget();
+    const WidgetStackPanels::Tile tile = panelTile();
+    using P = WidgetStackPanels::Presenter;
+    switch (WidgetStackPanels::presenter(widget)) {
+    case P::none:
+        return;
+    case P::module: {
+        const BuiltInWidgetModule* module = widget.variantHasPanel
+                                                ? registry().variantModule(context.activeWidgetId, active)
+                                                : registry().module(context.activeWidgetId);
+        if (module) WidgetStackPanels::showModulePanel(tile, *module, widgetContext(*module, active));
+        return;
+    }
+    case P::trash:
+        WidgetStackPanels::showTrashPanel(
+            tile, [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); });
+        return;
+    case P::fileTray:
+        if (m_inputHooks.showFileTrayPanel) m_inputHooks.showFileTrayPanel();
+        return;
+    case P::controlPanel:
+        WidgetStackPanels::showControlPanel(tile);
+        return;
+    case P::marketplace:
+        WidgetStackPanels::showMarketplacePanel(tile, *widget.typeId, WidgetMarketplace::shared());
+        return;
+    case P::nowPlaying:
+        WidgetStackPanels::showNowPlayingPanel(tile);
+        return;
+    case P::audioDevice:
+        WidgetStackPanels::showAudioDevicePanel(tile);
+        return;
+    case P::weather:
+        WidgetStackPanels::showWeatherPanel(tile);
+        return;
+    case P::calendar:
+        WidgetStackPanels::showCalendarPanel(tile);
+        return;
+    case P::dailyAgenda:
+        WidgetStackPanels::showDailyAgendaPanel(tile);
+        return;
+    }
+}
+
+void WidgetStackView::togglePanel() {
+    if (!hasPanel()) return;
+    if (isPanelOpen()) {
+        WidgetStackPanels::host(panelTile())->hide(true, false);
+        return;
+    }
+    // The right click anchors the panel at the tile's frame now.
+    captureFrame();
+    showPanel();
+}
+
+void WidgetStackView::handleTap(const QString& typeId) {
+    const WidgetStackContext context = stackContext();
+    const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
+    platform::Platform* platform = m_inputs.platform;
+    if (!platform) return;
+    const WidgetStackPanels::Tile tile = panelTile();
+    if (const BuiltInWidgetModule* variant = registry().variantModule(typeId, active))
+        if (WidgetStackPanels::performModuleTap(*platform, tile, *variant, widgetContext(*variant, active))) return;
+
+    if (typeId == QLatin1String("nowPlaying")) {
+        MediaServiceProtocol* media = m_inputs.mediaService;
+        auto toggle = [media] {
+            DebugLogger::log(QStringLiteral("[Media] togglePlayPause"));
+            media->togglePlayPause();
+        };
+        if (media && media->currentMedia().hasMedia()) return toggle();
+        const NowPlayingSettings* settings =
+            active && active->builtInSettings ? active->builtInSettings->as<NowPlayingSettings>() : nullptr;
+        if (!settings || !settings->clickAlwaysTogglesPlayPause) return WidgetStackPanels::showNowPlayingPanel(tile);
+        if (media) toggle();
+        return;
+    }
+    if (typeId == QLatin1String("trash")) {
+        if (m_inputs.openTrash) m_inputs.openTrash();
+        return;
+    }
+    if (typeId == QLatin1String("fileTray")) {
+        DockExpansionController* shelf = m_inputs.expansionController;
+        if (!shelf) return;
+        if (shelf->state() == DockExpansionController::ExpansionState::superExpanded)
+            shelf->collapse();
+        else
+            shelf->expand(false);
+        return;
+    }
+    if (typeId == QLatin1String("showDesktop")) {
+        std::optional<ShowDesktopSettings> settings;
+        if (active && active->builtInSettings)
+            if (const ShowDesktopSettings* own = active->builtInSettings->as<ShowDesktopSettings>()) settings = *own;
+        ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
+        return;
+    }
+    // The calendar application opens with the calendar widgets.
+    if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) return;
+    if (const BuiltInWidgetModule* module = registry().module(typeId)) {
+        WidgetStackPanels::performModuleTap(*platform, tile, *module, widgetContext(*module, active));
+        return;
+    }
+    if (WidgetMarketplace* marketplace = WidgetMarketplace::shared())
+        if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(typeId)) {
+            const sdk::WidgetTap tap = provider->tap();
+            using K = sdk::WidgetTap::Kind;
+            if (tap.kind == K::openURL) platform->fileViewer().openWithDefaultApplication(tap.url, [](bool) {});
+            if (tap.kind == K::openApp) {
+                platform::LaunchRequest launch;
+                launch.bundleIdentifier = tap.bundleIdentifier;
+                platform->workspace().launchApplication(launch, [](const platform::LaunchResult&) {});
+            }
+            if (tap.kind == K::perform && tap.action) tap.action();
+            if (tap.kind == K::showPanel) {
+                if (isPanelOpen())
+                    WidgetStackPanels::host(tile)->hide(true, false);
+                else
+                    WidgetStackPanels::showMarketplacePanel(tile, typeId, marketplace);
+            }
+            return;
+        }
+    for (const WidgetDefinition& definition : WidgetDefinition::legacyCatalogue())
+        if (definition.id == typeId) {
+            if (definition.actionURL)
+                platform->fileViewer().openWithDefaultApplication(*definition.actionURL, [](bool) {});
+            return;
+        }
+}
+
+void WidgetStackView::handleDisappear() {
+    if (m_input) m_input->handleDisappear();
 }
 
 } // namespace quayline

@@ -4,6 +4,8 @@
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/WidgetStackContent.h"
 #include "dock/cells/WidgetStackContext.h"
+#include "dock/cells/WidgetStackInput.h"
+#include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
@@ -24,12 +26,15 @@ namespace quayline {
 class AudioDeviceServiceProtocol;
 class BuiltInWidgetRegistry;
 class DockExpansionController;
+class DockHoverStatusState;
 class DockKeyboardNavCoordinator;
 class DockScrollRouter;
+class DockPresenceMonitor;
 class DropReceiverExclusionStore;
 class FileTrayState;
 class MagnifiedControlHost;
 class MediaServiceProtocol;
+class QuaylineService;
 class TrashStatusMonitor;
 class WidgetStackDeck;
 class WidgetStackDeckHint;
@@ -81,6 +86,21 @@ public:
         DockScrollRouter* scrollRouter = nullptr;
         // Where the page shown is kept; none: the tile's own. A page turn never writes the stack library.
         WidgetPagingStore* pagingStore = nullptr;
+        // Every hover entry waits for the sweep delay while one is given.
+        MagnificationCoordinator* hoverIntentCoordinator = nullptr;
+        DockHoverStatusState* hoverStatus = nullptr; // shows the hover title; none: no name shown
+        DockPresenceMonitor* presenceMonitor = nullptr;
+        QuaylineService* quaylineService = nullptr;
+        // Opens the Trash (the application's file manager); none: a click on the Trash opens nothing.
+        std::function<void()> openTrash;
+    };
+
+    // What the deck, the scrolling and the file tray of the tile do for its input; each may be empty.
+    struct InputHooks {
+        std::function<void()> dismissDeckHint;
+        std::function<void()> beginHoverScroll;
+        std::function<void()> endHoverScroll;
+        std::function<void()> showFileTrayPanel;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -134,7 +154,22 @@ public:
     bool showsTrash() const;
     bool acceptsPointer() const override;
     bool pointerEvent(const DockPointerEvent& event) override;
-    RightClickPanelModifier& trashPanelClick() const { return *m_rightClick; }
+    // The tile's press, click, right click and hover; none without a platform.
+    WidgetStackInput* input() const { return m_input.get(); }
+    void setInputHooks(InputHooks hooks) { m_inputHooks = std::move(hooks); }
+
+    // Whether the active widget has a panel, and opening, toggling and closing it.
+    bool hasPanel() const;
+    WidgetStackPanels::Widget panelWidget() const;
+    void showPanel();
+    void togglePanel();
+    bool isPanelOpen() const;
+    // The active widget's click when it is no panel toggle.
+    void handleTap(const QString& typeId);
+    // Withdraws the hover when the tile leaves the dock.
+    void handleDisappear();
+    // The tile as its panels see it.
+    WidgetStackPanels::Tile panelTile() const;
     // The Trash actions panel, from the panel host; the argument closes it.
     QWidget* trashPanelContent(std::function<void()> dismiss);
 
@@ -179,12 +214,18 @@ private:
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;
-    std::unique_ptr<RightClickPanelModifier> m_rightClick;
     mutable std::unique_ptr<WidgetPagingStore> m_ownPaging;
     std::unique_ptr<WidgetStackScrolling> m_scrolling;
     WidgetStackDeck* m_deck = nullptr;
     QString m_deckKey;
     bool m_pageAnimated = true;
+    WidgetStackInput::Inputs inputInputs();
+    bool isBeingDragged() const;
+    void applyPressScale();
+    void updateHoverStatus(bool hovered);
+
+    InputHooks m_inputHooks;
+    std::unique_ptr<WidgetStackInput> m_input;
 };
 
 } // namespace quayline

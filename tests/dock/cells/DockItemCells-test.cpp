@@ -712,9 +712,9 @@ TEST_F(DockCellActionsTest, a_right_click_on_the_trash_tile_opens_the_trash_pane
         router.press(at, Qt::RightButton);
         router.release(at, Qt::RightButton);
         desktop.settle();
-        auto* panel = qobject_cast<TrashActionsPanel*>(panels.currentPanel());
+        auto* panel = panels.currentPanel() ? panels.currentPanel()->findChild<TrashActionsPanel*>() : nullptr;
         ASSERT_TRUE(panel);
-        EXPECT_EQ(panels.currentlyDisplayedID(), stack->identifier() + "-actions");
+        EXPECT_EQ(panels.currentlyDisplayedID(), stack->identifier());
         EXPECT_EQ(panel->inputs().hasItems, tileMonitor == nullptr) << "an idle monitor has counted nothing";
         panels.hide(false, false);
     }

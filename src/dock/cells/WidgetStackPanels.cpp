@@ -1,0 +1,191 @@
+#include "dock/cells/WidgetStackPanels.h"
+
+#include "dock/icon/DockItemPanelRequest.h"
+#include "panels/host/ControlPanelDrawerSource.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelPinContextMenuModifier.h"
+#include "platform/FileViewer.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "widgets/framework/BuiltInWidgetModule.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/sdk/QuaylineWidgetProvider.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace quayline {
+
+namespace {
+
+bool isOneOf(const QString& id, std::initializer_list<const char*> ids) {
+    for (const char* candidate : ids)
+        if (id == QLatin1String(candidate)) return true;
+    return false;
+}
+
+// A panel view that reported itself but came back empty still opens, as an empty view.
+QWidget* orEmpty(QWidget* view) {
+    return view ? view : new QWidget;
+}
+
+PanelCoordinator::DismissalContainerRequest request(const WidgetStackPanels::Tile& tile, const QRectF& anchor) {
+    PanelCoordinator::DismissalContainerRequest made =
+        dockItemPanelRequest({.id = tile.panelId,
+                              .dockPosition = tile.dockPosition,
+                              .screen = *tile.panelScreen,
+                              .anchorRect = anchor,
+                              .expansionController = tile.expansionController,
+                              .magnificationCoordinator = tile.magnificationCoordinator,
+                              .keepsMagnificationLive = tile.keepMagnificationWithPanels,
+                              .isAnchorHovered = tile.isHovered});
+    made.anchorFrameKey = tile.panelId;
+    return made;
+}
+
+std::optional<QRectF> anchorFrame(const WidgetStackPanels::Tile& tile) {
+    if (!tile.frameRegistry) return std::nullopt;
+    return tile.frameRegistry->screenFrame(tile.panelId);
+}
+
+} // namespace
+
+bool WidgetStackPanels::hasPanel(const Widget& widget) {
+    if (widget.variantHasPanel) return true;
+    if (!widget.typeId) return false;
+    const QString& id = *widget.typeId;
+    if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
+    if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "weather", "calendar", "dailyAgenda",
+                     "clock"}))
+        return true;
+    if (widget.isRegisteredModule) return widget.moduleHasPanel;
+    return widget.marketplaceHasPanel;
+}
+
+WidgetStackPanels::Presenter WidgetStackPanels::presenter(const Widget& widget) {
+    if (!widget.hasActiveInstance) return Presenter::none;
+    if (widget.variantHasPanel) return Presenter::module;
+    if (!widget.typeId) return Presenter::none;
+    const QString& id = *widget.typeId;
+    if (id == QLatin1String("nowPlaying")) return Presenter::nowPlaying;
+    if (id == QLatin1String("trash")) return Presenter::trash;
+    if (id == QLatin1String("fileTray")) return Presenter::fileTray;
+    if (id == QLatin1String("controlPanelActions")) return Presenter::controlPanel;
+    if (id == QLatin1String("audioDevice")) return Presenter::audioDevice;
+    if (id == QLatin1String("weather")) return Presenter::weather;
+    if (isOneOf(id, {"calendar", "clock"})) return Presenter::calendar;
+    if (id == QLatin1String("dailyAgenda")) return Presenter::dailyAgenda;
+    if (widget.isRegisteredModule) return Presenter::module;
+    return Presenter::marketplace;
+}
+
+PanelCoordinator* WidgetStackPanels::host(const Tile& tile) {
+    return tile.panels ? tile.panels : PanelCoordinator::shared();
+}
+
+bool WidgetStackPanels::isOpen(const Tile& tile) {
+    PanelCoordinator* panels = host(tile);
+    return panels && panels->currentlyDisplayedID() == tile.panelId;
+}
+
+bool WidgetStackPanels::present(const Tile& tile, const Content& content, std::function<QWidget*()> makeContent) {
+    if (!tile.panelScreen || !tile.expansionController) return false;
+    const std::optional<QRectF> anchor = anchorFrame(tile);
+    if (!anchor) return false;
+    PanelCoordinator* panels = host(tile);
+    if (!panels) return false;
+    const QPointer<PanelCoordinator> weak = panels;
+    QWidget* view = content([weak] {
+        if (weak) weak->hide(true, false);
+    });
+    if (!view) return false;
+    PanelCoordinator::DismissalContainerRequest shown = request(tile, *anchor);
+    shown.showsBackground = true;
+    shown.allowsScrolling = true;
+    std::optional<PinnablePanel> pinnable;
+    if (makeContent) pinnable = PinnablePanel{tile.pinId, std::move(makeContent)};
+    shown.content = new PanelPinContextMenuModifier(std::move(pinnable), panels->pins(), view);
+    panels->showInDismissalContainer(std::move(shown));
+    return true;
+}
+
+void WidgetStackPanels::showModulePanel(const Tile& tile, const BuiltInWidgetModule& module,
+                                        const BuiltInWidgetContext& context) {
+    // Asked first with a dismiss that does nothing: a module without a panel opens none.
+    if (std::unique_ptr<QWidget> probe(module.panelView(context, [] {})); !probe) return;
+    const BuiltInWidgetModule* kept = &module;
+    present(
+        tile, [kept, context](std::function<void()> dismiss) { return orEmpty(kept->panelView(context, dismiss)); },
+        [kept, context] { return orEmpty(kept->panelView(context, [] {})); });
+}
+
+void WidgetStackPanels::showTrashPanel(const Tile& tile, const Content& content) {
+    if (!content) return;
+    present(tile, content, [content] { return content([] {}); });
+}
+
+void WidgetStackPanels::showControlPanel(const Tile& tile) {
+    if (!tile.panelScreen || !tile.expansionController) return;
+    const std::optional<QRectF> anchor = anchorFrame(tile);
+    PanelCoordinator* panels = host(tile);
+    if (!anchor || !panels) return;
+    PanelCoordinator::DismissalContainerRequest shown = request(tile, *anchor);
+    shown.retainOriginalFrame = true;
+    ControlPanelDrawerSource drawer;
+    drawer.screen = tile.panelScreen;
+    drawer.expansionController = tile.expansionController;
+    drawer.fileTrayState = tile.fileTrayState;
+    drawer.quaylineService = tile.quaylineService;
+    panels->showControlPanelDrawer(std::move(shown), std::move(drawer));
+}
+
+void WidgetStackPanels::showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace) {
+    if (!marketplace) return;
+    // The provider is looked up again at every build: an unloaded widget's pinned copy shows an empty view.
+    const QPointer<WidgetMarketplace> weak = marketplace;
+    auto provide = [weak, typeId](std::function<void()> dismiss) -> QWidget* {
+        sdk::QuaylineWidgetProvider* provider = weak ? weak->provider(typeId) : nullptr;
+        return provider ? provider->panelView(std::move(dismiss)) : nullptr;
+    };
+    if (!marketplace->provider(typeId) || !tile.panelScreen || !tile.expansionController) return;
+    if (std::unique_ptr<QWidget> probe(provide([] {})); !probe) return;
+    present(
+        tile, [provide](std::function<void()> dismiss) { return orEmpty(provide(std::move(dismiss))); },
+        [provide] { return orEmpty(provide([] {})); });
+}
+
+bool WidgetStackPanels::performModuleTap(platform::Platform& platform, const Tile& tile,
+                                         const BuiltInWidgetModule& module, const BuiltInWidgetContext& context) {
+    const BuiltInWidgetTap tap = module.tap(context);
+    switch (tap.kind) {
+    case BuiltInWidgetTap::Kind::openURL:
+        platform.fileViewer().openWithDefaultApplication(tap.url, {});
+        return true;
+    case BuiltInWidgetTap::Kind::openApp: {
+        platform::LaunchRequest launch;
+        launch.bundleIdentifier = tap.bundleIdentifier;
+        platform.workspace().launchApplication(launch, {});
+        return true;
+    }
+    case BuiltInWidgetTap::Kind::perform:
+        if (tap.action) tap.action();
+        return true;
+    case BuiltInWidgetTap::Kind::none:
+        return true;
+    case BuiltInWidgetTap::Kind::showPanel:
+        break;
+    }
+    if (std::unique_ptr<QWidget> probe(module.panelView(context, [] {})); !probe) return false;
+    if (isOpen(tile)) {
+        // A second tap closes the panel.
+        host(tile)->hide(true, false);
+        return true;
+    }
+    showModulePanel(tile, module, context);
+    return true;
+}
+
+} // namespace quayline

@@ -1,0 +1,442 @@
+// The widget stack tile's input on sim time: which panel a widget's type goes to, the long press, the click and
+// the right click that open and close it, the press shrink, and the hover with hover-to-activate and its delays.
+
+#include "dock/cells/WidgetStackInput.h"
+
+#include "WidgetStackTestModule.h"
+
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DockNodePointerRouter.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/WidgetStackPanels.h"
+#include "dock/cells/WidgetStackView.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "panels/action/TrashActionsPanel.h"
+#include "panels/host/ControlPanelDrawerSource.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelCoordinator.h"
+#include "panels/host/PanelPinContextMenuModifier.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/TestWidgetProvider.h"
+#include "widgets/framework/WidgetMarketplace.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quayline {
+namespace {
+
+using namespace std::chrono_literals;
+using Presenter = WidgetStackPanels::Presenter;
+
+// A test module that opens a panel (a label); its tap asks for the panel.
+class PanelTestModule : public StackTestModule {
+public:
+    using StackTestModule::StackTestModule;
+    QWidget* panelView(const BuiltInWidgetContext&, std::function<void()>) const override {
+        return hasPanel ? new QLabel(QStringLiteral("panel")) : nullptr;
+    }
+    bool hasPanel = true;
+};
+
+struct PresenterCase {
+    const char* name;
+    WidgetStackPanels::Widget widget;
+    Presenter presenter;
+    bool hasPanel;
+};
+
+void PrintTo(const PresenterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+WidgetStackPanels::Widget typed(const char* typeId) {
+    WidgetStackPanels::Widget widget;
+    widget.typeId = QString::fromLatin1(typeId);
+    widget.hasActiveInstance = true;
+    return widget;
+}
+
+template <class Change> WidgetStackPanels::Widget typed(const char* typeId, Change change) {
+    WidgetStackPanels::Widget widget = typed(typeId);
+    change(widget);
+    return widget;
+}
+
+class WidgetStackPresenterTest : public ::testing::TestWithParam<PresenterCase> {};
+
+TEST_P(WidgetStackPresenterTest, a_type_goes_to_its_presenter_and_has_a_panel_by_the_first_matching_rule) {
+    EXPECT_EQ(WidgetStackPanels::presenter(GetParam().widget), GetParam().presenter);
+    EXPECT_EQ(WidgetStackPanels::hasPanel(GetParam().widget), GetParam().hasPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, WidgetStackPresenterTest,
+    ::testing::Values(
+        PresenterCase{"variantWithPanel", typed("clock", [](auto& w) { w.variantHasPanel = true; }), Presenter::module,
+                      true},
+        PresenterCase{"clockCalendar", typed("clock"), Presenter::calendar, true},
+        PresenterCase{"calendar", typed("calendar"), Presenter::calendar, true},
+        PresenterCase{"dailyAgenda", typed("dailyAgenda"), Presenter::dailyAgenda, true},
+        PresenterCase{"nowPlayingWithService", typed("nowPlaying", [](auto& w) { w.hasMediaService = true; }),
+                      Presenter::nowPlaying, true},
+        PresenterCase{"nowPlayingWithoutService", typed("nowPlaying"), Presenter::nowPlaying, false},
+        PresenterCase{"trash", typed("trash"), Presenter::trash, true},
+        PresenterCase{"fileTray", typed("fileTray"), Presenter::fileTray, true},
+        PresenterCase{"quickActions", typed("controlPanelActions"), Presenter::controlPanel, true},
+        PresenterCase{"audioDevice", typed("audioDevice"), Presenter::audioDevice, true},
+        PresenterCase{"weather", typed("weather"), Presenter::weather, true},
+        PresenterCase{"moduleWithPanel",
+                      typed("testModule",
+                            [](auto& w) {
+                                w.isRegisteredModule = true;
+                                w.moduleHasPanel = true;
+                            }),
+                      Presenter::module, true},
+        PresenterCase{"moduleWithoutPanel", typed("testModule", [](auto& w) { w.isRegisteredModule = true; }),
+                      Presenter::module, false},
+        PresenterCase{"marketplaceWithPanel", typed("com.example.w", [](auto& w) { w.marketplaceHasPanel = true; }),
+                      Presenter::marketplace, true},
+        PresenterCase{"airDropHasNone", typed("airDrop"), Presenter::marketplace, false},
+        PresenterCase{"showDesktopHasNone", typed("showDesktop"), Presenter::marketplace, false},
+        PresenterCase{"noActiveInstance", WidgetStackPanels::Widget{}, Presenter::none, false}));
+
+class WidgetStackInputTest : public ::testing::Test {
+protected:
+    WidgetStackInputTest() {
+        registry.registerModule(module);
+        window.setGeometry(0, 0, 400, 100);
+        frames.setWindow(&window);
+        screen.frame = {0, 0, 1440, 900};
+        screen.visibleFrame = {0, 0, 1440, 875};
+        screen.isMain = true;
+        settings.longPressDelay = 0.5;
+        settings.hoverToActivate = true;
+        settings.controlPanelHoverToActivate = true;
+        settings.hoverActivateDelay = 0.4;
+    }
+
+    WidgetStackView& place(const QString& typeId = QStringLiteral("testPanel")) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("s1");
+        WidgetInstance widget = WidgetInstance::make(typeId);
+        widget.id = QStringLiteral("w1");
+        stack.widgetInstances = {widget};
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.registry = &registry;
+        in.environment.frameRegistry = &frames;
+        in.environment.panels = &panels;
+        in.expansionController = &expansion;
+        in.panelScreen = screen;
+        in.settings = settings;
+        in.hoverIntentCoordinator = intent;
+        in.openTrash = [this] { ++trashOpened; };
+        root.clearChildren();
+        root.setFrame({0, 0, 200, 80});
+        WidgetStackView& view = root.emplaceChild<WidgetStackView>(std::move(in));
+        view.setFrame({QPointF(20, 10), view.frame().size()});
+        return view;
+    }
+    QPointF centre(const WidgetStackView& view) const { return view.frame().center(); }
+    void click(const WidgetStackView& view, Qt::MouseButton button = Qt::LeftButton) {
+        router.press(centre(view), button);
+        router.release(centre(view), button);
+        desktop.settle();
+    }
+    std::optional<QString> shown() const { return panels.currentlyDisplayedID(); }
+
+    test::TemporarySettingsStore store;
+    platform::sim::SimDesktop desktop;
+    PanelTestModule module{QStringLiteral("testPanel"), Qt::red};
+    BuiltInWidgetRegistry registry;
+    QWidget window;
+    DockFrameRegistry frames{desktop.platform()};
+    PanelCoordinator panels{desktop.platform()};
+    DockExpansionController expansion{desktop.platform().scheduler()};
+    platform::DisplayInfo screen;
+    WidgetStackSettings settings;
+    MagnificationCoordinator* intent = nullptr;
+    int trashOpened = 0;
+    DockNode root;
+    DockNodePointerRouter router{root};
+};
+
+const QString panelId = QStringLiteral("widgetStack-s1");
+
+TEST_F(WidgetStackInputTest, a_long_press_opens_the_panel_at_the_tile_and_the_click_ending_it_does_nothing) {
+    settings.hoverToActivate = false;
+    WidgetStackView& view = place();
+    router.press(centre(view), Qt::LeftButton);
+    desktop.advance(400ms);
+    EXPECT_FALSE(shown());
+    desktop.advance(150ms);
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(panels.currentAnchorFrameKey(), panelId) << "anchored under the tile's frame";
+    router.release(centre(view), Qt::LeftButton);
+    desktop.settle();
+    EXPECT_EQ(shown(), panelId) << "the release is no click that would toggle it shut";
+    EXPECT_FALSE(view.input()->didLongPress()) << "cleared on the next turn";
+
+    // The module's tap asks for its panel: a second click closes it, a third opens it again.
+    click(view);
+    EXPECT_FALSE(shown());
+    click(view);
+    EXPECT_EQ(shown(), panelId);
+}
+
+TEST_F(WidgetStackInputTest, a_right_click_toggles_the_panel_and_a_tile_without_one_or_without_a_frame_opens_none) {
+    WidgetStackView& view = place();
+    click(view, Qt::RightButton);
+    EXPECT_EQ(shown(), panelId);
+    click(view, Qt::RightButton);
+    EXPECT_FALSE(shown());
+
+    module.hasPanel = false;
+    click(view, Qt::RightButton);
+    router.press(centre(view), Qt::LeftButton);
+    desktop.advance(600ms);
+    router.release(centre(view), Qt::LeftButton);
+    desktop.settle();
+    EXPECT_FALSE(shown());
+
+    // Before its first layout the tile has no frame to anchor at.
+    module.hasPanel = true;
+    frames.setWindow(nullptr);
+    view.showPanel();
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(WidgetStackInputTest, the_trash_click_opens_the_trash_or_with_the_setting_toggles_its_panel) {
+    TrashActionsPanel::registerWith(panels);
+    WidgetStackView& trash = place(QStringLiteral("trash"));
+    click(trash);
+    EXPECT_EQ(trashOpened, 1);
+    EXPECT_FALSE(shown());
+
+    settings.trashClickShowsMenu = true;
+    WidgetStackView& menu = place(QStringLiteral("trash"));
+    click(menu);
+    EXPECT_EQ(shown(), panelId);
+    ASSERT_TRUE(panels.currentPanel());
+    EXPECT_TRUE(panels.currentPanel()->findChild<TrashActionsPanel*>());
+    click(menu);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(trashOpened, 1);
+}
+
+TEST_F(WidgetStackInputTest, a_press_shrinks_the_card_on_its_spring_and_only_composes_the_cached_face) {
+    WidgetStackView& view = place();
+    ASSERT_TRUE(view.faceNode());
+    QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    root.paintTree(painter);
+    const quint64 renders = view.faceNode()->faceRenderCount();
+
+    router.press(centre(view), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(view.input()->pressScale(), 1.0);
+    desktop.advance(300ms);
+    EXPECT_NEAR(view.input()->pressScale(), WidgetStackInput::pressedScale, 0.005);
+    root.paintTree(painter);
+    router.release(centre(view), Qt::LeftButton);
+    desktop.advance(400ms);
+    EXPECT_NEAR(view.input()->pressScale(), 1.0, 0.005);
+    root.paintTree(painter);
+    EXPECT_EQ(view.faceNode()->faceRenderCount(), renders);
+
+    // With animations off the press look changes at once.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    router.press(centre(view), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(view.input()->pressScale(), WidgetStackInput::pressedScale);
+    router.release(centre(view), Qt::LeftButton);
+}
+
+TEST_F(WidgetStackInputTest, hover_to_activate_opens_the_panel_after_its_delay_once_per_hover) {
+    WidgetStackView& view = place();
+    router.move(centre(view));
+    EXPECT_TRUE(view.input()->isHovered()) << "no coordinator and no sweep: active at once";
+    desktop.advance(390ms);
+    EXPECT_FALSE(shown());
+    desktop.advance(20ms);
+    EXPECT_EQ(shown(), panelId);
+
+    // Closed while still hovered: it does not come back in the same hover.
+    panels.hide(false, false);
+    desktop.advance(1s);
+    EXPECT_FALSE(shown());
+
+    // A leave shorter than the exit delay keeps the hover; a longer one ends it and re-arms.
+    router.move({5, 5});
+    desktop.advance(40ms);
+    router.move(centre(view));
+    EXPECT_TRUE(view.input()->isHovered());
+    EXPECT_FALSE(view.input()->isHoverActivationPending());
+    router.move({5, 5});
+    desktop.advance(70ms);
+    EXPECT_FALSE(view.input()->isHovered());
+    router.move(centre(view));
+    desktop.advance(410ms);
+    EXPECT_EQ(shown(), panelId);
+}
+
+TEST_F(WidgetStackInputTest, a_click_cancels_a_pending_hover_panel_until_the_pointer_leaves_and_returns) {
+    TrashActionsPanel::registerWith(panels);
+    WidgetStackView& view = place(QStringLiteral("trash"));
+    router.move(centre(view));
+    EXPECT_TRUE(view.input()->isHoverActivationPending());
+    click(view);
+    EXPECT_EQ(trashOpened, 1);
+    desktop.advance(1s);
+    EXPECT_FALSE(shown());
+    router.move({5, 5});
+    desktop.advance(100ms);
+    router.move(centre(view));
+    desktop.advance(410ms);
+    EXPECT_EQ(shown(), panelId);
+}
+
+// A marketplace widget with a panel of its own.
+class PanelWidgetProvider : public TestWidgetProvider {
+public:
+    using TestWidgetProvider::TestWidgetProvider;
+    QWidget* panelView(std::function<void()>) override { return new QLabel(QStringLiteral("provided")); }
+};
+
+TEST_F(WidgetStackInputTest, each_presenter_shows_its_panel_and_all_but_the_quick_actions_offer_the_pin_menu) {
+    auto pinnedAs = [this]() -> std::optional<QString> {
+        auto* pinnable = qobject_cast<PanelPinContextMenuModifier*>(panels.currentPanel());
+        if (!pinnable || !pinnable->panel()) return std::nullopt;
+        return pinnable->panel()->id;
+    };
+    // The bar records the tile's frame as it lays it out.
+    WidgetStackView& moduleTile = place();
+    moduleTile.captureFrame();
+    moduleTile.showPanel();
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(pinnedAs(), QStringLiteral("w1")) << "pinned under the active instance's id";
+    panels.hide(false, false);
+
+    panels.registerContentFor<ControlPanelDrawerSource>(
+        QString::fromLatin1(ControlPanelDrawerSource::panelKind),
+        [](const ControlPanelDrawerSource&) -> QWidget* { return new QLabel(QStringLiteral("drawer")); });
+    WidgetStackView& actions = place(QStringLiteral("controlPanelActions"));
+    actions.captureFrame();
+    actions.showPanel();
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_FALSE(qobject_cast<PanelPinContextMenuModifier*>(panels.currentPanel())) << "the drawer cannot be pinned";
+    panels.hide(false, false);
+
+    WidgetMarketplace marketplace(desktop.platform());
+    WidgetMarketplace::setShared(&marketplace);
+    PanelWidgetProvider provider(QStringLiteral("com.example.panel"));
+    ASSERT_TRUE(marketplace.registerProvider(&provider));
+    settings.hoverToActivate = false;
+    WidgetStackView& provided = place(QStringLiteral("com.example.panel"));
+    EXPECT_TRUE(provided.hasPanel());
+    click(provided);
+    EXPECT_EQ(provider.calls, QStringList{QStringLiteral("tapped")}) << "the provider's tap runs";
+    click(provided, Qt::RightButton);
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(pinnedAs(), QStringLiteral("w1"));
+    panels.hide(false, false);
+    root.clearChildren();
+    WidgetMarketplace::setShared(nullptr);
+}
+
+struct HoverCase {
+    const char* name;
+    std::function<void(WidgetStackSettings&)> settings;
+    QString typeId;
+    bool otherPanelShown;
+    std::optional<std::chrono::milliseconds> opensAfter; // none: never
+};
+
+void PrintTo(const HoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WidgetStackHoverTest : public WidgetStackInputTest, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(WidgetStackHoverTest, hover_to_activate_follows_its_settings) {
+    const HoverCase& c = GetParam();
+    TrashActionsPanel::registerWith(panels);
+    c.settings(settings);
+    WidgetStackView& view = place(c.typeId);
+    if (c.otherPanelShown) {
+        PanelCoordinator::DismissalContainerRequest other;
+        other.id = QStringLiteral("other");
+        other.screen = screen;
+        other.anchorRect = {10, 10, 20, 20};
+        other.content = new QLabel(QStringLiteral("other"));
+        panels.showInDismissalContainer(std::move(other));
+        ASSERT_EQ(shown(), QStringLiteral("other"));
+    }
+    router.move(centre(view));
+    if (!c.opensAfter) {
+        desktop.advance(2s);
+        EXPECT_NE(shown(), panelId);
+        return;
+    }
+    if (*c.opensAfter > 10ms) {
+        desktop.advance(*c.opensAfter - 10ms);
+        EXPECT_NE(shown(), panelId);
+    }
+    // Replacing another panel's takes the host's morph delay.
+    const auto morph = std::chrono::milliseconds(c.otherPanelShown ? int(PanelCoordinator::morphDelay * 1000) : 0);
+    desktop.advance(20ms + morph);
+    EXPECT_EQ(shown(), panelId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, WidgetStackHoverTest,
+    ::testing::Values(
+        HoverCase{"delay", [](WidgetStackSettings&) {}, QStringLiteral("testPanel"), false, 400ms},
+        HoverCase{"off", [](WidgetStackSettings& s) { s.hoverToActivate = false; }, QStringLiteral("testPanel"), false,
+                  std::nullopt},
+        HoverCase{"widgetsExcluded",
+                  [](WidgetStackSettings& s) { s.hoverActivateExcludedCategories = {QStringLiteral("widgets")}; },
+                  QStringLiteral("testPanel"), false, std::nullopt},
+        HoverCase{"trashNotExcludedByWidgets",
+                  [](WidgetStackSettings& s) { s.hoverActivateExcludedCategories = {QStringLiteral("widgets")}; },
+                  QStringLiteral("trash"), false, 400ms},
+        HoverCase{"trashExcluded",
+                  [](WidgetStackSettings& s) { s.hoverActivateExcludedCategories = {QStringLiteral("trash")}; },
+                  QStringLiteral("trash"), false, std::nullopt},
+        HoverCase{"instantWhilePanelOpen", [](WidgetStackSettings& s) { s.instantHoverWhenPanelOpen = true; },
+                  QStringLiteral("testPanel"), true, 0ms},
+        HoverCase{"notInstantWithoutTheSetting", [](WidgetStackSettings&) {}, QStringLiteral("testPanel"), true, 400ms},
+        HoverCase{"quickActionsOff", [](WidgetStackSettings& s) { s.controlPanelHoverToActivate = false; },
+                  QStringLiteral("controlPanelActions"), false, std::nullopt},
+        HoverCase{"noPanel", [](WidgetStackSettings&) {}, QStringLiteral("showDesktop"), false, std::nullopt}));
+
+TEST_F(WidgetStackInputTest, with_a_hover_intent_coordinator_the_hover_begins_after_the_sweep_delay) {
+    MagnificationCoordinator coordinator(desktop.platform());
+    intent = &coordinator;
+    WidgetStackView& view = place();
+    router.move(centre(view));
+    desktop.advance(150ms);
+    EXPECT_FALSE(view.input()->isHovered());
+    desktop.advance(20ms);
+    EXPECT_TRUE(view.input()->isHovered());
+
+    // Leaving before the entry ends it: nothing activates.
+    router.move({5, 5});
+    desktop.advance(100ms);
+    router.move(centre(view));
+    desktop.advance(100ms);
+    router.move({5, 5});
+    desktop.advance(1s);
+    EXPECT_FALSE(view.input()->isHovered());
+    EXPECT_FALSE(shown());
+}
+
+} // namespace
+} // namespace quayline
