@@ -534,6 +534,8 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
     DockNode* front = m_deck->cardNode(context.activeIndex);
     m_contentNode = front && !front->children().empty() ? front->children().front().get() : nullptr;
     return true;
+}
+
 WidgetStackInput::Inputs WidgetStackView::inputInputs() {
     WidgetStackInput::Inputs in;
     in.settings = m_inputs.settings;
