@@ -7,6 +7,7 @@
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
@@ -212,6 +213,8 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContext&
         services.expansionController = m_inputs.expansionController;
         services.trashMonitor = m_inputs.trashMonitor;
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
+        services.mediaService = m_inputs.mediaService;
+        services.platform = m_inputs.platform;
         return WidgetStackLegacyTiles::content(
             {m_content.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
@@ -299,6 +302,11 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const 
 
 WidgetStackFaceNode* WidgetStackView::faceNode() const {
     return dynamic_cast<WidgetStackFaceNode*>(m_contentNode);
+}
+
+NowPlayingWidgetContent* WidgetStackView::nowPlayingFace() const {
+    WidgetStackFaceNode* node = faceNode();
+    return node ? qobject_cast<NowPlayingWidgetContent*>(&node->face()) : nullptr;
 }
 
 WidgetStackTexts::Sources WidgetStackView::textSources() const {
