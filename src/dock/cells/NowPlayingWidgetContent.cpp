@@ -78,13 +78,14 @@ NowPlayingWidgetContent::NowPlayingWidgetContent(platform::Platform& platform, M
     , m_ticker(m_inputs.frameClock ? *m_inputs.frameClock : platform.frameClock(QString()), [this] {
         Q_EMIT repaintRequested();
         const bool more = m_artwork.isCrossfading() || titleInScrollPhase();
-        if (!more) QMetaObject::invokeMethod(this, [this] { followFrames(); }, Qt::QueuedConnection);
+        if (!more)
+            QMetaObject::invokeMethod(
+                this, [this] { followFrames(); }, Qt::QueuedConnection);
         return more;
     }) {
     AnimatedSkipButton::Inputs previous{AnimatedSkipButton::SkipDirection::backward, false, false,
                                         [this] { previousTrack(); }};
-    AnimatedSkipButton::Inputs next{AnimatedSkipButton::SkipDirection::forward, false, false,
-                                    [this] { nextTrack(); }};
+    AnimatedSkipButton::Inputs next{AnimatedSkipButton::SkipDirection::forward, false, false, [this] { nextTrack(); }};
     m_previousButton = std::make_unique<AnimatedSkipButton>(std::move(previous), platform.scheduler());
     m_nextButton = std::make_unique<AnimatedSkipButton>(std::move(next), platform.scheduler());
     for (AnimatedSkipButton* button : {m_previousButton.get(), m_nextButton.get()})
@@ -325,10 +326,9 @@ void NowPlayingWidgetContent::followFrames() {
 
 NowPlayingIdleVolumeView& NowPlayingWidgetContent::idleVolumeView() {
     if (!m_idleVolume) {
-        m_idleVolume = std::make_unique<NowPlayingIdleVolumeView>(*volumeController(), m_inputs.size,
-                                                                  m_inputs.isVertical);
-        connect(m_idleVolume.get(), &BuiltInWidgetFace::repaintRequested, this,
-                &BuiltInWidgetFace::repaintRequested);
+        m_idleVolume =
+            std::make_unique<NowPlayingIdleVolumeView>(*volumeController(), m_inputs.size, m_inputs.isVertical);
+        connect(m_idleVolume.get(), &BuiltInWidgetFace::repaintRequested, this, &BuiltInWidgetFace::repaintRequested);
     }
     return *m_idleVolume;
 }
@@ -421,8 +421,7 @@ void NowPlayingWidgetContent::paintIdleSymbol(QPainter& painter, const std::opti
 }
 
 const NowPlayingWidgetContent::TitleImage& NowPlayingWidgetContent::titleImage(const QString& text, double fontSize,
-                                                                               double density,
-                                                                               const QColor& colour) {
+                                                                               double density, const QColor& colour) {
     TitleImage& cache = m_titleImage;
     const bool copy = titleScrolls();
     if (cache.text == text && cache.fontSize == fontSize && cache.density == density && cache.colour == colour.rgba() &&
@@ -452,8 +451,8 @@ const NowPlayingWidgetContent::TitleImage& NowPlayingWidgetContent::titleImage(c
 
 void NowPlayingWidgetContent::paintTitle(QPainter& painter, const QRectF& line, double fontSize) {
     if (m_title.isEmpty()) return;
-    const QColor colour =
-        widgetForeground(QGuiApplication::palette(), isIdle() ? WidgetForeground::secondary : WidgetForeground::primary);
+    const QColor colour = widgetForeground(QGuiApplication::palette(),
+                                           isIdle() ? WidgetForeground::secondary : WidgetForeground::primary);
     const double density = densityOf(painter);
     const TitleImage& text = titleImage(m_title, fontSize, density, colour);
     if (!titleScrolls()) {
@@ -462,8 +461,8 @@ void NowPlayingWidgetContent::paintTitle(QPainter& painter, const QRectF& line, 
         return;
     }
     // The cached text moves under a window of the line's width whose edges fade.
-    QImage window(std::max(1, int(std::ceil(line.width() * density))), std::max(1, int(std::ceil(line.height() * density))),
-                  QImage::Format_ARGB32_Premultiplied);
+    QImage window(std::max(1, int(std::ceil(line.width() * density))),
+                  std::max(1, int(std::ceil(line.height() * density))), QImage::Format_ARGB32_Premultiplied);
     window.setDevicePixelRatio(density);
     window.fill(Qt::transparent);
     {
@@ -493,8 +492,8 @@ void NowPlayingWidgetContent::paintButtons(QPainter& painter, const Layout& l) {
     const QPointF centre = l.buttons->center();
     const QPointF origin = centre - QPointF(pair.width() / 2, pair.height() / 2);
     const QPointF first = vertical ? origin : origin + QPointF(buttonInset, buttonInset);
-    const QPointF second = vertical ? origin + QPointF(0, frame.height())
-                                    : first + QPointF(frame.width() + buttonSpacingHorizontal, 0);
+    const QPointF second =
+        vertical ? origin + QPointF(0, frame.height()) : first + QPointF(frame.width() + buttonSpacingHorizontal, 0);
     const QTransform scale = QTransform::fromTranslate(centre.x(), centre.y())
                                  .scale(l.buttonScale, l.buttonScale)
                                  .translate(-centre.x(), -centre.y());

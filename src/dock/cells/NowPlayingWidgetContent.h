@@ -118,9 +118,9 @@ private:
         double density = 0;
         QRgb colour = 0;
         bool copy = false;
-        double width = 0;  // of the text alone
+        double width = 0; // of the text alone
         double height = 0;
-        QImage image;      // the text, and its copy when it scrolls
+        QImage image; // the text, and its copy when it scrolls
     };
 
     VolumeController* volumeController() const;

@@ -55,9 +55,10 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, c
     NowPlayingWidgetContent::Inputs inputs;
     inputs.size = face.size;
     inputs.isVertical = face.isVertical;
-    const NowPlayingSettings settings = face.instance.builtInSettings && face.instance.builtInSettings->as<NowPlayingSettings>()
-                                            ? *face.instance.builtInSettings->as<NowPlayingSettings>()
-                                            : NowPlayingSettings::defaults();
+    const NowPlayingSettings settings =
+        face.instance.builtInSettings && face.instance.builtInSettings->as<NowPlayingSettings>()
+            ? *face.instance.builtInSettings->as<NowPlayingSettings>()
+            : NowPlayingSettings::defaults();
     inputs.idleSymbol = settings.idleSymbol;
     inputs.showVolumeWhenIdle = settings.showVolumeWhenIdle;
     if (services.magnificationCoordinator) inputs.frameClock = &services.magnificationCoordinator->frameClock();

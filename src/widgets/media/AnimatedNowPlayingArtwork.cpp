@@ -6,9 +6,9 @@
 #include "platform/Scheduler.h"
 #include "widgets/media/MediaServiceProtocol.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintDevice>
 
 #include <algorithm>
 #include <chrono>

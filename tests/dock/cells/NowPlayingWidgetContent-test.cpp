@@ -1,6 +1,7 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
+#include "dock/cells/WidgetStackView.h"
 #include "platform/sim/SimAudioHardware.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/DockControlKeys.h"
@@ -51,8 +52,8 @@ class NowPlayingLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(NowPlayingLayoutTest, the_slot_shape_and_state_place_artwork_title_and_buttons) {
     const LayoutCase& c = GetParam();
-    const auto l =
-        NowPlayingWidgetContent::layout(c.size, c.isVertical, c.idle, c.hasArtwork, c.showVolumeWhenIdle, c.cornerExtra);
+    const auto l = NowPlayingWidgetContent::layout(c.size, c.isVertical, c.idle, c.hasArtwork, c.showVolumeWhenIdle,
+                                                   c.cornerExtra);
     EXPECT_EQ(l.arrangement, c.arrangement);
     EXPECT_NEAR(l.artwork.width(), c.artworkSide, 1e-9);
     EXPECT_NEAR(l.artwork.height(), c.arrangement == Arrangement::idleVolume ? c.size.height() : c.artworkSide, 1e-9);
@@ -74,30 +75,128 @@ TEST_P(NowPlayingLayoutTest, the_slot_shape_and_state_place_artwork_title_and_bu
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, NowPlayingLayoutTest,
-    testing::Values(
-        LayoutCase{"square_with_artwork_shrinks_it", {48, 48}, false, false, true, false, 0, Arrangement::square, 38.64,
-                   0.18 * 38.64 - 1, std::nullopt, 0},
-        LayoutCase{"square_without_artwork_fills", {48, 48}, false, false, false, false, 0, Arrangement::square, 48,
-                   0.18 * 48 - 1, std::nullopt, 0},
-        LayoutCase{"corner_extra_adds_to_the_radius", {48, 48}, false, false, true, false, 3, Arrangement::square,
-                   38.64, 0.18 * 38.64 + 2, std::nullopt, 0},
-        LayoutCase{"exactly_one_and_a_half_is_not_wide", {72, 48}, false, false, false, false, 0, Arrangement::square,
-                   48, 0.18 * 48 - 1, std::nullopt, 0},
-        LayoutCase{"a_little_longer_is_wide", {72.5, 48}, false, false, false, false, 0, Arrangement::wideHorizontal,
-                   48, 0.18 * 48 - 1, 72.5 - 1.18 * 48, 0.28 * 48},
-        LayoutCase{"horizontal_two_slots", {96, 48}, false, false, true, false, 0, Arrangement::wideHorizontal, 48,
-                   0.18 * 48 - 1, 39.36, 13.44},
-        LayoutCase{"vertical_two_slots", {48, 100}, true, false, true, false, 0, Arrangement::wideVertical, 48,
-                   0.18 * 48 - 1, 48, 0.24 * 48},
-        LayoutCase{"idle_wide_with_volume_is_the_volume_view", {96, 48}, false, true, false, true, 0,
-                   Arrangement::idleVolume, 96, 0, std::nullopt, 0},
-        LayoutCase{"idle_square_with_volume_keeps_the_glyph", {48, 48}, false, true, false, true, 0,
-                   Arrangement::square, 48, 0.18 * 48 - 1, std::nullopt, 0},
-        LayoutCase{"idle_wide_without_volume_dims_the_buttons", {96, 48}, false, true, false, false, 0,
-                   Arrangement::wideHorizontal, 48, 0.18 * 48 - 1, 39.36, 13.44}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, NowPlayingLayoutTest,
+                         testing::Values(LayoutCase{"square_with_artwork_shrinks_it",
+                                                    {48, 48},
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    0,
+                                                    Arrangement::square,
+                                                    38.64,
+                                                    0.18 * 38.64 - 1,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"square_without_artwork_fills",
+                                                    {48, 48},
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    0,
+                                                    Arrangement::square,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"corner_extra_adds_to_the_radius",
+                                                    {48, 48},
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    3,
+                                                    Arrangement::square,
+                                                    38.64,
+                                                    0.18 * 38.64 + 2,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"exactly_one_and_a_half_is_not_wide",
+                                                    {72, 48},
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    0,
+                                                    Arrangement::square,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"a_little_longer_is_wide",
+                                                    {72.5, 48},
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    0,
+                                                    Arrangement::wideHorizontal,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    72.5 - 1.18 * 48,
+                                                    0.28 * 48},
+                                         LayoutCase{"horizontal_two_slots",
+                                                    {96, 48},
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    0,
+                                                    Arrangement::wideHorizontal,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    39.36,
+                                                    13.44},
+                                         LayoutCase{"vertical_two_slots",
+                                                    {48, 100},
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    0,
+                                                    Arrangement::wideVertical,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    48,
+                                                    0.24 * 48},
+                                         LayoutCase{"idle_wide_with_volume_is_the_volume_view",
+                                                    {96, 48},
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    0,
+                                                    Arrangement::idleVolume,
+                                                    96,
+                                                    0,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"idle_square_with_volume_keeps_the_glyph",
+                                                    {48, 48},
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    0,
+                                                    Arrangement::square,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    std::nullopt,
+                                                    0},
+                                         LayoutCase{"idle_wide_without_volume_dims_the_buttons",
+                                                    {96, 48},
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    false,
+                                                    0,
+                                                    Arrangement::wideHorizontal,
+                                                    48,
+                                                    0.18 * 48 - 1,
+                                                    39.36,
+                                                    13.44}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // ---- The face against a test double of the now-playing service.
 
@@ -345,8 +444,8 @@ TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances
     chosen.idleSymbol = QStringLiteral("radio");
     instance.builtInSettings = BuiltInWidgetSettings(chosen);
     WidgetStackLegacyTiles::Services services;
-    const WidgetStackLegacyTiles::Face slot{QStringLiteral("nowPlaying"), instance, {48, 48}, false,
-                                            QStringLiteral("stack-face")};
+    const WidgetStackLegacyTiles::Face slot{
+        QStringLiteral("nowPlaying"), instance, {48, 48}, false, QStringLiteral("stack-face")};
     EXPECT_TRUE(WidgetStackLegacyTiles::content(slot, services)->identifier().endsWith(QStringLiteral("-clear")));
 
     services.mediaService = &service;
@@ -357,6 +456,39 @@ TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances
     auto* content = qobject_cast<NowPlayingWidgetContent*>(&faceNode->face());
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->idleSymbolName(), QStringLiteral("radio"));
+}
+
+TEST_F(NowPlayingWidgetContentTest, a_lone_now_playing_stack_draws_the_face_from_its_cached_image) {
+    service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red)));
+    WidgetStackConfig stack;
+    stack.id = QStringLiteral("s1");
+    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
+    WidgetStackView::Inputs in;
+    in.platform = &desktop.platform();
+    in.resolvedStack = stack;
+    in.stack = [stack] { return stack; };
+    in.mediaService = &service;
+    WidgetStackView view(std::move(in));
+    view.setFrame({QPointF(0, 0), view.frame().size()});
+    ASSERT_NE(view.nowPlayingFace(), nullptr);
+    ASSERT_NE(view.faceNode(), nullptr);
+
+    const auto render = [&view] {
+        QImage image(view.frame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.paintTree(painter);
+        return image;
+    };
+    const QImage first = render();
+    render();
+    EXPECT_EQ(view.faceNode()->faceRenderCount(), 1u);
+    const QPointF centre = view.frame().center();
+    EXPECT_EQ(first.pixelColor(centre.toPoint()), QColor(Qt::red));
+
+    service.setMedia(playing(QStringLiteral("Other"), solid(Qt::red), 0));
+    render();
+    EXPECT_EQ(view.faceNode()->faceRenderCount(), 2u);
 }
 
 } // namespace

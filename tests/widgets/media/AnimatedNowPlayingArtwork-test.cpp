@@ -58,11 +58,10 @@ protected:
     Image red = solid(Qt::red);
     Image blue = solid(Qt::blue);
     Image white = solid(Qt::white);
-    AnimatedNowPlayingArtwork artwork{service, desktop.platform().clock(), desktop.platform().scheduler(),
-                                      AnimatedNowPlayingArtwork::Inputs{std::nullopt, 6, false, 0.3,
-                                                                        [this](const Image& image) {
-                                                                            told.push_back(image);
-                                                                        }}};
+    AnimatedNowPlayingArtwork artwork{
+        service, desktop.platform().clock(), desktop.platform().scheduler(),
+        AnimatedNowPlayingArtwork::Inputs{std::nullopt, 6, false, 0.3,
+                                          [this](const Image& image) { told.push_back(image); }}};
 };
 
 TEST_F(AnimatedNowPlayingArtworkTest, appearing_shows_the_artwork_at_once_and_tells_of_it) {
@@ -190,7 +189,8 @@ TEST_F(AnimatedNowPlayingArtworkTest, the_track_key_joins_source_title_and_artis
     EXPECT_EQ(AnimatedNowPlayingArtwork::trackKey(media), QStringLiteral("Player") + separator + "T" + separator);
     media.appBundleIdentifier = QStringLiteral("org.player");
     media.artist = QStringLiteral("A");
-    EXPECT_EQ(AnimatedNowPlayingArtwork::trackKey(media), QStringLiteral("org.player") + separator + "T" + separator + "A");
+    EXPECT_EQ(AnimatedNowPlayingArtwork::trackKey(media),
+              QStringLiteral("org.player") + separator + "T" + separator + "A");
 }
 
 } // namespace
