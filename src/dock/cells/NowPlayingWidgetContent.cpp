@@ -1,6 +1,7 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
 
 #include "core/DebugLogger.h"
+#include "core/ScaledAnimations.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetGlyphTile.h"
 #include "panels/kit/WidgetRestingGlyph.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr double buttonSpacingHorizontal = 8;
 constexpr double buttonInset = 2;
 constexpr double hoverIconShare = 0.3;
+constexpr double hoverResponse = 0.35; // seconds, critically damped
 
 QString notPlaying() {
     //: Now playing idle label
@@ -77,7 +79,7 @@ NowPlayingWidgetContent::NowPlayingWidgetContent(platform::Platform& platform, M
                                                   }})
     , m_ticker(m_inputs.frameClock ? *m_inputs.frameClock : platform.frameClock(QString()), [this] {
         Q_EMIT repaintRequested();
-        const bool more = m_artwork.isCrossfading() || titleInScrollPhase();
+        const bool more = isMoving();
         if (!more)
             QMetaObject::invokeMethod(
                 this, [this] { followFrames(); }, Qt::QueuedConnection);
@@ -255,7 +257,20 @@ void NowPlayingWidgetContent::endVolumeScroll() {
     if (VolumeController* volume = volumeController()) volume->endScroll();
 }
 
+void NowPlayingWidgetContent::followHover() {
+    // The overlay shows while the pointer is over a tile with something to play.
+    const double target = m_isHovered && !isIdle() ? 1 : 0;
+    if (target == m_hover.target()) return;
+    if (const std::optional<double> response =
+            ScaledAnimations::scaledByGlobalSpeed(hoverResponse, ScaledAnimations::currentSpeed()))
+        m_hover.animateTo(target, *response, 1, m_platform.clock().monotonicSeconds());
+    else
+        m_hover.jumpTo(target);
+    followFrames();
+}
+
 void NowPlayingWidgetContent::mediaChanged() {
+    followHover();
     refreshTitle();
     Q_EMIT repaintRequested();
 }
@@ -291,6 +306,14 @@ double NowPlayingWidgetContent::titleOffset() const {
     return MarqueeNativeView::offsetAt(m_platform.clock().monotonicSeconds() - m_titleStart, titleBridge());
 }
 
+bool NowPlayingWidgetContent::isMoving() const {
+    return m_artwork.isCrossfading() || titleInScrollPhase() || m_hover.isMoving(m_platform.clock().monotonicSeconds());
+}
+
+double NowPlayingWidgetContent::hoverProgress() const {
+    return std::clamp(m_hover.value(m_platform.clock().monotonicSeconds()), 0.0, 1.0);
+}
+
 bool NowPlayingWidgetContent::titleInScrollPhase() const {
     if (!titleScrolls()) return false;
     const MarqueeNativeBridge bridge = titleBridge();
@@ -307,7 +330,7 @@ void NowPlayingWidgetContent::followFrames() {
         m_ticker.stop();
         return;
     }
-    if (m_artwork.isCrossfading() || titleInScrollPhase()) {
+    if (isMoving()) {
         m_ticker.start();
         return;
     }
@@ -377,14 +400,21 @@ void NowPlayingWidgetContent::paintArtworkArea(QPainter& painter, const Layout& 
         paintIdleSymbol(painter, area, area.width());
         return;
     }
+    const double hover = hoverProgress();
     m_artwork.setCornerRadius(l.cornerRadius);
-    m_artwork.setBlurred(m_isHovered);
+    m_artwork.setBlurAmount(hover);
     m_artwork.paint(painter, area, [this, &l](QPainter& p, const QRectF& box) { paintFallback(p, box, l.m); });
-    if (const std::optional<QString> symbol = hoverSymbol()) {
-        const double side = hoverIconShare * l.m;
+    if (hover > 0) {
+        // The symbol fades in from 0.9 of its size, with a soft shadow one point down.
+        const QString symbol = m_service && m_service->currentMedia().playbackRate > 0 ? QStringLiteral("pause.fill")
+                                                                                       : QStringLiteral("play.fill");
+        const double side = hoverIconShare * l.m * (0.9 + 0.1 * hover);
         const QRectF box(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        PanelSymbol::paint(painter, *symbol, box.translated(0, 1), QColor(0, 0, 0, 128));
-        PanelSymbol::paint(painter, *symbol, box, QColor(255, 255, 255, 178));
+        const double saved = painter.opacity();
+        painter.setOpacity(saved * hover);
+        PanelSymbol::paint(painter, symbol, box.translated(0, 1), QColor(0, 0, 0, 128));
+        PanelSymbol::paint(painter, symbol, box, QColor(255, 255, 255, 178));
+        painter.setOpacity(saved);
     }
 }
 
@@ -512,15 +542,13 @@ void NowPlayingWidgetContent::paintButtons(QPainter& painter, const Layout& l) {
 
 bool NowPlayingWidgetContent::handleEvent(const BuiltInWidgetFaceEvent& event) {
     using Type = BuiltInWidgetFaceEvent::Type;
-    if (event.type == Type::enter || event.type == Type::leave) {
-        const bool hovered = event.type == Type::enter;
-        if (hovered != m_isHovered) {
-            m_isHovered = hovered;
-            Q_EMIT repaintRequested();
-        }
-    } else if (event.type == Type::move && !m_isHovered) {
-        m_isHovered = true;
+    const bool hovered = event.type == Type::leave                               ? false
+                         : event.type == Type::enter || event.type == Type::move ? true
+                                                                                 : m_isHovered;
+    if (hovered != m_isHovered) {
+        m_isHovered = hovered;
         Q_EMIT repaintRequested();
+        followHover();
     }
     if (m_idleVolume && layout().arrangement == Arrangement::idleVolume) return m_idleVolume->handleEvent(event);
     // The buttons are disabled while idle.

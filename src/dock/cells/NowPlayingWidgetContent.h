@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SpringMotion.h"
 #include "dock/magnification/DockFrameTicker.h"
 #include "platform/Scheduler.h"
 #include "widgets/framework/BuiltInWidgetFace.h"
@@ -89,6 +90,8 @@ public:
     bool titleScrolls() const;
     double titleOffset() const;
     bool isTicking() const { return m_ticker.isRunning(); }
+    // How far the hover overlay has faded in, 0 to 1: the artwork's blur and the symbol follow it.
+    double hoverProgress() const;
 
     // Where the buttons were last drawn; none while they are not shown.
     std::optional<QRectF> previousButtonRect() const;
@@ -125,9 +128,11 @@ private:
 
     VolumeController* volumeController() const;
     void mediaChanged();
+    void followHover();
     void refreshTitle();
     MarqueeNativeBridge titleBridge() const;
     bool titleInScrollPhase() const;
+    bool isMoving() const;
     void followFrames();
     void paintArtworkArea(QPainter& painter, const Layout& layout, const QRectF& area);
     void paintFallback(QPainter& painter, const QRectF& area, double m);
@@ -164,6 +169,7 @@ private:
     QString m_iconKey;
     QImage m_icon;
 
+    SpringMotion m_hover;
     DockFrameTicker m_ticker;
     std::optional<platform::Scheduler::Token> m_restWake;
 };

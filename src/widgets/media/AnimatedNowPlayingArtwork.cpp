@@ -29,7 +29,7 @@ double densityOf(const QPainter& painter) {
 }
 
 // A soft blur: down to a few pixels per radius and smoothly back up.
-QImage blurred(const QImage& image, double radiusPixels) {
+QImage softened(const QImage& image, double radiusPixels) {
     if (!(radiusPixels > 0.5)) return image;
     const double factor = std::max(1.0, radiusPixels / 1.5);
     const QSize small(std::max(1, int(image.width() / factor)), std::max(1, int(image.height() / factor)));
@@ -47,7 +47,8 @@ AnimatedNowPlayingArtwork::AnimatedNowPlayingArtwork(MediaServiceProtocol& media
     , m_service(mediaService)
     , m_clock(clock)
     , m_scheduler(scheduler)
-    , m_inputs(std::move(inputs)) {}
+    , m_inputs(std::move(inputs))
+    , m_blurAmount(m_inputs.isBlurred ? 1 : 0) {}
 
 AnimatedNowPlayingArtwork::~AnimatedNowPlayingArtwork() {
     *m_alive = false;
@@ -82,9 +83,10 @@ void AnimatedNowPlayingArtwork::setCornerRadius(double radius) {
     Q_EMIT changed();
 }
 
-void AnimatedNowPlayingArtwork::setBlurred(bool blurred) {
-    if (blurred == m_inputs.isBlurred) return;
-    m_inputs.isBlurred = blurred;
+void AnimatedNowPlayingArtwork::setBlurAmount(double amount) {
+    amount = std::clamp(amount, 0.0, 1.0);
+    if (amount == m_blurAmount) return;
+    m_blurAmount = amount;
     Q_EMIT changed();
 }
 
@@ -165,12 +167,12 @@ QRectF AnimatedNowPlayingArtwork::frame(const QRectF& rect) const {
     return QRectF(rect.center() - QPointF(side.width() / 2, side.height() / 2), side);
 }
 
-const QImage& AnimatedNowPlayingArtwork::layer(Layer& cache, const Image& source, const QRectF& area,
-                                               double density) const {
+const QImage& AnimatedNowPlayingArtwork::layer(Layer& cache, const Image& source, const QRectF& area, double density,
+                                               bool blurred) const {
     const QSize pixels(std::max(1, int(std::ceil(area.width() * density))),
                        std::max(1, int(std::ceil(area.height() * density))));
     if (cache.source == source && cache.pixels == pixels && cache.radius == m_inputs.cornerRadius &&
-        cache.blurred == m_inputs.isBlurred && !cache.image.isNull())
+        cache.blurred == blurred && !cache.image.isNull())
         return cache.image;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(density);
@@ -188,10 +190,24 @@ const QImage& AnimatedNowPlayingArtwork::layer(Layer& cache, const Image& source
         const QSizeF filled = natural.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), *source);
     }
-    if (m_inputs.isBlurred) image = blurred(image, blurRadius * density);
-    cache = Layer{source, pixels, m_inputs.cornerRadius, m_inputs.isBlurred, image};
+    if (blurred) image = softened(image, blurRadius * density);
+    cache = Layer{source, pixels, m_inputs.cornerRadius, blurred, image};
     ++m_layerRenders;
     return cache.image;
+}
+
+void AnimatedNowPlayingArtwork::paintLayers(QPainter& painter, Layers& layers, const Image& source, const QRectF& area,
+                                            double density, double opacity) const {
+    const double saved = painter.opacity();
+    if (m_blurAmount < 1) {
+        painter.setOpacity(saved * opacity);
+        painter.drawImage(area, layer(layers.sharp, source, area, density, false));
+    }
+    if (m_blurAmount > 0) {
+        painter.setOpacity(saved * opacity * m_blurAmount);
+        painter.drawImage(area, layer(layers.soft, source, area, density, true));
+    }
+    painter.setOpacity(saved);
 }
 
 void AnimatedNowPlayingArtwork::paint(QPainter& painter, const QRectF& rect,
@@ -199,14 +215,8 @@ void AnimatedNowPlayingArtwork::paint(QPainter& painter, const QRectF& rect,
     const QRectF area = frame(rect);
     if (fallback) fallback(painter, area);
     const double density = densityOf(painter);
-    if (m_previous) painter.drawImage(area, layer(m_previousLayer, m_previous, area, density));
-    if (m_displayed) {
-        const double opacity = incomingOpacity();
-        const double saved = painter.opacity();
-        painter.setOpacity(saved * opacity);
-        painter.drawImage(area, layer(m_displayedLayer, m_displayed, area, density));
-        painter.setOpacity(saved);
-    }
+    if (m_previous) paintLayers(painter, m_previousLayer, m_previous, area, density, 1);
+    if (m_displayed) paintLayers(painter, m_displayedLayer, m_displayed, area, density, incomingOpacity());
 }
 
 } // namespace quayline

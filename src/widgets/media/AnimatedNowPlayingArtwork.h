@@ -62,8 +62,10 @@ public:
     bool isAwaitingArtwork() const { return m_awaiting; }
 
     void setCornerRadius(double radius);
-    void setBlurred(bool blurred);
-    bool isBlurred() const { return m_inputs.isBlurred; }
+    // How much of the 3-point blur shows, 0 to 1: the blurred images are drawn over the sharp ones at that share,
+    // so an owner can fade the blur in on its own clock. Starts at 1 when `isBlurred`, else 0.
+    void setBlurAmount(double amount);
+    double blurAmount() const { return m_blurAmount; }
 
     // The area drawn in `rect`: the frame of `size` centred in it, else all of it.
     QRectF frame(const QRectF& rect) const;
@@ -90,7 +92,14 @@ private:
     void setArtwork(const Image& image, bool animated);
     void beginAwaitingArtwork();
     void finishAwaitingArtwork();
-    const QImage& layer(Layer& cache, const Image& source, const QRectF& area, double density) const;
+    // The sharp and the blurred rounded image of one artwork.
+    struct Layers {
+        Layer sharp;
+        Layer soft;
+    };
+    const QImage& layer(Layer& cache, const Image& source, const QRectF& area, double density, bool blurred) const;
+    void paintLayers(QPainter& painter, Layers& layers, const Image& source, const QRectF& area, double density,
+                     double opacity) const;
 
     MediaServiceProtocol& m_service;
     const platform::Clock& m_clock;
@@ -112,8 +121,9 @@ private:
     Image m_lastArtwork;
     bool m_appeared = false;
 
-    mutable Layer m_displayedLayer;
-    mutable Layer m_previousLayer;
+    double m_blurAmount = 0;
+    mutable Layers m_displayedLayer;
+    mutable Layers m_previousLayer;
     mutable quint64 m_layerRenders = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -338,22 +338,40 @@ TEST_F(NowPlayingWidgetContentTest, without_artwork_it_shows_the_note_glyph_of_a
     EXPECT_EQ(qAlpha(image.pixel(3, 3)), 0);
 }
 
-TEST_F(NowPlayingWidgetContentTest, hovering_the_artwork_shows_play_or_pause_and_an_idle_tile_nothing) {
-    service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red), 0));
+TEST_F(NowPlayingWidgetContentTest, hovering_the_artwork_fades_in_play_or_pause_and_an_idle_tile_shows_nothing) {
+    const auto red = solid(Qt::red);
+    service.setMedia(playing(QStringLiteral("Song"), red, 0));
     auto square = face({48, 48});
     const QImage plain = grab(*square, {48, 48});
     square->handleEvent(at(Type::enter, {24, 24}));
     EXPECT_EQ(square->hoverSymbol(), QStringLiteral("play.fill"));
-    EXPECT_NE(grab(*square, {48, 48}), plain);
-    service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red), 1));
+    EXPECT_DOUBLE_EQ(square->hoverProgress(), 0);
+    EXPECT_TRUE(square->isTicking());
+    desktop.advance(60ms);
+    EXPECT_GT(square->hoverProgress(), 0.1);
+    EXPECT_LT(square->hoverProgress(), 0.95);
+    desktop.advance(1s);
+    EXPECT_DOUBLE_EQ(square->hoverProgress(), 1);
+    EXPECT_FALSE(square->isTicking());
+    const QImage hovered = grab(*square, {48, 48});
+    EXPECT_NE(hovered, plain);
+    // The symbol is drawn light over the red artwork.
+    EXPECT_GT(hovered.pixelColor(24, 24).green(), 60);
+    EXPECT_LT(plain.pixelColor(24, 24).green(), 10);
+
+    service.setMedia(playing(QStringLiteral("Song"), red, 1));
     EXPECT_EQ(square->hoverSymbol(), QStringLiteral("pause.fill"));
     square->handleEvent(at(Type::leave, {60, 24}));
     EXPECT_FALSE(square->hoverSymbol());
+    desktop.advance(1s);
+    EXPECT_DOUBLE_EQ(square->hoverProgress(), 0);
+    EXPECT_EQ(grab(*square, {48, 48}), plain);
 
     service.setMedia(MediaInfo());
     square->handleEvent(at(Type::enter, {24, 24}));
     EXPECT_TRUE(square->isHovered());
     EXPECT_FALSE(square->hoverSymbol());
+    EXPECT_DOUBLE_EQ(square->hoverProgress(), 0);
 }
 
 TEST_F(NowPlayingWidgetContentTest, a_new_artwork_crossfades_over_frames_of_the_clock_then_the_frames_stop) {
