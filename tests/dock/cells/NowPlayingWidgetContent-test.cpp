@@ -9,6 +9,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "widgets/media/AnimatedSkipButton.h"
 #include "widgets/media/FakeMediaService.h"
+#include "widgets/media/MediaSourceLookup.h"
 #include "widgets/media/VolumeController.h"
 
 #include <QImage>
@@ -329,13 +330,25 @@ TEST_F(NowPlayingWidgetContentTest, playing_it_draws_the_artwork_and_a_square_ti
     EXPECT_DOUBLE_EQ(square->layout().artwork.width(), 48);
 }
 
-TEST_F(NowPlayingWidgetContentTest, without_artwork_it_shows_the_note_glyph_of_an_unknown_player) {
+TEST_F(NowPlayingWidgetContentTest, without_artwork_it_shows_the_players_icon_or_the_note_glyph) {
+    MediaSourceLookup::clearCache();
     service.setMedia(playing(QStringLiteral("Song"), nullptr));
     auto square = face({48, 48});
     EXPECT_FALSE(square->hasArtwork());
-    const QImage image = grab(*square, {48, 48});
-    EXPECT_GT(paintedPixels(image, QRect(14, 14, 20, 20)), 10);
-    EXPECT_EQ(qAlpha(image.pixel(3, 3)), 0);
+    const QImage glyph = grab(*square, {48, 48});
+    const int glyphPixels = paintedPixels(glyph, QRect(0, 0, 48, 48));
+    EXPECT_GT(paintedPixels(glyph, QRect(14, 14, 20, 20)), 10);
+    EXPECT_EQ(qAlpha(glyph.pixel(3, 3)), 0);
+
+    // A running player shows its dock icon at the area's size.
+    desktop.addApp(
+        {.pid = 200, .bundleIdentifier = QStringLiteral("org.example.other"), .name = QStringLiteral("Other")});
+    MediaInfo media = playing(QStringLiteral("Song"), nullptr);
+    media.appBundleIdentifier = QStringLiteral("org.example.other");
+    media.appPID = 200;
+    service.setMedia(media);
+    EXPECT_GT(paintedPixels(grab(*square, {48, 48}), QRect(0, 0, 48, 48)), glyphPixels + 200);
+    MediaSourceLookup::clearCache();
 }
 
 TEST_F(NowPlayingWidgetContentTest, hovering_the_artwork_fades_in_play_or_pause_and_an_idle_tile_shows_nothing) {
