@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +95,8 @@ NowPlayingWidgetContent::NowPlayingWidgetContent(platform::Platform& platform, M
         connect(button, &BuiltInWidgetFace::repaintRequested, this, &BuiltInWidgetFace::repaintRequested);
 
     connect(&m_artwork, &AnimatedNowPlayingArtwork::changed, this, [this] {
+        // What a paint hands the artwork (its radius, the hover's blur) is drawn by that same paint.
+        if (m_painting) return;
         Q_EMIT repaintRequested();
         followFrames();
     });
@@ -368,6 +371,8 @@ void NowPlayingWidgetContent::paint(QPainter& painter, const QSizeF& size) {
                    SettingsStore::read(SettingsKeys::cardCornerRadiusExtra()));
     m_previousAt.reset();
     m_nextAt.reset();
+    m_painting = true;
+    const auto painted = qScopeGuard([this] { m_painting = false; });
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -149,6 +149,7 @@ private:
     bool m_hasArtwork = false;
     bool m_previousTrackTrigger = false;
     bool m_nextTrackTrigger = false;
+    bool m_painting = false;
 
     AnimatedNowPlayingArtwork m_artwork;
     std::unique_ptr<AnimatedSkipButton> m_previousButton;
