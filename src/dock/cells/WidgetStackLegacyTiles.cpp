@@ -1,6 +1,10 @@
 #include "dock/cells/WidgetStackLegacyTiles.h"
 
 #include "dock/bar/DockNode.h"
+#include "dock/cells/NowPlayingWidgetContent.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/magnification/MagnificationCoordinator.h"
+#include "model/NowPlayingSettings.h"
 
 namespace quayline {
 
@@ -47,8 +51,20 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face) {
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {
-    if (!services.hasMediaService) return clear(face.identifier);
-    return placeholder(face);
+    if (!services.mediaService || !services.platform) return clear(face.identifier);
+    NowPlayingWidgetContent::Inputs inputs;
+    inputs.size = face.size;
+    inputs.isVertical = face.isVertical;
+    const NowPlayingSettings settings =
+        face.instance.builtInSettings && face.instance.builtInSettings->as<NowPlayingSettings>()
+            ? *face.instance.builtInSettings->as<NowPlayingSettings>()
+            : NowPlayingSettings::defaults();
+    inputs.idleSymbol = settings.idleSymbol;
+    inputs.showVolumeWhenIdle = settings.showVolumeWhenIdle;
+    if (services.magnificationCoordinator) inputs.frameClock = &services.magnificationCoordinator->frameClock();
+    auto content = std::make_unique<NowPlayingWidgetContent>(*services.platform, *services.mediaService, inputs);
+    content->visibility().setOnScreen(true);
+    return std::make_unique<WidgetStackFaceNode>(face.identifier, std::move(content), face.size);
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::trash(const Face& face, const Services& services) {

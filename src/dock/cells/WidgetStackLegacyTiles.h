@@ -8,12 +8,17 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class Platform;
+}
+
 namespace quayline {
 
 class DockExpansionController;
 class DockNode;
 class FileTrayState;
 class MagnificationCoordinator;
+class MediaServiceProtocol;
 class TrashStatusMonitor;
 
 // The faces of the older built-in widget types, which the dock draws itself with its own services. A face whose
@@ -27,6 +32,8 @@ public:
         DockExpansionController* expansionController = nullptr;
         TrashStatusMonitor* trashMonitor = nullptr;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
+        MediaServiceProtocol* mediaService = nullptr;
+        platform::Platform* platform = nullptr;
     };
     struct Face {
         QString typeId;

@@ -7,6 +7,7 @@
 #include "dock/cells/FileTrayStorage.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
+#include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
@@ -242,6 +243,8 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         services.expansionController = m_inputs.expansionController;
         services.trashMonitor = m_inputs.trashMonitor;
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
+        services.mediaService = m_inputs.mediaService;
+        services.platform = m_inputs.platform;
         return WidgetStackLegacyTiles::content(
             {resolution.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
@@ -331,6 +334,11 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const 
 
 WidgetStackFaceNode* WidgetStackView::faceNode() const {
     return dynamic_cast<WidgetStackFaceNode*>(m_contentNode);
+}
+
+NowPlayingWidgetContent* WidgetStackView::nowPlayingFace() const {
+    WidgetStackFaceNode* node = faceNode();
+    return node ? qobject_cast<NowPlayingWidgetContent*>(&node->face()) : nullptr;
 }
 
 WidgetStackTexts::Sources WidgetStackView::textSources() const {

@@ -34,6 +34,7 @@ class DropReceiverExclusionStore;
 class FileTrayState;
 class MagnifiedControlHost;
 class MediaServiceProtocol;
+class NowPlayingWidgetContent;
 class QuaylineService;
 class TrashStatusMonitor;
 class WidgetStackDeck;
@@ -135,6 +136,9 @@ public:
     DockNode* updateBadge() const { return m_updateBadge; }
     // The active widget's face node when a module, variant or marketplace widget draws it.
     WidgetStackFaceNode* faceNode() const;
+    // The built-in now-playing face while it is the active widget, else none; a scroll over a lone one steps the
+    // volume through it.
+    NowPlayingWidgetContent* nowPlayingFace() const;
     // Reads the stack again: a page turn or a changed widget rebuilds the content, an unchanged one keeps it.
     void refresh();
 

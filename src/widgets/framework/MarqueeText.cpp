@@ -10,14 +10,6 @@
 
 namespace quayline {
 
-namespace {
-
-constexpr double scrollSpeed = 15.0;
-constexpr double copySpacing = 8.0;
-constexpr double edgeFadeLength = 4.0;
-
-} // namespace
-
 MarqueeText::MarqueeText(QWidget* parent)
     : QWidget(parent) {}
 

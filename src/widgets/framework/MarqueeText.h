@@ -20,6 +20,11 @@ class MarqueeText : public QWidget {
 public:
     enum class Presentation { plain, scrolling };
 
+    // Points per second; points between the text and its copy; points over which each edge fades.
+    static constexpr double scrollSpeed = 15.0;
+    static constexpr double copySpacing = 8.0;
+    static constexpr double edgeFadeLength = 4.0;
+
     // Shown verbatim; never looked up for translation.
     explicit MarqueeText(QWidget* parent = nullptr);
 

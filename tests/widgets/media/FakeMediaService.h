@@ -20,8 +20,9 @@ public:
     void nextTrack() override { commands << QStringLiteral("nextTrack"); }
     void previousTrack() override { commands << QStringLiteral("previousTrack"); }
 
+    // Tells of a new record, and also of a new artwork object, which the record's equality leaves out.
     void setMedia(MediaInfo media) {
-        if (media == m_media) return;
+        if (media == m_media && media.artwork == m_media.artwork) return;
         m_media = std::move(media);
         Q_EMIT currentMediaChanged();
     }
