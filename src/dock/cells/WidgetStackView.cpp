@@ -1,11 +1,17 @@
 #include "dock/cells/WidgetStackView.h"
 
+#include "dock/bar/DockExpansionController.h"
+#include "dock/bar/DropReceiverExclusionCapture.h"
+#include "dock/cells/AirDropWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
+#include "dock/cells/FileTrayWidgetContent.h"
+#include "dock/cells/FileTrayWidgetPanel.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "panels/host/DockFrameRegistry.h"
@@ -19,6 +25,7 @@
 
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -93,7 +100,15 @@ WidgetStackView::~WidgetStackView() {
 }
 
 void WidgetStackView::setInputs(Inputs inputs) {
+    const bool exclusionMoved = !m_dropExclusion || inputs.dropExclusionStore != m_inputs.dropExclusionStore ||
+                                inputs.resolvedStack.id != m_inputs.resolvedStack.id;
     m_inputs = std::move(inputs);
+    if (exclusionMoved) {
+        // The old entry leaves its store before the new one is made, so a kept id is not dropped after.
+        m_dropExclusion.reset();
+        m_dropExclusion =
+            std::make_unique<DropReceiverExclusionCapture>(m_inputs.dropExclusionStore, m_inputs.resolvedStack.id);
+    }
     setIdentifier(QStringLiteral("widgetStack-") + m_inputs.resolvedStack.id);
     const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
     const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
@@ -144,6 +159,17 @@ void WidgetStackView::refresh() {
     const WidgetStackContext context = stackContext();
     placeContent(context);
     m_mountLifecycle.changed(context.instances);
+    if (m_dropExclusion) m_dropExclusion->update(windowFrame(m_inputs.environment), hostsDropTarget());
+}
+
+void WidgetStackView::captureFrame() const {
+    captureFrameAs(identifier(), m_inputs.environment);
+    if (m_dropExclusion) m_dropExclusion->update(windowFrame(m_inputs.environment), hostsDropTarget());
+}
+
+bool WidgetStackView::hostsDropTarget() const {
+    const std::optional<QString> active = stackContext().activeWidgetId;
+    return active && WidgetStackLegacyTiles::hostsDropTarget(*active);
 }
 
 const BuiltInWidgetRegistry& WidgetStackView::registry() const {
@@ -212,6 +238,12 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContext&
         services.expansionController = m_inputs.expansionController;
         services.trashMonitor = m_inputs.trashMonitor;
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
+        services.platform = m_inputs.platform;
+        services.settings = &m_inputs.settings;
+        services.trashStack = m_inputs.trashStack;
+        services.hoveredButtonNameChanged = [this](const std::optional<QString>& name) {
+            m_controlPanelHoveredButton = name;
+        };
         return WidgetStackLegacyTiles::content(
             {m_content.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
@@ -248,7 +280,8 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
                     QString::number(bool(m_inputs.mediaService)) + QString::number(bool(m_inputs.audioService)) +
                         QString::number(bool(m_inputs.fileTrayState)) +
                         QString::number(bool(m_inputs.expansionController)) +
-                        QString::number(bool(m_inputs.trashMonitor))}
+                        QString::number(bool(m_inputs.trashMonitor)),
+                    legacyContentKey(resolution)}
             .join(u'|');
     m_content = std::move(resolution);
     placeUpdateBadge(context, design);
@@ -295,6 +328,23 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const 
     m_updateBadge->setFrame({QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter)});
     const double margin = outset * m_scaler->transform().m22() + 1;
     m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
+}
+
+QString WidgetStackView::legacyContentKey(const WidgetStackContent::Resolution& resolution) const {
+    if (resolution.kind != WidgetStackContent::Kind::legacy) return {};
+    QJsonObject drawn;
+    // The quick actions follow their buttons, a Trash tile the dock Trash's pictures.
+    if (resolution.typeId == QLatin1String("controlPanelActions")) {
+        drawn.insert(QStringLiteral("buttons"), m_inputs.settings.actionButtonConfig.toJson());
+        drawn.insert(QStringLiteral("backgrounds"), m_inputs.settings.showActionButtonBackgrounds);
+        drawn.insert(QStringLiteral("spacing"), m_inputs.settings.actionButtonSpacing);
+    } else if (resolution.typeId == QLatin1String("trash")) {
+        drawn = WidgetStackLegacyTiles::trashIconPaths(
+                    m_inputs.trashStack ? std::optional(m_inputs.trashStack()) : std::nullopt, resolution.instance)
+                    .toJson();
+    }
+    return QString::fromUtf8(QJsonDocument(drawn).toJson(QJsonDocument::Compact)) +
+           QString::number(bool(m_inputs.platform));
 }
 
 WidgetStackFaceNode* WidgetStackView::faceNode() const {
@@ -386,6 +436,66 @@ QWidget* WidgetStackView::trashPanelContent(std::function<void()> dismiss) {
     };
     source.onDismiss = std::move(dismiss);
     return host->makeContent(QString::fromLatin1(TrashActionsPanelSource::panelKind), source);
+}
+
+std::optional<Qt::DropAction> WidgetStackView::dragMoved(const QMimeData& data) {
+    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
+    if (!node) {
+        dragLeft();
+        return std::nullopt;
+    }
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) {
+        m_dragEntered = m_dragEntered ? trash->dragMoved(data) : trash->dragEntered(data);
+    } else if (m_dragEntered) {
+        // The tray and AirDrop propose one operation for the whole drag.
+    } else if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) {
+        m_dragEntered = tray->dragEntered(data);
+    } else if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) {
+        m_dragEntered = airDrop->dragEntered(data);
+    } else {
+        return std::nullopt;
+    }
+    return *m_dragEntered;
+}
+
+void WidgetStackView::dragLeft() {
+    if (!m_dragEntered) return;
+    m_dragEntered.reset();
+    WidgetStackFaceNode* node = faceNode();
+    if (!node) return;
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) trash->dragLeft();
+    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) tray->dragLeft();
+    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) airDrop->dragLeft();
+}
+
+bool WidgetStackView::dropped(const QMimeData& data) {
+    m_dragEntered.reset();
+    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
+    if (!node) return false;
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) return trash->dropped(data);
+    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) return tray->dropped(data);
+    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) return airDrop->dropped(data);
+    return false;
+}
+
+QWidget* WidgetStackView::fileTrayPanelContent(std::function<void()> dismiss) {
+    const QPointer<FileTrayState> tray = m_inputs.fileTrayState;
+    const QPointer<DockExpansionController> expansion = m_inputs.expansionController;
+    const int count = tray ? int(tray->storage().storedFiles().size()) : 0;
+    return new FileTrayWidgetPanel(
+        count,
+        [expansion] {
+            if (expansion) expansion->expand(false);
+        },
+        [tray] {
+            if (!tray) return;
+            tray->clearSelection();
+            tray->storage().clearAll();
+        },
+        std::move(dismiss));
 }
 
 } // namespace quayline

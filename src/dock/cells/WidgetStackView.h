@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
+
 namespace platform {
 class Platform;
 }
@@ -25,6 +27,7 @@ class AudioDeviceServiceProtocol;
 class BuiltInWidgetRegistry;
 class DockExpansionController;
 class DockKeyboardNavCoordinator;
+class DropReceiverExclusionCapture;
 class DropReceiverExclusionStore;
 class FileTrayState;
 class MagnifiedControlHost;
@@ -72,6 +75,8 @@ public:
         std::function<BuiltInWidgetServices()> services;
         // None: WidgetStackContent::registry(). The tile keeps the one it was made with for its presence calls.
         const BuiltInWidgetRegistry* registry = nullptr;
+        // The dock's own Trash stack, whose pictures every Trash tile shows; unset: the drawn instance's own.
+        std::function<WidgetStackConfig()> trashStack;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -115,8 +120,16 @@ public:
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
 
-    // Records the tile's laid-out frame under its identifier, where its panels anchor.
-    void captureFrame() const { captureFrameAs(identifier(), m_inputs.environment); }
+    // Records the tile's laid-out frame under its identifier, where its panels anchor, and, while the widget it
+    // shows takes drops itself, in the bar's drop-exclusion store.
+    void captureFrame() const;
+    // Whether the widget shown takes drops on its own face (Trash, file tray, AirDrop).
+    bool hostsDropTarget() const;
+    // A drag over the tile, handed to the face when it takes drops: the operation to propose, none when the tile
+    // does not take the drag. dropped is true when the drop was taken.
+    std::optional<Qt::DropAction> dragMoved(const QMimeData& data);
+    void dragLeft();
+    bool dropped(const QMimeData& data);
 
     // Hits follow the card where its slot draws it.
     bool contains(const QPointF& point) const override;
@@ -128,6 +141,9 @@ public:
     RightClickPanelModifier& trashPanelClick() const { return *m_rightClick; }
     // The Trash actions panel, from the panel host; the argument closes it.
     QWidget* trashPanelContent(std::function<void()> dismiss);
+    // The file tray widget's panel with the tray's file count now: "Open Tray" opens the shelf without focusing the
+    // tray, "Clear All" clears the selection and then the tray. The argument closes it.
+    QWidget* fileTrayPanelContent(std::function<void()> dismiss);
 
 protected:
     void sizeChanged(const QSizeF& oldSize) override;
@@ -138,6 +154,8 @@ private:
     void placeUpdateBadge(const WidgetStackContext& context, const QSizeF& design);
     std::unique_ptr<DockNode> makeContent(const WidgetStackContext& context, const QSizeF& contentSize) const;
     WidgetStackTexts::Sources textSources() const;
+    // What a built-in tile's face is drawn from beyond the instance; equal keys keep the face.
+    QString legacyContentKey(const WidgetStackContent::Resolution& resolution) const;
     const BuiltInWidgetRegistry& registry() const;
 
     Inputs m_inputs;
@@ -149,13 +167,17 @@ private:
     WidgetStackContent::Resolution m_content;
     // What the content was built for; equal keys keep the drawn face.
     QString m_contentKey;
-    // The quick-action button under the pointer, named by the quick-actions tile.
-    std::optional<QString> m_controlPanelHoveredButton;
+    // The quick-action button under the pointer, named by the quick-actions tile it draws.
+    mutable std::optional<QString> m_controlPanelHoveredButton;
     std::unique_ptr<MagnificationNearestSignal> m_isNearestSignal = std::make_unique<MagnificationNearestSignal>();
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
     WidgetStackMountLifecycle m_mountLifecycle;
     std::unique_ptr<RightClickPanelModifier> m_rightClick;
+    // The tile's entry in the bar's drop-exclusion store; none without a store.
+    std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
+    // While a drag is over a face that takes drops: what its entry proposed.
+    std::optional<std::optional<Qt::DropAction>> m_dragEntered;
 };
 
 } // namespace quayline
