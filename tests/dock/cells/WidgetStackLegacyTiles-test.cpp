@@ -8,15 +8,20 @@
 #include "dock/cells/AirDropWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
+#include "dock/cells/FileTrayStorage.h"
+#include "dock/cells/FileTrayWidgetContent.h"
+#include "dock/cells/FileTrayWidgetPanel.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "model/BuiltInWidgetSettings.h"
+#include "panels/kit/DrawerActionRow.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TemporarySettingsStore.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 
@@ -138,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                              is<ControlPanelActionsWidgetContent>},
                     SlotCase{"quickActions_without_tray", "controlPanelActions", Missing::fileTray, nullptr},
                     SlotCase{"quickActions_without_expansion", "controlPanelActions", Missing::expansion, nullptr},
+                    SlotCase{"fileTray", "fileTray", Missing::nothing, is<FileTrayWidgetContent>},
+                    SlotCase{"fileTray_without_tray", "fileTray", Missing::fileTray, nullptr},
+                    SlotCase{"fileTray_without_expansion", "fileTray", Missing::expansion, nullptr},
                     SlotCase{"clock_stays_clear", "clock", Missing::nothing, nullptr},
                     SlotCase{"weather_stays_clear", "weather", Missing::nothing, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -227,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The stack tile's drop-exclusion entry.
 
-class StackDropExclusionTest : public LegacyTilesTest {
+class LegacyStackTileTest : public LegacyTilesTest {
 protected:
     // The tile, placed in a bar root at (30, 4).
     WidgetStackView& tile(DropReceiverExclusionStore* into) {
@@ -251,7 +259,7 @@ protected:
                                          WidgetInstance::make(QStringLiteral("airDrop"))});
 };
 
-TEST_F(StackDropExclusionTest, a_tile_showing_a_drop_target_keeps_its_frame_in_the_store_while_it_shows_it) {
+TEST_F(LegacyStackTileTest, a_tile_showing_a_drop_target_keeps_its_frame_in_the_store_while_it_shows_it) {
     WidgetStackView* view = &tile(&exclusions);
     view->captureFrame();
     ASSERT_TRUE(exclusions.globalRects().contains(QStringLiteral("s1")));
@@ -271,7 +279,7 @@ TEST_F(StackDropExclusionTest, a_tile_showing_a_drop_target_keeps_its_frame_in_t
     EXPECT_TRUE(exclusions.globalRects().isEmpty());
 }
 
-TEST_F(StackDropExclusionTest, a_new_store_takes_the_entry_from_the_old_one) {
+TEST_F(LegacyStackTileTest, a_new_store_takes_the_entry_from_the_old_one) {
     DropReceiverExclusionStore other;
     WidgetStackView* view = &tile(&exclusions);
     view->captureFrame();
@@ -284,7 +292,7 @@ TEST_F(StackDropExclusionTest, a_new_store_takes_the_entry_from_the_old_one) {
     root.clearChildren(); // before the store it writes into
 }
 
-TEST_F(StackDropExclusionTest, changed_quick_action_buttons_draw_the_face_anew_and_unchanged_ones_keep_it) {
+TEST_F(LegacyStackTileTest, changed_quick_action_buttons_draw_the_face_anew_and_unchanged_ones_keep_it) {
     current = stackOf({WidgetInstance::make(QStringLiteral("controlPanelActions"))});
     WidgetStackView* view = &tile(nullptr);
     const DockNode* before = view->contentNode();
@@ -297,6 +305,100 @@ TEST_F(StackDropExclusionTest, changed_quick_action_buttons_draw_the_face_anew_a
     ASSERT_TRUE(view->faceNode());
     EXPECT_NE(view->contentNode(), before);
     EXPECT_EQ(static_cast<ControlPanelActionsWidgetContent&>(view->faceNode()->face()).inputs().buttonSpacing, 9);
+}
+
+// ---- The file tray tile, its panel and the panel's actions.
+
+void fillTray(FileTrayState& tray, int count) {
+    QList<FileItem> items;
+    for (int i = 0; i < count; ++i)
+        items << FileItem::make(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/f%1.txt").arg(i)),
+                                QDateTime::currentDateTimeUtc());
+    tray.storage().setStoredFiles(items);
+}
+
+struct StripCase {
+    const char* name;
+    QSizeF size;
+    int files;
+    FileTrayWidgetContent::Strip strip;
+};
+
+class FileTrayStripTest : public testing::TestWithParam<StripCase> {};
+
+TEST_P(FileTrayStripTest, the_slot_shape_decides_how_many_icons_show) {
+    const StripCase& c = GetParam();
+    const FileTrayWidgetContent::Strip strip = FileTrayWidgetContent::strip(c.size, c.files);
+    EXPECT_EQ(strip.shown, c.strip.shown);
+    EXPECT_EQ(strip.iconSide, c.strip.iconSide);
+    EXPECT_EQ(strip.rest, c.strip.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FileTrayStripTest,
+    testing::Values(StripCase{"row_of_five", {130, 42}, 5, {3, 20, 2}},
+                    StripCase{"column_of_five", {42, 100}, 5, {2, 14, 3}},
+                    StripCase{"exactly_one_point_two_is_a_row", {50, 60}, 5, {3, 20, 2}},
+                    StripCase{"one_file", {130, 42}, 1, {1, 20, 0}},
+                    StripCase{"empty", {130, 42}, 0, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LegacyTilesTest, the_file_tray_tile_names_its_count_by_the_slot_length_and_follows_the_tray) {
+    FileTrayWidgetContent compact(QSizeF(100, 42), false, tray, nullptr);
+    EXPECT_EQ(compact.tile().symbol, QStringLiteral("tray"));
+    EXPECT_EQ(compact.tile().title, QStringLiteral("File Tray"));
+    EXPECT_EQ(compact.tile().hint, QStringLiteral("Drop files here"));
+    EXPECT_FALSE(compact.tile().trailing);
+
+    int repaints = 0;
+    QObject::connect(&compact, &BuiltInWidgetFace::repaintRequested, [&] { ++repaints; });
+    fillTray(tray, 2);
+    EXPECT_GE(repaints, 1);
+    EXPECT_EQ(compact.tile().symbol, QStringLiteral("tray.full"));
+    EXPECT_EQ(compact.tile().title, QStringLiteral("2 files"));
+    EXPECT_EQ(compact.tile().hint, QStringLiteral("2 files"));
+    EXPECT_TRUE(compact.tile().trailing);
+
+    FileTrayWidgetContent wide(QSizeF(130, 42), false, tray, nullptr);
+    EXPECT_EQ(wide.tile().title, QStringLiteral("File Tray"));
+    EXPECT_EQ(wide.tile().hint, QStringLiteral("2 files"));
+}
+
+TEST_F(LegacyTilesTest, the_file_tray_panel_offers_clear_all_only_with_files_and_closes_after_each_row) {
+    std::vector<QString> calls;
+    const auto record = [&](const char* name) { return [&calls, name] { calls.push_back(QString::fromLatin1(name)); }; };
+    FileTrayWidgetPanel empty(0, record("open"), record("clear"), record("dismiss"));
+    EXPECT_FALSE(empty.clearAllRow());
+    ASSERT_TRUE(empty.openTrayRow());
+    EXPECT_EQ(empty.openTrayRow()->title(), QStringLiteral("Open Tray"));
+
+    FileTrayWidgetPanel four(4, record("open"), record("clear"), record("dismiss"));
+    ASSERT_TRUE(four.clearAllRow());
+    EXPECT_EQ(four.clearAllRow()->title(), QStringLiteral("Clear All (4)"));
+    EXPECT_TRUE(four.clearAllRow()->isDestructive());
+    four.clearAllRow()->trigger();
+    four.openTrayRow()->trigger();
+    EXPECT_EQ(calls, (std::vector<QString>{"clear", "dismiss", "open", "dismiss"}));
+}
+
+TEST_F(LegacyStackTileTest, the_file_tray_panel_counts_the_tray_and_its_rows_open_the_shelf_or_empty_the_tray) {
+    current = stackOf({WidgetInstance::make(QStringLiteral("fileTray"))});
+    WidgetStackView& view = tile(nullptr);
+    fillTray(tray, 3);
+    tray.setSelectedFileIds({tray.storage().storedFiles().first().id});
+    int dismissed = 0;
+    std::unique_ptr<QWidget> content(view.fileTrayPanelContent([&] { ++dismissed; }));
+    auto* panel = dynamic_cast<FileTrayWidgetPanel*>(content.get());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->fileCount(), 3);
+
+    panel->openTrayRow()->trigger();
+    EXPECT_EQ(expansion.state(), DockExpansionController::ExpansionState::superExpanded);
+    EXPECT_FALSE(expansion.focusFileTrayOnOpen());
+    panel->clearAllRow()->trigger();
+    EXPECT_TRUE(tray.selectedFileIds().isEmpty());
+    EXPECT_TRUE(tray.storage().storedFiles().isEmpty());
+    EXPECT_EQ(dismissed, 2);
 }
 
 } // namespace
