@@ -280,11 +280,16 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Sees the drags the bar's receivers take, so a tile left for one of them hears the drag leave.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The stack tile under a point of the view whose widget takes drops; none elsewhere.
     WidgetStackView* dropTileAt(const QPointF& point) const;
     void routeTileDrag(QDropEvent& event, bool isDrop);
+    void leaveDragTile();
+    // Puts the bar's own drag watch in front of the receivers' filters.
+    void watchTileDragsFirst();
     void rebuildCells();
     void buildCells();
     void handleConfigChange();

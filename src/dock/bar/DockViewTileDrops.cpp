@@ -33,10 +33,7 @@ WidgetStackView* DockView::dropTileAt(const QPointF& point) const {
 void DockView::routeTileDrag(QDropEvent& event, bool isDrop) {
     const QMimeData* data = event.mimeData();
     WidgetStackView* tile = data ? dropTileAt(event.position()) : nullptr;
-    if (m_dragTile && (!tile || tile->identifier() != *m_dragTile)) {
-        if (auto* left = dynamic_cast<WidgetStackView*>(m_content->findChild(*m_dragTile))) left->dragLeft();
-        m_dragTile.reset();
-    }
+    if (m_dragTile && (!tile || tile->identifier() != *m_dragTile)) leaveDragTile();
     if (!tile) {
         // Held on to, so that the drag's moves keep coming as it goes on to a tile.
         if (event.type() == QEvent::DragEnter) {
@@ -74,10 +71,28 @@ void DockView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void DockView::dragLeaveEvent(QDragLeaveEvent* event) {
-    if (m_dragTile)
-        if (auto* left = dynamic_cast<WidgetStackView*>(m_content->findChild(*m_dragTile))) left->dragLeft();
-    m_dragTile.reset();
+    leaveDragTile();
     event->accept();
+}
+
+void DockView::leaveDragTile() {
+    if (!m_dragTile) return;
+    if (auto* left = dynamic_cast<WidgetStackView*>(m_content->findChild(*m_dragTile))) left->dragLeft();
+    m_dragTile.reset();
+}
+
+void DockView::watchTileDragsFirst() {
+    // The filter installed last runs first.
+    removeEventFilter(this);
+    installEventFilter(this);
+}
+
+bool DockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && m_dragTile && (event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        WidgetStackView* tile = dropTileAt(static_cast<QDropEvent*>(event)->position());
+        if (!tile || tile->identifier() != *m_dragTile) leaveDragTile();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DockView::dropEvent(QDropEvent* event) {
