@@ -2,6 +2,7 @@
 
 #include "dock/DockWorkItem.h"
 #include "dock/bar/DockScrollRouter.h"
+#include "model/DockExpansionProtocol.h"
 #include "panels/host/OpenPanelRegistry.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ namespace quayline {
 // One display's shelf: whether it is open, the swipe and wheel gestures that open and close it, and the
 // panels open above that dock (which make its window cover the display). Main thread only; writing a value
 // equal to the current one sends no change notification.
-class DockExpansionController : public QObject, public OpenPanelRegistry {
+class DockExpansionController : public QObject, public OpenPanelRegistry, public DockExpansionProtocol {
     Q_OBJECT
     Q_PROPERTY(ExpansionState state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(double gestureProgress READ gestureProgress NOTIFY gestureProgressChanged)
@@ -51,8 +52,9 @@ public:
     // A direct write by a bound view: only the property changes.
     void setState(ExpansionState state);
 
-    void expand(bool focusFileTray);
-    void collapse();
+    bool isDrawerOpen() const override { return m_state == ExpansionState::superExpanded; }
+    void expand(bool focusFileTray) override;
+    void collapse() override;
     // Ends any gesture and closes the shelf without feedback or transition.
     void collapseImmediately();
     void handleScroll(const ScrollInput& input, bool scrollToOpenEnabled);

@@ -171,6 +171,8 @@ DockView::DockView(const DockSettings& settings, QString screenIdentifier, doubl
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    // Stack tiles take drops of their own (the Trash, the file tray, AirDrop).
+    setAcceptDrops(true);
     m_content->setUpdateHook([this](const QRectF& area) { repaintBar(DockNode::repaintRect(area)); });
     m_router = std::make_unique<DockNodePointerRouter>(*m_content);
     m_runningAppsVisible = runningAppsVisibleBySettings();
@@ -999,6 +1001,7 @@ void DockView::buildCells() {
     context.dockConfig = m_dockConfig;
     context.panelScreen = panelScreen();
     context.rowDropExclusionStore = m_rowDropExclusionStore.get();
+    context.fileTrayState = m_services.fileTrayState;
     context.openItem = m_services.appHooks.openItem;
     context.openTrash = m_services.appHooks.openTrash;
     context.paneforge = paneforge();

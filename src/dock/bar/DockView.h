@@ -72,6 +72,7 @@ class DockScrollRouter;
 class DockSelectionState;
 class DockTooltipHost;
 class DropReceiverExclusionStore;
+class WidgetStackView;
 class TooltipOverlay;
 class QuaylineService;
 
@@ -274,8 +275,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Drags over a stack tile whose widget takes drops itself reach that widget; the bar's receivers leave it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Sees the drags the bar's receivers take, so a tile left for one of them hears the drag leave.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The stack tile under a point of the view whose widget takes drops; none elsewhere.
+    WidgetStackView* dropTileAt(const QPointF& point) const;
+    void routeTileDrag(QDropEvent& event, bool isDrop);
+    void leaveDragTile();
+    // Puts the bar's own drag watch in front of the receivers' filters.
+    void watchTileDragsFirst();
     void rebuildCells();
     void buildCells();
     void handleConfigChange();
@@ -354,6 +368,8 @@ private:
     std::unique_ptr<ProfileEditDropReceiver> m_dropReceiver;
     std::unique_ptr<DragToAppDropReceiver> m_dragToAppReceiver;
     std::unique_ptr<DropReceiverExclusionStore> m_rowDropExclusionStore;
+    // The stack tile a drag is over (its identifier), while it is over one that takes drops.
+    std::optional<QString> m_dragTile;
     bool m_rebuildAfterDrag = false;
     // Drop activity: the row's drop receiver targets the bar; the release waits a moment so that a drag moving
     // on to another drop zone keeps the bar active.

@@ -99,6 +99,10 @@ std::optional<QRectF> DockView::pinnedDropAreaInView() const {
 
 void DockView::syncDropReceivers() {
     if (!m_services.platform || !m_profileEdits) return;
+    struct WatchFirst {
+        DockView* view;
+        ~WatchFirst() { view->watchTileDragsFirst(); }
+    } watchFirst{this};
     using Behavior = DockExternalDropBehavior;
     const Behavior behavior = m_settings.externalDropBehavior;
     const bool dragToApp = behavior == Behavior::dragToApp || behavior == Behavior::dragToAppExpose;

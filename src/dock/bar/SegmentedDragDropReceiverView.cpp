@@ -198,7 +198,9 @@ bool SegmentedDragDropReceiverView::handleDrag(QDropEvent& event, bool isDrop) {
     if (!mime || !carriesType(*mime, m_pasteboardTypes)) return false;
     if (event.type() == QEvent::DragEnter) event.ignore();
     const std::optional<QRectF> frame = m_frame ? m_frame() : std::nullopt;
-    if ((frame ? frame->size() : QSizeF()) != m_segmentedSize) rebuildSegments();
+    // A drag's entry cuts the spans anew: a tile's rectangle may have been stored before the frame it is made
+    // local to was known, and a frame that moved at the same size does not tell the store.
+    if (event.type() == QEvent::DragEnter || (frame ? frame->size() : QSizeF()) != m_segmentedSize) rebuildSegments();
     const QPointF location = event.position() - (frame ? frame->topLeft() : QPointF());
     struct Current {
         const QDropEvent*& slot;

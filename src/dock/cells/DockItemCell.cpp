@@ -44,9 +44,13 @@ bool DockItemCell::pointerEvent(const DockPointerEvent& event) {
 void DockItemCell::captureFrameAs(const QString& id, const DockIcon::Environment& environment) const {
     DockFrameRegistry* registry = environment.frameRegistry;
     if (!registry) return;
+    registry->setFrame(id, windowFrame(environment));
+}
+
+QRectF DockItemCell::windowFrame(const DockIcon::Environment& environment) const {
     const QRectF placed = toRootTransform().mapRect(bounds());
     const auto& toWindow = environment.rootToWindow;
-    registry->setFrame(id, toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed);
+    return toWindow ? QRectF(toWindow(placed.topLeft()), toWindow(placed.bottomRight())) : placed;
 }
 
 void DockItemCell::resize(const QSizeF& size) {

@@ -52,6 +52,9 @@ public:
     // Told when the cell sized itself anew (its content changed), so that the bar lays its cells out again.
     void setResizeHook(std::function<void(DockItemCell&)> hook) { m_resizeHook = std::move(hook); }
 
+    // The cell's laid-out frame in the dock window's coordinates (the root's without a mapping).
+    QRectF windowFrame(const DockIcon::Environment& environment) const;
+
 protected:
     // Sets the frame size, keeping the origin; a changed size is told to the resize hook.
     void resize(const QSizeF& size);

@@ -656,10 +656,15 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.expansionController = m_context.expansionController;
     inputs.panelScreen = m_context.panelScreen;
     inputs.trashMonitor = m_context.trashMonitor;
+    inputs.fileTrayState = m_context.fileTrayState;
     inputs.settings = settings.widgetStackSettings;
     inputs.scrollRouter = m_context.scrollRouter;
     inputs.quaylineService = m_context.quaylineService;
     inputs.openTrash = m_context.openTrash;
+    inputs.trashStack = [manager, fallback] {
+        return manager ? manager->trashWidgetStack()
+                       : WidgetStackConfig::defaultStack(trashStackID()).value_or(WidgetStackConfig{});
+    };
     const QString key = QStringLiteral("pinned:") + stack.id;
     auto cell = updatedOrNew<WidgetStackView>(key, std::move(inputs));
     cell->setCellKey(key);

@@ -37,6 +37,7 @@ namespace quayline {
 
 class TrashStatusMonitor;
 class DockExpansionController;
+class FileTrayState;
 class DockKeyboardNavCoordinator;
 class DockNavController;
 class DockProfileManager;
@@ -79,6 +80,7 @@ public:
         DockIcon::Environment iconEnvironment;
         std::optional<platform::DisplayInfo> panelScreen;
         TrashStatusMonitor* trashMonitor = nullptr;  // the Trash tile's panel reads it
+        FileTrayState* fileTrayState = nullptr;      // the tray the Trash, AirDrop and quick-action tiles use
         std::optional<DockConfiguration> dockConfig; // the display's, for the bulk actions of a selection
         QPointer<DockProfileManager> profileManager; // the shared one when null
         QString profileId;                           // the display's profile when empty

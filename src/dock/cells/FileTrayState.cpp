@@ -119,7 +119,8 @@ void FileTrayState::shareURLs(const QList<QUrl>& urls) {
         viewer.openWithApplication(urls, *app, {});
         return;
     }
-    viewer.shareWithNearbyDevices(urls);
+    // A desktop without nearby sharing gets nothing: there is no one to hand the files to.
+    if (viewer.canShareWithNearbyDevices()) viewer.shareWithNearbyDevices(urls);
 }
 
 bool FileTrayState::canShareURLs() const {

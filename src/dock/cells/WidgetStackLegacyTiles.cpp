@@ -1,10 +1,21 @@
 #include "dock/cells/WidgetStackLegacyTiles.h"
 
+#include "dock/WidgetStackSettings.h"
+#include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
+#include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/ControlPanelActionsWidgetContent.h"
+#include "dock/cells/FileTrayWidgetContent.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
+#include "dock/cells/ShowDesktopWidgetContent.h"
+#include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/NowPlayingSettings.h"
+#include "platform/Platform.h"
+#include "widgets/framework/WidgetDefinition.h"
+
+#include <QSet>
 
 namespace quayline {
 
@@ -31,6 +42,36 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::clear(const QString& identifie
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::placeholder(const Face& face) {
     return std::make_unique<WidgetStackLegacyPlaceholder>(face.identifier + QStringLiteral("-legacy-") + face.typeId,
                                                           face.typeId);
+}
+
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::faceNode(const Face& face,
+                                                           std::unique_ptr<BuiltInWidgetFace> content) {
+    content->visibility().setOnScreen(true);
+    return std::make_unique<WidgetStackFaceNode>(face.identifier, std::move(content), face.size);
+}
+
+TrashSettings WidgetStackLegacyTiles::trashIconPaths(const std::optional<WidgetStackConfig>& trashStack,
+                                                     const WidgetInstance& drawn) {
+    const auto pathsOf = [](const WidgetInstance& instance) {
+        const TrashSettings* settings =
+            instance.builtInSettings ? instance.builtInSettings->as<TrashSettings>() : nullptr;
+        return settings ? *settings : TrashSettings{};
+    };
+    // A picture chosen for the dock's Trash shows on every Trash tile.
+    if (trashStack)
+        for (const WidgetInstance& instance : trashStack->widgetInstances)
+            if (instance.typeId == QLatin1String("trash")) return pathsOf(instance);
+    return pathsOf(drawn);
+}
+
+bool WidgetStackLegacyTiles::hostsDropTarget(const QString& typeId) {
+    static const QSet<QString> ids = [] {
+        QSet<QString> result;
+        for (const WidgetDefinition& definition : WidgetDefinition::legacyCatalogue())
+            if (definition.hostsDropTarget) result.insert(definition.id);
+        return result;
+    }();
+    return ids.contains(typeId);
 }
 
 // The families' faces come with their own widgets; until then their slots stay clear.
@@ -68,22 +109,35 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, c
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::trash(const Face& face, const Services& services) {
-    if (!services.fileTrayState || !services.expansionController || !services.trashMonitor)
+    if (!services.fileTrayState || !services.expansionController || !services.trashMonitor || !services.platform)
         return clear(face.identifier);
-    return placeholder(face);
+    const TrashSettings paths =
+        trashIconPaths(services.trashStack ? std::optional(services.trashStack()) : std::nullopt, face.instance);
+    return faceNode(face, std::make_unique<TrashWidgetContent>(
+                              *services.platform, face.size, face.isVertical, *services.fileTrayState,
+                              *services.trashMonitor, services.expansionController,
+                              services.magnificationCoordinator, paths.emptyIconPath, paths.fullIconPath));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::fileTray(const Face& face, const Services& services) {
     if (!services.fileTrayState || !services.expansionController) return clear(face.identifier);
-    return placeholder(face);
+    return faceNode(face, std::make_unique<FileTrayWidgetContent>(face.size, face.isVertical, *services.fileTrayState,
+                                                                  services.magnificationCoordinator));
 }
 
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::airDrop(const Face& face, const Services&) {
-    return placeholder(face);
+// The drop is shared through the file tray's share target, so a tile without the tray stays clear.
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::airDrop(const Face& face, const Services& services) {
+    if (!services.fileTrayState) return clear(face.identifier);
+    return faceNode(face, std::make_unique<AirDropWidgetContent>(face.size, face.isVertical, *services.fileTrayState,
+                                                                 services.magnificationCoordinator));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::showDesktop(const Face& face) {
-    return placeholder(face);
+    const ShowDesktopSettings* settings =
+        face.instance.builtInSettings ? face.instance.builtInSettings->as<ShowDesktopSettings>() : nullptr;
+    return faceNode(face, std::make_unique<ShowDesktopWidgetContent>(
+                              face.size, face.isVertical,
+                              ShowDesktopWidgetContent::symbolOf(settings ? std::optional(*settings) : std::nullopt)));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::audioDevice(const Face& face, const Services& services) {
@@ -92,8 +146,20 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::audioDevice(const Face& face, 
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::controlPanelActions(const Face& face, const Services& services) {
-    if (!services.expansionController || !services.fileTrayState) return clear(face.identifier);
-    return placeholder(face);
+    if (!services.expansionController || !services.fileTrayState || !services.platform) return clear(face.identifier);
+    ControlPanelActionsWidgetContent::Inputs inputs;
+    inputs.size = face.size;
+    inputs.isVertical = face.isVertical;
+    inputs.expansion = services.expansionController;
+    inputs.didParentLongPress = services.didParentLongPress;
+    inputs.hoveredButtonNameChanged = services.hoveredButtonNameChanged;
+    if (services.settings) {
+        inputs.config = services.settings->actionButtonConfig;
+        inputs.showBackgrounds = services.settings->showActionButtonBackgrounds;
+        inputs.buttonSpacing = services.settings->actionButtonSpacing;
+    }
+    return faceNode(face, std::make_unique<ControlPanelActionsWidgetContent>(services.platform->scheduler(),
+                                                                             std::move(inputs)));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, const Services& services) {

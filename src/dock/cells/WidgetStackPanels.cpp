@@ -127,6 +127,11 @@ void WidgetStackPanels::showTrashPanel(const Tile& tile, const Content& content)
     present(tile, content, [content] { return content([] {}); });
 }
 
+void WidgetStackPanels::showFileTrayPanel(const Tile& tile, const Content& content) {
+    if (!content || !tile.fileTrayState) return;
+    present(tile, content, [content] { return content([] {}); });
+}
+
 void WidgetStackPanels::showControlPanel(const Tile& tile) {
     if (!tile.panelScreen || !tile.expansionController) return;
     const std::optional<QRectF> anchor = anchorFrame(tile);

@@ -86,6 +86,8 @@ public:
                                 const BuiltInWidgetContext& context);
     // The Trash actions panel; `content` is the tile's.
     static void showTrashPanel(const Tile& tile, const Content& content);
+    // The file tray's summary with its open and clear actions; `content` is the tile's.
+    static void showFileTrayPanel(const Tile& tile, const Content& content);
     // The quick-actions drawer: not pinnable, and it keeps the frame it opened with.
     static void showControlPanel(const Tile& tile);
     static void showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace);

@@ -3,14 +3,19 @@
 #include "core/DebugLogger.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
+#include "dock/bar/DropReceiverExclusionCapture.h"
+#include "dock/cells/AirDropWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
+#include "dock/cells/FileTrayWidgetContent.h"
+#include "dock/cells/FileTrayWidgetPanel.h"
 #include "dock/cells/MagnifiedControlHost.h"
-#include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
+#include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
+#include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackDeck.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
@@ -23,9 +28,9 @@
 #include "platform/Platform.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
-#include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 #include "widgets/media/AudioDeviceServiceProtocol.h"
 #include "widgets/media/MediaServiceProtocol.h"
@@ -33,6 +38,7 @@
 
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -117,7 +123,15 @@ WidgetStackView::~WidgetStackView() {
 }
 
 void WidgetStackView::setInputs(Inputs inputs) {
+    const bool exclusionMoved = !m_dropExclusion || inputs.dropExclusionStore != m_inputs.dropExclusionStore ||
+                                inputs.resolvedStack.id != m_inputs.resolvedStack.id;
     m_inputs = std::move(inputs);
+    if (exclusionMoved) {
+        // The old entry leaves its store before the new one is made, so a kept id is not dropped after.
+        m_dropExclusion.reset();
+        m_dropExclusion =
+            std::make_unique<DropReceiverExclusionCapture>(m_inputs.dropExclusionStore, m_inputs.resolvedStack.id);
+    }
     setIdentifier(QStringLiteral("widgetStack-") + m_inputs.resolvedStack.id);
     const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
     const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
@@ -174,6 +188,17 @@ void WidgetStackView::refresh() {
     applyPressScale();
     // A hovered tile shows its title as it changes.
     if (m_input && m_input->isHovered()) updateHoverStatus(true);
+    if (m_dropExclusion) m_dropExclusion->update(windowFrame(m_inputs.environment), hostsDropTarget());
+}
+
+void WidgetStackView::captureFrame() const {
+    captureFrameAs(identifier(), m_inputs.environment);
+    if (m_dropExclusion) m_dropExclusion->update(windowFrame(m_inputs.environment), hostsDropTarget());
+}
+
+bool WidgetStackView::hostsDropTarget() const {
+    const std::optional<QString> active = stackContext().activeWidgetId;
+    return active && WidgetStackLegacyTiles::hostsDropTarget(*active);
 }
 
 const BuiltInWidgetRegistry& WidgetStackView::registry() const {
@@ -245,6 +270,12 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
         services.mediaService = m_inputs.mediaService;
         services.platform = m_inputs.platform;
+        services.settings = &m_inputs.settings;
+        services.trashStack = m_inputs.trashStack;
+        services.didParentLongPress = [this] { return m_input && m_input->didLongPress(); };
+        services.hoveredButtonNameChanged = [this](const std::optional<QString>& name) {
+            m_controlPanelHoveredButton = name;
+        };
         return WidgetStackLegacyTiles::content(
             {resolution.typeId, instance, contentSize, isVertical(m_inputs.dockPosition), id}, services);
     }
@@ -281,7 +312,8 @@ void WidgetStackView::placeContent(const WidgetStackContext& context) {
                     QString::number(bool(m_inputs.mediaService)) + QString::number(bool(m_inputs.audioService)) +
                         QString::number(bool(m_inputs.fileTrayState)) +
                         QString::number(bool(m_inputs.expansionController)) +
-                        QString::number(bool(m_inputs.trashMonitor))}
+                        QString::number(bool(m_inputs.trashMonitor)),
+                    legacyContentKey(resolution)}
             .join(u'|');
     m_content = std::move(resolution);
     placeUpdateBadge(context, design);
@@ -330,6 +362,23 @@ void WidgetStackView::placeUpdateBadge(const WidgetStackContext& context, const 
     m_updateBadge->setFrame({QPointF(design.width() - diameter + outset, -outset), QSizeF(diameter, diameter)});
     const double margin = outset * m_scaler->transform().m22() + 1;
     m_card->setLayerMargins(QMarginsF(0, margin, margin, 0));
+}
+
+QString WidgetStackView::legacyContentKey(const WidgetStackContent::Resolution& resolution) const {
+    if (resolution.kind != WidgetStackContent::Kind::legacy) return {};
+    QJsonObject drawn;
+    // The quick actions follow their buttons, a Trash tile the dock Trash's pictures.
+    if (resolution.typeId == QLatin1String("controlPanelActions")) {
+        drawn.insert(QStringLiteral("buttons"), m_inputs.settings.actionButtonConfig.toJson());
+        drawn.insert(QStringLiteral("backgrounds"), m_inputs.settings.showActionButtonBackgrounds);
+        drawn.insert(QStringLiteral("spacing"), m_inputs.settings.actionButtonSpacing);
+    } else if (resolution.typeId == QLatin1String("trash")) {
+        drawn = WidgetStackLegacyTiles::trashIconPaths(
+                    m_inputs.trashStack ? std::optional(m_inputs.trashStack()) : std::nullopt, resolution.instance)
+                    .toJson();
+    }
+    return QString::fromUtf8(QJsonDocument(drawn).toJson(QJsonDocument::Compact)) +
+           QString::number(bool(m_inputs.platform));
 }
 
 WidgetStackFaceNode* WidgetStackView::faceNode() const {
@@ -402,12 +451,39 @@ bool WidgetStackView::acceptsPointer() const {
     return m_input || m_scrolling || DockItemCell::acceptsPointer();
 }
 
+bool WidgetStackView::forwardToFace(const DockPointerEvent& event) {
+    using K = DockPointerEvent::Kind;
+    using T = BuiltInWidgetFaceEvent::Type;
+    std::optional<T> type;
+    switch (event.kind) {
+    case K::press: type = T::press; break;
+    case K::release: type = T::release; break;
+    case K::move: type = T::move; break;
+    case K::enter: type = T::enter; break;
+    case K::leave: type = T::leave; break;
+    case K::doubleClick:
+    case K::wheel: break;
+    }
+    WidgetStackFaceNode* node = faceNode();
+    if (!type || !node) return false;
+    BuiltInWidgetFaceEvent faceEvent;
+    faceEvent.type = *type;
+    faceEvent.position = node->mapFromRoot(mapToRoot(event.position));
+    faceEvent.buttons = event.buttons;
+    faceEvent.modifiers = event.modifiers;
+    return node->face().handleEvent(faceEvent);
+}
+
 bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
-    bool taken = false;
+    // The face's own controls (skip buttons, quick actions) take their clicks: the tile then runs no tap. The
+    // press still reaches the tile's input, so that a long press over a control opens the panel.
+    const bool faceTook = forwardToFace(event);
+    if (event.kind == DockPointerEvent::Kind::press) m_faceTookPress = faceTook;
+    bool taken = faceTook;
     if (m_input) {
         // The panel anchors at the frame the tile has when it is asked for.
         if (event.kind == DockPointerEvent::Kind::press || event.kind == DockPointerEvent::Kind::enter) captureFrame();
-        taken = m_input->pointerEvent(event, bounds());
+        taken = m_input->pointerEvent(event, bounds()) || taken;
     }
     if (event.kind == DockPointerEvent::Kind::enter || event.kind == DockPointerEvent::Kind::leave) {
         const bool entered = event.kind == DockPointerEvent::Kind::enter;
@@ -554,7 +630,9 @@ WidgetStackInput::Inputs WidgetStackView::inputInputs() {
     h.hasPanel = [this] { return hasPanel(); };
     h.showPanel = [this] { showPanel(); };
     h.togglePanel = [this] { togglePanel(); };
-    h.tap = [this](const QString& typeId) { handleTap(typeId); };
+    h.tap = [this](const QString& typeId) {
+        if (!m_faceTookPress) handleTap(typeId);
+    };
     h.isBeingDragged = [this] { return isBeingDragged(); };
     h.anyPanelShown = [this] {
         PanelCoordinator* panels = WidgetStackPanels::host(panelTile());
@@ -672,7 +750,8 @@ void WidgetStackView::showPanel() {
             tile, [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); });
         return;
     case P::fileTray:
-        if (m_inputHooks.showFileTrayPanel) m_inputHooks.showFileTrayPanel();
+        WidgetStackPanels::showFileTrayPanel(
+            tile, [this](std::function<void()> dismiss) { return fileTrayPanelContent(std::move(dismiss)); });
         return;
     case P::controlPanel:
         WidgetStackPanels::showControlPanel(tile);
@@ -786,6 +865,64 @@ void WidgetStackView::handleTap(const QString& typeId) {
 
 void WidgetStackView::handleDisappear() {
     if (m_input) m_input->handleDisappear();
+std::optional<Qt::DropAction> WidgetStackView::dragMoved(const QMimeData& data) {
+    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
+    if (!node) {
+        dragLeft();
+        return std::nullopt;
+    }
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) {
+        m_dragEntered = m_dragEntered ? trash->dragMoved(data) : trash->dragEntered(data);
+    } else if (m_dragEntered) {
+        // The tray and AirDrop propose one operation for the whole drag.
+    } else if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) {
+        m_dragEntered = tray->dragEntered(data);
+    } else if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) {
+        m_dragEntered = airDrop->dragEntered(data);
+    } else {
+        return std::nullopt;
+    }
+    return *m_dragEntered;
+}
+
+void WidgetStackView::dragLeft() {
+    if (!m_dragEntered) return;
+    m_dragEntered.reset();
+    WidgetStackFaceNode* node = faceNode();
+    if (!node) return;
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) trash->dragLeft();
+    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) tray->dragLeft();
+    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) airDrop->dragLeft();
+}
+
+bool WidgetStackView::dropped(const QMimeData& data) {
+    m_dragEntered.reset();
+    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
+    if (!node) return false;
+    BuiltInWidgetFace& face = node->face();
+    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) return trash->dropped(data);
+    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) return tray->dropped(data);
+    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) return airDrop->dropped(data);
+    return false;
+}
+
+QWidget* WidgetStackView::fileTrayPanelContent(std::function<void()> dismiss) {
+    const QPointer<FileTrayState> tray = m_inputs.fileTrayState;
+    const QPointer<DockExpansionController> expansion = m_inputs.expansionController;
+    const int count = tray ? int(tray->storage().storedFiles().size()) : 0;
+    return new FileTrayWidgetPanel(
+        count,
+        [expansion] {
+            if (expansion) expansion->expand(false);
+        },
+        [tray] {
+            if (!tray) return;
+            tray->clearSelection();
+            tray->storage().clearAll();
+        },
+        std::move(dismiss));
 }
 
 } // namespace quayline

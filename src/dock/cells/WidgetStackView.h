@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
+
 namespace platform {
 class Platform;
 }
@@ -30,6 +32,7 @@ class DockHoverStatusState;
 class DockKeyboardNavCoordinator;
 class DockScrollRouter;
 class DockPresenceMonitor;
+class DropReceiverExclusionCapture;
 class DropReceiverExclusionStore;
 class FileTrayState;
 class MagnifiedControlHost;
@@ -94,14 +97,8 @@ public:
         QuaylineService* quaylineService = nullptr;
         // Opens the Trash (the application's file manager); none: a click on the Trash opens nothing.
         std::function<void()> openTrash;
-    };
-
-    // What the deck, the scrolling and the file tray of the tile do for its input; each may be empty.
-    struct InputHooks {
-        std::function<void()> dismissDeckHint;
-        std::function<void()> beginHoverScroll;
-        std::function<void()> endHoverScroll;
-        std::function<void()> showFileTrayPanel;
+        // The dock's own Trash stack, whose pictures every Trash tile shows; unset: the drawn instance's own.
+        std::function<WidgetStackConfig()> trashStack;
     };
 
     static constexpr double pixelsPerItem = 35;
@@ -148,8 +145,16 @@ public:
     MagnifiedControlHost* magnificationHost() const { return m_host; }
     DockNode& card() const { return *m_card; }
 
-    // Records the tile's laid-out frame under its identifier, where its panels anchor.
-    void captureFrame() const { captureFrameAs(identifier(), m_inputs.environment); }
+    // Records the tile's laid-out frame under its identifier, where its panels anchor, and, while the widget it
+    // shows takes drops itself, in the bar's drop-exclusion store.
+    void captureFrame() const;
+    // Whether the widget shown takes drops on its own face (Trash, file tray, AirDrop).
+    bool hostsDropTarget() const;
+    // A drag over the tile, handed to the face when it takes drops: the operation to propose, none when the tile
+    // does not take the drag. dropped is true when the drop was taken.
+    std::optional<Qt::DropAction> dragMoved(const QMimeData& data);
+    void dragLeft();
+    bool dropped(const QMimeData& data);
 
     // Hits follow the card where its slot draws it.
     bool contains(const QPointF& point) const override;
@@ -160,7 +165,6 @@ public:
     bool pointerEvent(const DockPointerEvent& event) override;
     // The tile's press, click, right click and hover; none without a platform.
     WidgetStackInput* input() const { return m_input.get(); }
-    void setInputHooks(InputHooks hooks) { m_inputHooks = std::move(hooks); }
 
     // Whether the active widget has a panel, and opening, toggling and closing it.
     bool hasPanel() const;
@@ -176,6 +180,9 @@ public:
     WidgetStackPanels::Tile panelTile() const;
     // The Trash actions panel, from the panel host; the argument closes it.
     QWidget* trashPanelContent(std::function<void()> dismiss);
+    // The file tray widget's panel with the tray's file count now: "Open Tray" opens the shelf without focusing the
+    // tray, "Clear All" clears the selection and then the tray. The argument closes it.
+    QWidget* fileTrayPanelContent(std::function<void()> dismiss);
 
     // Paging, the volume and widget scrolling, and the return to the primary widget; none without a platform.
     WidgetStackScrolling* scrolling() const { return m_scrolling.get(); }
@@ -201,6 +208,8 @@ private:
     std::unique_ptr<DockNode> makeCard(int index) const;
     WidgetPagingStore& pagingStore() const;
     WidgetStackTexts::Sources textSources() const;
+    // What a built-in tile's face is drawn from beyond the instance; equal keys keep the face.
+    QString legacyContentKey(const WidgetStackContent::Resolution& resolution) const;
     const BuiltInWidgetRegistry& registry() const;
 
     Inputs m_inputs;
@@ -212,8 +221,8 @@ private:
     WidgetStackContent::Resolution m_content;
     // What the content was built for; equal keys keep the drawn face.
     QString m_contentKey;
-    // The quick-action button under the pointer, named by the quick-actions tile.
-    std::optional<QString> m_controlPanelHoveredButton;
+    // The quick-action button under the pointer, named by the quick-actions tile it draws.
+    mutable std::optional<QString> m_controlPanelHoveredButton;
     std::unique_ptr<MagnificationNearestSignal> m_isNearestSignal = std::make_unique<MagnificationNearestSignal>();
     MagnifiedControlHost* m_host = nullptr;
     // Tells the stack's presence-aware widgets that they are on the dock while this tile is.
@@ -226,10 +235,17 @@ private:
     WidgetStackInput::Inputs inputInputs();
     bool isBeingDragged() const;
     void applyPressScale();
+    // Hands a pointer event to the active face in its own coordinates; true when the face took it.
+    bool forwardToFace(const DockPointerEvent& event);
     void updateHoverStatus(bool hovered);
 
-    InputHooks m_inputHooks;
     std::unique_ptr<WidgetStackInput> m_input;
+    // Whether the face's own control took the last press.
+    bool m_faceTookPress = false;
+    // The tile's entry in the bar's drop-exclusion store; none without a store.
+    std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
+    // While a drag is over a face that takes drops: what its entry proposed.
+    std::optional<std::optional<Qt::DropAction>> m_dragEntered;
 };
 
 } // namespace quayline

@@ -101,9 +101,9 @@ TEST_P(WidgetStackResolutionTest, each_kind_of_widget_reaches_its_own_content) {
     ASSERT_TRUE(view->contentNode());
     EXPECT_EQ(view->contentNode()->identifier(), QStringLiteral("widgetStack-s1-face") + c.node);
     EXPECT_EQ(view->contentNode()->frame(), QRectF(c.inset, c.inset, 48 - 2 * c.inset, 48 - 2 * c.inset));
-    const bool drawsFace = c.kind == Kind::module || c.kind == Kind::variant;
-    EXPECT_EQ(view->faceNode() != nullptr, drawsFace);
-    if (drawsFace) {
+    // A built-in tile draws its face as a module does; one that lacks its services stays clear.
+    EXPECT_EQ(view->faceNode() != nullptr, c.node.isEmpty());
+    if (c.kind == Kind::module || c.kind == Kind::variant) {
         const StackTestModule& drawing = c.kind == Kind::variant    ? variant
                                          : c.typeId == "fillModule" ? filling
                                                                     : module;
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolutionCase{"fillingModule", "fillModule", {}, Kind::module, "", 0},
                       ResolutionCase{"variant", "clock", "clock.testVariant", Kind::variant, "", 3},
                       ResolutionCase{"unknownVariant", "clock", "clock.none", Kind::legacy, "-clear", 3},
-                      ResolutionCase{"showDesktop", "showDesktop", {}, Kind::legacy, "-legacy-showDesktop", 3},
-                      ResolutionCase{"airDrop", "airDrop", {}, Kind::legacy, "-legacy-airDrop", 3},
+                      ResolutionCase{"showDesktop", "showDesktop", {}, Kind::legacy, "", 3},
+                      ResolutionCase{"airDropWithoutTray", "airDrop", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"trashWithoutServices", "trash", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"nowPlayingWithoutMedia", "nowPlaying", {}, Kind::legacy, "-clear", 3},
                       ResolutionCase{"weather", "weather", {}, Kind::legacy, "-clear", 0},
