@@ -865,6 +865,8 @@ void WidgetStackView::handleTap(const QString& typeId) {
 
 void WidgetStackView::handleDisappear() {
     if (m_input) m_input->handleDisappear();
+}
+
 std::optional<Qt::DropAction> WidgetStackView::dragMoved(const QMimeData& data) {
     WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
     if (!node) {

@@ -193,6 +193,56 @@ TEST_F(WidgetStackInputTest, a_long_press_opens_the_panel_at_the_tile_and_the_cl
     EXPECT_EQ(shown(), panelId);
 }
 
+// A face whose control takes every press and release, keeping where they landed.
+class ControlFace : public SolidWidgetFace {
+public:
+    ControlFace()
+        : SolidWidgetFace(Qt::blue) {}
+    bool handleEvent(const BuiltInWidgetFaceEvent& event) override {
+        if (event.type != BuiltInWidgetFaceEvent::Type::press && event.type != BuiltInWidgetFaceEvent::Type::release)
+            return false;
+        taken.push_back(event.position);
+        return true;
+    }
+    std::vector<QPointF> taken;
+};
+
+class ControlTestModule : public PanelTestModule {
+public:
+    using PanelTestModule::PanelTestModule;
+    std::unique_ptr<BuiltInWidgetFace> dockView(const BuiltInWidgetContext&) const override {
+        auto face = std::make_unique<ControlFace>();
+        lastControl = face.get();
+        return face;
+    }
+    mutable ControlFace* lastControl = nullptr;
+};
+
+TEST_F(WidgetStackInputTest, a_click_a_face_control_takes_runs_no_tap_but_a_long_press_over_it_opens_the_panel) {
+    settings.hoverToActivate = false;
+    ControlTestModule control{QStringLiteral("testControl"), Qt::blue};
+    registry.registerModule(control);
+    WidgetStackView& view = place(QStringLiteral("testControl"));
+    ASSERT_TRUE(control.lastControl);
+    click(view);
+    EXPECT_FALSE(shown()) << "the control took the click: the module's tap does not open the panel";
+    ASSERT_EQ(control.lastControl->taken.size(), 2u);
+    // In the face's own coordinates: the tile's centre is the middle of the face.
+    ASSERT_TRUE(view.faceNode());
+    const QSizeF face = view.faceNode()->frame().size();
+    EXPECT_NEAR(control.lastControl->taken.front().x(), face.width() / 2, 1.5);
+    EXPECT_NEAR(control.lastControl->taken.front().y(), face.height() / 2, 1.5);
+
+    router.press(centre(view), Qt::LeftButton);
+    desktop.advance(600ms);
+    EXPECT_EQ(shown(), panelId);
+    router.release(centre(view), Qt::LeftButton);
+    desktop.settle();
+    EXPECT_EQ(shown(), panelId);
+    // The tile tells the module it leaves before the module goes.
+    root.clearChildren();
+}
+
 TEST_F(WidgetStackInputTest, a_right_click_toggles_the_panel_and_a_tile_without_one_or_without_a_frame_opens_none) {
     WidgetStackView& view = place();
     click(view, Qt::RightButton);
