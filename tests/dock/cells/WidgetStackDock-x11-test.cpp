@@ -4,6 +4,7 @@
 // widget hears when its stack enters and leaves the dock.
 
 #include "WidgetStackTestModule.h"
+#include "app/ActionButtonServices.h"
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
@@ -13,9 +14,13 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/windows/DockContainerView.h"
+#include "model/ActionButtonKeys.h"
+#include "model/ActionButtonPerformer.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "platform/Platform.h"
+#include "platform/WindowServer.h"
+#include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -195,6 +200,55 @@ TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_til
     EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")),
               m_module.calls.count(QStringLiteral("ended face-1")))
         << "the test widget is told its stack left the dock";
+}
+
+TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the_dock_answer_real_clicks) {
+    ActionButtonPerformer::install(actionButtonServices(*m_platform));
+    ActionButtonItem xterm;
+    xterm.id = QStringLiteral("xterm");
+    xterm.action =
+        ActionButtonAction::launchItem(DockItem::app(QStringLiteral("debian-xterm"), QStringLiteral("XTerm")));
+    xterm.sfSymbol = QStringLiteral("terminal");
+    xterm.isPriority = true;
+    ActionButtonConfiguration buttons;
+    buttons.buttons = {xterm};
+    SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons);
+    openDock();
+    const QString mixed = QStringLiteral("mixed-stack");
+    ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->faceNode() && tileOnScreen(mixed); }));
+    // Moves onto the tile (and within it, so that the dock sees the pointer arrive), then clicks.
+    const auto click = [&] {
+        const QPoint at = tileOnScreen(mixed)->center();
+        for (const QPoint& step : {at + QPoint(-3, 0), at})
+            ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(step.x()),
+                                                                  QString::number(step.y())}));
+        ASSERT_TRUE(waitUntil([&] { return stack(mixed)->input() && stack(mixed)->input()->isHovered(); }));
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+    };
+
+    platform::WindowServer& server = m_platform->windowServer();
+    ASSERT_FALSE(server.isShowingDesktop());
+    ASSERT_NO_FATAL_FAILURE(click());
+    EXPECT_TRUE(waitUntil([&] { return server.isShowingDesktop(); }, test::helperStartTimeout))
+        << "_NET_SHOWING_DESKTOP stays 0";
+    ASSERT_NO_FATAL_FAILURE(click());
+    EXPECT_TRUE(waitUntil([&] { return !server.isShowingDesktop(); }, test::helperStartTimeout))
+        << "a second click shows the windows again";
+
+    // Mapped windows of the class XTerm.
+    const auto xterms = [&] {
+        const std::optional<QByteArray> found = session().run(
+            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--class"), QStringLiteral("XTerm")});
+        return found ? int(found->trimmed().split('\n').size()) : 0;
+    };
+    showWidget(mixed, 1);
+    ASSERT_TRUE(waitUntil([&] { return stack(mixed)->stackContext().activeIndex == 1 && stack(mixed)->faceNode(); }));
+    const int before = xterms();
+    ASSERT_NO_FATAL_FAILURE(click());
+    EXPECT_TRUE(waitUntil([&] { return xterms() > before; }, test::helperStartTimeout))
+        << "the quick action under the pointer launches xterm";
+    ActionButtonPerformer::uninstall();
 }
 
 } // namespace
