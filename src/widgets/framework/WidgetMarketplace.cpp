@@ -1,10 +1,19 @@
 #include "widgets/framework/WidgetMarketplace.h"
 
 #include "core/DebugLogger.h"
+#include "model/DockProfileManager.h"
 #include "platform/Platform.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/marketplace/PluginBundleCheck.h"
+#include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPluginLoader>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -18,6 +27,9 @@ WidgetMarketplace::WidgetMarketplace(platform::Platform& platform)
 
 WidgetMarketplace::~WidgetMarketplace() {
     if (sharedInstance == this) sharedInstance = nullptr;
+    m_panelCloser = {};
+    while (!m_bundles.empty())
+        dropWidget(m_bundles.begin()->first);
 }
 
 WidgetMarketplace* WidgetMarketplace::shared() {
@@ -32,17 +44,313 @@ QString WidgetMarketplace::widgetsDirectory() const {
     return m_platform.fileLocations().productSupportDirectory() + QStringLiteral("/Widgets");
 }
 
-void WidgetMarketplace::loadAll() {
-    const QString folder = widgetsDirectory();
-    DebugLogger::log(QStringLiteral("[Marketplace] loadAll"), folder);
-    const QDir directory(folder);
-    if (!directory.exists()) {
-        DebugLogger::log(QStringLiteral("[Marketplace] loadAll: widgets directory missing or empty"));
+QString WidgetMarketplace::crashMarkerPath() const {
+    return m_platform.fileLocations().productSupportDirectory() + QStringLiteral("/WidgetLoading.marker");
+}
+
+int WidgetMarketplace::sdkRequirementCount() {
+    return sdk::QuaylineWidgetProvider::memberCount;
+}
+
+namespace {
+using Verdict = PluginBundleCheck::Verdict;
+
+// The executable file's identity: a path loaded once stays bound to its first file for the life of the process.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::map<QString, FileIdentity>& loadedExecutables() {
+    static std::map<QString, FileIdentity> loaded;
+    return loaded;
+}
+
+} // namespace
+
+bool WidgetMarketplace::isBundleCompatible(const QString& bundlePath) const {
+    const int expected = sdkRequirementCount();
+    if (expected < 1) return true;
+    const WidgetBundle bundle(bundlePath);
+    const QPluginLoader probe(bundle.executablePath());
+    const QJsonObject own = probe.metaData().value(QStringLiteral("MetaData")).toObject();
+    const QJsonValue count = own.value(QStringLiteral("sdkRequirementCount"));
+    const bool compatible = !count.isDouble() || count.toDouble() >= expected;
+    DebugLogger::log(QStringLiteral("[Marketplace] Witness check: ") + bundle.executableName(),
+                     (count.isDouble() ? QString::number(count.toInt()) : QStringLiteral("?")) + QStringLiteral("/") +
+                         QString::number(expected) + QStringLiteral(" \u2014 ") +
+                         (compatible ? QStringLiteral("OK") : QStringLiteral("INCOMPATIBLE")));
+    return compatible;
+}
+
+std::unique_ptr<WidgetPluginBundle>
+WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QString>& expectedId, int* refusal) {
+    WidgetBundle bundle(bundlePath);
+    auto refuse = [&](Verdict verdict, const QString& detail = {}) -> std::unique_ptr<WidgetPluginBundle> {
+        if (refusal) *refusal = int(verdict);
+        DebugLogger::log(QStringLiteral("[Marketplace] Refused bundle"),
+                         bundle.folderName() + QStringLiteral(" reason=") + PluginBundleCheck::describe(verdict) +
+                             (detail.isEmpty() ? QString() : QStringLiteral(" ") + detail));
+        return nullptr;
+    };
+    if (refusal) *refusal = int(Verdict::accepted);
+    if (const std::optional<QString> entry = PluginBundleCheck::unsafeEntry(bundlePath))
+        return refuse(Verdict::unsafeFiles, QStringLiteral("file=") + *entry);
+    if (const Verdict early = PluginBundleCheck::checkBeforeMetadata(bundle, expectedId); early != Verdict::accepted)
+        return refuse(early, QStringLiteral("id=") + bundle.identifier().value_or(QStringLiteral("unknown")));
+    const QString identifier = *bundle.identifier();
+
+    const QString executable = bundle.executablePath();
+    auto loader = std::make_unique<QPluginLoader>(executable);
+    loader->setLoadHints(QLibrary::PreventUnloadHint);
+    // metaData() reads the file; nothing of the bundle runs before it is accepted.
+    if (const Verdict verdict = PluginBundleCheck::checkMetadata(loader->metaData(), identifier, sdkRequirementCount());
+        verdict != Verdict::accepted)
+        return refuse(verdict, QStringLiteral("id=") + identifier);
+    const std::optional<FileIdentity> identity = identityOf(executable);
+    if (const auto earlier = loadedExecutables().find(loader->fileName());
+        earlier != loadedExecutables().end() && identity && earlier->second != *identity) {
+        // The dynamic loader would hand back the code first loaded from this path.
+        DebugLogger::log(QStringLiteral("[Marketplace] bundle.load() failed"),
+                         bundle.folderName() + QStringLiteral(": replaced on disk since it was loaded; restart"));
+        return nullptr;
+    }
+
+    PluginCrashGuard guard(crashMarkerPath());
+    if (!guard.arm(bundlePath)) {
+        DebugLogger::log(QStringLiteral("[Marketplace] Could not write the load marker"), guard.markerPath());
+        return nullptr;
+    }
+    const bool loaded = loader->load();
+    QObject* instance = loaded ? loader->instance() : nullptr;
+    guard.disarm();
+    if (!loaded) {
+        DebugLogger::log(QStringLiteral("[Marketplace] bundle.load() failed"),
+                         bundle.folderName() + QStringLiteral(": ") + loader->errorString());
+        return nullptr;
+    }
+    if (identity) loadedExecutables()[loader->fileName()] = *identity;
+    auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(instance);
+    if (!provider || provider->id() != identifier) {
+        DebugLogger::log(
+            QStringLiteral("[Marketplace] principalClass cast failed"),
+            QStringLiteral("class=") +
+                (instance ? QString::fromLatin1(instance->metaObject()->className()) : QStringLiteral("nil")) +
+                QStringLiteral(" path=") + bundle.folderName());
+        delete instance;
+        loader->unload();
+        return nullptr;
+    }
+    return std::make_unique<WidgetPluginBundle>(std::move(bundle), std::move(loader), instance);
+}
+
+void WidgetMarketplace::placeBundle(std::unique_ptr<WidgetPluginBundle> bundle) {
+    const QString id = bundle->id();
+    if (const auto existing = m_bundles.find(id); existing != m_bundles.end()) {
+        // The same file loaded again gives the same provider: keep it, and the bundle object that found it last.
+        if (existing->second->instance() == bundle->instance())
+            existing->second->release();
+        else
+            dropWidget(id);
+    }
+    placeProvider(bundle->instance());
+    recordBundleMaxSlotSpan(id, bundle->bundle().maxSlotSpan().value_or(0));
+    m_bundles[id] = std::move(bundle);
+}
+
+void WidgetMarketplace::registerBundle(std::unique_ptr<WidgetPluginBundle> bundle) {
+    if (!bundle || !bundle->provider()) return;
+    m_trialWidgetIds.erase(bundle->id());
+    placeBundle(std::move(bundle));
+    raiseGeneration();
+}
+
+const WidgetPluginBundle* WidgetMarketplace::loadedBundle(const QString& typeId) const {
+    const auto found = m_bundles.find(typeId);
+    return found != m_bundles.end() ? found->second.get() : nullptr;
+}
+
+void WidgetMarketplace::dropWidget(const QString& typeId) {
+    if (m_panelCloser) m_panelCloser(typeId);
+    if (sdk::QuaylineWidgetProvider* widget = provider(typeId)) widget->setRepaintRequest({});
+    m_providers.erase(typeId);
+    const auto loaded = std::find_if(m_loadedWidgets.begin(), m_loadedWidgets.end(),
+                                     [&](const LoadedWidget& widget) { return widget.widgetId == typeId; });
+    if (loaded != m_loadedWidgets.end()) m_loadedWidgets.erase(loaded);
+    m_bundleMaxSlotSpans.erase(typeId);
+    if (auto bundle = m_bundles.find(typeId); bundle != m_bundles.end()) {
+        std::unique_ptr<WidgetPluginBundle> gone = std::move(bundle->second);
+        m_bundles.erase(bundle);
+        // Events the provider posted to itself must not reach it once it is deleted.
+        if (QObject* instance = gone->instance()) QCoreApplication::removePostedEvents(instance);
+        gone->unload();
+    }
+}
+
+void WidgetMarketplace::unloadWidget(const QString& typeId) {
+    const std::set<QString> before = providerIds();
+    const bool hadBundle = m_bundles.count(typeId) > 0;
+    m_trialWidgetIds.erase(typeId);
+    dropWidget(typeId);
+    if (hadBundle || providerIds() != before) raiseGeneration();
+}
+
+void WidgetMarketplace::forgetWidget(const QString& typeId) {
+    // A bundle may claim any id; built-in widgets are never the marketplace's to remove.
+    if (PluginBundleCheck::isBuiltInTypeId(typeId)) {
+        DebugLogger::log(QStringLiteral("[Marketplace] Not forgetting a built-in widget"),
+                         QStringLiteral("id=") + typeId);
         return;
     }
-    const QStringList bundles = directory.entryList({QStringLiteral("*.bundle")}, QDir::AllEntries | QDir::Hidden);
-    DebugLogger::log(QStringLiteral("[Marketplace] Found %1 bundle(s) on disk").arg(bundles.size()));
-    // Widget bundles are loaded once the plug-in interface exists.
+    SettingsKeys::MarketplaceWidgetHashes hashes =
+        SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+    hashes.erase(typeId);
+    SettingsStore::write(SettingsKeys::installedMarketplaceWidgetHashes(), hashes);
+    SettingsKeys::MarketplaceWidgetSlotSpans spans = SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans());
+    spans.erase(typeId);
+    storeMaxSlotSpans(spans);
+    std::set<QString> updates = SettingsStore::read(SettingsKeys::marketplaceWidgetIdsWithUpdates());
+    updates.erase(typeId);
+    SettingsStore::write(SettingsKeys::marketplaceWidgetIdsWithUpdates(), updates);
+    if (DockProfileManager* profiles = DockProfileManager::shared()) profiles->removeWidgetTypeFromStacks(typeId);
+    raiseGeneration();
+}
+
+void WidgetMarketplace::registerTrialProvider(std::unique_ptr<WidgetPluginBundle> bundle,
+                                              std::optional<int> maxSlotSpan) {
+    if (!bundle || !bundle->provider()) return;
+    const QString id = bundle->id();
+    placeBundle(std::move(bundle));
+    m_trialWidgetIds.insert(id);
+    if (maxSlotSpan && *maxSlotSpan > 0) recordBundleMaxSlotSpan(id, *maxSlotSpan);
+    m_storedMaxSlotSpans.reset();
+    raiseGeneration();
+    DebugLogger::log(QStringLiteral("[Marketplace] Trial provider registered"), QStringLiteral("id=") + id);
+}
+
+void WidgetMarketplace::unregisterTrialProvider(const QString& typeId) {
+    if (!m_trialWidgetIds.erase(typeId)) return;
+    dropWidget(typeId);
+    m_storedMaxSlotSpans.reset();
+    raiseGeneration();
+    DebugLogger::log(QStringLiteral("[Marketplace] Trial provider unregistered"), QStringLiteral("id=") + typeId);
+}
+
+std::set<QString> WidgetMarketplace::providerIds() const {
+    std::set<QString> ids;
+    for (const auto& [id, object] : m_providers)
+        if (object) ids.insert(id);
+    return ids;
+}
+
+void WidgetMarketplace::pruneBookkeeping(const std::set<QString>& kept) {
+    auto prune = [&](auto dictionary) {
+        for (auto entry = dictionary.begin(); entry != dictionary.end();)
+            entry = kept.count(entry->first) ? std::next(entry) : dictionary.erase(entry);
+        return dictionary;
+    };
+    const SettingsKeys::MarketplaceWidgetHashes hashes =
+        SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+    if (const auto pruned = prune(hashes); pruned != hashes)
+        SettingsStore::write(SettingsKeys::installedMarketplaceWidgetHashes(), pruned);
+    const SettingsKeys::MarketplaceWidgetSlotSpans spans =
+        SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans());
+    if (const auto pruned = prune(spans); pruned != spans) storeMaxSlotSpans(pruned);
+}
+
+void WidgetMarketplace::loadAll() {
+    const QString folder = widgetsDirectory();
+    const std::set<QString> previous = providerIds();
+    DebugLogger::log(QStringLiteral("[Marketplace] loadAll"), folder);
+    PluginCrashGuard guard(crashMarkerPath());
+    if (const std::optional<QString> quarantined = guard.quarantineLeftover())
+        DebugLogger::log(QStringLiteral("[Marketplace] Quarantined a bundle that crashed while loading"),
+                         QStringLiteral("file=") + *quarantined);
+
+    const QDir directory(folder);
+    if (!directory.exists() || !directory.isReadable()) return loadAllMissingFolder(previous);
+    const QStringList names =
+        directory.entryList({QStringLiteral("*.bundle")}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    DebugLogger::log(QStringLiteral("[Marketplace] Found %1 bundle(s) on disk").arg(names.size()));
+
+    std::set<QString> seen;
+    QStringList removedNames;
+    for (const QString& name : names) {
+        const QString path = directory.filePath(name);
+        DebugLogger::log(QStringLiteral("[Marketplace] Loading bundle"), name);
+        const WidgetBundle bundle(path);
+        const std::optional<QString> identifier = bundle.identifier();
+        // The same file still loaded for its id: nothing to load again.
+        if (identifier && !PluginBundleCheck::unsafeEntry(path)) {
+            const auto existing = m_bundles.find(*identifier);
+            if (existing != m_bundles.end() && !m_trialWidgetIds.count(*identifier) && existing->second->instance() &&
+                identityOf(existing->second->bundle().executablePath()) &&
+                identityOf(existing->second->bundle().executablePath()) == identityOf(bundle.executablePath())) {
+                seen.insert(*identifier);
+                continue;
+            }
+        }
+        int refusal = int(Verdict::accepted);
+        std::unique_ptr<WidgetPluginBundle> loaded = loadBundle(path, std::nullopt, &refusal);
+        if (Verdict(refusal) == Verdict::incompatible) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Removing incompatible bundle"),
+                             name + QStringLiteral(" id=") + identifier.value_or(QStringLiteral("unknown")));
+            if (identifier) forgetWidget(*identifier);
+            removedNames << bundle.displayName();
+            QDir(path).removeRecursively();
+            continue;
+        }
+        if (!loaded) {
+            DebugLogger::log(QStringLiteral("[Marketplace] FAILED to load bundle"), name);
+            continue;
+        }
+        const QString id = loaded->id();
+        const QString widgetName = loaded->provider()->name();
+        m_trialWidgetIds.erase(id);
+        placeBundle(std::move(loaded));
+        seen.insert(id);
+        DebugLogger::log(QStringLiteral("[Marketplace] Loaded OK"),
+                         QStringLiteral("id=") + id + QStringLiteral(" name=") + widgetName);
+    }
+
+    std::set<QString> keep = seen;
+    keep.insert(m_trialWidgetIds.begin(), m_trialWidgetIds.end());
+    std::set<QString> stale = providerIds();
+    for (const auto& [id, bundle] : m_bundles)
+        stale.insert(id);
+    for (const QString& id : stale)
+        if (!keep.count(id)) dropWidget(id);
+    for (auto span = m_bundleMaxSlotSpans.begin(); span != m_bundleMaxSlotSpans.end();)
+        span = keep.count(span->first) ? std::next(span) : m_bundleMaxSlotSpans.erase(span);
+
+    if (!removedNames.isEmpty()) {
+        const QString message = QCoreApplication::translate("WidgetMarketplace", "Incompatible Widgets Removed");
+        const QString informative =
+            QCoreApplication::translate("WidgetMarketplace",
+                                        "The following widgets were built with an older version of the widget SDK "
+                                        "and have been removed: %1. You can reinstall them from the marketplace.")
+                .arg(removedNames.join(QStringLiteral(", ")));
+        if (m_alertPresenter) m_alertPresenter(message, informative);
+    }
+    pruneBookkeeping(seen);
+    if (providerIds() != previous) raiseGeneration();
+}
+
+void WidgetMarketplace::loadAllMissingFolder(const std::set<QString>& previous) {
+    DebugLogger::log(QStringLiteral("[Marketplace] loadAll: widgets directory missing or empty"));
+    for (const QString& id : providerIds())
+        if (!m_trialWidgetIds.count(id)) dropWidget(id);
+    if (providerIds() != previous) raiseGeneration();
+    if (!SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes()).empty())
+        SettingsStore::write(SettingsKeys::installedMarketplaceWidgetHashes(), {});
+    if (!SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans()).empty()) storeMaxSlotSpans({});
 }
 
 // No manifest can be fetched yet; nothing is written.
@@ -65,20 +373,23 @@ void WidgetMarketplace::addLoadedWidget(LoadedWidget widget) {
     m_loadedWidgets.push_back(std::move(widget));
 }
 
-namespace {
-void raiseGeneration() {
+void WidgetMarketplace::raiseGeneration() {
     SettingsStore::write(SettingsKeys::marketplaceWidgetGeneration(),
                          SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration()) + 1);
 }
-} // namespace
 
-bool WidgetMarketplace::registerProvider(QObject* object) {
+bool WidgetMarketplace::placeProvider(QObject* object) {
     const auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(object);
     if (!provider) return false;
     const QString id = provider->id();
     m_providers[id] = object;
     addLoadedWidget({id, provider->name(), provider->iconSymbol(), provider->supportedOrientations()});
     DebugLogger::log(QStringLiteral("[Marketplace] registered"), QStringLiteral("id=") + id);
+    return true;
+}
+
+bool WidgetMarketplace::registerProvider(QObject* object) {
+    if (!placeProvider(object)) return false;
     raiseGeneration();
     return true;
 }
@@ -113,7 +424,10 @@ std::vector<WidgetDefinition> WidgetMarketplace::widgetDefinitions() const {
 }
 
 void WidgetMarketplace::recordBundleMaxSlotSpan(const QString& typeId, int span) {
-    if (span > 0) m_bundleMaxSlotSpans[typeId] = span;
+    if (span > 0)
+        m_bundleMaxSlotSpans[typeId] = span;
+    else
+        m_bundleMaxSlotSpans.erase(typeId);
 }
 
 int WidgetMarketplace::maxSlotSpan(const QString& typeId) const {

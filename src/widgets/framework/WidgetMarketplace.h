@@ -2,6 +2,7 @@
 
 #include "settings/store/WidgetKeys.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/marketplace/WidgetPluginBundle.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
 #include <QObject>
@@ -10,7 +11,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -32,8 +35,43 @@ public:
 
     QString widgetsDirectory() const;
 
-    // Loads the installed widget bundles (launch step 7).
+    // Loads the installed widget bundles (launch step 7): each one that passes every check, after a bundle that
+    // took an earlier run down while it loaded has been set aside. Built against an older SDK: deleted, and named
+    // in one alert. Then the bookkeeping is pruned to what loaded.
     void loadAll();
+
+    // The provider members this build's SDK declares: what a bundle's "sdkRequirementCount" may not fall below.
+    static int sdkRequirementCount();
+    // Whether the bundle's metadata (read without running it) allows loading it under this SDK; true when the
+    // count cannot be read.
+    bool isBundleCompatible(const QString& bundlePath) const;
+    // Checks the bundle at the path (its files, its identifier, which must be `expectedId` when given and no
+    // built-in widget's, and its metadata) and loads it: a provider whose id is its identifier, or none, with the
+    // check's reason in `refusal` (PluginBundleCheck::Verdict; accepted when the code failed). Registers nothing.
+    std::unique_ptr<WidgetPluginBundle> loadBundle(const QString& bundlePath,
+                                                   const std::optional<QString>& expectedId = std::nullopt,
+                                                   int* refusal = nullptr);
+    // Registers a loaded bundle's provider, replacing (and unloading) any of the same id, and records its span.
+    void registerBundle(std::unique_ptr<WidgetPluginBundle> bundle);
+    // Closes the widget's panels, drops its faces and provider and unloads its bundle (the code stays mapped).
+    void unloadWidget(const QString& typeId);
+    // Forgets an installed widget's bookkeeping and removes its instances from every stack; never for an id of a
+    // built-in widget.
+    void forgetWidget(const QString& typeId);
+    // The try-out's provider: never dropped by loadAll, never kept in the bookkeeping.
+    void registerTrialProvider(std::unique_ptr<WidgetPluginBundle> bundle, std::optional<int> maxSlotSpan);
+    void unregisterTrialProvider(const QString& typeId);
+    bool isTrialWidget(const QString& typeId) const { return m_trialWidgetIds.count(typeId) > 0; }
+    const WidgetPluginBundle* loadedBundle(const QString& typeId) const;
+
+    // What the layers above hand in: the alert of removed widgets (message, informative text; modal), and the
+    // closing of every panel of a widget type, pinned copies too, before its code goes.
+    using AlertPresenter = std::function<void(const QString& message, const QString& informativeText)>;
+    void setAlertPresenter(AlertPresenter presenter) { m_alertPresenter = std::move(presenter); }
+    using PanelCloser = std::function<void(const QString& typeId)>;
+    void setPanelCloser(PanelCloser closer) { m_panelCloser = std::move(closer); }
+    // Where a marker names the bundle whose code is being started.
+    QString crashMarkerPath() const;
     // Fetches the manifest and records which installed widgets have updates; `done` gets false on failure.
     void checkInstalledForUpdates(std::function<void(bool succeeded)> done);
 
@@ -64,7 +102,8 @@ public:
     // One definition per loaded widget, in loading order, made afresh on every call.
     std::vector<WidgetDefinition> widgetDefinitions() const;
 
-    // The span a bundle's information list gives under "maxSlotSpan"; only positive spans are kept.
+    // The span a bundle's information list gives under "maxSlotSpan"; only positive spans are kept, another
+    // value drops the one recorded.
     void recordBundleMaxSlotSpan(const QString& typeId, int span);
     // The most slots a widget of the type fills: 3 for every type that is no loaded marketplace widget; else
     // its stored span, else its bundle's, else 2.
@@ -75,7 +114,19 @@ public:
     void storeMaxSlotSpans(const SettingsKeys::MarketplaceWidgetSlotSpans& spans);
 
 private:
+    std::set<QString> providerIds() const;
+    bool placeProvider(QObject* object);
+    void dropWidget(const QString& typeId);
+    void placeBundle(std::unique_ptr<WidgetPluginBundle> bundle);
+    void raiseGeneration();
+    void pruneBookkeeping(const std::set<QString>& kept);
+    void loadAllMissingFolder(const std::set<QString>& previous);
+
     platform::Platform& m_platform;
+    std::map<QString, std::unique_ptr<WidgetPluginBundle>> m_bundles;
+    std::set<QString> m_trialWidgetIds;
+    AlertPresenter m_alertPresenter;
+    PanelCloser m_panelCloser;
     std::vector<LoadedWidget> m_loadedWidgets;
     std::map<QString, QPointer<QObject>> m_providers;
     std::map<QString, int> m_bundleMaxSlotSpans;

@@ -104,5 +104,14 @@ public:
 
 #define QuaylineWidgetProvider_iid "com.vovudidazov.quayline.WidgetProvider/1"
 Q_DECLARE_INTERFACE(quayline::sdk::QuaylineWidgetProvider, QuaylineWidgetProvider_iid)
+
+// The provider's member count as the build reads it into a widget's metadata (QuaylineWidget.cmake).
+#define QUAYLINE_WIDGET_SDK_REQUIREMENT_COUNT 9
+static_assert(quayline::sdk::QuaylineWidgetProvider::memberCount == QUAYLINE_WIDGET_SDK_REQUIREMENT_COUNT);
+
+// Put once in the provider class, beside Q_OBJECT. It declares the class the bundle's provider and gives the
+// application, before it runs any of the bundle's code, the widget's id and the SDK it was built against: both
+// come from "quayline-widget.json", which quayline_add_widget() writes into the build's include path.
+#define QUAYLINE_WIDGET_METADATA Q_PLUGIN_METADATA(IID QuaylineWidgetProvider_iid FILE "quayline-widget.json")
 #define WidgetScrollHandling_iid "com.vovudidazov.quayline.WidgetScrollHandling/1"
 Q_DECLARE_INTERFACE(quayline::sdk::WidgetScrollHandling, WidgetScrollHandling_iid)

@@ -1,0 +1,57 @@
+// A widget plug-in that leaves a witness file wherever its code runs: when the library is loaded (a static
+// initializer) and when its provider is made. Built in variants: a wrong interface id, one that aborts while it
+// is made.
+
+#include "QuaylineWidgetProvider.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace {
+
+void leaveWitness(const char* what) {
+    const QByteArray folder = qgetenv("QUAYLINE_PROBE_WITNESS");
+    if (folder.isEmpty()) return;
+    QFile file(QFile::decodeName(folder) + QStringLiteral("/") + QStringLiteral(QUAYLINE_WIDGET_ID) +
+               QStringLiteral(".") + QLatin1String(what));
+    (void)file.open(QIODevice::WriteOnly);
+}
+
+[[maybe_unused]] const bool loadWitness = (leaveWitness("loaded"), true);
+
+} // namespace
+
+class ProbeWidget : public QObject, public quayline::sdk::QuaylineWidgetProvider {
+    Q_OBJECT
+#ifdef PROBE_WRONG_IID
+    Q_PLUGIN_METADATA(IID "com.vovudidazov.quayline.WidgetProvider/0" FILE "quayline-widget.json")
+#else
+    QUAYLINE_WIDGET_METADATA
+#endif
+    Q_INTERFACES(quayline::sdk::QuaylineWidgetProvider)
+
+public:
+    ProbeWidget() {
+        leaveWitness("constructed");
+#ifdef PROBE_ABORT
+        std::abort();
+#endif
+    }
+
+    QString id() const override {
+        return QStringLiteral(QUAYLINE_WIDGET_ID);
+    }
+    QString name() const override {
+        return QStringLiteral("Probe");
+    }
+    QString iconSymbol() const override {
+        return QStringLiteral("scope");
+    }
+    void paintDockView(QPainter& painter, bool, double width, double height) override {
+        painter.fillRect(QRectF(0, 0, width, height), QColor(0, 200, 0));
+    }
+};
+
+#include "ProbeWidget.moc"
