@@ -7,6 +7,7 @@
 #include "app/DockUpdateDriver.h"
 #include "app/FileManager.h"
 #include "app/LaunchHousekeeping.h"
+#include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
 #include "app/SystemDockPreferences.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 
@@ -180,7 +182,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     removeShelfFolderUnlessPersisted(m_platform);
 
     logStep("Launch", 7, "marketplace widgets");
-    m_container->widgetMarketplace().loadAll();
+    WidgetMarketplace& marketplace = m_container->widgetMarketplace();
+    marketplace.setAlertPresenter([](const QString& message, const QString& informativeText) {
+        QMessageBox alert;
+        alert.setIcon(QMessageBox::Warning);
+        alert.setText(message);
+        alert.setInformativeText(informativeText);
+        // Widget names come from the bundles.
+        alert.setTextFormat(Qt::PlainText);
+        runAlertModal(alert);
+    });
+    marketplace.setPanelCloser(closeMarketplaceWidgetPanels);
+    marketplace.loadAll();
     m_container->marketplaceWidgetTrial().removeLeftovers();
 
     logStep("Launch", 8, "migrations");
