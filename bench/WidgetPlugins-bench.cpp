@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -48,6 +49,15 @@ void memoryPerLoadedPlugin(benchmark::State& state) {
     }
     firstCopy += count;
     QImage face(64, 64, QImage::Format_ARGB32_Premultiplied);
+    {
+        // The text engine starts once per process, whoever draws first: not a cost of the plug-in.
+        QPainter painter(&face);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(face.rect(), Qt::AlignCenter, QStringLiteral("Hi"));
+    }
     long grown = 0;
     for (auto _ : state) {
         const long before = residentBytes();

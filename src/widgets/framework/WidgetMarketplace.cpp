@@ -75,21 +75,6 @@ std::map<QString, FileIdentity>& loadedExecutables() {
 
 } // namespace
 
-bool WidgetMarketplace::isBundleCompatible(const QString& bundlePath) const {
-    const int expected = sdkRequirementCount();
-    if (expected < 1) return true;
-    const WidgetBundle bundle(bundlePath);
-    const QPluginLoader probe(bundle.executablePath());
-    const QJsonObject own = probe.metaData().value(QStringLiteral("MetaData")).toObject();
-    const QJsonValue count = own.value(QStringLiteral("sdkRequirementCount"));
-    const bool compatible = !count.isDouble() || count.toDouble() >= expected;
-    DebugLogger::log(QStringLiteral("[Marketplace] Witness check: ") + bundle.executableName(),
-                     (count.isDouble() ? QString::number(count.toInt()) : QStringLiteral("?")) + QStringLiteral("/") +
-                         QString::number(expected) + QStringLiteral(" \u2014 ") +
-                         (compatible ? QStringLiteral("OK") : QStringLiteral("INCOMPATIBLE")));
-    return compatible;
-}
-
 std::unique_ptr<WidgetPluginBundle>
 WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QString>& expectedId, int* refusal) {
     WidgetBundle bundle(bundlePath);
@@ -103,7 +88,7 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
     if (refusal) *refusal = int(Verdict::accepted);
     if (const std::optional<QString> entry = PluginBundleCheck::unsafeEntry(bundlePath))
         return refuse(Verdict::unsafeFiles, QStringLiteral("file=") + *entry);
-    if (const Verdict early = PluginBundleCheck::checkBeforeMetadata(bundle, expectedId); early != Verdict::accepted)
+    if (const Verdict early = PluginBundleCheck::checkIdentifier(bundle, expectedId); early != Verdict::accepted)
         return refuse(early, QStringLiteral("id=") + bundle.identifier().value_or(QStringLiteral("unknown")));
     const QString identifier = *bundle.identifier();
 
@@ -111,9 +96,17 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
     auto loader = std::make_unique<QPluginLoader>(executable);
     loader->setLoadHints(QLibrary::PreventUnloadHint);
     // metaData() reads the file; nothing of the bundle runs before it is accepted.
-    if (const Verdict verdict = PluginBundleCheck::checkMetadata(loader->metaData(), identifier, sdkRequirementCount());
-        verdict != Verdict::accepted)
-        return refuse(verdict, QStringLiteral("id=") + identifier);
+    const QJsonObject metaData = loader->metaData();
+    const Verdict verdict = PluginBundleCheck::checkMetadata(metaData, identifier, sdkRequirementCount());
+    const QJsonValue count =
+        metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("sdkRequirementCount"));
+    if (count.isDouble())
+        DebugLogger::log(
+            QStringLiteral("[Marketplace] Witness check: ") + bundle.executableName(),
+            QString::number(count.toInteger()) + QStringLiteral("/") + QString::number(sdkRequirementCount()) +
+                QStringLiteral(" \u2014 ") +
+                (verdict == Verdict::incompatible ? QStringLiteral("INCOMPATIBLE") : QStringLiteral("OK")));
+    if (verdict != Verdict::accepted) return refuse(verdict, QStringLiteral("id=") + identifier);
     const std::optional<FileIdentity> identity = identityOf(executable);
     if (const auto earlier = loadedExecutables().find(loader->fileName());
         earlier != loadedExecutables().end() && identity && earlier->second != *identity) {

@@ -42,9 +42,6 @@ public:
 
     // The provider members this build's SDK declares: what a bundle's "sdkRequirementCount" may not fall below.
     static int sdkRequirementCount();
-    // Whether the bundle's metadata (read without running it) allows loading it under this SDK; true when the
-    // count cannot be read.
-    bool isBundleCompatible(const QString& bundlePath) const;
     // Checks the bundle at the path (its files, its identifier, which must be `expectedId` when given and no
     // built-in widget's, and its metadata) and loads it: a provider whose id is its identifier, or none, with the
     // check's reason in `refusal` (PluginBundleCheck::Verdict; accepted when the code failed). Registers nothing.

@@ -85,12 +85,11 @@ PluginBundleCheck::Verdict PluginBundleCheck::checkMetadata(const QJsonObject& m
     return Verdict::accepted;
 }
 
-PluginBundleCheck::Verdict PluginBundleCheck::checkBeforeMetadata(const WidgetBundle& bundle,
-                                                                  const std::optional<QString>& expectedId) {
-    if (unsafeEntry(bundle.path())) return Verdict::unsafeFiles;
+PluginBundleCheck::Verdict PluginBundleCheck::checkIdentifier(const WidgetBundle& bundle,
+                                                              const std::optional<QString>& expectedId) {
     const std::optional<QString> identifier = bundle.identifier();
     if (!identifier || identifier->isEmpty()) return Verdict::noIdentifier;
-    // The executable must be a file of this bundle, which the walk above has seen.
+    // The executable must be a file of this bundle, which unsafeEntry walked.
     const QString executable = bundle.executableName();
     if (executable.isEmpty() || executable.contains(QLatin1Char('/')) || executable == QLatin1String(".") ||
         executable == QLatin1String(".."))

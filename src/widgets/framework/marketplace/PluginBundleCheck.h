@@ -38,9 +38,9 @@ public:
     // `expectedCount` (a missing or unreadable count, or an expected count below 1, passes).
     static Verdict checkMetadata(const QJsonObject& metaData, const QString& identifier, int expectedCount);
 
-    // Files and identifier, before the executable is opened at all; then checkMetadata on what the plug-in
-    // loader reads from the executable without running it.
-    static Verdict checkBeforeMetadata(const WidgetBundle& bundle, const std::optional<QString>& expectedId);
+    // The identifier and the executable's name, checked after unsafeEntry and before the executable is opened at
+    // all; then checkMetadata, on what the plug-in loader reads from the executable without running it.
+    static Verdict checkIdentifier(const WidgetBundle& bundle, const std::optional<QString>& expectedId);
 
     static QString describe(Verdict verdict);
 };
