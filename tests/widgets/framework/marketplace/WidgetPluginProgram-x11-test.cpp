@@ -1,0 +1,131 @@
+// The built program on a private X display with the SDK's example installed in its data home: it loads the
+// widget at launch, before its docks, and again when it is started anew, and the stack that holds the widget is
+// still there after both runs.
+
+#include "MarketplaceBundles.h"
+
+#include "model/DockProfile.h"
+#include "model/ProfileKeys.h"
+#include "model/WidgetStackKeys.h"
+#include "platform/PropertyListPreferencesDomain.h"
+#include "settings/store/ApplicationKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+
+namespace quayline {
+namespace {
+
+using test::exampleId;
+using test::waitUntil;
+
+const QString stackId = QStringLiteral("hello-stack");
+
+class WidgetPluginProgramX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+        ASSERT_FALSE(test::copyBundle(test::builtBundle(QStringLiteral("HelloWidget")), widgetsFolder()).isEmpty());
+        writePreferences();
+    }
+    void TearDown() override {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    QString widgetsFolder() const {
+        return m_folder.fileLocations().productSupportDirectory() + QStringLiteral("/Widgets");
+    }
+    QString preferencesFile() const {
+        return m_folder.fileLocations().preferencesFile(QStringLiteral("com.vovudidazov.quayline"));
+    }
+    QString log() const {
+        QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // A dock whose one pinned item is a stack holding the example, written as the program stores it.
+    void writePreferences() {
+        platform::PropertyListPreferencesDomain domain(QStringLiteral("com.vovudidazov.quayline"), preferencesFile(),
+                                                       m_desktop.platform().scheduler());
+        SettingsStore::install(&domain);
+        SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), true);
+        SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
+        WidgetStackConfig stack;
+        stack.id = stackId;
+        stack.widgetInstances = {WidgetInstance::make(exampleId)};
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), {stack});
+        DockProfile profile = DockProfile::builtInDefault();
+        profile.configuration.pinnedItems = {DockItem::widgetStackReference(stackId)};
+        SettingsStore::write(SettingsKeys::dockProfiles(), {profile});
+        EXPECT_TRUE(domain.flush());
+        SettingsStore::install(nullptr);
+    }
+    // The stacks the program left in its preferences file.
+    std::vector<WidgetStackConfig> storedStacks() {
+        platform::PropertyListPreferencesDomain domain(QStringLiteral("com.vovudidazov.quayline"), preferencesFile(),
+                                                       m_desktop.platform().scheduler());
+        SettingsStore::install(&domain);
+        std::vector<WidgetStackConfig> stacks = SettingsStore::read(SettingsKeys::widgetStackLibrary());
+        SettingsStore::install(nullptr);
+        return stacks;
+    }
+
+    // Runs the program until it has initialized, then quits it; the debug log of the run.
+    QString runOnce() {
+        QFile::remove(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
+        m_program.setStandardOutputFile(QProcess::nullDevice());
+        m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+        EXPECT_TRUE(m_program.waitForStarted(int(test::helperStartTimeout.count())));
+        EXPECT_TRUE(
+            waitUntil([&] { return log().contains(QLatin1String("[Init] step 12")); }, test::helperStartTimeout))
+            << log().toStdString();
+        ::kill(pid_t(m_program.processId()), SIGTERM);
+        EXPECT_TRUE(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, test::helperStartTimeout));
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        return log();
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_bus;
+    platform::sim::SimDesktop m_desktop;
+    QProcess m_program;
+};
+
+bool holdsExample(const std::vector<WidgetStackConfig>& stacks) {
+    for (const WidgetStackConfig& stack : stacks)
+        if (stack.id == stackId)
+            for (const WidgetInstance& instance : stack.widgetInstances)
+                if (instance.typeId == exampleId) return true;
+    return false;
+}
+
+TEST_F(WidgetPluginProgramX11Test, loads_the_installed_example_before_its_docks_at_every_start_and_keeps_its_stack) {
+    const QString loaded = QStringLiteral("[Marketplace] Loaded OK - id=com.example.hellowidget name=Hello Widget");
+    for (int run = 1; run <= 2; ++run) {
+        const QString runLog = runOnce();
+        const qsizetype at = runLog.indexOf(loaded);
+        EXPECT_GE(at, 0) << "run " << run << ":\n" << runLog.toStdString();
+        EXPECT_LT(at, runLog.indexOf(QLatin1String("[Launch] step 8"))) << "loaded in launch step 7";
+        EXPECT_LT(runLog.indexOf(QLatin1String("[Launch] step 7")), at);
+        EXPECT_FALSE(runLog.contains(QLatin1String("Refused bundle")));
+        EXPECT_TRUE(holdsExample(storedStacks())) << "run " << run << " dropped the example from its stack";
+    }
+    EXPECT_FALSE(
+        QFile::exists(m_folder.fileLocations().productSupportDirectory() + QStringLiteral("/WidgetLoading.marker")));
+}
+
+} // namespace
+} // namespace quayline
