@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPluginLoader>
 
@@ -334,6 +335,43 @@ void WidgetMarketplace::loadAll() {
     }
     pruneBookkeeping(seen);
     if (providerIds() != previous) raiseGeneration();
+}
+
+std::vector<InstalledWidgetInfo> WidgetMarketplace::installedWidgets() const {
+    const QDir directory(widgetsDirectory());
+    if (!directory.exists() || !directory.isReadable()) return {};
+    const SettingsKeys::MarketplaceWidgetHashes hashes =
+        SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+    std::vector<InstalledWidgetInfo> installed;
+    for (const QString& name : directory.entryList({QStringLiteral("*.bundle")},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+        const WidgetBundle bundle(directory.filePath(name));
+        InstalledWidgetInfo info;
+        info.id = bundle.identifier().value_or(bundle.baseName());
+        info.bundlePath = bundle.path();
+        info.isMarketplace = hashes.count(info.id) > 0;
+        if (const sdk::QuaylineWidgetProvider* loaded = provider(info.id)) {
+            info.isLoaded = true;
+            info.name = loaded->name();
+            info.iconSymbol = loaded->iconSymbol();
+        } else {
+            info.name = bundle.name().value_or(info.id);
+            info.iconSymbol = QStringLiteral("puzzlepiece.extension");
+        }
+        // Sizes, not contents: links are counted as themselves and never followed.
+        QDirIterator files(bundle.path(), QDir::Files | QDir::NoDotAndDotDot | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            if (!files.fileInfo().isSymLink()) info.bundleSize += files.fileInfo().size();
+        }
+        installed.push_back(std::move(info));
+    }
+    std::stable_sort(installed.begin(), installed.end(),
+                     [](const InstalledWidgetInfo& a, const InstalledWidgetInfo& b) {
+                         return QString::localeAwareCompare(a.name.toCaseFolded(), b.name.toCaseFolded()) < 0;
+                     });
+    return installed;
 }
 
 void WidgetMarketplace::loadAllMissingFolder(const std::set<QString>& previous) {

@@ -2,6 +2,7 @@
 
 #include "settings/store/WidgetKeys.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/framework/marketplace/InstalledWidgetInfo.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
@@ -60,6 +61,10 @@ public:
     void unregisterTrialProvider(const QString& typeId);
     bool isTrialWidget(const QString& typeId) const { return m_trialWidgetIds.count(typeId) > 0; }
     const WidgetPluginBundle* loadedBundle(const QString& typeId) const;
+
+    // The bundles in the widgets folder, loaded or not, sorted by name (case-insensitive, equal names in listing
+    // order); empty when the folder cannot be listed.
+    std::vector<InstalledWidgetInfo> installedWidgets() const;
 
     // What the layers above hand in: the alert of removed widgets (message, informative text; modal), and the
     // closing of every panel of a widget type, pinned copies too, before its code goes.

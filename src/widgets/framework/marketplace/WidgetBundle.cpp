@@ -38,8 +38,12 @@ std::optional<QString> WidgetBundle::identifier() const {
     return stringValue(QStringLiteral("CFBundleIdentifier"));
 }
 
+std::optional<QString> WidgetBundle::name() const {
+    return stringValue(QStringLiteral("CFBundleName"));
+}
+
 QString WidgetBundle::displayName() const {
-    return stringValue(QStringLiteral("CFBundleName")).value_or(baseName());
+    return name().value_or(baseName());
 }
 
 QString WidgetBundle::executableName() const {

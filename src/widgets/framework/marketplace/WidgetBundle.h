@@ -24,6 +24,8 @@ public:
 
     // "CFBundleIdentifier"; none when the list, the key or a string under it is missing.
     std::optional<QString> identifier() const;
+    // "CFBundleName"; none when missing or not a string.
+    std::optional<QString> name() const;
     // "CFBundleName", else the folder's name without its extension.
     QString displayName() const;
     // "CFBundleExecutable", else the folder's name without its extension.

@@ -151,5 +151,42 @@ TEST_F(WidgetPluginBundleTest, loading_for_the_installer_refuses_another_id_than
     EXPECT_EQ(generation(), 1);
 }
 
+TEST_F(WidgetPluginBundleTest, the_installed_list_names_loaded_widgets_by_their_provider_and_others_by_their_bundle) {
+    ASSERT_FALSE(install(QStringLiteral("HelloWidget")).isEmpty());
+    const QString probe = install(QStringLiteral("ProbeWidget"));
+    ASSERT_TRUE(test::setInfoString(probe, QStringLiteral("CFBundleName"), QStringLiteral("apple probe")));
+    const QString nameless = install(QStringLiteral("WrongInterfaceProbe"), QStringLiteral("Zed.bundle"));
+    ASSERT_TRUE(QFile::remove(nameless + QStringLiteral("/Contents/Info.plist")));
+    QFile hidden(probe + QStringLiteral("/Contents/Resources/.cache"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write(QByteArray(4096, 'x'));
+    hidden.close();
+    QFile stray(marketplace.widgetsDirectory() + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    SettingsStore::write(SettingsKeys::installedMarketplaceWidgetHashes(), {{exampleId, QStringLiteral("h1")}});
+    ASSERT_TRUE(QFile::setPermissions(probe + QStringLiteral("/Contents"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                               QFile::ExeOwner | QFile::WriteGroup |
+                                                                               QFile::ReadGroup | QFile::ExeGroup));
+    marketplace.loadAll(); // the probe is refused: open to its group
+
+    const std::vector<InstalledWidgetInfo> installed = marketplace.installedWidgets();
+    ASSERT_EQ(installed.size(), 3u) << "only bundles are listed";
+    EXPECT_EQ(installed[0].name, "apple probe") << "case-insensitive order";
+    EXPECT_EQ(installed[0].id, "com.vovudidazov.test.probe");
+    EXPECT_EQ(installed[0].iconSymbol, "puzzlepiece.extension");
+    EXPECT_FALSE(installed[0].isLoaded);
+    EXPECT_EQ(installed[0].bundleSize, QFileInfo(probe + QStringLiteral("/Contents/Linux/ProbeWidget")).size() +
+                                           QFileInfo(probe + QStringLiteral("/Contents/Info.plist")).size())
+        << "hidden files do not count";
+    EXPECT_EQ(installed[1].name, "Hello Widget");
+    EXPECT_EQ(installed[1].iconSymbol, "hand.wave");
+    EXPECT_TRUE(installed[1].isLoaded);
+    EXPECT_TRUE(installed[1].isMarketplace);
+    EXPECT_EQ(installed[2].id, "Zed") << "without an information list: the folder's name";
+    EXPECT_EQ(installed[2].name, "Zed");
+    EXPECT_FALSE(installed[2].isMarketplace);
+}
+
 } // namespace
 } // namespace quayline
