@@ -124,6 +124,9 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
     }
     const bool loaded = loader->load();
     QObject* instance = loaded ? loader->instance() : nullptr;
+    // The provider's id is the last of its code to run here for the first time.
+    auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(instance);
+    const bool ownId = provider && provider->id() == identifier;
     guard.disarm();
     if (!loaded) {
         DebugLogger::log(QStringLiteral("[Marketplace] bundle.load() failed"),
@@ -131,8 +134,7 @@ WidgetMarketplace::loadBundle(const QString& bundlePath, const std::optional<QSt
         return nullptr;
     }
     if (identity) loadedExecutables()[loader->fileName()] = *identity;
-    auto* provider = qobject_cast<sdk::QuaylineWidgetProvider*>(instance);
-    if (!provider || provider->id() != identifier) {
+    if (!ownId) {
         DebugLogger::log(
             QStringLiteral("[Marketplace] principalClass cast failed"),
             QStringLiteral("class=") +

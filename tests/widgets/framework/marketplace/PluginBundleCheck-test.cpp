@@ -151,6 +151,18 @@ TEST_F(HostileBundles, the_untouched_probe_loads_and_leaves_its_witnesses) {
               QStringList({"com.vovudidazov.test.probe.constructed", "com.vovudidazov.test.probe.loaded"}));
 }
 
+TEST_F(HostileBundles, a_provider_claiming_another_id_than_its_bundle_is_deleted_and_never_registered) {
+    const QString bundle = install(QStringLiteral("LyingProbe"));
+    marketplace.loadAll();
+    EXPECT_TRUE(marketplace.loadedWidgets().empty());
+    EXPECT_EQ(marketplace.provider(QStringLiteral("clock")), nullptr);
+    EXPECT_EQ(marketplace.provider(QStringLiteral("com.vovudidazov.test.lying")), nullptr);
+    EXPECT_TRUE(QFileInfo(bundle).isDir());
+    EXPECT_EQ(generation(), 0);
+    EXPECT_EQ(witnesses(), QStringList({"com.vovudidazov.test.lying.constructed", "com.vovudidazov.test.lying.loaded"}))
+        << "its id is known only once it runs";
+}
+
 struct MetadataCase {
     const char* name;
     QJsonObject metaData;

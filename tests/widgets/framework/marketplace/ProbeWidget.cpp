@@ -1,6 +1,6 @@
 // A widget plug-in that leaves a witness file wherever its code runs: when the library is loaded (a static
 // initializer) and when its provider is made. Built in variants: a wrong interface id, one that aborts while it
-// is made.
+// is made, one whose provider claims another id than its bundle.
 
 #include "QuaylineWidgetProvider.h"
 
@@ -41,7 +41,11 @@ public:
     }
 
     QString id() const override {
+#ifdef PROBE_OTHER_ID
+        return QStringLiteral("clock");
+#else
         return QStringLiteral(QUAYLINE_WIDGET_ID);
+#endif
     }
     QString name() const override {
         return QStringLiteral("Probe");
