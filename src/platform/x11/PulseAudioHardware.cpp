@@ -8,7 +8,9 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform::x11 {
 
@@ -79,6 +81,20 @@ PulseAudioHardware::~PulseAudioHardware() {
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop);
         api->time_free(m_reconnectEvent);
         m_reconnectEvent = nullptr;
+    }
+    // Writes sent last (the volumes a mixer gives back at quit) reach the server before the connection
+    // closes; a server that does not answer holds this up for a second at most.
+    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+        if (pa_operation* drain = pa_context_drain(m_context, nullptr, nullptr)) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (pa_operation_get_state(drain) == PA_OPERATION_RUNNING &&
+                   std::chrono::steady_clock::now() < deadline) {
+                pa_threaded_mainloop_unlock(m_mainloop);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                pa_threaded_mainloop_lock(m_mainloop);
+            }
+            pa_operation_unref(drain);
+        }
     }
     disposeContext();
     pa_threaded_mainloop_unlock(m_mainloop);

@@ -8,6 +8,7 @@
 #include "widgets/framework/WidgetPanel.h"
 #include "widgets/framework/WidgetPanelSection.h"
 #include "widgets/media/AppVolumeIcon.h"
+#include "widgets/media/AppVolumeView.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     void show(bool muted, double value) {
-        const QString symbol = speakerSymbol(muted, value);
+        const QString symbol = AppVolumeView::speakerSymbol(muted, value);
         if (symbol == m_symbol && muted == m_muted) return;
         m_symbol = symbol;
         m_muted = muted;
@@ -106,13 +107,6 @@ private:
     QString m_symbol;
     bool m_muted = false;
 };
-
-QString AppVolumePanel::speakerSymbol(bool muted, double value) {
-    if (muted || value < unity) return QStringLiteral("speaker.slash.fill");
-    if (value < 0.34) return QStringLiteral("speaker.wave.1.fill");
-    if (value < 0.67) return QStringLiteral("speaker.wave.2.fill");
-    return QStringLiteral("speaker.wave.3.fill");
-}
 
 AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions actions, QString systemKey,
                                QWidget* parent)

@@ -37,9 +37,6 @@ public:
     void setSnapshot(AppVolumeSnapshot snapshot);
     const std::map<QString, double>& drafts() const { return m_drafts; }
 
-    // The speaker of a mute button: slashed when muted or below 0.005, else by thirds.
-    static QString speakerSymbol(bool muted, double value);
-
     // What the rows show now, for the views' tests: the shown value, the symbol and the mute button's help.
     struct RowState {
         double shownValue = 0;

@@ -42,7 +42,8 @@ struct AppVolumeView {
         return {context.size, context.isVertical, std::move(snapshot)};
     }
 
-    // The speaker: slashed when muted or silent, else one, two or three waves at the thirds.
+    // The speaker of the ring and of the panel's mute buttons: slashed when muted or below 0.005, else one, two
+    // or three waves at the thirds.
     static QString speakerSymbol(bool muted, double level);
     // Not bypassed, and playing or away from 100 %: the playing ones first, each group in snapshot order.
     std::vector<AppVolumeRow> tileRows() const;

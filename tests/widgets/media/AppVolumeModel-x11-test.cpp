@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,13 +37,15 @@ protected:
         X11PlatformTest::TearDown();
     }
 
-    // The volume column of the one sink input pactl lists ("-6.02 dB" is half the amplitude).
-    std::optional<QString> streamDecibels() const {
+    // The volume column of every sink input pactl lists ("-6.02 dB" is half the amplitude), in its order.
+    QStringList streamDecibels() const {
         const QString listing = m_server.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("\\n\\s*Volume:[^\\n]*?/\\s*(-?[0-9.inf]+ dB)")).match(listing);
-        if (!match.hasMatch()) return std::nullopt;
-        return match.captured(1);
+        QStringList volumes;
+        QRegularExpressionMatchIterator matches =
+            QRegularExpression(QStringLiteral("\\n\\s*Volume:[^\\n]*?/\\s*(-?[0-9.inf]+ dB)")).globalMatch(listing);
+        while (matches.hasNext())
+            volumes << matches.next().captured(1);
+        return volumes;
     }
 
     test::TemporarySettingsStore m_store;
@@ -47,39 +53,54 @@ protected:
     std::optional<test::ScopedEnvironmentVariable> m_address;
 };
 
-TEST_F(AppVolumeX11Test, lists_an_xterm_that_plays_sets_its_stream_and_gives_its_volume_back_after_quit) {
+TEST_F(AppVolumeX11Test, lists_an_xterm_that_plays_sets_its_streams_and_gives_their_volume_back_after_quit) {
+    // The xterm plays one stream, and a second one once the test writes a line to the pipe.
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("second"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const test::XvfbSession::StartedClient xterm = session().startClientWindow(
-        QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("pacat --raw < /dev/zero")});
+        QStringLiteral("xterm"),
+        {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("pacat --raw < /dev/zero & read line < \"$0\"; exec pacat --raw < /dev/zero"), pipe});
     ASSERT_NE(xterm.pid, 0) << session().errorMessage().toStdString();
 
     auto model = std::make_unique<AppVolumeModel>(*m_platform);
     model->attach();
-    const AppVolumeEntry* listed = nullptr;
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            listed = nullptr;
-            for (const AppVolumeEntry& entry : model->entries())
-                if (entry.pid == xterm.pid) listed = &entry;
-            return listed && listed->isPlaying && model->outputDeviceUID();
-        },
-        test::helperStartTimeout))
+    const auto listed = [&]() -> std::optional<AppVolumeEntry> {
+        for (const AppVolumeEntry& entry : model->entries())
+            if (entry.pid == xterm.pid) return entry;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return listed() && listed()->isPlaying && model->outputDeviceUID(); },
+                                test::helperStartTimeout))
         << "entries: " << model->entries().size();
-    EXPECT_FALSE(listed->name.isEmpty());
-    EXPECT_EQ(listed->audioObjects.size(), 1u);
+    EXPECT_FALSE(listed()->name.isEmpty());
+    EXPECT_EQ(listed()->audioObjects.size(), 1u);
     EXPECT_EQ(model->outputDeviceName(), QStringLiteral("Speakers"));
-    ASSERT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringLiteral("0.00 dB"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList{"0.00 dB"}; }));
 
-    model->setVolume(0.5, *listed);
-    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringLiteral("-6.02 dB"); }))
-        << streamDecibels().value_or("none").toStdString();
+    model->setVolume(0.5, *listed());
+    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList{"-6.02 dB"}; }))
+        << streamDecibels().join(", ").toStdString();
     EXPECT_TRUE(model->hasEngines());
-    EXPECT_DOUBLE_EQ(model->storedVolumes().at(listed->key), 0.5);
+    EXPECT_DOUBLE_EQ(model->storedVolumes().at(listed()->key), 0.5);
 
-    // The model goes as it does when the program quits: the stream plays at its own level again.
+    // A new stream of the app gets its volume.
+    QFile second(pipe);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write("go\n");
+    second.close();
+    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList({"-6.02 dB", "-6.02 dB"}); },
+                                test::helperStartTimeout))
+        << streamDecibels().join(", ").toStdString();
+    EXPECT_EQ(listed()->audioObjects.size(), 2u);
+
+    // The model goes as it does when the program quits, and the platform right after it: the streams play
+    // at their own level again.
     model.reset();
-    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringLiteral("0.00 dB"); }))
-        << streamDecibels().value_or("none").toStdString();
+    m_platform.reset();
+    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList({"0.00 dB", "0.00 dB"}); }))
+        << streamDecibels().join(", ").toStdString();
 }
 
 } // namespace

@@ -124,7 +124,6 @@ class AppVolumeSpeaker : public ::testing::TestWithParam<SymbolCase> {};
 
 TEST_P(AppVolumeSpeaker, shows_the_level_by_thirds_and_slashed_when_silent) {
     EXPECT_EQ(AppVolumeView::speakerSymbol(GetParam().muted, GetParam().level), GetParam().symbol);
-    EXPECT_EQ(AppVolumePanel::speakerSymbol(GetParam().muted, GetParam().level), GetParam().symbol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppVolumeSpeaker,
