@@ -8,7 +8,7 @@ SimAudioHardware::SimAudioHardware() {
     m_properties[keyOf(systemObject, {defaultOutputDevice, globalScope, mainElement})] = {std::uint32_t(0), true};
     m_properties[keyOf(systemObject, {defaultInputDevice, globalScope, mainElement})] = {std::uint32_t(0), true};
     m_properties[keyOf(systemObject, {processObjectList, globalScope, mainElement})] = {std::vector<std::uint32_t>(),
-                                                                                       false};
+                                                                                        false};
 }
 
 const SimAudioHardware::Property* SimAudioHardware::find(AudioObjectID object,

@@ -318,8 +318,8 @@ bool PulseAudioHardware::writeProcessVolume(AudioObjectID object, float value) {
         if (!m_connected || found == m_processes.end() || !pa_cvolume_valid(&found->second.volume)) return false;
         input = found->second;
     }
-    const pa_volume_t target =
-        pa_sw_volume_from_linear(std::isnan(value) ? 1.0 : std::clamp(double(value), 0.0, double(audio::maximumProcessVolume)));
+    const pa_volume_t target = pa_sw_volume_from_linear(
+        std::isnan(value) ? 1.0 : std::clamp(double(value), 0.0, double(audio::maximumProcessVolume)));
     pa_cvolume volume = input.volume;
     if (pa_cvolume_max(&volume) > PA_VOLUME_MUTED)
         pa_cvolume_scale(&volume, target);

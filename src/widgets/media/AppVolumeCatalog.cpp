@@ -29,8 +29,8 @@ bool AppVolumeCatalog::isRegular(pid_t pid) {
     if (const auto cached = m_appCache.find(pid); cached != m_appCache.end()) return cached->second.isRegular;
     AppInfo info;
     info.app = m_platform.workspace().runningApplication(pid);
-    info.isRegular = info.app && !info.app->isTerminated &&
-                     info.app->activationPolicy == platform::ActivationPolicy::regular;
+    info.isRegular =
+        info.app && !info.app->isTerminated && info.app->activationPolicy == platform::ActivationPolicy::regular;
     const bool regular = info.isRegular;
     m_appCache.emplace(pid, std::move(info));
     return regular;

@@ -3,7 +3,7 @@
 namespace quayline {
 
 bool AppVolumeEntry::isBypassedApplication(const std::optional<QString>& bundleIdentifier, const QString& name) {
-    static const char* const prefixes[] = {"us.zoom.",      "com.apple.logic",         "com.ableton.",
+    static const char* const prefixes[] = {"us.zoom.",          "com.apple.logic",         "com.ableton.",
                                            "com.avid.protools", "com.native-instruments.", "com.presonus.",
                                            "com.steinberg."};
     const QString identifier = bundleIdentifier.value_or(QString()).toLower();

@@ -48,7 +48,8 @@ void AppVolumeLiveView::setAttached(bool attached) {
 }
 
 void AppVolumeLiveView::paint(QPainter& painter, const QSizeF& size) {
-    AppVolumeView{size, m_context.isVertical, m_model ? m_model->snapshot(false) : AppVolumeSnapshot()}.paint(painter, QApplication::palette());
+    AppVolumeView{size, m_context.isVertical, m_model ? m_model->snapshot(false) : AppVolumeSnapshot()}.paint(
+        painter, QApplication::palette());
 }
 
 } // namespace quayline

@@ -9,7 +9,6 @@
 
 namespace quayline {
 
-
 // The "appVolume" tile's face: draws the shared model's snapshot (every app, not only playing ones) and
 // repaints when it changes. While it can be seen it holds one attachment of the model, with the instance's
 // "allowBoost" option given to the model first, and every 3 s, while the model has engines, it refreshes the

@@ -35,8 +35,8 @@ const platform::AudioPropertyAddress muteAddress{audio::mute, audio::outputScope
 AppVolumeModel* AppVolumeModel::shared() {
     const platform::Platform* platform = installedPlatform();
     if (!platform) return nullptr;
-    return LiveWidgetModels::model<AppVolumeModel>(
-        modelId, [platform] { return std::make_unique<AppVolumeModel>(*platform); });
+    return LiveWidgetModels::model<AppVolumeModel>(modelId,
+                                                   [platform] { return std::make_unique<AppVolumeModel>(*platform); });
 }
 
 void AppVolumeModel::install(const platform::Platform* platform) {
@@ -199,10 +199,10 @@ void AppVolumeModel::synchroniseProcessListeners() {
     QPointer<AppVolumeModel> model(this);
     for (const platform::AudioObjectID object : wanted) {
         if (m_processListeners.contains(object)) continue;
-        if (auto listener = AudioHALListener::create(m_hardware, object, globalAddress(audio::processIsRunningOutput),
-                                                     [model] {
-                                                         if (model) model->scheduleRefresh();
-                                                     }))
+        if (auto listener =
+                AudioHALListener::create(m_hardware, object, globalAddress(audio::processIsRunningOutput), [model] {
+                    if (model) model->scheduleRefresh();
+                }))
             m_processListeners.emplace(object, std::move(listener));
     }
 }
@@ -249,7 +249,9 @@ double AppVolumeModel::volume(const AppVolumeEntry& entry) const {
     return std::min(found == stored.end() ? 1.0 : found->second, maximumVolume());
 }
 
-void AppVolumeModel::setVolume(double volume, const AppVolumeEntry& entry) {
+void AppVolumeModel::setVolume(double volume, const AppVolumeEntry& given) {
+    // Saving the volume rebuilds the views' snapshots, where `given` may live.
+    const AppVolumeEntry entry = given;
     if (entry.isBypassed) return;
     const double value = std::isnan(volume) ? 1.0 : std::clamp(volume, 0.0, maximumVolume());
     std::map<QString, double> stored = m_store->value();
@@ -261,7 +263,8 @@ void AppVolumeModel::setVolume(double volume, const AppVolumeEntry& entry) {
     applyEngine(entry);
 }
 
-void AppVolumeModel::toggleMute(const AppVolumeEntry& entry) {
+void AppVolumeModel::toggleMute(const AppVolumeEntry& given) {
+    const AppVolumeEntry entry = given;
     const double current = volume(entry);
     if (current > 0.001) {
         m_lastAudibleVolume[entry.key] = current;
@@ -323,14 +326,13 @@ const AppVolumeEntry* AppVolumeModel::entryWithKey(const QString& key) const {
 
 void AppVolumeModel::applyEngine(const AppVolumeEntry& entry) {
     const double gain = volume(entry);
-    if (entry.isBypassed || std::abs(gain - 1) < unityTolerance || entry.audioObjects.empty() ||
-        !m_outputDeviceUID) {
+    if (entry.isBypassed || std::abs(gain - 1) < unityTolerance || entry.audioObjects.empty() || !m_outputDeviceUID) {
         removeEngine(entry.key);
         return;
     }
-    if (const auto installed = m_engines.find(entry.key);
-        installed != m_engines.end() && installed->second->audioObjects() == entry.audioObjects &&
-        installed->second->outputDeviceUID() == *m_outputDeviceUID) {
+    if (const auto installed = m_engines.find(entry.key); installed != m_engines.end() &&
+                                                          installed->second->audioObjects() == entry.audioObjects &&
+                                                          installed->second->outputDeviceUID() == *m_outputDeviceUID) {
         installed->second->setGain(float(gain));
         return;
     }
@@ -341,9 +343,8 @@ void AppVolumeModel::applyEngine(const AppVolumeEntry& entry) {
     const int token = ++m_buildTokens[entry.key];
     m_buildsInFlight[entry.key] = signature;
     QPointer<AppVolumeModel> model(this);
-    m_scheduler.scheduleAfter(std::chrono::nanoseconds(0), [model, key = entry.key, token,
-                                                            objects = entry.audioObjects, uid = *m_outputDeviceUID,
-                                                            gain] {
+    m_scheduler.scheduleAfter(std::chrono::nanoseconds(0), [model, key = entry.key, token, objects = entry.audioObjects,
+                                                            uid = *m_outputDeviceUID, gain] {
         // A model that is gone has nothing to build for.
         if (!model) return;
         model->finishBuild(

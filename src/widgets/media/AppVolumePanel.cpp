@@ -108,12 +108,29 @@ private:
     bool m_muted = false;
 };
 
-AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions actions, QString systemKey,
-                               QWidget* parent)
+AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions actions, QString systemKey, QWidget* parent)
     : QWidget(parent)
     , m_snapshot(std::move(snapshot))
     , m_actions(std::move(actions))
     , m_systemKey(std::move(systemKey)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+// The panel's sections size their cards as they are made, so a change of the rows makes the panel anew.
+void AppVolumePanel::build() {
+    if (m_panel) {
+        // A slider of the old panel may be the one whose signal brought this change.
+        m_panel->hide();
+        layout()->removeWidget(m_panel);
+        m_panel->deleteLater();
+        // Every slider is made anew, so no drag goes on.
+        m_drafts.clear();
+    }
+    m_rows.clear();
+    m_system = Controls();
+
     // The system block.
     auto* system = new QWidget;
     auto* systemColumn = new QVBoxLayout(system);
@@ -127,8 +144,8 @@ AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions acti
     }));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(plainLabel(tr("System Volume"), WidgetTextStyle::headline, QFont::DemiBold,
-                                 WidgetForeground::primary));
+    titles->addWidget(
+        plainLabel(tr("System Volume"), WidgetTextStyle::headline, QFont::DemiBold, WidgetForeground::primary));
     m_outputName = plainLabel(QString(), WidgetTextStyle::caption, QFont::Normal, WidgetForeground::secondary);
     titles->addWidget(m_outputName);
     header->addLayout(titles, 1);
@@ -167,6 +184,11 @@ AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions acti
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(0, 10, 0, 10);
     appsColumn->addWidget(m_empty);
+    for (const AppVolumeRow& row : m_snapshot.rows)
+        m_rowsLayout->addWidget(makeRow(row));
+    m_list->setVisible(!m_snapshot.rows.empty());
+    m_empty->setVisible(m_snapshot.rows.empty());
+    m_list->setFixedHeight(std::min(m_rowsHost->sizeHint().height(), maximumListHeight));
     auto* section = new WidgetPanelSection(tr("Apps"), false, apps);
 
     m_reset = new QPushButton(SafeLocalizedFormat::format("Reset All to %@", formatPercent(1.0)));
@@ -180,10 +202,8 @@ AppVolumePanel::AppVolumePanel(AppVolumeSnapshot snapshot, AppVolumeActions acti
     });
 
     m_panel = new WidgetPanel(width, maximumWidth, std::nullopt, std::nullopt, {system, section, m_reset});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_panel);
-    rebuildRows();
+    layout()->addWidget(m_panel);
+    refresh();
 }
 
 AppVolumePanel::~AppVolumePanel() = default;
@@ -249,13 +269,14 @@ QWidget* AppVolumePanel::makeRow(const AppVolumeRow& row) {
     } else {
         column->addWidget(makeControlRow(controls, m_snapshot.maximumVolume));
         connect(controls.mute, &QAbstractButton::clicked, this, [this, key = row.key] {
+            // A copy: the action changes the snapshot the row lives in.
             if (const AppVolumeRow* current = this->row(key); current && m_actions.toggleMute)
-                m_actions.toggleMute(*current);
+                m_actions.toggleMute(AppVolumeRow(*current));
         });
         connect(controls.slider, &WidgetSlider::valueChanged, this, [this, key = row.key](double value) {
             m_drafts[key] = value;
             if (const AppVolumeRow* current = this->row(key); current && m_actions.setVolume)
-                m_actions.setVolume(*current, value);
+                m_actions.setVolume(AppVolumeRow(*current), value);
             refresh();
         });
     }
@@ -263,24 +284,10 @@ QWidget* AppVolumePanel::makeRow(const AppVolumeRow& row) {
     return widget;
 }
 
-void AppVolumePanel::rebuildRows() {
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_rows.clear();
-    for (const AppVolumeRow& row : m_snapshot.rows)
-        m_rowsLayout->addWidget(makeRow(row));
-    m_rowsLayout->addStretch();
-    m_list->setVisible(!m_snapshot.rows.empty());
-    m_empty->setVisible(m_snapshot.rows.empty());
-    m_list->setFixedHeight(std::min(m_rowsHost->sizeHint().height(), maximumListHeight));
-    refresh();
-}
-
 void AppVolumePanel::setSnapshot(AppVolumeSnapshot snapshot) {
     if (snapshot == m_snapshot) return;
-    bool sameRows = snapshot.rows.size() == m_snapshot.rows.size() && snapshot.maximumVolume == m_snapshot.maximumVolume;
+    bool sameRows =
+        snapshot.rows.size() == m_snapshot.rows.size() && snapshot.maximumVolume == m_snapshot.maximumVolume;
     for (std::size_t i = 0; sameRows && i < snapshot.rows.size(); ++i)
         sameRows = snapshot.rows[i].key == m_snapshot.rows[i].key && snapshot.rows[i].name == m_snapshot.rows[i].name &&
                    snapshot.rows[i].isBypassed == m_snapshot.rows[i].isBypassed &&
@@ -290,7 +297,7 @@ void AppVolumePanel::setSnapshot(AppVolumeSnapshot snapshot) {
     if (sameRows)
         refresh();
     else
-        rebuildRows();
+        build();
 }
 
 double AppVolumePanel::shownValue(const QString& key, double value) const {
@@ -298,7 +305,8 @@ double AppVolumePanel::shownValue(const QString& key, double value) const {
     return draft == m_drafts.end() ? value : draft->second;
 }
 
-void AppVolumePanel::refreshControls(Controls& controls, double shown, bool muted, const QString& help, double maximum) {
+void AppVolumePanel::refreshControls(Controls& controls, double shown, bool muted, const QString& help,
+                                     double maximum) {
     controls.mute->show(muted, shown);
     controls.mute->setToolTip(help);
     if (!controls.slider->isDragging()) {
@@ -312,10 +320,8 @@ void AppVolumePanel::refreshControls(Controls& controls, double shown, bool mute
 void AppVolumePanel::refresh() {
     m_outputName->setVisible(m_snapshot.outputName.has_value());
     m_outputName->setText(m_snapshot.outputName.value_or(QString()));
-    const double system =
-        shownValue(m_systemKey, m_snapshot.systemMuted ? 0.0 : m_snapshot.systemVolume);
-    refreshControls(m_system, system, m_snapshot.systemMuted,
-           m_snapshot.systemMuted ? tr("Unmute") : tr("Mute"), 1);
+    const double system = shownValue(m_systemKey, m_snapshot.systemMuted ? 0.0 : m_snapshot.systemVolume);
+    refreshControls(m_system, system, m_snapshot.systemMuted, m_snapshot.systemMuted ? tr("Unmute") : tr("Mute"), 1);
     m_system.slider->setEnabled(m_snapshot.canSetSystemVolume);
     if (auto* dim = qobject_cast<QGraphicsOpacityEffect*>(m_system.slider->graphicsEffect()))
         dim->setOpacity(m_snapshot.canSetSystemVolume ? 1.0 : 0.4);

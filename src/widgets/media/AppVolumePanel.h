@@ -66,7 +66,7 @@ private:
 
     QWidget* makeControlRow(Controls& controls, double maximum);
     QWidget* makeRow(const AppVolumeRow& row);
-    void rebuildRows();
+    void build();
     void refreshControls(Controls& controls, double shown, bool muted, const QString& help, double maximum);
     void refresh();
     double shownValue(const QString& key, double value) const;

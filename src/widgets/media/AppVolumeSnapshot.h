@@ -14,7 +14,7 @@ namespace quayline {
 struct AppVolumeRow {
     QString key;
     QString name;
-    QImage icon; // null: none
+    QImage icon;       // null: none
     double volume = 1; // as it takes effect: 1 for a bypassed app, capped at the maximum
     bool isPlaying = false;
     bool isBypassed = false;

@@ -109,8 +109,7 @@ AppVolumeView::Layout AppVolumeView::layout() const {
         const double gap = 0.14 * m;
         double contentWidth = r;
         if (k > 0) {
-            const double z =
-                std::max(0.0, std::min(0.5 * m, (w - h - gap - double(k - 1) * 0.12 * m) / double(k)));
+            const double z = std::max(0.0, std::min(0.5 * m, (w - h - gap - double(k - 1) * 0.12 * m) / double(k)));
             parts.iconSize = z;
             contentWidth += gap + double(k) * z + double(k - 1) * 0.12 * m;
             double x = (w - contentWidth) / 2;
@@ -125,7 +124,8 @@ AppVolumeView::Layout AppVolumeView::layout() const {
             return parts;
         }
         const double inset = (h - r) / 2;
-        const QFontMetricsF label(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold));
+        const QFontMetricsF label(
+            widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold));
         const QFontMetricsF percent(percentFont(WidgetTextStyle::callout, 0.8 * m));
         const double textHeight = label.height() + 1 + percent.height();
         parts.ring = QRectF(inset, (h - r) / 2, r, r);
@@ -190,7 +190,7 @@ void AppVolumeView::paint(QPainter& painter, const QPalette& palette) const {
 
     const double side = parts.ring.width();
     WidgetGaugeRing{level, std::max(0.09 * side, 2.5), muted ? secondary : accent, 0.15}.paint(painter, parts.ring,
-                                                                                              palette);
+                                                                                               palette);
     const double symbol = 0.4 * side;
     const QRectF symbolBox(parts.ring.center().x() - symbol / 2, parts.ring.center().y() - symbol / 2, symbol, symbol);
     PanelSymbol::paint(painter, speakerSymbol(muted, level), symbolBox, muted ? secondary : primary);
@@ -199,7 +199,7 @@ void AppVolumeView::paint(QPainter& painter, const QPalette& palette) const {
     for (std::size_t i = 0; i < parts.icons.size() && i < rows.size(); ++i) {
         const AppVolumeRow& row = rows[i];
         AppVolumeIcon{row.icon, parts.iconSize, row.volume < unity ? 0.45 : 1.0}.paint(painter, parts.icons[i],
-                                                                                    palette);
+                                                                                       palette);
         const double progress = snapshot.maximumVolume < 1 ? row.volume : row.volume / snapshot.maximumVolume;
         const bool changed = std::abs(row.volume - 1) > unity;
         WidgetProgressBar{progress, changed ? accent : secondary, barThickness(parts.iconSize)}.paint(
@@ -211,11 +211,13 @@ void AppVolumeView::paint(QPainter& painter, const QPalette& palette) const {
         const QString percent = formatPercent(level);
         if (parts.kind == Kind::wide) {
             painter.setPen(secondary);
-            painter.setFont(fitted(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold),
-                                   volumeLabel(), parts.label.width(), 0.6));
+            painter.setFont(
+                fitted(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold),
+                       volumeLabel(), parts.label.width(), 0.6));
             painter.drawText(parts.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, volumeLabel());
             painter.setPen(primary);
-            painter.setFont(fitted(percentFont(WidgetTextStyle::callout, 0.8 * m), percent, parts.percent.width(), 0.6));
+            painter.setFont(
+                fitted(percentFont(WidgetTextStyle::callout, 0.8 * m), percent, parts.percent.width(), 0.6));
             painter.drawText(parts.percent, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, percent);
         } else {
             painter.setPen(primary);
@@ -228,7 +230,7 @@ void AppVolumeView::paint(QPainter& painter, const QPalette& palette) const {
                                        state, parts.label.width(), 0.8));
                 painter.drawText(parts.label, Qt::AlignCenter | Qt::TextSingleLine, state);
                 BackgroundSoundsVerticalLevel{level, muted ? secondary : accent}.paint(painter, parts.verticalLevel,
-                                                                                     palette);
+                                                                                       palette);
             }
         }
     }

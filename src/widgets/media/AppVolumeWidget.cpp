@@ -23,10 +23,16 @@ QStringList AppVolumeWidget::keywords() const {
 
 std::vector<WidgetOptionDescriptor> AppVolumeWidget::optionDescriptors() const {
     return {
-        {QStringLiteral("allowBoost"), SafeLocalizedFormat::format("Allow Boost Above %@", formatPercent(1.0)),
-         WidgetOptionDescriptor::Toggle{false}, std::nullopt, {}},
-        {QStringLiteral("showOnlyPlaying"), QCoreApplication::translate("AppVolumeWidget", "Only List Apps Playing Now"),
-         WidgetOptionDescriptor::Toggle{false}, std::nullopt, {}},
+        {QStringLiteral("allowBoost"),
+         SafeLocalizedFormat::format("Allow Boost Above %@", formatPercent(1.0)),
+         WidgetOptionDescriptor::Toggle{false},
+         std::nullopt,
+         {}},
+        {QStringLiteral("showOnlyPlaying"),
+         QCoreApplication::translate("AppVolumeWidget", "Only List Apps Playing Now"),
+         WidgetOptionDescriptor::Toggle{false},
+         std::nullopt,
+         {}},
     };
 }
 

@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppVolumeBypass,
                                            BypassCase{"com.steinberg.cubase", "Cubase", true},
                                            BypassCase{"", "ZOOM Workplace", true},
                                            BypassCase{"org.zoomer", "Zoomer", true},
-                                           BypassCase{"org.player", "Player", false},
-                                           BypassCase{"", "Player", false}));
+                                           BypassCase{"org.player", "Player", false}, BypassCase{"", "Player", false}));
 
 // Volume rules: what is stored for a value set from 100 %, with boost on or off.
 struct VolumeCase {
@@ -184,15 +183,14 @@ TEST_P(AppVolumeRules, store_only_volumes_away_from_unity_within_the_maximum) {
     EXPECT_FLOAT_EQ(volumeOf(100), float(c.read));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppVolumeRules,
-    ::testing::Values(VolumeCase{"within_tolerance_is_unity", 1.004, false, std::nullopt, 1.0},
-                      VolumeCase{"just_above_tolerance_is_kept", 1.006, true, 1.006, 1.006},
-                      VolumeCase{"boost_off_clamps_to_unity", 1.8, false, std::nullopt, 1.0},
-                      VolumeCase{"boost_on_reaches_two", 2.7, true, 2.0, 2.0},
-                      VolumeCase{"negative_is_silence", -0.3, false, 0.0, 0.0},
-                      VolumeCase{"forty_percent", 0.4, false, 0.4, 0.4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AppVolumeRules,
+                         ::testing::Values(VolumeCase{"within_tolerance_is_unity", 1.004, false, std::nullopt, 1.0},
+                                           VolumeCase{"just_above_tolerance_is_kept", 1.006, true, 1.006, 1.006},
+                                           VolumeCase{"boost_off_clamps_to_unity", 1.8, false, std::nullopt, 1.0},
+                                           VolumeCase{"boost_on_reaches_two", 2.7, true, 2.0, 2.0},
+                                           VolumeCase{"negative_is_silence", -0.3, false, 0.0, 0.0},
+                                           VolumeCase{"forty_percent", 0.4, false, 0.4, 0.4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppVolumeTest, mute_remembers_the_audible_volume_and_unmute_without_one_gives_full_volume) {
     addApp(1000, "org.player", "Player", 100);

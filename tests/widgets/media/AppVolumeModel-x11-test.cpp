@@ -90,8 +90,11 @@ TEST_F(AppVolumeX11Test, lists_an_xterm_that_plays_sets_its_streams_and_gives_th
     ASSERT_TRUE(second.open(QIODevice::WriteOnly));
     second.write("go\n");
     second.close();
-    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList({"-6.02 dB", "-6.02 dB"}); },
-                                test::helperStartTimeout))
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return streamDecibels() == QStringList({"-6.02 dB", "-6.02 dB"});
+        },
+        test::helperStartTimeout))
         << streamDecibels().join(", ").toStdString();
     EXPECT_EQ(listed()->audioObjects.size(), 2u);
 
@@ -99,8 +102,9 @@ TEST_F(AppVolumeX11Test, lists_an_xterm_that_plays_sets_its_streams_and_gives_th
     // at their own level again.
     model.reset();
     m_platform.reset();
-    EXPECT_TRUE(test::waitUntil([&] { return streamDecibels() == QStringList({"0.00 dB", "0.00 dB"}); }))
-        << streamDecibels().join(", ").toStdString();
+    EXPECT_TRUE(test::waitUntil([&] {
+        return streamDecibels() == QStringList({"0.00 dB", "0.00 dB"});
+    })) << streamDecibels().join(", ").toStdString();
 }
 
 } // namespace

@@ -67,21 +67,19 @@ TEST_P(AppVolumeLayout, follows_the_slot_shape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppVolumeLayout,
-    ::testing::Values(LayoutCase{"square_shows_the_ring_alone", {44, 44}, false, AppVolumeView::Kind::compact, 36.96, 0, 0},
-                      LayoutCase{"long_horizontal_shows_three_rows", {120, 44}, false, AppVolumeView::Kind::wide, 32.56, 3,
-                                 19.76},
-                      LayoutCase{"short_horizontal_shows_two_rows", {100, 44}, false, AppVolumeView::Kind::wide, 32.56, 2,
-                                 22},
-                      LayoutCase{"long_vertical_fits_three_rows", {44, 160}, true, AppVolumeView::Kind::tall, 32.56, 3,
-                                 22.88},
-                      LayoutCase{"short_vertical_fits_one_row", {44, 90}, true, AppVolumeView::Kind::tall, 32.56, 1,
-                                 22.88}),
+    ::testing::Values(
+        LayoutCase{"square_shows_the_ring_alone", {44, 44}, false, AppVolumeView::Kind::compact, 36.96, 0, 0},
+        LayoutCase{"long_horizontal_shows_three_rows", {120, 44}, false, AppVolumeView::Kind::wide, 32.56, 3, 19.76},
+        LayoutCase{"short_horizontal_shows_two_rows", {100, 44}, false, AppVolumeView::Kind::wide, 32.56, 2, 22},
+        LayoutCase{"long_vertical_fits_three_rows", {44, 160}, true, AppVolumeView::Kind::tall, 32.56, 3, 22.88},
+        LayoutCase{"short_vertical_fits_one_row", {44, 90}, true, AppVolumeView::Kind::tall, 32.56, 1, 22.88}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppVolumeView, tile_rows_put_playing_apps_first_and_leave_out_bypassed_and_untouched_ones) {
-    const AppVolumeView view{{120, 44}, false,
-                             snapshotWith({row("quiet", 1, false), row("changed", 0.4, false), row("zoom", 0.2, true, true),
-                                           row("playing", 1, true)})};
+    const AppVolumeView view{{120, 44},
+                             false,
+                             snapshotWith({row("quiet", 1, false), row("changed", 0.4, false),
+                                           row("zoom", 0.2, true, true), row("playing", 1, true)})};
     QStringList keys;
     for (const AppVolumeRow& shown : view.tileRows())
         keys << shown.key;
@@ -126,13 +124,11 @@ TEST_P(AppVolumeSpeaker, shows_the_level_by_thirds_and_slashed_when_silent) {
     EXPECT_EQ(AppVolumeView::speakerSymbol(GetParam().muted, GetParam().level), GetParam().symbol);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppVolumeSpeaker,
-                         ::testing::Values(SymbolCase{true, 0.8, "speaker.slash.fill"},
-                                           SymbolCase{false, 0.004, "speaker.slash.fill"},
-                                           SymbolCase{false, 0.2, "speaker.wave.1.fill"},
-                                           SymbolCase{false, 0.5, "speaker.wave.2.fill"},
-                                           SymbolCase{false, 0.67, "speaker.wave.3.fill"},
-                                           SymbolCase{false, 1.5, "speaker.wave.3.fill"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppVolumeSpeaker,
+    ::testing::Values(SymbolCase{true, 0.8, "speaker.slash.fill"}, SymbolCase{false, 0.004, "speaker.slash.fill"},
+                      SymbolCase{false, 0.2, "speaker.wave.1.fill"}, SymbolCase{false, 0.5, "speaker.wave.2.fill"},
+                      SymbolCase{false, 0.67, "speaker.wave.3.fill"}, SymbolCase{false, 1.5, "speaker.wave.3.fill"}));
 
 // A panel over a snapshot, recording what it asks of the model.
 class AppVolumePanelTest : public ::testing::Test {
