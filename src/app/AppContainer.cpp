@@ -44,6 +44,8 @@
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/media/AppVolumeModel.h"
+#include "widgets/media/AppVolumeWidget.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
@@ -107,6 +109,10 @@ AppContainer::AppContainer(platform::Platform& platform)
     UpdaterState::setShared(m_updateService.get());
     AudioDeviceManager::setShared(m_audioService.get());
     VolumeController::setShared(m_volumeController.get());
+    // The mixer's model is made on first use, over this platform.
+    AppVolumeModel::install(&platform);
+    static const AppVolumeWidget appVolumeWidget;
+    BuiltInWidgetRegistry::registerSharedModule(appVolumeWidget);
     LiquidGlass::install(&platform.glassVariants());
     WidgetCatalogueLookups::install([&platform](const QString& bundleIdentifier) {
         return platform.fileViewer().applicationWithIdentifier(bundleIdentifier);
@@ -163,6 +169,8 @@ AppContainer::AppContainer(platform::Platform& platform)
 
 // Members go in reverse order; each shared instance unregisters itself as it goes.
 AppContainer::~AppContainer() {
+    // Its engines give the streams their volume back while the audio hardware is still there.
+    AppVolumeModel::install(nullptr);
     FileTrayState::setCreationHook({});
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});

@@ -58,6 +58,12 @@ constexpr const char* macwindow =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M1 2h14v12H1zM2.5 5.5v7h11v-7z"/></svg>)svg";
 constexpr const char* appFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="1.5" y="1.5" width="13" height="13" rx="3.2"/></svg>)svg";
+// The outline of an app square, dashed: an app without an icon of its own.
+constexpr const char* appDashed =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M4.5 1.5h2v1.2h-2a1.8 1.8 0 0 0-1.8 1.8v2H1.5v-2a3 3 0 0 1 3-3zM9.5 1.5h2a3 3 0 0 1 3 3v2h-1.2v-2a1.8 1.8 0 0 0-1.8-1.8h-2zM1.5 9.5h1.2v2a1.8 1.8 0 0 0 1.8 1.8h2v1.2h-2a3 3 0 0 1-3-3zM13.3 9.5h1.2v2a3 3 0 0 1-3 3h-2v-1.2h2a1.8 1.8 0 0 0 1.8-1.8z"/></svg>)svg";
+// Three vertical sliders with their knobs at different heights: a mixer.
+constexpr const char* sliderVertical3 =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2.4 1h1.2v14H2.4zM7.4 1h1.2v14H7.4zM12.4 1h1.2v14h-1.2z"/><rect x="1" y="8.5" width="4" height="2.4" rx="1.2"/><rect x="6" y="3.5" width="4" height="2.4" rx="1.2"/><rect x="11" y="10.5" width="4" height="2.4" rx="1.2"/></svg>)svg";
 constexpr const char* arrowUpLeft =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><g transform="rotate(-90 8 8)"><path d="M4 2v2h6.6L2.3 12.3l1.4 1.4L12 5.4V12h2V2z"/></g></svg>)svg";
 constexpr const char* arrowDownRight =
@@ -157,6 +163,8 @@ constexpr Entry entries[] = {
     {"rectangle.on.rectangle", nullptr, rectangleOnRectangle},
     {"macwindow", nullptr, macwindow},
     {"app.fill", nullptr, appFill},
+    {"app.dashed", nullptr, appDashed},
+    {"slider.vertical.3", nullptr, sliderVertical3},
     {"gearshape.fill", "emblems/emblem-system", nullptr},
     {"star", "status/non-starred", nullptr},
     {"star.fill", "status/starred", nullptr},
@@ -220,6 +228,7 @@ constexpr Entry entries[] = {
     {"airpods.max", "devices/audio-headphones", nullptr},
     {"airpods.gen3", "devices/audio-headset", nullptr},
     {"airplayaudio", "devices/audio-speakers", nullptr},
+    {"hifispeaker", "devices/audio-speakers", nullptr},
     {"laptopcomputer", nullptr, laptopcomputer},
     {"camera.fill", "devices/camera-photo", nullptr},
     {"video.fill", "devices/camera-video", nullptr},

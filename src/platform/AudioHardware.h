@@ -56,6 +56,19 @@ constexpr std::uint32_t streams = fourCharCode("stm#");
 constexpr std::uint32_t virtualMainVolume = fourCharCode("vmvc");
 constexpr std::uint32_t volumeScalar = fourCharCode("volm");
 constexpr std::uint32_t mute = fourCharCode("mute");
+
+// System object, global scope: the process objects, one for each stream an application plays (list). Their
+// ids are never those of devices.
+constexpr std::uint32_t processObjectList = fourCharCode("prs#");
+// Process object, global scope, main element: the id of the process that plays (a pid as 32 bits; missing
+// when the stream names none), whether it is running output now (0 or 1), the application's identifier
+// (string; missing when the stream names none) and the stream's volume (settable; float, a linear
+// amplitude factor 0...2, 1 the stream's full level).
+constexpr std::uint32_t processPID = fourCharCode("ppid");
+constexpr std::uint32_t processIsRunningOutput = fourCharCode("piro");
+constexpr std::uint32_t processBundleID = fourCharCode("pbid");
+constexpr std::uint32_t processVolume = fourCharCode("pvol");
+constexpr float maximumProcessVolume = 2;
 } // namespace audio
 
 // The audio hardware as objects with typed properties. Reads come from a model of the devices kept up

@@ -7,6 +7,8 @@ SimAudioHardware::SimAudioHardware() {
     m_properties[keyOf(systemObject, {devices, globalScope, mainElement})] = {std::vector<std::uint32_t>(), false};
     m_properties[keyOf(systemObject, {defaultOutputDevice, globalScope, mainElement})] = {std::uint32_t(0), true};
     m_properties[keyOf(systemObject, {defaultInputDevice, globalScope, mainElement})] = {std::uint32_t(0), true};
+    m_properties[keyOf(systemObject, {processObjectList, globalScope, mainElement})] = {std::vector<std::uint32_t>(),
+                                                                                        false};
 }
 
 const SimAudioHardware::Property* SimAudioHardware::find(AudioObjectID object,
@@ -103,6 +105,31 @@ void SimAudioHardware::setDeviceKind(AudioObjectID device, std::uint32_t transpo
         else
             removeProperty(device, {streams, scope, mainElement});
     }
+}
+
+void SimAudioHardware::addProcessObject(AudioObjectID object, std::optional<std::int32_t> pid,
+                                        const QString& bundleIdentifier, bool isRunningOutput) {
+    using namespace audio;
+    if (pid) setProperty(object, {processPID, globalScope, mainElement}, std::uint32_t(*pid), false);
+    if (!bundleIdentifier.isEmpty())
+        setProperty(object, {processBundleID, globalScope, mainElement}, bundleIdentifier, false);
+    setProperty(object, {processIsRunningOutput, globalScope, mainElement}, std::uint32_t(isRunningOutput ? 1 : 0),
+                false);
+    setProperty(object, {processVolume, globalScope, mainElement}, 1.0f);
+    const AudioPropertyAddress list{processObjectList, globalScope, mainElement};
+    auto ids = read<std::vector<std::uint32_t>>(systemObject, list).value_or(std::vector<std::uint32_t>());
+    ids.push_back(object);
+    setProperty(systemObject, list, std::move(ids), false);
+}
+
+void SimAudioHardware::removeProcessObject(AudioObjectID object) {
+    using namespace audio;
+    const AudioPropertyAddress list{processObjectList, globalScope, mainElement};
+    auto ids = read<std::vector<std::uint32_t>>(systemObject, list).value_or(std::vector<std::uint32_t>());
+    std::erase(ids, object);
+    setProperty(systemObject, list, std::move(ids), false);
+    for (std::uint32_t selector : {processPID, processIsRunningOutput, processBundleID, processVolume})
+        removeProperty(object, {selector, globalScope, mainElement});
 }
 
 std::optional<SimAudioHardware::Value> SimAudioHardware::value(AudioObjectID object,

@@ -8,8 +8,8 @@
 
 namespace platform::sim {
 
-// Audio objects as a table of properties that tests fill in. The system object starts with an empty
-// device list and no default devices. Change notices are queued, as the sound server's are.
+// Audio objects as a table of properties that tests fill in. The system object starts with empty
+// device and process lists and no default devices. Change notices are queued, as the sound server's are.
 class SimAudioHardware : public AudioHardware {
     Q_OBJECT
 public:
@@ -34,6 +34,12 @@ public:
     void addDevice(AudioObjectID device, const QString& uid, const QString& name);
     // Gives a device its transport code and a stream in each direction it has (none in the others).
     void setDeviceKind(AudioObjectID device, std::uint32_t transport, bool hasOutput, bool hasInput);
+    // Adds a process object (a stream an application plays) to the system's list, with its process (none:
+    // the stream names none), identifier (empty: none), running state and a settable volume of 1.
+    void addProcessObject(AudioObjectID object, std::optional<std::int32_t> pid, const QString& bundleIdentifier,
+                          bool isRunningOutput);
+    // Takes it off the list and drops its properties.
+    void removeProcessObject(AudioObjectID object);
 
     std::optional<Value> value(AudioObjectID object, const AudioPropertyAddress& address) const;
     // Writes that the product made (failed ones included).

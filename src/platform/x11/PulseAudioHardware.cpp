@@ -8,7 +8,9 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform::x11 {
 
@@ -18,6 +20,14 @@ constexpr int reconnectDelayMilliseconds = 5000;
 
 AudioObjectID deviceId(std::uint32_t index, bool isInput) {
     return 2 + 2 * index + (isInput ? 1 : 0);
+}
+
+AudioObjectID processId(std::uint32_t index) {
+    return PulseAudioHardware::processObjectBase + index;
+}
+
+bool isProcessObject(AudioObjectID object) {
+    return object >= PulseAudioHardware::processObjectBase;
 }
 
 float volumeFraction(pa_volume_t volume) {
@@ -72,6 +82,20 @@ PulseAudioHardware::~PulseAudioHardware() {
         api->time_free(m_reconnectEvent);
         m_reconnectEvent = nullptr;
     }
+    // Writes sent last (the volumes a mixer gives back at quit) reach the server before the connection
+    // closes; a server that does not answer holds this up for a second at most.
+    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+        if (pa_operation* drain = pa_context_drain(m_context, nullptr, nullptr)) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (pa_operation_get_state(drain) == PA_OPERATION_RUNNING &&
+                   std::chrono::steady_clock::now() < deadline) {
+                pa_threaded_mainloop_unlock(m_mainloop);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                pa_threaded_mainloop_lock(m_mainloop);
+            }
+            pa_operation_unref(drain);
+        }
+    }
     disposeContext();
     pa_threaded_mainloop_unlock(m_mainloop);
     pa_threaded_mainloop_stop(m_mainloop);
@@ -108,6 +132,35 @@ std::optional<PulseAudioHardware::Value> PulseAudioHardware::valueLocked(AudioOb
             return Value{deviceNamedLocked(m_defaultSinkName, false).value_or(unknownObject), true};
         case defaultInputDevice:
             return Value{deviceNamedLocked(m_defaultSourceName, true).value_or(unknownObject), true};
+        case processObjectList: {
+            std::vector<std::uint32_t> ids;
+            for (const auto& entry : m_processes)
+                ids.push_back(entry.first);
+            return Value{std::move(ids), false};
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    if (isProcessObject(object)) {
+        const auto process = m_processes.find(object);
+        if (process == m_processes.end() || address.scope != globalScope || address.element != mainElement)
+            return std::nullopt;
+        const SinkInput& input = process->second;
+        switch (address.selector) {
+        case processPID:
+            if (!input.pid) return std::nullopt;
+            return Value{std::uint32_t(*input.pid), false};
+        case processIsRunningOutput:
+            return Value{std::uint32_t(input.corked ? 0 : 1), false};
+        case processBundleID:
+            if (input.applicationID.isEmpty()) return std::nullopt;
+            return Value{input.applicationID, false};
+        case processVolume:
+            if (!pa_cvolume_valid(&input.volume)) return std::nullopt;
+            return Value{float(std::clamp(pa_sw_volume_to_linear(pa_cvolume_max(&input.volume)), 0.0,
+                                          double(maximumProcessVolume))),
+                         true};
         default:
             return std::nullopt;
         }
@@ -148,8 +201,11 @@ PulseAudioHardware::Snapshot PulseAudioHardware::snapshotLocked() const {
         if (auto value = valueLocked(object, address))
             snapshot.emplace(std::tuple(object, address.selector, address.scope, address.element), std::move(*value));
     };
-    for (std::uint32_t selector : {devices, defaultOutputDevice, defaultInputDevice})
+    for (std::uint32_t selector : {devices, defaultOutputDevice, defaultInputDevice, processObjectList})
         add(systemObject, {selector, globalScope, mainElement});
+    for (const auto& entry : m_processes)
+        for (std::uint32_t selector : {processPID, processIsRunningOutput, processBundleID, processVolume})
+            add(entry.first, {selector, globalScope, mainElement});
     for (const auto& [id, device] : m_devices) {
         const std::uint32_t scope = device.isInput ? inputScope : outputScope;
         add(id, {deviceUID, globalScope, mainElement});
@@ -254,8 +310,35 @@ template <class Request> bool PulseAudioHardware::send(Request&& request) {
     return sent;
 }
 
+bool PulseAudioHardware::writeProcessVolume(AudioObjectID object, float value) {
+    SinkInput input;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_processes.find(object);
+        if (!m_connected || found == m_processes.end() || !pa_cvolume_valid(&found->second.volume)) return false;
+        input = found->second;
+    }
+    const pa_volume_t target = pa_sw_volume_from_linear(
+        std::isnan(value) ? 1.0 : std::clamp(double(value), 0.0, double(audio::maximumProcessVolume)));
+    pa_cvolume volume = input.volume;
+    if (pa_cvolume_max(&volume) > PA_VOLUME_MUTED)
+        pa_cvolume_scale(&volume, target);
+    else
+        pa_cvolume_set(&volume, volume.channels, target);
+    changeModel([&] {
+        if (const auto found = m_processes.find(object); found != m_processes.end()) found->second.volume = volume;
+    });
+    return send([&](pa_context* context) {
+        return pa_context_set_sink_input_volume(context, input.index, &volume, nullptr, nullptr);
+    });
+}
+
 bool PulseAudioHardware::writeFloat(AudioObjectID object, const AudioPropertyAddress& address, float value) {
     using namespace audio;
+    if (isProcessObject(object)) {
+        if (address != AudioPropertyAddress{processVolume, globalScope, mainElement}) return false;
+        return writeProcessVolume(object, value);
+    }
     Device device;
     {
         std::lock_guard lock(m_mutex);
@@ -374,7 +457,7 @@ void PulseAudioHardware::onContextState(pa_context* context, void* self) {
     case PA_CONTEXT_READY: {
         pa_context_set_subscribe_callback(context, &PulseAudioHardware::onSubscription, self);
         const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
-                                                 PA_SUBSCRIPTION_MASK_SERVER);
+                                                 PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER);
         if (pa_operation* operation = pa_context_subscribe(context, mask, nullptr, nullptr))
             pa_operation_unref(operation);
         {
@@ -389,6 +472,8 @@ void PulseAudioHardware::onContextState(pa_context* context, void* self) {
         hardware.changeModel([&] {
             hardware.m_connected = false;
             hardware.m_devices.clear();
+            hardware.m_processes.clear();
+            hardware.m_listedProcesses.clear();
             hardware.m_defaultSinkName.clear();
             hardware.m_defaultSourceName.clear();
             hardware.m_listedSinks.clear();
@@ -443,6 +528,23 @@ void PulseAudioHardware::requestEverything() {
             hardware.m_listedSources.clear();
         },
         this));
+    release(pa_context_get_sink_input_info_list(
+        m_context,
+        [](pa_context*, const pa_sink_input_info* info, int eol, void* self) {
+            PulseAudioHardware& hardware = from(self);
+            if (eol < 0) return;
+            if (eol == 0) {
+                hardware.m_listedProcesses.insert(processId(info->index));
+                onSinkInputInfo(nullptr, info, 0, self);
+                return;
+            }
+            hardware.changeModel([&] {
+                std::erase_if(hardware.m_processes,
+                              [&](const auto& entry) { return !hardware.m_listedProcesses.contains(entry.first); });
+            });
+            hardware.m_listedProcesses.clear();
+        },
+        this));
 }
 
 void PulseAudioHardware::onSubscription(pa_context* context, pa_subscription_event_type_t eventType,
@@ -463,6 +565,13 @@ void PulseAudioHardware::onSubscription(pa_context* context, pa_subscription_eve
                             : pa_context_get_sink_info_by_index(context, index, &onSinkInfo, self);
         break;
     }
+    case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
+        if (removed) {
+            hardware.changeModel([&] { hardware.m_processes.erase(processId(index)); });
+            return;
+        }
+        operation = pa_context_get_sink_input_info(context, index, &onSinkInputInfo, self);
+        break;
     case PA_SUBSCRIPTION_EVENT_SERVER:
         operation = pa_context_get_server_info(context, &onServerInfo, self);
         break;
@@ -504,6 +613,21 @@ void PulseAudioHardware::onSourceInfo(pa_context*, const pa_source_info* info, i
     device.volume = info->volume;
     device.muted = info->mute != 0;
     from(self).storeDevice(std::move(device));
+}
+
+void PulseAudioHardware::onSinkInputInfo(pa_context*, const pa_sink_input_info* info, int eol, void* self) {
+    if (eol != 0 || !info) return;
+    SinkInput input;
+    input.index = info->index;
+    bool isNumber = false;
+    const int pid = QString::fromUtf8(propertyText(info->proplist, PA_PROP_APPLICATION_PROCESS_ID)).toInt(&isNumber);
+    if (isNumber && pid > 0) input.pid = pid;
+    input.applicationID = QString::fromUtf8(propertyText(info->proplist, PA_PROP_APPLICATION_ID));
+    input.corked = info->corked != 0;
+    // A stream without a volume of its own (passthrough) reads as having none.
+    if (info->has_volume) input.volume = info->volume;
+    PulseAudioHardware& hardware = from(self);
+    hardware.changeModel([&] { hardware.m_processes[processId(input.index)] = std::move(input); });
 }
 
 void PulseAudioHardware::onServerInfo(pa_context*, const pa_server_info* info, void* self) {

@@ -13,6 +13,7 @@
 
 struct pa_context;
 struct pa_sink_info;
+struct pa_sink_input_info;
 struct pa_source_info;
 struct pa_server_info;
 struct pa_threaded_mainloop;
@@ -32,11 +33,18 @@ namespace platform::x11 {
 // devices. A sink has one stream, in the output scope; a source one in the input scope. The transport
 // comes from the device's properties: a Bluetooth bus, else an internal or headphone form factor, else
 // the bus itself (four characters, blank-padded).
+//
+// Sink inputs (the streams applications play) are the process objects, with ids of their own:
+// processObjectBase + index. A stream's process is its "application.process.id", its identifier
+// "application.id", it runs output while not corked, and its volume is the software volume of its
+// loudest channel as a linear factor (set through pa_sw_volume_from_linear, balance kept).
 class PulseAudioHardware : public AudioHardware {
     Q_OBJECT
 public:
     // The transport code for a device's "device.bus" and "device.form_factor" properties (empty when absent).
     static std::uint32_t transportCode(const QByteArray& bus, const QByteArray& formFactor);
+    // Above every device id the server's indices can give.
+    static constexpr AudioObjectID processObjectBase = 0x80000000u;
 
     PulseAudioHardware();
     ~PulseAudioHardware() override;
@@ -64,6 +72,13 @@ private:
         pa_cvolume volume{};
         bool muted = false;
     };
+    struct SinkInput {
+        std::uint32_t index = 0;
+        std::optional<std::int32_t> pid;
+        QString applicationID;
+        bool corked = false;
+        pa_cvolume volume{};
+    };
     struct Value {
         std::variant<float, std::uint32_t, QString, std::vector<std::uint32_t>> value;
         bool settable = false;
@@ -89,9 +104,11 @@ private:
                                void* self);
     static void onSinkInfo(pa_context* context, const pa_sink_info* info, int eol, void* self);
     static void onSourceInfo(pa_context* context, const pa_source_info* info, int eol, void* self);
+    static void onSinkInputInfo(pa_context* context, const pa_sink_input_info* info, int eol, void* self);
     static void onServerInfo(pa_context* context, const pa_server_info* info, void* self);
     void requestEverything();
     void storeDevice(Device device);
+    bool writeProcessVolume(AudioObjectID object, float value);
 
     // Sends one request to the server; false when not connected.
     template <class Request> bool send(Request&& request);
@@ -103,11 +120,13 @@ private:
     mutable std::mutex m_mutex;
     bool m_connected = false;
     std::map<AudioObjectID, Device> m_devices;
+    std::map<AudioObjectID, SinkInput> m_processes;
     QString m_defaultSinkName;
     QString m_defaultSourceName;
     // Devices seen during a full listing, to drop the ones that are gone at its end; main-loop thread.
     std::set<AudioObjectID> m_listedSinks;
     std::set<AudioObjectID> m_listedSources;
+    std::set<AudioObjectID> m_listedProcesses;
 };
 
 } // namespace platform::x11

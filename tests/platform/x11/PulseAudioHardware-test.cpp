@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -155,6 +157,46 @@ TEST_F(PulseAudioHardwareWithServer, devices_vanish_when_the_server_goes_away) {
                 return true;
         return false;
     }));
+}
+
+TEST_F(PulseAudioHardwareWithServer, lists_a_playing_stream_as_a_process_object_whose_volume_can_be_set) {
+    PulseAudioHardware hardware;
+    QProcess player;
+    player.setStandardInputFile(QStringLiteral("/dev/zero"));
+    player.start(QStringLiteral("pacat"),
+                 {QStringLiteral("--raw"), QStringLiteral("--property=application.id=org.test.player")});
+    ASSERT_TRUE(player.waitForStarted());
+    const AudioPropertyAddress list{audio::processObjectList, audio::globalScope, 0};
+    std::vector<std::uint32_t> streams;
+    ASSERT_TRUE(test::waitUntil([&] {
+        streams = hardware.readObjectList(audio::systemObject, list).value_or(std::vector<std::uint32_t>());
+        return streams.size() == 1;
+    }));
+    const platform::AudioObjectID stream = streams.front();
+    EXPECT_GE(stream, PulseAudioHardware::processObjectBase) << "never a device's id";
+    const AudioPropertyAddress volume{audio::processVolume, audio::globalScope, 0};
+    ASSERT_TRUE(test::waitUntil([&] { return hardware.hasProperty(stream, volume); }));
+    EXPECT_EQ(hardware.readUInt32(stream, {audio::processPID, audio::globalScope, 0}),
+              std::uint32_t(player.processId()));
+    EXPECT_EQ(hardware.readString(stream, {audio::processBundleID, audio::globalScope, 0}), "org.test.player");
+    EXPECT_EQ(hardware.readUInt32(stream, {audio::processIsRunningOutput, audio::globalScope, 0}), 1u);
+    EXPECT_EQ(hardware.readFloat(stream, volume), 1.0f);
+    EXPECT_EQ(hardware.isPropertySettable(stream, volume), true);
+
+    // Half the amplitude is -6.02 dB on the server; 2 is the most.
+    ASSERT_TRUE(hardware.writeFloat(stream, volume, 0.5f));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return m_server.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")})
+            .contains(QStringLiteral("-6.02 dB"));
+    }));
+    ASSERT_TRUE(hardware.writeFloat(stream, volume, 7.0f));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return std::abs(hardware.readFloat(stream, volume).value_or(0) - 2.0f) < 0.01f; }));
+
+    player.kill();
+    player.waitForFinished();
+    EXPECT_TRUE(test::waitUntil([&] { return !hardware.hasProperty(stream, volume); }));
+    EXPECT_TRUE(hardware.readObjectList(audio::systemObject, list).value_or(std::vector<std::uint32_t>{1}).empty());
 }
 
 } // namespace
