@@ -1,4 +1,5 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
+#include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "dock/cells/WidgetStackView.h"
@@ -460,13 +461,33 @@ TEST_F(NowPlayingWidgetContentTest, the_skip_buttons_send_one_command_each_and_f
     }
 }
 
-TEST_F(NowPlayingWidgetContentTest, a_scroll_steps_the_output_volume) {
-    auto square = face({48, 48});
-    EXPECT_TRUE(square->adjustVolume(false, 1));
-    EXPECT_NEAR(volume->volume(), 0.53, 1e-4);
-    EXPECT_TRUE(volume->isScrollActive());
-    square->endVolumeScroll();
-    EXPECT_FALSE(volume->isScrollActive());
+// The tile's own scroll handling turns the volume over a lone now-playing widget; the face has no part in it.
+TEST_F(NowPlayingWidgetContentTest, a_wheel_over_a_lone_now_playing_stack_steps_the_output_volume) {
+    VolumeController::setShared(volume.get());
+    DockScrollRouter router(desktop.platform().clock());
+    WidgetStackConfig stack;
+    stack.id = QStringLiteral("s1");
+    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
+    WidgetStackView::Inputs in;
+    in.platform = &desktop.platform();
+    in.resolvedStack = stack;
+    in.stack = [stack] { return stack; };
+    in.mediaService = &service;
+    in.scrollRouter = &router;
+    {
+        WidgetStackView tile(std::move(in));
+        tile.beginHoverScroll();
+        ASSERT_TRUE(router.overlayHandler());
+        ScrollInput wheel;
+        wheel.device = ScrollInput::Device::wheel;
+        wheel.delta = 1;
+        router.overlayHandler()(wheel);
+        EXPECT_NEAR(volume->volume(), 0.53, 1e-4);
+        EXPECT_TRUE(volume->isScrollActive());
+        tile.endHoverScroll();
+        EXPECT_FALSE(volume->isScrollActive()) << "leaving the tile hides the volume display";
+    }
+    VolumeController::setShared(nullptr);
 }
 
 TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances_settings_when_it_has_the_service) {
