@@ -228,6 +228,19 @@ protected:
         volume = std::make_unique<VolumeController>(desktop.platform());
     }
 
+    // The inputs of a stack tile holding only a now-playing widget, over the test's media service.
+    WidgetStackView::Inputs loneStack() {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("s1");
+        stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.stack = [stack] { return stack; };
+        in.mediaService = &service;
+        return in;
+    }
+
     std::unique_ptr<NowPlayingWidgetContent> face(QSizeF size, bool isVertical = false, QString idleSymbol = {},
                                                   bool showVolumeWhenIdle = false) {
         NowPlayingWidgetContent::Inputs inputs;
@@ -465,14 +478,7 @@ TEST_F(NowPlayingWidgetContentTest, the_skip_buttons_send_one_command_each_and_f
 TEST_F(NowPlayingWidgetContentTest, a_wheel_over_a_lone_now_playing_stack_steps_the_output_volume) {
     VolumeController::setShared(volume.get());
     DockScrollRouter router(desktop.platform().clock());
-    WidgetStackConfig stack;
-    stack.id = QStringLiteral("s1");
-    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
-    WidgetStackView::Inputs in;
-    in.platform = &desktop.platform();
-    in.resolvedStack = stack;
-    in.stack = [stack] { return stack; };
-    in.mediaService = &service;
+    WidgetStackView::Inputs in = loneStack();
     in.scrollRouter = &router;
     {
         WidgetStackView tile(std::move(in));
@@ -512,14 +518,7 @@ TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances
 
 TEST_F(NowPlayingWidgetContentTest, a_lone_now_playing_stack_draws_the_face_from_its_cached_image) {
     service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red)));
-    WidgetStackConfig stack;
-    stack.id = QStringLiteral("s1");
-    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
-    WidgetStackView::Inputs in;
-    in.platform = &desktop.platform();
-    in.resolvedStack = stack;
-    in.stack = [stack] { return stack; };
-    in.mediaService = &service;
+    WidgetStackView::Inputs in = loneStack();
     WidgetStackView view(std::move(in));
     view.setFrame({QPointF(0, 0), view.frame().size()});
     ASSERT_NE(view.nowPlayingFace(), nullptr);
