@@ -1,11 +1,16 @@
 // A widget stack tile's card deck: one page flip of a revealed 3-card deck played over 60 frames on virtual time and
 // drawn into an image each frame (cost per frame, and the face paints after warm-up, which must stay 0); and the
-// heap that 100 stacks of 3 widgets on a dock take per widget, before any face is drawn into its cached image.
+// heap that 100 stacks of 3 widgets on a dock bar take per widget beyond its cached face image: the bar built by
+// its own builder from the profile, laid out and painted once, so that faces made at the first paint count.
 
 #include "OffscreenBenchmarks.h"
 
+#include "dock/bar/DockView.h"
+#include "dock/cells/WidgetStackContent.h"
 #include "dock/cells/WidgetStackDeck.h"
+#include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
+#include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualScheduler.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
@@ -132,21 +137,81 @@ void BM_WidgetStackDeckPageFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetStackDeckPageFlip)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Every widget face of the tree, with the bytes of the image it is cached in (drawn at one pixel a point).
+void collectFaces(const DockNode& node, std::vector<const WidgetStackFaceNode*>& faces) {
+    if (const auto* face = dynamic_cast<const WidgetStackFaceNode*>(&node)) faces.push_back(face);
+    for (const auto& child : node.children())
+        collectFaces(*child, faces);
+}
+
 void BM_WidgetStackMemoryPerInstance(benchmark::State& state) {
     Scene scene;
-    double perInstance = 0;
-    for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
-        std::vector<std::unique_ptr<WidgetStackView>> tiles;
-        for (int i = 0; i < 100; ++i)
-            tiles.push_back(scene.tile(i));
-        const size_t after = mallinfo2().uordblks;
-        perInstance = double(after - before) / 300.0;
-        state.PauseTiming();
-        tiles.clear();
-        state.ResumeTiming();
+    WidgetStackContent::setRegistry(&scene.registry);
+    constexpr int stacks = 100;
+    scene.desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
+    DockProfileManager profiles(scene.desktop.platform());
+    std::vector<WidgetStackConfig> library;
+    std::vector<DockItem> pinned;
+    for (int number = 0; number < stacks; ++number) {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("bench-%1").arg(number);
+        for (int i = 0; i < 3; ++i) {
+            WidgetInstance widget = WidgetInstance::make(scene.modules[i].id());
+            widget.id = QStringLiteral("w%1-%2").arg(number).arg(i);
+            stack.widgetInstances.push_back(widget);
+        }
+        library.push_back(stack);
+        pinned.push_back(DockItem::widgetStackReference(stack.id));
     }
+    profiles.setWidgetStackLibrary(library);
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+
+    // The heap a bar takes once built, laid out and painted, less its bar image and its faces' cached images.
+    const auto barHeap = [&](std::vector<const WidgetStackFaceNode*>* faces, double* cachedBytes) {
+        const size_t before = mallinfo2().uordblks;
+        // Room for every stack at full size.
+        auto view = std::make_unique<DockView>(DockSettings::load(), QStringLiteral("screen-1"), 100000,
+                                               DockView::Callbacks{});
+        view->setServices({.platform = &scene.desktop.platform(), .profileManager = &profiles});
+        QImage bar(view->barSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+        bar.fill(Qt::transparent);
+        {
+            QPainter painter(&bar);
+            view->paintBar(painter);
+        }
+        const size_t after = mallinfo2().uordblks;
+        std::vector<const WidgetStackFaceNode*> found;
+        collectFaces(view->contentNode(), found);
+        double cached = 0;
+        for (const WidgetStackFaceNode* face : found)
+            if (face->hasCachedImage()) {
+                const QSize pixels = face->designSize().toSize();
+                cached += double(pixels.width()) * pixels.height() * 4;
+            }
+        if (faces) *faces = found;
+        if (cachedBytes) *cachedBytes = cached;
+        return double(after - before) - double(bar.sizeInBytes()) - cached;
+    };
+    // The same bar without the stacks: what the dock takes of its own.
+    profiles.replacePinnedItems(profiles.activeProfileId(), {});
+    const double emptyBar = barHeap(nullptr, nullptr);
+    profiles.replacePinnedItems(profiles.activeProfileId(), pinned);
+
+    double perInstance = 0;
+    double imageBytes = 0;
+    int facesMade = 0;
+    for (auto _ : state) {
+        std::vector<const WidgetStackFaceNode*> faces;
+        double cached = 0;
+        const double heap = barHeap(&faces, &cached);
+        facesMade = int(faces.size());
+        imageBytes = cached / (3.0 * stacks);
+        perInstance = (heap - emptyBar) / (3.0 * stacks);
+    }
+    WidgetStackContent::setRegistry(nullptr);
     state.counters["bytes_per_instance"] = perInstance;
+    state.counters["cached_image_bytes_per_instance"] = imageBytes;
+    state.counters["faces_made"] = facesMade;
 }
 BENCHMARK(BM_WidgetStackMemoryPerInstance)->Iterations(3)->Unit(benchmark::kMillisecond);
 

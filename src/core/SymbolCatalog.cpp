@@ -244,6 +244,11 @@ constexpr Entry entries[] = {
     {"opticaldisc", "devices/media-optical", nullptr},
     {"terminal", "legacy/utilities-terminal", nullptr},
     {"wifi", "devices/network-wireless", nullptr},
+    // The dock's own widget tiles: show desktop, the file tray and AirDrop.
+    {"window.awning", "places/user-desktop", nullptr},
+    {"tray", "places/folder-download", nullptr},
+    {"tray.full", "mimetypes/package-x-generic", nullptr},
+    {"antenna.radiowaves.left.and.right", "devices/network-wireless", nullptr},
     {"wifi.slash", "status/network-wireless-offline", nullptr},
     {"airplane", "status/airplane-mode", nullptr},
     {"battery.100", "status/battery-level-100", nullptr},

@@ -35,20 +35,20 @@ QString restText(int rest) {
 
 FileTrayWidgetContent::FileTrayWidgetContent(QSizeF size, bool isVertical, FileTrayState& fileTrayState,
                                              MagnificationCoordinator* magnificationCoordinator, QObject* parent)
-    : BuiltInWidgetFace(parent)
+    : DockDropFace(parent)
     , m_size(size)
     , m_isVertical(isVertical)
     , m_fileTrayState(&fileTrayState)
     , m_fade([this] { Q_EMIT repaintRequested(); }) {
-    m_dropDelegate.fileTrayState = &fileTrayState;
-    m_dropDelegate.isDropTargeted = &m_isDropTargeted;
-    m_dropDelegate.operation = Qt::CopyAction;
+    DockDropDelegate& drops = dropDelegate();
+    drops.fileTrayState = &fileTrayState;
+    drops.operation = Qt::CopyAction;
     // An entry dragged out of the tray and dropped back is already there.
-    m_dropDelegate.onTrayDrag = [](const QUuid&, const FileItem&) {};
-    m_dropDelegate.performAction = [this](const QMimeData& items) {
+    drops.onTrayDrag = [](const QUuid&, const FileItem&) {};
+    drops.performAction = [this](const QMimeData& items) {
         if (m_fileTrayState) FileTrayStorage::handleDrop(items, *m_fileTrayState);
     };
-    m_dropDelegate.magnificationCoordinator = magnificationCoordinator;
+    drops.magnificationCoordinator = magnificationCoordinator;
     // The count, the symbol and the strip follow the tray.
     connect(&fileTrayState.storage(), &FileTrayStorage::storedFilesChanged, this,
             [this] { Q_EMIT repaintRequested(); });
@@ -122,7 +122,7 @@ WidgetGlyphTile FileTrayWidgetContent::tile() const {
     tile.title = n > 0 && !wide ? count : QCoreApplication::translate("Quayline", "File Tray");
     //: File tray widget empty hint
     tile.hint = n == 0 ? QCoreApplication::translate("Quayline", "Drop files here") : count;
-    tile.isDropTargeted = m_isDropTargeted;
+    tile.isDropTargeted = isDropTargeted();
     tile.layout = WidgetLayout{m_size, m_isVertical};
     if (n > 0) tile.trailing = thumbnailStrip();
     return tile;
@@ -138,43 +138,6 @@ void FileTrayWidgetContent::setLayout(QSizeF size, bool isVertical) {
 void FileTrayWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     m_size = size;
     tile().paint(painter, QPointF(), QGuiApplication::palette(), m_fade);
-}
-
-bool FileTrayWidgetContent::handleEvent(const BuiltInWidgetFaceEvent& event) {
-    using Type = BuiltInWidgetFaceEvent::Type;
-    if (event.type == Type::dragLeave) {
-        dragLeft();
-        return true;
-    }
-    if (event.type != Type::dragEnter && event.type != Type::dragMove && event.type != Type::drop) return false;
-    QMimeData data;
-    data.setUrls(event.urls);
-    if (event.type == Type::drop) return dropped(data);
-    dragEntered(data);
-    return true;
-}
-
-void FileTrayWidgetContent::followTargeted() {
-    if (m_shownTargeted == m_isDropTargeted) return;
-    m_shownTargeted = m_isDropTargeted;
-    Q_EMIT repaintRequested();
-}
-
-std::optional<Qt::DropAction> FileTrayWidgetContent::dragEntered(const QMimeData&) {
-    m_dropDelegate.dropEntered();
-    followTargeted();
-    return m_dropDelegate.dropUpdated();
-}
-
-void FileTrayWidgetContent::dragLeft() {
-    m_dropDelegate.dropExited();
-    followTargeted();
-}
-
-bool FileTrayWidgetContent::dropped(const QMimeData& data) {
-    const bool taken = m_dropDelegate.performDrop(data);
-    followTargeted();
-    return taken;
 }
 
 } // namespace quayline

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "dock/cells/DockDropDelegate.h"
+#include "dock/cells/DockDropFace.h"
 #include "panels/kit/WidgetGlyphTile.h"
-#include "widgets/framework/BuiltInWidgetFace.h"
 
 #include <QPointer>
 #include <QSizeF>
-
-#include <optional>
-
-class QMimeData;
 
 namespace quayline {
 
@@ -19,7 +14,7 @@ class MagnificationCoordinator;
 // The face of the built-in file tray widget: the tray symbol, its title or file count, a hint and, in a long slot,
 // the first files' icons. What is dropped on it (files, links, pictures, other data) goes into the dock's file tray;
 // an entry of the tray dropped back on it changes nothing. Main thread.
-class FileTrayWidgetContent : public BuiltInWidgetFace {
+class FileTrayWidgetContent : public DockDropFace {
     Q_OBJECT
 public:
     // The trailing strip of the first files' icons and a count of the others.
@@ -36,27 +31,16 @@ public:
     static Strip strip(QSizeF size, int fileCount);
     WidgetGlyphTile tile() const;
     int fileCount() const;
-    bool isDropTargeted() const { return m_isDropTargeted; }
     void setLayout(QSizeF size, bool isVertical);
 
     void paint(QPainter& painter, const QSizeF& size) override;
-    bool handleEvent(const BuiltInWidgetFaceEvent& event) override;
-
-    std::optional<Qt::DropAction> dragEntered(const QMimeData& data);
-    void dragLeft();
-    // True when the drop was taken.
-    bool dropped(const QMimeData& data);
 
 private:
-    void followTargeted();
     WidgetGlyphTile::Trailing thumbnailStrip() const;
 
     QSizeF m_size;
     bool m_isVertical = false;
     QPointer<FileTrayState> m_fileTrayState;
-    bool m_isDropTargeted = false;
-    bool m_shownTargeted = false;
-    DockDropDelegate m_dropDelegate;
     WidgetGlyphTile::DropFade m_fade;
 };
 

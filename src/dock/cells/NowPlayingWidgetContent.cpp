@@ -251,15 +251,6 @@ void NowPlayingWidgetContent::nextTrack() {
     if (m_service) m_service->nextTrack();
 }
 
-bool NowPlayingWidgetContent::adjustVolume(bool trackpad, double delta) {
-    VolumeController* volume = volumeController();
-    return volume && volume->handleScroll(trackpad, delta);
-}
-
-void NowPlayingWidgetContent::endVolumeScroll() {
-    if (VolumeController* volume = volumeController()) volume->endScroll();
-}
-
 void NowPlayingWidgetContent::followHover() {
     // The overlay shows while the pointer is over a tile with something to play.
     const double target = m_isHovered && !isIdle() ? 1 : 0;

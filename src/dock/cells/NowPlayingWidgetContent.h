@@ -107,10 +107,6 @@ public:
     void previousTrack();
     void nextTrack();
 
-    // A scroll over a lone now-playing widget steps the output volume; true when it changed it.
-    bool adjustVolume(bool trackpad, double delta);
-    void endVolumeScroll();
-
     void paint(QPainter& painter, const QSizeF& size) override;
     bool handleEvent(const BuiltInWidgetFaceEvent& event) override;
 

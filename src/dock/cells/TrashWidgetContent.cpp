@@ -78,7 +78,7 @@ TrashWidgetContent::TrashWidgetContent(platform::Platform& platform, QSizeF size
                                        MagnificationCoordinator* magnificationCoordinator,
                                        std::optional<QString> emptyIconPath, std::optional<QString> fullIconPath,
                                        QObject* parent)
-    : BuiltInWidgetFace(parent)
+    : DockDropFace(parent)
     , m_platform(platform)
     , m_size(size)
     , m_isVertical(isVertical)
@@ -88,24 +88,24 @@ TrashWidgetContent::TrashWidgetContent(platform::Platform& platform, QSizeF size
     , m_emptyIconPath(std::move(emptyIconPath))
     , m_fullIconPath(std::move(fullIconPath))
     , m_hasItems(trashMonitor.hasItems()) {
-    m_dropDelegate.fileTrayState = &fileTrayState;
-    m_dropDelegate.isDropTargeted = &m_isDropTargeted;
-    m_dropDelegate.acceptedTypes = {DockDropDelegate::fileURLType()};
-    m_dropDelegate.operation = Qt::MoveAction;
-    m_dropDelegate.onTrayDrag = [this](const QUuid&, const FileItem& item) { handleTrayDrop(item); };
-    m_dropDelegate.performAction = [this, alive = std::weak_ptr<bool>(m_alive)](const QMimeData& data) {
+    DockDropDelegate& drops = dropDelegate();
+    drops.fileTrayState = &fileTrayState;
+    drops.acceptedTypes = {DockDropDelegate::fileURLType()};
+    drops.operation = Qt::MoveAction;
+    drops.onTrayDrag = [this](const QUuid&, const FileItem& item) { handleTrayDrop(item); };
+    drops.performAction = [this, alive = std::weak_ptr<bool>(m_alive)](const QMimeData& data) {
         loadDroppedURLs(droppedItemProviders(data), false, [this, alive](const QList<QUrl>& urls) {
             if (alive.lock()) handleDroppedURLs(urls);
         });
     };
     // A volume drag is left to its source's own choice of operation.
-    m_dropDelegate.useSystemDropBehavior = [this] {
-        return m_drag && TrashHelpers::dragPasteboardHoldsVolume(m_platform.fileLocations(), *m_drag);
+    drops.useSystemDropBehavior = [this] {
+        return currentDrag() && TrashHelpers::dragPasteboardHoldsVolume(m_platform.fileLocations(), *currentDrag());
     };
-    m_dropDelegate.onDropExited = [this] {
+    drops.onDropExited = [this] {
         if (m_expansionController) m_expansionController->collapse();
     };
-    m_dropDelegate.magnificationCoordinator = magnificationCoordinator;
+    drops.magnificationCoordinator = magnificationCoordinator;
 
     m_wiggleFrames.setInterval(16);
     connect(&m_wiggleFrames, &QTimer::timeout, this, &TrashWidgetContent::stepWiggle);
@@ -257,7 +257,7 @@ void TrashWidgetContent::paintIcon(QPainter& painter, const QRectF& box, double 
         QSizeF drawn = QSizeF(image.size()).scaled(iconRect.size(), Qt::KeepAspectRatio);
         const QRectF target(iconRect.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
         painter.drawImage(target, image);
-        if (m_isDropTargeted) {
+        if (isDropTargeted()) {
             // Brightened while a drag is over it.
             QImage lit = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter tint(&lit);
@@ -376,60 +376,18 @@ bool TrashWidgetContent::handleEvent(const BuiltInWidgetFaceEvent& event) {
             return true;
         }
         return false;
-    case Type::dragEnter:
-    case Type::dragMove:
-    case Type::drop: {
-        QMimeData data;
-        data.setUrls(event.urls);
-        if (event.type == Type::drop) return dropped(data);
-        if (event.type == Type::dragEnter) dragEntered(data);
-        else dragMoved(data);
-        return true;
-    }
-    case Type::dragLeave:
-        dragLeft();
-        return true;
     default:
-        return false;
+        return handleDropEvent(event);
     }
 }
 
 void TrashWidgetContent::followDropTargeted(const QMimeData* data) {
     const bool volume =
-        m_isDropTargeted && data && TrashHelpers::dragPasteboardHoldsVolume(m_platform.fileLocations(), *data);
-    if (m_isDropTargeted == m_shownTargeted && volume == m_isDraggingVolume) return;
-    m_shownTargeted = m_isDropTargeted;
+        isDropTargeted() && data && TrashHelpers::dragPasteboardHoldsVolume(m_platform.fileLocations(), *data);
+    const bool lookChanged = takeTargetedLook();
+    if (!lookChanged && volume == m_isDraggingVolume) return;
     m_isDraggingVolume = volume;
     Q_EMIT repaintRequested();
-}
-
-std::optional<Qt::DropAction> TrashWidgetContent::dragEntered(const QMimeData& data) {
-    m_drag = &data;
-    m_dropDelegate.dropEntered();
-    followDropTargeted(&data);
-    const std::optional<Qt::DropAction> operation = m_dropDelegate.dropUpdated();
-    m_drag = nullptr;
-    return operation;
-}
-
-std::optional<Qt::DropAction> TrashWidgetContent::dragMoved(const QMimeData& data) {
-    m_drag = &data;
-    const std::optional<Qt::DropAction> operation = m_dropDelegate.dropUpdated();
-    m_drag = nullptr;
-    return operation;
-}
-
-void TrashWidgetContent::dragLeft() {
-    m_dropDelegate.dropExited();
-    followDropTargeted(nullptr);
-}
-
-bool TrashWidgetContent::dropped(const QMimeData& data) {
-    m_drag = &data;
-    const bool taken = m_dropDelegate.performDrop(data);
-    m_drag = nullptr;
-    followDropTargeted(nullptr);
-    return taken;
 }
 
 void TrashWidgetContent::handleTrayDrop(const FileItem& item) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dock/cells/DockDropDelegate.h"
-#include "widgets/framework/BuiltInWidgetFace.h"
+#include "dock/cells/DockDropFace.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -30,7 +29,7 @@ class TrashStatusMonitor;
 // The face of the built-in Trash widget: the full or empty Trash (or the instance's own pictures), with its name,
 // its state and "Empty Trash" in slots long enough. Files dropped on it go to the Trash, dropped volumes are
 // ejected, and an entry dragged out of the file tray leaves the tray. Main thread.
-class TrashWidgetContent : public BuiltInWidgetFace {
+class TrashWidgetContent : public DockDropFace {
     Q_OBJECT
 public:
     // What the slot's shape shows.
@@ -71,7 +70,6 @@ public:
     // The picture drawn: the custom one when it loads, else the theme's.
     QImage iconImage(int pixels) const;
 
-    bool isDropTargeted() const { return m_isDropTargeted; }
     bool isDraggingVolume() const { return m_isDraggingVolume; }
     bool isWiggling() const { return m_wiggle; }
     // Where "Empty Trash" (or its "xmark" capsule) was last drawn; none while it is not shown.
@@ -82,20 +80,14 @@ public:
     void paint(QPainter& painter, const QSizeF& size) override;
     bool handleEvent(const BuiltInWidgetFaceEvent& event) override;
 
-    // A drag with this content entered, moved over or left the tile; the operation to propose, none to leave it to
-    // the drag's source.
-    std::optional<Qt::DropAction> dragEntered(const QMimeData& data);
-    std::optional<Qt::DropAction> dragMoved(const QMimeData& data);
-    void dragLeft();
-    // True when the drop was taken.
-    bool dropped(const QMimeData& data);
-
     // The button's action: empties the Trash (asking first when confirmEmptyTrash is on), then recounts.
     void emptyTrash();
 
-private:
+protected:
     // Shows the drop delegate's flag, with the eject badge while the drag carries a volume.
-    void followDropTargeted(const QMimeData* data);
+    void followDropTargeted(const QMimeData* data) override;
+
+private:
     void handleTrayDrop(const FileItem& item);
     void handleDroppedURLs(const QList<QUrl>& urls);
     void startWiggle();
@@ -113,13 +105,9 @@ private:
     QPointer<DockExpansionController> m_expansionController;
     std::optional<QString> m_emptyIconPath;
     std::optional<QString> m_fullIconPath;
-    bool m_isDropTargeted = false;
-    bool m_shownTargeted = false;
     bool m_isDraggingVolume = false;
     bool m_wiggle = false;
     bool m_hasItems = false;
-    DockDropDelegate m_dropDelegate;
-    const QMimeData* m_drag = nullptr; // while a drag callback runs
     QElapsedTimer m_wiggleClock;
     double m_wiggleSpeed = 1;
     QTimer m_wiggleFrames;

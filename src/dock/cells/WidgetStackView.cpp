@@ -4,10 +4,9 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DropReceiverExclusionCapture.h"
-#include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/DockDropFace.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
-#include "dock/cells/FileTrayWidgetContent.h"
 #include "dock/cells/FileTrayWidgetPanel.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
@@ -15,7 +14,6 @@
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
 #include "dock/cells/TrashStatusMonitor.h"
-#include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackDeck.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
@@ -47,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quayline {
 
@@ -867,47 +866,29 @@ void WidgetStackView::handleDisappear() {
     if (m_input) m_input->handleDisappear();
 }
 
+DockDropFace* WidgetStackView::dropFace() const {
+    WidgetStackFaceNode* node = faceNode();
+    return node ? dynamic_cast<DockDropFace*>(&node->face()) : nullptr;
+}
+
 std::optional<Qt::DropAction> WidgetStackView::dragMoved(const QMimeData& data) {
-    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
-    if (!node) {
+    DockDropFace* face = hostsDropTarget() ? dropFace() : nullptr;
+    if (!face) {
         dragLeft();
         return std::nullopt;
     }
-    BuiltInWidgetFace& face = node->face();
-    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) {
-        m_dragEntered = m_dragEntered ? trash->dragMoved(data) : trash->dragEntered(data);
-    } else if (m_dragEntered) {
-        // The tray and AirDrop propose one operation for the whole drag.
-    } else if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) {
-        m_dragEntered = tray->dragEntered(data);
-    } else if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) {
-        m_dragEntered = airDrop->dragEntered(data);
-    } else {
-        return std::nullopt;
-    }
-    return *m_dragEntered;
+    return std::exchange(m_dragEntered, true) ? face->dragMoved(data) : face->dragEntered(data);
 }
 
 void WidgetStackView::dragLeft() {
-    if (!m_dragEntered) return;
-    m_dragEntered.reset();
-    WidgetStackFaceNode* node = faceNode();
-    if (!node) return;
-    BuiltInWidgetFace& face = node->face();
-    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) trash->dragLeft();
-    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) tray->dragLeft();
-    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) airDrop->dragLeft();
+    if (!std::exchange(m_dragEntered, false)) return;
+    if (DockDropFace* face = dropFace()) face->dragLeft();
 }
 
 bool WidgetStackView::dropped(const QMimeData& data) {
-    m_dragEntered.reset();
-    WidgetStackFaceNode* node = hostsDropTarget() ? faceNode() : nullptr;
-    if (!node) return false;
-    BuiltInWidgetFace& face = node->face();
-    if (auto* trash = dynamic_cast<TrashWidgetContent*>(&face)) return trash->dropped(data);
-    if (auto* tray = dynamic_cast<FileTrayWidgetContent*>(&face)) return tray->dropped(data);
-    if (auto* airDrop = dynamic_cast<AirDropWidgetContent*>(&face)) return airDrop->dropped(data);
-    return false;
+    m_dragEntered = false;
+    DockDropFace* face = hostsDropTarget() ? dropFace() : nullptr;
+    return face && face->dropped(data);
 }
 
 QWidget* WidgetStackView::fileTrayPanelContent(std::function<void()> dismiss) {

@@ -27,6 +27,7 @@ namespace quayline {
 
 class AudioDeviceServiceProtocol;
 class BuiltInWidgetRegistry;
+class DockDropFace;
 class DockExpansionController;
 class DockHoverStatusState;
 class DockKeyboardNavCoordinator;
@@ -234,6 +235,8 @@ private:
     bool m_pageAnimated = true;
     WidgetStackInput::Inputs inputInputs();
     bool isBeingDragged() const;
+    // The face shown, when it takes drops.
+    DockDropFace* dropFace() const;
     void applyPressScale();
     // Hands a pointer event to the active face in its own coordinates; true when the face took it.
     bool forwardToFace(const DockPointerEvent& event);
@@ -244,8 +247,8 @@ private:
     bool m_faceTookPress = false;
     // The tile's entry in the bar's drop-exclusion store; none without a store.
     std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
-    // While a drag is over a face that takes drops: what its entry proposed.
-    std::optional<std::optional<Qt::DropAction>> m_dragEntered;
+    // Whether a drag is over a face that takes drops.
+    bool m_dragEntered = false;
 };
 
 } // namespace quayline

@@ -28,6 +28,7 @@
 #include "settings/store/ClickKeys.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/WindowServiceStack.h"
@@ -142,11 +143,6 @@ protected:
         for (auto it = id.globalMatch(QString::fromLatin1(out.value_or(QByteArray()))); it.hasNext();)
             ids.append(it.next().captured(0).toUInt(nullptr, 16));
         return ids;
-    }
-    QImage rootScreenshot() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG") : QImage();
     }
     DockLiveWindowPreviewPanel* shownPreviewPanel() const {
         DismissalContainer* panel = m_panels->currentContainer();
@@ -297,7 +293,7 @@ TEST_F(AppIconPreviewsX11Test, hovering_the_xterm_icon_shows_each_xterms_picture
     const bool coloured = waitUntil(
         [&] {
             watchCaptures();
-            const QImage screen = rootScreenshot();
+            const QImage screen = test::grabRootWindow(session());
             if (screen.isNull()) return false;
             seen.clear();
             bool all = true;

@@ -1,11 +1,15 @@
+#include "dock/bar/DockExpansionController.h"
 #include "dock/cells/AirDropWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
+#include "dock/cells/DockDropFace.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
+#include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/WidgetStackView.h"
 #include "model/ActionButtonPerformer.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
@@ -302,6 +306,75 @@ TEST_F(AirDropTileTest, links_and_files_are_shared_text_without_an_address_is_no
     EXPECT_EQ(shared(), (QList<QList<QUrl>>{{QUrl(QStringLiteral("https://example.org/page"))},
                                             {QUrl::fromLocalFile(file)}}));
 }
+
+// ---- Drops through the stack tile: it hands them to whichever face takes drops.
+
+struct StackDropCase {
+    const char* typeId;
+    std::optional<Qt::DropAction> proposed; // none: the tile does not take the drag
+};
+
+class StackDropTest : public testing::TestWithParam<StackDropCase> {
+protected:
+    void SetUp() override {
+        file = desktop.fileLocations().homeDirectory() + QStringLiteral("/letter.txt");
+        ASSERT_TRUE(makeFile(file));
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("drops");
+        stack.widgetInstances = {WidgetInstance::make(QString::fromLatin1(GetParam().typeId))};
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.stack = [stack] { return stack; };
+        in.fileTrayState = &tray;
+        in.trashMonitor = &monitor;
+        in.expansionController = &expansion;
+        view = std::make_unique<WidgetStackView>(std::move(in));
+        view->setFrame({QPointF(0, 0), view->frame().size()});
+    }
+    bool faceTargeted() const {
+        const auto* face = view->faceNode() ? dynamic_cast<const DockDropFace*>(&view->faceNode()->face()) : nullptr;
+        return face && face->isDropTargeted();
+    }
+    // What became of the dropped file: trashed, in the tray, or shared.
+    bool fileTaken() {
+        desktop.settle();
+        for (const SimFileViewer::Call& call : desktop.fileViewer().calls())
+            if (call.urls.contains(QUrl::fromLocalFile(file))) return true;
+        return !tray.storage().storedFiles().isEmpty();
+    }
+
+    test::TemporarySettingsStore store;
+    SimDesktop desktop;
+    FileTrayState tray{&desktop.platform()};
+    TrashStatusMonitor monitor{desktop.platform()};
+    DockExpansionController expansion{desktop.platform().scheduler()};
+    QString file;
+    std::unique_ptr<WidgetStackView> view;
+};
+
+TEST_P(StackDropTest, a_drag_over_the_tile_reaches_the_face_that_takes_drops_and_only_that) {
+    const StackDropCase& c = GetParam();
+    EXPECT_EQ(view->hostsDropTarget(), c.proposed.has_value());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    EXPECT_EQ(view->dragMoved(data), c.proposed) << "entering";
+    EXPECT_EQ(view->dragMoved(data), c.proposed) << "moving on";
+    EXPECT_EQ(faceTargeted(), c.proposed.has_value());
+    view->dragLeft();
+    EXPECT_FALSE(faceTargeted()) << "the drag left";
+
+    view->dragMoved(data);
+    EXPECT_EQ(view->dropped(data), c.proposed.has_value());
+    EXPECT_FALSE(faceTargeted());
+    EXPECT_TRUE(test::waitUntil([&] { return fileTaken() == c.proposed.has_value(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, StackDropTest,
+                         testing::Values(StackDropCase{"trash", Qt::MoveAction}, StackDropCase{"fileTray", Qt::CopyAction},
+                                         StackDropCase{"airDrop", Qt::CopyAction},
+                                         StackDropCase{"showDesktop", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.typeId); });
 
 // ---- Quick actions.
 

@@ -1,4 +1,5 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
+#include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackLegacyTiles.h"
 #include "dock/cells/WidgetStackView.h"
@@ -225,6 +226,19 @@ protected:
                              std::uint32_t(speakers));
         desktop.settle();
         volume = std::make_unique<VolumeController>(desktop.platform());
+    }
+
+    // The inputs of a stack tile holding only a now-playing widget, over the test's media service.
+    WidgetStackView::Inputs loneStack() {
+        WidgetStackConfig stack;
+        stack.id = QStringLiteral("s1");
+        stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
+        WidgetStackView::Inputs in;
+        in.platform = &desktop.platform();
+        in.resolvedStack = stack;
+        in.stack = [stack] { return stack; };
+        in.mediaService = &service;
+        return in;
     }
 
     std::unique_ptr<NowPlayingWidgetContent> face(QSizeF size, bool isVertical = false, QString idleSymbol = {},
@@ -460,13 +474,26 @@ TEST_F(NowPlayingWidgetContentTest, the_skip_buttons_send_one_command_each_and_f
     }
 }
 
-TEST_F(NowPlayingWidgetContentTest, a_scroll_steps_the_output_volume) {
-    auto square = face({48, 48});
-    EXPECT_TRUE(square->adjustVolume(false, 1));
-    EXPECT_NEAR(volume->volume(), 0.53, 1e-4);
-    EXPECT_TRUE(volume->isScrollActive());
-    square->endVolumeScroll();
-    EXPECT_FALSE(volume->isScrollActive());
+// The tile's own scroll handling turns the volume over a lone now-playing widget; the face has no part in it.
+TEST_F(NowPlayingWidgetContentTest, a_wheel_over_a_lone_now_playing_stack_steps_the_output_volume) {
+    VolumeController::setShared(volume.get());
+    DockScrollRouter router(desktop.platform().clock());
+    WidgetStackView::Inputs in = loneStack();
+    in.scrollRouter = &router;
+    {
+        WidgetStackView tile(std::move(in));
+        tile.beginHoverScroll();
+        ASSERT_TRUE(router.overlayHandler());
+        ScrollInput wheel;
+        wheel.device = ScrollInput::Device::wheel;
+        wheel.delta = 1;
+        router.overlayHandler()(wheel);
+        EXPECT_NEAR(volume->volume(), 0.53, 1e-4);
+        EXPECT_TRUE(volume->isScrollActive());
+        tile.endHoverScroll();
+        EXPECT_FALSE(volume->isScrollActive()) << "leaving the tile hides the volume display";
+    }
+    VolumeController::setShared(nullptr);
 }
 
 TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances_settings_when_it_has_the_service) {
@@ -491,14 +518,7 @@ TEST_F(NowPlayingWidgetContentTest, the_stack_places_the_face_with_the_instances
 
 TEST_F(NowPlayingWidgetContentTest, a_lone_now_playing_stack_draws_the_face_from_its_cached_image) {
     service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red)));
-    WidgetStackConfig stack;
-    stack.id = QStringLiteral("s1");
-    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("nowPlaying"))};
-    WidgetStackView::Inputs in;
-    in.platform = &desktop.platform();
-    in.resolvedStack = stack;
-    in.stack = [stack] { return stack; };
-    in.mediaService = &service;
+    WidgetStackView::Inputs in = loneStack();
     WidgetStackView view(std::move(in));
     view.setFrame({QPointF(0, 0), view.frame().size()});
     ASSERT_NE(view.nowPlayingFace(), nullptr);

@@ -2,7 +2,6 @@
 // override-redirect pop-up beside the icon, inside the visible frame and above the dock window, and goes a dismiss
 // delay after the pointer left it, unless the pointer came back in time.
 
-#include "core/ScreenIdentity.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/bar/DockView.h"
@@ -10,18 +9,16 @@
 #include "dock/cells/AppStateIconView.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/DockProfileManager.h"
-#include "paneforge/windowserver/ScreenCoordinates.h"
 #include "panels/action/AppActionsPanel.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
-#include "panels/host/PanelPlacement.h"
 #include "platform/Platform.h"
 #include "settings/store/DockControlKeys.h"
-#include "settings/store/DockStyleKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
+#include "support/PanelPlacementExpectation.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PanelDockTest.h"
@@ -106,37 +103,8 @@ protected:
         return false;
     }
 
-    // The placement rule's frame for the panel's content, from the dock background and the icon's registered frame.
-    std::optional<QRectF> expectedFrame() const {
-        const std::optional<QRectF> icon = registry().screenFrame(frameKey());
-        const QString screenId = ScreenIdentity::stableIdentifier(m_platform->displays(), m_screen);
-        const auto background = m_panels->dockBackgroundFrames.find(screenId);
-        if (!icon || background == m_panels->dockBackgroundFrames.end() || background->second.isEmpty())
-            return std::nullopt;
-        const auto padding = m_panels->dockAnchorPaddings.find(screenId);
-        PanelPlacementRequest request;
-        request.anchorPosition = DockPosition::bottom;
-        request.contentSize = m_panels->targetContentSize();
-        request.anchorRect = *icon;
-        request.screen = m_screen;
-        request.dockStyle = SettingsStore::read(SettingsKeys::dockStyle());
-        request.dockBackgroundFrame = background->second;
-        if (padding != m_panels->dockAnchorPaddings.end()) request.dockAnchorPadding = padding->second;
-        return panelFrame(request);
-    }
-    // The panel window's frame on the server, in screen coordinates (bottom-left origin, logical pixels).
-    std::optional<QRectF> serverFrame(const test::X11ServerProbe& probe) const {
-        const std::optional<QRect> device = probe.rootGeometry(quint32(m_panels->winId()));
-        if (!device) return std::nullopt;
-        const double ratio = m_panels->devicePixelRatio();
-        const QRectF logical(device->x() / ratio, device->y() / ratio, device->width() / ratio,
-                             device->height() / ratio);
-        return paneforge::ScreenCoordinates::flip(m_platform->displays(), logical);
-    }
-    static bool within1px(const QRectF& a, const QRectF& b) {
-        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 && std::abs(a.width() - b.width()) <= 1 &&
-               std::abs(a.height() - b.height()) <= 1;
-    }
+    // Where the host's placement rule puts the panel for the icon's registered frame, and where it is shown.
+    test::PanelPlacementExpectation placement() const { return {*m_platform, *m_panels, m_screen}; }
     QString panelId() const { return frameKey() + QStringLiteral("-actions"); }
     bool panelShows() const { return m_panels->currentlyDisplayedID() == panelId(); }
 
@@ -164,13 +132,12 @@ TEST_F(RightClickPanelX11Test,
     std::optional<QRectF> expected;
     std::optional<QRectF> shown;
     EXPECT_TRUE(waitUntil([&] {
-        expected = expectedFrame();
-        shown = serverFrame(probe);
-        return expected && shown && !m_panels->isFrameAnimating() && within1px(*expected, *shown);
-    }, 10s)) << "expected " << (expected ? expected->x() : -1) << "," << (expected ? expected->y() : -1) << " "
-             << (expected ? expected->width() : -1) << "x" << (expected ? expected->height() : -1) << ", shown "
-             << (shown ? shown->x() : -1) << "," << (shown ? shown->y() : -1) << " " << (shown ? shown->width() : -1)
-             << "x" << (shown ? shown->height() : -1);
+        expected = placement().expectedFrame(registry().screenFrame(frameKey()));
+        shown = placement().serverFrame(probe);
+        return expected && shown && !m_panels->isFrameAnimating() &&
+               test::PanelPlacementExpectation::within1px(*expected, *shown);
+    }, 10s)) << "expected " << test::PanelPlacementExpectation::describe(expected) << ", shown "
+             << test::PanelPlacementExpectation::describe(shown);
     ASSERT_TRUE(shown);
     EXPECT_GE(shown->width(), 1);
     EXPECT_TRUE(m_screen.visibleFrame.adjusted(-1, -1, 1, 1).contains(*shown)) << "inside the visible frame";

@@ -1,7 +1,8 @@
 // The dock's own tiles in widget stacks on a real dock, on a private X server with openbox: a Trash stack and a
-// stack of show desktop, quick actions and a test widget. Each face is drawn on the screen, a file dragged from
-// another X client onto the Trash stack lands in the private home's Trash and turns the tile full, and the test
-// widget hears when its stack enters and leaves the dock.
+// stack of show desktop, quick actions and a test widget. Each face is drawn on the screen, the wheel pages the
+// stack with the deck's animation and writes nothing to the preferences file, a file dragged from another X
+// client onto the Trash stack lands in the private home's Trash and turns the tile full, and the test widget
+// hears when its stack enters and leaves the dock.
 
 #include "WidgetStackTestModule.h"
 #include "app/ActionButtonServices.h"
@@ -11,7 +12,9 @@
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
 #include "dock/cells/WidgetStackContent.h"
+#include "dock/cells/WidgetStackDeck.h"
 #include "dock/cells/WidgetStackFaceNode.h"
+#include "dock/cells/WidgetStackScrolling.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/windows/DockContainerView.h"
 #include "model/ActionButtonKeys.h"
@@ -19,9 +22,14 @@
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "platform/Platform.h"
+#include "platform/PropertyListPreferencesDomain.h"
 #include "platform/WindowServer.h"
+#include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockCellOnScreen.h"
 #include "support/DockWindowFixture.h"
+#include "support/ScreenGrab.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -30,7 +38,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +49,19 @@ namespace {
 
 using quayline::test::waitUntil;
 
+const QColor testColour(255, 0, 255);
+
 class WidgetStackDockX11Test : public test::X11PlatformTest {
 protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
+        // Preferences in a file of their own, so a test can see whether anything rewrites them.
+        ASSERT_TRUE(m_preferencesFolder.isValid());
+        m_domain = std::make_unique<platform::PropertyListPreferencesDomain>(
+            QStringLiteral("com.vovudidazov.quayline.test"), m_preferencesFolder.filePath(QStringLiteral("prefs.plist")),
+            m_platform->scheduler());
+        SettingsStore::install(m_domain.get());
         m_registry.registerModule(m_module);
         WidgetStackContent::setRegistry(&m_registry);
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
@@ -74,6 +92,8 @@ protected:
         m_expansion.reset();
         m_services.reset();
         WidgetStackContent::setRegistry(nullptr);
+        SettingsStore::install(nullptr);
+        m_domain.reset();
         X11PlatformTest::TearDown();
     }
 
@@ -91,32 +111,56 @@ protected:
     }
     // The stack's tile on the screen.
     std::optional<QRect> tileOnScreen(const QString& id) const {
-        for (const DockView::CellSnapshot& cell : bar().cellSnapshots())
-            if (cell.kind == QLatin1String("widgetStack") && cell.id.contains(id))
-                return cell.frame.translated(QPointF(bar().mapToGlobal(QPoint(0, 0)))).toAlignedRect();
-        return std::nullopt;
-    }
-    QImage screen() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+        const std::optional<QRectF> tile = test::widgetStackOnScreen(bar(), id);
+        return tile ? std::optional(tile->toAlignedRect()) : std::nullopt;
     }
     // The tile's pixels, once it has been laid out and drawn.
     QImage grabTile(const QString& id) const {
         const std::optional<QRect> tile = tileOnScreen(id);
-        return tile ? screen().copy(*tile) : QImage();
+        return tile ? test::grabRootWindow(session()).copy(*tile) : QImage();
+    }
+    // The tile's pixels once its deck has come to rest and two grabs in a row agree; null when it never settles.
+    QImage settledTile(const QString& id) const {
+        QImage last;
+        QImage settled;
+        waitUntil([&] {
+            const WidgetStackView* view = stack(id);
+            if (!view || (view->deck() && view->deck()->isAnimating())) return false;
+            QImage now = grabTile(id);
+            if (!now.isNull() && now == last) settled = now;
+            last = std::move(now);
+            return !settled.isNull();
+        });
+        return settled;
     }
     void showWidget(const QString& stackId, int index) {
+        editStack(stackId, [index](WidgetStackConfig& config) { config.activeIndex = index; });
+    }
+    void editStack(const QString& stackId, const std::function<void(WidgetStackConfig&)>& edit) {
         DockProfileManager& profiles = m_services->profiles();
         std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
         for (WidgetStackConfig& config : library)
-            if (config.id == stackId) config.activeIndex = index;
+            if (config.id == stackId) edit(config);
         profiles.setWidgetStackLibrary(library);
+    }
+    bool xdotool(const QStringList& arguments) const { return session().run(QStringLiteral("xdotool"), arguments).has_value(); }
+    // Moves onto the tile from just beside it (so that the dock sees the pointer arrive) and waits for its hover.
+    void hover(const QString& id) {
+        const QPoint at = tileOnScreen(id)->center();
+        for (const QPoint& step : {at + QPoint(-3, 0), at})
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}));
+        ASSERT_TRUE(waitUntil([&] { return stack(id)->input() && stack(id)->input()->isHovered(); }));
+    }
+    QByteArray preferences() const {
+        QFile file(m_domain->filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString trashFolder() const { return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Trash")); }
 
     test::TemporarySettingsStore m_store;
-    StackTestModule m_module{QStringLiteral("testFace"), QColor(255, 0, 255)};
+    QTemporaryDir m_preferencesFolder;
+    std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
+    StackTestModule m_module{QStringLiteral("testFace"), testColour};
     BuiltInWidgetRegistry m_registry;
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<DockExpansionController> m_expansion;
@@ -125,14 +169,16 @@ protected:
     DockContainerView* m_container = nullptr;
 };
 
+const QString mixed = QStringLiteral("mixed-stack");
+
 // Whether two pictures of one tile differ in more than a few pixels.
 bool differ(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return true;
-    int changed = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
-    return changed > 20;
+    return test::differingPixels(a, b) > 20;
+}
+
+// The middle of a tile's picture, where a face draws its symbol.
+QImage middleOf(const QImage& tile) {
+    return tile.copy(tile.rect().adjusted(tile.width() / 4, tile.height() / 4, -tile.width() / 4, -tile.height() / 4));
 }
 
 // First: the desktop's file library keeps the data folder it first saw in the process, and each test has its own.
@@ -175,31 +221,102 @@ TEST_F(WidgetStackDockX11Test, a_file_dropped_on_the_trash_stack_goes_to_the_tra
 
 
 TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_tile_and_the_test_widget_sees_the_dock) {
+    // The stack first holds three widgets without a face: its tile is the empty card of a three-card deck.
+    std::vector<WidgetInstance> faces;
+    editStack(mixed, [&](WidgetStackConfig& config) {
+        faces = config.widgetInstances;
+        config.widgetInstances.clear();
+        for (int i = 0; i < 3; ++i) {
+            WidgetInstance clear = WidgetInstance::make(QStringLiteral("weather"));
+            clear.id = QStringLiteral("clear-%1").arg(i);
+            config.widgetInstances.push_back(clear);
+        }
+    });
     openDock();
-    const QString mixed = QStringLiteral("mixed-stack");
-    ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->faceNode() && tileOnScreen(mixed); }));
+    ASSERT_TRUE(waitUntil([&] { return stack(mixed) && tileOnScreen(mixed); }));
+    const QImage empty = settledTile(mixed);
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_TRUE(m_module.calls.isEmpty()) << "the test widget is not in the stack yet";
 
-    // One picture per face, each shown in turn; the card alone is what an empty slot would show.
-    std::vector<QImage> faces;
+    editStack(mixed, [&](WidgetStackConfig& config) { config.widgetInstances = faces; });
+    std::vector<QImage> shown;
     for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
         showWidget(mixed, index);
-        ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->stackContext().activeIndex == index; }));
-        QImage shown;
         ASSERT_TRUE(waitUntil([&] {
-            shown = grabTile(mixed);
-            return !shown.isNull() && (faces.empty() || differ(shown, faces.back()));
-        })) << "face " << index << " is not drawn";
-        faces.push_back(shown);
+            return stack(mixed) && stack(mixed)->faceNode() && stack(mixed)->stackContext().activeIndex == index;
+        }));
+        QImage face;
+        ASSERT_TRUE(waitUntil([&] {
+            face = settledTile(mixed);
+            return !face.isNull() && differ(face, empty);
+        })) << "the tile still draws the empty card";
+        ASSERT_EQ(face.size(), empty.size());
+        for (const QImage& other : shown)
+            EXPECT_TRUE(differ(face, other)) << "the face looks like an earlier one";
+        shown.push_back(face);
     }
-    EXPECT_TRUE(differ(faces[0], faces[2]));
+    // Show desktop's symbol stands out from the card in the middle of the tile.
+    EXPECT_GT(test::differingPixels(middleOf(shown[0]), middleOf(empty)), 20) << "no symbol on show desktop";
+    // The test widget fills most of its inset face with its own colour; no other face has it.
+    const int side = empty.width() * empty.height();
+    EXPECT_GT(test::colourCount(shown[2], shown[2].rect(), testColour), side / 2);
+    EXPECT_LT(test::colourCount(shown[0], shown[0].rect(), testColour), 20);
+    EXPECT_LT(test::colourCount(shown[1], shown[1].rect(), testColour), 20);
+
     EXPECT_FALSE(m_module.calls.isEmpty());
     EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")), m_module.calls.size())
-        << "the test widget is on the dock from the start, whichever face shows";
-
+        << "the test widget is on the dock from when it joins the stack, whichever face shows";
     m_window.reset();
     EXPECT_EQ(m_module.calls.count(QStringLiteral("began face-1")),
               m_module.calls.count(QStringLiteral("ended face-1")))
         << "the test widget is told its stack left the dock";
+}
+
+TEST_F(WidgetStackDockX11Test, the_wheel_pages_the_stack_with_the_deck_animation_and_leaves_the_preferences_file_alone) {
+    // Slowed down, so that grabs of the screen catch the deck between its start and its end.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25);
+    openDock();
+    ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->faceNode() && tileOnScreen(mixed); }));
+    ASSERT_NO_FATAL_FAILURE(hover(mixed));
+    WidgetStackView* view = stack(mixed);
+    ASSERT_TRUE(view->scrolling() && view->deck());
+    ASSERT_TRUE(waitUntil([&] { return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }))
+        << "the pointer over the tile installs its paging";
+    ASSERT_TRUE(m_domain->flush());
+    const QByteArray before = preferences();
+    const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
+    ASSERT_FALSE(before.isEmpty());
+
+    QImage resting = settledTile(mixed);
+    ASSERT_FALSE(resting.isNull());
+    for (const auto& [button, page] : {std::pair("5", 1), std::pair("5", 2), std::pair("4", 1)}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QString::fromLatin1(button)}));
+        ASSERT_TRUE(waitUntil([&] { return view->stack().activeIndex == page; })) << "the wheel turns the page";
+        // What the screen shows while the cards move, then at rest.
+        std::vector<QImage> moving;
+        waitUntil([&] {
+            if (!view->deck()->isAnimating()) return true;
+            moving.push_back(grabTile(mixed));
+            return false;
+        });
+        const QImage next = settledTile(mixed);
+        ASSERT_FALSE(next.isNull());
+        EXPECT_TRUE(differ(next, resting)) << "the page shows another face";
+        EXPECT_TRUE(std::any_of(moving.begin(), moving.end(),
+                                [&](const QImage& frame) { return differ(frame, resting) && differ(frame, next); }))
+            << "no frame between the two pages (" << moving.size() << " grabbed)";
+        if (page == 2) {
+            EXPECT_GT(test::colourCount(next, next.rect(), testColour), next.width() * next.height() / 2)
+                << "the test widget's page";
+        }
+        resting = next;
+    }
+
+    ASSERT_TRUE(m_domain->flush());
+    EXPECT_EQ(preferences(), before) << "a page turn writes nothing";
+    EXPECT_EQ(QFileInfo(m_domain->filePath()).lastModified(), modified);
 }
 
 TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the_dock_answer_real_clicks) {
@@ -214,16 +331,10 @@ TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the
     buttons.buttons = {xterm};
     SettingsStore::write(SettingsKeys::actionButtonConfiguration(), buttons);
     openDock();
-    const QString mixed = QStringLiteral("mixed-stack");
     ASSERT_TRUE(waitUntil([&] { return stack(mixed) && stack(mixed)->faceNode() && tileOnScreen(mixed); }));
-    // Moves onto the tile (and within it, so that the dock sees the pointer arrive), then clicks.
     const auto click = [&] {
-        const QPoint at = tileOnScreen(mixed)->center();
-        for (const QPoint& step : {at + QPoint(-3, 0), at})
-            ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(step.x()),
-                                                                  QString::number(step.y())}));
-        ASSERT_TRUE(waitUntil([&] { return stack(mixed)->input() && stack(mixed)->input()->isHovered(); }));
-        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_NO_FATAL_FAILURE(hover(mixed));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     };
 
     platform::WindowServer& server = m_platform->windowServer();

@@ -6,18 +6,15 @@
 
 #include "WidgetStackTestModule.h"
 
-#include "core/ScreenIdentity.h"
 #include "dock/bar/DockView.h"
 #include "dock/cells/WidgetStackContent.h"
 #include "model/DockProfileManager.h"
-#include "paneforge/windowserver/ScreenCoordinates.h"
 #include "panels/host/DockFrameRegistry.h"
-#include "panels/host/PanelPlacement.h"
 #include "settings/store/ClickKeys.h"
-#include "settings/store/DockStyleKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockNodeSearch.h"
+#include "support/PanelPlacementExpectation.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PanelDockTest.h"
@@ -101,50 +98,23 @@ protected:
     QPoint awayFromTile() const { return tileCentre() - QPoint(0, 70); }
     bool panelShows() const { return m_panels->currentlyDisplayedID() == panelId; }
 
-    // Where the host's placement rule puts the panel for the tile's registered frame.
-    std::optional<QRectF> expectedFrame() const {
-        const std::optional<QRectF> anchor = registry().screenFrame(panelId);
-        const QString screenId = ScreenIdentity::stableIdentifier(m_platform->displays(), m_screen);
-        const auto background = m_panels->dockBackgroundFrames.find(screenId);
-        if (!anchor || background == m_panels->dockBackgroundFrames.end() || background->second.isEmpty())
-            return std::nullopt;
-        const auto padding = m_panels->dockAnchorPaddings.find(screenId);
-        PanelPlacementRequest request;
-        request.anchorPosition = DockPosition::bottom;
-        request.contentSize = m_panels->targetContentSize();
-        request.anchorRect = *anchor;
-        request.screen = m_screen;
-        request.dockStyle = SettingsStore::read(SettingsKeys::dockStyle());
-        request.dockBackgroundFrame = background->second;
-        if (padding != m_panels->dockAnchorPaddings.end()) request.dockAnchorPadding = padding->second;
-        return panelFrame(request);
-    }
-    std::optional<QRectF> serverFrame(const test::X11ServerProbe& probe) const {
-        const std::optional<QRect> device = probe.rootGeometry(quint32(m_panels->winId()));
-        if (!device) return std::nullopt;
-        const double ratio = m_panels->devicePixelRatio();
-        const QRectF logical(device->x() / ratio, device->y() / ratio, device->width() / ratio,
-                             device->height() / ratio);
-        return paneforge::ScreenCoordinates::flip(m_platform->displays(), logical);
-    }
-    static bool within1px(const QRectF& a, const QRectF& b) {
-        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 && std::abs(a.width() - b.width()) <= 1 &&
-               std::abs(a.height() - b.height()) <= 1;
-    }
+    // Where the host's placement rule puts the panel for the tile's registered frame, and where it is shown.
+    test::PanelPlacementExpectation placement() const { return {*m_platform, *m_panels, m_screen}; }
     // The panel window rests where the placement rule puts it for the tile's frame.
     void expectAnchoredAtTheTile(const test::X11ServerProbe& probe) const {
         ASSERT_TRUE(m_panels->currentAnchorRect());
         const std::optional<QRectF> anchor = registry().screenFrame(panelId);
         ASSERT_TRUE(anchor);
-        EXPECT_TRUE(within1px(*m_panels->currentAnchorRect(), *anchor)) << "anchored at the tile's frame";
+        EXPECT_TRUE(test::PanelPlacementExpectation::within1px(*m_panels->currentAnchorRect(), *anchor))
+            << "anchored at the tile's frame";
         std::optional<QRectF> expected;
         std::optional<QRectF> shown;
         EXPECT_TRUE(waitUntil(
             [&] {
-                expected = expectedFrame();
-                shown = serverFrame(probe);
+                expected = placement().expectedFrame(anchor);
+                shown = placement().serverFrame(probe);
                 return expected && shown && probe.isViewable(quint32(m_panels->winId())) &&
-                       !m_panels->isFrameAnimating() && within1px(*expected, *shown);
+                       !m_panels->isFrameAnimating() && test::PanelPlacementExpectation::within1px(*expected, *shown);
             },
             10s))
             << "the panel window at the placement frame over the tile";

@@ -16,8 +16,10 @@
 #include "platform/Platform.h"
 #include "platform/PropertyListPreferencesDomain.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockCellOnScreen.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -29,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace quayline {
 namespace {
@@ -37,20 +38,6 @@ namespace {
 using quayline::test::waitUntil;
 
 const QColor colours[3] = {QColor(255, 0, 255), QColor(0, 255, 255), QColor(255, 255, 0)};
-
-// How many pixels of `area` have the colour.
-int colourCount(const QImage& image, const QRect& area, const QColor& colour) {
-    int count = 0;
-    const QRect within = area & image.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                std::abs(c.blue() - colour.blue()) < 24)
-                ++count;
-        }
-    return count;
-}
 
 class WidgetStackPagingX11Test : public test::X11PlatformTest {
 protected:
@@ -90,21 +77,14 @@ protected:
     }
 
     DockView& bar() const { return m_container->dockView(); }
-    QImage screen() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
-    }
     std::optional<QRect> tileOnScreen() const {
-        for (const DockView::CellSnapshot& cell : bar().cellSnapshots())
-            if (cell.kind == QLatin1String("widgetStack"))
-                return cell.frame.translated(QPointF(bar().mapToGlobal(QPoint(0, 0)))).toAlignedRect();
-        return std::nullopt;
+        const std::optional<QRectF> tile = test::widgetStackOnScreen(bar());
+        return tile ? std::optional(tile->toAlignedRect()) : std::nullopt;
     }
     // The widget the screen shows in the tile: most of its face in that widget's colour.
     bool shows(int page, const QRect& tile) const {
-        const QImage image = screen();
-        return colourCount(image, tile, colours[page]) > tile.width() * tile.height() / 2;
+        const QImage image = test::grabRootWindow(session());
+        return test::colourCount(image, tile, colours[page]) > tile.width() * tile.height() / 2;
     }
     QByteArray preferences() const {
         QFile file(m_domain->filePath());

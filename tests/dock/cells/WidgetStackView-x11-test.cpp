@@ -13,8 +13,10 @@
 #include "model/DockProfileManager.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "support/DockCellOnScreen.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -24,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace quayline {
 namespace {
@@ -32,20 +33,6 @@ namespace {
 using quayline::test::waitUntil;
 
 const QColor faceColour(255, 0, 255);
-
-// The bounding rectangle of the face's colour within `area`.
-QRect colourRect(const QImage& image, const QRect& area) {
-    QRect found;
-    const QRect within = area & image.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - faceColour.red()) < 24 && std::abs(c.green() - faceColour.green()) < 24 &&
-                std::abs(c.blue() - faceColour.blue()) < 24)
-                found |= QRect(x, y, 1, 1);
-        }
-    return found;
-}
 
 class WidgetStackX11Test : public test::X11PlatformTest {
 protected:
@@ -74,17 +61,7 @@ protected:
     }
 
     DockView& bar() const { return m_container->dockView(); }
-    QImage screen() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
-    }
-    std::optional<QRectF> stackFrame() const {
-        for (const DockView::CellSnapshot& cell : bar().cellSnapshots())
-            if (cell.kind == QLatin1String("widgetStack"))
-                return cell.frame.translated(QPointF(bar().mapToGlobal(QPoint(0, 0))));
-        return std::nullopt;
-    }
+    std::optional<QRectF> stackFrame() const { return test::widgetStackOnScreen(bar()); }
 
     test::TemporarySettingsStore m_store;
     StackTestModule m_module{QStringLiteral("testFace"), faceColour};
@@ -104,7 +81,8 @@ TEST_F(WidgetStackX11Test, a_dock_holding_a_stack_shows_its_widget_face_and_tell
     ASSERT_TRUE(waitUntil([&] {
         tile = stackFrame();
         if (!tile) return false;
-        face = colourRect(screen(), tile->toAlignedRect().adjusted(-4, -4, 4, 4));
+        face = test::colourBounds(test::grabRootWindow(session()), tile->toAlignedRect().adjusted(-4, -4, 4, 4),
+                                  faceColour);
         return !face.isEmpty() && tile->contains(QRectF(face));
     })) << "the face inside the tile";
     EXPECT_EQ(tile->size(), QSizeF(48, 48));

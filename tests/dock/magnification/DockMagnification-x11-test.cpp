@@ -15,6 +15,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/MainThreadWakeUps.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -118,11 +119,6 @@ protected:
     }
     MagnificationCoordinator& magnification() const { return *bar().magnificationCoordinator(); }
 
-    QImage screen() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
-    }
     QRect dockWindowRect() const { return QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()); }
     // The pinned apps' cells on the screen, in the order of their colours.
     QList<QRectF> cellFrames() const {
@@ -186,7 +182,7 @@ void DockMagnificationX11Test::startDock() {
     QList<QRectF> cells;
     ASSERT_TRUE(waitUntil([&] {
         cells = cellFrames();
-        m_resting = paintedRects(screen(), dockWindowRect());
+        m_resting = paintedRects(test::grabRootWindow(session()), dockWindowRect());
         for (int i = 0; i < iconColours.size(); ++i)
             if (m_resting[i].isEmpty() || !cells[i].contains(m_resting[i])) return false;
         return true;
@@ -269,7 +265,7 @@ void DockMagnificationX11Test::expectIconsMagnifiedAsComputed(double at) {
         return true;
     };
     EXPECT_TRUE(waitUntil([&] {
-        painted = paintedRects(screen(), dockWindowRect());
+        painted = paintedRects(test::grabRootWindow(session()), dockWindowRect());
         return matches();
     })) <<
         [&] {
@@ -305,7 +301,7 @@ void DockMagnificationX11Test::magnifiesUnderThePointerAndComesToRestAndIdleAfte
     }));
     QList<QRect> painted;
     EXPECT_TRUE(waitUntil([&] {
-        painted = paintedRects(screen(), dockWindowRect());
+        painted = paintedRects(test::grabRootWindow(session()), dockWindowRect());
         return painted == m_resting;
     })) <<
         [&] {

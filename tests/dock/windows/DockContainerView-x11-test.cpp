@@ -11,6 +11,7 @@
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11DockPresenceTest.h"
 
@@ -65,9 +66,7 @@ protected:
     // Whether the middle of the resting bar shows the dock on the screen rather than the colour beneath: with a
     // compositing manager the window is translucent and unshaped, so only the screen tells.
     bool barShows(const DockContainerView& view, const QColor& colour) const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        const QImage image = png ? QImage::fromData(*png, "PNG") : QImage();
+        const QImage image = test::grabRootWindow(session());
         const QPoint centre = view.restingBarRect().center().toPoint() + QPoint(0, 800 - 204);
         return !image.isNull() && image.pixelColor(centre).rgb() != colour.rgb();
     }
@@ -189,17 +188,12 @@ TEST_F(DockContainerViewX11Test, without_a_compositor_the_dock_is_cut_to_its_rou
     EXPECT_TRUE(waitUntil([&] { return boundingExtents() == extents(bar); })) << shape().toStdString();
 
     const QPoint window(0, 800 - 204);
-    const auto screenshot = [&]() -> QImage {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG") : QImage();
-    };
     const auto at = [&](const QImage& image, QPoint p) { return image.pixelColor(p + window).rgb(); };
     QImage image;
     // Corners and the rest of the row beside the bar show what lies beneath (at the bottom row the frame of the
     // window behind); the middle of the bar is the dock.
     EXPECT_TRUE(waitUntil([&] {
-        image = screenshot();
+        image = test::grabRootWindow(session());
         return !image.isNull() && at(image, bar.topLeft()) == desktop.rgb() &&
                at(image, bar.topRight()) == desktop.rgb() &&
                at(image, bar.bottomLeft()) == at(image, bar.bottomLeft() - QPoint(4, 0)) &&

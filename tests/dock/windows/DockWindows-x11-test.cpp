@@ -18,6 +18,7 @@
 #include "support/MainThreadWakeUps.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -556,9 +557,7 @@ class QuaylineDockProgramAtScaleTwo : public test::X11Test {
 protected:
     // The magenta pixels on the screen, in X's pixels.
     QRect magentaOnScreen() const {
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        const QImage image = png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+        const QImage image = test::grabRootWindow(session());
         QRect found;
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
