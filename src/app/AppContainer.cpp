@@ -44,6 +44,7 @@
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetCatalogueLookups.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
@@ -238,6 +239,21 @@ WidgetMarketplace& AppContainer::widgetMarketplace() {
         WidgetMarketplace::setShared(m_widgetMarketplace.get());
     }
     return *m_widgetMarketplace;
+}
+
+MarketplaceInstaller& AppContainer::marketplaceInstaller() {
+    if (!m_marketplaceInstaller) {
+        WidgetMarketplace& marketplace = widgetMarketplace();
+        MarketplaceInstaller::BundleHost host;
+        host.unload = [&marketplace](const QString& widgetId) { marketplace.unregisterProvider(widgetId); };
+        m_marketplaceInstaller = std::make_unique<MarketplaceInstaller>(
+            marketplace, MarketplaceInstaller::Configuration{MarketplaceInstaller::configuredBaseUrl(),
+                                                             marketplace.widgetsDirectory(),
+                                                             m_platform.fileLocations().temporaryDirectory().value_or(
+                                                                 QString()),
+                                                             std::move(host)});
+    }
+    return *m_marketplaceInstaller;
 }
 
 MarketplaceWidgetTrial& AppContainer::marketplaceWidgetTrial() {

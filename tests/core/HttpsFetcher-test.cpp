@@ -102,6 +102,21 @@ TEST_F(HttpsFetcherTest, only_configured_https_addresses_are_fetched_and_nothing
     EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 0);
 }
 
+TEST_F(HttpsFetcherTest, a_redirect_is_followed_only_while_it_stays_https) {
+    server.serve(QStringLiteral("/moved.json"), "moved");
+    server.redirect(QStringLiteral("/old.json"), at(QStringLiteral("moved.json")));
+    const auto followed = fetch({at(QStringLiteral("old.json")), 1024});
+    ASSERT_TRUE(followed.succeeded()) << followed.errorText.toStdString();
+    EXPECT_EQ(followed.body, "moved");
+
+    QUrl plain = at(QStringLiteral("moved.json"));
+    plain.setScheme(QStringLiteral("http"));
+    server.redirect(QStringLiteral("/downgrade.json"), plain);
+    const auto refused = fetch({at(QStringLiteral("downgrade.json")), 1024});
+    EXPECT_FALSE(refused.succeeded());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/moved.json")), 1) << "the plain address was never asked";
+}
+
 TEST_F(HttpsFetcherTest, a_server_whose_authority_is_not_trusted_is_refused) {
     HttpsFetcher::clearTrustedCertificatesForTesting();
     server.serve(QStringLiteral("/manifest.json"), "{}");

@@ -111,6 +111,14 @@ void LoopbackHttpsServer::serveZeros(const QString& path, qint64 size, bool anno
     writeRoutes();
 }
 
+void LoopbackHttpsServer::redirect(const QString& path, const QUrl& location, int status) {
+    serve(path, QByteArray(), status);
+    QJsonObject route = m_routes.value(path).toObject();
+    route.insert(QStringLiteral("location"), location.toString());
+    m_routes.insert(path, route);
+    writeRoutes();
+}
+
 int LoopbackHttpsServer::requestCount(const QString& path) const {
     QFile log(m_folder.filePath(QStringLiteral("requests.log")));
     if (!log.open(QIODevice::ReadOnly)) return 0;

@@ -32,6 +32,8 @@ public:
     void serveFile(const QString& path, const QString& file, int status = 200);
     // `size` zero bytes, made as they are sent; with or without a Content-Length.
     void serveZeros(const QString& path, qint64 size, bool announceLength);
+    // Answers `status` (a 3xx) with a Location header.
+    void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;
 
 private:

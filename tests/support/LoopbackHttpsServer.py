@@ -34,6 +34,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.end_headers()
                 return
             self.send_response(route.get('status', 200))
+            if 'location' in route:
+                self.send_header('Location', route['location'])
             if 'zeros' in route:
                 size = route['zeros']
                 if route.get('length', True):

@@ -45,11 +45,6 @@ void WidgetMarketplace::loadAll() {
     // Widget bundles are loaded once the plug-in interface exists.
 }
 
-// No manifest can be fetched yet; nothing is written.
-void WidgetMarketplace::checkInstalledForUpdates(std::function<void(bool succeeded)> done) {
-    if (done) done(false);
-}
-
 const WidgetMarketplace::LoadedWidget* WidgetMarketplace::loadedWidget(const QString& typeId) const {
     for (const LoadedWidget& widget : m_loadedWidgets)
         if (widget.widgetId == typeId) return &widget;

@@ -34,8 +34,6 @@ public:
 
     // Loads the installed widget bundles (launch step 7).
     void loadAll();
-    // Fetches the manifest and records which installed widgets have updates; `done` gets false on failure.
-    void checkInstalledForUpdates(std::function<void(bool succeeded)> done);
 
     // What a loaded widget's provider reports about itself.
     struct LoadedWidget {

@@ -29,6 +29,14 @@ QString libraryError(struct archive* archive) {
     return QString::fromUtf8(text ? text : "unknown error");
 }
 
+enum class Header { entry, end, damaged };
+
+Header nextHeader(struct archive* reader, archive_entry** entry) {
+    const int status = archive_read_next_header(reader, entry);
+    if (status == ARCHIVE_EOF) return Header::end;
+    return status == ARCHIVE_OK || status == ARCHIVE_WARN ? Header::entry : Header::damaged;
+}
+
 // The entry's path as components, or nothing when it is absolute, empty or holds "." or ".." or an empty step.
 std::optional<QStringList> relativeComponents(const char* rawPath) {
     if (!rawPath) return std::nullopt;
@@ -69,10 +77,8 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
         QSet<QString> seen;
         qint64 announced = 0;
         archive_entry* entry = nullptr;
-        for (;;) {
-            const int status = archive_read_next_header(reader.get(), &entry);
-            if (status == ARCHIVE_EOF) break;
-            if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
+        for (Header header; (header = nextHeader(reader.get(), &entry)) != Header::end;) {
+            if (header == Header::damaged)
                 return fail(QStringLiteral("The archive is damaged: %1").arg(libraryError(reader.get())));
             const char* rawPath = archive_entry_pathname(entry);
             const QString shown = QString::fromUtf8(rawPath ? rawPath : "");
@@ -107,10 +113,8 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
     archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     qint64 written = 0;
     archive_entry* entry = nullptr;
-    for (;;) {
-        const int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF) break;
-        if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
+    for (Header header; (header = nextHeader(reader.get(), &entry)) != Header::end;) {
+        if (header == Header::damaged)
             return fail(QStringLiteral("The archive is damaged: %1").arg(libraryError(reader.get())));
         const auto components = relativeComponents(archive_entry_pathname(entry));
         if (!components) return fail(QStringLiteral("The archive changed while it was unpacked"));

@@ -164,6 +164,10 @@ void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const Q
         failLater(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
         return;
     }
+    if (workParent.isEmpty()) {
+        failLater(MarketplaceError::platform(QStringLiteral("There is no temporary folder to unpack the widget in.")));
+        return;
+    }
     const QUrl url = serverUrl(QStringLiteral("bundles/") + entry.bundleFilename);
     DebugLogger::log(QStringLiteral("[Marketplace] Downloading"), url.toString());
     const QString archivePath = workParent + QStringLiteral("/.download-") + uuidText() + QStringLiteral(".zip");

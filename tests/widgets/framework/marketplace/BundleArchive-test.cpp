@@ -1,7 +1,8 @@
 #include "widgets/framework/marketplace/BundleArchive.h"
 
+#include "BundleArchiveMaker.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,13 +20,11 @@ class BundleArchiveTest : public ::testing::TestWithParam<ArchiveCase> {
 protected:
     QString make(const QString& kind) {
         const QString path = archives.filePath(kind + QStringLiteral(".zip"));
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral(QUAYLINE_MAKE_BUNDLE_ARCHIVE), kind, path, QStringLiteral("Example.bundle"),
-                      QStringLiteral("com.example.ticker"), QStringLiteral("1"), archives.filePath("absolute")});
-        EXPECT_TRUE(python.waitForFinished(120'000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+        QString output;
+        EXPECT_TRUE(test::makeBundleArchive(kind, path, QStringLiteral("Example.bundle"),
+                                            QStringLiteral("com.example.ticker"), QStringLiteral("1"),
+                                            archives.filePath(QStringLiteral("absolute")), &output))
+            << output.toStdString();
         return path;
     }
 

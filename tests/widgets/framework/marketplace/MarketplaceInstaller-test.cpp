@@ -7,6 +7,7 @@
 #include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
+#include "BundleArchiveMaker.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,12 +63,9 @@ protected:
     QString makeArchive(const QString& kind, const QString& version = QStringLiteral("1"),
                         const QString& folder = QStringLiteral("Example.bundle")) {
         const QString path = archives.filePath(kind + QLatin1Char('-') + version + QStringLiteral(".zip"));
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("python3"), {QStringLiteral(QUAYLINE_MAKE_BUNDLE_ARCHIVE), kind, path, folder,
-                                                 widgetId, version, escapedAbsolute()});
-        EXPECT_TRUE(python.waitForFinished(120'000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+        QString output;
+        EXPECT_TRUE(test::makeBundleArchive(kind, path, folder, widgetId, version, escapedAbsolute(), &output))
+            << output.toStdString();
         return path;
     }
     static QString sha256Of(const QString& path) {
