@@ -27,8 +27,8 @@ public:
     // What installation needs of the plug-in engine.
     struct BundleHost {
         // Checks the bundle folder (its files, its identifier against `expectedId`, its metadata) and loads it;
-        // on success its provider is registered under `expectedId` in place of an earlier one, whose bundle is
-        // unloaded. False leaves the registry as it was.
+        // on success its provider is registered under `expectedId` in place of an earlier one (a try-out's too),
+        // whose bundle is unloaded. False leaves the registry as it was.
         std::function<bool(const QString& bundlePath, const QString& expectedId)> loadAndRegister;
         // Drops the widget's provider and unloads its bundle.
         std::function<void(const QString& widgetId)> unload;
