@@ -6,8 +6,8 @@
 #include "platform/sim/SimDesktop.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
-#include "widgets/framework/marketplace/BundleArchiveMaker.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/BundleArchiveMaker.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include <QCoreApplication>

@@ -57,7 +57,10 @@ void HttpsFetcher::clearTrustedCertificatesForTesting() {
 
 void HttpsFetcher::deliverLater(std::function<void(Result)> done, Result result) {
     QMetaObject::invokeMethod(
-        this, [done = std::move(done), result = std::move(result)] { if (done) done(result); },
+        this,
+        [done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        },
         Qt::QueuedConnection);
 }
 
@@ -68,8 +71,8 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     }
     if (!isHttps(request.url)) {
         deliverLater(std::move(done),
-                     {Failure::notHttps, QStringLiteral("The address is not an https address: %1")
-                                             .arg(request.url.toDisplayString())});
+                     {Failure::notHttps,
+                      QStringLiteral("The address is not an https address: %1").arg(request.url.toDisplayString())});
         return;
     }
     auto transfer = std::make_shared<Transfer>();
@@ -82,8 +85,8 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
             const QString reason = transfer->file->errorString();
             transfer->file->remove();
             deliverLater(std::move(transfer->done),
-                         {Failure::fileError, QStringLiteral("Cannot write %1: %2")
-                                                  .arg(transfer->request.destinationFile, reason)});
+                         {Failure::fileError,
+                          QStringLiteral("Cannot write %1: %2").arg(transfer->request.destinationFile, reason)});
             return;
         }
     }
@@ -110,8 +113,8 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     auto tooLarge = [this, weak] {
         const auto running = weak.lock();
         if (!running || running->finished) return;
-        finish(running, {Failure::tooLarge, QStringLiteral("The answer is larger than %1 bytes")
-                                                .arg(running->request.byteLimit)});
+        finish(running, {Failure::tooLarge,
+                         QStringLiteral("The answer is larger than %1 bytes").arg(running->request.byteLimit)});
     };
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, weak, tooLarge] {
         const auto running = weak.lock();
@@ -133,8 +136,10 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
         if (!running->file) {
             running->body.append(chunk);
         } else if (running->file->write(chunk) != chunk.size()) {
-            finish(running, {Failure::fileError, QStringLiteral("Cannot write %1: %2")
-                                                     .arg(running->file->fileName(), running->file->errorString())});
+            finish(
+                running,
+                {Failure::fileError,
+                 QStringLiteral("Cannot write %1: %2").arg(running->file->fileName(), running->file->errorString())});
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, weak] {
@@ -155,8 +160,10 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
             return;
         }
         if (running->file && (!running->file->flush() || running->file->error() != QFileDevice::NoError)) {
-            finish(running, {Failure::fileError, QStringLiteral("Cannot write %1: %2")
-                                                     .arg(running->file->fileName(), running->file->errorString())});
+            finish(
+                running,
+                {Failure::fileError,
+                 QStringLiteral("Cannot write %1: %2").arg(running->file->fileName(), running->file->errorString())});
             return;
         }
         Result result;

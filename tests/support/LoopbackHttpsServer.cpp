@@ -27,22 +27,21 @@ LoopbackHttpsServer::LoopbackHttpsServer() {
                              QStringLiteral("-subj"), QStringLiteral("/CN=Quayline test authority"),
                              QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
                              QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}) ||
+        !run(QStringLiteral("openssl"), QStringList{QStringLiteral("req")} + ecKey +
+                                            QStringList{QStringLiteral("-keyout"), dir + QStringLiteral("/server.key"),
+                                                        QStringLiteral("-out"), dir + QStringLiteral("/server.csr"),
+                                                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}) ||
         !run(QStringLiteral("openssl"),
-             QStringList{QStringLiteral("req")} + ecKey +
-                 QStringList{QStringLiteral("-keyout"), dir + QStringLiteral("/server.key"), QStringLiteral("-out"),
-                             dir + QStringLiteral("/server.csr"), QStringLiteral("-subj"),
-                             QStringLiteral("/CN=127.0.0.1")}) ||
-        !run(QStringLiteral("openssl"),
-             {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), dir + QStringLiteral("/server.csr"),
-              QStringLiteral("-CA"), dir + QStringLiteral("/ca.pem"), QStringLiteral("-CAkey"),
-              dir + QStringLiteral("/ca.key"), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
-              dir + QStringLiteral("/server.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+             {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+              dir + QStringLiteral("/server.csr"), QStringLiteral("-CA"), dir + QStringLiteral("/ca.pem"),
+              QStringLiteral("-CAkey"), dir + QStringLiteral("/ca.key"), QStringLiteral("-CAcreateserial"),
+              QStringLiteral("-out"), dir + QStringLiteral("/server.pem"), QStringLiteral("-days"), QStringLiteral("2"),
               QStringLiteral("-extfile"), dir + QStringLiteral("/server.ext")}))
         return;
     writeRoutes();
     m_server.setProgram(QStringLiteral("python3"));
-    m_server.setArguments({QStringLiteral(QUAYLINE_LOOPBACK_HTTPS_SERVER_SCRIPT), dir, dir + QStringLiteral("/server.pem"),
-                           dir + QStringLiteral("/server.key")});
+    m_server.setArguments({QStringLiteral(QUAYLINE_LOOPBACK_HTTPS_SERVER_SCRIPT), dir,
+                           dir + QStringLiteral("/server.pem"), dir + QStringLiteral("/server.key")});
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start();
     if (!m_server.waitForStarted(10'000)) {

@@ -85,11 +85,12 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
             if (seen.size() >= maxEntries)
                 return fail(QStringLiteral("The archive holds more than %1 entries").arg(maxEntries));
             const auto components = relativeComponents(rawPath);
-            if (!components) return fail(QStringLiteral("The archive holds a path that leads elsewhere: %1").arg(shown));
+            if (!components)
+                return fail(QStringLiteral("The archive holds a path that leads elsewhere: %1").arg(shown));
             const mode_t type = archive_entry_filetype(entry);
-            if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) ||
-                archive_entry_symlink(entry))
-                return fail(QStringLiteral("The archive holds an entry that is no plain file or folder: %1").arg(shown));
+            if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+                return fail(
+                    QStringLiteral("The archive holds an entry that is no plain file or folder: %1").arg(shown));
             if (components->first() != topFolder)
                 return fail(QStringLiteral("The archive holds %1 outside its bundle folder %2").arg(shown, topFolder));
             if (components->size() == 1 && type != AE_IFDIR)

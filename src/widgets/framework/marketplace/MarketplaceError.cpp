@@ -14,13 +14,11 @@ QString MarketplaceError::localizedDescription() const {
         return QCoreApplication::translate("MarketplaceError", "Failed to unzip the widget bundle.",
                                            "Marketplace error");
     case Case::hashMismatch:
-        return QCoreApplication::translate("MarketplaceError",
-                                           "The downloaded file did not match its expected checksum.",
-                                           "Marketplace error");
+        return QCoreApplication::translate(
+            "MarketplaceError", "The downloaded file did not match its expected checksum.", "Marketplace error");
     case Case::clientOutdated:
         return QCoreApplication::translate(
-            "MarketplaceError",
-            "This widget requires a newer version of Quayline Pro. Update the app to install it.",
+            "MarketplaceError", "This widget requires a newer version of Quayline Pro. Update the app to install it.",
             "Marketplace error when a widget needs a newer client");
     case Case::alreadyInstalled:
         return QCoreApplication::translate("MarketplaceError", "This widget is already installed.",

@@ -7,9 +7,16 @@ namespace quayline {
 // Why a marketplace fetch, download or installation failed, with the text the pages show.
 class MarketplaceError {
 public:
-    enum class Case { downloadFailed, unzipFailed, hashMismatch, clientOutdated, alreadyInstalled, loadFailed,
-                      // The network's, the file system's or the decoder's own failure, passed on as it came.
-                      platformError };
+    enum class Case {
+        downloadFailed,
+        unzipFailed,
+        hashMismatch,
+        clientOutdated,
+        alreadyInstalled,
+        loadFailed,
+        // The network's, the file system's or the decoder's own failure, passed on as it came.
+        platformError
+    };
 
     static MarketplaceError downloadFailed(int httpStatus) { return {Case::downloadFailed, httpStatus, {}}; }
     static MarketplaceError of(Case errorCase) { return {errorCase, 0, {}}; }

@@ -58,8 +58,7 @@ MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
 
 } // namespace
 
-MarketplaceInstaller::MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration,
-                                           QObject* parent)
+MarketplaceInstaller::MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration, QObject* parent)
     : QObject(parent)
     , m_marketplace(marketplace)
     , m_configuration(std::move(configuration))
@@ -155,7 +154,11 @@ void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const Q
                                     std::function<void(DownloadResult)> done) {
     auto failLater = [this, &done](MarketplaceError error) {
         QMetaObject::invokeMethod(
-            this, [done = std::move(done), error] { done({{}, {}, {}, error}); }, Qt::QueuedConnection);
+            this,
+            [done = std::move(done), error] {
+                done({{}, {}, {}, error});
+            },
+            Qt::QueuedConnection);
     };
     const std::optional<QString> folderName = bundleFolderName(entry);
     if (!folderName) {
@@ -171,42 +174,42 @@ void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const Q
     const QUrl url = serverUrl(QStringLiteral("bundles/") + entry.bundleFilename);
     DebugLogger::log(QStringLiteral("[Marketplace] Downloading"), url.toString());
     const QString archivePath = workParent + QStringLiteral("/.download-") + uuidText() + QStringLiteral(".zip");
-    m_fetcher->fetch(
-        {url, maxArchiveSize, archivePath, 60'000},
-        [entry, workParent, archivePath, folder = *folderName, done = std::move(done)](
-            const HttpsFetcher::Result& result) {
-            auto fail = [&](MarketplaceError error) {
-                QFile::remove(archivePath);
-                done({{}, {}, {}, error});
-            };
-            if (!result.succeeded()) return fail(fetchError(result, maxArchiveSize));
-            DebugLogger::log(QStringLiteral("[Marketplace] Download response"),
-                             QStringLiteral("status=%1 url=%2")
-                                 .arg(result.httpStatus)
-                                 .arg(entry.bundleFilename.section(QLatin1Char('/'), -1)));
-            if (result.httpStatus != 200) return fail(MarketplaceError::downloadFailed(result.httpStatus));
-            DebugLogger::log(QStringLiteral("[Marketplace] Downloaded"), QStringLiteral("%1 bytes").arg(result.byteCount));
-            DebugLogger::log(QStringLiteral("[Marketplace] SHA-256"),
-                             QStringLiteral("expected=%1 got=%2").arg(entry.sha256, result.sha256));
-            if (result.sha256 != entry.sha256) {
-                DebugLogger::log(QStringLiteral("[Marketplace] Hash mismatch!"));
-                return fail(MarketplaceError::of(MarketplaceError::Case::hashMismatch));
-            }
-            const QString workFolder = workParent + QStringLiteral("/.install-") + uuidText();
-            if (!QDir().mkdir(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-                return fail(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(workFolder)));
-            QString reason;
-            if (!BundleArchive::extract(archivePath, workFolder, folder, &reason)) {
-                DebugLogger::log(QStringLiteral("[Marketplace] Unzip refused"), reason);
-                removeFolder(workFolder);
-                return fail(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
-            }
-            DebugLogger::log(QStringLiteral("[Marketplace] Unzip contents"),
-                             QDir(workFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                                 .join(QStringLiteral(", ")));
+    m_fetcher->fetch({url, maxArchiveSize, archivePath, 60'000}, [entry, workParent, archivePath, folder = *folderName,
+                                                                  done = std::move(done)](
+                                                                     const HttpsFetcher::Result& result) {
+        auto fail = [&](MarketplaceError error) {
             QFile::remove(archivePath);
-            done({workFolder + QLatin1Char('/') + folder, workFolder, result.sha256, std::nullopt});
-        });
+            done({{}, {}, {}, error});
+        };
+        if (!result.succeeded()) return fail(fetchError(result, maxArchiveSize));
+        DebugLogger::log(QStringLiteral("[Marketplace] Download response"),
+                         QStringLiteral("status=%1 url=%2")
+                             .arg(result.httpStatus)
+                             .arg(entry.bundleFilename.section(QLatin1Char('/'), -1)));
+        if (result.httpStatus != 200) return fail(MarketplaceError::downloadFailed(result.httpStatus));
+        DebugLogger::log(QStringLiteral("[Marketplace] Downloaded"), QStringLiteral("%1 bytes").arg(result.byteCount));
+        DebugLogger::log(QStringLiteral("[Marketplace] SHA-256"),
+                         QStringLiteral("expected=%1 got=%2").arg(entry.sha256, result.sha256));
+        if (result.sha256 != entry.sha256) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Hash mismatch!"));
+            return fail(MarketplaceError::of(MarketplaceError::Case::hashMismatch));
+        }
+        const QString workFolder = workParent + QStringLiteral("/.install-") + uuidText();
+        if (!QDir().mkdir(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return fail(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(workFolder)));
+        QString reason;
+        if (!BundleArchive::extract(archivePath, workFolder, folder, &reason)) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Unzip refused"), reason);
+            removeFolder(workFolder);
+            return fail(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
+        }
+        DebugLogger::log(QStringLiteral("[Marketplace] Unzip contents"),
+                         QDir(workFolder)
+                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                             .join(QStringLiteral(", ")));
+        QFile::remove(archivePath);
+        done({workFolder + QLatin1Char('/') + folder, workFolder, result.sha256, std::nullopt});
+    });
 }
 
 // ---- Installing
@@ -244,8 +247,8 @@ void MarketplaceInstaller::finishInstall(const MarketplaceWidgetEntry& entry, co
     QString destinationName = installedFolderName(unpackedName, download.sha256);
     // The same archive again: the copy in place stays until the new one has loaded.
     for (int copy = 2; QFileInfo::exists(widgets + QLatin1Char('/') + destinationName); ++copy)
-        destinationName = installedFolderName(unpackedName, download.sha256).chopped(7) +
-                          QStringLiteral("-%1.bundle").arg(copy);
+        destinationName =
+            installedFolderName(unpackedName, download.sha256).chopped(7) + QStringLiteral("-%1.bundle").arg(copy);
     const QString destination = widgets + QLatin1Char('/') + destinationName;
     DebugLogger::log(QStringLiteral("[Marketplace] Moving bundle"),
                      unpackedName + QStringLiteral(" \u2192 ") + destinationName);
@@ -257,8 +260,8 @@ void MarketplaceInstaller::finishInstall(const MarketplaceWidgetEntry& entry, co
     removeFolder(download.workFolder);
 
     DebugLogger::log(QStringLiteral("[Marketplace] Loading new bundle"), destinationName);
-    const bool loaded = m_configuration.host.loadAndRegister &&
-                        m_configuration.host.loadAndRegister(destination, entry.id);
+    const bool loaded =
+        m_configuration.host.loadAndRegister && m_configuration.host.loadAndRegister(destination, entry.id);
     if (!loaded) {
         // The old copy, if any, is still in place and loaded.
         DebugLogger::log(QStringLiteral("[Marketplace] FAILED to load newly installed bundle"), destination);

@@ -50,7 +50,8 @@ std::optional<MarketplaceManifest> MarketplaceManifest::fromJson(const QJsonObje
 
 QJsonObject MarketplaceManifest::toJson() const {
     QJsonArray entries;
-    for (const MarketplaceWidgetEntry& entry : widgets) entries.append(entry.toJson());
+    for (const MarketplaceWidgetEntry& entry : widgets)
+        entries.append(entry.toJson());
     return {{QStringLiteral("schemaVersion"), schemaVersion}, {QStringLiteral("widgets"), entries}};
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 struct ArchiveCase {
     const char* name;
-    const char* kind; // as make_bundle_archive.py takes it
+    const char* kind;   // as make_bundle_archive.py takes it
     const char* reason; // a fragment of the refusal
 };
 
@@ -40,15 +40,14 @@ TEST_P(BundleArchiveTest, refuses_for_its_own_reason_before_writing_anything) {
     EXPECT_TRUE(QDir(destination.path()).isEmpty()) << "the first pass writes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, BundleArchiveTest,
-    ::testing::Values(ArchiveCase{"link", "link", "no plain file or folder"},
-                      ArchiveCase{"dot_dot", "dotdot", "leads elsewhere"},
-                      ArchiveCase{"absolute", "absolute", "leads elsewhere"},
-                      ArchiveCase{"two_top_folders", "twoTops", "outside its bundle folder"},
-                      ArchiveCase{"many_entries", "manyEntries", "more than 4096 entries"},
-                      ArchiveCase{"zero_gib", "zeroGiB", "unpacks to more than"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hostile, BundleArchiveTest,
+                         ::testing::Values(ArchiveCase{"link", "link", "no plain file or folder"},
+                                           ArchiveCase{"dot_dot", "dotdot", "leads elsewhere"},
+                                           ArchiveCase{"absolute", "absolute", "leads elsewhere"},
+                                           ArchiveCase{"two_top_folders", "twoTops", "outside its bundle folder"},
+                                           ArchiveCase{"many_entries", "manyEntries", "more than 4096 entries"},
+                                           ArchiveCase{"zero_gib", "zeroGiB", "unpacks to more than"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BundleArchiveNameTest, only_one_plain_component_ending_in_bundle_names_a_folder) {
     EXPECT_TRUE(BundleArchive::isPlainBundleFolderName(QStringLiteral("Clock.bundle")));

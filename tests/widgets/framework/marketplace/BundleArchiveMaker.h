@@ -12,8 +12,9 @@ inline bool makeBundleArchive(const QString& kind, const QString& path, const QS
                               QString* output = nullptr) {
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("python3"), {QStringLiteral(QUAYLINE_MAKE_BUNDLE_ARCHIVE), kind, path, folder, id,
-                                             version, absolutePath.isEmpty() ? path + QStringLiteral(".x") : absolutePath});
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(QUAYLINE_MAKE_BUNDLE_ARCHIVE), kind, path, folder, id, version,
+                  absolutePath.isEmpty() ? path + QStringLiteral(".x") : absolutePath});
     const bool finished = python.waitForFinished(120'000);
     if (output) *output = QString::fromLocal8Bit(python.readAll());
     return finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;

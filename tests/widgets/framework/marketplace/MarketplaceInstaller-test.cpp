@@ -1,5 +1,6 @@
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
+#include "BundleArchiveMaker.h"
 #include "core/HttpsFetcher.h"
 #include "model/DockProfileManager.h"
 #include "platform/sim/SimDesktop.h"
@@ -7,7 +8,6 @@
 #include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
-#include "BundleArchiveMaker.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 
@@ -175,12 +175,11 @@ TEST_F(MarketplaceInstallerTest, update_marks_follow_the_catalogue_and_a_failed_
         e.requiresFeatureLevel = level;
         return e;
     };
-    MarketplaceManifest manifest{1,
-                                 {entry("changed", QStringLiteral("new"), "x", 2),
-                                  entry("same", QStringLiteral("s"), "x", std::nullopt),
-                                  entry("tooNew", QStringLiteral("new"), "x", 3),
-                                  entry("droppedSource", std::nullopt, "archive", std::nullopt),
-                                  entry("notInstalled", QStringLiteral("n"), "x", std::nullopt)}};
+    MarketplaceManifest manifest{
+        1,
+        {entry("changed", QStringLiteral("new"), "x", 2), entry("same", QStringLiteral("s"), "x", std::nullopt),
+         entry("tooNew", QStringLiteral("new"), "x", 3), entry("droppedSource", std::nullopt, "archive", std::nullopt),
+         entry("notInstalled", QStringLiteral("n"), "x", std::nullopt)}};
     server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
     bool refreshed = false;
     installer.refreshUpdates([&] { refreshed = true; });

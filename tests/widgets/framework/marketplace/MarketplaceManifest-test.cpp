@@ -41,8 +41,8 @@ TEST(MarketplaceManifestTest, absent_or_null_optional_keys_are_left_out_and_the_
     EXPECT_FALSE(entry.sourceHash);
     EXPECT_EQ(entry.catalogueHash(), "ab");
     EXPECT_FALSE(entry.maxSlotSpan);
-    EXPECT_EQ(entry.toJson().keys(), (QStringList{"author", "bundleFilename", "description", "iconSymbol", "id",
-                                                   "name", "sha256"}));
+    EXPECT_EQ(entry.toJson().keys(),
+              (QStringList{"author", "bundleFilename", "description", "iconSymbol", "id", "name", "sha256"}));
 }
 
 struct DecodeCase {
@@ -62,19 +62,19 @@ TEST_P(MarketplaceManifestDecodeTest, decodes_whole_or_not_at_all) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, MarketplaceManifestDecodeTest,
-    ::testing::Values(DecodeCase{"empty_object", "{}", false},
-                      DecodeCase{"empty_catalogue", R"({"schemaVersion":1,"widgets":[]})", true},
-                      DecodeCase{"no_schema_version", R"({"widgets":[]})", false},
-                      DecodeCase{"fractional_schema_version", R"({"schemaVersion":1.5,"widgets":[]})", false},
-                      DecodeCase{"minimal_entry", withWidget(minimalEntry), true},
-                      DecodeCase{"one_bad_entry_fails_all", withWidget(minimalEntry + R"(,{"id":"x"})"), false},
-                      DecodeCase{"number_as_name",
-                                 withWidget(QByteArray(minimalEntry).replace("\"Ticker\"", "7")), false},
-                      DecodeCase{"string_span", withWidget(QByteArray(minimalEntry).replace(
-                                                    "\"sha256\"", "\"maxSlotSpan\":\"2\",\"sha256\"")),
-                                 false},
-                      DecodeCase{"entry_not_an_object", withWidget("3"), false},
-                      DecodeCase{"an_error_page", "<html>Not Found</html>", false}),
+    ::testing::Values(
+        DecodeCase{"empty_object", "{}", false},
+        DecodeCase{"empty_catalogue", R"({"schemaVersion":1,"widgets":[]})", true},
+        DecodeCase{"no_schema_version", R"({"widgets":[]})", false},
+        DecodeCase{"fractional_schema_version", R"({"schemaVersion":1.5,"widgets":[]})", false},
+        DecodeCase{"minimal_entry", withWidget(minimalEntry), true},
+        DecodeCase{"one_bad_entry_fails_all", withWidget(minimalEntry + R"(,{"id":"x"})"), false},
+        DecodeCase{"number_as_name", withWidget(QByteArray(minimalEntry).replace("\"Ticker\"", "7")), false},
+        DecodeCase{"string_span",
+                   withWidget(QByteArray(minimalEntry).replace("\"sha256\"", "\"maxSlotSpan\":\"2\",\"sha256\"")),
+                   false},
+        DecodeCase{"entry_not_an_object", withWidget("3"), false},
+        DecodeCase{"an_error_page", "<html>Not Found</html>", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
