@@ -46,6 +46,7 @@
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AppVolumeModel.h"
 #include "widgets/media/AppVolumeWidget.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
 #include "widgets/media/MediaRemoteService.h"
@@ -246,6 +247,27 @@ WidgetMarketplace& AppContainer::widgetMarketplace() {
         WidgetMarketplace::setShared(m_widgetMarketplace.get());
     }
     return *m_widgetMarketplace;
+}
+
+MarketplaceInstaller& AppContainer::marketplaceInstaller() {
+    if (!m_marketplaceInstaller) {
+        WidgetMarketplace& marketplace = widgetMarketplace();
+        MarketplaceInstaller::BundleHost host;
+        host.loadAndRegister = [&marketplace](const QString& bundlePath, const QString& expectedId) {
+            std::unique_ptr<WidgetPluginBundle> bundle = marketplace.loadBundle(bundlePath, expectedId);
+            if (!bundle) return false;
+            marketplace.registerBundle(std::move(bundle));
+            return true;
+        };
+        host.unload = [&marketplace](const QString& widgetId) { marketplace.unloadWidget(widgetId); };
+        m_marketplaceInstaller = std::make_unique<MarketplaceInstaller>(
+            marketplace, MarketplaceInstaller::Configuration{MarketplaceInstaller::configuredBaseUrl(),
+                                                             marketplace.widgetsDirectory(),
+                                                             m_platform.fileLocations().temporaryDirectory().value_or(
+                                                                 QString()),
+                                                             std::move(host)});
+    }
+    return *m_marketplaceInstaller;
 }
 
 MarketplaceWidgetTrial& AppContainer::marketplaceWidgetTrial() {

@@ -30,6 +30,7 @@ class QuaylineService;
 class RerideController;
 class UpdaterState;
 class WidgetMarketplace;
+class MarketplaceInstaller;
 class WindowFullSizePreviewCoordinator;
 class WindowSwitcherController;
 
@@ -59,6 +60,8 @@ public:
     // The dock preview panel's full-size peek, built with the panel host.
     WindowFullSizePreviewCoordinator& fullSizePreviewCoordinator();
     WidgetMarketplace& widgetMarketplace();
+    // Talks to the marketplace server of the build; bundles load through the engine's checked loader.
+    MarketplaceInstaller& marketplaceInstaller();
     MarketplaceWidgetTrial& marketplaceWidgetTrial();
 
     // The services a widget context hands to modules: fresh media, weather and window adapters over the
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<WindowFullSizePreviewCoordinator> m_fullSizePreviewCoordinator; // fades the host's panel
     std::unique_ptr<MenuBarService> m_menuBarService;
     std::unique_ptr<WidgetMarketplace> m_widgetMarketplace;
+    std::unique_ptr<MarketplaceInstaller> m_marketplaceInstaller; // uses the marketplace, so goes first
     std::unique_ptr<MarketplaceWidgetTrial> m_marketplaceWidgetTrial;
     std::unique_ptr<FileTrayPinnedFolderContentStore> m_pinnedFolderContents;
     // The clock and queue of the icons' hover hold while the row scrolls.

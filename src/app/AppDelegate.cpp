@@ -43,6 +43,7 @@
 #include "settings/ui/SettingsWindow.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -209,7 +210,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     logStep("Launch", 9, "marketplace update check");
     // Not awaited: runs on a later turn of the main loop, and its failure is dropped.
     QMetaObject::invokeMethod(
-        this, [this] { m_container->widgetMarketplace().checkInstalledForUpdates({}); }, Qt::QueuedConnection);
+        this, [this] { m_container->marketplaceInstaller().refreshUpdates(); }, Qt::QueuedConnection);
 
     logStep("Launch", 10, "native Dock");
     if (SettingsStore::read(SettingsKeys::nativeDockDisabled()) &&

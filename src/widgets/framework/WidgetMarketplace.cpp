@@ -386,11 +386,6 @@ void WidgetMarketplace::loadAllMissingFolder(const std::set<QString>& previous) 
     if (!SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans()).empty()) storeMaxSlotSpans({});
 }
 
-// No manifest can be fetched yet; nothing is written.
-void WidgetMarketplace::checkInstalledForUpdates(std::function<void(bool succeeded)> done) {
-    if (done) done(false);
-}
-
 const WidgetMarketplace::LoadedWidget* WidgetMarketplace::loadedWidget(const QString& typeId) const {
     for (const LoadedWidget& widget : m_loadedWidgets)
         if (widget.widgetId == typeId) return &widget;

@@ -74,8 +74,6 @@ public:
     void setPanelCloser(PanelCloser closer) { m_panelCloser = std::move(closer); }
     // Where a marker names the bundle whose code is being started.
     QString crashMarkerPath() const;
-    // Fetches the manifest and records which installed widgets have updates; `done` gets false on failure.
-    void checkInstalledForUpdates(std::function<void(bool succeeded)> done);
 
     // What a loaded widget's provider reports about itself.
     struct LoadedWidget {
@@ -114,13 +112,14 @@ public:
     bool supportsOrientation(const QString& typeId, bool vertical) const;
     // Writes the stored spans of marketplace widgets and drops the copy kept of them.
     void storeMaxSlotSpans(const SettingsKeys::MarketplaceWidgetSlotSpans& spans);
+    // Tells every view that lists or draws marketplace widgets that they changed.
+    void raiseGeneration();
 
 private:
     std::set<QString> providerIds() const;
     bool placeProvider(QObject* object);
     void dropWidget(const QString& typeId);
     void placeBundle(std::unique_ptr<WidgetPluginBundle> bundle);
-    void raiseGeneration();
     void pruneBookkeeping(const std::set<QString>& kept);
     void loadAllMissingFolder(const std::set<QString>& previous);
 

@@ -1,0 +1,211 @@
+#include "core/HttpsFetcher.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+
+namespace quayline {
+namespace {
+
+QList<QSslCertificate>& trustedForTesting() {
+    static QList<QSslCertificate> authorities;
+    return authorities;
+}
+
+bool isHttps(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+// An HTTP status the server chose (404, 500) is an answer; a broken connection or a time-out is not.
+bool isServerAnswer(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+} // namespace
+
+struct HttpsFetcher::Transfer {
+    Request request;
+    std::function<void(Result)> done;
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QFile> file;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    QByteArray body;
+    qint64 received = 0;
+    bool finished = false;
+};
+
+HttpsFetcher::HttpsFetcher(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this)) {} // no cache is ever set on it; cookies stay out per request
+
+HttpsFetcher::~HttpsFetcher() {
+    cancelAll();
+}
+
+void HttpsFetcher::addTrustedCertificateForTesting(const QSslCertificate& authority) {
+    trustedForTesting().append(authority);
+}
+
+void HttpsFetcher::clearTrustedCertificatesForTesting() {
+    trustedForTesting().clear();
+}
+
+void HttpsFetcher::deliverLater(std::function<void(Result)> done, Result result) {
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
+    if (request.url.isEmpty() || !request.url.isValid()) {
+        deliverLater(std::move(done), {Failure::notConfigured, QStringLiteral("No server address is configured")});
+        return;
+    }
+    if (!isHttps(request.url)) {
+        deliverLater(std::move(done),
+                     {Failure::notHttps,
+                      QStringLiteral("The address is not an https address: %1").arg(request.url.toDisplayString())});
+        return;
+    }
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    transfer->done = std::move(done);
+    if (!transfer->request.destinationFile.isEmpty()) {
+        transfer->file = std::make_unique<QFile>(transfer->request.destinationFile);
+        if (!transfer->file->open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !transfer->file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const QString reason = transfer->file->errorString();
+            transfer->file->remove();
+            deliverLater(std::move(transfer->done),
+                         {Failure::fileError,
+                          QStringLiteral("Cannot write %1: %2").arg(transfer->request.destinationFile, reason)});
+            return;
+        }
+    }
+
+    QNetworkRequest networkRequest(transfer->request.url);
+    networkRequest.setTransferTimeout(transfer->request.timeoutMs);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setMaximumRedirectsAllowed(5);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setRawHeader("Cache-Control", "no-cache");
+    if (!trustedForTesting().isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(trustedForTesting());
+        networkRequest.setSslConfiguration(configuration);
+    }
+
+    QNetworkReply* reply = m_network->get(networkRequest);
+    transfer->reply = reply;
+    m_transfers.append(transfer);
+    std::weak_ptr<Transfer> weak = transfer;
+    auto tooLarge = [this, weak] {
+        const auto running = weak.lock();
+        if (!running || running->finished) return;
+        finish(running, {Failure::tooLarge,
+                         QStringLiteral("The answer is larger than %1 bytes").arg(running->request.byteLimit)});
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, weak, tooLarge] {
+        const auto running = weak.lock();
+        if (!running) return;
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > running->request.byteLimit) tooLarge();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, weak, tooLarge] {
+        const auto running = weak.lock();
+        if (!running || running->finished) return;
+        const QByteArray chunk = reply->readAll();
+        if (running->received + chunk.size() > running->request.byteLimit) {
+            tooLarge();
+            return;
+        }
+        running->received += chunk.size();
+        running->hash.addData(chunk);
+        if (!running->file) {
+            running->body.append(chunk);
+        } else if (running->file->write(chunk) != chunk.size()) {
+            finish(
+                running,
+                {Failure::fileError,
+                 QStringLiteral("Cannot write %1: %2").arg(running->file->fileName(), running->file->errorString())});
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, weak] {
+        const auto running = weak.lock();
+        if (!running || running->finished) return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error != QNetworkReply::NoError && !(status > 0 && isServerAnswer(error))) {
+            const QString reason = error == QNetworkReply::OperationCanceledError
+                                       ? QStringLiteral("The server did not answer in time")
+                                       : reply->errorString();
+            finish(running, {Failure::transport, reason});
+            return;
+        }
+        if (!isHttps(reply->url())) {
+            finish(running, {Failure::notHttps, QStringLiteral("The server redirected to an address that is not "
+                                                               "https")});
+            return;
+        }
+        if (running->file && (!running->file->flush() || running->file->error() != QFileDevice::NoError)) {
+            finish(
+                running,
+                {Failure::fileError,
+                 QStringLiteral("Cannot write %1: %2").arg(running->file->fileName(), running->file->errorString())});
+            return;
+        }
+        Result result;
+        result.httpStatus = status;
+        result.byteCount = running->received;
+        result.body = std::move(running->body);
+        result.sha256 = QString::fromLatin1(running->hash.result().toHex());
+        finish(running, std::move(result));
+    });
+}
+
+void HttpsFetcher::finish(const std::shared_ptr<Transfer>& transfer, Result result) {
+    transfer->finished = true;
+    m_transfers.removeOne(transfer);
+    if (transfer->reply) {
+        QNetworkReply* reply = transfer->reply;
+        reply->disconnect(this);
+        if (reply->isRunning()) reply->abort();
+        reply->deleteLater();
+    }
+    if (transfer->file) {
+        transfer->file->close();
+        if (!result.succeeded()) transfer->file->remove();
+    }
+    deliverLater(std::move(transfer->done), std::move(result));
+}
+
+void HttpsFetcher::cancelAll() {
+    const auto transfers = m_transfers;
+    m_transfers.clear();
+    for (const auto& transfer : transfers) {
+        transfer->finished = true;
+        if (transfer->reply) {
+            transfer->reply->disconnect(this);
+            transfer->reply->abort();
+            transfer->reply->deleteLater();
+        }
+        if (transfer->file) {
+            transfer->file->close();
+            transfer->file->remove();
+        }
+    }
+}
+
+} // namespace quayline

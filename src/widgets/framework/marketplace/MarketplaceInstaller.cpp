@@ -1,0 +1,315 @@
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+
+#include "BuildInfo.h"
+#include "core/DebugLogger.h"
+#include "core/HttpsFetcher.h"
+#include "model/DockProfileManager.h"
+#include "platform/PropertyListCoding.h"
+#include "settings/store/SettingsStore.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/BundleArchive.h"
+#include "widgets/framework/marketplace/MarketplaceManifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace quayline {
+namespace {
+
+constexpr qint64 maxInfoListSize = 1024 * 1024;
+
+QString uuidText() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void removeFolder(const QString& path) {
+    if (!path.isEmpty()) QDir(path).removeRecursively();
+}
+
+QString readBundleIdentifier(const QString& bundlePath) {
+    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxInfoListSize) return {};
+    const auto list = platform::PropertyListCoding::decode(file.read(maxInfoListSize));
+    const auto* dictionary = list ? list->dictionary() : nullptr;
+    if (!dictionary) return {};
+    const auto found = dictionary->find(QStringLiteral("CFBundleIdentifier"));
+    return found != dictionary->end() ? found->second.toString().value_or(QString()) : QString();
+}
+
+MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
+    if (result.failure == HttpsFetcher::Failure::tooLarge)
+        return MarketplaceError::platform(
+            QStringLiteral("The marketplace sent more than %1 MiB, so the transfer was stopped.")
+                .arg(limit / (1024 * 1024)));
+    if (result.failure == HttpsFetcher::Failure::notConfigured)
+        return MarketplaceError::platform(QStringLiteral("No marketplace server is configured."));
+    return MarketplaceError::platform(result.errorText);
+}
+
+} // namespace
+
+MarketplaceInstaller::MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration, QObject* parent)
+    : QObject(parent)
+    , m_marketplace(marketplace)
+    , m_configuration(std::move(configuration))
+    , m_fetcher(new HttpsFetcher(this)) {}
+
+MarketplaceInstaller::~MarketplaceInstaller() = default;
+
+QUrl MarketplaceInstaller::configuredBaseUrl() {
+    return QUrl(QString::fromUtf8(BuildInfo::marketplaceUrl), QUrl::StrictMode);
+}
+
+QUrl MarketplaceInstaller::serverUrl(const QString& relativePath) const {
+    if (m_configuration.baseUrl.isEmpty()) return {};
+    QUrl url = m_configuration.baseUrl;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    url.setPath(path + relativePath, QUrl::DecodedMode);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+// ---- The catalogue
+
+void MarketplaceInstaller::fetchManifest(std::function<void(ManifestResult)> done) {
+    const QUrl url = serverUrl(QStringLiteral("manifest.json"));
+    DebugLogger::log(QStringLiteral("[Marketplace] Fetching manifest"), url.toString());
+    m_fetcher->fetch({url, MarketplaceManifest::maxSize, {}, 60'000},
+                     [done = std::move(done)](const HttpsFetcher::Result& result) {
+                         ManifestResult outcome;
+                         if (!result.succeeded()) {
+                             outcome.error = fetchError(result, MarketplaceManifest::maxSize);
+                         } else {
+                             QString reason;
+                             if (auto manifest = MarketplaceManifest::decode(result.body, &reason)) {
+                                 outcome.widgets = std::move(manifest->widgets);
+                                 DebugLogger::log(QStringLiteral("[Marketplace] Manifest loaded"),
+                                                  QStringLiteral("%1 widget(s)").arg(outcome.widgets.size()));
+                             } else {
+                                 outcome.error = MarketplaceError::platform(reason);
+                             }
+                         }
+                         if (done) done(std::move(outcome));
+                     });
+}
+
+void MarketplaceInstaller::refreshUpdates(std::function<void()> done) {
+    fetchManifest([done = std::move(done)](const ManifestResult& result) {
+        if (!result.error) {
+            const auto hashes = SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+            std::set<QString> withUpdates;
+            for (const MarketplaceWidgetEntry& entry : result.widgets) {
+                const auto stored = hashes.find(entry.id);
+                if (entry.isInstallable() && stored != hashes.end() && stored->second != entry.catalogueHash())
+                    withUpdates.insert(entry.id);
+            }
+            SettingsStore::write(SettingsKeys::marketplaceWidgetIdsWithUpdates(), withUpdates);
+        }
+        if (done) done();
+    });
+}
+
+bool MarketplaceInstaller::hasUpdate(const MarketplaceWidgetEntry& entry) {
+    if (!entry.isInstallable()) return false;
+    const auto hashes = SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+    const auto stored = hashes.find(entry.id);
+    return stored != hashes.end() && stored->second != entry.catalogueHash();
+}
+
+// ---- Downloading
+
+std::optional<QString> MarketplaceInstaller::bundleFolderName(const MarketplaceWidgetEntry& entry) {
+    const QStringList steps = entry.bundleFilename.split(QLatin1Char('/'));
+    for (const QString& step : steps)
+        if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String("..")) return std::nullopt;
+    const QString folder = steps.last().chopped(std::min<qsizetype>(4, steps.last().size()));
+    if (!BundleArchive::isPlainBundleFolderName(folder)) return std::nullopt;
+    return folder;
+}
+
+QString MarketplaceInstaller::installedFolderName(const QString& bundleFolderName, const QString& sha256) {
+    QString stem = bundleFolderName;
+    stem.replace(QStringLiteral(".bundle"), QStringLiteral("-"));
+    return stem + sha256.left(8) + QStringLiteral(".bundle");
+}
+
+void MarketplaceInstaller::downloadBundle(const MarketplaceWidgetEntry& entry,
+                                          std::function<void(DownloadResult)> done) {
+    download(entry, m_configuration.temporaryDirectory, std::move(done));
+}
+
+void MarketplaceInstaller::download(const MarketplaceWidgetEntry& entry, const QString& workParent,
+                                    std::function<void(DownloadResult)> done) {
+    auto failLater = [this, &done](MarketplaceError error) {
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(done), error] {
+                done({{}, {}, {}, error});
+            },
+            Qt::QueuedConnection);
+    };
+    const std::optional<QString> folderName = bundleFolderName(entry);
+    if (!folderName) {
+        // Only a plain ".bundle" folder name can be looked for safely inside the work folder.
+        DebugLogger::log(QStringLiteral("[Marketplace] Refusing bundle file name"), entry.bundleFilename);
+        failLater(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
+        return;
+    }
+    if (workParent.isEmpty()) {
+        failLater(MarketplaceError::platform(QStringLiteral("There is no temporary folder to unpack the widget in.")));
+        return;
+    }
+    const QUrl url = serverUrl(QStringLiteral("bundles/") + entry.bundleFilename);
+    DebugLogger::log(QStringLiteral("[Marketplace] Downloading"), url.toString());
+    const QString archivePath = workParent + QStringLiteral("/.download-") + uuidText() + QStringLiteral(".zip");
+    m_fetcher->fetch({url, maxArchiveSize, archivePath, 60'000}, [entry, workParent, archivePath, folder = *folderName,
+                                                                  done = std::move(done)](
+                                                                     const HttpsFetcher::Result& result) {
+        auto fail = [&](MarketplaceError error) {
+            QFile::remove(archivePath);
+            done({{}, {}, {}, error});
+        };
+        if (!result.succeeded()) return fail(fetchError(result, maxArchiveSize));
+        DebugLogger::log(QStringLiteral("[Marketplace] Download response"),
+                         QStringLiteral("status=%1 url=%2")
+                             .arg(result.httpStatus)
+                             .arg(entry.bundleFilename.section(QLatin1Char('/'), -1)));
+        if (result.httpStatus != 200) return fail(MarketplaceError::downloadFailed(result.httpStatus));
+        DebugLogger::log(QStringLiteral("[Marketplace] Downloaded"), QStringLiteral("%1 bytes").arg(result.byteCount));
+        DebugLogger::log(QStringLiteral("[Marketplace] SHA-256"),
+                         QStringLiteral("expected=%1 got=%2").arg(entry.sha256, result.sha256));
+        if (result.sha256 != entry.sha256) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Hash mismatch!"));
+            return fail(MarketplaceError::of(MarketplaceError::Case::hashMismatch));
+        }
+        const QString workFolder = workParent + QStringLiteral("/.install-") + uuidText();
+        if (!QDir().mkdir(workFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return fail(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(workFolder)));
+        QString reason;
+        if (!BundleArchive::extract(archivePath, workFolder, folder, &reason)) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Unzip refused"), reason);
+            removeFolder(workFolder);
+            return fail(MarketplaceError::of(MarketplaceError::Case::unzipFailed));
+        }
+        DebugLogger::log(QStringLiteral("[Marketplace] Unzip contents"),
+                         QDir(workFolder)
+                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                             .join(QStringLiteral(", ")));
+        QFile::remove(archivePath);
+        done({workFolder + QLatin1Char('/') + folder, workFolder, result.sha256, std::nullopt});
+    });
+}
+
+// ---- Installing
+
+void MarketplaceInstaller::install(const MarketplaceWidgetEntry& entry,
+                                   std::function<void(std::optional<MarketplaceError>)> done) {
+    auto finishLater = [this, &done](std::optional<MarketplaceError> error) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
+    };
+    if (!entry.isInstallable()) {
+        DebugLogger::log(QStringLiteral("[Marketplace] Install blocked, client too old"),
+                         QStringLiteral("id=%1 requires=%2 client=%3")
+                             .arg(entry.id)
+                             .arg(*entry.requiresFeatureLevel)
+                             .arg(MarketplaceWidgetEntry::clientFeatureLevel));
+        return finishLater(MarketplaceError::of(MarketplaceError::Case::clientOutdated));
+    }
+    DebugLogger::log(QStringLiteral("[Marketplace] Installing"),
+                     QStringLiteral("id=%1 file=%2").arg(entry.id, entry.bundleFilename));
+    const QString widgets = m_configuration.widgetsDirectory;
+    if (!QDir().mkpath(widgets))
+        return finishLater(MarketplaceError::platform(QStringLiteral("Cannot create the folder %1").arg(widgets)));
+    // Unpacked next to its destination, so that moving it in is a rename on one file system.
+    download(entry, widgets, [this, entry, done = std::move(done)](const DownloadResult& result) {
+        if (result.error) return done(result.error);
+        finishInstall(entry, result, done);
+    });
+}
+
+void MarketplaceInstaller::finishInstall(const MarketplaceWidgetEntry& entry, const DownloadResult& download,
+                                         const std::function<void(std::optional<MarketplaceError>)>& done) {
+    const QString widgets = m_configuration.widgetsDirectory;
+    const QString unpackedName = QFileInfo(download.bundlePath).fileName();
+    QString destinationName = installedFolderName(unpackedName, download.sha256);
+    // The same archive again: the copy in place stays until the new one has loaded.
+    for (int copy = 2; QFileInfo::exists(widgets + QLatin1Char('/') + destinationName); ++copy)
+        destinationName =
+            installedFolderName(unpackedName, download.sha256).chopped(7) + QStringLiteral("-%1.bundle").arg(copy);
+    const QString destination = widgets + QLatin1Char('/') + destinationName;
+    DebugLogger::log(QStringLiteral("[Marketplace] Moving bundle"),
+                     unpackedName + QStringLiteral(" \u2192 ") + destinationName);
+    if (std::rename(QFile::encodeName(download.bundlePath).constData(), QFile::encodeName(destination).constData()) !=
+        0) {
+        removeFolder(download.workFolder);
+        return done(MarketplaceError::platform(QStringLiteral("Cannot move the widget into %1").arg(widgets)));
+    }
+    removeFolder(download.workFolder);
+
+    DebugLogger::log(QStringLiteral("[Marketplace] Loading new bundle"), destinationName);
+    const bool loaded =
+        m_configuration.host.loadAndRegister && m_configuration.host.loadAndRegister(destination, entry.id);
+    if (!loaded) {
+        // The old copy, if any, is still in place and loaded.
+        DebugLogger::log(QStringLiteral("[Marketplace] FAILED to load newly installed bundle"), destination);
+        removeFolder(destination);
+        return done(MarketplaceError::of(MarketplaceError::Case::loadFailed));
+    }
+    for (const QString& folder : bundleFolders()) {
+        if (folder == destinationName) continue;
+        const QString path = widgets + QLatin1Char('/') + folder;
+        if (identifierOf(path) != entry.id) continue;
+        DebugLogger::log(QStringLiteral("[Marketplace] Removing old bundle dir"), folder);
+        removeFolder(path);
+    }
+    auto hashes = SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
+    hashes[entry.id] = entry.catalogueHash();
+    SettingsStore::write(SettingsKeys::installedMarketplaceWidgetHashes(), hashes);
+    auto spans = SettingsStore::read(SettingsKeys::marketplaceWidgetMaxSlotSpans());
+    spans[entry.id] = entry.maxSlotSpan.value_or(2);
+    m_marketplace.storeMaxSlotSpans(spans);
+    auto withUpdates = SettingsStore::read(SettingsKeys::marketplaceWidgetIdsWithUpdates());
+    withUpdates.erase(entry.id);
+    SettingsStore::write(SettingsKeys::marketplaceWidgetIdsWithUpdates(), withUpdates);
+    m_marketplace.raiseGeneration();
+    DebugLogger::log(QStringLiteral("[Marketplace] Install complete"),
+                     QStringLiteral("id=%1 generation=%2")
+                         .arg(entry.id)
+                         .arg(SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration())));
+    done(std::nullopt);
+}
+
+// ---- Removing
+
+void MarketplaceInstaller::remove(const QString& widgetId) {
+    DebugLogger::log(QStringLiteral("[Marketplace] Removing widget"), widgetId);
+    if (m_configuration.host.unload) m_configuration.host.unload(widgetId);
+    m_marketplace.forgetWidget(widgetId);
+    if (!QFileInfo(m_configuration.widgetsDirectory).isDir()) return;
+    for (const QString& folder : bundleFolders()) {
+        const QString path = m_configuration.widgetsDirectory + QLatin1Char('/') + folder;
+        if (identifierOf(path) != widgetId) continue;
+        removeFolder(path);
+        return;
+    }
+}
+
+QString MarketplaceInstaller::identifierOf(const QString& bundlePath) const {
+    return m_configuration.host.bundleIdentifier ? m_configuration.host.bundleIdentifier(bundlePath)
+                                                 : readBundleIdentifier(bundlePath);
+}
+
+QStringList MarketplaceInstaller::bundleFolders() const {
+    return QDir(m_configuration.widgetsDirectory)
+        .entryList({QStringLiteral("*.bundle")}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace quayline

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "widgets/framework/marketplace/MarketplaceError.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetEntry.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quayline {
+
+class HttpsFetcher;
+class WidgetMarketplace;
+
+// The marketplace's side that talks to the server: the catalogue, the update marks, downloading, installing,
+// updating and removing widget bundles. A new copy is loaded before the old one is removed, so a failed update
+// leaves the widget as it was. Main thread; only the transfers leave it.
+class MarketplaceInstaller : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 maxArchiveSize = qint64(64) * 1024 * 1024;
+
+    // What installation needs of the plug-in engine.
+    struct BundleHost {
+        // Checks the bundle folder (its files, its identifier against `expectedId`, its metadata) and loads it;
+        // on success its provider is registered under `expectedId` in place of an earlier one (a try-out's too),
+        // whose bundle is unloaded. False leaves the registry as it was.
+        std::function<bool(const QString& bundlePath, const QString& expectedId)> loadAndRegister;
+        // Drops the widget's provider and unloads its bundle.
+        std::function<void(const QString& widgetId)> unload;
+        // The bundle folder's "CFBundleIdentifier", empty when it has none; unset: read from its Info.plist.
+        std::function<QString(const QString& bundlePath)> bundleIdentifier;
+    };
+
+    struct Configuration {
+        // The server's https base address; empty: every fetch fails at once and sends nothing.
+        QUrl baseUrl;
+        QString widgetsDirectory;
+        // Where a download for a try-out is unpacked.
+        QString temporaryDirectory;
+        BundleHost host;
+    };
+
+    struct ManifestResult {
+        std::vector<MarketplaceWidgetEntry> widgets;
+        std::optional<MarketplaceError> error;
+    };
+
+    // An unpacked archive: the bundle folder inside the work folder, which the caller deletes when done.
+    struct DownloadResult {
+        QString bundlePath;
+        QString workFolder;
+        QString sha256;
+        std::optional<MarketplaceError> error;
+    };
+
+    MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration, QObject* parent = nullptr);
+    ~MarketplaceInstaller() override;
+
+    // The base address of the build, or nothing.
+    static QUrl configuredBaseUrl();
+
+    void fetchManifest(std::function<void(ManifestResult)> done);
+    // Marks the installed widgets whose catalogue entry holds another build; a failed fetch changes nothing.
+    void refreshUpdates(std::function<void()> done = {});
+    static bool hasUpdate(const MarketplaceWidgetEntry& entry);
+
+    void downloadBundle(const MarketplaceWidgetEntry& entry, std::function<void(DownloadResult)> done);
+    // Installs or updates the entry's widget; `done` gets nothing on success.
+    void install(const MarketplaceWidgetEntry& entry, std::function<void(std::optional<MarketplaceError>)> done);
+    // Removes the widget, its bookkeeping and its instances from every widget stack.
+    void remove(const QString& widgetId);
+
+    // "Clock.bundle" with an archive hash beginning 0a1b2c3d installs as "Clock-0a1b2c3d.bundle".
+    static QString installedFolderName(const QString& bundleFolderName, const QString& sha256);
+    // The folder the entry's archive must hold, or nothing when its file name gives no plain bundle name.
+    static std::optional<QString> bundleFolderName(const MarketplaceWidgetEntry& entry);
+
+private:
+    void download(const MarketplaceWidgetEntry& entry, const QString& workParent,
+                  std::function<void(DownloadResult)> done);
+    void finishInstall(const MarketplaceWidgetEntry& entry, const DownloadResult& download,
+                       const std::function<void(std::optional<MarketplaceError>)>& done);
+    QString identifierOf(const QString& bundlePath) const;
+    QStringList bundleFolders() const;
+    QUrl serverUrl(const QString& relativePath) const;
+
+    WidgetMarketplace& m_marketplace;
+    Configuration m_configuration;
+    HttpsFetcher* m_fetcher;
+};
+
+} // namespace quayline

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace quayline::test {
+
+// An https server of the test's own on 127.0.0.1 (python3's http.server), with a certificate authority and a
+// server certificate that openssl makes in a temporary folder. Paths it was not told to serve answer 404.
+// Hand caCertificate() to HttpsFetcher::addTrustedCertificateForTesting; nothing else trusts it.
+class LoopbackHttpsServer {
+public:
+    LoopbackHttpsServer();
+    ~LoopbackHttpsServer();
+    LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
+    LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
+
+    // False, with the reason in errorText(), when openssl or python3 failed.
+    bool isRunning() const { return m_port > 0; }
+    const QString& errorText() const { return m_error; }
+    // "https://127.0.0.1:<port>/".
+    QUrl baseUrl() const;
+    QSslCertificate caCertificate() const;
+
+    // `path` is the request path, "/manifest.json".
+    void serve(const QString& path, const QByteArray& body, int status = 200);
+    void serveFile(const QString& path, const QString& file, int status = 200);
+    // `size` zero bytes, made as they are sent; with or without a Content-Length.
+    void serveZeros(const QString& path, qint64 size, bool announceLength);
+    // Answers `status` (a 3xx) with a Location header.
+    void redirect(const QString& path, const QUrl& location, int status = 302);
+    int requestCount(const QString& path) const;
+
+private:
+    bool run(const QString& program, const QStringList& arguments);
+    void writeRoutes();
+
+    QTemporaryDir m_folder;
+    QProcess m_server;
+    int m_port = 0;
+    QString m_error;
+    QJsonObject m_routes;
+    int m_bodies = 0;
+};
+
+} // namespace quayline::test

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""An https server on 127.0.0.1 for tests: serves what routes.json in its folder names, logs every request."""
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+
+root, certificate, key = sys.argv[1], sys.argv[2], sys.argv[3]
+parent = os.getppid()
+log_lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        path = self.path.split('?', 1)[0]
+        with log_lock, open(os.path.join(root, 'requests.log'), 'a') as log:
+            log.write(path + '\n')
+        try:
+            with open(os.path.join(root, 'routes.json')) as f:
+                routes = json.load(f)
+        except (OSError, ValueError):
+            routes = {}
+        route = routes.get(path)
+        try:
+            if route is None:
+                self.send_response(404)
+                self.send_header('Content-Length', '0')
+                self.end_headers()
+                return
+            self.send_response(route.get('status', 200))
+            if 'location' in route:
+                self.send_header('Location', route['location'])
+            if 'zeros' in route:
+                size = route['zeros']
+                if route.get('length', True):
+                    self.send_header('Content-Length', str(size))
+                self.end_headers()
+                chunk = bytes(64 * 1024)
+                while size > 0:
+                    part = chunk[:min(size, len(chunk))]
+                    self.wfile.write(part)
+                    size -= len(part)
+                return
+            with open(os.path.join(root, route['file']), 'rb') as f:
+                body = f.read()
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+
+
+def watch_parent():
+    # Ends with the test that started it, even when that test dies.
+    while os.getppid() == parent:
+        time.sleep(0.2)
+    os._exit(0)
+
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(certificate, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+threading.Thread(target=watch_parent, daemon=True).start()
+print(server.server_address[1], flush=True)
+server.serve_forever()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace quayline::test {
+
+// Writes a widget bundle's zip archive with python3's zipfile: "good", or one of the hostile kinds of
+// make_bundle_archive.py. `absolutePath` is where the "absolute" kind points its entry. False when python3 failed.
+inline bool makeBundleArchive(const QString& kind, const QString& path, const QString& folder, const QString& id,
+                              const QString& version = QStringLiteral("1"), const QString& absolutePath = {},
+                              QString* output = nullptr) {
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(QUAYLINE_MAKE_BUNDLE_ARCHIVE), kind, path, folder, id, version,
+                  absolutePath.isEmpty() ? path + QStringLiteral(".x") : absolutePath});
+    const bool finished = python.waitForFinished(120'000);
+    if (output) *output = QString::fromLocal8Bit(python.readAll());
+    return finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+} // namespace quayline::test
