@@ -13,11 +13,16 @@
 #include "widgets/framework/MagnificationNearestSignal.h"
 #include "widgets/framework/WidgetStackMountLifecycle.h"
 
+#include <QMetaObject>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMimeData;
+class QObject;
+class QWidget;
 
 namespace platform {
 class Platform;
@@ -156,8 +161,11 @@ public:
     void dragLeft();
     bool dropped(const QMimeData& data);
 
-    // Hits follow the card where its slot draws it.
+    // Hits follow the card where its slot draws it, and reach 20 points beyond the tile toward the screen edge.
     bool contains(const QPointF& point) const override;
+    static constexpr double gestureBandWidth = 20;
+    // The tile's bounds with the band on the dock's edge: where its press, click, right click and hover land.
+    QRectF gestureBounds() const;
 
     // Whether the widget it shows is the Trash: a secondary click then opens the Trash actions panel.
     bool showsTrash() const;
@@ -168,12 +176,17 @@ public:
 
     // Whether the active widget has a panel, and opening, toggling and closing it.
     bool hasPanel() const;
-    WidgetStackPanels::Widget panelWidget() const;
-    void showPanel();
+    // What decides the panel; `probe` false leaves out what only building a module's or provider's panel tells.
+    WidgetStackPanels::Widget panelWidget(bool probe = true) const;
+    // Opens the active widget's panel; false when it has none.
+    bool showPanel();
     void togglePanel();
     bool isPanelOpen() const;
     // The active widget's click when it is no panel toggle.
     void handleTap(const QString& typeId);
+    // The dock window holding the tile was shown: a stack with a primary widget shows it again. A tile drawn in no
+    // window appears when it is made.
+    void handleAppear();
     // Withdraws the hover when the tile leaves the dock.
     void handleDisappear();
     // The tile as its panels see it.
@@ -246,6 +259,17 @@ private:
     std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
     // While a drag is over a face that takes drops: what its entry proposed.
     std::optional<std::optional<Qt::DropAction>> m_dragEntered;
+    // Follows the dock window's showing and hiding.
+    void watchAppearance();
+    std::unique_ptr<QObject> m_appearance;
+    QWidget* m_appearanceWindow = nullptr;
+    bool m_appeared = false;
+    // The shared paging store's changes, and whether the tile is writing its own page there.
+    QMetaObject::Connection m_pagingConnection;
+    bool m_writingPage = false;
+    // The page last seen (the stack's index and the visible one it lands on).
+    std::optional<std::pair<int, int>> m_seenPage;
+    bool m_pointerOver = false;
 };
 
 } // namespace quayline
