@@ -1,6 +1,7 @@
 #include "dock/cells/WidgetStackView.h"
 
 #include "core/DebugLogger.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DropReceiverExclusionCapture.h"
@@ -134,6 +135,7 @@ WidgetStackView::WidgetStackView(Inputs inputs)
 }
 
 WidgetStackView::~WidgetStackView() {
+    m_spanTicker.reset();
     m_appearance.reset();
     QObject::disconnect(m_pagingConnection);
     m_input.reset();
@@ -164,9 +166,7 @@ void WidgetStackView::setInputs(Inputs inputs) {
             std::make_unique<DropReceiverExclusionCapture>(m_inputs.dropExclusionStore, m_inputs.resolvedStack.id);
     }
     setIdentifier(QStringLiteral("widgetStack-") + m_inputs.resolvedStack.id);
-    const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
-    const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
-    resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
+    placeSpan();
     placeCard();
     refresh();
     if (m_inputs.platform) {
@@ -177,6 +177,42 @@ void WidgetStackView::setInputs(Inputs inputs) {
     }
     if (m_appearance) watchAppearance();
     update();
+}
+
+void WidgetStackView::placeSpan() {
+    const int span = this->span();
+    const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
+    const bool spanChanged = m_placedSpan && *m_placedSpan != span && m_placedIconSize == m_inputs.iconSize &&
+                             m_placedVertical == isVertical(m_inputs.dockPosition);
+    m_placedSpan = span;
+    m_placedIconSize = m_inputs.iconSize;
+    m_placedVertical = isVertical(m_inputs.dockPosition);
+    const std::optional<double> response =
+        spanChanged && m_inputs.platform ? DockAnimationSpeed::response(spanResponse, DockAnimationSpeed::current())
+                                         : std::nullopt;
+    if (!response) {
+        // Another icon size or edge, the first placement, or animations off: the new length at once.
+        if (m_spanTicker) m_spanTicker->stop();
+        m_spanSpring.jumpTo(along);
+        resizeAlong(along);
+        return;
+    }
+    // A changed span slides the slot to its new length; the bar lays its cells out again as it goes.
+    const double now = std::chrono::duration<double>(m_inputs.platform->clock().monotonicNow()).count();
+    m_spanSpring.animateTo(along, *response, spanDamping, now);
+    if (!m_spanTicker)
+        m_spanTicker = std::make_unique<DockFrameTicker>(*m_inputs.platform, [this] {
+            const double at = std::chrono::duration<double>(m_inputs.platform->clock().monotonicNow()).count();
+            resizeAlong(m_spanSpring.value(at));
+            return m_spanSpring.isMoving(at);
+        });
+    m_spanTicker->setClock(m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                             : m_inputs.platform->frameClock(QString()));
+    m_spanTicker->start();
+}
+
+void WidgetStackView::resizeAlong(double along) {
+    resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
 }
 
 void WidgetStackView::placeCard() {

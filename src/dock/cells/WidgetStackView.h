@@ -107,6 +107,8 @@ public:
     };
 
     static constexpr double pixelsPerItem = 35;
+    // The spring a changed span slides the slot on.
+    static constexpr double spanResponse = 0.3, spanDamping = 1.0;
 
     explicit WidgetStackView(Inputs inputs);
     ~WidgetStackView() override;
@@ -259,6 +261,14 @@ private:
     std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
     // While a drag is over a face that takes drops: what its entry proposed.
     std::optional<std::optional<Qt::DropAction>> m_dragEntered;
+    // The slot's length along the dock, on its spring when the span changes.
+    void placeSpan();
+    void resizeAlong(double along);
+    DockSlideSpring m_spanSpring{0.0};
+    std::unique_ptr<DockFrameTicker> m_spanTicker;
+    std::optional<int> m_placedSpan;
+    double m_placedIconSize = 0;
+    bool m_placedVertical = false;
     // Follows the dock window's showing and hiding.
     void watchAppearance();
     std::unique_ptr<QObject> m_appearance;

@@ -13,7 +13,10 @@
 #include "dock/magnification/PagedScrollState.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/kit/DockPointerEvent.h"
+#include "dock/magnification/MagnificationContainer.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetMarketplace.h"
@@ -367,6 +370,33 @@ TEST_F(WidgetStackScrollingTest, a_deck_rebuilt_under_the_pointer_stays_fanned_o
     t.refresh(); // another widget: the deck is built anew
     desktop.advance(1s);
     EXPECT_TRUE(t.deck()->isRevealed());
+}
+
+TEST_F(WidgetStackScrollingTest, a_changed_span_slides_the_slot_to_its_new_length_on_a_damped_spring) {
+    WidgetStackView& t = tile({"testModule"});
+    const double one = MagnificationContainer::slotLength(1, 48);
+    const double two = MagnificationContainer::slotLength(2, 48);
+    ASSERT_DOUBLE_EQ(t.frame().width(), one);
+    WidgetStackView::Inputs in = t.inputs();
+    in.layoutSlotSpan = 2;
+    t.setInputs(in);
+    desktop.advance(100ms);
+    EXPECT_GT(t.frame().width(), one);
+    EXPECT_LT(t.frame().width(), two);
+    double widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        desktop.advance(16ms);
+        widest = std::max(widest, t.frame().width());
+    }
+    EXPECT_DOUBLE_EQ(t.frame().width(), two);
+    EXPECT_LE(widest, two + 1e-9) << "critically damped: no overshoot";
+    EXPECT_DOUBLE_EQ(t.frame().height(), 48);
+
+    // Without animations the new length comes at once.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    in.layoutSlotSpan = 1;
+    t.setInputs(in);
+    EXPECT_DOUBLE_EQ(t.frame().width(), one);
 }
 
 } // namespace
