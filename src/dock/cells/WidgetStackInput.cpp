@@ -98,12 +98,9 @@ void WidgetStackInput::handleLongPress() {
     const Hooks& h = m_inputs.hooks;
     // A press that belongs to a reorder drag of this tile opens nothing.
     if (h.isBeingDragged && h.isBeingDragged()) return;
-    if (!h.hasPanel || !h.hasPanel()) {
-        m_press.didLongPress = false;
-        return;
-    }
+    // Showing the panel tells whether there is one: a panel is built once per press.
     m_press.didLongPress = true;
-    if (h.showPanel) h.showPanel();
+    if (!h.showPanel || !h.showPanel()) m_press.didLongPress = false;
 }
 
 void WidgetStackInput::handleClick() {

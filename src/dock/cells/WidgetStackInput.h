@@ -41,7 +41,8 @@ public:
         // The active widget's type id; none without an active instance.
         std::function<std::optional<QString>()> activeTypeId;
         std::function<bool()> hasPanel;
-        std::function<void()> showPanel;
+        // Opens the panel; false when the widget has none.
+        std::function<bool()> showPanel;
         std::function<void()> togglePanel;
         std::function<void(const QString& typeId)> tap;
         // Whether the tile is being moved by the dock's reorder drag: its press then neither taps nor opens.

@@ -91,17 +91,18 @@ bool WidgetStackPanels::isOpen(const Tile& tile) {
     return panels && panels->currentlyDisplayedID() == tile.panelId;
 }
 
-bool WidgetStackPanels::present(const Tile& tile, const Content& content, std::function<QWidget*()> makeContent) {
-    if (!tile.panelScreen || !tile.expansionController) return false;
+WidgetStackPanels::Outcome WidgetStackPanels::present(const Tile& tile, const Content& content,
+                                                      std::function<QWidget*()> makeContent) {
+    if (!tile.panelScreen || !tile.expansionController) return Outcome::unavailable;
     const std::optional<QRectF> anchor = anchorFrame(tile);
-    if (!anchor) return false;
+    if (!anchor) return Outcome::unavailable;
     PanelCoordinator* panels = host(tile);
-    if (!panels) return false;
+    if (!panels) return Outcome::unavailable;
     const QPointer<PanelCoordinator> weak = panels;
     QWidget* view = content([weak] {
         if (weak) weak->hide(true, false);
     });
-    if (!view) return false;
+    if (!view) return Outcome::noPanel;
     PanelCoordinator::DismissalContainerRequest shown = request(tile, *anchor);
     shown.showsBackground = true;
     shown.allowsScrolling = true;
@@ -109,16 +110,15 @@ bool WidgetStackPanels::present(const Tile& tile, const Content& content, std::f
     if (makeContent) pinnable = PinnablePanel{tile.pinId, std::move(makeContent)};
     shown.content = new PanelPinContextMenuModifier(std::move(pinnable), panels->pins(), view);
     panels->showInDismissalContainer(std::move(shown));
-    return true;
+    return Outcome::shown;
 }
 
-void WidgetStackPanels::showModulePanel(const Tile& tile, const BuiltInWidgetModule& module,
-                                        const BuiltInWidgetContext& context) {
-    // Asked first with a dismiss that does nothing: a module without a panel opens none.
-    if (std::unique_ptr<QWidget> probe(module.panelView(context, [] {})); !probe) return;
+WidgetStackPanels::Outcome WidgetStackPanels::showModulePanel(const Tile& tile, const BuiltInWidgetModule& module,
+                                                              const BuiltInWidgetContext& context) {
+    // The view shown is the one asked for: a panel that starts work when made starts it once per showing.
     const BuiltInWidgetModule* kept = &module;
-    present(
-        tile, [kept, context](std::function<void()> dismiss) { return orEmpty(kept->panelView(context, dismiss)); },
+    return present(
+        tile, [kept, context](std::function<void()> dismiss) { return kept->panelView(context, std::move(dismiss)); },
         [kept, context] { return orEmpty(kept->panelView(context, [] {})); });
 }
 
@@ -147,19 +147,16 @@ void WidgetStackPanels::showControlPanel(const Tile& tile) {
     panels->showControlPanelDrawer(std::move(shown), std::move(drawer));
 }
 
-void WidgetStackPanels::showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace) {
-    if (!marketplace) return;
+WidgetStackPanels::Outcome WidgetStackPanels::showMarketplacePanel(const Tile& tile, const QString& typeId,
+                                                                   WidgetMarketplace* marketplace) {
+    if (!marketplace || !marketplace->provider(typeId)) return Outcome::noPanel;
     // The provider is looked up again at every build: an unloaded widget's pinned copy shows an empty view.
     const QPointer<WidgetMarketplace> weak = marketplace;
     auto provide = [weak, typeId](std::function<void()> dismiss) -> QWidget* {
         sdk::QuaylineWidgetProvider* provider = weak ? weak->provider(typeId) : nullptr;
         return provider ? provider->panelView(std::move(dismiss)) : nullptr;
     };
-    if (!marketplace->provider(typeId) || !tile.panelScreen || !tile.expansionController) return;
-    if (std::unique_ptr<QWidget> probe(provide([] {})); !probe) return;
-    present(
-        tile, [provide](std::function<void()> dismiss) { return orEmpty(provide(std::move(dismiss))); },
-        [provide] { return orEmpty(provide([] {})); });
+    return present(tile, provide, [provide] { return orEmpty(provide([] {})); });
 }
 
 bool WidgetStackPanels::performModuleTap(platform::Platform& platform, const Tile& tile,
@@ -183,14 +180,21 @@ bool WidgetStackPanels::performModuleTap(platform::Platform& platform, const Til
     case BuiltInWidgetTap::Kind::showPanel:
         break;
     }
-    if (std::unique_ptr<QWidget> probe(module.panelView(context, [] {})); !probe) return false;
     if (isOpen(tile)) {
         // A second tap closes the panel.
         host(tile)->hide(true, false);
         return true;
     }
-    showModulePanel(tile, module, context);
-    return true;
+    switch (showModulePanel(tile, module, context)) {
+    case Outcome::shown:
+        return true;
+    case Outcome::noPanel:
+        return false;
+    case Outcome::unavailable:
+        // Nothing can open now; only then is the module asked whether it has a panel at all.
+        return module.hasPanel(context);
+    }
+    return false;
 }
 
 } // namespace quayline

@@ -78,19 +78,24 @@ public:
     // Builds a panel; the argument closes it (animated). Null: nothing to show.
     using Content = std::function<QWidget*(std::function<void()> dismiss)>;
 
-    // The common steps: screen, shelf and frame present, then shown in a dismissal container with the pin menu
-    // (makeContent builds the pinned copy; unset: not pinnable). False when nothing was shown.
-    static bool present(const Tile& tile, const Content& content, std::function<QWidget*()> makeContent);
+    // What became of a panel asked for: shown; the widget gave none; or the tile cannot show one now (no screen,
+    // shelf, frame or host), so the widget was not asked.
+    enum class Outcome { shown, noPanel, unavailable };
 
-    static void showModulePanel(const Tile& tile, const BuiltInWidgetModule& module,
-                                const BuiltInWidgetContext& context);
+    // The common steps: screen, shelf and frame present, then the panel built once and shown in a dismissal
+    // container with the pin menu (makeContent builds the pinned copy; unset: not pinnable).
+    static Outcome present(const Tile& tile, const Content& content, std::function<QWidget*()> makeContent);
+
+    // The module's panel, built once for this showing; a module that gives none opens nothing.
+    static Outcome showModulePanel(const Tile& tile, const BuiltInWidgetModule& module,
+                                   const BuiltInWidgetContext& context);
     // The Trash actions panel; `content` is the tile's.
     static void showTrashPanel(const Tile& tile, const Content& content);
     // The file tray's summary with its open and clear actions; `content` is the tile's.
     static void showFileTrayPanel(const Tile& tile, const Content& content);
     // The quick-actions drawer: not pinnable, and it keeps the frame it opened with.
     static void showControlPanel(const Tile& tile);
-    static void showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace);
+    static Outcome showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace);
     // These panels come with their own widgets; until then the tile opens none.
     static void showNowPlayingPanel(const Tile&) {}
     static void showAudioDevicePanel(const Tile&) {}

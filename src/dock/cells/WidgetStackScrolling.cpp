@@ -181,8 +181,8 @@ void WidgetStackScrolling::selectWidget(int index, bool animated, int direction,
     } else {
         m_pageTransitionDirection = direction < 0 ? -1 : 1;
     }
+    // The tile runs handleActiveIndexChange when it sees the new page.
     m_view.setActiveIndex(target, animated);
-    handleActiveIndexChange();
 }
 
 void WidgetStackScrolling::handleAppear() {

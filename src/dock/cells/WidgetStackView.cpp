@@ -1,6 +1,7 @@
 #include "dock/cells/WidgetStackView.h"
 
 #include "core/DebugLogger.h"
+#include "dock/DockAnimationSpeed.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockKeyboardNavCoordinator.h"
 #include "dock/bar/DropReceiverExclusionCapture.h"
@@ -39,6 +40,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -96,6 +98,24 @@ public:
 // Faces are laid out for an icon of at least this size.
 constexpr double referenceIconSize = 48;
 
+// Tells the tile when the dock window holding it is shown or hidden.
+class WindowAppearance final : public QObject {
+public:
+    WindowAppearance(QWidget* window, std::function<void(bool shown)> changed)
+        : m_changed(std::move(changed)) {
+        if (window) window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) m_changed(true);
+        if (event->type() == QEvent::Hide) m_changed(false);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_changed;
+};
+
 } // namespace
 
 WidgetStackView::WidgetStackView(Inputs inputs)
@@ -109,11 +129,14 @@ WidgetStackView::WidgetStackView(Inputs inputs)
             if (m_input) m_input->suppressHoverActivation();
         };
         refresh();
-        m_scrolling->handleAppear();
     }
+    watchAppearance();
 }
 
 WidgetStackView::~WidgetStackView() {
+    m_spanTicker.reset();
+    m_appearance.reset();
+    QObject::disconnect(m_pagingConnection);
     m_input.reset();
     // The slot's host goes before the cell's keys and drag it may be told about.
     m_deck = nullptr;
@@ -124,7 +147,17 @@ WidgetStackView::~WidgetStackView() {
 void WidgetStackView::setInputs(Inputs inputs) {
     const bool exclusionMoved = !m_dropExclusion || inputs.dropExclusionStore != m_inputs.dropExclusionStore ||
                                 inputs.resolvedStack.id != m_inputs.resolvedStack.id;
+    const bool pagingMoved = inputs.pagingStore != m_inputs.pagingStore || !m_pagingConnection;
     m_inputs = std::move(inputs);
+    if (pagingMoved) {
+        // Another tile of the same stack turns the page in a shared store: this one follows it.
+        QObject::disconnect(m_pagingConnection);
+        if (m_inputs.pagingStore)
+            m_pagingConnection = QObject::connect(m_inputs.pagingStore, &WidgetPagingStore::activeIndicesChanged,
+                                                  m_inputs.pagingStore, [this] {
+                                                      if (!m_writingPage) refresh();
+                                                  });
+    }
     if (exclusionMoved) {
         // The old entry leaves its store before the new one is made, so a kept id is not dropped after.
         m_dropExclusion.reset();
@@ -132,9 +165,7 @@ void WidgetStackView::setInputs(Inputs inputs) {
             std::make_unique<DropReceiverExclusionCapture>(m_inputs.dropExclusionStore, m_inputs.resolvedStack.id);
     }
     setIdentifier(QStringLiteral("widgetStack-") + m_inputs.resolvedStack.id);
-    const int span = std::clamp(m_inputs.layoutSlotSpan, 1, 3);
-    const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
-    resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
+    placeSpan();
     placeCard();
     refresh();
     if (m_inputs.platform) {
@@ -143,7 +174,44 @@ void WidgetStackView::setInputs(Inputs inputs) {
         else
             m_input = std::make_unique<WidgetStackInput>(*m_inputs.platform, inputInputs());
     }
+    if (m_appearance) watchAppearance();
     update();
+}
+
+void WidgetStackView::placeSpan() {
+    const int span = this->span();
+    const double along = MagnificationContainer::slotLength(span, m_inputs.iconSize);
+    const bool spanChanged = m_placedSpan && *m_placedSpan != span && m_placedIconSize == m_inputs.iconSize &&
+                             m_placedVertical == isVertical(m_inputs.dockPosition);
+    m_placedSpan = span;
+    m_placedIconSize = m_inputs.iconSize;
+    m_placedVertical = isVertical(m_inputs.dockPosition);
+    const std::optional<double> response =
+        spanChanged && m_inputs.platform ? DockAnimationSpeed::response(spanResponse, DockAnimationSpeed::current())
+                                         : std::nullopt;
+    if (!response) {
+        // Another icon size or edge, the first placement, or animations off: the new length at once.
+        if (m_spanTicker) m_spanTicker->stop();
+        m_spanSpring.jumpTo(along);
+        resizeAlong(along);
+        return;
+    }
+    // A changed span slides the slot to its new length; the bar lays its cells out again as it goes.
+    const double now = std::chrono::duration<double>(m_inputs.platform->clock().monotonicNow()).count();
+    m_spanSpring.animateTo(along, *response, spanDamping, now);
+    if (!m_spanTicker)
+        m_spanTicker = std::make_unique<DockFrameTicker>(*m_inputs.platform, [this] {
+            const double at = std::chrono::duration<double>(m_inputs.platform->clock().monotonicNow()).count();
+            resizeAlong(m_spanSpring.value(at));
+            return m_spanSpring.isMoving(at);
+        });
+    m_spanTicker->setClock(m_inputs.magnificationCoordinator ? m_inputs.magnificationCoordinator->frameClock()
+                                                             : m_inputs.platform->frameClock(QString()));
+    m_spanTicker->start();
+}
+
+void WidgetStackView::resizeAlong(double along) {
+    resize(isVertical(m_inputs.dockPosition) ? QSizeF(m_inputs.iconSize, along) : QSizeF(along, m_inputs.iconSize));
 }
 
 void WidgetStackView::placeCard() {
@@ -183,6 +251,11 @@ void WidgetStackView::placeCard() {
 void WidgetStackView::refresh() {
     const WidgetStackContext context = stackContext();
     placeContent(context);
+    // However the page changed (a selection, another tile's, a rebuilt stack), the return countdown follows it.
+    const std::pair<int, int> page{stack().activeIndex, context.activeIndex};
+    const bool pageMoved = m_seenPage && *m_seenPage != page;
+    m_seenPage = page;
+    if (pageMoved && m_scrolling) m_scrolling->handleActiveIndexChange();
     m_mountLifecycle.changed(context.instances);
     applyPressScale();
     // A hovered tile shows its title as it changes.
@@ -430,8 +503,22 @@ void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
     if (top) top->setFrame(bounds());
 }
 
+QRectF WidgetStackView::gestureBounds() const {
+    const QRectF tile = bounds();
+    switch (m_inputs.dockPosition) {
+    case DockPosition::bottom: return tile.adjusted(0, 0, 0, gestureBandWidth);
+    case DockPosition::top: return tile.adjusted(0, -gestureBandWidth, 0, 0);
+    case DockPosition::left: return tile.adjusted(-gestureBandWidth, 0, 0, 0);
+    case DockPosition::right: return tile.adjusted(0, 0, gestureBandWidth, 0);
+    }
+    return tile;
+}
+
 bool WidgetStackView::contains(const QPointF& point) const {
-    return m_host ? m_host->drawnContains(point) : DockItemCell::contains(point);
+    if (m_host ? m_host->drawnContains(point) : DockItemCell::contains(point)) return true;
+    // The pointer is taken on toward the screen edge, so a tile at the edge is easy to hit; an empty stack takes
+    // nothing there.
+    return m_contentNode && gestureBounds().contains(point);
 }
 
 WidgetStackConfig WidgetStackView::stack() const {
@@ -482,12 +569,12 @@ bool WidgetStackView::pointerEvent(const DockPointerEvent& event) {
     if (m_input) {
         // The panel anchors at the frame the tile has when it is asked for.
         if (event.kind == DockPointerEvent::Kind::press || event.kind == DockPointerEvent::Kind::enter) captureFrame();
-        taken = m_input->pointerEvent(event, bounds()) || taken;
+        taken = m_input->pointerEvent(event, gestureBounds()) || taken;
     }
+    // The scroll handling follows the debounced hover (the input's), the deck the pointer itself.
     if (event.kind == DockPointerEvent::Kind::enter || event.kind == DockPointerEvent::Kind::leave) {
-        const bool entered = event.kind == DockPointerEvent::Kind::enter;
-        if (m_deck) m_deck->pointerChanged(entered);
-        entered ? beginHoverScroll() : endHoverScroll();
+        m_pointerOver = event.kind == DockPointerEvent::Kind::enter;
+        if (m_deck) m_deck->pointerChanged(m_pointerOver);
     }
     // The reorder drag sees every event beside the tile's own gestures.
     return DockItemCell::pointerEvent(event) || taken;
@@ -536,7 +623,9 @@ void WidgetStackView::selectWidget(int index, bool animated, int direction, bool
 }
 
 void WidgetStackView::setActiveIndex(int index, bool animated) {
+    m_writingPage = true;
     pagingStore().setActiveIndex(index, stack().id);
+    m_writingPage = false;
     m_pageAnimated = animated;
     refresh();
     m_pageAnimated = true;
@@ -609,6 +698,8 @@ bool WidgetStackView::placeDeck(const WidgetStackContext& context, const QSizeF&
         m_deck = &static_cast<WidgetStackDeck&>(m_scaler->addChild(std::make_unique<WidgetStackDeck>(
             *m_inputs.platform, std::move(deck), identifier() + QStringLiteral("-deck"))));
         m_deck->setFrame({QPointF(0, 0), design});
+        // A deck built under the pointer fans out as the old one did.
+        if (m_pointerOver) m_deck->pointerChanged(true);
         m_deckKey = key;
         m_contentKey.clear();
     } else {
@@ -627,7 +718,7 @@ WidgetStackInput::Inputs WidgetStackView::inputInputs() {
     WidgetStackInput::Hooks& h = in.hooks;
     h.activeTypeId = [this] { return stackContext().activeWidgetId; };
     h.hasPanel = [this] { return hasPanel(); };
-    h.showPanel = [this] { showPanel(); };
+    h.showPanel = [this] { return showPanel(); };
     h.togglePanel = [this] { togglePanel(); };
     h.tap = [this](const QString& typeId) {
         if (!m_faceTookPress) handleTap(typeId);
@@ -697,25 +788,26 @@ WidgetStackPanels::Tile WidgetStackView::panelTile() const {
     return tile;
 }
 
-WidgetStackPanels::Widget WidgetStackView::panelWidget() const {
+WidgetStackPanels::Widget WidgetStackView::panelWidget(bool probe) const {
     const WidgetStackContext context = stackContext();
     const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
     WidgetStackPanels::Widget widget;
     widget.typeId = context.activeWidgetId;
     widget.hasActiveInstance = active;
     widget.hasMediaService = m_inputs.mediaService;
-    auto givesPanel = [this, active](const BuiltInWidgetModule& module) {
-        return bool(std::unique_ptr<QWidget>(module.panelView(widgetContext(module, active), [] {})));
-    };
+    const BuiltInWidgetModule* module = registry().module(context.activeWidgetId);
+    widget.isRegisteredModule = module;
+    if (!probe) return widget;
+    // A module or provider is asked by building its panel, so only where the answer still depends on it.
     if (const BuiltInWidgetModule* variant = registry().variantModule(context.activeWidgetId, active))
-        widget.variantHasPanel = givesPanel(*variant);
-    if (const BuiltInWidgetModule* module = registry().module(context.activeWidgetId)) {
-        widget.isRegisteredModule = true;
-        widget.moduleHasPanel = givesPanel(*module);
-    }
-    if (WidgetMarketplace* marketplace = WidgetMarketplace::shared(); marketplace && widget.typeId)
+        widget.variantHasPanel = variant->hasPanel(widgetContext(*variant, active));
+    if (WidgetStackPanels::hasPanel(widget)) return widget;
+    if (module) {
+        widget.moduleHasPanel = module->hasPanel(widgetContext(*module, active));
+    } else if (WidgetMarketplace* marketplace = WidgetMarketplace::shared(); marketplace && widget.typeId) {
         if (sdk::QuaylineWidgetProvider* provider = marketplace->provider(*widget.typeId))
             widget.marketplaceHasPanel = bool(std::unique_ptr<QWidget>(provider->panelView([] {})));
+    }
     return widget;
 }
 
@@ -727,57 +819,62 @@ bool WidgetStackView::isPanelOpen() const {
     return WidgetStackPanels::isOpen(panelTile());
 }
 
-void WidgetStackView::showPanel() {
+bool WidgetStackView::showPanel() {
     if (WidgetStackDeckHint* hint = deckHint()) hint->dismiss();
     const WidgetStackContext context = stackContext();
     const WidgetInstance* active = context.activeInstance ? &*context.activeInstance : nullptr;
-    const WidgetStackPanels::Widget widget = panelWidget();
+    if (!active) return false;
     const WidgetStackPanels::Tile tile = panelTile();
+    using O = WidgetStackPanels::Outcome;
+    // A module's or provider's panel is built once, as it is shown; asked apart only when none can show now.
+    auto answer = [this](O outcome) { return outcome == O::shown || (outcome == O::unavailable && hasPanel()); };
+    if (const BuiltInWidgetModule* variant = registry().variantModule(context.activeWidgetId, active)) {
+        const O outcome = WidgetStackPanels::showModulePanel(tile, *variant, widgetContext(*variant, active));
+        if (outcome != O::noPanel) return answer(outcome);
+    }
+    const WidgetStackPanels::Widget widget = panelWidget(false);
     using P = WidgetStackPanels::Presenter;
     switch (WidgetStackPanels::presenter(widget)) {
     case P::none:
-        return;
+        return false;
     case P::module: {
-        const BuiltInWidgetModule* module = widget.variantHasPanel
-                                                ? registry().variantModule(context.activeWidgetId, active)
-                                                : registry().module(context.activeWidgetId);
-        if (module) WidgetStackPanels::showModulePanel(tile, *module, widgetContext(*module, active));
-        return;
+        const BuiltInWidgetModule* module = registry().module(context.activeWidgetId);
+        return module && answer(WidgetStackPanels::showModulePanel(tile, *module, widgetContext(*module, active)));
     }
     case P::trash:
         WidgetStackPanels::showTrashPanel(
             tile, [this](std::function<void()> dismiss) { return trashPanelContent(std::move(dismiss)); });
-        return;
+        break;
     case P::fileTray:
         WidgetStackPanels::showFileTrayPanel(
             tile, [this](std::function<void()> dismiss) { return fileTrayPanelContent(std::move(dismiss)); });
-        return;
+        break;
     case P::controlPanel:
         WidgetStackPanels::showControlPanel(tile);
-        return;
+        break;
     case P::marketplace:
-        WidgetStackPanels::showMarketplacePanel(tile, *widget.typeId, WidgetMarketplace::shared());
-        return;
+        return answer(WidgetStackPanels::showMarketplacePanel(tile, *widget.typeId, WidgetMarketplace::shared()));
     case P::nowPlaying:
         WidgetStackPanels::showNowPlayingPanel(tile);
-        return;
+        break;
     case P::audioDevice:
         WidgetStackPanels::showAudioDevicePanel(tile);
-        return;
+        break;
     case P::weather:
         WidgetStackPanels::showWeatherPanel(tile);
-        return;
+        break;
     case P::calendar:
         WidgetStackPanels::showCalendarPanel(tile);
-        return;
+        break;
     case P::dailyAgenda:
         WidgetStackPanels::showDailyAgendaPanel(tile);
-        return;
+        break;
     }
+    return WidgetStackPanels::hasPanel(widget);
 }
 
 void WidgetStackView::togglePanel() {
-    if (!hasPanel()) return;
+    // Open means it has one; otherwise showing it finds out.
     if (isPanelOpen()) {
         WidgetStackPanels::host(panelTile())->hide(true, false);
         return;
@@ -829,7 +926,7 @@ void WidgetStackView::handleTap(const QString& typeId) {
         ShowDesktopWidgetContent::showDesktop(platform->windowServer(), m_inputs.presenceMonitor, settings);
         return;
     }
-    // The calendar application opens with the calendar widgets.
+    // There is no calendar application to ask for a date here: these clicks open nothing.
     if (typeId == QLatin1String("calendar") || typeId == QLatin1String("dailyAgenda")) return;
     if (const BuiltInWidgetModule* module = registry().module(typeId)) {
         WidgetStackPanels::performModuleTap(*platform, tile, *module, widgetContext(*module, active));
@@ -862,7 +959,28 @@ void WidgetStackView::handleTap(const QString& typeId) {
         }
 }
 
+void WidgetStackView::watchAppearance() {
+    QWidget* window = m_inputs.environment.frameRegistry ? m_inputs.environment.frameRegistry->window() : nullptr;
+    if (m_appearance && window == m_appearanceWindow) return;
+    m_appearance = std::make_unique<WindowAppearance>(window, [this](bool shown) {
+        if (shown)
+            handleAppear();
+        else
+            handleDisappear();
+    });
+    m_appearanceWindow = window;
+    // Placed in a window already shown, or in none, the tile appears now; a hidden window shows it later.
+    if (!window || window->isVisible()) handleAppear();
+}
+
+void WidgetStackView::handleAppear() {
+    if (m_appeared) return;
+    m_appeared = true;
+    if (m_scrolling) m_scrolling->handleAppear();
+}
+
 void WidgetStackView::handleDisappear() {
+    m_appeared = false;
     if (m_input) m_input->handleDisappear();
 }
 

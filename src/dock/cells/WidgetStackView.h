@@ -13,11 +13,16 @@
 #include "widgets/framework/MagnificationNearestSignal.h"
 #include "widgets/framework/WidgetStackMountLifecycle.h"
 
+#include <QMetaObject>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMimeData;
+class QObject;
+class QWidget;
 
 namespace platform {
 class Platform;
@@ -103,6 +108,8 @@ public:
     };
 
     static constexpr double pixelsPerItem = 35;
+    // The spring a changed span slides the slot on.
+    static constexpr double spanResponse = 0.3, spanDamping = 1.0;
 
     explicit WidgetStackView(Inputs inputs);
     ~WidgetStackView() override;
@@ -157,8 +164,11 @@ public:
     void dragLeft();
     bool dropped(const QMimeData& data);
 
-    // Hits follow the card where its slot draws it.
+    // Hits follow the card where its slot draws it, and reach 20 points beyond the tile toward the screen edge.
     bool contains(const QPointF& point) const override;
+    static constexpr double gestureBandWidth = 20;
+    // The tile's bounds with the band on the dock's edge: where its press, click, right click and hover land.
+    QRectF gestureBounds() const;
 
     // Whether the widget it shows is the Trash: a secondary click then opens the Trash actions panel.
     bool showsTrash() const;
@@ -169,12 +179,17 @@ public:
 
     // Whether the active widget has a panel, and opening, toggling and closing it.
     bool hasPanel() const;
-    WidgetStackPanels::Widget panelWidget() const;
-    void showPanel();
+    // What decides the panel; `probe` false leaves out what only building a module's or provider's panel tells.
+    WidgetStackPanels::Widget panelWidget(bool probe = true) const;
+    // Opens the active widget's panel; false when it has none.
+    bool showPanel();
     void togglePanel();
     bool isPanelOpen() const;
     // The active widget's click when it is no panel toggle.
     void handleTap(const QString& typeId);
+    // The dock window holding the tile was shown: a stack with a primary widget shows it again. A tile drawn in no
+    // window appears when it is made.
+    void handleAppear();
     // Withdraws the hover when the tile leaves the dock.
     void handleDisappear();
     // The tile as its panels see it.
@@ -249,6 +264,25 @@ private:
     std::unique_ptr<DropReceiverExclusionCapture> m_dropExclusion;
     // Whether a drag is over a face that takes drops.
     bool m_dragEntered = false;
+    // The slot's length along the dock, on its spring when the span changes.
+    void placeSpan();
+    void resizeAlong(double along);
+    DockSlideSpring m_spanSpring{0.0};
+    std::unique_ptr<DockFrameTicker> m_spanTicker;
+    std::optional<int> m_placedSpan;
+    double m_placedIconSize = 0;
+    bool m_placedVertical = false;
+    // Follows the dock window's showing and hiding.
+    void watchAppearance();
+    std::unique_ptr<QObject> m_appearance;
+    QWidget* m_appearanceWindow = nullptr;
+    bool m_appeared = false;
+    // The shared paging store's changes, and whether the tile is writing its own page there.
+    QMetaObject::Connection m_pagingConnection;
+    bool m_writingPage = false;
+    // The page last seen (the stack's index and the visible one it lands on).
+    std::optional<std::pair<int, int>> m_seenPage;
+    bool m_pointerOver = false;
 };
 
 } // namespace quayline

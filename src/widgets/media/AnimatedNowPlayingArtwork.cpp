@@ -39,6 +39,14 @@ QImage softened(const QImage& image, double radiusPixels) {
     return soft;
 }
 
+// Equal pictures count as the same artwork even when the service hands out a new image each time.
+bool samePicture(const AnimatedNowPlayingArtwork::Image& a, const AnimatedNowPlayingArtwork::Image& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    if (a->cacheKey() == b->cacheKey()) return true;
+    return a->size() == b->size() && *a == *b;
+}
+
 } // namespace
 
 AnimatedNowPlayingArtwork::AnimatedNowPlayingArtwork(MediaServiceProtocol& mediaService, const platform::Clock& clock,
@@ -109,7 +117,7 @@ void AnimatedNowPlayingArtwork::mediaChanged() {
         m_awaiting = false;
         setArtwork(media.artwork, true);
     }
-    if (media.artwork != m_lastArtwork) {
+    if (!samePicture(media.artwork, m_lastArtwork)) {
         m_lastArtwork = media.artwork;
         // A lost artwork leaves the last one on screen.
         if (media.artwork) {

@@ -7,6 +7,7 @@
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNodePointerRouter.h"
+#include "dock/bar/DockScrollRouter.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackView.h"
@@ -41,9 +42,11 @@ class PanelTestModule : public StackTestModule {
 public:
     using StackTestModule::StackTestModule;
     QWidget* panelView(const BuiltInWidgetContext&, std::function<void()>) const override {
+        ++built;
         return hasPanel ? new QLabel(QStringLiteral("panel")) : nullptr;
     }
     bool hasPanel = true;
+    mutable int built = 0; // times asked for its panel
 };
 
 struct PresenterCase {
@@ -123,12 +126,15 @@ protected:
         settings.hoverActivateDelay = 0.4;
     }
 
-    WidgetStackView& place(const QString& typeId = QStringLiteral("testPanel")) {
+    WidgetStackView& place(const QString& typeId = QStringLiteral("testPanel"), int count = 1,
+                           DockPosition position = DockPosition::bottom) {
         WidgetStackConfig stack;
         stack.id = QStringLiteral("s1");
-        WidgetInstance widget = WidgetInstance::make(typeId);
-        widget.id = QStringLiteral("w1");
-        stack.widgetInstances = {widget};
+        for (int i = 0; i < count; ++i) {
+            WidgetInstance widget = WidgetInstance::make(typeId);
+            widget.id = QStringLiteral("w%1").arg(i + 1);
+            stack.widgetInstances.push_back(widget);
+        }
         WidgetStackView::Inputs in;
         in.platform = &desktop.platform();
         in.resolvedStack = stack;
@@ -140,10 +146,12 @@ protected:
         in.settings = settings;
         in.hoverIntentCoordinator = intent;
         in.openTrash = [this] { ++trashOpened; };
+        in.scrollRouter = &scrolls;
+        in.dockPosition = position;
         root.clearChildren();
         root.setFrame({0, 0, 200, 80});
         WidgetStackView& view = root.emplaceChild<WidgetStackView>(std::move(in));
-        view.setFrame({QPointF(20, 10), view.frame().size()});
+        view.setFrame({QPointF(position == DockPosition::left ? 40 : 20, 10), view.frame().size()});
         return view;
     }
     QPointF centre(const WidgetStackView& view) const { return view.frame().center(); }
@@ -166,9 +174,17 @@ protected:
     WidgetStackSettings settings;
     MagnificationCoordinator* intent = nullptr;
     int trashOpened = 0;
+    DockScrollRouter scrolls{desktop.platform().clock()};
     DockNode root;
     DockNodePointerRouter router{root};
 };
+
+ScrollInput wheelStep(double delta) {
+    ScrollInput input;
+    input.device = ScrollInput::Device::wheel;
+    input.delta = delta;
+    return input;
+}
 
 const QString panelId = QStringLiteral("widgetStack-s1");
 
@@ -486,6 +502,90 @@ TEST_F(WidgetStackInputTest, with_a_hover_intent_coordinator_the_hover_begins_af
     desktop.advance(1s);
     EXPECT_FALSE(view.input()->isHovered());
     EXPECT_FALSE(shown());
+}
+
+TEST_F(WidgetStackInputTest, each_opening_builds_the_modules_panel_once) {
+    settings.hoverToActivate = false;
+    WidgetStackView& view = place();
+    router.press(centre(view), Qt::LeftButton);
+    desktop.advance(600ms);
+    router.release(centre(view), Qt::LeftButton);
+    desktop.settle();
+    ASSERT_EQ(shown(), panelId);
+    EXPECT_EQ(module.built, 1) << "the long press";
+    click(view);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(module.built, 1) << "the tap that closes it builds none";
+    click(view, Qt::RightButton);
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(module.built, 2) << "the right click";
+    click(view);
+    click(view);
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(module.built, 3) << "the tap that opens it";
+}
+
+TEST_F(WidgetStackInputTest, paging_or_a_widgets_own_scroll_closes_the_open_panel) {
+    settings.hoverToActivate = false;
+    WidgetStackView& view = place(QStringLiteral("testPanel"), 2);
+    router.move(centre(view));
+    view.showPanel();
+    ASSERT_EQ(shown(), panelId);
+    ASSERT_TRUE(scrolls.selectiveOverlayHandler());
+    EXPECT_TRUE(scrolls.selectiveOverlayHandler()(wheelStep(-1)));
+    EXPECT_FALSE(shown()) << "closed at the first paging event";
+    EXPECT_EQ(view.stack().activeIndex, 1);
+
+    WidgetMarketplace marketplace(desktop.platform());
+    WidgetMarketplace::setShared(&marketplace);
+    PanelWidgetProvider provider(QStringLiteral("com.example.panel"));
+    ASSERT_TRUE(marketplace.registerProvider(&provider));
+    router.move({5, 5});
+    desktop.advance(100ms);
+    WidgetStackView& provided = place(QStringLiteral("com.example.panel"));
+    router.move(centre(provided));
+    provided.showPanel();
+    ASSERT_EQ(shown(), panelId);
+    ASSERT_TRUE(scrolls.selectiveOverlayHandler());
+    EXPECT_TRUE(scrolls.selectiveOverlayHandler()(wheelStep(2)));
+    EXPECT_TRUE(provider.calls.contains(QStringLiteral("scroll wheel 2")));
+    EXPECT_FALSE(shown()) << "the widget took the scroll";
+    root.clearChildren();
+    WidgetMarketplace::setShared(nullptr);
+}
+
+TEST_F(WidgetStackInputTest, the_tile_takes_the_pointer_20_points_beyond_it_toward_the_screen_edge) {
+    settings.hoverToActivate = false;
+    WidgetStackView& view = place();
+    const QSizeF size = view.frame().size();
+    const QPointF band(view.frame().center().x(), view.frame().bottom() + 15);
+    router.move(band);
+    EXPECT_TRUE(view.input()->isHovered());
+    router.press(band, Qt::RightButton);
+    router.release(band, Qt::RightButton);
+    desktop.settle();
+    EXPECT_EQ(shown(), panelId);
+    EXPECT_EQ(view.frame().size(), size) << "the tile keeps its size";
+    router.press(band, Qt::LeftButton);
+    router.release(band, Qt::LeftButton);
+    desktop.settle();
+    EXPECT_FALSE(shown()) << "a tap in the band closes it again";
+
+    router.move({band.x(), view.frame().bottom() + 21});
+    desktop.advance(100ms);
+    EXPECT_FALSE(view.input()->isHovered()) << "past the band";
+    router.move({band.x(), view.frame().top() - 5});
+    desktop.advance(100ms);
+    EXPECT_FALSE(view.input()->isHovered()) << "no band away from the edge";
+
+    // A left dock: the band lies on the leading edge.
+    WidgetStackView& left = place(QStringLiteral("testPanel"), 1, DockPosition::left);
+    const QPointF leading(left.frame().left() - 15, left.frame().center().y());
+    router.move(leading);
+    EXPECT_TRUE(left.input()->isHovered());
+    router.move({left.frame().right() + 5, left.frame().center().y()});
+    desktop.advance(100ms);
+    EXPECT_FALSE(left.input()->isHovered());
 }
 
 } // namespace

@@ -173,5 +173,21 @@ TEST_F(WidgetStackInputX11Test, long_press_right_click_and_hover_to_activate_ope
     expectAnchoredAtTheTile(probe);
 }
 
+TEST_F(WidgetStackInputX11Test, a_right_click_just_past_the_tile_toward_the_screen_edge_opens_its_panel) {
+    open();
+    const std::optional<QRectF> frame = registry().frame(panelId);
+    ASSERT_TRUE(frame);
+    // Past the tile's bottom edge, in the gap between it and the screen edge that the band covers.
+    const QPoint band = m_window->mapToGlobal(QPoint(int(frame->center().x()), int(frame->bottom()) + 4));
+    ASSERT_LE(band.y(), m_window->geometry().bottom()) << "the dock window reaches past the tile";
+    ASSERT_TRUE(pointerTo(awayFromTile()));
+    ASSERT_TRUE(waitUntil([&] { return !tile()->input()->isHovered(); }));
+    ASSERT_TRUE(pointerTo(band));
+    ASSERT_TRUE(waitUntil([&] { return tile()->input()->isHovered(); }, 5s)) << "the band takes the hover";
+    ASSERT_TRUE(xdotool({"click", "3"}));
+    EXPECT_TRUE(waitUntil([&] { return panelShows(); }, 10s)) << "and the right click";
+    EXPECT_EQ(registry().frame(panelId), frame) << "the tile keeps its frame";
+}
+
 } // namespace
 } // namespace quayline

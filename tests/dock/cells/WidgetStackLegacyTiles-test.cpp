@@ -25,6 +25,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace quayline {
@@ -277,6 +280,26 @@ TEST_F(LegacyStackTileTest, a_tile_showing_a_drop_target_keeps_its_frame_in_the_
 
     root.takeChild(view);
     EXPECT_TRUE(exclusions.globalRects().isEmpty());
+}
+
+TEST_F(LegacyStackTileTest, a_drag_that_leaves_for_the_bars_receivers_no_longer_targets_the_trash) {
+    WidgetStackView& view = tile(nullptr);
+    auto* trash = dynamic_cast<TrashWidgetContent*>(&view.faceNode()->face());
+    ASSERT_TRUE(trash);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dragged.txt"))});
+    ASSERT_TRUE(view.dragMoved(data));
+    EXPECT_TRUE(trash->isDropTargeted());
+    view.dragLeft();
+    EXPECT_FALSE(trash->isDropTargeted());
+    view.dragLeft(); // a second leave changes nothing
+
+    // The drag coming back is a new entry.
+    ASSERT_TRUE(view.dragMoved(data));
+    EXPECT_TRUE(trash->isDropTargeted());
+    view.dragLeft();
+    EXPECT_FALSE(trash->isDropTargeted());
+    root.clearChildren();
 }
 
 TEST_F(LegacyStackTileTest, a_new_store_takes_the_entry_from_the_old_one) {

@@ -11,10 +11,20 @@
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "dock/magnification/PagedScrollState.h"
+#include "panels/host/DockFrameRegistry.h"
+#include "panels/kit/DockPointerEvent.h"
+#include "dock/magnification/MagnificationContainer.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/WidgetPagingStore.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +75,8 @@ protected:
         in.registry = &registry;
         in.scrollRouter = &router;
         in.settings.autoReturnDelay = 5;
+        in.pagingStore = paging;
+        in.environment.frameRegistry = frames;
         view = std::make_unique<WidgetStackView>(std::move(in));
         view->setFrame({QPointF(0, 0), view->frame().size()});
         view->scrolling()->volumeScroll = [this](bool trackpad, double delta) {
@@ -83,6 +95,12 @@ protected:
         return router.selectiveOverlayHandler() && router.selectiveOverlayHandler()(input);
     }
     int active() const { return view->stack().activeIndex; }
+    void pointer(DockPointerEvent::Kind kind) {
+        DockPointerEvent event;
+        event.kind = kind;
+        event.position = view->bounds().center();
+        view->pointerEvent(event);
+    }
     // A wheel step after the previous one's cooldown.
     bool step(double delta) {
         desktop.advance(400ms);
@@ -97,6 +115,8 @@ protected:
     WidgetMarketplace marketplace{desktop.platform()};
     TestWidgetProvider provider{QStringLiteral("ticker")};
     WidgetStackConfig library;
+    WidgetPagingStore* paging = nullptr;
+    DockFrameRegistry* frames = nullptr;
     std::unique_ptr<WidgetStackView> view;
     QStringList volumeCalls;
 };
@@ -229,12 +249,154 @@ TEST_F(WidgetStackScrollingTest, a_stack_returns_to_its_primary_widget_after_the
 
 TEST_F(WidgetStackScrollingTest, a_page_turn_moves_cached_faces_and_paints_none_of_them_again) {
     WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
-    t.beginHoverScroll();
-    step(-1);
-    desktop.advance(2s);
-    ASSERT_TRUE(t.faceNode());
+    QImage frame(t.frame().size().toSize() * 3, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.translate(t.frame().width(), t.frame().height());
+        t.paintTree(painter);
+    };
+    auto renders = [&] {
+        std::vector<quint64> counts;
+        for (int i = 0; i < 3; ++i) {
+            DockNode* card = t.deck()->cardNode(i);
+            auto* face = card ? dynamic_cast<WidgetStackFaceNode*>(card->children().front().get()) : nullptr;
+            counts.push_back(face ? face->faceRenderCount() : 0);
+        }
+        return counts;
+    };
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            desktop.advance(16ms);
+            paint();
+        }
+    };
+    // Warm-up: the fanned-out deck draws every card, and each has come to the front once (a card's spring
+    // overshoots the front size the first time, and its face is kept at that density).
+    pointer(DockPointerEvent::Kind::enter);
+    frames(60);
+    for (double delta : {-1.0, -1.0, 1.0, 1.0}) {
+        ASSERT_TRUE(scroll(wheel(delta)));
+        frames(60);
+    }
+    ASSERT_EQ(active(), 0);
+    const std::vector<quint64> warm = renders();
+    for (quint64 count : warm)
+        ASSERT_GT(count, 0u);
+
+    bool moved = false;
+    for (double delta : {-1.0, -1.0, 1.0}) {
+        const int before = active();
+        ASSERT_TRUE(scroll(wheel(delta)));
+        ASSERT_NE(active(), before);
+        for (int i = 0; i < 60; ++i) {
+            desktop.advance(16ms);
+            moved = moved || t.deck()->isAnimating();
+            paint();
+        }
+    }
+    ASSERT_TRUE(moved) << "the frames fall within the turns";
+    ASSERT_EQ(active(), 1);
+    EXPECT_EQ(renders(), warm) << "frames of the turns compose the cached faces";
     EXPECT_EQ(t.faceNode(), t.deck()->cardNode(1)->children().front().get()) << "the front card draws the face";
-    EXPECT_EQ(t.faceNode()->faceRenderCount(), 0u) << "nothing has painted the tile yet";
+}
+
+TEST_F(WidgetStackScrollingTest, the_scroll_handling_ends_with_the_hover_not_at_the_raw_leave) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
+    pointer(DockPointerEvent::Kind::enter);
+    ASSERT_TRUE(router.hasOverlay());
+    ASSERT_TRUE(scroll(wheel(-1)));
+    ASSERT_TRUE(t.scrolling()->scrollState().isActive());
+
+    // A gesture grazing the tile's edge: the pointer is back before the exit delay is over.
+    pointer(DockPointerEvent::Kind::leave);
+    EXPECT_TRUE(router.hasOverlay());
+    desktop.advance(30ms);
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(200ms);
+    EXPECT_TRUE(router.hasOverlay());
+    EXPECT_TRUE(t.scrolling()->scrollState().isActive()) << "the paging gesture goes on";
+
+    pointer(DockPointerEvent::Kind::leave);
+    desktop.advance(100ms);
+    EXPECT_FALSE(router.hasOverlay());
+    EXPECT_FALSE(t.scrolling()->scrollState().isActive());
+}
+
+TEST_F(WidgetStackScrollingTest, a_page_turned_by_another_tile_of_the_stack_starts_the_countdown_here) {
+    WidgetPagingStore shared;
+    paging = &shared;
+    tile({"testModule", "testModule", "testModule"}, 0);
+    ASSERT_EQ(active(), 0);
+    shared.setActiveIndex(2, QStringLiteral("s1")); // the same stack in the shelf footer
+    EXPECT_EQ(active(), 2);
+    EXPECT_EQ(view->deck()->frontIndex(), 2);
+    EXPECT_TRUE(view->scrolling()->autoReturnTimer().isActive());
+    desktop.advance(5s);
+    EXPECT_EQ(active(), 0);
+    EXPECT_EQ(shared.activeIndex(QStringLiteral("s1")), 0);
+    EXPECT_FALSE(view->scrolling()->autoReturnTimer().isActive());
+
+    // Turned back to the primary widget elsewhere: no countdown.
+    shared.setActiveIndex(1, QStringLiteral("s1"));
+    shared.setActiveIndex(0, QStringLiteral("s1"));
+    EXPECT_FALSE(view->scrolling()->autoReturnTimer().isActive());
+    view.reset();
+}
+
+TEST_F(WidgetStackScrollingTest, a_tile_returns_to_its_primary_widget_each_time_its_dock_window_shows) {
+    QWidget window;
+    DockFrameRegistry registry(desktop.platform());
+    registry.setWindow(&window);
+    frames = &registry;
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"}, 1);
+    EXPECT_EQ(active(), 0) << "not on screen yet";
+    window.show();
+    EXPECT_EQ(active(), 1);
+    t.selectWidget(2, false, 0, true);
+    window.hide();
+    EXPECT_EQ(active(), 2);
+    window.show();
+    EXPECT_EQ(active(), 1);
+    view.reset();
+}
+
+TEST_F(WidgetStackScrollingTest, a_deck_rebuilt_under_the_pointer_stays_fanned_out) {
+    WidgetStackView& t = tile({"testModule", "testModule", "testModule"});
+    pointer(DockPointerEvent::Kind::enter);
+    desktop.advance(1s);
+    ASSERT_TRUE(t.deck()->isRevealed());
+    library.widgetInstances.push_back(widget(QStringLiteral("testModule"), QStringLiteral("3")));
+    t.refresh(); // another widget: the deck is built anew
+    desktop.advance(1s);
+    EXPECT_TRUE(t.deck()->isRevealed());
+}
+
+TEST_F(WidgetStackScrollingTest, a_changed_span_slides_the_slot_to_its_new_length_on_a_damped_spring) {
+    WidgetStackView& t = tile({"testModule"});
+    const double one = MagnificationContainer::slotLength(1, 48);
+    const double two = MagnificationContainer::slotLength(2, 48);
+    ASSERT_DOUBLE_EQ(t.frame().width(), one);
+    WidgetStackView::Inputs in = t.inputs();
+    in.layoutSlotSpan = 2;
+    t.setInputs(in);
+    desktop.advance(100ms);
+    EXPECT_GT(t.frame().width(), one);
+    EXPECT_LT(t.frame().width(), two);
+    double widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        desktop.advance(16ms);
+        widest = std::max(widest, t.frame().width());
+    }
+    EXPECT_DOUBLE_EQ(t.frame().width(), two);
+    EXPECT_LE(widest, two + 1e-9) << "critically damped: no overshoot";
+    EXPECT_DOUBLE_EQ(t.frame().height(), 48);
+
+    // Without animations the new length comes at once.
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    in.layoutSlotSpan = 1;
+    t.setInputs(in);
+    EXPECT_DOUBLE_EQ(t.frame().width(), one);
 }
 
 } // namespace

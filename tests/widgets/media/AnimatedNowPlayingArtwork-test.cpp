@@ -105,6 +105,21 @@ TEST_F(AnimatedNowPlayingArtworkTest, the_same_image_again_does_not_crossfade) {
     EXPECT_DOUBLE_EQ(artwork.incomingOpacity(), 1);
 }
 
+TEST_F(AnimatedNowPlayingArtworkTest, an_equal_picture_in_a_new_image_is_no_artwork_change) {
+    MediaInfo media = service.currentMedia();
+    media.artwork = solid(Qt::red);
+    service.setMedia(media);
+    EXPECT_EQ(artwork.displayedArtwork(), red);
+    EXPECT_FALSE(artwork.previousArtwork());
+
+    // Nor does it end the wait of a new track for its own artwork.
+    service.setMedia(track(QStringLiteral("Two"), red));
+    ASSERT_TRUE(artwork.isAwaitingArtwork());
+    service.setMedia(track(QStringLiteral("Two"), solid(Qt::red)));
+    EXPECT_TRUE(artwork.isAwaitingArtwork());
+    EXPECT_FALSE(artwork.previousArtwork());
+}
+
 TEST_F(AnimatedNowPlayingArtworkTest, only_the_latest_crossfades_clean_up_clears_the_old_image) {
     MediaInfo media = service.currentMedia();
     media.artwork = blue;
