@@ -115,6 +115,7 @@ WidgetStackView::WidgetStackView(Inputs inputs)
 }
 
 WidgetStackView::~WidgetStackView() {
+    QObject::disconnect(m_pagingChanged);
     m_input.reset();
     // The slot's host goes before the cell's keys and drag it may be told about.
     m_deck = nullptr;
@@ -125,7 +126,16 @@ WidgetStackView::~WidgetStackView() {
 void WidgetStackView::setInputs(Inputs inputs) {
     const bool exclusionMoved = !m_dropExclusion || inputs.dropExclusionStore != m_inputs.dropExclusionStore ||
                                 inputs.resolvedStack.id != m_inputs.resolvedStack.id;
+    const bool pagingMoved = inputs.pagingStore != m_inputs.pagingStore || !m_pagingChanged;
     m_inputs = std::move(inputs);
+    if (pagingMoved) {
+        QObject::disconnect(m_pagingChanged);
+        if (WidgetPagingStore* paging = m_inputs.pagingStore)
+            m_pagingChanged = QObject::connect(paging, &WidgetPagingStore::activeIndicesChanged, paging, [this] {
+                refresh();
+                update();
+            });
+    }
     if (exclusionMoved) {
         // The old entry leaves its store before the new one is made, so a kept id is not dropped after.
         m_dropExclusion.reset();
@@ -258,7 +268,7 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         break;
     }
     case WidgetStackContent::Kind::marketplace:
-        face = WidgetStackContent::marketplaceFace(resolution.typeId, isVertical(m_inputs.dockPosition), contentSize);
+        face = WidgetStackContent::marketplaceFace(resolution.typeId, isVertical(m_inputs.dockPosition));
         break;
     case WidgetStackContent::Kind::legacy: {
         WidgetStackLegacyTiles::Services services;
@@ -425,6 +435,22 @@ std::optional<MediaTooltipInfo> WidgetStackView::mediaTooltipInfo() const {
     return WidgetStackTexts::mediaTooltipInfo(stackContext(), textSources());
 }
 
+std::optional<TooltipData> WidgetStackView::tooltipRequest() const {
+    // A shared hover-status line names the tile instead.
+    if (m_inputs.hoverStatus || !m_input || !m_input->isHovered() || stackContext().instances.empty())
+        return std::nullopt;
+    TooltipData data;
+    data.name = hoverTitle();
+    if (data.name.isEmpty()) return std::nullopt;
+    data.isMagnified = m_isNearestSignal->value();
+    data.anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    data.iconSize = m_inputs.iconSize;
+    data.maxScale = m_inputs.contentsScaleBoost;
+    data.mediaInfo = mediaTooltipInfo();
+    data.anchorId = identifier();
+    return data;
+}
+
 void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
     DockItemCell::sizeChanged(oldSize);
     DockNode* top = m_host ? static_cast<DockNode*>(m_host) : m_card;
@@ -537,6 +563,7 @@ void WidgetStackView::selectWidget(int index, bool animated, int direction, bool
 }
 
 void WidgetStackView::setActiveIndex(int index, bool animated) {
+    m_pageAnimated = animated; // the store tells every tile of the stack, this one first
     pagingStore().setActiveIndex(index, stack().id);
     m_pageAnimated = animated;
     refresh();
@@ -671,6 +698,7 @@ void WidgetStackView::applyPressScale() {
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {
+    tooltipRequestMayHaveChanged();
     DockHoverStatusState* status = m_inputs.hoverStatus;
     if (!status) return;
     if (hovered)

@@ -7,6 +7,7 @@
 #include "dock/cells/WidgetStackInput.h"
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
@@ -52,7 +53,7 @@ class WidgetPagingStore;
 // draw leaves the slot clear. Given a coordinator, the card is a layer in the tile's own magnification slot (as wide
 // as the slots it spans): it grows under the pointer when the stack magnifies, and magnified neighbours push it aside
 // either way.
-class WidgetStackView final : public DockItemCell {
+class WidgetStackView final : public DockItemCell, public DockTooltipSource {
 public:
     struct Inputs {
         platform::Platform* platform = nullptr; // none: no magnification slot
@@ -125,6 +126,8 @@ public:
     QString tooltip() const;
     QString hoverTitle() const;
     std::optional<MediaTooltipInfo> mediaTooltipInfo() const;
+    // The name pill of the hovered tile on a dock without a shared hover-status line.
+    std::optional<TooltipData> tooltipRequest() const override;
 
     // What draws the active widget now, and the node that draws it (none for an empty stack).
     const WidgetStackContent::Resolution& content() const { return m_content; }
@@ -232,6 +235,8 @@ private:
     WidgetStackDeck* m_deck = nullptr;
     QString m_deckKey;
     bool m_pageAnimated = true;
+    // A page turned by another tile of the same stack (the shelf's copy, another dock) shows here too.
+    QMetaObject::Connection m_pagingChanged;
     WidgetStackInput::Inputs inputInputs();
     bool isBeingDragged() const;
     void applyPressScale();

@@ -44,8 +44,7 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_registry.registerModule(m_module);
-        WidgetStackContent::setRegistry(&m_registry);
+        ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
         m_trash = std::make_unique<TrashStatusMonitor>(*m_platform);
@@ -73,7 +72,7 @@ protected:
         m_trash.reset();
         m_expansion.reset();
         m_services.reset();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         X11PlatformTest::TearDown();
     }
 
@@ -116,8 +115,7 @@ protected:
     QString trashFolder() const { return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Trash")); }
 
     test::TemporarySettingsStore m_store;
-    StackTestModule m_module{QStringLiteral("testFace"), QColor(255, 0, 255)};
-    BuiltInWidgetRegistry m_registry;
+    StackTestModule m_module{QStringLiteral("dayProgress"), QColor(255, 0, 255)};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<DockExpansionController> m_expansion;
     std::unique_ptr<TrashStatusMonitor> m_trash;

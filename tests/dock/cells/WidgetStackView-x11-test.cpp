@@ -52,8 +52,7 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_registry.registerModule(m_module);
-        WidgetStackContent::setRegistry(&m_registry);
+        ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         DockProfileManager& profiles = m_services->profiles();
         WidgetStackConfig stack;
@@ -69,7 +68,7 @@ protected:
     void TearDown() override {
         m_window.reset();
         m_services.reset();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         X11PlatformTest::TearDown();
     }
 
@@ -87,8 +86,7 @@ protected:
     }
 
     test::TemporarySettingsStore m_store;
-    StackTestModule m_module{QStringLiteral("testFace"), faceColour};
-    BuiltInWidgetRegistry m_registry;
+    StackTestModule m_module{QStringLiteral("dayProgress"), faceColour};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;
