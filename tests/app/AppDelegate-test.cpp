@@ -12,7 +12,6 @@
 #include "dock/windows/DockContainerView.h"
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/ScreenCoordinator.h"
-#include "widgets/framework/WidgetPagingStore.h"
 #include "model/DockProfileManager.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
@@ -32,6 +31,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/framework/WidgetPagingStore.h"
 
 #include <gtest/gtest.h>
 

@@ -42,7 +42,8 @@ std::optional<QString> trimmed(const QString& text) {
 
 } // namespace
 
-std::function<std::optional<WidgetStackTexts::Media>()> WidgetStackTexts::nowPlaying(const MediaServiceProtocol* service) {
+std::function<std::optional<WidgetStackTexts::Media>()>
+WidgetStackTexts::nowPlaying(const MediaServiceProtocol* service) {
     if (!service) return {};
     // The tile may outlive the service at shutdown.
     const QPointer<const MediaServiceProtocol> weak = service;

@@ -137,10 +137,11 @@ protected:
                 return cell.frame.translated(QPointF(bar().mapToGlobal(QPoint(0, 0)))).toAlignedRect();
         return std::nullopt;
     }
-    // Puts the pointer on the tile (moving within it, so that the dock sees it arrive) and waits for the hover.
+    // Puts the pointer on the tile from well away from the dock (and moves it within the tile, so that the dock
+    // sees it arrive), then waits for the hover.
     void hover(const QString& id) {
         const QPoint at = tileOnScreen(id)->center();
-        for (const QPoint& step : {at + QPoint(-3, 0), at})
+        for (const QPoint& step : {QPoint(640, 100), at + QPoint(-3, 0), at})
             ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}));
         ASSERT_TRUE(waitUntil([&] { return tile(id)->input() && tile(id)->input()->isHovered(); }));
     }
@@ -187,7 +188,9 @@ TEST_F(WidgetStackWiringX11Test, the_tiles_get_the_applications_services_and_sho
         << "show desktop with hidesDock does not ask the dock to step aside";
     EXPECT_TRUE(waitUntil([&] { return server.isShowingDesktop(); }, test::helperStartTimeout))
         << "_NET_SHOWING_DESKTOP stays 0";
+    // The windows come back for the next test on this server.
     server.toggleShowingDesktop();
+    EXPECT_TRUE(waitUntil([&] { return !server.isShowingDesktop(); }, test::helperStartTimeout));
 }
 
 TEST_F(WidgetStackWiringX11Test, a_page_turned_on_the_dock_shows_in_the_shelf_and_writes_no_file) {
@@ -208,13 +211,15 @@ TEST_F(WidgetStackWiringX11Test, a_page_turned_on_the_dock_shows_in_the_shelf_an
     ASSERT_NE(shelfCopy->deck(), nullptr);
     EXPECT_EQ(shelfCopy->stack().activeIndex, 0);
 
+    // What the docks stored as they started (their shortcuts) is on disk before the page turns.
+    ASSERT_TRUE(m_domain->flush());
     const QByteArray before = preferences();
     const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
     WidgetStackView& onDock = *tile(QStringLiteral("mixed-stack"));
     ASSERT_NO_FATAL_FAILURE(hover(QStringLiteral("mixed-stack")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return onDock.scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return onDock.scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
     ASSERT_TRUE(waitUntil([&] { return onDock.stack().activeIndex == 1; })) << "the wheel does not page";
     EXPECT_EQ(shelfCopy->stack().activeIndex, 1) << "the shelf's copy keeps its own page";
