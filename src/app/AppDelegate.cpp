@@ -297,7 +297,8 @@ void AppDelegate::setupWindowsManager() {
         m_container->keyboardInputRouter(),
         DockAppHooks{.openSettingsWindow = [] { openSettingsWindow(std::nullopt, false); },
                      .openItem = [this](const DockItem& item) { openDockItem(m_platform, item); },
-                     .openTrash = [this] { openTrash(m_platform); }});
+                     .openTrash = [this] { openTrash(m_platform); },
+                     .widgetServices = [this] { return m_container->widgetServices(); }});
     m_windowCycling =
         std::make_unique<AppWindowCycling>(m_platform, m_container->paneforge(), m_container->quaylineService());
     m_windowCycler = std::make_unique<WindowCycler>(m_platform, *m_windowCycling);

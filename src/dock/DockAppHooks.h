@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/framework/BuiltInWidgetServices.h"
+
 #include <functional>
 
 namespace platform {
@@ -18,6 +20,8 @@ struct DockAppHooks {
     std::function<void(const platform::RunningApp&)> showAppExpose;
     // The Trash in the file manager (a click on the Trash widget); none: the click opens nothing.
     std::function<void()> openTrash;
+    // The services widget modules get (media, weather, windows, clock); none: the platform's clock alone.
+    std::function<BuiltInWidgetServices()> widgetServices;
 };
 
 } // namespace quayline

@@ -31,9 +31,11 @@
 #include "settings/store/SettingsStore.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
+#include "widgets/framework/WidgetPagingStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -113,6 +115,29 @@ TEST_F(AppDelegateTest, a_launch_after_onboarding_brings_everything_up) {
     EXPECT_EQ(&dynamic_cast<const AppWidgetMediaSource&>(*widgetServices.media).service(),
               &delegate.container().mediaService());
     EXPECT_TRUE(widgetServices.clock && widgetServices.scheduler);
+}
+
+TEST_F(AppDelegateTest, every_dock_gets_the_services_its_widget_stacks_share_with_the_application) {
+    m_desktop.addDisplay({.name = "main", .frame = {0, 0, 1440, 900}, .isMain = true});
+    AppDelegate& delegate = launch();
+    ScreenCoordinator* docks = delegate.windowsManager();
+    ASSERT_NE(docks, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_GE(docks->windowCount(), 1);
+    for (const auto& [displayID, window] : docks->windows()) {
+        DockContainerView* container = docks->containerView(displayID);
+        ASSERT_NE(container, nullptr);
+        const DockView::Services& services = container->dockView().services();
+        EXPECT_EQ(services.mediaService, &delegate.container().mediaService());
+        EXPECT_EQ(services.audioService, &delegate.container().audioService());
+        EXPECT_EQ(services.presenceMonitor, &docks->presenceMonitor());
+        EXPECT_EQ(services.widgetPagingStore, &docks->widgetPagingStore()) << "each dock pages on its own";
+        ASSERT_TRUE(services.appHooks.widgetServices);
+        const BuiltInWidgetServices widgets = services.appHooks.widgetServices();
+        ASSERT_TRUE(widgets.media && widgets.windows);
+        EXPECT_EQ(&dynamic_cast<const AppWidgetMediaSource&>(*widgets.media).service(),
+                  &delegate.container().mediaService());
+    }
 }
 
 TEST_F(AppDelegateTest, a_first_launch_opens_the_setup_page_and_initializes_only_when_asked_once) {

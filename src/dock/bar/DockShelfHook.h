@@ -4,6 +4,7 @@
 #include "model/DockConfiguration.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
+#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +20,12 @@ class Platform;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
 class DockExpansionController;
 class DockFrameRegistry;
+class DockPresenceMonitor;
+class MediaServiceProtocol;
+class WidgetPagingStore;
 class DockNavController;
 class DockScrollRouter;
 class FileTrayState;
@@ -37,6 +42,12 @@ struct DockShelfInputs {
     DockNavController* keyboardNavController = nullptr;
     QuaylineService* quaylineService = nullptr;
     TrashStatusMonitor* trashMonitor = nullptr;
+    // What the shelf's widget stacks share with the bar's; each may be none.
+    DockPresenceMonitor* presenceMonitor = nullptr;
+    MediaServiceProtocol* mediaService = nullptr;
+    AudioDeviceServiceProtocol* audioService = nullptr;
+    WidgetPagingStore* widgetPagingStore = nullptr;
+    std::function<BuiltInWidgetServices()> widgetServices;
     // The bar's pager, made by the container through the installed factory.
     QObject* pager = nullptr;
     DockSettings settings;

@@ -115,6 +115,11 @@ public:
         // The shelf's pager (made by the container through the installed shelf factory) and the window's tray.
         QObject* shelfPager = nullptr;
         FileTrayState* fileTrayState = nullptr;
+        // What the widget stack tiles of the bar and its shelf share with the application; each may be none.
+        DockPresenceMonitor* presenceMonitor = nullptr;
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        WidgetPagingStore* widgetPagingStore = nullptr;
     };
 
     static constexpr double dockPadding = 5;

@@ -13,6 +13,7 @@
 #include "model/OrphanedWindowState.h"
 #include "model/WidgetStackConfig.h"
 #include "platform/Displays.h"
+#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QHash>
 #include <QPointer>
@@ -35,8 +36,12 @@ class Paneforge;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
 class TrashStatusMonitor;
 class DockExpansionController;
+class DockPresenceMonitor;
+class MediaServiceProtocol;
+class WidgetPagingStore;
 class FileTrayState;
 class DockKeyboardNavCoordinator;
 class DockNavController;
@@ -100,6 +105,12 @@ public:
         // The window package the app cells read windows, launches and the frontmost app from; the shared one
         // when null.
         paneforge::Paneforge* paneforge = nullptr;
+        // What the widget stack tiles share with the rest of the application; each may be none.
+        DockPresenceMonitor* presenceMonitor = nullptr; // show desktop asks the dock to step aside through it
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        WidgetPagingStore* widgetPagingStore = nullptr; // the page each stack shows, shared with the shelf
+        std::function<BuiltInWidgetServices()> widgetServices;
     };
 
     struct Zones {

@@ -2,32 +2,15 @@
 
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
+#include "widgets/framework/MarketplaceWidgetFace.h"
 #include "widgets/framework/WidgetMarketplace.h"
 
 #include <QSet>
 
 namespace quayline {
 
-namespace {
-
-WidgetStackContent::MarketplaceFaces& marketplaceFaces() {
-    static WidgetStackContent::MarketplaceFaces faces;
-    return faces;
-}
-
-const BuiltInWidgetRegistry*& registryOverride() {
-    static const BuiltInWidgetRegistry* registry = nullptr;
-    return registry;
-}
-
-} // namespace
-
 const BuiltInWidgetRegistry& WidgetStackContent::registry() {
-    return registryOverride() ? *registryOverride() : BuiltInWidgetRegistry::shared();
-}
-
-void WidgetStackContent::setRegistry(const BuiltInWidgetRegistry* registry) {
-    registryOverride() = registry;
+    return BuiltInWidgetRegistry::shared();
 }
 
 bool WidgetStackContent::isLegacyType(const QString& typeId) {
@@ -41,17 +24,11 @@ bool WidgetStackContent::isLegacyType(const QString& typeId) {
 
 bool WidgetStackContent::isLoadedMarketplaceWidget(const QString& typeId) {
     const WidgetMarketplace* marketplace = WidgetMarketplace::shared();
-    return marketplace && marketplace->loadedWidget(typeId);
+    return marketplace && marketplace->provider(typeId);
 }
 
-void WidgetStackContent::setMarketplaceFaces(MarketplaceFaces faces) {
-    marketplaceFaces() = std::move(faces);
-}
-
-std::unique_ptr<BuiltInWidgetFace> WidgetStackContent::marketplaceFace(const QString& typeId, bool isVertical,
-                                                                       const QSizeF& size) {
-    if (!isLoadedMarketplaceWidget(typeId) || !marketplaceFaces()) return nullptr;
-    return marketplaceFaces()(typeId, isVertical, size);
+std::unique_ptr<BuiltInWidgetFace> WidgetStackContent::marketplaceFace(const QString& typeId, bool isVertical) {
+    return MarketplaceWidgetFace::make(WidgetMarketplace::shared(), typeId, isVertical);
 }
 
 WidgetStackContent::Resolution WidgetStackContent::resolve(const WidgetStackContext& context,

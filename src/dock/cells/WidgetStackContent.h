@@ -7,7 +7,6 @@
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace quayline {
@@ -33,19 +32,14 @@ public:
     // The twelve older built-in types, whose tiles the dock draws itself.
     static bool isLegacyType(const QString& typeId);
 
-    // The registry tiles draw from when they are given none: the shared one, unless one is set (none: the
-    // shared one again).
+    // The registry tiles draw from when they are given none: the shared one, filled at start-up.
     static const BuiltInWidgetRegistry& registry();
-    static void setRegistry(const BuiltInWidgetRegistry* registry);
 
     static Resolution resolve(const WidgetStackContext& context, const BuiltInWidgetRegistry& registry);
 
-    // A loaded marketplace widget's dock face for (isVertical, size); none while no widget of that id is loaded.
-    using MarketplaceFaces =
-        std::function<std::unique_ptr<BuiltInWidgetFace>(const QString& typeId, bool isVertical, const QSizeF& size)>;
-    static void setMarketplaceFaces(MarketplaceFaces faces);
-    static std::unique_ptr<BuiltInWidgetFace> marketplaceFace(const QString& typeId, bool isVertical,
-                                                              const QSizeF& size);
+    // A loaded marketplace widget's dock face, drawn by its provider in the shared marketplace; none while no
+    // widget of that id is loaded.
+    static std::unique_ptr<BuiltInWidgetFace> marketplaceFace(const QString& typeId, bool isVertical);
     static bool isLoadedMarketplaceWidget(const QString& typeId);
 };
 

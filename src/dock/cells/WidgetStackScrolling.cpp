@@ -36,7 +36,9 @@ WidgetStackScrolling::~WidgetStackScrolling() {
 }
 
 QString WidgetStackScrolling::overlayOwner() const {
-    return QStringLiteral("widgetStackScroll-") + m_view.stack().id;
+    // One key per tile: the same stack on two docks, or in the row and at the dock's end, must not clear the
+    // other tile's overlay when it ends its own.
+    return QStringLiteral("widgetStackScroll-") + m_view.stack().id + u'#' + QString::number(quintptr(this), 16);
 }
 
 sdk::WidgetScrollHandling* WidgetStackScrolling::handlingFor(const QString& typeId) const {

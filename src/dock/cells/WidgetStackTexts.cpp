@@ -6,8 +6,10 @@
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/media/MediaServiceProtocol.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace quayline {
 
@@ -39,6 +41,20 @@ std::optional<QString> trimmed(const QString& text) {
 }
 
 } // namespace
+
+std::function<std::optional<WidgetStackTexts::Media>()>
+WidgetStackTexts::nowPlaying(const MediaServiceProtocol* service) {
+    if (!service) return {};
+    // The tile may outlive the service at shutdown.
+    const QPointer<const MediaServiceProtocol> weak = service;
+    return [weak]() -> std::optional<Media> {
+        if (!weak) return std::nullopt;
+        const MediaInfo info = weak->currentMedia();
+        if (!info.hasMedia()) return std::nullopt;
+        return Media{info.title.value_or(QString()), info.artist.value_or(QString()), info.duration,
+                     info.appName.value_or(QString())};
+    };
+}
 
 QString WidgetStackTexts::tooltip(const WidgetStackContext& context, const Sources& sources) {
     if (sources.volumeScrollActive) {

@@ -13,6 +13,7 @@ namespace quayline {
 
 class BuiltInWidgetModule;
 class BuiltInWidgetRegistry;
+class MediaServiceProtocol;
 
 // The texts a stack tile shows for its active widget: its tooltip, the hover title (the tooltip with the
 // page when the stack holds several widgets) and the now-playing details of the name pill.
@@ -39,6 +40,9 @@ public:
         bool hasAudioService = false;
         std::optional<QString> defaultOutputDeviceName;
     };
+
+    // Reads the service's current report on each call (none while nothing plays); unset without a service.
+    static std::function<std::optional<Media>()> nowPlaying(const MediaServiceProtocol* service);
 
     static QString tooltip(const WidgetStackContext& context, const Sources& sources);
     static QString hoverTitle(const WidgetStackContext& context, const Sources& sources);

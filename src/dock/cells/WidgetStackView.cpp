@@ -155,7 +155,9 @@ void WidgetStackView::setInputs(Inputs inputs) {
         if (m_inputs.pagingStore)
             m_pagingConnection = QObject::connect(m_inputs.pagingStore, &WidgetPagingStore::activeIndicesChanged,
                                                   m_inputs.pagingStore, [this] {
-                                                      if (!m_writingPage) refresh();
+                                                      if (m_writingPage) return;
+                                                      refresh();
+                                                      update();
                                                   });
     }
     if (exclusionMoved) {
@@ -330,7 +332,7 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         break;
     }
     case WidgetStackContent::Kind::marketplace:
-        face = WidgetStackContent::marketplaceFace(resolution.typeId, isVertical(m_inputs.dockPosition), contentSize);
+        face = WidgetStackContent::marketplaceFace(resolution.typeId, isVertical(m_inputs.dockPosition));
         break;
     case WidgetStackContent::Kind::legacy: {
         WidgetStackLegacyTiles::Services services;
@@ -495,6 +497,22 @@ QString WidgetStackView::hoverTitle() const {
 
 std::optional<MediaTooltipInfo> WidgetStackView::mediaTooltipInfo() const {
     return WidgetStackTexts::mediaTooltipInfo(stackContext(), textSources());
+}
+
+std::optional<TooltipData> WidgetStackView::tooltipRequest() const {
+    // A shared hover-status line names the tile instead.
+    if (m_inputs.hoverStatus || !m_input || !m_input->isHovered() || stackContext().instances.empty())
+        return std::nullopt;
+    TooltipData data;
+    data.name = hoverTitle();
+    if (data.name.isEmpty()) return std::nullopt;
+    data.isMagnified = m_isNearestSignal->value();
+    data.anchor = parent() ? parent()->toRootTransform().mapRect(frame()) : frame();
+    data.iconSize = m_inputs.iconSize;
+    data.maxScale = m_inputs.contentsScaleBoost;
+    data.mediaInfo = mediaTooltipInfo();
+    data.anchorId = identifier();
+    return data;
 }
 
 void WidgetStackView::sizeChanged(const QSizeF& oldSize) {
@@ -761,6 +779,7 @@ void WidgetStackView::applyPressScale() {
 }
 
 void WidgetStackView::updateHoverStatus(bool hovered) {
+    tooltipRequestMayHaveChanged();
     DockHoverStatusState* status = m_inputs.hoverStatus;
     if (!status) return;
     if (hovered)

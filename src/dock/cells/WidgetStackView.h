@@ -7,6 +7,7 @@
 #include "dock/cells/WidgetStackInput.h"
 #include "dock/cells/WidgetStackPanels.h"
 #include "dock/cells/WidgetStackTexts.h"
+#include "dock/icon/DockTooltipSource.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/WidgetStackConfig.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
@@ -58,7 +59,7 @@ class WidgetPagingStore;
 // draw leaves the slot clear. Given a coordinator, the card is a layer in the tile's own magnification slot (as wide
 // as the slots it spans): it grows under the pointer when the stack magnifies, and magnified neighbours push it aside
 // either way.
-class WidgetStackView final : public DockItemCell {
+class WidgetStackView final : public DockItemCell, public DockTooltipSource {
 public:
     struct Inputs {
         platform::Platform* platform = nullptr; // none: no magnification slot
@@ -133,6 +134,8 @@ public:
     QString tooltip() const;
     QString hoverTitle() const;
     std::optional<MediaTooltipInfo> mediaTooltipInfo() const;
+    // The name pill of the hovered tile on a dock without a shared hover-status line.
+    std::optional<TooltipData> tooltipRequest() const override;
 
     // What draws the active widget now, and the node that draws it (none for an empty stack).
     const WidgetStackContent::Resolution& content() const { return m_content; }

@@ -266,7 +266,11 @@ DockContainerView::DockContainerView(platform::Platform& platform, Inputs inputs
                                                .displayName = m_inputs.screen.name,
                                                .trashMonitor = m_inputs.trashMonitor,
                                                .shelfPager = m_shelfPager,
-                                               .fileTrayState = m_fileTrayState.get()});
+                                               .fileTrayState = m_fileTrayState.get(),
+                                               .presenceMonitor = m_inputs.presenceMonitor,
+                                               .mediaService = m_inputs.mediaService,
+                                               .audioService = m_inputs.audioService,
+                                               .widgetPagingStore = m_inputs.widgetPagingStore});
 
     if (DockProfileManager* profiles = m_dockView->profileManager()) {
         const auto profileChanged = [this] {

@@ -47,6 +47,9 @@ class FileTrayDragEndObserver;
 class FileTrayDropActivationOverlay;
 class FileTrayState;
 class TrashStatusMonitor;
+class AudioDeviceServiceProtocol;
+class MediaServiceProtocol;
+class WidgetPagingStore;
 class FullscreenPresenceReader;
 class LiquidCrestDockBackground;
 class MissionControlPresenceReader;
@@ -77,6 +80,10 @@ public:
         PanelCoordinator* panelCoordinator = nullptr;
         MinimizeGenieTargets* genieTargets = nullptr;
         TrashStatusMonitor* trashMonitor = nullptr;
+        // For the widget stack tiles of the bar and its shelf; each may be none.
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        WidgetPagingStore* widgetPagingStore = nullptr;
         DockAppHooks appHooks;
         // Hooks to neighbours the container does not know itself (shelf, scroll router, magnification…);
         // the container fills in the ones it can answer.

@@ -26,6 +26,7 @@
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/MediaServiceProtocol.h"
 
 #include <QEvent>
@@ -79,6 +80,8 @@ ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceP
                                                               *m_exposeProbe, m_nativeDockMissionControlHider.get());
     m_trashMonitor = std::make_unique<TrashStatusMonitor>(platform);
     m_trashMonitor->start();
+    // One page per stack for every dock and shelf: a stack paged on one shows that page everywhere.
+    m_widgetPagingStore = std::make_unique<WidgetPagingStore>();
     if (paneforge::Paneforge* facade = paneforge::Paneforge::shared())
         m_genieAnimator = std::make_unique<MinimizeGenieAnimator>(platform, *facade, [this](quint32 displayID) {
             FloatingNSWindow* dock = window(displayID);
@@ -287,6 +290,9 @@ void ScreenCoordinator::buildContainer(WindowMouseTracker& tracker, const platfo
     inputs.genieTargets = m_genieAnimator ? &m_genieAnimator->targets() : nullptr;
     inputs.appHooks = m_appHooks;
     inputs.trashMonitor = m_trashMonitor.get();
+    inputs.mediaService = &m_mediaService;
+    inputs.audioService = &m_audioService;
+    inputs.widgetPagingStore = m_widgetPagingStore.get();
     for (DockContainerView* old : tracker.findChildren<DockContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->setParent(nullptr);

@@ -41,6 +41,7 @@ class NativeDockMissionControlHider;
 class QuaylineService;
 class SettingsUpdateSequence;
 class TrashStatusMonitor;
+class WidgetPagingStore;
 class WindowMouseTracker;
 
 // The owner of every dock bar: one borderless dock window per target display, the application-wide dock
@@ -63,6 +64,7 @@ public:
     DockIntellihideMonitor& intellihideMonitor() const { return *m_intellihideMonitor; }
     NativeDockExposeProbe& exposeProbe() const { return *m_exposeProbe; }
     TrashStatusMonitor& trashMonitor() const { return *m_trashMonitor; }
+    WidgetPagingStore& widgetPagingStore() const { return *m_widgetPagingStore; }
     // None when the desktop gave no overlay layer.
     paneforge::WindowOverlaySpace* overlaySpace() const { return m_overlaySpace.get(); }
     // The native-Dock hold client; none where the system Dock cannot be held.
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<NativeDockMissionControlHider> m_nativeDockMissionControlHider;
     std::unique_ptr<DockPresenceMonitor> m_presenceMonitor;
     std::unique_ptr<TrashStatusMonitor> m_trashMonitor;
+    std::unique_ptr<WidgetPagingStore> m_widgetPagingStore;
     // None without the window package.
     std::unique_ptr<MinimizeGenieAnimator> m_genieAnimator;
     std::map<quint32, std::unique_ptr<DockExpansionController>> m_expansionControllers;

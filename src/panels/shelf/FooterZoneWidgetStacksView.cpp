@@ -57,7 +57,7 @@ FooterZoneWidgetStacksView::FooterZoneWidgetStacksView(platform::Platform& platf
                           inputs.hoverState, parent)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    m_pagingStore = new WidgetPagingStore(m_inputs.profiles, this);
+    m_pagingStore = m_inputs.pagingStore ? m_inputs.pagingStore : new WidgetPagingStore(m_inputs.profiles, this);
     if (DockProfileManager* manager = profiles())
         connect(manager, &DockProfileManager::widgetStackLibraryChanged, this, &FooterZoneWidgetStacksView::render);
     m_settingsChanges =
@@ -107,7 +107,7 @@ void FooterZoneWidgetStacksView::render() {
     QStringList keys;
     for (const WidgetStackConfig& stack : visible) {
         WidgetStackView::Inputs in;
-        in.platform = nullptr; // no magnification slot on the shelf
+        in.platform = &m_platform; // no magnification slot on the shelf: the tile is given no coordinator
         // Read through the page's own paging store: the library's copy with the page shown here.
         const QPointer<WidgetPagingStore> paging = m_pagingStore;
         in.stack = [paging, stack] { return paging ? paging->boundStack(stack) : stack; };
@@ -126,6 +126,18 @@ void FooterZoneWidgetStacksView::render() {
         in.expansionController = m_inputs.expansionController;
         in.panelScreen = m_inputs.screen;
         in.trashMonitor = m_inputs.trashMonitor;
+        in.fileTrayState = m_inputs.fileTrayState;
+        in.scrollRouter = m_inputs.scrollRouter;
+        in.quaylineService = m_inputs.quaylineService;
+        in.settings = m_inputs.settings;
+        in.hoverStatus = m_inputs.hoverState;
+        in.hoverIntentCoordinator = m_inputs.hoverIntentCoordinator;
+        in.pagingStore = m_pagingStore;
+        in.presenceMonitor = m_inputs.presenceMonitor;
+        in.mediaService = m_inputs.mediaService;
+        in.audioService = m_inputs.audioService;
+        in.nowPlaying = WidgetStackTexts::nowPlaying(m_inputs.mediaService);
+        in.services = m_inputs.widgetServices;
         const QString key = stackKey(stack);
         Tile* tile = m_tiles.value(key);
         if (tile)

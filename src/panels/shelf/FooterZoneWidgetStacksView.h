@@ -7,12 +7,14 @@
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/FooterRunningAppsAlignment.h"
+#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,8 +25,11 @@ class Platform;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
 class DockExpansionController;
 class DockHoverStatusState;
+class DockPresenceMonitor;
+class MediaServiceProtocol;
 class DockProfileManager;
 class DockScrollRouter;
 class FileTrayState;
@@ -36,8 +41,9 @@ class WidgetPagingStore;
 class WidgetStackView;
 
 // The shelf page of the widget stacks chosen for the shelf (shelfWidgetStackIds), each drawn by the dock's own
-// stack tile along a strip, or "No widgets added". The page keeps its own paging store, so a stack paged here
-// keeps its page on the shelf without writing the library. Follows the library and the settings on every change.
+// stack tile along a strip, or "No widgets added". The page shown lives in a paging store (the dock's when it
+// is given one, else the page's own), so paging never writes the library. Follows the library and the
+// settings on every change.
 // Main thread.
 class FooterZoneWidgetStacksView : public FooterZoneStripPage {
     Q_OBJECT
@@ -64,6 +70,12 @@ public:
         DockIcon::Environment environment;
         // Where the library is read and stacks are saved; the shared one when null.
         DockProfileManager* profiles = nullptr;
+        // The page each stack shows, shared with the dock's tiles; none: the page keeps its own.
+        WidgetPagingStore* pagingStore = nullptr;
+        DockPresenceMonitor* presenceMonitor = nullptr;
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        std::function<BuiltInWidgetServices()> widgetServices;
     };
 
     FooterZoneWidgetStacksView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);

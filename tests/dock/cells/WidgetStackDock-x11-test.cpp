@@ -62,8 +62,7 @@ protected:
             QStringLiteral("com.vovudidazov.quayline.test"), m_preferencesFolder.filePath(QStringLiteral("prefs.plist")),
             m_platform->scheduler());
         SettingsStore::install(m_domain.get());
-        m_registry.registerModule(m_module);
-        WidgetStackContent::setRegistry(&m_registry);
+        ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
         m_trash = std::make_unique<TrashStatusMonitor>(*m_platform);
@@ -91,7 +90,7 @@ protected:
         m_trash.reset();
         m_expansion.reset();
         m_services.reset();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         SettingsStore::install(nullptr);
         m_domain.reset();
         X11PlatformTest::TearDown();
@@ -160,8 +159,7 @@ protected:
     test::TemporarySettingsStore m_store;
     QTemporaryDir m_preferencesFolder;
     std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
-    StackTestModule m_module{QStringLiteral("testFace"), testColour};
-    BuiltInWidgetRegistry m_registry;
+    StackTestModule m_module{QStringLiteral("dayProgress"), testColour};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<DockExpansionController> m_expansion;
     std::unique_ptr<TrashStatusMonitor> m_trash;

@@ -52,8 +52,7 @@ protected:
         // The tile stays at its registered frame under the pointer.
         SettingsStore::write(SettingsKeys::enableMagnification(), false);
         SettingsStore::write(SettingsKeys::longPressDelay(), 0.5);
-        m_registry.registerModule(m_module);
-        WidgetStackContent::setRegistry(&m_registry);
+        ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         makeDockServices();
         DockProfileManager& profiles = m_services->profiles();
         WidgetStackConfig stack;
@@ -66,7 +65,7 @@ protected:
     }
     void TearDown() override {
         tearDownDock();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         X11PlatformTest::TearDown();
     }
     void open() {
@@ -124,8 +123,7 @@ protected:
     }
 
     test::TemporarySettingsStore m_store;
-    PanelFaceModule m_module{QStringLiteral("panelFace"), QColor(255, 0, 255)};
-    BuiltInWidgetRegistry m_registry;
+    PanelFaceModule m_module{QStringLiteral("stopwatch"), QColor(255, 0, 255)};
     platform::DisplayInfo m_screen;
 };
 

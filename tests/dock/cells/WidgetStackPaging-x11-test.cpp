@@ -50,8 +50,7 @@ protected:
             m_platform->scheduler());
         SettingsStore::install(m_domain.get());
         for (StackTestModule& module : m_modules)
-            m_registry.registerModule(module);
-        WidgetStackContent::setRegistry(&m_registry);
+            ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         DockProfileManager& profiles = m_services->profiles();
         WidgetStackConfig stack;
@@ -70,7 +69,7 @@ protected:
     void TearDown() override {
         m_window.reset();
         m_services.reset();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         SettingsStore::install(nullptr);
         m_domain.reset();
         X11PlatformTest::TearDown();
@@ -96,10 +95,9 @@ protected:
 
     QTemporaryDir m_folder;
     std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
-    StackTestModule m_modules[3] = {{QStringLiteral("pageA"), colours[0], true},
-                                    {QStringLiteral("pageB"), colours[1], true},
-                                    {QStringLiteral("pageC"), colours[2], true}};
-    BuiltInWidgetRegistry m_registry;
+    StackTestModule m_modules[3] = {{QStringLiteral("timer"), colours[0], true},
+                                    {QStringLiteral("pomodoro"), colours[1], true},
+                                    {QStringLiteral("drinkWater"), colours[2], true}};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;

@@ -135,7 +135,7 @@ TEST_P(WidgetStackRoutingTest, the_scroll_goes_to_what_the_stack_shows) {
     const RoutingCase c = GetParam();
     WidgetStackView& t = tile(c.types);
     t.beginHoverScroll();
-    EXPECT_EQ(router.overlayOwner(), QStringLiteral("widgetStackScroll-s1"));
+    EXPECT_TRUE(router.overlayOwner().startsWith(QStringLiteral("widgetStackScroll-s1#")));
     EXPECT_TRUE(router.overlayAcceptsWheelFallback());
     EXPECT_FALSE(router.overlayBlocksScroll());
     EXPECT_EQ(t.scrolling()->installedHandler(), c.handler);

@@ -39,8 +39,7 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        m_registry.registerModule(m_module);
-        WidgetStackContent::setRegistry(&m_registry);
+        ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         DockProfileManager& profiles = m_services->profiles();
         WidgetStackConfig stack;
@@ -56,7 +55,7 @@ protected:
     void TearDown() override {
         m_window.reset();
         m_services.reset();
-        WidgetStackContent::setRegistry(nullptr);
+        BuiltInWidgetRegistry::clearShared();
         X11PlatformTest::TearDown();
     }
 
@@ -64,8 +63,7 @@ protected:
     std::optional<QRectF> stackFrame() const { return test::widgetStackOnScreen(bar()); }
 
     test::TemporarySettingsStore m_store;
-    StackTestModule m_module{QStringLiteral("testFace"), faceColour};
-    BuiltInWidgetRegistry m_registry;
+    StackTestModule m_module{QStringLiteral("dayProgress"), faceColour};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<FloatingNSWindow> m_window;
     DockContainerView* m_container = nullptr;

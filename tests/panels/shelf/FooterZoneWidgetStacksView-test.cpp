@@ -39,8 +39,10 @@ protected:
                                         stack(QStringLiteral("b"), 1, WidgetStackConfig::SlotSize::double_),
                                         stack(QStringLiteral("empty"), 0)});
     }
-    FooterZoneWidgetStacksView& open(DockPosition position = DockPosition::bottom) {
+    FooterZoneWidgetStacksView& open(DockPosition position = DockPosition::bottom,
+                                     WidgetPagingStore* shared = nullptr) {
         FooterZoneWidgetStacksView::Inputs in;
+        in.pagingStore = shared;
         in.iconSize = 48;
         in.spacing = 6;
         in.dockPosition = position;
@@ -114,6 +116,25 @@ TEST_F(WidgetPageTest, paging_a_shelf_stack_changes_only_the_pages_own_store) {
     EXPECT_EQ(tile->stack().activeIndex, 1);
     EXPECT_EQ(profiles.widgetStack(QStringLiteral("a"))->activeIndex, 0);
     EXPECT_EQ(libraryChanges.count(), 0);
+}
+
+TEST_F(WidgetPageTest, a_paging_store_handed_in_is_the_one_the_tiles_page_in_and_follow) {
+    SettingsStore::write(SettingsKeys::shelfWidgetStackIds(), {QStringLiteral("a")});
+    WidgetPagingStore shared(&profiles);
+    open(DockPosition::bottom, &shared);
+    EXPECT_EQ(&page->pagingStore(), &shared);
+    WidgetStackView* tile = page->tile(QStringLiteral("a"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->inputs().pagingStore, &shared);
+    // A page turned elsewhere (a dock's tile of the same stack) shows here at once.
+    shared.setActiveIndex(1, QStringLiteral("a"));
+    EXPECT_EQ(tile->stack().activeIndex, 1);
+    EXPECT_EQ(tile->stackContext().activeIndex, 1);
+    EXPECT_EQ(page->tile(QStringLiteral("a")), tile);
+    // And one turned here goes into the same store.
+    tile->selectWidget(0, false, 0, true);
+    EXPECT_EQ(shared.activeIndex(QStringLiteral("a")), 0);
+    EXPECT_EQ(profiles.widgetStack(QStringLiteral("a"))->activeIndex, 0);
 }
 
 } // namespace

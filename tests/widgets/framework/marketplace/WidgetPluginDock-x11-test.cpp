@@ -6,41 +6,21 @@
 
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
-#include "dock/cells/WidgetStackContent.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "support/DockWindowFixture.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
-#include "widgets/framework/BuiltInWidgetFace.h"
 #include "widgets/framework/WidgetMarketplace.h"
 
 #include <QImage>
-#include <QPainter>
 
 namespace quayline {
 namespace {
 
 using test::exampleId;
 using test::waitUntil;
-
-// Stands in for the dock's own marketplace faces until the dock draws them itself: the provider paints.
-class ProviderFace : public BuiltInWidgetFace {
-public:
-    ProviderFace(QString typeId, bool isVertical)
-        : m_typeId(std::move(typeId))
-        , m_isVertical(isVertical) {}
-    void paint(QPainter& painter, const QSizeF& size) override {
-        WidgetMarketplace* marketplace = WidgetMarketplace::shared();
-        if (sdk::QuaylineWidgetProvider* provider = marketplace ? marketplace->provider(m_typeId) : nullptr)
-            provider->paintDockView(painter, m_isVertical, size.width(), size.height());
-    }
-
-private:
-    QString m_typeId;
-    bool m_isVertical;
-};
 
 // The example's face colour, exact where the face is not antialiased.
 int examplePixels(const QImage& image) {
@@ -56,9 +36,6 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        WidgetStackContent::setMarketplaceFaces([](const QString& typeId, bool isVertical, const QSizeF&) {
-            return std::make_unique<ProviderFace>(typeId, isVertical);
-        });
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
         DockProfileManager& profiles = m_services->profiles();
@@ -75,7 +52,6 @@ protected:
         stopMarketplace();
         m_expansion.reset();
         m_services.reset();
-        WidgetStackContent::setMarketplaceFaces({});
         X11PlatformTest::TearDown();
     }
 
