@@ -63,7 +63,8 @@ void MprisArtwork::load(const QString& artUrl, QObject* context, Done done) {
     if (url.isLocalFile()) {
         const QByteArray data = readLocalFile(url.toLocalFile());
         auto image = decode(data);
-        done(image ? data : QByteArray(), std::move(image));
+        const QByteArray kept = image ? data : QByteArray();
+        done(kept, std::move(image));
         return;
     }
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
@@ -92,7 +93,8 @@ void MprisArtwork::load(const QString& artUrl, QObject* context, Done done) {
         }
         const QByteArray data = reply->read(byteLimit + 1);
         auto image = data.size() > byteLimit ? nullptr : decode(data);
-        done(image ? data : QByteArray(), std::move(image));
+        const QByteArray kept = image ? data : QByteArray();
+        done(kept, std::move(image));
     });
 }
 
