@@ -18,20 +18,21 @@ namespace {
 Q_LOGGING_CATEGORY(artworkLog, "quayline.platform.media")
 
 // A regular file only: a pipe or a device named by a player would block or never end.
-QByteArray readLocalFile(const QString& path) {
+QByteArray readLocalFile(const QString& path, qint64 byteLimit) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (info.st_size > MprisArtwork::byteLimit) return {};
+    if (info.st_size > byteLimit) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray data = file.read(MprisArtwork::byteLimit + 1);
-    if (data.size() > MprisArtwork::byteLimit) return {};
+    QByteArray data = file.read(byteLimit + 1);
+    if (data.size() > byteLimit) return {};
     return data;
 }
 } // namespace
 
-MprisArtwork::MprisArtwork(QObject* parent)
-    : QObject(parent) {}
+MprisArtwork::MprisArtwork(QObject* parent, qint64 byteLimit)
+    : QObject(parent)
+    , m_byteLimit(byteLimit) {}
 
 MprisArtwork::~MprisArtwork() = default;
 
@@ -44,7 +45,7 @@ QNetworkAccessManager& MprisArtwork::network() {
 }
 
 std::shared_ptr<const QImage> MprisArtwork::decode(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > byteLimit) return nullptr;
+    if (data.isEmpty()) return nullptr;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -61,7 +62,7 @@ void MprisArtwork::load(const QString& artUrl, QObject* context, Done done) {
     const QUrl url(artUrl, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isLocalFile()) {
-        const QByteArray data = readLocalFile(url.toLocalFile());
+        const QByteArray data = readLocalFile(url.toLocalFile(), m_byteLimit);
         auto image = decode(data);
         const QByteArray kept = image ? data : QByteArray();
         done(kept, std::move(image));
@@ -75,14 +76,22 @@ void MprisArtwork::load(const QString& artUrl, QObject* context, Done done) {
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply* reply = network().get(request);
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > byteLimit || total > byteLimit) {
+    const qint64 byteLimit = m_byteLimit;
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge, byteLimit] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > byteLimit) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    // Progress of a reply without a length only comes at its end; what waits unread counts as it arrives.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, byteLimit] {
+        if (reply->bytesAvailable() > byteLimit) {
             *tooLarge = true;
             reply->abort();
         }
     });
     QPointer<QObject> guard(context);
-    connect(reply, &QNetworkReply::finished, this, [reply, tooLarge, guard, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [reply, tooLarge, guard, byteLimit, done = std::move(done)] {
         reply->deleteLater();
         if (!guard) return;
         if (*tooLarge || reply->error() != QNetworkReply::NoError) {

@@ -225,8 +225,12 @@ public:
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n")) return;
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    // The request may come in pieces; answer once its head is complete.
+                    const bool complete = request->contains("\r\n\r\n");
+                    request->append(socket->readAll());
+                    if (complete || !request->contains("\r\n\r\n")) return;
                     socket->write(m_reply);
                     socket->flush();
                 });
@@ -293,6 +297,8 @@ void PrintTo(const ArtworkCase& row, std::ostream* out) {
 class MprisArtworkCases : public ::testing::TestWithParam<ArtworkCase> {};
 
 TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
+    // A small limit keeps the transfers short; the files and replies are sized against it.
+    constexpr qint64 limit = 64 * 1024;
     QTemporaryDir folder;
     const QByteArray png = pngBytes();
     QFile file(folder.filePath(QStringLiteral("cover.png")));
@@ -300,7 +306,7 @@ TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
     file.close();
     QFile huge(folder.filePath(QStringLiteral("huge.png")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(png) == png.size());
-    ASSERT_TRUE(huge.resize(MprisArtwork::byteLimit + 1));
+    ASSERT_TRUE(huge.resize(limit + 1));
     huge.close();
     // A picture whose header claims more pixels than the decoding limit allows.
     QImage wide(20000, 1000, QImage::Format_Mono);
@@ -310,11 +316,13 @@ TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
     const OneReplyServer small("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) +
                                "\r\nConnection: close\r\n\r\n" + png);
     const OneReplyServer declaredLarge("HTTP/1.1 200 OK\r\nContent-Length: " +
-                                       QByteArray::number(MprisArtwork::byteLimit + 1) + "\r\n\r\n" + png);
-    const OneReplyServer streamedLarge("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + png +
-                                       QByteArray(MprisArtwork::byteLimit + 1, '\0'));
+                                       QByteArray::number(limit + 1) + "\r\n\r\n" + png);
+    // Chunked, without a length, and never finished: only counting what arrives can stop it.
+    const QByteArray body = png + QByteArray(limit + 1, '\0');
+    const OneReplyServer streamedLarge("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                       QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n");
 
-    MprisArtwork artwork;
+    MprisArtwork artwork(nullptr, limit);
     QObject context;
     bool done = false;
     std::shared_ptr<const QImage> image;
