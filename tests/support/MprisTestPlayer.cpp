@@ -51,7 +51,8 @@ void MprisTestPlayer::seeked(qlonglong microseconds) {
 }
 
 void MprisTestPlayer::sendPlayerChange(QDBusConnection& from, const QVariantMap& changes) {
-    QDBusMessage signal = QDBusMessage::createSignal(objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << playerInterface << changes << QStringList();
     from.send(signal);
 }

@@ -17,8 +17,8 @@ public:
 
     struct SentCommand {
         Command command;
-        double seconds = 0;        // setElapsedTime
-        QString bundleIdentifier;  // a toggle sent to one application
+        double seconds = 0;       // setElapsedTime
+        QString bundleIdentifier; // a toggle sent to one application
         bool operator==(const SentCommand&) const = default;
     };
 

@@ -127,9 +127,9 @@ void X11MediaPlayers::startListening() {
     // Any sender: the slots keep only what a player's current owner says.
     m_bus.connect(QString(), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                   SLOT(onPropertiesChanged(QDBusMessage)));
-    m_bus.connect(QString(), objectPath, playerInterface, QStringLiteral("Seeked"), this,
-                  SLOT(onSeeked(QDBusMessage)));
-    const QDBusMessage list = QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("ListNames"));
+    m_bus.connect(QString(), objectPath, playerInterface, QStringLiteral("Seeked"), this, SLOT(onSeeked(QDBusMessage)));
+    const QDBusMessage list =
+        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("ListNames"));
     whenAnswered<QStringList>(this, m_bus, list, [this](const QDBusPendingReply<QStringList>& reply) {
         if (!m_listening) return;
         if (reply.isError()) {
@@ -185,12 +185,14 @@ void X11MediaPlayers::addPlayer(const QString& name, const QString& owner) {
     QDBusMessage pid =
         QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("GetConnectionUnixProcessID"));
     pid << owner;
-    whenAnswered<uint>(this, m_bus, pid, [this, name, generation = fresh.generation](const QDBusPendingReply<uint>& reply) {
-        Player* found = player(name, generation);
-        if (!found || reply.isError() || reply.value() == 0 || reply.value() > uint(INT32_MAX)) return;
-        found->pid = qint32(reply.value());
-        publish();
-    });
+    whenAnswered<uint>(this, m_bus, pid,
+                       [this, name, generation = fresh.generation](const QDBusPendingReply<uint>& reply) {
+                           Player* found = player(name, generation);
+                           if (!found || reply.isError() || reply.value() == 0 || reply.value() > uint(INT32_MAX))
+                               return;
+                           found->pid = qint32(reply.value());
+                           publish();
+                       });
     readAll(fresh, applicationInterface);
     readAll(fresh, playerInterface);
 }
@@ -202,7 +204,8 @@ X11MediaPlayers::Player* X11MediaPlayers::player(const QString& name, quint64 ge
 }
 
 void X11MediaPlayers::readAll(const Player& target, const QString& interfaceName) {
-    QDBusMessage get = QDBusMessage::createMethodCall(target.owner, objectPath, propertiesInterface, QStringLiteral("GetAll"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(target.owner, objectPath, propertiesInterface, QStringLiteral("GetAll"));
     get << interfaceName;
     whenAnswered<QVariantMap>(this, m_bus, get,
                               [this, name = target.name, generation = target.generation,
@@ -226,18 +229,19 @@ void X11MediaPlayers::readAll(const Player& target, const QString& interfaceName
 }
 
 void X11MediaPlayers::readPosition(const Player& target) {
-    QDBusMessage get = QDBusMessage::createMethodCall(target.owner, objectPath, propertiesInterface, QStringLiteral("Get"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(target.owner, objectPath, propertiesInterface, QStringLiteral("Get"));
     get << playerInterface << QStringLiteral("Position");
-    whenAnswered<QDBusVariant>(this, m_bus, get,
-                               [this, name = target.name, generation = target.generation](
-                                   const QDBusPendingReply<QDBusVariant>& reply) {
-                                   Player* found = player(name, generation);
-                                   if (!found || reply.isError()) return;
-                                   if (const auto micro = numberOf(reply.value().variant())) {
-                                       setPosition(*found, *micro / 1e6);
-                                       publish();
-                                   }
-                               });
+    whenAnswered<QDBusVariant>(
+        this, m_bus, get,
+        [this, name = target.name, generation = target.generation](const QDBusPendingReply<QDBusVariant>& reply) {
+            Player* found = player(name, generation);
+            if (!found || reply.isError()) return;
+            if (const auto micro = numberOf(reply.value().variant())) {
+                setPosition(*found, *micro / 1e6);
+                publish();
+            }
+        });
 }
 
 bool X11MediaPlayers::applyPlayerProperties(Player& target, const QVariantMap& properties) {
@@ -249,7 +253,7 @@ bool X11MediaPlayers::applyPlayerProperties(Player& target, const QVariantMap& p
     };
     if (const auto found = properties.constFind(QStringLiteral("PlaybackStatus")); found != properties.cend()) {
         const QString text = textOf(*found).value_or(QString());
-        const Status status = text == QLatin1String("Playing") ? Status::playing
+        const Status status = text == QLatin1String("Playing")  ? Status::playing
                               : text == QLatin1String("Paused") ? Status::paused
                                                                 : Status::stopped;
         if (status != target.status) {
@@ -305,8 +309,8 @@ void X11MediaPlayers::applyMetadata(Player& target, const QVariantMap& metadata)
     target.artwork.reset();
     if (artUrl.isEmpty()) return;
     m_artwork->load(artUrl, this,
-                    [this, name = target.name, generation = target.generation, artUrl](
-                        const QByteArray& data, std::shared_ptr<const QImage> image) {
+                    [this, name = target.name, generation = target.generation,
+                     artUrl](const QByteArray& data, std::shared_ptr<const QImage> image) {
                         Player* found = player(name, generation);
                         if (!found || found->artUrl != artUrl || !image) return;
                         found->artworkData = data;
@@ -344,8 +348,10 @@ void X11MediaPlayers::onPropertiesChanged(const QDBusMessage& message) {
             continue;
         }
         const bool moved = applyPlayerProperties(target, changed);
-        if (!invalidated.isEmpty()) readAll(target, playerInterface);
-        else if (moved && !changed.contains(QStringLiteral("Position"))) readPosition(target);
+        if (!invalidated.isEmpty())
+            readAll(target, playerInterface);
+        else if (moved && !changed.contains(QStringLiteral("Position")))
+            readPosition(target);
     }
     if (any) publish();
 }
@@ -407,8 +413,7 @@ void X11MediaPlayers::call(const Player& target, const QString& method, const QL
     QDBusMessage message = QDBusMessage::createMethodCall(target.owner, objectPath, playerInterface, method);
     message.setArguments(arguments);
     whenAnswered<>(this, m_bus, message, [name = target.name, method](const QDBusPendingReply<>& reply) {
-        if (reply.isError())
-            qCInfo(mediaLog) << method << "to" << name << "failed:" << reply.error().message();
+        if (reply.isError()) qCInfo(mediaLog) << method << "to" << name << "failed:" << reply.error().message();
     });
 }
 

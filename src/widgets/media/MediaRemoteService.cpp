@@ -20,7 +20,8 @@ MediaRemoteService::MediaRemoteService(platform::Platform& platform)
     // Reports are handled on a later turn of the main loop, and not at all once the service has gone.
     connect(&m_platform.mediaPlayers(), &platform::MediaPlayers::nowPlayingChanged, this,
             [this](const std::optional<platform::NowPlayingReport>& report) {
-                QMetaObject::invokeMethod(this, [this, report] { handleTrackInfo(report); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, report] { handleTrackInfo(report); }, Qt::QueuedConnection);
             });
 }
 
@@ -131,9 +132,9 @@ void MediaRemoteService::handleTrackInfo(const std::optional<platform::NowPlayin
     }
 
     if (report->title != current.title || report->artist != current.artist)
-        DebugLogger::log(QStringLiteral("[Media] trackChanged"), QStringLiteral("title=%1 artist=%2 app=%3")
-                                                                     .arg(orNil(report->title), orNil(report->artist),
-                                                                          orNil(name)));
+        DebugLogger::log(
+            QStringLiteral("[Media] trackChanged"),
+            QStringLiteral("title=%1 artist=%2 app=%3").arg(orNil(report->title), orNil(report->artist), orNil(name)));
     if ((current.playbackRate > 0) != (rate > 0))
         DebugLogger::log(QStringLiteral("[Media] playbackStateChanged"),
                          QStringLiteral("playing=") + DebugLogger::flag(rate > 0));

@@ -11,9 +11,9 @@
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,9 @@ QVariantMap metadata(const QString& title, QVariantMap more = {}) {
 }
 
 QVariantMap playing(const QString& status, const QVariantMap& item, qlonglong positionMicroseconds = 0) {
-    return {{QStringLiteral("PlaybackStatus"), status},
-            {QStringLiteral("Rate"), 1.0},
-            {QStringLiteral("Metadata"), item},
-            {QStringLiteral("Position"), positionMicroseconds},
-            {QStringLiteral("CanPlay"), true},
-            {QStringLiteral("CanPause"), true}};
+    return {{QStringLiteral("PlaybackStatus"), status}, {QStringLiteral("Rate"), 1.0},
+            {QStringLiteral("Metadata"), item},         {QStringLiteral("Position"), positionMicroseconds},
+            {QStringLiteral("CanPlay"), true},          {QStringLiteral("CanPause"), true}};
 }
 
 class X11MediaPlayersTest : public ::testing::Test {
@@ -87,17 +84,16 @@ TEST_F(X11MediaPlayersTest, a_player_that_was_there_first_reports_its_item_ident
     QImage cover(8, 6, QImage::Format_RGB32);
     cover.fill(Qt::red);
     ASSERT_TRUE(cover.save(folder.filePath(QStringLiteral("cover.png"))));
-    auto music = player(QStringLiteral("music"),
-                        playing(QStringLiteral("Playing"),
-                                metadata(QStringLiteral("Song"),
-                                         {{QStringLiteral("xesam:artist"), QStringList{QStringLiteral("Ann"),
-                                                                                        QStringLiteral("Bob")}},
-                                          {QStringLiteral("xesam:album"), QStringLiteral("Album")},
-                                          {QStringLiteral("mpris:length"), qlonglong(200'000'000)},
-                                          {QStringLiteral("mpris:artUrl"),
-                                           QUrl::fromLocalFile(folder.filePath(QStringLiteral("cover.png")))
-                                               .toString()}}),
-                                12'000'000));
+    auto music = player(
+        QStringLiteral("music"),
+        playing(QStringLiteral("Playing"),
+                metadata(QStringLiteral("Song"),
+                         {{QStringLiteral("xesam:artist"), QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}},
+                          {QStringLiteral("xesam:album"), QStringLiteral("Album")},
+                          {QStringLiteral("mpris:length"), qlonglong(200'000'000)},
+                          {QStringLiteral("mpris:artUrl"),
+                           QUrl::fromLocalFile(folder.filePath(QStringLiteral("cover.png"))).toString()}}),
+                12'000'000));
     players->startListening();
     ASSERT_TRUE(waitUntil([&] { return last && last->artwork && last->processIdentifier; }));
     EXPECT_EQ(last->title, QStringLiteral("Song"));
@@ -118,8 +114,8 @@ TEST_F(X11MediaPlayersTest, a_player_that_was_there_first_reports_its_item_ident
 
 TEST_F(X11MediaPlayersTest, the_position_moves_on_with_the_rate_and_is_read_again_on_changes) {
     players->startListening();
-    auto music = player(QStringLiteral("music"), playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")),
-                                                         10'000'000));
+    auto music = player(QStringLiteral("music"),
+                        playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")), 10'000'000));
     ASSERT_TRUE(waitUntil([&] { return last && last->position == 10.0; }));
     advance(2s);
     EXPECT_EQ(last->elapsedTimeAt(now()), 12.0) << "extrapolated, the player does not signal its position";
@@ -173,14 +169,14 @@ TEST_F(X11MediaPlayersTest, a_player_that_leaves_the_bus_ends_its_report) {
 
 TEST_F(X11MediaPlayersTest, a_strangers_signals_for_the_players_path_are_ignored) {
     players->startListening();
-    auto music = player(QStringLiteral("music"), playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")),
-                                                         5'000'000));
+    auto music = player(QStringLiteral("music"),
+                        playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")), 5'000'000));
     ASSERT_TRUE(showsTitle(QStringLiteral("Song")));
     QDBusConnection stranger = connections.open();
     MprisTestPlayer::sendPlayerChange(stranger, {{QStringLiteral("Metadata"), metadata(QStringLiteral("Forged"))}});
-    QDBusMessage seeked = QDBusMessage::createSignal(QStringLiteral("/org/mpris/MediaPlayer2"),
-                                                     QStringLiteral("org.mpris.MediaPlayer2.Player"),
-                                                     QStringLiteral("Seeked"));
+    QDBusMessage seeked =
+        QDBusMessage::createSignal(QStringLiteral("/org/mpris/MediaPlayer2"),
+                                   QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"));
     seeked << qlonglong(99'000'000);
     stranger.send(seeked);
     // The player's own change comes after the stranger's on the bus.
@@ -193,8 +189,8 @@ TEST_F(X11MediaPlayersTest, a_strangers_signals_for_the_players_path_are_ignored
 
 TEST_F(X11MediaPlayersTest, commands_go_to_the_current_player_and_a_position_needs_a_track_id) {
     players->startListening();
-    auto music = player(QStringLiteral("music"), playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")),
-                                                         10'000'000));
+    auto music = player(QStringLiteral("music"),
+                        playing(QStringLiteral("Playing"), metadata(QStringLiteral("Song")), 10'000'000));
     ASSERT_TRUE(showsTitle(QStringLiteral("Song")));
     players->togglePlayPause();
     players->nextTrack();
@@ -202,12 +198,13 @@ TEST_F(X11MediaPlayersTest, commands_go_to_the_current_player_and_a_position_nee
     players->stop();
     players->setElapsedTime(30);
     ASSERT_TRUE(waitUntil([&] { return music->calls().size() == 5; }));
-    EXPECT_EQ(music->calls(), (QStringList{QStringLiteral("PlayPause"), QStringLiteral("Next"),
-                                           QStringLiteral("Previous"), QStringLiteral("Stop"),
-                                           QStringLiteral("SetPosition /org/example/track/1 30000000")}));
+    EXPECT_EQ(music->calls(),
+              (QStringList{QStringLiteral("PlayPause"), QStringLiteral("Next"), QStringLiteral("Previous"),
+                           QStringLiteral("Stop"), QStringLiteral("SetPosition /org/example/track/1 30000000")}));
 
     // Without a track id only a relative seek can reach the position.
-    music->setPlayer({{QStringLiteral("Metadata"), QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Bare")}}}});
+    music->setPlayer(
+        {{QStringLiteral("Metadata"), QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Bare")}}}});
     ASSERT_TRUE(showsTitle(QStringLiteral("Bare")));
     advance(2s);
     players->setElapsedTime(30);
@@ -315,8 +312,8 @@ TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
 
     const OneReplyServer small("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) +
                                "\r\nConnection: close\r\n\r\n" + png);
-    const OneReplyServer declaredLarge("HTTP/1.1 200 OK\r\nContent-Length: " +
-                                       QByteArray::number(limit + 1) + "\r\n\r\n" + png);
+    const OneReplyServer declaredLarge("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(limit + 1) +
+                                       "\r\n\r\n" + png);
     // Chunked, without a length, and never finished: only counting what arrives can stop it.
     const QByteArray body = png + QByteArray(limit + 1, '\0');
     const OneReplyServer streamedLarge("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
@@ -346,28 +343,35 @@ QString fileIn(const QTemporaryDir& folder, const char* name) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MprisArtworkCases,
     ::testing::Values(
-        ArtworkCase{"a_small_file", [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "cover.png"); },
-                    true},
+        ArtworkCase{"a_small_file",
+                    [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "cover.png"); }, true},
         ArtworkCase{"a_small_http_reply",
                     [](const auto&, const auto& small, const auto&, const auto&) { return small.url("/c.png"); }, true},
         ArtworkCase{"a_file_over_the_limit",
                     [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "huge.png"); }, false},
         ArtworkCase{"a_picture_over_the_decoding_limit",
                     [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "wide.png"); }, false},
-        ArtworkCase{"a_device", [](const auto&, const auto&, const auto&, const auto&) { return QStringLiteral("file:///dev/zero"); },
-                    false},
+        ArtworkCase{
+            "a_device",
+            [](const auto&, const auto&, const auto&, const auto&) { return QStringLiteral("file:///dev/zero"); },
+            false},
         ArtworkCase{"a_missing_file",
                     [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "none.png"); }, false},
         ArtworkCase{"a_declared_large_reply",
-                    [](const auto&, const auto&, const auto& large, const auto&) { return large.url("/c.png"); }, false},
-        ArtworkCase{"a_streamed_large_reply",
-                    [](const auto&, const auto&, const auto&, const auto& large) { return large.url("/c.png"); }, false},
-        ArtworkCase{"another_scheme",
-                    [](const auto&, const auto&, const auto&, const auto&) { return QStringLiteral("ftp://127.0.0.1/c.png"); },
+                    [](const auto&, const auto&, const auto& large, const auto&) { return large.url("/c.png"); },
                     false},
-        ArtworkCase{"inline_data", [](const auto&, const auto&, const auto&, const auto&) {
+        ArtworkCase{"a_streamed_large_reply",
+                    [](const auto&, const auto&, const auto&, const auto& large) { return large.url("/c.png"); },
+                    false},
+        ArtworkCase{
+            "another_scheme",
+            [](const auto&, const auto&, const auto&, const auto&) { return QStringLiteral("ftp://127.0.0.1/c.png"); },
+            false},
+        ArtworkCase{"inline_data",
+                    [](const auto&, const auto&, const auto&, const auto&) {
                         return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngBytes().toBase64());
-                    }, false}),
+                    },
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(X11MediaPlayersWithoutBus, stays_quiet_without_a_session_bus) {

@@ -84,8 +84,8 @@ NowPlayingReport adjusted(NowPlayingReport report, std::function<void(NowPlaying
     return report;
 }
 
-const NowPlayingReport fromPlayer = withApp(track(QStringLiteral("A")), QStringLiteral("Player"),
-                                            QStringLiteral("org.example.Player"), 42);
+const NowPlayingReport fromPlayer =
+    withApp(track(QStringLiteral("A")), QStringLiteral("Player"), QStringLiteral("org.example.Player"), 42);
 
 TEST_P(MediaServiceMapping, maps_the_report_to_the_shown_record) {
     if (GetParam().before) report(GetParam().before);
@@ -104,11 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"missing_flag_counts_as_paused", std::nullopt,
                     adjusted(track(QStringLiteral("A")), [](auto& r) { r.playing.reset(); }),
                     MediaInfo{.title = QStringLiteral("A")}},
-        MappingCase{"reported_rate_wins",
-                    std::nullopt, adjusted(track(QStringLiteral("A")), [](auto& r) { r.playbackRate = 2; }),
+        MappingCase{"reported_rate_wins", std::nullopt,
+                    adjusted(track(QStringLiteral("A")), [](auto& r) { r.playbackRate = 2; }),
                     MediaInfo{.title = QStringLiteral("A"), .playbackRate = 2}},
-        MappingCase{"duration_in_microseconds",
-                    std::nullopt,
+        MappingCase{"duration_in_microseconds", std::nullopt,
                     adjusted(track(QStringLiteral("A")), [](auto& r) { r.durationMicroseconds = 215'500'000; }),
                     MediaInfo{.title = QStringLiteral("A"), .duration = 215.5, .playbackRate = 1}},
         MappingCase{"same_name_keeps_bundle_and_pid", fromPlayer,
@@ -247,8 +246,8 @@ TEST_F(MediaServiceWorld, an_unchanged_cover_keeps_its_image_object) {
 
 TEST_F(MediaServiceWorld, logs_track_and_playback_changes_only) {
     auto item = [](const char* artist, const char* album, double rate) {
-        NowPlayingReport r = withApp(track(QStringLiteral("Song")), QStringLiteral("Player"), std::nullopt,
-                                     std::nullopt);
+        NowPlayingReport r =
+            withApp(track(QStringLiteral("Song")), QStringLiteral("Player"), std::nullopt, std::nullopt);
         r.artist = QString::fromLatin1(artist);
         r.album = QString::fromLatin1(album);
         r.playbackRate = rate;
@@ -280,11 +279,10 @@ TEST_F(MediaServiceWorld, commands_reach_the_players_and_a_cleared_source_comes_
     service.clearMediaSource();
     EXPECT_FALSE(service.hasMedia()) << "at once, without the debounce";
     using Sent = platform::sim::SimMediaPlayers::SentCommand;
-    EXPECT_EQ(desktop.mediaPlayers().sentCommands(),
-              (std::vector<Sent>{{Command::togglePlayPause, 0, {}},
-                                 {Command::nextTrack, 0, {}},
-                                 {Command::previousTrack, 0, {}},
-                                 {Command::stop, 0, {}}}));
+    EXPECT_EQ(desktop.mediaPlayers().sentCommands(), (std::vector<Sent>{{Command::togglePlayPause, 0, {}},
+                                                                        {Command::nextTrack, 0, {}},
+                                                                        {Command::previousTrack, 0, {}},
+                                                                        {Command::stop, 0, {}}}));
     report(track(QStringLiteral("A")));
     EXPECT_TRUE(service.hasMedia());
 }

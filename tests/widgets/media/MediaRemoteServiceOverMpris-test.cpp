@@ -34,12 +34,14 @@ protected:
             QDBusConnection::connectToBus(bus.address(), QStringLiteral("media-service-listener")), *facilities.clock);
         platform = std::make_unique<platform::Platform>(
             platform::Backend::x11,
-            platform::FileLocations({root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()}),
+            platform::FileLocations(
+                {root.filePath("config"), root.filePath("data"), root.filePath("run"), root.path()}),
             std::move(facilities));
         service = std::make_unique<MediaRemoteService>(*platform);
         service->activate();
         player = std::make_unique<MprisTestPlayer>(
-            QDBusConnection::connectToBus(bus.address(), QStringLiteral("media-service-player")), QStringLiteral("test"),
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("media-service-player")),
+            QStringLiteral("test"),
             QVariantMap{{QStringLiteral("Identity"), QStringLiteral("Test Player")},
                         {QStringLiteral("DesktopEntry"), QStringLiteral("org.example.TestPlayer")}},
             QVariantMap{{QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},
@@ -81,7 +83,8 @@ TEST_F(MediaServiceOverMpris, shows_the_players_item_and_seeks_it_through_the_de
     EXPECT_GE(service->estimatedElapsedTime(), 12);
 
     service->seek(100);
-    ASSERT_TRUE(waitUntil([&] { return player->calls().contains(QStringLiteral("SetPosition /org/example/track/1 100000000")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return player->calls().contains(QStringLiteral("SetPosition /org/example/track/1 100000000")); }));
     // The player has not moved yet and says so; within the debounce the seek's target holds.
     player->setPlayer({{QStringLiteral("Rate"), 1.0001}});
     ASSERT_TRUE(waitUntil([&] { return service->currentMedia().playbackRate == 1.0001; }));
@@ -91,10 +94,9 @@ TEST_F(MediaServiceOverMpris, shows_the_players_item_and_seeks_it_through_the_de
 
 TEST_F(MediaServiceOverMpris, a_player_that_exits_is_cleared_after_the_debounce) {
     QElapsedTimer sinceEmpty;
-    QObject::connect(&platform->mediaPlayers(), &platform::MediaPlayers::nowPlayingChanged,
-                     [&](const auto& report) {
-                         if (!report) sinceEmpty.start();
-                     });
+    QObject::connect(&platform->mediaPlayers(), &platform::MediaPlayers::nowPlayingChanged, [&](const auto& report) {
+        if (!report) sinceEmpty.start();
+    });
     player.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("media-service-player"));
     ASSERT_TRUE(waitUntil([&] { return sinceEmpty.isValid(); }));
