@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/KeyFocus.h"
 #include "platform/KeyTap.h"
+#include "platform/MediaPlayers.h"
 #include "platform/OverlayLayer.h"
 #include "platform/Pasteboard.h"
 #include "platform/Permissions.h"
@@ -91,6 +92,7 @@ public:
         std::unique_ptr<KeyTap> keyTap;
         std::unique_ptr<KeyFocus> keyFocus;
         std::unique_ptr<Pasteboard> pasteboard;
+        std::unique_ptr<MediaPlayers> mediaPlayers;
     };
 
     // Builds the backend's facilities. Needs a QGuiApplication (or QApplication) for x11.
@@ -141,6 +143,7 @@ public:
     KeyTap& keyTap() const { return *m_facilities.keyTap; }
     KeyFocus& keyFocus() const { return *m_facilities.keyFocus; }
     Pasteboard& pasteboard() const { return *m_facilities.pasteboard; }
+    MediaPlayers& mediaPlayers() const { return *m_facilities.mediaPlayers; }
 
     // The product's own preferences domain, opened on its file on first use.
     PreferencesDomain& applicationPreferences();

@@ -11,6 +11,7 @@
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimKeyFocus.h"
 #include "platform/sim/SimKeyTap.h"
+#include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimOverlayLayer.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimPermissions.h"
@@ -158,6 +159,10 @@ SimDesktop& SimDesktop::addSpace(const QString& displayIdentifier, SpaceInfo spa
 
 SimSessionMonitor& SimDesktop::sessionMonitor() const {
     return static_cast<SimSessionMonitor&>(m_platform->sessionMonitor());
+}
+
+SimMediaPlayers& SimDesktop::mediaPlayers() const {
+    return static_cast<SimMediaPlayers&>(m_platform->mediaPlayers());
 }
 
 SimSystemPower& SimDesktop::systemPower() const {

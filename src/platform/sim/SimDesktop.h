@@ -23,6 +23,7 @@ class SimOverlayLayer;
 class SimSpaces;
 class SimInput;
 class SimKeyFocus;
+class SimMediaPlayers;
 class SimPasteboard;
 class SimFileViewer;
 class SimKeyTap;
@@ -75,6 +76,8 @@ public:
     SimBadgeSource& badgeSource() const;
     // Apps' exported menu bars.
     SimAppMenus& appMenus() const;
+    // The media players and what they report as now playing.
+    SimMediaPlayers& mediaPlayers() const;
 
     // An empty visible frame means the whole frame.
     SimDesktop& addDisplay(DisplayInfo display);

@@ -6,6 +6,7 @@
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAudioHardware.h"
+#include "platform/sim/SimMediaPlayers.h"
 #include "platform/sim/SimBadgeSource.h"
 #include "platform/sim/SimConnectionNotifier.h"
 #include "platform/sim/SimDisplays.h"
@@ -85,6 +86,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyFocus = std::make_unique<SimKeyFocus>();
     facilities.appMenus = std::make_shared<SimAppMenus>(time);
     facilities.pasteboard = std::make_unique<SimPasteboard>();
+    facilities.mediaPlayers = std::make_unique<SimMediaPlayers>();
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),
                      &Workspace::didWake);
     return facilities;

@@ -23,6 +23,7 @@
 #include "platform/x11/X11Input.h"
 #include "platform/x11/X11KeyFocus.h"
 #include "platform/x11/X11KeyTap.h"
+#include "platform/x11/X11MediaPlayers.h"
 #include "platform/x11/X11OverlayLayer.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Permissions.h"
@@ -122,6 +123,7 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.keyTap = std::make_unique<X11KeyTap>(xConnection);
     facilities.keyFocus = std::make_unique<X11KeyFocus>(xConnection);
     facilities.pasteboard = std::make_unique<X11Pasteboard>();
+    facilities.mediaPlayers = std::make_unique<X11MediaPlayers>(QDBusConnection::sessionBus(), *facilities.clock);
     facilities.glassVariants = std::make_unique<X11GlassVariants>();
     facilities.appMenus = std::make_shared<X11AppMenus>(xConnection, QDBusConnection::sessionBus());
     return facilities;
