@@ -6,7 +6,6 @@
 #include "OffscreenBenchmarks.h"
 
 #include "dock/bar/DockView.h"
-#include "dock/cells/WidgetStackContent.h"
 #include "dock/cells/WidgetStackDeck.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
@@ -90,9 +89,10 @@ struct Scene {
     }
 
     platform::sim::SimDesktop desktop;
-    BenchModule modules[3] = {{QStringLiteral("benchA"), Qt::darkRed},
-                              {QStringLiteral("benchB"), Qt::darkGreen},
-                              {QStringLiteral("benchC"), Qt::darkBlue}};
+    // Catalogue ids, so the dock's own shared registry takes them.
+    BenchModule modules[3] = {{QStringLiteral("timer"), Qt::darkRed},
+                              {QStringLiteral("stopwatch"), Qt::darkGreen},
+                              {QStringLiteral("dayProgress"), Qt::darkBlue}};
     BuiltInWidgetRegistry registry;
 };
 
@@ -146,7 +146,12 @@ void collectFaces(const DockNode& node, std::vector<const WidgetStackFaceNode*>&
 
 void BM_WidgetStackMemoryPerInstance(benchmark::State& state) {
     Scene scene;
-    WidgetStackContent::setRegistry(&scene.registry);
+    // The dock's tiles resolve through the shared registry.
+    for (const BenchModule& module : scene.modules)
+        if (!BuiltInWidgetRegistry::registerSharedModule(module)) {
+            state.SkipWithError("a bench module has no catalogue id");
+            return;
+        }
     constexpr int stacks = 100;
     scene.desktop.addDisplay({.name = "Built-in", .frame = {0, 0, 2560, 1440}, .isMain = true, .displayID = 1});
     DockProfileManager profiles(scene.desktop.platform());
@@ -208,7 +213,7 @@ void BM_WidgetStackMemoryPerInstance(benchmark::State& state) {
         imageBytes = cached / (3.0 * stacks);
         perInstance = (heap - emptyBar) / (3.0 * stacks);
     }
-    WidgetStackContent::setRegistry(nullptr);
+    BuiltInWidgetRegistry::clearShared();
     state.counters["bytes_per_instance"] = perInstance;
     state.counters["cached_image_bytes_per_instance"] = imageBytes;
     state.counters["faces_made"] = facesMade;
