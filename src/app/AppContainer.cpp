@@ -1,5 +1,6 @@
 #include "app/AppContainer.h"
 
+#include "app/DockItemChooser.h"
 #include "app/FileManager.h"
 #include "app/SystemDockPreferences.h"
 #include "core/UpdaterState.h"
@@ -46,6 +47,7 @@
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/media/AppVolumeModel.h"
 #include "widgets/media/AppVolumeWidget.h"
+#include "widgets/media/NowPlayingMediaSourceFanOut.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/media/AppWidgetMediaSource.h"
 #include "widgets/media/AudioDeviceManager.h"
@@ -115,6 +117,12 @@ AppContainer::AppContainer(platform::Platform& platform)
     static const AppVolumeWidget appVolumeWidget;
     BuiltInWidgetRegistry::registerSharedModule(appVolumeWidget);
     LiquidGlass::install(&platform.glassVariants());
+    // The now-playing widget's sources are picked with the same chooser as the dock's apps.
+    NowPlayingMediaSourceFanOut::setApplicationPicker(
+        [&platform](const QString&, std::function<void(std::optional<DockItem>)> done) {
+            std::vector<DockItem> chosen = chooseApplications(platform);
+            done(chosen.empty() ? std::nullopt : std::optional<DockItem>(chosen.front()));
+        });
     WidgetCatalogueLookups::install([&platform](const QString& bundleIdentifier) {
         return platform.fileViewer().applicationWithIdentifier(bundleIdentifier);
     });
@@ -176,6 +184,7 @@ AppContainer::~AppContainer() {
     DrawerActionRow::setURLDragFactory({});
     FooterZoneExpansionView::setPinnedFolderPrewarm({});
     LiquidGlass::install(nullptr);
+    NowPlayingMediaSourceFanOut::setApplicationPicker({});
     WidgetCatalogueLookups::uninstall();
     FooterZoneShelfPages::uninstall();
     DockShelfFactory::install(nullptr);

@@ -68,6 +68,10 @@ QString MediaSourceApplication::displayName() const {
     return fileName.isEmpty() ? name : fileName;
 }
 
+bool MediaSourceApplication::isInstalled() const {
+    return installedApplication(bundleIdentifier).has_value();
+}
+
 DockItem MediaSourceApplication::dockItem() const {
     const std::optional<platform::InstalledApplication> application = installedApplication(bundleIdentifier);
     std::optional<QString> path;

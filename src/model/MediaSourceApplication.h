@@ -28,6 +28,8 @@ struct MediaSourceApplication {
     // The installed app's own name (its entry's name, else its file name without the extension); the stored
     // name when it is not installed.
     QString displayName() const;
+    // Whether the lookup finds the app installed now.
+    bool isInstalled() const;
     // An app item for the dock's icon machinery, with the installed entry as its path when there is one.
     DockItem dockItem() const;
 

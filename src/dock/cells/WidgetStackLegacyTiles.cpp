@@ -14,6 +14,7 @@
 #include "model/NowPlayingSettings.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetDefinition.h"
+#include "widgets/media/AudioDeviceWidgetContent.h"
 
 #include <QSet>
 
@@ -141,8 +142,10 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::showDesktop(const Face& face) 
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::audioDevice(const Face& face, const Services& services) {
-    if (!services.hasAudioService) return clear(face.identifier);
-    return placeholder(face);
+    if (!services.hasAudioService || !services.audioService || !services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<AudioDeviceWidgetContent>(face.size, face.isVertical,
+                                                                     *services.audioService,
+                                                                     services.platform->audioHardware()));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::controlPanelActions(const Face& face, const Services& services) {

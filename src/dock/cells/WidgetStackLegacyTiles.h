@@ -17,6 +17,7 @@ class Platform;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
 class BuiltInWidgetFace;
 class DockExpansionController;
 class DockNode;
@@ -38,6 +39,7 @@ public:
         TrashStatusMonitor* trashMonitor = nullptr;
         MagnificationCoordinator* magnificationCoordinator = nullptr;
         MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr; // with the platform: the audio-device face
         platform::Platform* platform = nullptr; // the Trash, the quick actions and the now-playing face run on it
         const WidgetStackSettings* settings = nullptr; // the quick actions' buttons; none: no buttons
         // The dock's own Trash stack, whose Trash pictures every Trash tile shows; unset: none.

@@ -1,16 +1,25 @@
 #include "dock/cells/WidgetStackPanels.h"
 
+#include "dock/cells/NowPlayingMediaSourceFanOutView.h"
 #include "dock/icon/DockItemPanelRequest.h"
 #include "panels/host/ControlPanelDrawerSource.h"
 #include "panels/host/DockFrameRegistry.h"
 #include "panels/host/PanelCoordinator.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
+#include "paneforge/facade/Paneforge.h"
+#include "services/window/QuaylineService.h"
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "widgets/framework/BuiltInWidgetModule.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
+#include "widgets/media/AudioDevicePanel.h"
+#include "widgets/media/MediaServiceProtocol.h"
+#include "widgets/media/NowPlayingPanelContent.h"
+#include "settings/store/ClickKeys.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -157,6 +166,75 @@ WidgetStackPanels::Outcome WidgetStackPanels::showMarketplacePanel(const Tile& t
         return provider ? provider->panelView(std::move(dismiss)) : nullptr;
     };
     return present(tile, provide, [provide] { return orEmpty(provide([] {})); });
+}
+
+void WidgetStackPanels::showNowPlayingPanel(const Tile& tile) {
+    if (!tile.platform || !tile.mediaService) return;
+    platform::Platform* platform = tile.platform;
+    MediaServiceProtocol* media = tile.mediaService;
+    if (media->hasMedia()) {
+        const NowPlayingPanelMode mode =
+            tile.nowPlayingSettings ? tile.nowPlayingSettings->panelMode : NowPlayingPanelMode::compact;
+        // An app with windows gets them forward as its dock icon would; one without is unhidden and activated.
+        const QPointer<QuaylineService> windows = tile.quaylineService;
+        NowPlayingPopover::Inputs extra;
+        extra.activateSource = [platform, windows](const platform::RunningApp& app) {
+            paneforge::Paneforge* paneforge = paneforge::Paneforge::shared();
+            paneforge::AppWindowState* state = paneforge ? paneforge->appStateForApplication(app) : nullptr;
+            if (state && state->hasWindows() && windows) {
+                windows->activateApplicationWindows(*state, app);
+                return;
+            }
+            if (app.isHidden) platform->workspace().unhide(app.pid);
+            platform->workspace().activate(app.pid);
+        };
+        present(
+            tile,
+            [platform, media, mode, extra](std::function<void()> dismiss) {
+                return new NowPlayingPanelContent(*platform, *media, std::move(dismiss), mode, extra);
+            },
+            [platform, media, mode, extra] { return new NowPlayingPanelContent(*platform, *media, [] {}, mode, extra); });
+        return;
+    }
+    // The sources live in the instance: read through the tile's settings, written back through its binding.
+    auto sources = std::make_shared<std::vector<MediaSourceApplication>>(
+        tile.nowPlayingSettings ? tile.nowPlayingSettings->mediaSourceApplications
+                                : NowPlayingSettings::defaults().mediaSourceApplications);
+    const auto write = tile.setMediaSources;
+    const DockPosition edge = tile.dockPosition;
+    present(
+        tile,
+        [platform, sources, write, edge](std::function<void()> dismiss) {
+            NowPlayingMediaSourceFanOutView::Inputs inputs;
+            inputs.sources.applications = [sources] { return *sources; };
+            inputs.sources.setApplications = [sources, write](std::vector<MediaSourceApplication> list) {
+                *sources = list;
+                if (write) write(std::move(list));
+            };
+            inputs.sources.onDismiss = std::move(dismiss);
+            inputs.sources.open = [platform](const DockItem& item) {
+                platform::LaunchRequest launch;
+                launch.bundleIdentifier = item.bundleIdentifier;
+                platform->workspace().launchApplication(launch, {});
+            };
+            inputs.dockPosition = edge;
+            inputs.iconSize = SettingsStore::read(SettingsKeys::fanOutIconSize());
+            inputs.longPressDelay = SettingsStore::read(SettingsKeys::longPressDelay());
+            return new NowPlayingMediaSourceFanOutView(*platform, std::move(inputs));
+        },
+        {});
+}
+
+void WidgetStackPanels::showAudioDevicePanel(const Tile& tile) {
+    if (!tile.platform || !tile.audioService) return;
+    platform::Platform* platform = tile.platform;
+    AudioDeviceServiceProtocol* audio = tile.audioService;
+    present(
+        tile,
+        [platform, audio](std::function<void()> dismiss) {
+            return new AudioDevicePanel(*audio, platform->audioHardware(), std::move(dismiss));
+        },
+        [platform, audio] { return new AudioDevicePanel(*audio, platform->audioHardware(), [] {}); });
 }
 
 bool WidgetStackPanels::performModuleTap(platform::Platform& platform, const Tile& tile,

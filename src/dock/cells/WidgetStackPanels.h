@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NowPlayingSettings.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "widgets/framework/BuiltInWidgetContext.h"
@@ -17,11 +18,13 @@ class Platform;
 
 namespace quayline {
 
+class AudioDeviceServiceProtocol;
 class BuiltInWidgetModule;
 class DockExpansionController;
 class DockFrameRegistry;
 class FileTrayState;
 class MagnificationCoordinator;
+class MediaServiceProtocol;
 class PanelCoordinator;
 class QuaylineService;
 class WidgetMarketplace;
@@ -74,6 +77,12 @@ public:
         std::function<bool()> isHovered;
         FileTrayState* fileTrayState = nullptr;
         QuaylineService* quaylineService = nullptr;
+        platform::Platform* platform = nullptr;
+        MediaServiceProtocol* mediaService = nullptr;
+        AudioDeviceServiceProtocol* audioService = nullptr;
+        // The active now-playing instance's settings (none: it has none) and where its media sources go back.
+        std::optional<NowPlayingSettings> nowPlayingSettings;
+        std::function<void(std::vector<MediaSourceApplication>)> setMediaSources;
     };
     // Builds a panel; the argument closes it (animated). Null: nothing to show.
     using Content = std::function<QWidget*(std::function<void()> dismiss)>;
@@ -96,9 +105,10 @@ public:
     // The quick-actions drawer: not pinnable, and it keeps the frame it opened with.
     static void showControlPanel(const Tile& tile);
     static Outcome showMarketplacePanel(const Tile& tile, const QString& typeId, WidgetMarketplace* marketplace);
+    // The popover while media is reported, else the media-source fan-out.
+    static void showNowPlayingPanel(const Tile& tile);
+    static void showAudioDevicePanel(const Tile& tile);
     // These panels come with their own widgets; until then the tile opens none.
-    static void showNowPlayingPanel(const Tile&) {}
-    static void showAudioDevicePanel(const Tile&) {}
     static void showWeatherPanel(const Tile&) {}
     static void showCalendarPanel(const Tile&) {}
     static void showDailyAgendaPanel(const Tile&) {}

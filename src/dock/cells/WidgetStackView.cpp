@@ -11,6 +11,7 @@
 #include "dock/cells/FileTrayWidgetPanel.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
+#include "model/DockProfileManager.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashActionsPanelSource.h"
 #include "dock/cells/TrashEmptying.h"
@@ -343,6 +344,7 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         services.trashMonitor = m_inputs.trashMonitor;
         services.magnificationCoordinator = m_inputs.magnificationCoordinator;
         services.mediaService = m_inputs.mediaService;
+        services.audioService = m_inputs.audioService;
         services.platform = m_inputs.platform;
         services.settings = &m_inputs.settings;
         services.trashStack = m_inputs.trashStack;
@@ -804,6 +806,33 @@ WidgetStackPanels::Tile WidgetStackView::panelTile() const {
     tile.isHovered = [input] { return input && input->isHovered(); };
     tile.fileTrayState = m_inputs.fileTrayState;
     tile.quaylineService = m_inputs.quaylineService;
+    tile.platform = m_inputs.platform;
+    tile.mediaService = m_inputs.mediaService;
+    tile.audioService = m_inputs.audioService;
+    if (active && active->builtInSettings)
+        if (const NowPlayingSettings* own = active->builtInSettings->as<NowPlayingSettings>())
+            tile.nowPlayingSettings = *own;
+    if (active && active->typeId == QLatin1String("nowPlaying")) {
+        // Written into the stored stack as it is then, so an edit made meanwhile is not undone.
+        tile.setMediaSources = [stackId = stack().id, instanceId = active->id,
+                                fallback = tile.nowPlayingSettings](std::vector<MediaSourceApplication> list) {
+            DockProfileManager* profiles = DockProfileManager::shared();
+            if (!profiles) return;
+            for (WidgetStackConfig stack : profiles->widgetStackLibrary()) {
+                if (stack.id != stackId) continue;
+                for (WidgetInstance& instance : stack.widgetInstances) {
+                    if (instance.id != instanceId) continue;
+                    const NowPlayingSettings* own =
+                        instance.builtInSettings ? instance.builtInSettings->as<NowPlayingSettings>() : nullptr;
+                    NowPlayingSettings settings = own ? *own : fallback.value_or(NowPlayingSettings::defaults());
+                    settings.mediaSourceApplications = normalizedMediaSourceApplications(list);
+                    instance.builtInSettings = BuiltInWidgetSettings(settings);
+                    profiles->saveWidgetStack(stack);
+                    return;
+                }
+            }
+        };
+    }
     return tile;
 }
 

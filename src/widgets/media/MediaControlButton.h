@@ -28,6 +28,7 @@ public:
     // The symbol's side: the title font's size when primary, else title 2's.
     double symbolSize() const { return m_inputs.isPrimary ? 22 : 17; }
 
+    const QString& systemName() const { return m_inputs.systemName; }
     void setSystemName(const QString& name);
     void setHighlighted(bool highlighted);
     // A change plays the bounce.

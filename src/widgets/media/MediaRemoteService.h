@@ -39,7 +39,7 @@ public:
     void nextTrack() override;
     void previousTrack() override;
     // Stops the player and shows no media until the next report.
-    void clearMediaSource();
+    void clearMediaSource() override;
 
     // Reports are not trusted for this long after a seek.
     static constexpr double seekDebounceInterval = 1.5;

@@ -28,6 +28,8 @@ public:
     virtual void togglePlayPause() = 0;
     virtual void nextTrack() = 0;
     virtual void previousTrack() = 0;
+    // Ends the current media item; a service without a player to stop does nothing.
+    virtual void clearMediaSource() {}
 
 Q_SIGNALS:
     // Only when the record changes by its equality.

@@ -19,6 +19,7 @@ public:
     void togglePlayPause() override { commands << QStringLiteral("togglePlayPause"); }
     void nextTrack() override { commands << QStringLiteral("nextTrack"); }
     void previousTrack() override { commands << QStringLiteral("previousTrack"); }
+    void clearMediaSource() override { commands << QStringLiteral("clearMediaSource"); }
 
     // Tells of a new record, and also of a new artwork object, which the record's equality leaves out.
     void setMedia(MediaInfo media) {
