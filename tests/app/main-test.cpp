@@ -628,6 +628,9 @@ protected:
         const std::optional<QRect> open = boundingShape(session(), *m_dock);
         ASSERT_TRUE(open);
         ASSERT_NO_FATAL_FAILURE(wheelAt(QPoint(open->center().x(), open->bottom() - 10), "5"));
+        // Off the dock: a tile whose gestures reach down to the edge would show its name above the dock.
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("5"),
+                                                              QStringLiteral("5")}));
         EXPECT_TRUE(waitUntil([&] {
             const std::optional<QRect> now = boundingShape(session(), *m_dock);
             return now && now->height() == m_closed->height() && now->bottom() == m_closed->bottom();
