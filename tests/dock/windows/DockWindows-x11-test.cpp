@@ -69,7 +69,7 @@ public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) ++count;
         return false;
     }
@@ -269,7 +269,8 @@ TEST_F(DockWindowsX11Test, a_click_outside_the_hit_rectangle_reaches_the_window_
     ASSERT_GT(hit.top(), 20);
     const QPoint origin(0, 800 - 204);
     const QPoint inside = origin + hit.center();
-    const QPoint outside = origin + QPoint(hit.center().x(), hit.top() - 10);
+    // Above the hit area's leading end, clear of the name a hovered tile in the middle shows above itself.
+    const QPoint outside = origin + QPoint(hit.left() + 10, hit.top() - 10);
     PressCounter presses;
     window->windowHandle()->installEventFilter(&presses);
 
@@ -280,6 +281,7 @@ TEST_F(DockWindowsX11Test, a_click_outside_the_hit_rectangle_reaches_the_window_
                          QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(waitUntil([&] { return presses.count == 1; })) << "click at " << inside.x() << "," << inside.y();
     EXPECT_EQ(activeWindow(), QString::number(other.window));
+    ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     // Outside it, over the xterm under the dock window's transparent part: the xterm gets the click and the focus.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(outside.x()), QString::number(outside.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));
