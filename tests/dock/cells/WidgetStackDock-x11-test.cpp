@@ -28,7 +28,7 @@
 #include "settings/store/SettingsStore.h"
 #include "support/DockCellOnScreen.h"
 #include "support/DockWindowFixture.h"
-#include "support/ScreenGrab.h"
+#include "support/FileSettingsStore.h"
 #include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -57,11 +57,8 @@ protected:
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
         // Preferences in a file of their own, so a test can see whether anything rewrites them.
-        ASSERT_TRUE(m_preferencesFolder.isValid());
-        m_domain = std::make_unique<platform::PropertyListPreferencesDomain>(
-            QStringLiteral("com.vovudidazov.quayline.test"), m_preferencesFolder.filePath(QStringLiteral("prefs.plist")),
-            m_platform->scheduler());
-        SettingsStore::install(m_domain.get());
+        m_preferences = std::make_unique<test::FileSettingsStore>(m_platform->scheduler());
+        ASSERT_TRUE(m_preferences->isValid());
         ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
         m_expansion = std::make_unique<DockExpansionController>(m_platform->scheduler());
@@ -91,8 +88,7 @@ protected:
         m_expansion.reset();
         m_services.reset();
         BuiltInWidgetRegistry::clearShared();
-        SettingsStore::install(nullptr);
-        m_domain.reset();
+        m_preferences.reset();
         X11PlatformTest::TearDown();
     }
 
@@ -150,15 +146,11 @@ protected:
             ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}));
         ASSERT_TRUE(waitUntil([&] { return stack(id)->input() && stack(id)->input()->isHovered(); }));
     }
-    QByteArray preferences() const {
-        QFile file(m_domain->filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray preferences() const { return m_preferences->bytes(); }
     QString trashFolder() const { return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Trash")); }
 
     test::TemporarySettingsStore m_store;
-    QTemporaryDir m_preferencesFolder;
-    std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
+    std::unique_ptr<test::FileSettingsStore> m_preferences;
     StackTestModule m_module{QStringLiteral("dayProgress"), testColour};
     std::unique_ptr<test::TrackedDockServices> m_services;
     std::unique_ptr<DockExpansionController> m_expansion;
@@ -281,9 +273,9 @@ TEST_F(WidgetStackDockX11Test, the_wheel_pages_the_stack_with_the_deck_animation
     ASSERT_TRUE(view->scrolling() && view->deck());
     ASSERT_TRUE(waitUntil([&] { return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }))
         << "the pointer over the tile installs its paging";
-    ASSERT_TRUE(m_domain->flush());
+    ASSERT_TRUE(m_preferences->domain().flush());
     const QByteArray before = preferences();
-    const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
+    const QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
 
     QImage resting = settledTile(mixed);
@@ -312,9 +304,9 @@ TEST_F(WidgetStackDockX11Test, the_wheel_pages_the_stack_with_the_deck_animation
         resting = next;
     }
 
-    ASSERT_TRUE(m_domain->flush());
+    ASSERT_TRUE(m_preferences->domain().flush());
     EXPECT_EQ(preferences(), before) << "a page turn writes nothing";
-    EXPECT_EQ(QFileInfo(m_domain->filePath()).lastModified(), modified);
+    EXPECT_EQ(QFileInfo(m_preferences->filePath()).lastModified(), modified);
 }
 
 TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the_dock_answer_real_clicks) {

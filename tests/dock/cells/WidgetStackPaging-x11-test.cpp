@@ -19,6 +19,7 @@
 #include "support/DockCellOnScreen.h"
 #include "support/DockNodeSearch.h"
 #include "support/DockWindowFixture.h"
+#include "support/FileSettingsStore.h"
 #include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -44,11 +45,8 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        m_domain = std::make_unique<platform::PropertyListPreferencesDomain>(
-            QStringLiteral("com.vovudidazov.quayline.test"), m_folder.filePath(QStringLiteral("prefs.plist")),
-            m_platform->scheduler());
-        SettingsStore::install(m_domain.get());
+        m_preferences = std::make_unique<test::FileSettingsStore>(m_platform->scheduler());
+        ASSERT_TRUE(m_preferences->isValid());
         for (StackTestModule& module : m_modules)
             ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(module));
         m_services = std::make_unique<test::TrackedDockServices>(*m_platform);
@@ -64,14 +62,13 @@ protected:
         library.push_back(stack);
         profiles.setWidgetStackLibrary(library);
         profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(stack.id)});
-        ASSERT_TRUE(m_domain->flush());
+        ASSERT_TRUE(m_preferences->domain().flush());
     }
     void TearDown() override {
         m_window.reset();
         m_services.reset();
         BuiltInWidgetRegistry::clearShared();
-        SettingsStore::install(nullptr);
-        m_domain.reset();
+        m_preferences.reset();
         X11PlatformTest::TearDown();
     }
 
@@ -85,16 +82,12 @@ protected:
         const QImage image = test::grabRootWindow(session());
         return test::colourCount(image, tile, colours[page]) > tile.width() * tile.height() / 2;
     }
-    QByteArray preferences() const {
-        QFile file(m_domain->filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray preferences() const { return m_preferences->bytes(); }
     bool wheelDown() const {
         return session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")}).has_value();
     }
 
-    QTemporaryDir m_folder;
-    std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
+    std::unique_ptr<test::FileSettingsStore> m_preferences;
     StackTestModule m_modules[3] = {{QStringLiteral("timer"), colours[0], true},
                                     {QStringLiteral("pomodoro"), colours[1], true},
                                     {QStringLiteral("drinkWater"), colours[2], true}};
@@ -113,7 +106,7 @@ TEST_F(WidgetStackPagingX11Test, the_wheel_pages_through_the_deck_and_leaves_the
     WidgetStackView* view = test::findNode<WidgetStackView>(bar().contentNode());
     ASSERT_TRUE(view && view->deck() && view->scrolling());
     const QByteArray before = preferences();
-    const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
+    const QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
 
     ASSERT_TRUE(
@@ -136,9 +129,9 @@ TEST_F(WidgetStackPagingX11Test, the_wheel_pages_through_the_deck_and_leaves_the
     EXPECT_TRUE(waitUntil([&] { return shows(2, *tile); }));
     EXPECT_EQ(view->stack().activeIndex, 2) << "the last widget is the end";
 
-    ASSERT_TRUE(m_domain->flush());
+    ASSERT_TRUE(m_preferences->domain().flush());
     EXPECT_EQ(preferences(), before) << "a page turn writes nothing";
-    EXPECT_EQ(QFileInfo(m_domain->filePath()).lastModified(), modified);
+    EXPECT_EQ(QFileInfo(m_preferences->filePath()).lastModified(), modified);
 }
 
 } // namespace

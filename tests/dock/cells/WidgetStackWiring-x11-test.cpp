@@ -27,6 +27,7 @@
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
+#include "support/FileSettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
@@ -74,11 +75,8 @@ protected:
     void SetUp() override {
         X11PlatformTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(m_folder.isValid());
-        m_domain = std::make_unique<platform::PropertyListPreferencesDomain>(
-            QStringLiteral("com.vovudidazov.quayline.test"), m_folder.filePath(QStringLiteral("prefs.plist")),
-            m_platform->scheduler());
-        SettingsStore::install(m_domain.get());
+        m_preferences = std::make_unique<test::FileSettingsStore>(m_platform->scheduler());
+        ASSERT_TRUE(m_preferences->isValid());
         ASSERT_TRUE(BuiltInWidgetRegistry::registerSharedModule(m_module));
         DockShelfFactory::install(&m_shelves);
         FooterZoneShelfPages::install();
@@ -103,7 +101,7 @@ protected:
         profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(music.id),
                                                                  DockItem::widgetStackReference(mixed.id)});
         SettingsStore::write(SettingsKeys::shelfWidgetStackIds(), {mixed.id});
-        ASSERT_TRUE(m_domain->flush());
+        ASSERT_TRUE(m_preferences->domain().flush());
     }
     void TearDown() override {
         m_page.reset();
@@ -113,8 +111,7 @@ protected:
         FooterZoneShelfPages::uninstall();
         DockShelfFactory::install(nullptr);
         BuiltInWidgetRegistry::clearShared();
-        SettingsStore::install(nullptr);
-        m_domain.reset();
+        m_preferences.reset();
         X11PlatformTest::TearDown();
     }
 
@@ -148,13 +145,9 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
-    QByteArray preferences() const {
-        QFile file(m_domain->filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray preferences() const { return m_preferences->bytes(); }
 
-    QTemporaryDir m_folder;
-    std::unique_ptr<platform::PropertyListPreferencesDomain> m_domain;
+    std::unique_ptr<test::FileSettingsStore> m_preferences;
     StackTestModule m_module{QStringLiteral("dayProgress"), QColor(255, 0, 255)};
     RecordingShelfFactory m_shelves;
     std::unique_ptr<test::TrackedDockServices> m_services;
@@ -212,9 +205,9 @@ TEST_F(WidgetStackWiringX11Test, a_page_turned_on_the_dock_shows_in_the_shelf_an
     EXPECT_EQ(shelfCopy->stack().activeIndex, 0);
 
     // What the docks stored as they started (their shortcuts) is on disk before the page turns.
-    ASSERT_TRUE(m_domain->flush());
+    ASSERT_TRUE(m_preferences->domain().flush());
     const QByteArray before = preferences();
-    const QDateTime modified = QFileInfo(m_domain->filePath()).lastModified();
+    const QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
     ASSERT_FALSE(before.isEmpty());
     WidgetStackView& onDock = *tile(QStringLiteral("mixed-stack"));
     ASSERT_NO_FATAL_FAILURE(hover(QStringLiteral("mixed-stack")));
@@ -228,9 +221,9 @@ TEST_F(WidgetStackWiringX11Test, a_page_turned_on_the_dock_shows_in_the_shelf_an
         << "the shelf's deck turns the page with its animation";
 
     EXPECT_EQ(m_services->profiles().widgetStack(QStringLiteral("mixed-stack"))->activeIndex, 0);
-    ASSERT_TRUE(m_domain->flush());
+    ASSERT_TRUE(m_preferences->domain().flush());
     EXPECT_EQ(preferences(), before) << "a page turn writes the preferences file";
-    EXPECT_EQ(QFileInfo(m_domain->filePath()).lastModified(), modified);
+    EXPECT_EQ(QFileInfo(m_preferences->filePath()).lastModified(), modified);
 }
 
 TEST_F(WidgetStackWiringX11Test, the_hovered_stack_names_itself_in_the_docks_name_pill) {
