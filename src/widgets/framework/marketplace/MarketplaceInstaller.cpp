@@ -4,11 +4,11 @@
 #include "core/DebugLogger.h"
 #include "core/HttpsFetcher.h"
 #include "model/DockProfileManager.h"
-#include "platform/PropertyListCoding.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/BundleArchive.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
+#include "widgets/framework/marketplace/WidgetBundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,6 @@
 namespace quayline {
 namespace {
 
-constexpr qint64 maxInfoListSize = 1024 * 1024;
 
 QString uuidText() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -29,16 +28,6 @@ QString uuidText() {
 
 void removeFolder(const QString& path) {
     if (!path.isEmpty()) QDir(path).removeRecursively();
-}
-
-QString readBundleIdentifier(const QString& bundlePath) {
-    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxInfoListSize) return {};
-    const auto list = platform::PropertyListCoding::decode(file.read(maxInfoListSize));
-    const auto* dictionary = list ? list->dictionary() : nullptr;
-    if (!dictionary) return {};
-    const auto found = dictionary->find(QStringLiteral("CFBundleIdentifier"));
-    return found != dictionary->end() ? found->second.toString().value_or(QString()) : QString();
 }
 
 MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
@@ -304,7 +293,7 @@ void MarketplaceInstaller::remove(const QString& widgetId) {
 
 QString MarketplaceInstaller::identifierOf(const QString& bundlePath) const {
     return m_configuration.host.bundleIdentifier ? m_configuration.host.bundleIdentifier(bundlePath)
-                                                 : readBundleIdentifier(bundlePath);
+                                                 : WidgetBundle(bundlePath).identifier().value_or(QString());
 }
 
 QStringList MarketplaceInstaller::bundleFolders() const {
