@@ -1,6 +1,7 @@
 // The SDK's example loaded from a private data home into a real dock on a private X server: its face is drawn in
 // a widget stack's tile, again after the marketplace and the dock have been made anew, and removing the widget
-// takes it out of the stack. An update installed over https replaces a face only once the new copy has loaded.
+// takes it out of the stack. An update from the catalogue, installed over https, replaces a face only once the new copy
+// has loaded.
 
 #include "MarketplaceBundles.h"
 
@@ -10,6 +11,7 @@
 #include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
+#include "settings/store/SettingsStore.h"
 #include "support/DockWindowFixture.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
@@ -17,12 +19,14 @@
 #include "support/X11PlatformTest.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace quayline {
@@ -188,9 +192,9 @@ protected:
         WidgetPluginDockX11Test::TearDown();
     }
 
-    // Serves a build of the face probe (or, without one, a bundle whose code is no library) as the one archive
-    // of the catalogue entry.
-    MarketplaceWidgetEntry serve(const QString& builtName) {
+    // Publishes a build of the face probe (or, without one, a bundle whose code is no library) as the one
+    // archive of the catalogue's one entry.
+    void publish(const QString& builtName) {
         const QString archive = m_archives.filePath(QStringLiteral("%1.zip").arg(++m_archiveCount));
         QString output;
         EXPECT_TRUE(builtName.isEmpty()
@@ -209,7 +213,24 @@ protected:
         entry.maxSlotSpan = 1;
         entry.sha256 =
             QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
-        return entry;
+        MarketplaceManifest manifest;
+        manifest.schemaVersion = 1;
+        manifest.widgets = {entry};
+        m_server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
+    }
+    // The catalogue's entry as the server lists it.
+    MarketplaceWidgetEntry listed() {
+        std::optional<MarketplaceInstaller::ManifestResult> outcome;
+        m_installer->fetchManifest([&](MarketplaceInstaller::ManifestResult result) { outcome = std::move(result); });
+        EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(outcome && !outcome->error && outcome->widgets.size() == 1);
+        return outcome && !outcome->widgets.empty() ? outcome->widgets[0] : MarketplaceWidgetEntry{};
+    }
+    bool markedForUpdate() {
+        bool refreshed = false;
+        m_installer->refreshUpdates([&] { refreshed = true; });
+        EXPECT_TRUE(waitUntil([&] { return refreshed; }, std::chrono::seconds(30)));
+        return SettingsStore::read(SettingsKeys::marketplaceWidgetIdsWithUpdates()).count(faceId) > 0;
     }
     std::optional<MarketplaceError> install(const MarketplaceWidgetEntry& entry) {
         bool finished = false;
@@ -234,14 +255,17 @@ protected:
 };
 
 TEST_F(WidgetPluginUpdateX11Test, an_update_over_https_replaces_the_face_only_once_the_new_copy_has_loaded) {
-    ASSERT_FALSE(install(serve(QStringLiteral("FaceProbe"))));
+    publish(QStringLiteral("FaceProbe"));
+    ASSERT_FALSE(install(listed()));
     openDock();
     ASSERT_TRUE(onlyFaceShows(firstFace, secondFace)) << "the first build's face is not drawn";
     const QStringList firstFolders = faceFolders();
     ASSERT_EQ(firstFolders.size(), 1);
 
     // A new copy that cannot load: the widget stays as it was, on screen and on disk.
-    const std::optional<MarketplaceError> broken = install(serve({}));
+    publish({});
+    ASSERT_TRUE(markedForUpdate());
+    const std::optional<MarketplaceError> broken = install(listed());
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->errorCase(), MarketplaceError::Case::loadFailed);
     EXPECT_EQ(faceFolders(), firstFolders);
@@ -249,12 +273,15 @@ TEST_F(WidgetPluginUpdateX11Test, an_update_over_https_replaces_the_face_only_on
     EXPECT_TRUE(onlyFaceShows(firstFace, secondFace)) << "a failed update took the old face away";
 
     m_loadsSeen.clear();
-    ASSERT_FALSE(install(serve(QStringLiteral("RedFaceProbe"))));
+    publish(QStringLiteral("RedFaceProbe"));
+    ASSERT_TRUE(markedForUpdate());
+    ASSERT_FALSE(install(listed()));
     ASSERT_EQ(m_loadsSeen.size(), 1u);
     EXPECT_GT(pixelsOf(m_loadsSeen[0], firstFace), 200) << "the old face was gone before the new copy loaded";
     EXPECT_TRUE(onlyFaceShows(secondFace, firstFace)) << "the second build's face does not replace the first";
     ASSERT_EQ(faceFolders().size(), 1);
     EXPECT_NE(faceFolders(), firstFolders) << "the old copy is removed once the new one runs";
+    EXPECT_FALSE(markedForUpdate());
 }
 
 } // namespace
