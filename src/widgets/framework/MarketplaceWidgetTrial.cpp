@@ -12,6 +12,7 @@
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
@@ -101,8 +102,8 @@ void MarketplaceWidgetTrial::runStart(const MarketplaceWidgetEntry& entry, Done 
     QPointer<MarketplaceWidgetTrial> self(this);
     m_installer.downloadBundle(
         entry, [self, entry, done = std::move(done)](const MarketplaceInstaller::DownloadResult& download) {
-            // Torn down meanwhile (quitting): the next launch removes whatever was unpacked.
-            if (!self) return;
+            // Torn down meanwhile (quitting): nothing is shown, so nothing unpacked may stay.
+            if (!self) return removeFolder(download.workFolder);
             if (download.error) {
                 done(download.error);
             } else {
