@@ -36,6 +36,7 @@ enum class Widget {
     hello,      // the SDK's example
     broken,     // a bundle whose code is no library
     mismatched, // ProbeWidget's bundle offered under another id
+    levelTwo,   // ProbeWidget, needing this client's level
     levelThree, // ProbeWidget, needing a newer client
     missing,    // an archive the server does not have
 };
@@ -113,9 +114,10 @@ protected:
             made = serve(QStringLiteral("com.vovudidazov.test.other"), QStringLiteral("Other"),
                          QStringLiteral("ProbeWidget"), QStringLiteral("Other.bundle.zip"));
             break;
+        case Widget::levelTwo:
         case Widget::levelThree:
             made = entry(Widget::probe);
-            made.requiresFeatureLevel = 3;
+            made.requiresFeatureLevel = widget == Widget::levelTwo ? 2 : 3;
             break;
         case Widget::missing:
             made = entry(Widget::probe);
@@ -264,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{Step::install, hello}, {Step::start, probe, {}, probe}, {Step::start, hello, Case::alreadyInstalled}}},
         StatesCase{"a_widget_for_a_newer_client_keeps_the_current_one",
                    {{Step::start, hello, {}, hello}, {Step::start, Widget::levelThree, Case::clientOutdated, hello}}},
+        StatesCase{"a_widget_for_this_client_level_is_tried", {{Step::start, Widget::levelTwo, {}, Widget::levelTwo}}},
         StatesCase{"a_bundle_that_claims_another_id_is_refused", {{Step::start, Widget::mismatched, Case::loadFailed}}},
         StatesCase{"get_while_on_trial_ends_it_then_installs",
                    {{Step::start, hello, {}, hello}, {Step::end}, {Step::install, hello}}}),
