@@ -203,6 +203,12 @@ NowPlayingPopover::NowPlayingPopover(platform::Platform& platform, MediaServiceP
     });
     build();
     connect(&m_mediaService, &MediaServiceProtocol::currentMediaChanged, this, &NowPlayingPopover::mediaChanged);
+    // Lyrics that arrive while shown start at the line being sung, not at the next tick.
+    if (m_inputs.lyrics.observeLyrics)
+        m_inputs.lyrics.observeLyrics(this, [this] {
+            if (m_showLyrics && m_inputs.lyrics.updateCurrentLine)
+                m_inputs.lyrics.updateCurrentLine(m_mediaService.estimatedElapsedTime());
+        });
 }
 
 NowPlayingPopover::~NowPlayingPopover() {
