@@ -6,6 +6,8 @@
 #include "core/HttpsFetcher.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -165,6 +167,21 @@ TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_wher
     popover.toggleLyrics();
     EXPECT_EQ(server.requestCount(path), 1) << "asked once per track";
     MediaSourceLookup::clearCache();
+}
+
+TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations_are_off) {
+    serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    fetch(QStringLiteral("Song"));
+    const auto pane = view();
+    service->updateCurrentLine(12);
+    EXPECT_TRUE(pane->isMoving());
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:two", "three"})) << "where it settles";
+    ASSERT_TRUE(test::waitUntil([&] { return !pane->isMoving(); }));
+
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    service->updateCurrentLine(14);
+    EXPECT_FALSE(pane->isMoving());
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
 }
 
 TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_there_is_no_lyrics_button) {
