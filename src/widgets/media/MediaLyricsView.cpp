@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quayline {
 
@@ -173,7 +174,10 @@ public:
     bool isMoving() const { return m_motion->isMoving(); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_previous.clear(); }
+    void resizeEvent(QResizeEvent*) override {
+        m_previous.clear();
+        m_shown = layout(width());
+    }
 
     void wheelEvent(QWheelEvent* event) override {
         if (face() != Face::lyrics) return QWidget::wheelEvent(event);
@@ -262,39 +266,38 @@ private:
         return drawn;
     }
 
-    void paintLoading(QPainter& painter) {
+    // A picture of `side` points above a caption, `spacing` apart, the pair centred in the pane.
+    void paintNote(QPainter& painter, double side, double spacing, const std::function<void(const QRectF&)>& picture,
+                   const QString& caption, double captionOpacity) {
         const QFont font = widgetFont(WidgetTextStyle::subheadline, QFont::Medium);
         const QFontMetricsF metrics(font);
-        const double spinner = 16;
-        const double total = spinner + 16 + metrics.height();
-        double y = (height() - total) / 2;
-        const QRectF ring(width() / 2.0 - spinner / 2, y, spinner, spinner);
-        painter.setPen(QPen(primary(0.15), 2));
-        painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(primary(0.5), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(ring.adjusted(1, 1, -1, -1), int(-m_spinnerAngle * 16), 100 * 16);
-        y += spinner + 16;
+        const double top = (height() - (side + spacing + metrics.height())) / 2;
+        picture(QRectF(width() / 2.0 - side / 2, top, side, side));
         painter.setFont(font);
-        painter.setPen(primary(0.5));
+        painter.setPen(primary(captionOpacity));
+        painter.drawText(QRectF(0, top + side + spacing, width(), metrics.height()), Qt::AlignCenter, caption);
+    }
+
+    void paintLoading(QPainter& painter) {
+        const auto spinner = [&](const QRectF& square) {
+            const QRectF ring = square.adjusted(1, 1, -1, -1);
+            painter.setPen(QPen(primary(0.15), 2));
+            painter.drawEllipse(ring);
+            painter.setPen(QPen(primary(0.5), 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(ring, int(-m_spinnerAngle * 16), 100 * 16);
+        };
         //: Shown while lyrics are fetched
-        painter.drawText(QRectF(0, y, width(), metrics.height()), Qt::AlignCenter,
-                         QCoreApplication::translate("Quayline", "Finding lyrics..."));
+        paintNote(painter, 16, 16, spinner, QCoreApplication::translate("Quayline", "Finding lyrics..."), 0.5);
     }
 
     void paintEmpty(QPainter& painter) {
-        const QFont font = widgetFont(WidgetTextStyle::subheadline, QFont::Medium);
-        const QFontMetricsF metrics(font);
-        const double symbol = widgetTextSize(WidgetTextStyle::title);
-        const double total = symbol + 14 + metrics.height();
-        double y = (height() - total) / 2;
-        WidgetRestingGlyph{QStringLiteral("music.note.list"), symbol, std::nullopt, primary(0.3)}.paint(
-            painter, QRectF(width() / 2.0 - symbol / 2, y, symbol, symbol), palette());
-        y += symbol + 14;
-        painter.setFont(font);
-        painter.setPen(primary(0.4));
+        const double side = widgetTextSize(WidgetTextStyle::title);
+        const auto symbol = [&](const QRectF& square) {
+            WidgetRestingGlyph{QStringLiteral("music.note.list"), side, std::nullopt, primary(0.3)}.paint(
+                painter, square, palette());
+        };
         //: Shown when a track has no synced lyrics
-        painter.drawText(QRectF(0, y, width(), metrics.height()), Qt::AlignCenter,
-                         QCoreApplication::translate("Quayline", "No lyrics available"));
+        paintNote(painter, side, 14, symbol, QCoreApplication::translate("Quayline", "No lyrics available"), 0.4);
     }
 
     void paintLyrics(QPainter& painter) {
@@ -334,7 +337,8 @@ private:
             if (!item.row.isCard) continue;
             QPainterPath card;
             card.addRoundedRect(item.card, 8, 8);
-            painter.fillPath(card, primary(0.06));
+            // A card on its way out fades with its line; the one coming in brightens with it.
+            painter.fillPath(card, primary(0.06 * std::min(1.0, item.row.opacity)));
             painter.setPen(primary(item.row.opacity));
             WrappedText(item.row.text, cardFont(), item.row.frame.width(), 0).draw(painter, item.row.frame.topLeft());
         }

@@ -4,9 +4,7 @@
 
 #include "widgets/media/LyricsService.h"
 
-#include "core/HttpsFetcher.h"
-#include "support/LoopbackHttpsServer.h"
-#include "support/WaitUntil.h"
+#include "LoopbackLyricsTest.h"
 
 #include <QSignalSpy>
 
@@ -15,28 +13,13 @@
 namespace quayline {
 namespace {
 
-class LyricsServiceTest : public ::testing::Test {
+class LyricsServiceTest : public test::LoopbackLyricsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-        service = std::make_unique<LyricsService>(server.baseUrl());
+        LoopbackLyricsTest::SetUp();
         server.serve(path, R"({"syncedLyrics":"[00:12.00] second\n[00:10.00] first"})");
     }
-    void TearDown() override {
-        service.reset();
-        HttpsFetcher::clearTrustedCertificatesForTesting();
-    }
-    // Fetches and waits for the fetch to end.
-    void fetch(const QString& artist, const QString& title) {
-        service->fetchLyrics(artist, title, std::nullopt);
-        ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }, std::chrono::seconds(30)));
-    }
     int requests() const { return server.requestCount(path); }
-
-    test::LoopbackHttpsServer server;
-    const QString path = QStringLiteral("/api/get");
-    std::unique_ptr<LyricsService> service;
 };
 
 TEST_F(LyricsServiceTest, found_lyrics_come_from_the_cache_the_second_time_in_any_letter_case) {

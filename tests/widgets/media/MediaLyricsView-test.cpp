@@ -3,12 +3,11 @@
 // showing the lines of the playing track over a loopback lyrics server.
 
 #include "FakeMediaService.h"
-#include "core/HttpsFetcher.h"
+#include "LoopbackLyricsTest.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
-#include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "widgets/media/LyricsService.h"
@@ -27,27 +26,15 @@ namespace {
 
 using Face = MediaLyricsView::Face;
 
-class MediaLyricsViewTest : public ::testing::Test {
+class MediaLyricsViewTest : public test::LoopbackLyricsTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-        service = std::make_unique<LyricsService>(server.baseUrl());
-    }
-    void TearDown() override {
-        service.reset();
-        HttpsFetcher::clearTrustedCertificatesForTesting();
-    }
     void serveLines(const QStringList& texts) {
         QString lrc;
         for (int i = 0; i < texts.size(); ++i)
             lrc += QStringLiteral("[00:%1.00] %2\n").arg(10 + i * 2, 2, 10, QLatin1Char('0')).arg(texts[i]);
         server.serve(path, QJsonDocument(QJsonObject{{QStringLiteral("syncedLyrics"), lrc}}).toJson());
     }
-    void fetch(const QString& title) {
-        service->fetchLyrics(QStringLiteral("Ann"), title, std::nullopt);
-        ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }, std::chrono::seconds(30)));
-    }
+    void fetch(const QString& title) { LoopbackLyricsTest::fetch(QStringLiteral("Ann"), title); }
     std::unique_ptr<MediaLyricsView> view(double height = 130) {
         auto made = std::make_unique<MediaLyricsView>(*service, height);
         made->resize(296, made->sizeHint().height());
@@ -61,9 +48,6 @@ protected:
     }
 
     test::TemporarySettingsStore settings;
-    test::LoopbackHttpsServer server;
-    const QString path = QStringLiteral("/api/get");
-    std::unique_ptr<LyricsService> service;
 };
 
 TEST_F(MediaLyricsViewTest, shows_a_spinner_while_fetching_then_lyrics_or_the_empty_note) {
