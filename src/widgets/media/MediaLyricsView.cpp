@@ -170,7 +170,7 @@ public:
         return rows;
     }
 
-    std::vector<Row> settledRows() const { return layout(width()); }
+    const std::vector<Row>& settledRows() const { return m_shown; }
     bool isMoving() const { return m_motion->isMoving(); }
 
 protected:

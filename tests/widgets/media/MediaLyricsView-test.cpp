@@ -69,6 +69,8 @@ TEST_F(MediaLyricsViewTest, the_current_line_sits_in_the_card_above_the_lines_to
     const auto pane = view();
     // Before the first line begins it is already in the card.
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:one", "two", "three"}));
+    EXPECT_NEAR(pane->rows()[0].frame.width(), 296 - 2 * (8 + 12), 1) << "laid out at the pane's width";
+    EXPECT_NEAR(pane->rows()[1].frame.width(), 296 - 2 * 20, 1);
     service->updateCurrentLine(20);
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
     EXPECT_DOUBLE_EQ(pane->rows().back().opacity, 0.4);
