@@ -3,9 +3,7 @@
 
 #include "widgets/media/SyncedLyricsProvider.h"
 
-#include "core/HttpsFetcher.h"
-#include "support/LoopbackHttpsServer.h"
-#include "support/WaitUntil.h"
+#include "LoopbackLyricsTest.h"
 
 #include <QJsonDocument>
 
@@ -91,14 +89,9 @@ TEST(SyncedLyricsResponse, decodes_present_fields_and_refuses_wrong_types) {
         EXPECT_TRUE(std::holds_alternative<QString>(SyncedLyricsResponse::decode(refused))) << refused;
 }
 
-class SyncedLyricsFetch : public ::testing::Test {
+// The provider on its own, over the fixture's server.
+class SyncedLyricsFetch : public test::LoopbackLyricsTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-    }
-    void TearDown() override { HttpsFetcher::clearTrustedCertificatesForTesting(); }
-
     SyncedLyricsProvider::Outcome fetch(SyncedLyricsProvider& provider, const QString& artist, const QString& title,
                                         const std::optional<QString>& album = std::nullopt) {
         std::optional<SyncedLyricsProvider::Outcome> outcome;
@@ -111,9 +104,6 @@ protected:
         EXPECT_FALSE(outcome.response);
         return outcome.error ? outcome.error->kind : SyncedLyricsError::Kind::invalidURL;
     }
-
-    test::LoopbackHttpsServer server;
-    const QString path = QStringLiteral("/api/get");
 };
 
 TEST_F(SyncedLyricsFetch, sends_every_value_percent_encoded_and_nothing_else) {
