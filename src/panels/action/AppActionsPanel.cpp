@@ -93,13 +93,12 @@ AppActionsPanel::~AppActionsPanel() {
 
 void AppActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform,
                                    MediaServiceProtocol* mediaService) {
-    host.registerContentFor<AppActionsPanelSource>(
-        QString::fromLatin1(AppActionsPanelSource::panelKind),
-        [&platform, mediaService](const AppActionsPanelSource& source) {
-            AppActionsPanelSource shown = source;
-            if (!shown.mediaService) shown.mediaService = mediaService;
-            return new AppActionsPanel(platform, std::move(shown));
-        });
+    host.registerContentFor<AppActionsPanelSource>(QString::fromLatin1(AppActionsPanelSource::panelKind),
+                                                   [&platform, mediaService](const AppActionsPanelSource& source) {
+                                                       AppActionsPanelSource shown = source;
+                                                       if (!shown.mediaService) shown.mediaService = mediaService;
+                                                       return new AppActionsPanel(platform, std::move(shown));
+                                                   });
 }
 
 paneforge::AppWindowState* AppActionsPanel::windowState() const {

@@ -68,7 +68,8 @@ struct WrappedText {
         const int kept = maxLines > 0 ? std::min(layout.lineCount(), maxLines) : layout.lineCount();
         lines = kept;
         height = 0;
-        for (int i = 0; i < kept; ++i) height += layout.lineAt(i).height();
+        for (int i = 0; i < kept; ++i)
+            height += layout.lineAt(i).height();
         if (kept == 0) height = QFontMetricsF(font).height();
         this->width = width;
         this->font = font;
@@ -156,16 +157,17 @@ public:
         const int first = hasCurrent ? index + 1 : int(lines.size());
         for (int i = first; i < int(lines.size()); ++i) {
             const WrappedText text(lines[size_t(i)].text, rowFont(), rowWidth, listLineLimit);
-            rows.push_back({lines[size_t(i)].timestamp, lines[size_t(i)].text, QRectF(listInsetX, y, rowWidth, text.height),
-                            upcomingOpacity(i - first), listLineLimit, false});
+            rows.push_back({lines[size_t(i)].timestamp, lines[size_t(i)].text,
+                            QRectF(listInsetX, y, rowWidth, text.height), upcomingOpacity(i - first), listLineLimit,
+                            false});
             y += text.height + rowSpacing;
             if (y - m_scroll > height() + 200) break; // the rest lies far below the pane
         }
         if (first >= int(lines.size())) {
             //: Shown below the last lyric line
             const QString end = QCoreApplication::translate("Quayline", "(End)");
-            rows.push_back({std::nullopt, end, QRectF(listInsetX, y, rowWidth, QFontMetricsF(rowFont()).height()), 0.4,
-                            1, false});
+            rows.push_back(
+                {std::nullopt, end, QRectF(listInsetX, y, rowWidth, QFontMetricsF(rowFont()).height()), 0.4, 1, false});
         }
         return rows;
     }
@@ -183,7 +185,8 @@ protected:
         if (face() != Face::lyrics) return QWidget::wheelEvent(event);
         const std::vector<Row> rows = layout(width());
         double bottom = 0;
-        for (const Row& row : rows) bottom = std::max(bottom, row.frame.bottom());
+        for (const Row& row : rows)
+            bottom = std::max(bottom, row.frame.bottom());
         const double room = std::max(0.0, bottom - height() + rowSpacing);
         m_scroll = std::clamp(m_scroll - event->angleDelta().y() / 4.0, 0.0, room);
         update();
@@ -195,17 +198,23 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         switch (face()) {
-        case Face::loading: paintLoading(painter); break;
-        case Face::empty: paintEmpty(painter); break;
-        case Face::lyrics: paintLyrics(painter); break;
+        case Face::loading:
+            paintLoading(painter);
+            break;
+        case Face::empty:
+            paintEmpty(painter);
+            break;
+        case Face::lyrics:
+            paintLyrics(painter);
+            break;
         }
     }
 
 private:
     void refresh(bool lineMoved) {
         const Face shown = face();
-        const bool spins = shown == Face::loading &&
-                           !ScaledAnimations::skipsAnimation(ScaledAnimations::currentSpeed());
+        const bool spins =
+            shown == Face::loading && !ScaledAnimations::skipsAnimation(ScaledAnimations::currentSpeed());
         if (spins && !m_spinner.isActive()) m_spinner.start();
         if (!spins) m_spinner.stop();
         if (!lineMoved) m_scroll = 0;
@@ -248,7 +257,8 @@ private:
                 now.row.frame = lerp(old->second->row.frame, row.frame, t);
                 now.row.opacity = lerp(old->second->row.opacity, row.opacity, t);
                 if (row.isCard) {
-                    const QRectF from = old->second->row.isCard ? old->second->card : cardBackground(old->second->row.frame);
+                    const QRectF from =
+                        old->second->row.isCard ? old->second->card : cardBackground(old->second->row.frame);
                     now.card = lerp(from, cardBackground(row.frame), t);
                 }
                 before.erase(old);

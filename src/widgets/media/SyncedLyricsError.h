@@ -15,10 +15,14 @@ struct SyncedLyricsError {
 
     QString description() const {
         switch (kind) {
-        case Kind::invalidURL: return QCoreApplication::translate("Quayline", "Invalid URL");
-        case Kind::networkError: return QCoreApplication::translate("Quayline", "Network error: ") + underlying;
-        case Kind::decodingError: return QCoreApplication::translate("Quayline", "Decoding error: ") + underlying;
-        case Kind::notFound: return QCoreApplication::translate("Quayline", "Lyrics not found");
+        case Kind::invalidURL:
+            return QCoreApplication::translate("Quayline", "Invalid URL");
+        case Kind::networkError:
+            return QCoreApplication::translate("Quayline", "Network error: ") + underlying;
+        case Kind::decodingError:
+            return QCoreApplication::translate("Quayline", "Decoding error: ") + underlying;
+        case Kind::notFound:
+            return QCoreApplication::translate("Quayline", "Lyrics not found");
         }
         return {};
     }

@@ -56,8 +56,10 @@ std::optional<LyricLine> parseLine(const QString& raw) {
 SyncedLyricsError errorOf(const HttpsFetcher::Result& result) {
     switch (result.failure) {
     case HttpsFetcher::Failure::notConfigured:
-    case HttpsFetcher::Failure::notHttps: return {SyncedLyricsError::Kind::invalidURL, {}};
-    default: return {SyncedLyricsError::Kind::networkError, result.errorText};
+    case HttpsFetcher::Failure::notHttps:
+        return {SyncedLyricsError::Kind::invalidURL, {}};
+    default:
+        return {SyncedLyricsError::Kind::networkError, result.errorText};
     }
 }
 
@@ -79,7 +81,8 @@ QUrl SyncedLyricsProvider::endpoint() const {
         return {};
     QUrl made = m_baseUrl;
     QString path = made.path();
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
     made.setPath(path + QStringLiteral("/api/get"));
     return made;
 }

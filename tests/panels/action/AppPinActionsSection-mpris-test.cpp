@@ -75,11 +75,12 @@ protected:
             QDBusConnection::connectToBus(bus.address(), QStringLiteral("focus-media-player")), QStringLiteral("test"),
             QVariantMap{{QStringLiteral("Identity"), QStringLiteral("Player")},
                         {QStringLiteral("DesktopEntry"), player}},
-            QVariantMap{{QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")},
-                        {QStringLiteral("CanPlay"), canPlay},
-                        {QStringLiteral("CanPause"), canPause},
-                        {QStringLiteral("Rate"), 1.0},
-                        {QStringLiteral("Metadata"), QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Song")}}}});
+            QVariantMap{
+                {QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")},
+                {QStringLiteral("CanPlay"), canPlay},
+                {QStringLiteral("CanPause"), canPause},
+                {QStringLiteral("Rate"), 1.0},
+                {QStringLiteral("Metadata"), QVariantMap{{QStringLiteral("xesam:title"), QStringLiteral("Song")}}}});
         ASSERT_TRUE(testPlayer->isRegistered());
     }
     AppPinActionsSection::Inputs inputs(MediaServiceProtocol* media) {

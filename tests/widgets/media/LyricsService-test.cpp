@@ -79,7 +79,8 @@ TEST_F(LyricsServiceTest, an_empty_artist_or_title_asks_nothing) {
 }
 
 TEST_F(LyricsServiceTest, the_cache_never_holds_more_than_its_bound) {
-    for (int i = 0; i <= LyricsService::maxCacheSize; ++i) fetch(QStringLiteral("Ann"), QString::number(i));
+    for (int i = 0; i <= LyricsService::maxCacheSize; ++i)
+        fetch(QStringLiteral("Ann"), QString::number(i));
     EXPECT_EQ(int(service->cache().size()), LyricsService::maxCacheSize);
     EXPECT_TRUE(service->cache().contains(QStringLiteral("ann|100")));
 }

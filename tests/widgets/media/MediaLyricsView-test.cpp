@@ -43,7 +43,8 @@ protected:
     }
     static QStringList texts(const std::vector<MediaLyricsView::Row>& rows) {
         QStringList made;
-        for (const auto& row : rows) made << (row.isCard ? QStringLiteral("card:") : QString()) + row.text;
+        for (const auto& row : rows)
+            made << (row.isCard ? QStringLiteral("card:") : QString()) + row.text;
         return made;
     }
 
@@ -86,14 +87,16 @@ TEST_F(MediaLyricsViewTest, the_current_line_sits_in_the_card_above_the_lines_to
 
 TEST_F(MediaLyricsViewTest, upcoming_lines_fade_down_to_a_floor) {
     QStringList lines;
-    for (int i = 0; i < 8; ++i) lines << QStringLiteral("line %1").arg(i);
+    for (int i = 0; i < 8; ++i)
+        lines << QStringLiteral("line %1").arg(i);
     serveLines(lines);
     fetch(QStringLiteral("Long"));
     const auto pane = view(600);
     const auto rows = pane->rows();
     ASSERT_EQ(rows.size(), 8u);
     const std::vector<double> expected{0.5, 0.4, 0.3, 0.2, 0.15, 0.15, 0.15};
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(rows[i + 1].opacity, expected[i], 1e-9) << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rows[i + 1].opacity, expected[i], 1e-9) << i;
 }
 
 TEST_F(MediaLyricsViewTest, a_long_line_wraps_whole_in_the_card_and_is_cut_to_two_lines_below) {
@@ -133,7 +136,8 @@ TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_wher
 
     NowPlayingPopover::Inputs extra;
     extra.lyrics = NowPlayingLyricsHooks::over(*service);
-    NowPlayingPanelContent content(desktop.platform(), media, [] {}, NowPlayingPanelMode::full, std::move(extra));
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::full, std::move(extra));
     content.show();
     NowPlayingPopover& popover = content.popover();
     ASSERT_TRUE(popover.lyricsButton());
@@ -179,7 +183,8 @@ TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_there_is_no_lyrics_b
     media.setMedia(playing);
     ASSERT_FALSE(SyncedLyricsProvider(SyncedLyricsProvider::configuredBaseUrl()).isConfigured())
         << "this build names no lyrics service";
-    NowPlayingPanelContent content(desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
     EXPECT_FALSE(content.popover().lyricsButton());
 }
 

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         LrcCase{"TextTrimmed", "  \t[00:01.00]   spaced out \t ", {{1.0, "spaced out"}}},
         // Only the first tag counts: the second stays in the words.
         LrcCase{"SeveralTagsOnOneLine", "[00:12.00][00:15.00] Chorus", {{12.0, "[00:15.00] Chorus"}}},
-        LrcCase{"MetadataTags", "[ar:Someone]\n[ti:Song]\n[offset:+500]\n[length: 03:20]\n[00:01.00] One",
-                {{1.0, "One"}}},
+        LrcCase{
+            "MetadataTags", "[ar:Someone]\n[ti:Song]\n[offset:+500]\n[length: 03:20]\n[00:01.00] One", {{1.0, "One"}}},
         LrcCase{"HourMinuteSecondTag", "[01:02:03] words", {}},
         LrcCase{"BareTagIsAPause", "[01:02.00]\n[01:03.00]   ", {}},
         LrcCase{"BlankLinesAndPlainText", "\n\n  \nno tag here\n[00:02.00] Two\n\n", {{2.0, "Two"}}},
@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[01:..] a\n[xx:10] b\n[ 01:02] c\n[01:02 ] d\n[01:02.ab] f\n[01 02] g\n[01:02 h\n"
                 "[inf:00] i\n[nan:01] j",
                 {{62.0, "f"}}},
-        LrcCase{"UnsortedInput", "[00:05.00] five\n[00:01.00] one\n[00:03.00] three",
+        LrcCase{"UnsortedInput",
+                "[00:05.00] five\n[00:01.00] one\n[00:03.00] three",
                 {{1.0, "one"}, {3.0, "three"}, {5.0, "five"}}},
         LrcCase{"EqualTimesKeepFileOrder", "[00:01.00] first\n[00:01.00] second", {{1.0, "first"}, {1.0, "second"}}},
         LrcCase{"WindowsLineEndings", "[00:01.00] one\r\n[00:02.00] two\r\n", {{1.0, "one"}, {2.0, "two"}}},
@@ -161,7 +162,8 @@ TEST_F(SyncedLyricsFetch, without_an_https_address_nothing_is_sent) {
     for (const QUrl& base : {QUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/"))}) {
         SyncedLyricsProvider provider(base);
         EXPECT_EQ(provider.isConfigured(), !base.isEmpty());
-        EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("T"))), SyncedLyricsError::Kind::invalidURL)
+        EXPECT_EQ(kindOf(fetch(provider, QStringLiteral("A"), QStringLiteral("T"))),
+                  SyncedLyricsError::Kind::invalidURL)
             << base.toString().toStdString();
     }
     EXPECT_EQ(server.requestCount(path), 0);
