@@ -44,7 +44,7 @@ std::optional<LyricLine> parseLine(const QString& raw) {
         const QString digits = parts[1].left(3).leftJustified(3, QLatin1Char('0'));
         bool ok = false;
         const int thousandths = digits.toInt(&ok);
-        if (ok && thousandths >= 0) fraction = thousandths / 1000.0;
+        if (ok) fraction = thousandths / 1000.0;
     }
     const QString text = line.mid(close + 1).trimmed();
     if (text.isEmpty()) return std::nullopt;
