@@ -229,7 +229,7 @@ PanelCoordinator& AppContainer::panelCoordinator() {
         DockLiveWindowPreviewPanel::registerWith(*m_panelCoordinator);
         ControlPanelDrawer::registerWith(*m_panelCoordinator,
                                          {&m_platform, m_audioService.get(), m_volumeController.get()});
-        AppActionsPanel::registerWith(*m_panelCoordinator, m_platform);
+        AppActionsPanel::registerWith(*m_panelCoordinator, m_platform, m_mediaService.get());
         DockBulkActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         PinnedItemActionsPanel::registerWith(*m_panelCoordinator, m_platform);
         TrashActionsPanel::registerWith(*m_panelCoordinator);

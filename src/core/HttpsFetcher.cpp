@@ -100,6 +100,8 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     networkRequest.setRawHeader("Cache-Control", "no-cache");
+    for (const auto& [name, value] : transfer->request.headers)
+        networkRequest.setRawHeader(name, value);
     if (!trustedForTesting().isEmpty()) {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificates(trustedForTesting());

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -31,6 +32,8 @@ public:
         // mode 0600) and the file is deleted when the fetch fails.
         QString destinationFile;
         int timeoutMs = 60'000;
+        // Extra request headers, name and value.
+        QList<std::pair<QByteArray, QByteArray>> headers = {};
     };
 
     struct Result {

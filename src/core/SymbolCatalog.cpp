@@ -203,6 +203,7 @@ constexpr Entry entries[] = {
     {"photo", "mimetypes/image-x-generic", nullptr},
     {"film", "mimetypes/video-x-generic", nullptr},
     {"music.note", "emblems/emblem-music", nullptr},
+    {"music.note.list", "emblems/emblem-music", nullptr},
     {"music.quarternote.3", "emblems/emblem-music", nullptr},
     {"play.fill", "actions/media-playback-start", nullptr},
     {"pause.fill", "actions/media-playback-pause", nullptr},

@@ -128,6 +128,19 @@ int LoopbackHttpsServer::requestCount(const QString& path) const {
     return count;
 }
 
+QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QString& path) const {
+    QFile log(m_folder.filePath(QStringLiteral("targets.log")));
+    QList<LoggedRequest> found;
+    if (!log.open(QIODevice::ReadOnly)) return found;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        const QString target = entry.value(QStringLiteral("target")).toString();
+        if (target.isEmpty() || target.section(QLatin1Char('?'), 0, 0) != path) continue;
+        found.append({target, entry.value(QStringLiteral("userAgent")).toString()});
+    }
+    return found;
+}
+
 void LoopbackHttpsServer::writeRoutes() {
     // Replaced whole, so a request never reads half a table.
     QSaveFile file(m_folder.filePath(QStringLiteral("routes.json")));

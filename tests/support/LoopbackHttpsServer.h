@@ -35,6 +35,12 @@ public:
     // Answers `status` (a 3xx) with a Location header.
     void redirect(const QString& path, const QUrl& location, int status = 302);
     int requestCount(const QString& path) const;
+    // The requests for `path`, in order: their targets as sent (still percent-encoded) and User-Agent headers.
+    struct LoggedRequest {
+        QString target;
+        QString userAgent;
+    };
+    QList<LoggedRequest> requests(const QString& path) const;
 
 private:
     bool run(const QString& program, const QStringList& arguments);

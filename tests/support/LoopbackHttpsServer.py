@@ -21,6 +21,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split('?', 1)[0]
         with log_lock, open(os.path.join(root, 'requests.log'), 'a') as log:
             log.write(path + '\n')
+        # The request target as it came on the wire, query and all, with the client's name.
+        with log_lock, open(os.path.join(root, 'targets.log'), 'a') as log:
+            log.write(json.dumps({'target': self.path,
+                                  'userAgent': self.headers.get('User-Agent', '')}) + '\n')
         try:
             with open(os.path.join(root, 'routes.json')) as f:
                 routes = json.load(f)

@@ -91,10 +91,14 @@ AppActionsPanel::~AppActionsPanel() {
     m_keyHoveredWindowId->value.reset();
 }
 
-void AppActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform) {
-    host.registerContentFor<AppActionsPanelSource>(
-        QString::fromLatin1(AppActionsPanelSource::panelKind),
-        [&platform](const AppActionsPanelSource& source) { return new AppActionsPanel(platform, source); });
+void AppActionsPanel::registerWith(PanelCoordinator& host, platform::Platform& platform,
+                                   MediaServiceProtocol* mediaService) {
+    host.registerContentFor<AppActionsPanelSource>(QString::fromLatin1(AppActionsPanelSource::panelKind),
+                                                   [&platform, mediaService](const AppActionsPanelSource& source) {
+                                                       AppActionsPanelSource shown = source;
+                                                       if (!shown.mediaService) shown.mediaService = mediaService;
+                                                       return new AppActionsPanel(platform, std::move(shown));
+                                                   });
 }
 
 paneforge::AppWindowState* AppActionsPanel::windowState() const {

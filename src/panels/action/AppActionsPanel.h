@@ -96,8 +96,10 @@ public:
     // The panel's key handler; true when the key was taken.
     bool handleKey(const platform::KeyTapEvent& event);
 
-    // Registers the panel's content with the host under AppActionsPanelSource::panelKind.
-    static void registerWith(PanelCoordinator& host, platform::Platform& platform);
+    // Registers the panel's content with the host under AppActionsPanelSource::panelKind. `mediaService` stands in
+    // for a source that names none.
+    static void registerWith(PanelCoordinator& host, platform::Platform& platform,
+                             MediaServiceProtocol* mediaService = nullptr);
 
 private:
     struct WindowFlags {

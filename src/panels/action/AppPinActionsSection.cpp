@@ -14,6 +14,7 @@
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "widgets/media/MediaFocus.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -118,6 +119,13 @@ void AppPinActionsSection::rebuild() {
             else
                 delete desktops; // neither desktops nor a mirrored assignment: nothing to show
         }
+        // Only for an app whose player can play or pause now; asked again at every build.
+        if (m_inputs.mediaService && MediaFocus(m_platform).canFocusMediaPlayback(state.bundleIdentifier))
+            //: Action to focus media playback from this app
+            actionRow(tr("Focus Media"), "music.note", [this, bundle = state.bundleIdentifier] {
+                MediaFocus(m_platform).focusMediaPlayback(bundle);
+                dismiss();
+            });
     }
 
     m_section = new PanelSection(metrics, std::nullopt, false, false, std::nullopt, nullptr, content);

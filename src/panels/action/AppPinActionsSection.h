@@ -25,7 +25,7 @@ class NativeDockMenuModel;
 
 // The rows of an app's actions panel about its place in the dock and the app on disk: keep or remove it, leave it
 // out of the dock, show its windows as one icon or several, reveal it, the mirrored open-at-login item and, while
-// it is not running, its desktops. Rebuilt when the mirrored menu changes. Every action but open-at-login closes
+// it is not running, its desktops, and, while its player can play or pause, focusing its media. Rebuilt when the mirrored menu changes. Every action but open-at-login closes
 // the panel; a cancelled removal leaves everything as it was.
 class AppPinActionsSection : public QWidget {
     Q_OBJECT

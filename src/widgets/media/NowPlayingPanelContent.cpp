@@ -1,6 +1,10 @@
 #include "widgets/media/NowPlayingPanelContent.h"
 
+#include "widgets/media/LyricsService.h"
+
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace quayline {
 
@@ -11,7 +15,18 @@ NowPlayingPanelContent::NowPlayingPanelContent(platform::Platform& platform, Med
     setFocusPolicy(Qt::NoFocus);
     extra.panelMode = panelMode;
     extra.onDismiss = std::move(onDismiss);
+    // One lyrics service for the life of the popover; without a lyrics service address there is no lyrics button.
+    std::unique_ptr<LyricsService> lyrics;
+    if (!extra.lyrics.isAvailable()) {
+        lyrics = std::make_unique<LyricsService>();
+        if (lyrics->isConfigured())
+            extra.lyrics = NowPlayingLyricsHooks::over(*lyrics);
+        else
+            lyrics.reset();
+    }
     m_popover = new NowPlayingPopover(platform, mediaService, std::move(extra), this);
+    // The popover's last child, so it goes after the lyrics view that draws from it.
+    if (lyrics) lyrics.release()->setParent(m_popover);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_popover);

@@ -21,6 +21,7 @@
 #include "widgets/media/MediaSourceLookup.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <QTransform>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quayline {
@@ -203,6 +205,12 @@ NowPlayingPopover::NowPlayingPopover(platform::Platform& platform, MediaServiceP
     });
     build();
     connect(&m_mediaService, &MediaServiceProtocol::currentMediaChanged, this, &NowPlayingPopover::mediaChanged);
+    // Lyrics that arrive while shown start at the line being sung, not at the next tick.
+    if (m_inputs.lyrics.observeLyrics)
+        m_inputs.lyrics.observeLyrics(this, [this] {
+            if (m_showLyrics && m_inputs.lyrics.updateCurrentLine)
+                m_inputs.lyrics.updateCurrentLine(m_mediaService.estimatedElapsedTime());
+        });
 }
 
 NowPlayingPopover::~NowPlayingPopover() {
@@ -446,14 +454,37 @@ void NowPlayingPopover::toggleLyrics() {
     m_lyricsButton->setActive(m_showLyrics);
     if (m_showLyrics) {
         m_lyricsView = m_inputs.lyrics.makeView(m_inputs.panelMode == NowPlayingPanelMode::full ? 160 : 130);
-        if (m_lyricsView && m_column) m_column->addWidget(m_lyricsView);
+        if (m_lyricsView && m_column) {
+            m_column->addWidget(m_lyricsView);
+            fadeLyrics(m_lyricsView, true);
+        }
         requestLyrics();
     } else if (m_lyricsView) {
-        m_lyricsView->hide();
-        m_lyricsView->deleteLater();
-        m_lyricsView = nullptr;
+        fadeLyrics(std::exchange(m_lyricsView, nullptr), false);
     }
     applyMedia();
+}
+
+void NowPlayingPopover::fadeLyrics(QWidget* view, bool appearing) {
+    const auto settle = [view, appearing] {
+        if (appearing) {
+            view->setGraphicsEffect(nullptr);
+        } else {
+            view->hide();
+            view->deleteLater();
+        }
+    };
+    const std::optional<double> response = spring(0.35);
+    if (!response) return settle();
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(appearing ? 0 : 1);
+    view->setGraphicsEffect(effect);
+    auto* fade = new SpringValueAnimation(appearing ? 0 : 1, view);
+    connect(fade, &SpringValueAnimation::valueChanged, view, [effect, fade, settle](double opacity) {
+        effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+        if (!fade->isMoving()) settle();
+    });
+    fade->animateTo(appearing ? 1 : 0, response, 0.85);
 }
 
 void NowPlayingPopover::pressArtwork() {

@@ -101,6 +101,8 @@ private:
     void titleChanged(const std::optional<QString>& old, const std::optional<QString>& now);
     void flipArtwork();
     void requestLyrics();
+    // Fades the lyrics area in, or out and then away, on the lyrics spring.
+    void fadeLyrics(QWidget* view, bool appearing);
     void applyMedia();
     QWidget* controlsRow();
     QWidget* textLine(MarqueeText*& line, double height, Qt::Alignment alignment);

@@ -1,9 +1,10 @@
 #include "FakeMediaService.h"
+#include "panels/kit/WidgetIconButton.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
-#include "panels/kit/WidgetIconButton.h"
+#include "support/WaitUntil.h"
 #include "widgets/framework/BuiltInWidgetFaceHost.h"
 #include "widgets/framework/MarqueeText.h"
 #include "widgets/media/MediaControlButton.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 
 #include <chrono>
@@ -159,6 +161,27 @@ TEST_F(NowPlayingPopoverTest, without_an_artist_nothing_is_requested) {
     content->popover().toggleLyrics();
     EXPECT_TRUE(fetched.isEmpty());
     EXPECT_TRUE(content->popover().lastFetchedTrack().isEmpty());
+}
+
+TEST_F(NowPlayingPopoverTest, the_lyrics_area_fades_in_and_out_unless_animations_are_off) {
+    auto content = make();
+    NowPlayingPopover& popover = content->popover();
+    popover.toggleLyrics();
+    QPointer<QWidget> shown = popover.lyricsView();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->graphicsEffect()) << "fading in";
+    ASSERT_TRUE(test::waitUntil([&] { return !shown->graphicsEffect(); }));
+    popover.toggleLyrics();
+    EXPECT_FALSE(popover.lyricsView());
+    EXPECT_TRUE(shown) << "still fading out";
+    ASSERT_TRUE(test::waitUntil([&] { return shown.isNull(); }));
+
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    popover.toggleLyrics();
+    shown = popover.lyricsView();
+    EXPECT_FALSE(shown->graphicsEffect());
+    popover.toggleLyrics();
+    EXPECT_TRUE(shown->isHidden()) << "gone at once";
 }
 
 TEST_F(NowPlayingPopoverTest, without_a_lyrics_feature_there_is_no_lyrics_button) {

@@ -1,0 +1,192 @@
+// The lyrics pane and the popover's lyrics: which face shows, the current line in its card above the upcoming
+// lines with their fading opacities, "(End)", wrapping and cutting, texts drawn as they come, and the popover
+// showing the lines of the playing track over a loopback lyrics server.
+
+#include "FakeMediaService.h"
+#include "LoopbackLyricsTest.h"
+#include "panels/kit/WidgetTextStyle.h"
+#include "platform/sim/SimDesktop.h"
+#include "settings/store/GestureKeys.h"
+#include "settings/store/SettingsStore.h"
+#include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
+#include "widgets/media/LyricsService.h"
+#include "widgets/media/MediaLyricsView.h"
+#include "widgets/media/MediaSourceLookup.h"
+#include "widgets/media/NowPlayingPanelContent.h"
+
+#include <QFontMetricsF>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using Face = MediaLyricsView::Face;
+
+class MediaLyricsViewTest : public test::LoopbackLyricsTest {
+protected:
+    void serveLines(const QStringList& texts) {
+        QString lrc;
+        for (int i = 0; i < texts.size(); ++i)
+            lrc += QStringLiteral("[00:%1.00] %2\n").arg(10 + i * 2, 2, 10, QLatin1Char('0')).arg(texts[i]);
+        server.serve(path, QJsonDocument(QJsonObject{{QStringLiteral("syncedLyrics"), lrc}}).toJson());
+    }
+    void fetch(const QString& title) { LoopbackLyricsTest::fetch(QStringLiteral("Ann"), title); }
+    std::unique_ptr<MediaLyricsView> view(double height = 130) {
+        auto made = std::make_unique<MediaLyricsView>(*service, height);
+        made->resize(296, made->sizeHint().height());
+        made->show();
+        return made;
+    }
+    static QStringList texts(const std::vector<MediaLyricsView::Row>& rows) {
+        QStringList made;
+        for (const auto& row : rows)
+            made << (row.isCard ? QStringLiteral("card:") : QString()) + row.text;
+        return made;
+    }
+
+    test::TemporarySettingsStore settings;
+};
+
+TEST_F(MediaLyricsViewTest, shows_a_spinner_while_fetching_then_lyrics_or_the_empty_note) {
+    const auto pane = view();
+    EXPECT_EQ(pane->face(), Face::empty);
+    serveLines({QStringLiteral("one"), QStringLiteral("two")});
+    service->fetchLyrics(QStringLiteral("Ann"), QStringLiteral("Song"), std::nullopt);
+    EXPECT_EQ(pane->face(), Face::loading);
+    ASSERT_TRUE(test::waitUntil([&] { return !service->isLoading(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(pane->face(), Face::lyrics);
+    service->clear();
+    EXPECT_EQ(pane->face(), Face::empty);
+    EXPECT_TRUE(pane->rows().empty());
+}
+
+TEST_F(MediaLyricsViewTest, the_current_line_sits_in_the_card_above_the_lines_to_come) {
+    serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    fetch(QStringLiteral("Song"));
+    const auto pane = view();
+    // Before the first line begins it is already in the card.
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:one", "two", "three"}));
+    EXPECT_NEAR(pane->rows()[0].frame.width(), 296 - 2 * (8 + 12), 1) << "laid out at the pane's width";
+    EXPECT_NEAR(pane->rows()[1].frame.width(), 296 - 2 * 20, 1);
+    service->updateCurrentLine(20);
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
+    EXPECT_DOUBLE_EQ(pane->rows().back().opacity, 0.4);
+    const auto card = pane->rows().front();
+    EXPECT_GE(card.frame.left(), 20.0 - 0.5) << "card text inset 8 + 12";
+    EXPECT_GE(card.frame.top(), 18.0 - 0.5) << "card text inset 8 + 10";
+    EXPECT_GT(pane->rows().back().frame.top(), card.frame.bottom() + 10);
+
+    serveLines({QStringLiteral("alone")});
+    fetch(QStringLiteral("Single"));
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:alone", "(End)"}));
+}
+
+TEST_F(MediaLyricsViewTest, upcoming_lines_fade_down_to_a_floor) {
+    QStringList lines;
+    for (int i = 0; i < 8; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    serveLines(lines);
+    fetch(QStringLiteral("Long"));
+    const auto pane = view(600);
+    const auto rows = pane->rows();
+    ASSERT_EQ(rows.size(), 8u);
+    const std::vector<double> expected{0.5, 0.4, 0.3, 0.2, 0.15, 0.15, 0.15};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rows[i + 1].opacity, expected[i], 1e-9) << i;
+}
+
+TEST_F(MediaLyricsViewTest, a_long_line_wraps_whole_in_the_card_and_is_cut_to_two_lines_below) {
+    const QString words = QStringLiteral("a very long line of words that goes on and on ").repeated(6).trimmed();
+    serveLines({words, words});
+    fetch(QStringLiteral("Wordy"));
+    const auto pane = view(400);
+    const auto rows = pane->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const double cardLine = QFontMetricsF(widgetFont(WidgetTextStyle::body, QFont::Bold)).lineSpacing();
+    const double rowLine = QFontMetricsF(widgetFont(WidgetTextStyle::subheadline, QFont::Medium)).lineSpacing();
+    EXPECT_GT(rows[0].frame.height(), 2.5 * cardLine) << "never truncated";
+    EXPECT_EQ(rows[1].maxLines, MediaLyricsView::listLineLimit);
+    EXPECT_GT(rows[1].frame.height(), 1.5 * rowLine);
+    EXPECT_LT(rows[1].frame.height(), 2.5 * rowLine);
+}
+
+TEST_F(MediaLyricsViewTest, lines_are_drawn_as_the_text_they_are) {
+    serveLines({QStringLiteral("<b>bold</b> &amp; <i>x</i>")});
+    fetch(QStringLiteral("Markup"));
+    const auto pane = view();
+    EXPECT_EQ(pane->rows().front().text, QStringLiteral("<b>bold</b> &amp; <i>x</i>"));
+}
+
+TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_where_it_plays) {
+    MediaSourceLookup::clearCache();
+    platform::sim::SimDesktop desktop;
+    FakeMediaService media;
+    MediaInfo playing;
+    playing.title = QStringLiteral("Song");
+    playing.artist = QStringLiteral("Ann");
+    playing.duration = 200;
+    playing.playbackRate = 1;
+    media.setMedia(playing);
+    media.position = 12;
+    serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+
+    NowPlayingPopover::Inputs extra;
+    extra.lyrics = NowPlayingLyricsHooks::over(*service);
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::full, std::move(extra));
+    content.show();
+    NowPlayingPopover& popover = content.popover();
+    ASSERT_TRUE(popover.lyricsButton());
+    EXPECT_EQ(server.requestCount(path), 0) << "nothing is asked on appearance";
+    popover.toggleLyrics();
+    auto* pane = qobject_cast<MediaLyricsView*>(popover.lyricsView());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->maxHeight(), 160);
+    ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
+    // The lyrics arrive while shown and start at the line being sung.
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:two", "three"}));
+    media.position = 13.8;
+    ASSERT_TRUE(test::waitUntil([&] { return service->currentLineIndex() == 2; }));
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
+
+    popover.toggleLyrics();
+    popover.toggleLyrics();
+    EXPECT_EQ(server.requestCount(path), 1) << "asked once per track";
+    MediaSourceLookup::clearCache();
+}
+
+TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations_are_off) {
+    serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    fetch(QStringLiteral("Song"));
+    const auto pane = view();
+    service->updateCurrentLine(12);
+    EXPECT_TRUE(pane->isMoving());
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:two", "three"})) << "where it settles";
+    ASSERT_TRUE(test::waitUntil([&] { return !pane->isMoving(); }));
+
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    service->updateCurrentLine(14);
+    EXPECT_FALSE(pane->isMoving());
+    EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
+}
+
+TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_there_is_no_lyrics_button) {
+    test::TemporarySettingsStore settings;
+    platform::sim::SimDesktop desktop;
+    FakeMediaService media;
+    MediaInfo playing;
+    playing.title = QStringLiteral("Song");
+    media.setMedia(playing);
+    ASSERT_FALSE(SyncedLyricsProvider(SyncedLyricsProvider::configuredBaseUrl()).isConfigured())
+        << "this build names no lyrics service";
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
+    EXPECT_FALSE(content.popover().lyricsButton());
+}
+
+} // namespace
+} // namespace quayline
