@@ -39,8 +39,8 @@ SettingsEmptyState::SettingsEmptyState(QString systemImage, QString title, std::
     auto* symbol = new QLabel(this);
     symbol->setAlignment(Qt::AlignHCenter);
     const qreal ratio = devicePixelRatioF();
-    QPixmap image = QPixmap::fromImage(quayline::SymbolCatalog::render(
-        m_systemImage, QSize(symbolSide, symbolSide), secondary(palette(), 0.5), ratio));
+    QPixmap image = QPixmap::fromImage(quayline::SymbolCatalog::render(m_systemImage, QSize(symbolSide, symbolSide),
+                                                                       secondary(palette(), 0.5), ratio));
     image.setDevicePixelRatio(ratio);
     symbol->setPixmap(image);
     layout->addWidget(symbol);

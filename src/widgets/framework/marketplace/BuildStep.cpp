@@ -61,8 +61,8 @@ void BuildStep::paintEvent(QPaintEvent*) {
     painter.drawText(circle, Qt::AlignCenter, QLocale().toString(m_number));
 
     const QRectF symbol(circle.right() + spacing, (height() - symbolSide) / 2.0, symbolSide, symbolSide);
-    painter.drawImage(symbol, SymbolCatalog::render(m_systemImage, QSize(symbolSide, symbolSide), accent,
-                                                    devicePixelRatioF()));
+    painter.drawImage(symbol,
+                      SymbolCatalog::render(m_systemImage, QSize(symbolSide, symbolSide), accent, devicePixelRatioF()));
 
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(titleFont());

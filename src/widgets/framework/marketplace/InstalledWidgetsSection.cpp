@@ -38,16 +38,15 @@ QString localized(const char* text, const char* comment) {
 }
 
 QString description(const InstalledWidgetInfo& info) {
-    const QString source =
-        info.isMarketplace ? localized("Marketplace", "Widget source — marketplace") : localized("Local", "Widget source — local");
-    const QString status =
-        info.isLoaded ? localized("Loaded", "Installed widget load status") : localized("Not Loaded", "Installed widget load status");
+    const QString source = info.isMarketplace ? localized("Marketplace", "Widget source — marketplace")
+                                              : localized("Local", "Widget source — local");
+    const QString status = info.isLoaded ? localized("Loaded", "Installed widget load status")
+                                         : localized("Not Loaded", "Installed widget load status");
     const QString separator = QStringLiteral(" \u00B7 ");
     return source + separator + status + separator + QLocale().formattedDataSize(info.bundleSize);
 }
 
-QToolButton* iconButton(const QString& symbol, QColor colour, double opacity, const QString& toolTip,
-                        QWidget* parent) {
+QToolButton* iconButton(const QString& symbol, QColor colour, double opacity, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
@@ -73,7 +72,7 @@ InstalledWidgetsSection::InstalledWidgetsSection(WidgetMarketplace& marketplace,
 
     auto* warning = new tunewell::SettingsNote(
         localized("Local widget bundles run unverified code. Only install bundles you built or trust.",
-           "Local widget security warning"),
+                  "Local widget security warning"),
         QStringLiteral("exclamationmark.triangle.fill"), tunewell::SettingsNote::NoteStyle::warning, this);
     tunewell::settingsSearchTarget(warning, QStringLiteral("widgets.installed"));
     tunewell::settingsNewBadge(warning, QStringLiteral("widgets.installed"));
@@ -86,14 +85,15 @@ InstalledWidgetsSection::InstalledWidgetsSection(WidgetMarketplace& marketplace,
 
     m_emptyState = new tunewell::SettingsEmptyState(
         QStringLiteral("shippingbox"), localized("No Widgets Installed", "Empty installed widgets title"),
-        localized("Install from the Marketplace tab or place bundles in the widgets folder", "Empty installed widgets subtitle"),
+        localized("Install from the Marketplace tab or place bundles in the widgets folder",
+                  "Empty installed widgets subtitle"),
         this);
     layout->addWidget(m_emptyState);
 
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);
-    m_openFolder = new tunewell::SettingsSecondaryButton(localized("Open Folder", "Open widgets folder button"),
-                                                         [this] { openWidgetsFolder(); }, this);
+    m_openFolder = new tunewell::SettingsSecondaryButton(
+        localized("Open Folder", "Open widgets folder button"), [this] { openWidgetsFolder(); }, this);
     footer->addWidget(m_openFolder);
     layout->addLayout(footer);
     layout->addStretch(1);
@@ -162,7 +162,8 @@ void InstalledWidgetsSection::revealInFinder(const InstalledWidgetInfo& info) {
 
 void InstalledWidgetsSection::openWidgetsFolder() {
     const QString folder = m_marketplace.widgetsDirectory();
-    if (!QDir().mkpath(folder)) DebugLogger::log(QStringLiteral("[Marketplace] Could not create the widgets folder"), folder);
+    if (!QDir().mkpath(folder))
+        DebugLogger::log(QStringLiteral("[Marketplace] Could not create the widgets folder"), folder);
     m_fileViewer.showFoldersInFileViewer({QUrl::fromLocalFile(folder)}, {});
 }
 
@@ -200,9 +201,8 @@ InstalledWidgetsSection::Row InstalledWidgetsSection::makeRow(const InstalledWid
     actionsLayout->setSpacing(12);
     QToolButton* reveal = iconButton(QStringLiteral("folder"), palette().color(QPalette::WindowText), 0.68,
                                      localized("Show in Finder", "Tooltip for reveal widget in Finder"), actions);
-    QToolButton* trash =
-        iconButton(QStringLiteral("trash"), panelDestructiveColor(colorSchemeOf(palette())), 0.70,
-                   localized("Remove Widget", "Tooltip for remove widget"), actions);
+    QToolButton* trash = iconButton(QStringLiteral("trash"), panelDestructiveColor(colorSchemeOf(palette())), 0.70,
+                                    localized("Remove Widget", "Tooltip for remove widget"), actions);
     actionsLayout->addWidget(reveal, 0, Qt::AlignVCenter);
     actionsLayout->addWidget(trash, 0, Qt::AlignVCenter);
 
@@ -210,7 +210,8 @@ InstalledWidgetsSection::Row InstalledWidgetsSection::makeRow(const InstalledWid
     row->setProperty("widgetId", info.id);
     connect(reveal, &QToolButton::clicked, this, [this, info] { revealInFinder(info); });
     // Queued: the removal lists the folder again, which replaces this row and its button.
-    connect(trash, &QToolButton::clicked, this, [this, info] { remove(info); }, Qt::QueuedConnection);
+    connect(
+        trash, &QToolButton::clicked, this, [this, info] { remove(info); }, Qt::QueuedConnection);
     return {row, reveal, trash};
 }
 

@@ -78,8 +78,8 @@ protected:
 } // namespace
 
 QUrl MarketplaceBuildHero::guideUrl() {
-    const QUrl url = guideUrlOverride() ? *guideUrlOverride()
-                                        : QUrl(QString::fromUtf8(BuildInfo::widgetGuideUrl), QUrl::StrictMode);
+    const QUrl url =
+        guideUrlOverride() ? *guideUrlOverride() : QUrl(QString::fromUtf8(BuildInfo::widgetGuideUrl), QUrl::StrictMode);
     // Only a web page goes to the browser.
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) return {};
     return url;
@@ -117,8 +117,8 @@ MarketplaceBuildHero::MarketplaceBuildHero(WidgetMarketplace& marketplace, QWidg
     header->addSpacing(minimumGap);
     header->addStretch(1);
     platform::FileViewer& fileViewer = m_marketplace.platform().fileViewer();
-    m_openFolder = new tunewell::SettingsSecondaryButton(localized("Open Widgets Folder"), [this] { openWidgetsFolder(); },
-                                                         this);
+    m_openFolder = new tunewell::SettingsSecondaryButton(
+        localized("Open Widgets Folder"), [this] { openWidgetsFolder(); }, this);
     m_openFolder->setIcon(SymbolCatalog::icon(QStringLiteral("folder"), palette().color(QPalette::WindowText)));
     const QUrl guide = guideUrl();
     m_readGuide = new tunewell::SettingsPrimaryButton(
@@ -196,8 +196,8 @@ void MarketplaceBuildHero::resizeEvent(QResizeEvent* event) {
 
 void MarketplaceBuildHero::arrange(int width) {
     const int available = width - cardStyle.horizontalPadding * 2;
-    const int oneLine = m_stepsRow->sizeHint().width() + stepSpacing + minimumGap + stepSpacing +
-                        m_chipsRow->sizeHint().width();
+    const int oneLine =
+        m_stepsRow->sizeHint().width() + stepSpacing + minimumGap + stepSpacing + m_chipsRow->sizeHint().width();
     const bool stacked = oneLine > available;
     if (stacked == m_stacked) return;
     m_stacked = stacked;

@@ -43,9 +43,9 @@ QWidget* settingRow(const WidgetSetting& setting, const QString& widgetId, QWidg
         return picker;
     }
     case WidgetSetting::Kind::slider: {
-        auto* slider = new tunewell::SettingsSlider(
-            setting.label, {setting.lowerBound, setting.upperBound, setting.step}, QStringLiteral("%.0f"), true,
-            setting.defaultDouble, parent);
+        auto* slider =
+            new tunewell::SettingsSlider(setting.label, {setting.lowerBound, setting.upperBound, setting.step},
+                                         QStringLiteral("%.0f"), true, setting.defaultDouble, parent);
         slider->setValue(WidgetDefaults::double_(key, widgetId, setting.defaultDouble));
         QObject::connect(slider, &tunewell::SettingsSlider::valueChanged, slider,
                          [widgetId, key](double value) { WidgetDefaultsHost::store(widgetId, key, value); });
@@ -68,8 +68,7 @@ QWidget* settingRow(const WidgetSetting& setting, const QString& widgetId, QWidg
 
 } // namespace
 
-MarketplaceWidgetOptionsView::MarketplaceWidgetOptionsView(const sdk::QuaylineWidgetProvider& provider,
-                                                           QWidget* parent)
+MarketplaceWidgetOptionsView::MarketplaceWidgetOptionsView(const sdk::QuaylineWidgetProvider& provider, QWidget* parent)
     : QWidget(parent) {
     WidgetDefaultsHost::install();
     auto* layout = new QVBoxLayout(this);
@@ -79,8 +78,8 @@ MarketplaceWidgetOptionsView::MarketplaceWidgetOptionsView(const sdk::QuaylineWi
 
     const QList<WidgetSetting> settings = provider.settings();
     if (settings.isEmpty()) {
-        auto* none = new QLabel(QCoreApplication::translate("MarketplaceWidgetOptionsView", "No additional options"),
-                                this);
+        auto* none =
+            new QLabel(QCoreApplication::translate("MarketplaceWidgetOptionsView", "No additional options"), this);
         QFont caption = none->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         none->setFont(caption);

@@ -50,9 +50,9 @@ QHBoxLayout* cellRowLayout(QWidget* row) {
 } // namespace
 
 MarketplaceWidgetTableEditor::MarketplaceWidgetTableEditor(QString widgetId, QString key, QString label,
-                                                           QString description, QList<Column> columns,
-                                                           QList<Row> rows, int standardColumnWidth,
-                                                           int deleteColumnWidth, QWidget* parent)
+                                                           QString description, QList<Column> columns, QList<Row> rows,
+                                                           int standardColumnWidth, int deleteColumnWidth,
+                                                           QWidget* parent)
     : QWidget(parent)
     , m_widgetId(std::move(widgetId))
     , m_key(std::move(key))
@@ -100,8 +100,8 @@ MarketplaceWidgetTableEditor::MarketplaceWidgetTableEditor(QString widgetId, QSt
     m_rowsLayout->setSpacing(8);
     layout->addLayout(m_rowsLayout);
 
-    m_add = new tunewell::SettingsListAddButton(QCoreApplication::translate("MarketplaceWidgetTableEditor", "Add Row"),
-                                                [this] { addRow(); }, content);
+    m_add = new tunewell::SettingsListAddButton(
+        QCoreApplication::translate("MarketplaceWidgetTableEditor", "Add Row"), [this] { addRow(); }, content);
     layout->addWidget(m_add);
 
     auto* outer = new QVBoxLayout(this);
@@ -137,8 +137,8 @@ void MarketplaceWidgetTableEditor::setCell(int row, const QString& columnKey, co
 void MarketplaceWidgetTableEditor::addRow() {
     Row row;
     for (const Column& column : m_columns)
-        row[column.key] = column.kind == Column::Kind::choice && !column.options.isEmpty() ? column.options.first()
-                                                                                           : QString();
+        row[column.key] =
+            column.kind == Column::Kind::choice && !column.options.isEmpty() ? column.options.first() : QString();
     m_rows.append(row);
     save();
     showRows();
@@ -190,9 +190,8 @@ MarketplaceWidgetTableEditor::RowView MarketplaceWidgetTableEditor::makeRow(int 
             // A stored value that no option has stays as it is and shows no option.
             menu->setCurrentIndex(int(column.options.indexOf(cellValue(index, column))));
             menu->setAccessibleName(column.title);
-            connect(menu, &QComboBox::activated, this, [this, index, key = column.key, menu](int chosen) {
-                setCell(index, key, menu->itemText(chosen));
-            });
+            connect(menu, &QComboBox::activated, this,
+                    [this, index, key = column.key, menu](int chosen) { setCell(index, key, menu->itemText(chosen)); });
             cell = menu;
         } else {
             auto* field = new QLineEdit(cellValue(index, column), row);
@@ -218,13 +217,15 @@ MarketplaceWidgetTableEditor::RowView MarketplaceWidgetTableEditor::makeRow(int 
 }
 
 QLineEdit* MarketplaceWidgetTableEditor::textCell(int row, int column) const {
-    if (row < 0 || row >= int(m_rowViews.size()) || column < 0 || column >= int(m_rowViews[std::size_t(row)].cells.size()))
+    if (row < 0 || row >= int(m_rowViews.size()) || column < 0 ||
+        column >= int(m_rowViews[std::size_t(row)].cells.size()))
         return nullptr;
     return qobject_cast<QLineEdit*>(m_rowViews[std::size_t(row)].cells[std::size_t(column)]);
 }
 
 QComboBox* MarketplaceWidgetTableEditor::choiceCell(int row, int column) const {
-    if (row < 0 || row >= int(m_rowViews.size()) || column < 0 || column >= int(m_rowViews[std::size_t(row)].cells.size()))
+    if (row < 0 || row >= int(m_rowViews.size()) || column < 0 ||
+        column >= int(m_rowViews[std::size_t(row)].cells.size()))
         return nullptr;
     return qobject_cast<QComboBox*>(m_rowViews[std::size_t(row)].cells[std::size_t(column)]);
 }

@@ -115,9 +115,9 @@ void PrerequisiteChip::paintEvent(QPaintEvent*) {
         break;
     }
     case WidgetPrerequisite::State::installed:
-        painter.drawImage(mark, SymbolCatalog::render(QStringLiteral("checkmark.circle.fill"),
-                                                      QSize(markSide, markSide), QColor(0x34, 0xc7, 0x59),
-                                                      devicePixelRatioF()));
+        painter.drawImage(mark,
+                          SymbolCatalog::render(QStringLiteral("checkmark.circle.fill"), QSize(markSide, markSide),
+                                                QColor(0x34, 0xc7, 0x59), devicePixelRatioF()));
         break;
     case WidgetPrerequisite::State::missing:
         painter.drawImage(mark, SymbolCatalog::render(QStringLiteral("arrow.down.circle"), QSize(markSide, markSide),

@@ -32,9 +32,8 @@ WidgetDefaultsHost::WidgetDefaultsHost(QObject* parent)
 
 void WidgetDefaultsHost::install() {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application ||
-        application->findChild<WidgetDefaultsHost*>(QLatin1String(sdk::WidgetDefaults::hostObjectName),
-                                                    Qt::FindDirectChildrenOnly))
+    if (!application || application->findChild<WidgetDefaultsHost*>(QLatin1String(sdk::WidgetDefaults::hostObjectName),
+                                                                    Qt::FindDirectChildrenOnly))
         return;
     new WidgetDefaultsHost(application);
 }

@@ -11,10 +11,10 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QObject>
-#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QtPlugin>
 
 #include <functional>
@@ -109,9 +109,9 @@ private:
     // Asked through the meta-object system, so that a widget links nothing of the application's.
     static QVariant stored(const char* method, const QString& key, const QString& widgetId) {
         QCoreApplication* application = QCoreApplication::instance();
-        QObject* host = application ? application->findChild<QObject*>(QLatin1String(hostObjectName),
-                                                                       Qt::FindDirectChildrenOnly)
-                                    : nullptr;
+        QObject* host =
+            application ? application->findChild<QObject*>(QLatin1String(hostObjectName), Qt::FindDirectChildrenOnly)
+                        : nullptr;
         QVariant value;
         if (host)
             QMetaObject::invokeMethod(host, method, Qt::DirectConnection, Q_RETURN_ARG(QVariant, value),

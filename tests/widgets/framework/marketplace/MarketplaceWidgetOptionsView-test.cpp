@@ -112,7 +112,8 @@ TEST_F(MarketplaceWidgetOptionsViewTest, a_plugin_reads_its_defaults_until_the_v
     ASSERT_EQ(tables.size(), 1);
     tables[0]->textCell(0, 0)->setText(QString());
     QTest::keyClicks(tables[0]->textCell(0, 0), QStringLiteral("Rome"));
-    EXPECT_EQ(storedTable(probeId, QStringLiteral("cities")), QJsonArray({QJsonObject{{"name", "Rome"}, {"zone", "CET"}}}));
+    EXPECT_EQ(storedTable(probeId, QStringLiteral("cities")),
+              QJsonArray({QJsonObject{{"name", "Rome"}, {"zone", "CET"}}}));
 
     EXPECT_EQ(stored(probeId, QStringLiteral("showSeconds")), platform::PlistValue(false));
     EXPECT_EQ(stored(probeId, QStringLiteral("size")), platform::PlistValue(33.5));
@@ -177,17 +178,20 @@ TEST(MarketplaceWidgetOptionsViewEmptyTest, a_widget_without_settings_shows_only
 // The table editor on its own, over a text column that fills the row and a choice column.
 class MarketplaceWidgetTableEditorTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MarketplaceWidgetTableEditor> editor(QList<MarketplaceWidgetTableEditor::Row> rows,
-                                                         QStringList options = {QStringLiteral("UTC"),
-                                                                                QStringLiteral("CET")},
-                                                         QString description = QString()) {
+    std::unique_ptr<MarketplaceWidgetTableEditor>
+    editor(QList<MarketplaceWidgetTableEditor::Row> rows,
+           QStringList options = {QStringLiteral("UTC"), QStringLiteral("CET")}, QString description = QString()) {
         const QList<WidgetTableColumn> columns{
-            {QStringLiteral("name"), QStringLiteral("City"), WidgetTableColumn::Kind::text, QStringLiteral("Name"), {},
+            {QStringLiteral("name"),
+             QStringLiteral("City"),
+             WidgetTableColumn::Kind::text,
+             QStringLiteral("Name"),
+             {},
              true},
             {QStringLiteral("zone"), QStringLiteral("Zone"), WidgetTableColumn::Kind::choice, {}, options, false}};
-        auto made = std::make_unique<MarketplaceWidgetTableEditor>(widgetId, QStringLiteral("cities"),
-                                                                   QStringLiteral("Cities"), description, columns,
-                                                                   std::move(rows), 110, 24);
+        auto made =
+            std::make_unique<MarketplaceWidgetTableEditor>(widgetId, QStringLiteral("cities"), QStringLiteral("Cities"),
+                                                           description, columns, std::move(rows), 110, 24);
         made->resize(600, 300);
         made->show();
         return made;
@@ -198,7 +202,8 @@ protected:
     const QString widgetId = QStringLiteral("com.example.table");
 };
 
-TEST_F(MarketplaceWidgetTableEditorTest, add_row_stores_empty_text_and_the_first_option_and_delete_stores_an_empty_array) {
+TEST_F(MarketplaceWidgetTableEditorTest,
+       add_row_stores_empty_text_and_the_first_option_and_delete_stores_an_empty_array) {
     auto table = editor({}, {QStringLiteral("UTC"), QStringLiteral("CET")}, QStringLiteral("Shown in order"));
     EXPECT_TRUE(table->columnHeader()->isHidden()) << "no column titles without rows";
     ASSERT_NE(table->descriptionLabel(), nullptr);
@@ -244,7 +249,8 @@ TEST_F(MarketplaceWidgetTableEditorTest, a_choice_without_options_is_empty_and_a
     EXPECT_EQ(table(), QJsonArray({QJsonObject{{"name", ""}, {"zone", ""}}}));
     EXPECT_EQ(bare->choiceCell(0, 1)->count(), 0);
 
-    auto kept = editor({{{QStringLiteral("name"), QStringLiteral("Oslo")}, {QStringLiteral("zone"), QStringLiteral("PST")}}});
+    auto kept =
+        editor({{{QStringLiteral("name"), QStringLiteral("Oslo")}, {QStringLiteral("zone"), QStringLiteral("PST")}}});
     EXPECT_EQ(kept->choiceCell(0, 1)->currentIndex(), -1);
     QTest::keyClicks(kept->textCell(0, 0), QStringLiteral("!"));
     EXPECT_EQ(table(), QJsonArray({QJsonObject{{"name", "Oslo!"}, {"zone", "PST"}}}));

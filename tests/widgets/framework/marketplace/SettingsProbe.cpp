@@ -58,12 +58,21 @@ public:
         table.key = QStringLiteral("cities");
         table.label = QStringLiteral("Cities");
         table.description = QStringLiteral("Shown in this order");
-        WidgetTableColumn city{QStringLiteral("name"), QStringLiteral("City"), WidgetTableColumn::Kind::text,
-                               QStringLiteral("Name"), {}, true};
-        WidgetTableColumn zone{QStringLiteral("zone"), QStringLiteral("Zone"), WidgetTableColumn::Kind::choice,
-                               {}, {QStringLiteral("UTC"), QStringLiteral("CET")}, false};
+        WidgetTableColumn city{QStringLiteral("name"),
+                               QStringLiteral("City"),
+                               WidgetTableColumn::Kind::text,
+                               QStringLiteral("Name"),
+                               {},
+                               true};
+        WidgetTableColumn zone{QStringLiteral("zone"),
+                               QStringLiteral("Zone"),
+                               WidgetTableColumn::Kind::choice,
+                               {},
+                               {QStringLiteral("UTC"), QStringLiteral("CET")},
+                               false};
         table.columns = {city, zone};
-        table.defaultRows = {{{QStringLiteral("name"), QStringLiteral("Oslo")}, {QStringLiteral("zone"), QStringLiteral("CET")}}};
+        table.defaultRows = {
+            {{QStringLiteral("name"), QStringLiteral("Oslo")}, {QStringLiteral("zone"), QStringLiteral("CET")}}};
         return {toggle, picker, slider, text, table};
     }
 
@@ -77,8 +86,7 @@ public:
                                                                              : QStringLiteral("false"),
             WidgetDefaults::string(QStringLiteral("unit"), id(), QStringLiteral("Celsius")),
             QString::number(WidgetDefaults::double_(QStringLiteral("size"), id(), 40)),
-            WidgetDefaults::string(QStringLiteral("greeting"), id(), QString()),
-            cities.join(QLatin1Char(','))};
+            WidgetDefaults::string(QStringLiteral("greeting"), id(), QString()), cities.join(QLatin1Char(','))};
         auto* label = new QLabel(values.join(QLatin1Char('|')));
         label->setTextFormat(Qt::PlainText);
         return label;

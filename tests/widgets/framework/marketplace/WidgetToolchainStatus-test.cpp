@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolchainCase{"AllPresent",
                       {{"c++", compiler}, {"cmake", cmake}, {"python3", python}},
                       {true, true, QStringLiteral("3.25.1"), true}},
-        ToolchainCase{"OnlyGxx", {{"g++", compiler}, {"cmake", cmake}, {"python3", python}},
+        ToolchainCase{"OnlyGxx",
+                      {{"g++", compiler}, {"cmake", cmake}, {"python3", python}},
                       {true, true, QStringLiteral("3.25.1"), true}},
         // Nothing builds without a compiler: Python is not even asked for.
         ToolchainCase{"CompilerMissing", {{"cmake", cmake}, {"python3", python}}, {false, false, std::nullopt, false}},
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolchainCase{"CMakeWritesNonUtf8",
                       {{"c++", compiler}, {"cmake", {"cmake version \\377\\376\\n"}}, {"python3", python}},
                       {true, false, std::nullopt, true}},
-        ToolchainCase{"PythonMissing", {{"c++", compiler}, {"cmake", cmake}},
-                      {true, true, QStringLiteral("3.25.1"), false}}),
+        ToolchainCase{
+            "PythonMissing", {{"c++", compiler}, {"cmake", cmake}}, {true, true, QStringLiteral("3.25.1"), false}}),
     [](const ::testing::TestParamInfo<ToolchainCase>& info) { return std::string(info.param.name); });
 
 TEST(WidgetToolchainStatusTest, runs_a_tool_without_a_shell_and_reads_its_error_output_too) {
@@ -89,7 +90,8 @@ TEST(WidgetToolchainStatusTest, a_version_is_the_numbers_and_points_after_the_ma
     EXPECT_EQ(WidgetToolchainStatus::versionAfter(QStringLiteral("cmake version \u0663.\u0662"),
                                                   QStringLiteral("cmake version ")),
               QStringLiteral("\u0663.\u0662"));
-    EXPECT_FALSE(WidgetToolchainStatus::versionAfter(QStringLiteral("CMake Version 3"), QStringLiteral("cmake version ")));
+    EXPECT_FALSE(
+        WidgetToolchainStatus::versionAfter(QStringLiteral("CMake Version 3"), QStringLiteral("cmake version ")));
 }
 
 } // namespace
