@@ -12,10 +12,11 @@ namespace quayline {
 
 namespace {
 
-// Widget settings have run-time names and no registered default: read what is stored, nothing else.
+// Widget settings have run-time names and no registered default: read what is stored, nothing else. A widget
+// reads widgets' settings only, not the application's own.
 std::optional<platform::PlistValue> storedValue(const QString& storedKey) {
     platform::PreferencesDomain* domain = SettingsStore::domain();
-    if (!domain) return std::nullopt;
+    if (!domain || !storedKey.startsWith(QLatin1String("widget."))) return std::nullopt;
     return domain->persistentValue(storedKey);
 }
 

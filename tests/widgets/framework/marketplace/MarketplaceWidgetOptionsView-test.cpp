@@ -156,6 +156,17 @@ TEST_F(MarketplaceWidgetOptionsViewTest, values_stored_with_another_type_read_as
     EXPECT_EQ(readByPlugin(), QStringLiteral("true|Celsius|7||Oslo/CET"));
 }
 
+TEST_F(MarketplaceWidgetOptionsViewTest, a_widget_reads_only_widget_settings_not_the_application_s_own) {
+    SettingsStore::domain()->setValue(QStringLiteral("dockProfiles"), QStringLiteral("private"));
+    QObject* host = QCoreApplication::instance()->findChild<QObject*>(
+        QLatin1String(sdk::WidgetDefaults::hostObjectName), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(host, nullptr);
+    QVariant value;
+    ASSERT_TRUE(QMetaObject::invokeMethod(host, "readString", Qt::DirectConnection, Q_RETURN_ARG(QVariant, value),
+                                          Q_ARG(QString, QStringLiteral("dockProfiles"))));
+    EXPECT_FALSE(value.isValid());
+}
+
 struct EmptyProvider : sdk::QuaylineWidgetProvider {
     QString id() const override { return QStringLiteral("com.example.bare"); }
     QString name() const override { return QStringLiteral("Bare"); }
