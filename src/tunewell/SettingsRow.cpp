@@ -13,6 +13,9 @@ SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& des
     , m_description(new QLabel(description.value_or(QString())))
     , m_content(content)
     , m_hasDescription(description.has_value()) {
+    // Titles of plug-in widgets' settings and of installed bundles come from outside.
+    m_title->setTextFormat(Qt::PlainText);
+    m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setVisible(description.has_value());
     auto* texts = new QVBoxLayout;

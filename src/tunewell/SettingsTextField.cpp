@@ -15,6 +15,7 @@ SettingsTextField::SettingsTextField(const QString& title, const QString& placeh
     : QWidget(parent)
     , m_field(new QLineEdit) {
     auto* label = new QLabel(title);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(settingsFont(label->font(), 13, QFont::DemiBold));
     m_field->setPlaceholderText(placeholder);
     m_field->setMaximumWidth(maximumFieldWidth);

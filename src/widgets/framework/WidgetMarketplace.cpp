@@ -6,6 +6,7 @@
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/marketplace/PluginBundleCheck.h"
 #include "widgets/framework/marketplace/PluginCrashGuard.h"
+#include "widgets/framework/marketplace/WidgetDefaultsHost.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,9 @@ WidgetMarketplace* sharedInstance = nullptr;
 }
 
 WidgetMarketplace::WidgetMarketplace(platform::Platform& platform)
-    : m_platform(platform) {}
+    : m_platform(platform) {
+    WidgetDefaultsHost::install();
+}
 
 WidgetMarketplace::~WidgetMarketplace() {
     if (sharedInstance == this) sharedInstance = nullptr;
@@ -277,6 +280,7 @@ void WidgetMarketplace::loadAll() {
     DebugLogger::log(QStringLiteral("[Marketplace] Found %1 bundle(s) on disk").arg(names.size()));
 
     std::set<QString> seen;
+    std::set<QString> onDisk;
     QStringList removedNames;
     for (const QString& name : names) {
         const QString path = directory.filePath(name);
@@ -305,6 +309,8 @@ void WidgetMarketplace::loadAll() {
         }
         if (!loaded) {
             DebugLogger::log(QStringLiteral("[Marketplace] FAILED to load bundle"), name);
+            // Still installed: it keeps its marketplace record (and its update mark) until it is removed.
+            if (identifier) onDisk.insert(*identifier);
             continue;
         }
         const QString id = loaded->id();
@@ -335,7 +341,8 @@ void WidgetMarketplace::loadAll() {
                 .arg(removedNames.join(QStringLiteral(", ")));
         if (m_alertPresenter) m_alertPresenter(message, informative);
     }
-    pruneBookkeeping(seen);
+    onDisk.insert(seen.begin(), seen.end());
+    pruneBookkeeping(onDisk);
     if (providerIds() != previous) raiseGeneration();
 }
 

@@ -3,9 +3,15 @@
 // The widget SDK: what a marketplace widget bundle implements so that the dock can host it beside the
 // built-in widgets. This header stands alone (Qt headers only) and is installed for widget authors.
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMetaObject>
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,10 +24,17 @@ class QWidget;
 
 namespace quayline::sdk {
 
-// One column of a table setting.
+// One column of a table setting: free text with a placeholder, or a choice among options.
 struct WidgetTableColumn {
-    QString key;
+    enum class Kind { text, choice };
+
+    QString key; // the member of each row that holds the column's value
     QString title;
+    Kind kind = Kind::text;
+    QString placeholder; // text
+    QStringList options; // choice
+    // Takes the width the other columns leave; otherwise the column has the editor's standard width.
+    bool fillsRemainingWidth = false;
 
     bool operator==(const WidgetTableColumn&) const = default;
 };
@@ -47,6 +60,64 @@ struct WidgetSetting {
     QList<QMap<QString, QString>> defaultRows;
 
     bool operator==(const WidgetSetting&) const = default;
+};
+
+// The values of a widget's settings as the application stored them, or the given default while none is stored
+// (or the stored one has another type). Read them where they are used: the user may change them at any time.
+// Main thread.
+struct WidgetDefaults {
+    // The application's object that answers these reads, a child of the application object.
+    static constexpr const char* hostObjectName = "com.vovudidazov.quayline.WidgetDefaults";
+
+    // Where the setting is stored: every instance of the widget shares it.
+    static QString storedKey(const QString& key, const QString& widgetId) {
+        return QStringLiteral("widget.") + widgetId + QLatin1Char('.') + key;
+    }
+
+    static bool bool_(const QString& key, const QString& widgetId, bool defaultValue) {
+        const QVariant value = stored("readBool", key, widgetId);
+        return value.isValid() ? value.toBool() : defaultValue;
+    }
+    static double double_(const QString& key, const QString& widgetId, double defaultValue) {
+        const QVariant value = stored("readDouble", key, widgetId);
+        return value.isValid() ? value.toDouble() : defaultValue;
+    }
+    static QString string(const QString& key, const QString& widgetId, const QString& defaultValue) {
+        const QVariant value = stored("readString", key, widgetId);
+        return value.isValid() ? value.toString() : defaultValue;
+    }
+    // A table is stored as a JSON array of objects; members that are no text are left out of a row.
+    static QList<QMap<QString, QString>> tableRows(const QString& key, const QString& widgetId,
+                                                   const QList<QMap<QString, QString>>& defaultRows) {
+        const QVariant text = stored("readString", key, widgetId);
+        if (!text.isValid()) return defaultRows;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toString().toUtf8());
+        if (!document.isArray()) return defaultRows;
+        QList<QMap<QString, QString>> rows;
+        for (const QJsonValue& entry : document.array()) {
+            if (!entry.isObject()) return defaultRows;
+            QMap<QString, QString> row;
+            const QJsonObject object = entry.toObject();
+            for (auto member = object.begin(); member != object.end(); ++member)
+                if (member.value().isString()) row.insert(member.key(), member.value().toString());
+            rows.append(row);
+        }
+        return rows;
+    }
+
+private:
+    // Asked through the meta-object system, so that a widget links nothing of the application's.
+    static QVariant stored(const char* method, const QString& key, const QString& widgetId) {
+        QCoreApplication* application = QCoreApplication::instance();
+        QObject* host = application ? application->findChild<QObject*>(QLatin1String(hostObjectName),
+                                                                       Qt::FindDirectChildrenOnly)
+                                    : nullptr;
+        QVariant value;
+        if (host)
+            QMetaObject::invokeMethod(host, method, Qt::DirectConnection, Q_RETURN_ARG(QVariant, value),
+                                      Q_ARG(QString, storedKey(key, widgetId)));
+        return value;
+    }
 };
 
 // What a click on the widget's tile asks for.

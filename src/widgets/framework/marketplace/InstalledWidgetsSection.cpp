@@ -1,0 +1,217 @@
+#include "widgets/framework/marketplace/InstalledWidgetsSection.h"
+
+#include "core/DebugLogger.h"
+#include "core/PlainToolTip.h"
+#include "core/SpringValueAnimation.h"
+#include "core/SymbolCatalog.h"
+#include "panels/kit/PanelDestructiveColor.h"
+#include "panels/kit/WidgetTextStyle.h"
+#include "platform/FileViewer.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WidgetKeys.h"
+#include "tunewell/SettingsEmptyState.h"
+#include "tunewell/SettingsNote.h"
+#include "tunewell/SettingsRow.h"
+#include "tunewell/SettingsSecondaryButton.h"
+#include "tunewell/SettingsViewMarks.h"
+#include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quayline {
+
+namespace {
+
+constexpr double removalResponse = 0.225;
+constexpr double removalDamping = 0.85;
+
+QString tr(const char* text, const char* comment) {
+    return QCoreApplication::translate("InstalledWidgetsSection", text, comment);
+}
+
+QString description(const InstalledWidgetInfo& info) {
+    const QString source =
+        info.isMarketplace ? tr("Marketplace", "Widget source — marketplace") : tr("Local", "Widget source — local");
+    const QString status =
+        info.isLoaded ? tr("Loaded", "Installed widget load status") : tr("Not Loaded", "Installed widget load status");
+    const QString separator = QStringLiteral(" \u00B7 ");
+    return source + separator + status + separator + QLocale().formattedDataSize(info.bundleSize);
+}
+
+QToolButton* iconButton(const QString& symbol, QColor colour, double opacity, const QString& toolTip,
+                        QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    colour.setAlphaF(opacity);
+    button->setIcon(SymbolCatalog::icon(symbol, colour));
+    button->setIconSize(QSize(12, 12));
+    button->setToolTip(plainToolTip(toolTip));
+    button->setAccessibleName(toolTip);
+    return button;
+}
+
+} // namespace
+
+InstalledWidgetsSection::InstalledWidgetsSection(WidgetMarketplace& marketplace, MarketplaceInstaller& installer,
+                                                 platform::FileViewer& fileViewer, QWidget* parent)
+    : QWidget(parent)
+    , m_marketplace(marketplace)
+    , m_installer(installer)
+    , m_fileViewer(fileViewer) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto* warning = new tunewell::SettingsNote(
+        tr("Local widget bundles run unverified code. Only install bundles you built or trust.",
+           "Local widget security warning"),
+        QStringLiteral("exclamationmark.triangle.fill"), tunewell::SettingsNote::NoteStyle::warning, this);
+    tunewell::settingsSearchTarget(warning, QStringLiteral("widgets.installed"));
+    tunewell::settingsNewBadge(warning, QStringLiteral("widgets.installed"));
+    layout->addWidget(warning);
+
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    layout->addLayout(m_rowsLayout);
+
+    m_emptyState = new tunewell::SettingsEmptyState(
+        QStringLiteral("shippingbox"), tr("No Widgets Installed", "Empty installed widgets title"),
+        tr("Install from the Marketplace tab or place bundles in the widgets folder", "Empty installed widgets subtitle"),
+        this);
+    layout->addWidget(m_emptyState);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    m_openFolder = new tunewell::SettingsSecondaryButton(tr("Open Folder", "Open widgets folder button"),
+                                                         [this] { openWidgetsFolder(); }, this);
+    footer->addWidget(m_openFolder);
+    layout->addLayout(footer);
+    layout->addStretch(1);
+
+    // Installations, removals and try-outs from anywhere: one listing for each burst of changes.
+    m_generation = SettingsStore::updates(SettingsKeys::marketplaceWidgetGeneration(), false);
+    m_generation->onValue(this, [this](int) {
+        if (isVisible()) reload();
+    });
+    showList();
+}
+
+InstalledWidgetsSection::~InstalledWidgetsSection() = default;
+
+void InstalledWidgetsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reload();
+}
+
+void InstalledWidgetsSection::reload() {
+    m_marketplace.loadAll();
+    m_installedWidgets = m_marketplace.installedWidgets();
+    showList();
+}
+
+void InstalledWidgetsSection::remove(const InstalledWidgetInfo& info) {
+    int position = -1;
+    for (std::size_t index = 0; index < m_rows.size(); ++index)
+        if (m_rows[index].row->property("widgetId").toString() == info.id) position = int(index);
+    QWidget* leaving = nullptr;
+    if (position >= 0) {
+        leaving = m_rows[std::size_t(position)].row;
+        m_rows.erase(m_rows.begin() + position);
+        m_rowsLayout->removeWidget(leaving);
+    }
+
+    m_installer.remove(info.id);
+    m_marketplace.loadAll();
+    m_installedWidgets = m_marketplace.installedWidgets();
+    showList();
+    if (leaving) slideOut(leaving, position);
+}
+
+void InstalledWidgetsSection::slideOut(QWidget* row, int position) {
+    const std::optional<double> response = SpringValueAnimation::scaledResponse(removalResponse);
+    if (!response) {
+        delete row;
+        return;
+    }
+    m_rowsLayout->insertWidget(std::min(position, m_rowsLayout->count()), row);
+    row->setEnabled(false);
+    m_leavingRows.push_back(row);
+    auto* height = new SpringValueAnimation(row->height(), row);
+    connect(height, &SpringValueAnimation::valueChanged, row, [this, row, height](double value) {
+        row->setMaximumHeight(std::max(0, int(std::lround(value))));
+        if (height->isMoving()) return;
+        std::erase(m_leavingRows, row);
+        row->deleteLater();
+    });
+    height->animateTo(0, response, removalDamping);
+}
+
+void InstalledWidgetsSection::revealInFinder(const InstalledWidgetInfo& info) {
+    m_fileViewer.selectInFileViewer({QUrl::fromLocalFile(info.bundlePath)}, {});
+}
+
+void InstalledWidgetsSection::openWidgetsFolder() {
+    const QString folder = m_marketplace.widgetsDirectory();
+    if (!QDir().mkpath(folder)) DebugLogger::log(QStringLiteral("[Marketplace] Could not create the widgets folder"), folder);
+    m_fileViewer.showFoldersInFileViewer({QUrl::fromLocalFile(folder)}, {});
+}
+
+std::vector<tunewell::SettingsRow*> InstalledWidgetsSection::rows() const {
+    std::vector<tunewell::SettingsRow*> rows;
+    for (const Row& row : m_rows)
+        rows.push_back(row.row);
+    return rows;
+}
+
+QAbstractButton* InstalledWidgetsSection::revealButton(int position) const {
+    return position >= 0 && position < int(m_rows.size()) ? m_rows[std::size_t(position)].reveal : nullptr;
+}
+
+QAbstractButton* InstalledWidgetsSection::removeButton(int position) const {
+    return position >= 0 && position < int(m_rows.size()) ? m_rows[std::size_t(position)].remove : nullptr;
+}
+
+void InstalledWidgetsSection::showList() {
+    for (const Row& row : m_rows)
+        delete row.row;
+    m_rows.clear();
+    for (const InstalledWidgetInfo& info : m_installedWidgets) {
+        Row row = makeRow(info);
+        m_rowsLayout->addWidget(row.row);
+        m_rows.push_back(row);
+    }
+    m_emptyState->setVisible(m_installedWidgets.empty());
+}
+
+InstalledWidgetsSection::Row InstalledWidgetsSection::makeRow(const InstalledWidgetInfo& info) {
+    auto* actions = new QWidget;
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(0, 0, 0, 0);
+    actionsLayout->setSpacing(12);
+    QToolButton* reveal = iconButton(QStringLiteral("folder"), palette().color(QPalette::WindowText), 0.68,
+                                     tr("Show in Finder", "Tooltip for reveal widget in Finder"), actions);
+    QToolButton* trash =
+        iconButton(QStringLiteral("trash"), panelDestructiveColor(colorSchemeOf(palette())), 0.70,
+                   tr("Remove Widget", "Tooltip for remove widget"), actions);
+    actionsLayout->addWidget(reveal, 0, Qt::AlignVCenter);
+    actionsLayout->addWidget(trash, 0, Qt::AlignVCenter);
+
+    auto* row = new tunewell::SettingsRow(info.name, description(info), actions, this);
+    row->setProperty("widgetId", info.id);
+    connect(reveal, &QToolButton::clicked, this, [this, info] { revealInFinder(info); });
+    // Queued: the removal lists the folder again, which replaces this row and its button.
+    connect(trash, &QToolButton::clicked, this, [this, info] { remove(info); }, Qt::QueuedConnection);
+    return {row, reveal, trash};
+}
+
+} // namespace quayline
