@@ -281,7 +281,8 @@ MarketplaceInstaller& AppContainer::marketplaceInstaller() {
 
 MarketplaceWidgetTrial& AppContainer::marketplaceWidgetTrial() {
     if (!m_marketplaceWidgetTrial) {
-        m_marketplaceWidgetTrial = std::make_unique<MarketplaceWidgetTrial>(m_platform);
+        m_marketplaceWidgetTrial = std::make_unique<MarketplaceWidgetTrial>(
+            m_platform, widgetMarketplace(), marketplaceInstaller(), *m_dockProfileManager);
         MarketplaceWidgetTrial::setShared(m_marketplaceWidgetTrial.get());
     }
     return *m_marketplaceWidgetTrial;

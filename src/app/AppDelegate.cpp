@@ -195,7 +195,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     marketplace.setPanelCloser(closeMarketplaceWidgetPanels);
     marketplace.loadAll();
-    m_container->marketplaceWidgetTrial().removeLeftovers();
+    m_container->marketplaceWidgetTrial().removeStaleTrials();
 
     logStep("Launch", 8, "migrations");
     QStringList screenIdentifiers;
@@ -426,7 +426,7 @@ void AppDelegate::applicationWillTerminate() {
     m_didTerminate = true;
 
     logStep("Shutdown", 1, "widget try-out");
-    m_container->marketplaceWidgetTrial().endCurrent();
+    m_container->marketplaceWidgetTrial().end();
 
     logStep("Shutdown", 2, "window switcher, Reride");
     m_container->windowSwitcherController().stop();

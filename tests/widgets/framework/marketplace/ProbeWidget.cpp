@@ -1,6 +1,6 @@
 // A widget plug-in that leaves a witness file wherever its code runs: when the library is loaded (a static
 // initializer) and when its provider is made. Built in variants: a wrong interface id, one that aborts while it
-// is made, one whose provider claims another id than its bundle.
+// is made, one whose provider claims another id than its bundle, and a second build that paints another face.
 
 #include "QuaylineWidgetProvider.h"
 
@@ -54,7 +54,11 @@ public:
         return QStringLiteral("scope");
     }
     void paintDockView(QPainter& painter, bool, double width, double height) override {
+#ifdef PROBE_RED_FACE
+        painter.fillRect(QRectF(0, 0, width, height), QColor(200, 0, 0));
+#else
         painter.fillRect(QRectF(0, 0, width, height), QColor(0, 200, 0));
+#endif
     }
 };
 

@@ -1,20 +1,29 @@
 // The SDK's example loaded from a private data home into a real dock on a private X server: its face is drawn in
 // a widget stack's tile, again after the marketplace and the dock have been made anew, and removing the widget
-// takes it out of the stack.
+// takes it out of the stack. An update installed over https replaces a face only once the new copy has loaded.
 
 #include "MarketplaceBundles.h"
 
+#include "BundleArchiveMaker.h"
+#include "core/HttpsFetcher.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockView.h"
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "support/DockWindowFixture.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace quayline {
 namespace {
@@ -22,14 +31,23 @@ namespace {
 using test::exampleId;
 using test::waitUntil;
 
-// The example's face colour, exact where the face is not antialiased.
-int examplePixels(const QImage& image) {
+int pixelsOf(const QImage& image, QRgb colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(0x1e, 0x90, 0xff)) ++count;
+            if (image.pixel(x, y) == colour) ++count;
     return count;
 }
+
+// The example's face colour, exact where the face is not antialiased.
+int examplePixels(const QImage& image) {
+    return pixelsOf(image, qRgb(0x1e, 0x90, 0xff));
+}
+
+// The faces of the two builds of the update probe.
+const QString faceId = QStringLiteral("com.vovudidazov.test.face");
+const QRgb firstFace = qRgb(0, 200, 0);
+const QRgb secondFace = qRgb(200, 0, 0);
 
 class WidgetPluginDockX11Test : public test::X11PlatformTest {
 protected:
@@ -72,6 +90,7 @@ protected:
         m_container = dock.container;
     }
     std::optional<QRect> tileOnScreen() const {
+        if (!m_container) return std::nullopt;
         DockView& bar = m_container->dockView();
         for (const DockView::CellSnapshot& cell : bar.cellSnapshots())
             if (cell.kind == QLatin1String("widgetStack"))
@@ -87,6 +106,22 @@ protected:
     }
     bool faceShows() const {
         return waitUntil([&] { return examplePixels(tile()) > 200; }, test::helperStartTimeout);
+    }
+    bool onlyFaceShows(QRgb shown, QRgb gone) const {
+        return waitUntil(
+            [&] {
+                const QImage image = tile();
+                return pixelsOf(image, shown) > 200 && pixelsOf(image, gone) == 0;
+            },
+            test::helperStartTimeout);
+    }
+    void showOnlyStackOf(const QString& typeId) {
+        DockProfileManager& profiles = m_services->profiles();
+        WidgetStackConfig stack;
+        stack.id = typeId + QStringLiteral("-stack");
+        stack.widgetInstances = {WidgetInstance::make(typeId)};
+        profiles.setWidgetStackLibrary({stack});
+        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(stack.id)});
     }
 
     test::TemporarySettingsStore m_store;
@@ -116,6 +151,110 @@ TEST_F(WidgetPluginDockX11Test, the_installed_example_shows_in_its_stack_again_a
         for (const WidgetInstance& instance : stack.widgetInstances)
             EXPECT_NE(instance.typeId, exampleId) << "removal takes the widget out of every stack";
     EXPECT_TRUE(waitUntil([&] { return examplePixels(tile()) == 0; }, test::helperStartTimeout));
+}
+
+} // namespace
+} // namespace quayline
+
+namespace quayline {
+namespace {
+
+class WidgetPluginUpdateX11Test : public WidgetPluginDockX11Test {
+protected:
+    void SetUp() override {
+        WidgetPluginDockX11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_server.isRunning()) << m_server.errorText().toStdString();
+        HttpsFetcher::addTrustedCertificateForTesting(m_server.caCertificate());
+        showOnlyStackOf(faceId);
+        startMarketplace();
+        MarketplaceInstaller::BundleHost host;
+        host.loadAndRegister = [this](const QString& path, const QString& expectedId) {
+            m_loadsSeen.push_back(tile());
+            std::unique_ptr<WidgetPluginBundle> bundle = m_marketplace->loadBundle(path, expectedId);
+            if (!bundle) return false;
+            m_marketplace->registerBundle(std::move(bundle));
+            return true;
+        };
+        host.unload = [this](const QString& id) { m_marketplace->unloadWidget(id); };
+        m_installer = std::make_unique<MarketplaceInstaller>(
+            *m_marketplace,
+            MarketplaceInstaller::Configuration{m_server.baseUrl(), m_marketplace->widgetsDirectory(),
+                                                m_platform->fileLocations().temporaryDirectory().value(), host});
+    }
+    void TearDown() override {
+        m_installer.reset();
+        HttpsFetcher::clearTrustedCertificatesForTesting();
+        WidgetPluginDockX11Test::TearDown();
+    }
+
+    // Serves a build of the face probe (or, without one, a bundle whose code is no library) as the one archive
+    // of the catalogue entry.
+    MarketplaceWidgetEntry serve(const QString& builtName) {
+        const QString archive = m_archives.filePath(QStringLiteral("%1.zip").arg(++m_archiveCount));
+        QString output;
+        EXPECT_TRUE(builtName.isEmpty()
+                        ? test::makeBundleArchive(QStringLiteral("good"), archive, QStringLiteral("Face.bundle"),
+                                                  faceId, {}, {}, &output)
+                        : test::makeBundleArchive(QStringLiteral("folder"), archive, QStringLiteral("Face.bundle"),
+                                                  faceId, QStringLiteral("1"), test::builtBundle(builtName), &output))
+            << output.toStdString();
+        m_server.serveFile(QStringLiteral("/bundles/Face.bundle.zip"), archive);
+        QFile bytes(archive);
+        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
+        MarketplaceWidgetEntry entry;
+        entry.id = faceId;
+        entry.name = QStringLiteral("Face");
+        entry.bundleFilename = QStringLiteral("Face.bundle.zip");
+        entry.maxSlotSpan = 1;
+        entry.sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        return entry;
+    }
+    std::optional<MarketplaceError> install(const MarketplaceWidgetEntry& entry) {
+        bool finished = false;
+        std::optional<MarketplaceError> outcome;
+        m_installer->install(entry, [&](std::optional<MarketplaceError> error) {
+            finished = true;
+            outcome = error;
+        });
+        EXPECT_TRUE(waitUntil([&] { return finished; }, std::chrono::seconds(60)));
+        return outcome;
+    }
+    QStringList faceFolders() const {
+        return QDir(m_marketplace->widgetsDirectory()).entryList({QStringLiteral("Face-*")}, QDir::Dirs);
+    }
+
+    test::LoopbackHttpsServer m_server;
+    QTemporaryDir m_archives;
+    int m_archiveCount = 0;
+    std::unique_ptr<MarketplaceInstaller> m_installer;
+    // The tile as it was each time a new copy was about to load.
+    std::vector<QImage> m_loadsSeen;
+};
+
+TEST_F(WidgetPluginUpdateX11Test, an_update_over_https_replaces_the_face_only_once_the_new_copy_has_loaded) {
+    ASSERT_FALSE(install(serve(QStringLiteral("FaceProbe"))));
+    openDock();
+    ASSERT_TRUE(onlyFaceShows(firstFace, secondFace)) << "the first build's face is not drawn";
+    const QStringList firstFolders = faceFolders();
+    ASSERT_EQ(firstFolders.size(), 1);
+
+    // A new copy that cannot load: the widget stays as it was, on screen and on disk.
+    const std::optional<MarketplaceError> broken = install(serve({}));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->errorCase(), MarketplaceError::Case::loadFailed);
+    EXPECT_EQ(faceFolders(), firstFolders);
+    EXPECT_NE(m_marketplace->provider(faceId), nullptr);
+    EXPECT_TRUE(onlyFaceShows(firstFace, secondFace)) << "a failed update took the old face away";
+
+    m_loadsSeen.clear();
+    ASSERT_FALSE(install(serve(QStringLiteral("RedFaceProbe"))));
+    ASSERT_EQ(m_loadsSeen.size(), 1u);
+    EXPECT_GT(pixelsOf(m_loadsSeen[0], firstFace), 200) << "the old face was gone before the new copy loaded";
+    EXPECT_TRUE(onlyFaceShows(secondFace, firstFace)) << "the second build's face does not replace the first";
+    ASSERT_EQ(faceFolders().size(), 1);
+    EXPECT_NE(faceFolders(), firstFolders) << "the old copy is removed once the new one runs";
 }
 
 } // namespace

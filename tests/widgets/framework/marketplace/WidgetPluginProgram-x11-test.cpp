@@ -1,6 +1,6 @@
 // The built program on a private X display with the SDK's example installed in its data home: it loads the
 // widget at launch, before its docks, and again when it is started anew, and the stack that holds the widget is
-// still there after both runs.
+// still there after both runs. A try-out that a crashed run left behind is gone after the next launch.
 
 #include "MarketplaceBundles.h"
 
@@ -15,10 +15,13 @@
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
+#include <type_traits>
 
 namespace quayline {
 namespace {
@@ -55,8 +58,9 @@ protected:
         QFile file(m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZov-Debug.log"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    // A dock whose one pinned item is a stack holding the example, written as the program stores it.
-    void writePreferences() {
+    // A dock whose pinned items are a stack holding the example and the extra stacks, written as the program
+    // stores it.
+    void writePreferences(const std::vector<WidgetStackConfig>& extraStacks = {}) {
         platform::PropertyListPreferencesDomain domain(QStringLiteral("com.vovudidazov.quayline"), preferencesFile(),
                                                        m_desktop.platform().scheduler());
         SettingsStore::install(&domain);
@@ -65,21 +69,37 @@ protected:
         WidgetStackConfig stack;
         stack.id = stackId;
         stack.widgetInstances = {WidgetInstance::make(exampleId)};
-        SettingsStore::write(SettingsKeys::widgetStackLibrary(), {stack});
+        std::vector<WidgetStackConfig> library = {stack};
+        library.insert(library.end(), extraStacks.begin(), extraStacks.end());
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
         DockProfile profile = DockProfile::builtInDefault();
-        profile.configuration.pinnedItems = {DockItem::widgetStackReference(stackId)};
+        for (const WidgetStackConfig& pinned : library)
+            profile.configuration.pinnedItems.push_back(DockItem::widgetStackReference(pinned.id));
         SettingsStore::write(SettingsKeys::dockProfiles(), {profile});
         EXPECT_TRUE(domain.flush());
         SettingsStore::install(nullptr);
     }
     // The stacks the program left in its preferences file.
     std::vector<WidgetStackConfig> storedStacks() {
+        return readStored([] { return SettingsStore::read(SettingsKeys::widgetStackLibrary()); });
+    }
+    // The ids of the stacks the program left pinned in its profiles.
+    QStringList pinnedStackIds() {
+        return readStored([] {
+            QStringList ids;
+            for (const DockProfile& profile : SettingsStore::read(SettingsKeys::dockProfiles()))
+                for (const DockItem& item : profile.configuration.pinnedItems)
+                    if (item.kind == DockItem::Kind::widgetStackReference) ids << item.itemId;
+            return ids;
+        });
+    }
+    template <class Read> std::invoke_result_t<Read> readStored(Read read) {
         platform::PropertyListPreferencesDomain domain(QStringLiteral("com.vovudidazov.quayline"), preferencesFile(),
                                                        m_desktop.platform().scheduler());
         SettingsStore::install(&domain);
-        std::vector<WidgetStackConfig> stacks = SettingsStore::read(SettingsKeys::widgetStackLibrary());
+        auto value = read();
         SettingsStore::install(nullptr);
-        return stacks;
+        return value;
     }
 
     // Runs the program until it has initialized, then quits it; the debug log of the run.
@@ -125,6 +145,27 @@ TEST_F(WidgetPluginProgramX11Test, loads_the_installed_example_before_its_docks_
     }
     EXPECT_FALSE(
         QFile::exists(m_folder.fileLocations().productSupportDirectory() + QStringLiteral("/WidgetLoading.marker")));
+}
+
+TEST_F(WidgetPluginProgramX11Test, a_try_out_left_by_a_crashed_run_is_removed_at_the_next_launch) {
+    WidgetStackConfig stale;
+    stale.id = QStringLiteral("trial-com.example.hellowidget-0F1E2D3C");
+    stale.widgetInstances = {WidgetInstance::make(exampleId)};
+    writePreferences({stale});
+    const QString trials = m_folder.fileLocations().roots().runtimeDir + QStringLiteral("/VovudidaZovWidgetTrials");
+    ASSERT_TRUE(QDir().mkpath(trials + QStringLiteral("/0F1E2D3C/Hello.bundle")));
+
+    const QString runLog = runOnce();
+    const qsizetype at = runLog.indexOf(QStringLiteral("[Marketplace] Removed stale trial stacks - ") + stale.id);
+    EXPECT_GE(at, 0) << runLog.toStdString();
+    EXPECT_LT(runLog.indexOf(QLatin1String("[Marketplace] Loaded OK")), at) << "after the installed widgets load";
+    EXPECT_LT(at, runLog.indexOf(QLatin1String("[Launch] step 8")));
+    EXPECT_TRUE(holdsExample(storedStacks()));
+    for (const WidgetStackConfig& stack : storedStacks())
+        EXPECT_NE(stack.id, stale.id);
+    EXPECT_TRUE(pinnedStackIds().contains(stackId));
+    EXPECT_FALSE(pinnedStackIds().contains(stale.id)) << pinnedStackIds().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trials));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a widget bundle's zip archive, good or hostile: make_bundle_archive.py KIND OUT FOLDER ID [VERSION]."""
+"""Writes a widget bundle's zip archive, good or hostile: make_bundle_archive.py KIND OUT FOLDER ID [VERSION].
+
+The kind "folder" zips a built bundle, make_bundle_archive.py folder OUT FOLDER ID VERSION SOURCE, under FOLDER."""
+import os
 import plistlib
 import stat
 import sys
@@ -24,8 +27,28 @@ def add_link(archive, name, target):
     archive.writestr(entry, target)
 
 
+def add_folder(archive, top, source):
+    for parent, folders, files in os.walk(source):
+        folders.sort()
+        for name in folders:
+            path = os.path.join(parent, name)
+            entry = zipfile.ZipInfo(top + os.path.relpath(path, source) + '/')
+            entry.external_attr = (stat.S_IFDIR | 0o755) << 16
+            archive.writestr(entry, b'')
+        for name in sorted(files):
+            path = os.path.join(parent, name)
+            with open(path, 'rb') as f:
+                add(archive, top + os.path.relpath(path, source), f.read(), stat.S_IMODE(os.stat(path).st_mode))
+
+
 with zipfile.ZipFile(out, 'w') as archive:
     top = folder + '/'
+    if kind == 'folder':
+        folder_entry = zipfile.ZipInfo(top)
+        folder_entry.external_attr = (stat.S_IFDIR | 0o755) << 16
+        archive.writestr(folder_entry, b'')
+        add_folder(archive, top, sys.argv[6])
+        sys.exit(0)
     folder_entry = zipfile.ZipInfo(top)
     folder_entry.external_attr = (stat.S_IFDIR | 0o755) << 16
     archive.writestr(folder_entry, b'')
