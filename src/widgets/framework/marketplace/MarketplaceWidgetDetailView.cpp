@@ -261,12 +261,17 @@ void MarketplaceWidgetDetailView::rebuild() {
         layout->addWidget(warning);
     }
     layout->addStretch(1);
-    delete m_scroll->takeWidget();
+    // The old content goes once the event that changed it is done: a button of it may be running its click.
+    if (QWidget* old = m_scroll->takeWidget()) old->deleteLater();
     m_scroll->setWidget(column);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 
     delete m_footer->layout();
-    qDeleteAll(m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    for (QWidget* old : m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     auto* footer = new QHBoxLayout(m_footer);
     footer->setContentsMargins(20, 14, 20, 14);
     footer->setSpacing(10);
