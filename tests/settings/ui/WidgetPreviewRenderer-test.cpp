@@ -35,6 +35,7 @@ struct GeometryCase {
     QSize size;          // of the preview
     double scale;        // of the face's layout into the preview
     double inset;        // points the face keeps off the design slot
+    friend void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class WidgetPreviewGeometryTest : public test::MarketplaceFixture,

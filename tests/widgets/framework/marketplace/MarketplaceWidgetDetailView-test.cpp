@@ -73,6 +73,7 @@ struct FooterCase {
     QString main;
     bool trialNote;
     bool clientWarning;
+    friend void PrintTo(const FooterCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MarketplaceWidgetDetailFooterTest : public test::MarketplaceFixture,
@@ -144,6 +145,7 @@ struct FactCase {
     QString layouts;
     QString size;
     QString download; // empty: no Download fact
+    friend void PrintTo(const FactCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MarketplaceWidgetDetailFactsTest : public test::MarketplaceFixture,
