@@ -34,6 +34,9 @@ public:
     static WidgetMarketplace* shared();
     static void setShared(WidgetMarketplace* instance);
 
+    // The desktop the marketplace's pages reveal and open files on.
+    platform::Platform& platform() const { return m_platform; }
+
     QString widgetsDirectory() const;
 
     // Loads the installed widget bundles (launch step 7): each one that passes every check, after a bundle that

@@ -33,15 +33,15 @@ namespace {
 constexpr double removalResponse = 0.225;
 constexpr double removalDamping = 0.85;
 
-QString tr(const char* text, const char* comment) {
+QString localized(const char* text, const char* comment) {
     return QCoreApplication::translate("InstalledWidgetsSection", text, comment);
 }
 
 QString description(const InstalledWidgetInfo& info) {
     const QString source =
-        info.isMarketplace ? tr("Marketplace", "Widget source — marketplace") : tr("Local", "Widget source — local");
+        info.isMarketplace ? localized("Marketplace", "Widget source — marketplace") : localized("Local", "Widget source — local");
     const QString status =
-        info.isLoaded ? tr("Loaded", "Installed widget load status") : tr("Not Loaded", "Installed widget load status");
+        info.isLoaded ? localized("Loaded", "Installed widget load status") : localized("Not Loaded", "Installed widget load status");
     const QString separator = QStringLiteral(" \u00B7 ");
     return source + separator + status + separator + QLocale().formattedDataSize(info.bundleSize);
 }
@@ -72,7 +72,7 @@ InstalledWidgetsSection::InstalledWidgetsSection(WidgetMarketplace& marketplace,
     layout->setSpacing(10);
 
     auto* warning = new tunewell::SettingsNote(
-        tr("Local widget bundles run unverified code. Only install bundles you built or trust.",
+        localized("Local widget bundles run unverified code. Only install bundles you built or trust.",
            "Local widget security warning"),
         QStringLiteral("exclamationmark.triangle.fill"), tunewell::SettingsNote::NoteStyle::warning, this);
     tunewell::settingsSearchTarget(warning, QStringLiteral("widgets.installed"));
@@ -85,14 +85,14 @@ InstalledWidgetsSection::InstalledWidgetsSection(WidgetMarketplace& marketplace,
     layout->addLayout(m_rowsLayout);
 
     m_emptyState = new tunewell::SettingsEmptyState(
-        QStringLiteral("shippingbox"), tr("No Widgets Installed", "Empty installed widgets title"),
-        tr("Install from the Marketplace tab or place bundles in the widgets folder", "Empty installed widgets subtitle"),
+        QStringLiteral("shippingbox"), localized("No Widgets Installed", "Empty installed widgets title"),
+        localized("Install from the Marketplace tab or place bundles in the widgets folder", "Empty installed widgets subtitle"),
         this);
     layout->addWidget(m_emptyState);
 
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);
-    m_openFolder = new tunewell::SettingsSecondaryButton(tr("Open Folder", "Open widgets folder button"),
+    m_openFolder = new tunewell::SettingsSecondaryButton(localized("Open Folder", "Open widgets folder button"),
                                                          [this] { openWidgetsFolder(); }, this);
     footer->addWidget(m_openFolder);
     layout->addLayout(footer);
@@ -199,10 +199,10 @@ InstalledWidgetsSection::Row InstalledWidgetsSection::makeRow(const InstalledWid
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(12);
     QToolButton* reveal = iconButton(QStringLiteral("folder"), palette().color(QPalette::WindowText), 0.68,
-                                     tr("Show in Finder", "Tooltip for reveal widget in Finder"), actions);
+                                     localized("Show in Finder", "Tooltip for reveal widget in Finder"), actions);
     QToolButton* trash =
         iconButton(QStringLiteral("trash"), panelDestructiveColor(colorSchemeOf(palette())), 0.70,
-                   tr("Remove Widget", "Tooltip for remove widget"), actions);
+                   localized("Remove Widget", "Tooltip for remove widget"), actions);
     actionsLayout->addWidget(reveal, 0, Qt::AlignVCenter);
     actionsLayout->addWidget(trash, 0, Qt::AlignVCenter);
 

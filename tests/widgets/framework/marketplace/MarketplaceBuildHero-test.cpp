@@ -1,0 +1,109 @@
+#include "widgets/framework/marketplace/MarketplaceBuildHero.h"
+
+#include "FakeToolFolder.h"
+#include "MarketplaceBundles.h"
+#include "platform/sim/SimFileViewer.h"
+#include "support/WaitUntil.h"
+#include "widgets/framework/marketplace/BuildStep.h"
+#include "widgets/framework/marketplace/PrerequisiteChip.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+
+namespace quayline {
+namespace {
+
+using platform::sim::SimFileViewer;
+using State = WidgetPrerequisite::State;
+
+const QUrl guide(QStringLiteral("https://guide.example/widgets"));
+
+class MarketplaceBuildHeroTest : public test::MarketplaceFixture {
+protected:
+    void SetUp() override {
+        // A compiler and Python 3, but no CMake.
+        tools.add(QStringLiteral("c++"), "c++ 12.2.0\\n");
+        tools.add(QStringLiteral("python3"), "Python 3.11.2\\n");
+    }
+    void TearDown() override { MarketplaceBuildHero::setGuideUrlForTesting(std::nullopt); }
+
+    std::vector<State> chipStates(const MarketplaceBuildHero& hero) const {
+        std::vector<State> states;
+        for (const PrerequisiteChip* chip : hero.chips())
+            states.push_back(chip->prerequisite().state);
+        return states;
+    }
+
+    test::FakeToolFolder tools;
+};
+
+TEST_F(MarketplaceBuildHeroTest, showing_the_card_probes_the_tools_and_only_a_missing_tool_links_to_the_guide) {
+    MarketplaceBuildHero::setGuideUrlForTesting(guide);
+    MarketplaceBuildHero hero(marketplace);
+    ASSERT_EQ(hero.chips().size(), 3u);
+    EXPECT_EQ(chipStates(hero), (std::vector{State::checking, State::checking, State::checking}));
+    EXPECT_FALSE(hero.toolchain());
+
+    hero.resize(900, 140);
+    hero.show();
+
+    ASSERT_TRUE(test::waitUntil([&] { return hero.toolchain().has_value(); }));
+    EXPECT_EQ(chipStates(hero), (std::vector{State::installed, State::missing, State::installed}));
+    EXPECT_EQ(hero.chips()[0]->prerequisite().name, QStringLiteral("C++ Compiler"));
+    EXPECT_EQ(hero.chips()[1]->prerequisite().name, QStringLiteral("CMake")) << "no version known";
+    EXPECT_FALSE(hero.chips()[0]->isEnabled());
+    EXPECT_TRUE(hero.chips()[1]->isEnabled());
+    EXPECT_FALSE(hero.chips()[2]->isEnabled());
+
+    hero.chips()[0]->click();
+    EXPECT_TRUE(desktop.fileViewer().calls().empty()) << "a present tool's chip does nothing";
+    hero.chips()[1]->click();
+    hero.readGuideButton()->click();
+    QUrl prerequisites = guide;
+    prerequisites.setFragment(QStringLiteral("prerequisites"));
+    const std::vector<SimFileViewer::Call> expected{
+        {SimFileViewer::Request::openWithDefaultApplication, {prerequisites}, {}},
+        {SimFileViewer::Request::openWithDefaultApplication, {guide}, {}}};
+    EXPECT_EQ(desktop.fileViewer().calls(), expected);
+}
+
+TEST_F(MarketplaceBuildHeroTest, without_a_guide_address_nothing_links_to_it) {
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl(QStringLiteral("http://guide.example/widgets")));
+    EXPECT_TRUE(MarketplaceBuildHero::guideUrl().isEmpty()) << "only https";
+    EXPECT_TRUE(MarketplaceBuildHero::submittingUrl().isEmpty());
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl());
+    MarketplaceBuildHero hero(marketplace);
+    hero.show();
+    ASSERT_TRUE(test::waitUntil([&] { return hero.toolchain().has_value(); }));
+
+    EXPECT_FALSE(hero.readGuideButton()->isEnabled());
+    EXPECT_EQ(hero.chips()[1]->prerequisite().state, State::missing);
+    EXPECT_FALSE(hero.chips()[1]->isEnabled());
+    hero.chips()[1]->click();
+    EXPECT_TRUE(desktop.fileViewer().calls().empty());
+}
+
+TEST_F(MarketplaceBuildHeroTest, open_widgets_folder_creates_it_and_narrow_cards_put_the_chips_below_the_steps) {
+    MarketplaceBuildHero hero(marketplace);
+    ASSERT_EQ(hero.steps().size(), 3u);
+    EXPECT_EQ(hero.steps()[2]->title(), QStringLiteral("Build and drop in"));
+    EXPECT_EQ(hero.steps()[0]->detail(), QStringLiteral("Duplicate the example folder. It already builds."));
+    EXPECT_TRUE(hero.steps()[0]->toolTip().contains(hero.steps()[0]->detail())) << "its help text";
+
+    hero.openWidgetsFolderButton()->click();
+    EXPECT_TRUE(QFileInfo(marketplace.widgetsDirectory()).isDir());
+    const std::vector<SimFileViewer::Call> expected{
+        {SimFileViewer::Request::showFoldersInFileViewer, {QUrl::fromLocalFile(marketplace.widgetsDirectory())}, {}}};
+    EXPECT_EQ(desktop.fileViewer().calls(), expected);
+
+    hero.resize(1400, 140);
+    hero.show();
+    EXPECT_FALSE(hero.isStacked());
+    hero.resize(420, 200);
+    EXPECT_TRUE(hero.isStacked());
+    hero.resize(1400, 140);
+    EXPECT_FALSE(hero.isStacked());
+}
+
+} // namespace
+} // namespace quayline
