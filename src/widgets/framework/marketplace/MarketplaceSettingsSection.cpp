@@ -1,9 +1,9 @@
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 
-#include "BuildInfo.h"
 #include "core/SymbolCatalog.h"
 #include "panels/kit/SettingsRelatedLink.h"
 #include "panels/kit/WidgetTextStyle.h"
+#include "platform/Platform.h"
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
@@ -14,6 +14,7 @@
 #include "tunewell/SettingsViewMarks.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/MarketplaceBuildHero.h"
 #include "widgets/framework/marketplace/MarketplaceCardGrid.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetActionState.h"
@@ -84,14 +85,12 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     , m_installer(installer)
     , m_trial(trial)
     , m_hooks(std::move(hooks)) {
-    if (m_hooks.guideUrl.isEmpty()) m_hooks.guideUrl = QUrl(QString::fromUtf8(BuildInfo::widgetGuideUrl));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(20);
 
     auto* guide = new tunewell::SettingsSection(QString(), this);
-    if (m_hooks.buildHero)
-        if (QWidget* hero = m_hooks.buildHero()) guide->addRow(hero);
+    guide->addRow(new MarketplaceBuildHero(m_marketplace));
     tunewell::settingsSearchTarget(guide, QStringLiteral("widgets.marketplaceBuildGuide"));
     tunewell::settingsNewBadge(guide, QStringLiteral("widgets.marketplaceBuildGuide"));
     page->addWidget(guide);
@@ -118,13 +117,13 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     page->addWidget(community);
 
     auto* submit = new tunewell::SettingsSection(QString(), this);
-    QUrl address = m_hooks.guideUrl;
-    if (address.isValid() && !address.isEmpty()) address.setFragment(QStringLiteral("submitting"));
+    const QUrl address = MarketplaceBuildHero::submittingUrl();
     //: Marketplace submit link
     m_submitLink = new SettingsRelatedLink(tr("Made something? Submit it to the marketplace with a pull request."),
-                                           QStringLiteral("arrow.up.forward.app"), address, m_hooks.linkOpener);
+                                           QStringLiteral("arrow.up.forward.app"), address,
+                                           &m_marketplace.platform().fileViewer());
     // A build without a guide has nowhere to send the user.
-    m_submitLink->setEnabled(address.isValid() && !address.isEmpty());
+    m_submitLink->setEnabled(!address.isEmpty());
     submit->addRow(m_submitLink);
     tunewell::settingsSearchTarget(submit, QStringLiteral("widgets.marketplaceSubmit"));
     tunewell::settingsNewBadge(submit, QStringLiteral("widgets.marketplaceSubmit"));

@@ -4,7 +4,6 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetEntry.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -16,10 +15,6 @@
 class QAbstractButton;
 class QLineEdit;
 class QVBoxLayout;
-
-namespace platform {
-class FileViewer;
-}
 
 namespace quayline {
 
@@ -45,15 +40,8 @@ public:
 
     // What the page takes from the layers above.
     struct Hooks {
-        // The build guide's hero; unset or none: its section stays empty.
-        std::function<QWidget*()> buildHero;
         // The detail sheet's live rendering of a loaded widget.
         MarketplaceWidgetDetailView::LivePreview livePreview;
-        // Opens the submission guide in the browser.
-        platform::FileViewer* linkOpener = nullptr;
-        // The widget guide's address; empty: the build setting's. The link goes to its "#submitting" part,
-        // and is disabled when there is none.
-        QUrl guideUrl;
     };
 
     MarketplaceSettingsSection(WidgetMarketplace& marketplace, MarketplaceInstaller& installer,

@@ -13,6 +13,7 @@
 #include "tunewell/SettingsButtonLoading.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/marketplace/MarketplaceBuildHero.h"
 #include "widgets/framework/marketplace/MarketplaceCardGrid.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
@@ -107,6 +108,7 @@ protected:
     }
 
     MarketplaceSettingsSection& page(MarketplaceSettingsSection::Hooks hooks = {}) {
+        section.reset();
         section = std::make_unique<MarketplaceSettingsSection>(marketplace, installer, trial, std::move(hooks));
         section->resize(700, 900);
         return *section;
@@ -361,15 +363,17 @@ TEST_F(MarketplaceSettingsSectionTest, a_card_opens_its_detail_sheet_which_follo
     ASSERT_TRUE(test::waitUntil([&] { return shown.detailSheet() == nullptr; }));
 }
 
-TEST_F(MarketplaceSettingsSectionTest, the_submit_link_leads_to_the_guide_and_is_off_without_one) {
+TEST_F(MarketplaceSettingsSectionTest, the_page_carries_the_build_guide_and_a_submit_link_off_without_a_guide) {
     serveCatalogue({});
-    EXPECT_FALSE(page().submitLink()->isEnabled());
-    MarketplaceSettingsSection::Hooks hooks;
-    hooks.guideUrl = QUrl(QStringLiteral("https://guide.example/CONTRIBUTING.md"));
-    MarketplaceSettingsSection& linked = page(std::move(hooks));
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl());
+    EXPECT_TRUE(page().findChild<MarketplaceBuildHero*>());
+    EXPECT_FALSE(section->submitLink()->isEnabled());
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl(QStringLiteral("https://guide.example/CONTRIBUTING.md")));
+    MarketplaceSettingsSection& linked = page();
     EXPECT_TRUE(linked.submitLink()->isEnabled());
     EXPECT_EQ(std::get<QUrl>(linked.submitLink()->destination()),
               QUrl(QStringLiteral("https://guide.example/CONTRIBUTING.md#submitting")));
+    MarketplaceBuildHero::setGuideUrlForTesting(std::nullopt);
 }
 
 } // namespace
