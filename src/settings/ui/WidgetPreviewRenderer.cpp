@@ -62,6 +62,12 @@ WidgetPreviewRenderer::WidgetPreviewRenderer(const WidgetInstance& instance, int
 
 WidgetPreviewRenderer::~WidgetPreviewRenderer() = default;
 
+MarketplaceWidgetDetailView::LivePreview WidgetPreviewRenderer::livePreview(Services services) {
+    return [services](const WidgetInstance& instance, int span, qreal extent, bool showsCard) -> QWidget* {
+        return new WidgetPreviewRenderer(instance, span, extent, showsCard, services);
+    };
+}
+
 double WidgetPreviewRenderer::designExtent() {
     static const double extent = SettingsKeys::dockIconSize().defaultValue();
     return extent;

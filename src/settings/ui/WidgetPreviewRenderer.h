@@ -3,6 +3,7 @@
 #include "dock/bar/DockNodeCanvas.h"
 #include "model/WidgetInstance.h"
 #include "widgets/framework/BuiltInWidgetServices.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 
 #include <functional>
 
@@ -32,6 +33,9 @@ public:
     WidgetPreviewRenderer(const WidgetInstance& instance, int span, double extent, bool showsCard,
                           Services services, QWidget* parent = nullptr);
     ~WidgetPreviewRenderer() override;
+
+    // The marketplace detail sheet's live rendering, drawn by this renderer over the services.
+    static MarketplaceWidgetDetailView::LivePreview livePreview(Services services);
 
     // The extent faces are laid out at when the preview is smaller: the icon size's declared default.
     static double designExtent();

@@ -112,6 +112,24 @@ TEST_F(WidgetPreviewRendererTest, the_card_is_drawn_only_when_asked_and_the_corn
     EXPECT_EQ(pixelsOf(bare, qRgba(0, 0, 0, 0)), 48 * 48);
 }
 
+TEST_F(WidgetPreviewRendererTest, the_detail_sheet_gets_the_live_widget_from_the_renderer) {
+    ASSERT_FALSE(install(QStringLiteral("HelloWidget")).isEmpty());
+    WidgetMarketplace::setShared(&marketplace);
+    marketplace.loadAll();
+    MarketplaceWidgetEntry entry;
+    entry.id = test::exampleId;
+    entry.name = QStringLiteral("Hello");
+    MarketplaceWidgetDetailView view(entry, {true, false, false, false, false}, {}, marketplace, 44,
+                                     WidgetPreviewRenderer::livePreview({&desktop.platform(), nullptr, nullptr, {}}));
+    auto* live = dynamic_cast<WidgetPreviewRenderer*>(view.preview());
+    ASSERT_TRUE(live);
+    const int span = std::clamp(marketplace.maxSlotSpan(test::exampleId), 1, 3);
+    EXPECT_EQ(live->size(), QSize(int(WidgetPreviewRenderer::runWidth(span, 44)), 44));
+    EXPECT_TRUE(live->showsCard());
+    EXPECT_EQ(live->tile().content().kind, WidgetStackContent::Kind::marketplace);
+    WidgetMarketplace::setShared(nullptr);
+}
+
 TEST_F(WidgetPreviewRendererTest, the_preview_takes_no_pointer_input) {
     WidgetPreviewRenderer preview(WidgetInstance::make(QStringLiteral("clock")), 1, 48, true,
                                   {&desktop.platform(), nullptr, nullptr, {}});

@@ -305,8 +305,9 @@ void MarketplaceSettingsSection::install(const MarketplaceWidgetEntry& entry) {
     m_installingIds.insert(entry.id);
     refresh();
     const QPointer<MarketplaceSettingsSection> self(this);
-    m_installer.install(entry, [self, id = entry.id](std::optional<MarketplaceError> error) {
-        if (!self) return;
+    m_installer.install(entry, [self, showing = m_showing, id = entry.id](std::optional<MarketplaceError> error) {
+        // A page left meanwhile started afresh; the engine's own changes redraw it.
+        if (!self || self->m_showing != showing) return;
         if (error) self->fail(*error);
         self->m_installingIds.erase(id);
         self->refresh();
@@ -317,8 +318,8 @@ void MarketplaceSettingsSection::startTrial(const MarketplaceWidgetEntry& entry)
     m_trialLoadingIds.insert(entry.id);
     refresh();
     const QPointer<MarketplaceSettingsSection> self(this);
-    m_trial.start(entry, [self, id = entry.id](std::optional<MarketplaceError> error) {
-        if (!self) return;
+    m_trial.start(entry, [self, showing = m_showing, id = entry.id](std::optional<MarketplaceError> error) {
+        if (!self || self->m_showing != showing) return;
         if (error) self->fail(*error);
         self->m_trialLoadingIds.erase(id);
         self->refresh();
