@@ -39,9 +39,8 @@ void SettingsButtonLoading::setLoading(bool loading) {
 void SettingsButtonLoading::place() {
     if (!m_indicator) return;
     const QSize size(std::max(16, std::min(40, m_button->width() - 16)), 6);
-    m_indicator->setGeometry(QRect(QPoint((m_button->width() - size.width()) / 2,
-                                          (m_button->height() - size.height()) / 2),
-                                   size));
+    m_indicator->setGeometry(
+        QRect(QPoint((m_button->width() - size.width()) / 2, (m_button->height() - size.height()) / 2), size));
 }
 
 bool SettingsButtonLoading::eventFilter(QObject* watched, QEvent* event) {

@@ -23,8 +23,8 @@ WidgetStackConfig::SlotSize slotSizeFor(int span) {
 
 } // namespace
 
-WidgetPreviewRenderer::WidgetPreviewRenderer(const WidgetInstance& instance, int span, double extent,
-                                             bool showsCard, Services services, QWidget* parent)
+WidgetPreviewRenderer::WidgetPreviewRenderer(const WidgetInstance& instance, int span, double extent, bool showsCard,
+                                             Services services, QWidget* parent)
     : DockNodeCanvas(parent)
     , m_instance(instance)
     , m_span(std::clamp(span, 1, 3))

@@ -30,8 +30,8 @@ public:
         std::function<BuiltInWidgetServices()> widgetServices;
     };
 
-    WidgetPreviewRenderer(const WidgetInstance& instance, int span, double extent, bool showsCard,
-                          Services services, QWidget* parent = nullptr);
+    WidgetPreviewRenderer(const WidgetInstance& instance, int span, double extent, bool showsCard, Services services,
+                          QWidget* parent = nullptr);
     ~WidgetPreviewRenderer() override;
 
     // The marketplace detail sheet's live rendering, drawn by this renderer over the services.

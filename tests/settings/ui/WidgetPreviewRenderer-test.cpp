@@ -32,9 +32,9 @@ struct GeometryCase {
     QString typeId;
     int span;
     double extent;
-    QSize size;          // of the preview
-    double scale;        // of the face's layout into the preview
-    double inset;        // points the face keeps off the design slot
+    QSize size;   // of the preview
+    double scale; // of the face's layout into the preview
+    double inset; // points the face keeps off the design slot
     friend void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
 };
 

@@ -39,7 +39,8 @@ int MarketplaceCardGrid::arrange(int width, bool place) const {
         int rowHeight = 0;
         for (std::size_t i = start; i < end; ++i) {
             const QWidget* card = m_cards[i];
-            const int height = card->hasHeightForWidth() ? card->heightForWidth(columnWidth) : card->sizeHint().height();
+            const int height =
+                card->hasHeightForWidth() ? card->heightForWidth(columnWidth) : card->sizeHint().height();
             rowHeight = std::max(rowHeight, std::max(height, card->minimumSizeHint().height()));
         }
         if (place) {

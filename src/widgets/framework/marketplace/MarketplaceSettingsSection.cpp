@@ -218,9 +218,8 @@ QWidget* MarketplaceSettingsSection::makeToolbar() {
     refresh->setIcon(SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), faded(palette(), 0.68)));
     //: Marketplace refresh button
     refresh->setToolTip(tr("Refresh"));
-    connect(refresh, &QToolButton::clicked, this, [this] {
-        QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest);
-    });
+    connect(refresh, &QToolButton::clicked, this,
+            [this] { QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest); });
     m_refresh = refresh;
     layout->addWidget(refresh);
 
@@ -400,9 +399,8 @@ QWidget* MarketplaceSettingsSection::makeAction(const MarketplaceWidgetEntry& en
         button->setFixedWidth(60);
         button->setEnabled(false);
     }
-    connect(button, &QPushButton::clicked, this, [this, entry] {
-        QTimer::singleShot(0, this, [this, entry] { install(entry); });
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, entry] { QTimer::singleShot(0, this, [this, entry] { install(entry); }); });
     return button;
 }
 
@@ -462,9 +460,8 @@ void MarketplaceSettingsSection::showState() {
         retry->setObjectName(QStringLiteral("retry"));
         retry->setAutoDefault(false);
         retry->setFont(widgetFont(WidgetTextStyle::caption, QFont::Medium, retry->font()));
-        connect(retry, &QPushButton::clicked, this, [this] {
-            QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest);
-        });
+        connect(retry, &QPushButton::clicked, this,
+                [this] { QTimer::singleShot(0, this, &MarketplaceSettingsSection::loadManifest); });
         m_retry = retry;
         column->addWidget(retry, 0, Qt::AlignHCenter);
         m_stateView = centredBlock(column);
@@ -487,12 +484,12 @@ void MarketplaceSettingsSection::showState() {
     case Shown::noMatch:
         //: Empty filter state
         m_stateView = new tunewell::SettingsEmptyState(QStringLiteral("line.3.horizontal.decrease.circle"),
-                                                        tr("No widgets match this filter"), std::nullopt);
+                                                       tr("No widgets match this filter"), std::nullopt);
         break;
     case Shown::empty:
         //: Empty marketplace state
         m_stateView = new tunewell::SettingsEmptyState(QStringLiteral("square.grid.2x2"),
-                                                        tr("No widgets available yet"), std::nullopt);
+                                                       tr("No widgets available yet"), std::nullopt);
         break;
     }
     m_stateLayout->addWidget(m_stateView);

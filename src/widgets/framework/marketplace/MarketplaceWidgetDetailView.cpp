@@ -165,8 +165,8 @@ QWidget* MarketplaceWidgetDetailView::makePreview() {
         content = m_livePreview(WidgetInstance::make(m_widget.id), span, m_slot, true);
         if (content) {
             const int generation = SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration());
-            content->setObjectName(QStringList{m_widget.id, QString::number(span), QString::number(generation)}.join(
-                u'-'));
+            content->setObjectName(
+                QStringList{m_widget.id, QString::number(span), QString::number(generation)}.join(u'-'));
         }
     }
     if (!content) content = new WidgetTintedFace(m_widget.id, m_widget.name, m_widget.iconSymbol);
@@ -247,7 +247,8 @@ void MarketplaceWidgetDetailView::rebuild() {
 
     auto* facts = new QVBoxLayout;
     facts->setSpacing(6);
-    facts->addWidget(makeFact(tr("Layouts"), QStringLiteral("rectangle.split.2x1"), layoutsText(m_widget.orientations)));
+    facts->addWidget(
+        makeFact(tr("Layouts"), QStringLiteral("rectangle.split.2x1"), layoutsText(m_widget.orientations)));
     facts->addWidget(makeFact(tr("Size"), QStringLiteral("square.resize"), sizeText(m_widget.maxSlotSpan)));
     if (m_widget.bundleSize)
         facts->addWidget(

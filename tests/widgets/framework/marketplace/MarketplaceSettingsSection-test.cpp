@@ -79,8 +79,8 @@ protected:
             return true;
         };
         host.unload = [this](const QString& id) { marketplace.unloadWidget(id); };
-        return {server.baseUrl(), marketplace.widgetsDirectory(),
-                desktop.fileLocations().temporaryDirectory().value(), host};
+        return {server.baseUrl(), marketplace.widgetsDirectory(), desktop.fileLocations().temporaryDirectory().value(),
+                host};
     }
 
     // The built example zipped and served, as a catalogue entry.
@@ -151,8 +151,8 @@ protected:
 };
 
 TEST_F(MarketplaceSettingsSectionTest, the_state_area_shows_loading_then_the_grid_and_each_showing_fetches_again) {
-    serveCatalogue({listed(QStringLiteral("a"), QStringLiteral("Alpha")),
-                    listed(QStringLiteral("b"), QStringLiteral("Beta"))});
+    serveCatalogue(
+        {listed(QStringLiteral("a"), QStringLiteral("Alpha")), listed(QStringLiteral("b"), QStringLiteral("Beta"))});
     MarketplaceSettingsSection& shown = page();
     EXPECT_EQ(shown.shown(), Shown::nothing);
     shown.show();
@@ -220,12 +220,12 @@ TEST_F(MarketplaceSettingsSectionTest, an_empty_catalogue_and_one_filtered_away_
 }
 
 TEST_F(MarketplaceSettingsSectionTest, filter_and_search_keep_catalogue_order) {
-    serveCatalogue({listed(QStringLiteral("both"), QStringLiteral("Clock"), QStringList{"vertical", "horizontal"}),
-                    listed(QStringLiteral("any"), QStringLiteral("Weather"), std::nullopt, QStringLiteral("Grace"),
-                           QStringLiteral("Rain and Sun")),
-                    listed(QStringLiteral("tall"), QStringLiteral("Meter"), QStringList{"vertical"},
-                           QStringLiteral("Sun Labs")),
-                    listed(QStringLiteral("capital"), QStringLiteral("Notes"), QStringList{"Horizontal"})});
+    serveCatalogue(
+        {listed(QStringLiteral("both"), QStringLiteral("Clock"), QStringList{"vertical", "horizontal"}),
+         listed(QStringLiteral("any"), QStringLiteral("Weather"), std::nullopt, QStringLiteral("Grace"),
+                QStringLiteral("Rain and Sun")),
+         listed(QStringLiteral("tall"), QStringLiteral("Meter"), QStringList{"vertical"}, QStringLiteral("Sun Labs")),
+         listed(QStringLiteral("capital"), QStringLiteral("Notes"), QStringList{"Horizontal"})});
     MarketplaceSettingsSection& shown = shownPage();
     struct Row {
         const char* name;
@@ -247,7 +247,8 @@ TEST_F(MarketplaceSettingsSectionTest, filter_and_search_keep_catalogue_order) {
         shown.setOrientationFilter(row.filter);
         shown.setSearchQuery(row.query);
         QStringList ids;
-        for (const MarketplaceWidgetEntry& entry : shown.filteredWidgets()) ids << entry.id;
+        for (const MarketplaceWidgetEntry& entry : shown.filteredWidgets())
+            ids << entry.id;
         EXPECT_EQ(ids, row.ids);
         EXPECT_EQ(shown.shown(), row.ids.isEmpty() ? Shown::noMatch : Shown::grid);
         if (!row.ids.isEmpty()) EXPECT_EQ(cardIds(), row.ids);
@@ -288,8 +289,7 @@ TEST_F(MarketplaceSettingsSectionTest, a_failed_install_replaces_the_grid_with_i
     shown.install(broken);
     ASSERT_TRUE(test::waitUntil([&] { return shown.installingIds().empty(); }, std::chrono::seconds(60)));
     EXPECT_EQ(shown.shown(), Shown::error);
-    EXPECT_EQ(shown.errorMessage(),
-              MarketplaceError::of(MarketplaceError::Case::hashMismatch).localizedDescription());
+    EXPECT_EQ(shown.errorMessage(), MarketplaceError::of(MarketplaceError::Case::hashMismatch).localizedDescription());
     EXPECT_FALSE(shown.isInstalled(broken));
 
     shown.retryButton()->click();

@@ -2,13 +2,13 @@
 
 #include "MarketplaceBundles.h"
 #include "settings/store/SettingsStore.h"
+#include "support/WaitUntil.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPrimaryButton.h"
 #include "tunewell/SettingsSecondaryButton.h"
 #include "widgets/framework/WidgetTintedFace.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
-#include "support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -54,10 +54,14 @@ QStringList footerButtons(const MarketplaceWidgetDetailView& view) {
 QString mainAction(const MarketplaceWidgetDetailView& view) {
     if (auto* status = view.findChild<MarketplaceWidgetStatusLabel*>(QStringLiteral("status"))) {
         switch (status->state().kind) {
-        case Kind::installed: return QStringLiteral("status:installed");
-        case Kind::requiresAppUpdate: return QStringLiteral("status:requiresAppUpdate");
-        case Kind::onTrial: return QStringLiteral("status:onTrial");
-        case Kind::install: return QStringLiteral("status:install");
+        case Kind::installed:
+            return QStringLiteral("status:installed");
+        case Kind::requiresAppUpdate:
+            return QStringLiteral("status:requiresAppUpdate");
+        case Kind::onTrial:
+            return QStringLiteral("status:onTrial");
+        case Kind::install:
+            return QStringLiteral("status:install");
         }
     }
     for (const char* name : {"install", "installFromTrial"})
@@ -93,23 +97,53 @@ TEST_P(MarketplaceWidgetDetailFooterTest, the_flags_choose_the_buttons_and_the_m
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarketplaceWidgetDetailFooterTest,
     ::testing::Values(
-        FooterCase{"not_installed", {false, false, false, false, false}, {}, {"close", "tryIt", "install"}, "Get",
-                   false, false},
-        FooterCase{"installing", {false, false, true, false, false}, {}, {"close", "tryIt-", "install*"}, "", false,
+        FooterCase{"not_installed",
+                   {false, false, false, false, false},
+                   {},
+                   {"close", "tryIt", "install"},
+                   "Get",
+                   false,
                    false},
-        FooterCase{"trial_loading", {false, false, false, false, true}, 2, {"close", "tryIt*", "install"}, "Get",
-                   false, false},
+        FooterCase{
+            "installing", {false, false, true, false, false}, {}, {"close", "tryIt-", "install*"}, "", false, false},
+        FooterCase{"trial_loading",
+                   {false, false, false, false, true},
+                   2,
+                   {"close", "tryIt*", "install"},
+                   "Get",
+                   false,
+                   false},
         FooterCase{"installed", {true, false, false, false, false}, {}, {"close"}, "status:installed", false, false},
-        FooterCase{"installed_with_update", {true, true, false, false, false}, {}, {"close", "install"}, "Update",
-                   false, false},
-        FooterCase{"installed_with_update_needing_a_newer_client", {true, true, false, false, false}, 3,
-                   {"close", "install"}, "Update", false, true},
-        FooterCase{"needs_a_newer_client", {false, false, false, false, false}, 3, {"close", "tryIt-"},
-                   "status:requiresAppUpdate", false, true},
-        FooterCase{"on_trial", {false, false, false, true, false}, {}, {"endTrial", "installFromTrial"}, "Get", true,
+        FooterCase{"installed_with_update",
+                   {true, true, false, false, false},
+                   {},
+                   {"close", "install"},
+                   "Update",
+                   false,
                    false},
-        FooterCase{"on_trial_while_installing", {false, false, true, true, false}, {},
-                   {"endTrial-", "installFromTrial*"}, "", true, false}),
+        FooterCase{"installed_with_update_needing_a_newer_client",
+                   {true, true, false, false, false},
+                   3,
+                   {"close", "install"},
+                   "Update",
+                   false,
+                   true},
+        FooterCase{"needs_a_newer_client",
+                   {false, false, false, false, false},
+                   3,
+                   {"close", "tryIt-"},
+                   "status:requiresAppUpdate",
+                   false,
+                   true},
+        FooterCase{
+            "on_trial", {false, false, false, true, false}, {}, {"endTrial", "installFromTrial"}, "Get", true, false},
+        FooterCase{"on_trial_while_installing",
+                   {false, false, true, true, false},
+                   {},
+                   {"endTrial-", "installFromTrial*"},
+                   "",
+                   true,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MarketplaceWidgetDetailViewTest : public test::MarketplaceFixture {};
@@ -123,7 +157,8 @@ TEST_F(MarketplaceWidgetDetailViewTest, try_it_explains_itself_and_each_button_r
     auto* tryIt = view.findChild<QAbstractButton*>(QStringLiteral("tryIt"));
     ASSERT_TRUE(tryIt);
     EXPECT_EQ(tryIt->toolTip(), QStringLiteral("Add this widget to your dock temporarily without installing it"));
-    for (const char* name : {"close", "tryIt", "install"}) view.findChild<QAbstractButton*>(QLatin1String(name))->click();
+    for (const char* name : {"close", "tryIt", "install"})
+        view.findChild<QAbstractButton*>(QLatin1String(name))->click();
     view.setFlags({false, false, true, false, false});
     // A busy Get takes no second click.
     view.findChild<QAbstractButton*>(QStringLiteral("install"))->click();
