@@ -32,6 +32,8 @@ constexpr const char* plusCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM7.2 4.8h1.6v2.4h2.4v1.6H8.8v2.4H7.2V8.8H4.8V7.2h2.4z"/></svg>)svg";
 constexpr const char* minusCircleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM4.8 7.2h6.4v1.6H4.8z"/></svg>)svg";
+constexpr const char* playCircleFill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM6.3 4.8v6.4L11.2 8z"/></svg>)svg";
 constexpr const char* circleFill =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><circle cx="8" cy="8" r="7"/></svg>)svg";
 constexpr const char* circle =
@@ -202,6 +204,7 @@ constexpr Entry entries[] = {
     {"phone.fill", "devices/phone", nullptr},
     {"person.fill", "status/avatar-default", nullptr},
     {"person.2.fill", "legacy/system-users", nullptr},
+    {"person.crop.circle", "status/avatar-default", nullptr},
     {"calendar", "mimetypes/x-office-calendar", nullptr},
     {"alarm", "status/alarm", nullptr},
     {"mappin", "actions/mark-location", nullptr},
@@ -212,6 +215,7 @@ constexpr Entry entries[] = {
     {"music.note.list", "emblems/emblem-music", nullptr},
     {"music.quarternote.3", "emblems/emblem-music", nullptr},
     {"play.fill", "actions/media-playback-start", nullptr},
+    {"play.circle.fill", nullptr, playCircleFill},
     {"pause.fill", "actions/media-playback-pause", nullptr},
     {"stop.fill", "actions/media-playback-stop", nullptr},
     {"backward.fill", "actions/media-seek-backward", nullptr},

@@ -25,6 +25,8 @@ FileLocations FileLocations::fromEnvironment() {
     if (roots.dataHome.isEmpty()) roots.dataHome = home + QStringLiteral("/.local/share");
     roots.runtimeDir = environmentPath("XDG_RUNTIME_DIR");
     roots.tmpRoot = QStringLiteral("/tmp");
+    roots.cacheHome = environmentPath("XDG_CACHE_HOME");
+    if (roots.cacheHome.isEmpty()) roots.cacheHome = home + QStringLiteral("/.cache");
     return FileLocations(std::move(roots));
 }
 
@@ -51,6 +53,13 @@ QString FileLocations::mountTableFile() const {
 }
 
 QString FileLocations::updaterStateFile() const { return productSupportDirectory() + QStringLiteral("/Updater.json"); }
+
+std::optional<QString> FileLocations::cachesDirectory() const {
+    const std::optional<QString> root =
+        m_roots.cacheHome.isEmpty() ? temporaryDirectory() : std::optional<QString>(m_roots.cacheHome);
+    if (!root) return std::nullopt;
+    return *root + QStringLiteral("/com.vovudidazov.quayline");
+}
 
 std::optional<QString> FileLocations::temporaryDirectory() const {
     if (!m_roots.runtimeDir.isEmpty()) return m_roots.runtimeDir;

@@ -16,6 +16,7 @@ public:
         QString tmpRoot;      // where the fallback temporary folder goes: /tmp
         QString home{};       // the user's home folder; empty: $HOME
         QString mountTable{}; // the mounted volumes; empty: /proc/self/mountinfo
+        QString cacheHome{};  // $XDG_CACHE_HOME, else ~/.cache; empty: no cache folder
     };
 
     static FileLocations fromEnvironment();
@@ -39,6 +40,9 @@ public:
     QString mountTableFile() const;
     // ~/.local/share/VovudidaZov/Updater.json: the updater's own choices (automatic checks, last check)
     QString updaterStateFile() const;
+    // $XDG_CACHE_HOME/com.vovudidazov.quayline: files that can be fetched again. Without a cache home, the
+    // temporary folder; nothing when neither can be had.
+    std::optional<QString> cachesDirectory() const;
     // $XDG_RUNTIME_DIR, else /tmp/quayline-<uid> (mode 0700, created when missing). Gives nothing
     // when that folder is a link or not the user's own.
     std::optional<QString> temporaryDirectory() const;

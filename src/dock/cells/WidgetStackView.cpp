@@ -65,8 +65,14 @@ public:
         m_radius = radius;
         update();
     }
+    void setDrawn(bool drawn) {
+        if (drawn == m_drawn) return;
+        m_drawn = drawn;
+        update();
+    }
 
     void paint(QPainter& painter) const override {
+        if (!m_drawn) return;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
@@ -77,6 +83,7 @@ public:
 
 private:
     double m_radius = 0;
+    bool m_drawn = true;
 };
 
 // The dot of a waiting marketplace update, in the dock's accent colour.
@@ -248,6 +255,7 @@ void WidgetStackView::placeCard() {
     // its host's raster, which moves without drawing the tile again.
     setCachesLayer(!m_host);
     static_cast<WidgetStackCard*>(m_card)->setRadius(m_inputs.cardRadius);
+    static_cast<WidgetStackCard*>(m_card)->setDrawn(m_inputs.drawsCard);
     sizeChanged(frame().size());
 }
 

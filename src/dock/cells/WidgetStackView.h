@@ -76,6 +76,8 @@ public:
         DockKeyboardNavCoordinator* reorderCoordinator = nullptr;
         DropReceiverExclusionStore* dropExclusionStore = nullptr;
         double cardRadius = 0;
+        // False: the card stays clear and only the face shows (previews that draw a card of their own).
+        bool drawsCard = true;
         // How much denser the card is drawn while magnified (the magnification scale when it magnifies), else 1.
         double contentsScaleBoost = 1;
         // Where the Trash tile's panel opens: the frame registry and panel host, the shelf and the screen.

@@ -55,8 +55,12 @@ QUrl MarketplaceInstaller::configuredBaseUrl() {
 }
 
 QUrl MarketplaceInstaller::serverUrl(const QString& relativePath) const {
-    if (m_configuration.baseUrl.isEmpty()) return {};
-    QUrl url = m_configuration.baseUrl;
+    return serverUrl(m_configuration.baseUrl, relativePath);
+}
+
+QUrl MarketplaceInstaller::serverUrl(const QUrl& base, const QString& relativePath) {
+    if (base.isEmpty()) return {};
+    QUrl url = base;
     QString path = url.path();
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     url.setPath(path + relativePath, QUrl::DecodedMode);

@@ -63,6 +63,9 @@ public:
 
     // The base address of the build, or nothing.
     static QUrl configuredBaseUrl();
+    // `relativePath` ("bundles/Clock.bundle.zip") below `base`, without its query or fragment; nothing when
+    // there is no base.
+    static QUrl serverUrl(const QUrl& base, const QString& relativePath);
 
     void fetchManifest(std::function<void(ManifestResult)> done);
     // Marks the installed widgets whose catalogue entry holds another build; a failed fetch changes nothing.

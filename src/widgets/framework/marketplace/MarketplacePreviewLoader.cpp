@@ -1,0 +1,145 @@
+#include "widgets/framework/marketplace/MarketplacePreviewLoader.h"
+
+#include "core/DebugLogger.h"
+#include "core/HttpsFetcher.h"
+#include "platform/FileLocations.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/MarketplacePreviewCache.h"
+#include "widgets/framework/marketplace/MarketplacePreviewFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUuid>
+
+namespace quayline {
+
+namespace {
+
+void deliver(QPointer<QObject> receiver, std::function<void(QImage)> done, QImage image) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [receiver = std::move(receiver), done = std::move(done), image = std::move(image)] {
+            if (receiver && done) done(image);
+        },
+        Qt::QueuedConnection);
+}
+
+void logFailure(const QString& fileName, const QString& reason) {
+    DebugLogger::log(QStringLiteral("[Marketplace] Preview download failed"), fileName + QStringLiteral(": ") + reason);
+}
+
+} // namespace
+
+MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
+    static QPointer<MarketplacePreviewLoader> loader;
+    if (!loader) loader = new MarketplacePreviewLoader(QCoreApplication::instance());
+    return *loader;
+}
+
+MarketplacePreviewLoader::MarketplacePreviewLoader(QObject* parent)
+    : QObject(parent)
+    , m_fetcher(new HttpsFetcher(this)) {}
+
+QUrl MarketplacePreviewLoader::baseUrl() const {
+    return m_baseUrl.value_or(MarketplaceInstaller::configuredBaseUrl());
+}
+
+void MarketplacePreviewLoader::setBaseUrl(const QUrl& baseUrl) {
+    m_baseUrl = baseUrl;
+}
+
+void MarketplacePreviewLoader::load(const MarketplaceWidgetEntry& entry, double maxPixelWidth, QObject* receiver,
+                                    std::function<void(QImage)> done) {
+    const std::optional<QString> fileName = MarketplacePreviewFile::fileName(entry);
+    const std::optional<QString> folder = MarketplacePreviewFile::directory();
+    if (!fileName || !folder) {
+        deliver(receiver, std::move(done), {});
+        return;
+    }
+    const QString key = MarketplacePreviewFile::cacheKey(*fileName, maxPixelWidth);
+    if (const std::optional<QImage> cached = MarketplacePreviewCache::image(key)) {
+        deliver(receiver, std::move(done), *cached);
+        return;
+    }
+    const QString path = *folder + QLatin1Char('/') + *fileName;
+    if (QFileInfo::exists(path)) {
+        decode(path, key, maxPixelWidth, receiver, std::move(done));
+        return;
+    }
+    download(*fileName, path,
+             [path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)](bool stored) {
+                 if (!receiver) return;
+                 if (!stored) {
+                     deliver(receiver, done, {});
+                     return;
+                 }
+                 decode(path, key, maxPixelWidth, receiver, done);
+             });
+}
+
+void MarketplacePreviewLoader::download(const QString& fileName, const QString& destination,
+                                        std::function<void(bool)> done) {
+    // Downloaded elsewhere first, so that the folder only ever holds checked pictures.
+    const std::optional<QString> temporary = platform::FileLocations::fromEnvironment().temporaryDirectory();
+    if (!temporary) {
+        logFailure(fileName, QStringLiteral("No temporary folder"));
+        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    HttpsFetcher::Request request;
+    request.url = MarketplaceInstaller::serverUrl(baseUrl(), QStringLiteral("previews/") + fileName);
+    request.byteLimit = MarketplacePreviewFile::maxFileSize;
+    request.destinationFile = *temporary + QStringLiteral("/MarketplacePreview-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
+    request.timeoutMs = timeoutMs;
+    const QString downloaded = request.destinationFile;
+    m_fetcher->fetch(std::move(request), [fileName, destination, downloaded, done](const HttpsFetcher::Result& result) {
+        if (!result.succeeded()) {
+            // The fetcher has deleted what it wrote.
+            logFailure(fileName, result.errorText);
+            done(false);
+            return;
+        }
+        if (result.httpStatus != 200 || !MarketplacePreviewFile::isValid(downloaded)) {
+            DebugLogger::log(QStringLiteral("[Marketplace] Preview rejected"), fileName);
+            QFile::remove(downloaded);
+            done(false);
+            return;
+        }
+        const QString folder = QFileInfo(destination).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            QFile::remove(downloaded);
+            logFailure(fileName, QStringLiteral("Cannot create %1").arg(folder));
+            done(false);
+            return;
+        }
+        QFile::remove(destination);
+        QFile file(downloaded);
+        if (!file.rename(destination)) {
+            const QString reason = file.errorString();
+            QFile::remove(downloaded);
+            logFailure(fileName, reason);
+            done(false);
+            return;
+        }
+        done(true);
+    });
+}
+
+void MarketplacePreviewLoader::decode(const QString& path, const QString& key, double maxPixelWidth,
+                                      QObject* receiver, std::function<void(QImage)> done) {
+    QThreadPool::globalInstance()->start(
+        [path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)] {
+            const QImage image = MarketplacePreviewFile::downsampled(path, maxPixelWidth);
+            if (!image.isNull()) MarketplacePreviewCache::insert(key, image);
+            deliver(receiver, done, image);
+        });
+}
+
+} // namespace quayline

@@ -1,0 +1,380 @@
+// The marketplace page over a real engine, installer and try-out, its catalogue and bundles served by an https
+// server on loopback.
+#include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
+
+#include "BundleArchiveMaker.h"
+#include "MarketplaceBundles.h"
+#include "core/HttpsFetcher.h"
+#include "model/DockProfileManager.h"
+#include "panels/kit/SettingsRelatedLink.h"
+#include "settings/store/SettingsStore.h"
+#include "support/LoopbackHttpsServer.h"
+#include "support/WaitUntil.h"
+#include "tunewell/SettingsButtonLoading.h"
+#include "tunewell/SettingsEmptyState.h"
+#include "widgets/framework/MarketplaceWidgetTrial.h"
+#include "widgets/framework/marketplace/MarketplaceBuildHero.h"
+#include "widgets/framework/marketplace/MarketplaceCardGrid.h"
+#include "widgets/framework/marketplace/MarketplaceInstaller.h"
+#include "widgets/framework/marketplace/MarketplaceManifest.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetCard.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
+#include "widgets/framework/marketplace/WidgetPluginBundle.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quayline {
+namespace {
+
+using Shown = MarketplaceSettingsSection::Shown;
+using Filter = MarketplaceSettingsSection::OrientationFilter;
+using Kind = MarketplaceWidgetActionState::Kind;
+
+MarketplaceWidgetEntry listed(const QString& id, const QString& name, std::optional<QStringList> orientations = {},
+                              const QString& author = QStringLiteral("Ada"),
+                              const QString& description = QStringLiteral("A widget.")) {
+    MarketplaceWidgetEntry entry;
+    entry.id = id;
+    entry.name = name;
+    entry.author = author;
+    entry.description = description;
+    entry.iconSymbol = QStringLiteral("star");
+    entry.orientations = std::move(orientations);
+    entry.bundleFilename = name + QStringLiteral(".bundle.zip");
+    entry.sha256 = QString(64, u'0');
+    return entry;
+}
+
+class MarketplaceSettingsSectionTest : public test::MarketplaceFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
+        WidgetMarketplace::setShared(&marketplace);
+        DockProfileManager::setShared(&profiles);
+    }
+    void TearDown() override {
+        section.reset();
+        trial.end();
+        HttpsFetcher::clearTrustedCertificatesForTesting();
+        DockProfileManager::setShared(nullptr);
+        WidgetMarketplace::setShared(nullptr);
+    }
+
+    MarketplaceInstaller::Configuration configuration() {
+        MarketplaceInstaller::BundleHost host;
+        host.loadAndRegister = [this](const QString& path, const QString& expectedId) {
+            std::unique_ptr<WidgetPluginBundle> bundle = marketplace.loadBundle(path, expectedId);
+            if (!bundle) return false;
+            marketplace.registerBundle(std::move(bundle));
+            return true;
+        };
+        host.unload = [this](const QString& id) { marketplace.unloadWidget(id); };
+        return {server.baseUrl(), marketplace.widgetsDirectory(), desktop.fileLocations().temporaryDirectory().value(),
+                host};
+    }
+
+    // The built example zipped and served, as a catalogue entry.
+    MarketplaceWidgetEntry servedExample() {
+        const QString archive = archives.filePath(QStringLiteral("Hello.bundle.zip"));
+        QString output;
+        EXPECT_TRUE(test::makeBundleArchive(QStringLiteral("folder"), archive, QStringLiteral("Hello.bundle"),
+                                            test::exampleId, QStringLiteral("1"),
+                                            test::builtBundle(QStringLiteral("HelloWidget")), &output))
+            << output.toStdString();
+        server.serveFile(QStringLiteral("/bundles/Hello.bundle.zip"), archive);
+        MarketplaceWidgetEntry entry = listed(test::exampleId, QStringLiteral("Hello"));
+        QFile bytes(archive);
+        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
+        entry.sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        return entry;
+    }
+
+    void serveCatalogue(const std::vector<MarketplaceWidgetEntry>& entries) {
+        MarketplaceManifest manifest;
+        manifest.schemaVersion = 1;
+        manifest.widgets = entries;
+        server.serve(QStringLiteral("/manifest.json"), QJsonDocument(manifest.toJson()).toJson());
+    }
+
+    MarketplaceSettingsSection& page(MarketplaceSettingsSection::Hooks hooks = {}) {
+        section.reset();
+        section = std::make_unique<MarketplaceSettingsSection>(marketplace, installer, trial, std::move(hooks));
+        section->resize(700, 900);
+        return *section;
+    }
+    // Shows the page and waits for its fetch.
+    MarketplaceSettingsSection& shownPage(MarketplaceSettingsSection::Hooks hooks = {}) {
+        MarketplaceSettingsSection& shown = page(std::move(hooks));
+        shown.show();
+        EXPECT_TRUE(test::waitUntil([&] { return shown.hasFetched() && !shown.isLoading(); }));
+        return shown;
+    }
+    QStringList cardIds() const {
+        QStringList ids;
+        if (!section->cardGrid()) return ids;
+        for (QWidget* card : section->cardGrid()->cards())
+            ids << static_cast<MarketplaceWidgetCard*>(card)->widget().id;
+        return ids;
+    }
+    QPushButton* getButton(const QString& id) const {
+        QWidget* shown = section->stateView();
+        return shown ? shown->findChild<QPushButton*>(QStringLiteral("get:") + id) : nullptr;
+    }
+    std::optional<Kind> status(const QString& id) const {
+        QWidget* shown = section->stateView();
+        const auto* label =
+            shown ? shown->findChild<MarketplaceWidgetStatusLabel*>(QStringLiteral("status:") + id) : nullptr;
+        return label ? std::optional(label->state().kind) : std::nullopt;
+    }
+    QString emptyTitle() const {
+        const auto* empty = qobject_cast<tunewell::SettingsEmptyState*>(section->stateView());
+        return empty ? empty->title() : QString();
+    }
+
+    test::LoopbackHttpsServer server;
+    QTemporaryDir archives;
+    DockProfileManager profiles{desktop.platform()};
+    MarketplaceInstaller installer{marketplace, configuration()};
+    MarketplaceWidgetTrial trial{desktop.platform(), marketplace, installer, profiles};
+    std::unique_ptr<MarketplaceSettingsSection> section;
+};
+
+TEST_F(MarketplaceSettingsSectionTest, the_state_area_shows_loading_then_the_grid_and_each_showing_fetches_again) {
+    serveCatalogue(
+        {listed(QStringLiteral("a"), QStringLiteral("Alpha")), listed(QStringLiteral("b"), QStringLiteral("Beta"))});
+    MarketplaceSettingsSection& shown = page();
+    EXPECT_EQ(shown.shown(), Shown::nothing);
+    shown.show();
+    EXPECT_EQ(shown.shown(), Shown::loading);
+    EXPECT_FALSE(shown.refreshButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid; }));
+    EXPECT_EQ(cardIds(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(shown.refreshButton()->isEnabled());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 1);
+
+    // A refresh keeps the grid on screen while it runs.
+    shown.refreshButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown.isLoading(); }));
+    EXPECT_EQ(shown.shown(), Shown::grid);
+    EXPECT_FALSE(shown.refreshButton()->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !shown.isLoading(); }));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 2);
+
+    // Leaving the page forgets the catalogue; coming back fetches it anew.
+    shown.setSearchQuery(QStringLiteral("Alpha"));
+    shown.hide();
+    EXPECT_EQ(shown.shown(), Shown::nothing);
+    EXPECT_TRUE(shown.availableWidgets().empty());
+    EXPECT_TRUE(shown.searchQuery().isEmpty());
+    shown.show();
+    EXPECT_EQ(shown.shown(), Shown::loading);
+    ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid; }));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/manifest.json")), 3);
+}
+
+TEST_F(MarketplaceSettingsSectionTest, a_failed_fetch_shows_its_error_with_retry_which_brings_the_grid) {
+    server.serve(QStringLiteral("/manifest.json"), QByteArrayLiteral("{\"schemaVersion\": 1}"));
+    MarketplaceSettingsSection& shown = shownPage();
+    EXPECT_EQ(shown.shown(), Shown::error);
+    ASSERT_TRUE(shown.errorMessage());
+    const auto* text = shown.stateView()->findChild<QLabel*>(QStringLiteral("errorText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), *shown.errorMessage());
+    EXPECT_FALSE(text->text().isEmpty());
+    ASSERT_TRUE(shown.retryButton());
+
+    serveCatalogue({listed(QStringLiteral("a"), QStringLiteral("Alpha"))});
+    shown.retryButton()->click();
+    // Retry goes as soon as its fetch starts.
+    ASSERT_TRUE(test::waitUntil([&] { return shown.isLoading(); }));
+    EXPECT_FALSE(shown.errorMessage());
+    EXPECT_NE(shown.shown(), Shown::error);
+    ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid; }));
+    EXPECT_EQ(cardIds(), QStringList{"a"});
+}
+
+TEST_F(MarketplaceSettingsSectionTest, an_empty_catalogue_and_one_filtered_away_show_their_own_empty_states) {
+    serveCatalogue({});
+    MarketplaceSettingsSection& shown = shownPage();
+    EXPECT_EQ(shown.shown(), Shown::empty);
+    EXPECT_EQ(emptyTitle(), QStringLiteral("No widgets available yet"));
+
+    serveCatalogue({listed(QStringLiteral("v"), QStringLiteral("Vee"), QStringList{"vertical"})});
+    shown.refreshButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid; }));
+    shown.filterButton(Filter::horizontal)->click();
+    EXPECT_EQ(shown.orientationFilter(), Filter::horizontal);
+    EXPECT_EQ(shown.shown(), Shown::noMatch);
+    EXPECT_EQ(emptyTitle(), QStringLiteral("No widgets match this filter"));
+}
+
+TEST_F(MarketplaceSettingsSectionTest, filter_and_search_keep_catalogue_order) {
+    serveCatalogue(
+        {listed(QStringLiteral("both"), QStringLiteral("Clock"), QStringList{"vertical", "horizontal"}),
+         listed(QStringLiteral("any"), QStringLiteral("Weather"), std::nullopt, QStringLiteral("Grace"),
+                QStringLiteral("Rain and Sun")),
+         listed(QStringLiteral("tall"), QStringLiteral("Meter"), QStringList{"vertical"}, QStringLiteral("Sun Labs")),
+         listed(QStringLiteral("capital"), QStringLiteral("Notes"), QStringList{"Horizontal"})});
+    MarketplaceSettingsSection& shown = shownPage();
+    struct Row {
+        const char* name;
+        Filter filter;
+        QString query;
+        QStringList ids;
+    };
+    const Row rows[] = {
+        {"everything", Filter::all, {}, {"both", "any", "tall", "capital"}},
+        {"spaces_only_filter_nothing", Filter::all, QStringLiteral("  \n "), {"both", "any", "tall", "capital"}},
+        {"horizontal_keeps_both_and_unlisted", Filter::horizontal, {}, {"both", "any"}},
+        {"vertical_keeps_both_unlisted_and_vertical", Filter::vertical, {}, {"both", "any", "tall"}},
+        {"lower_case_finds_author_and_description", Filter::all, QStringLiteral(" sun "), {"any", "tall"}},
+        {"the_id_is_never_searched", Filter::all, QStringLiteral("capital"), {}},
+        {"search_within_a_filter", Filter::vertical, QStringLiteral("meter"), {"tall"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        shown.setOrientationFilter(row.filter);
+        shown.setSearchQuery(row.query);
+        QStringList ids;
+        for (const MarketplaceWidgetEntry& entry : shown.filteredWidgets())
+            ids << entry.id;
+        EXPECT_EQ(ids, row.ids);
+        EXPECT_EQ(shown.shown(), row.ids.isEmpty() ? Shown::noMatch : Shown::grid);
+        if (!row.ids.isEmpty()) EXPECT_EQ(cardIds(), row.ids);
+    }
+}
+
+TEST_F(MarketplaceSettingsSectionTest, get_shows_a_spinner_while_installing_and_the_card_ends_installed) {
+    const MarketplaceWidgetEntry hello = servedExample();
+    const MarketplaceWidgetEntry other = listed(QStringLiteral("other"), QStringLiteral("Other"));
+    serveCatalogue({hello, other});
+    MarketplaceSettingsSection& shown = shownPage();
+    ASSERT_EQ(shown.shown(), Shown::grid);
+    QPushButton* get = getButton(test::exampleId);
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->text(), QStringLiteral("Get"));
+    get->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown.installingIds().count(test::exampleId) > 0; }));
+    QPushButton* busy = getButton(test::exampleId);
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(busy->isEnabled());
+    EXPECT_TRUE(busy->text().isEmpty());
+    EXPECT_EQ(busy->width(), 60);
+    ASSERT_TRUE(getButton(QStringLiteral("other")));
+    EXPECT_TRUE(getButton(QStringLiteral("other"))->isEnabled());
+
+    ASSERT_TRUE(test::waitUntil([&] { return shown.installingIds().empty(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(shown.errorMessage()) << shown.errorMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(shown.isInstalled(hello));
+    EXPECT_EQ(status(test::exampleId), Kind::installed);
+    EXPECT_FALSE(getButton(test::exampleId));
+}
+
+TEST_F(MarketplaceSettingsSectionTest, a_failed_install_replaces_the_grid_with_its_error_until_retry) {
+    MarketplaceWidgetEntry broken = servedExample();
+    broken.sha256 = broken.sha256.toUpper();
+    serveCatalogue({broken});
+    MarketplaceSettingsSection& shown = shownPage();
+    shown.install(broken);
+    ASSERT_TRUE(test::waitUntil([&] { return shown.installingIds().empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(shown.shown(), Shown::error);
+    EXPECT_EQ(shown.errorMessage(), MarketplaceError::of(MarketplaceError::Case::hashMismatch).localizedDescription());
+    EXPECT_FALSE(shown.isInstalled(broken));
+
+    shown.retryButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown.shown() == Shown::grid && !shown.isLoading(); }));
+    ASSERT_TRUE(getButton(test::exampleId));
+    EXPECT_EQ(getButton(test::exampleId)->text(), QStringLiteral("Get"));
+}
+
+TEST_F(MarketplaceSettingsSectionTest, the_card_action_follows_the_try_out_the_client_level_and_hand_placed_bundles) {
+    const MarketplaceWidgetEntry hello = servedExample();
+    MarketplaceWidgetEntry newer = listed(QStringLiteral("newer"), QStringLiteral("Newer"));
+    newer.requiresFeatureLevel = 3;
+    serveCatalogue({hello, newer});
+    MarketplaceSettingsSection& shown = shownPage();
+    EXPECT_EQ(status(QStringLiteral("newer")), Kind::requiresAppUpdate);
+
+    shown.startTrial(hello);
+    EXPECT_EQ(shown.trialLoadingIds().count(test::exampleId), 1u);
+    ASSERT_TRUE(test::waitUntil([&] { return shown.trialLoadingIds().empty(); }, std::chrono::seconds(60)));
+    ASSERT_FALSE(shown.errorMessage()) << shown.errorMessage()->toStdString();
+    EXPECT_EQ(status(test::exampleId), Kind::onTrial);
+    // The try-out's provider makes no installation.
+    EXPECT_FALSE(shown.isInstalled(hello));
+
+    trial.end();
+    ASSERT_TRUE(test::waitUntil([&] { return bool(getButton(test::exampleId)); }));
+
+    // A bundle placed by hand and loaded counts as installed, level 3 or not.
+    ASSERT_FALSE(install(QStringLiteral("HelloWidget")).isEmpty());
+    marketplace.loadAll();
+    MarketplaceWidgetEntry handPlaced = hello;
+    handPlaced.requiresFeatureLevel = 3;
+    EXPECT_TRUE(shown.isInstalled(handPlaced));
+    ASSERT_TRUE(test::waitUntil([&] { return status(test::exampleId) == Kind::installed; }));
+}
+
+TEST_F(MarketplaceSettingsSectionTest, get_while_on_trial_ends_the_try_out_and_installs) {
+    const MarketplaceWidgetEntry hello = servedExample();
+    serveCatalogue({hello});
+    MarketplaceSettingsSection& shown = shownPage();
+    shown.startTrial(hello);
+    ASSERT_TRUE(test::waitUntil([&] { return bool(trial.current()); }, std::chrono::seconds(60)));
+    shown.installFromTrial(hello);
+    EXPECT_FALSE(trial.current());
+    EXPECT_EQ(shown.installingIds().count(test::exampleId), 1u);
+    ASSERT_TRUE(test::waitUntil([&] { return shown.installingIds().empty(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(shown.isInstalled(hello));
+    EXPECT_EQ(status(test::exampleId), Kind::installed);
+}
+
+TEST_F(MarketplaceSettingsSectionTest, a_card_opens_its_detail_sheet_which_follows_the_state_and_closes) {
+    const MarketplaceWidgetEntry hello = servedExample();
+    serveCatalogue({hello});
+    MarketplaceSettingsSection& shown = shownPage();
+    ASSERT_EQ(cardIds(), QStringList{test::exampleId});
+    QWidget* card = shown.cardGrid()->cards().front();
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(test::waitUntil([&] { return shown.detailSheet() != nullptr; }));
+    EXPECT_EQ(shown.detailWidget(), hello);
+    MarketplaceWidgetDetailView& view = shown.detailSheet()->view();
+    EXPECT_FALSE(view.flags().isInstalled);
+
+    view.findChild<QAbstractButton*>(QStringLiteral("tryIt"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return view.flags().isOnTrial; }, std::chrono::seconds(60)));
+    EXPECT_FALSE(view.isDismissible());
+
+    view.findChild<QAbstractButton*>(QStringLiteral("endTrial"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !view.flags().isOnTrial; }));
+    view.findChild<QAbstractButton*>(QStringLiteral("close"))->click();
+    EXPECT_FALSE(shown.detailWidget());
+    ASSERT_TRUE(test::waitUntil([&] { return shown.detailSheet() == nullptr; }));
+}
+
+TEST_F(MarketplaceSettingsSectionTest, the_page_carries_the_build_guide_and_a_submit_link_off_without_a_guide) {
+    serveCatalogue({});
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl());
+    EXPECT_TRUE(page().findChild<MarketplaceBuildHero*>());
+    EXPECT_FALSE(section->submitLink()->isEnabled());
+    MarketplaceBuildHero::setGuideUrlForTesting(QUrl(QStringLiteral("https://guide.example/CONTRIBUTING.md")));
+    MarketplaceSettingsSection& linked = page();
+    EXPECT_TRUE(linked.submitLink()->isEnabled());
+    EXPECT_EQ(std::get<QUrl>(linked.submitLink()->destination()),
+              QUrl(QStringLiteral("https://guide.example/CONTRIBUTING.md#submitting")));
+    MarketplaceBuildHero::setGuideUrlForTesting(std::nullopt);
+}
+
+} // namespace
+} // namespace quayline
