@@ -22,13 +22,16 @@ class AuthorLine : public QWidget {
 public:
     explicit AuthorLine(const QString& text)
         : m_text(text) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A long name must not widen the card.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAccessibleName(text);
     }
 
     QString shown() const {
-        return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+        const QFontMetrics metrics(font());
+        if (metrics.horizontalAdvance(m_text) <= width()) return m_text;
+        return metrics.elidedText(m_text, Qt::ElideRight, width());
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
@@ -64,9 +67,10 @@ QWidget* authorFooter(const QString& author, QWidget* actionView) {
     line->setFont(caption);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     row->addSpacing(4);
-    row->addWidget(line, 0, Qt::AlignVCenter);
+    // The line takes the room up to the action view and draws from its start, so what is left of the text
+    // is the flexible space.
+    row->addWidget(line, 1, Qt::AlignVCenter);
     row->addSpacing(8);
-    row->addStretch(1);
     if (actionView) row->addWidget(actionView, 0, Qt::AlignVCenter);
     return footer;
 }
