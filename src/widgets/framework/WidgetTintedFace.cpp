@@ -4,11 +4,13 @@
 #include "tunewell/SettingsAppearance.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 
@@ -45,7 +47,8 @@ QFont WidgetTintedFace::nameFont() const {
 }
 
 QSize WidgetTintedFace::sizeHint() const {
-    const int nameWidth = QFontMetrics(nameFont()).horizontalAdvance(m_name);
+    // Rounded up: a width rounded to the nearest pixel may be short of what the text needs, which cuts it.
+    const int nameWidth = int(std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(m_name)));
     return {2 * horizontalInset + symbolSide + spacing + nameWidth, faceHeight};
 }
 

@@ -6,9 +6,12 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <cmath>
 
 namespace quayline {
 
@@ -29,13 +32,11 @@ public:
     }
 
     QString shown() const {
-        const QFontMetrics metrics(font());
-        if (metrics.horizontalAdvance(m_text) <= width()) return m_text;
-        return metrics.elidedText(m_text, Qt::ElideRight, width());
+        return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
     }
     QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(m_text), metrics.height()};
+        // Rounded up, so that the width it asks for never cuts it.
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))), QFontMetrics(font()).height()};
     }
     QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
 
