@@ -10,8 +10,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace quayline {

@@ -60,7 +60,8 @@ TEST(WidgetGalleryCardTest, a_card_without_an_open_action_leaves_clicks_to_what_
 TEST(WidgetGalleryCardTest, a_click_opens_only_when_it_ends_on_the_card) {
     test::TemporarySettingsStore settings;
     int opens = 0;
-    WidgetGalleryCard card(QStringLiteral("Title"), QString(), 1, true, [&] { ++opens; }, nullptr, nullptr);
+    WidgetGalleryCard card(
+        QStringLiteral("Title"), QString(), 1, true, [&] { ++opens; }, nullptr, nullptr);
     card.resize(150, 100);
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
@@ -93,7 +94,8 @@ TEST(WidgetGalleryCardTest, the_title_keeps_to_one_line_and_a_long_word_is_cut_w
 
 TEST(WidgetGalleryCardTest, the_hover_highlight_animates_at_the_normal_speed) {
     test::TemporarySettingsStore settings;
-    WidgetGalleryCard card(QStringLiteral("Title"), QString(), 1, false, [] {}, nullptr, nullptr);
+    WidgetGalleryCard card(
+        QStringLiteral("Title"), QString(), 1, false, [] {}, nullptr, nullptr);
     card.resize(150, 100);
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));

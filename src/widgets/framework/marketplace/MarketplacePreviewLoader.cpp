@@ -89,7 +89,8 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
     const std::optional<QString> temporary = platform::FileLocations::fromEnvironment().temporaryDirectory();
     if (!temporary) {
         logFailure(fileName, QStringLiteral("No temporary folder"));
-        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done(false); }, Qt::QueuedConnection);
         return;
     }
     HttpsFetcher::Request request;
@@ -132,8 +133,8 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
     });
 }
 
-void MarketplacePreviewLoader::decode(const QString& path, const QString& key, double maxPixelWidth,
-                                      QObject* receiver, std::function<void(QImage)> done) {
+void MarketplacePreviewLoader::decode(const QString& path, const QString& key, double maxPixelWidth, QObject* receiver,
+                                      std::function<void(QImage)> done) {
     QThreadPool::globalInstance()->start(
         [path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)] {
             const QImage image = MarketplacePreviewFile::downsampled(path, maxPixelWidth);

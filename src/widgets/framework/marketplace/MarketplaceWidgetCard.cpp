@@ -31,9 +31,7 @@ public:
         setAccessibleName(text);
     }
 
-    QString shown() const {
-        return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
-    }
+    QString shown() const { return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width()); }
     QSize sizeHint() const override {
         // Rounded up, so that the width it asks for never cuts it.
         return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))), QFontMetrics(font()).height()};

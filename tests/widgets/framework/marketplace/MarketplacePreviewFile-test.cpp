@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Files, PreviewValidityTest,
                                            ValidityCase{"jpeg_named_png", test::PreviewPicture::jpeg, false},
                                            ValidityCase{"two_frames", test::PreviewPicture::twoFrames, false},
                                            ValidityCase{"not_a_picture", test::PreviewPicture::notAPicture, false}),
-                         [](const ::testing::TestParamInfo<ValidityCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ValidityCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PreviewFolderTest, the_file_at_exactly_the_size_limit_passes_and_one_byte_more_does_not) {
     const QString path = picture(test::PreviewPicture::good);

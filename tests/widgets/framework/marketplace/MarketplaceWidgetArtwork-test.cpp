@@ -80,7 +80,8 @@ protected:
     QStringList log() {
         const QString tag = QStringLiteral("[Marketplace] ");
         QStringList lines = test::debugLogLines(desktop, tag);
-        for (QString& line : lines) line = line.mid(line.indexOf(tag) + tag.size());
+        for (QString& line : lines)
+            line = line.mid(line.indexOf(tag) + tag.size());
         return lines;
     }
     // Nothing but checked previews in the folder, and no download left behind in the temporary folder.
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     Downloads, RefusedPreviewTest,
     ::testing::Values(
         // Stopped by the byte limit while it arrives.
-        RefusedCase{"too_many_bytes", test::PreviewPicture::noisy, QStringLiteral("Preview download failed - clock.png: ")},
+        RefusedCase{"too_many_bytes", test::PreviewPicture::noisy,
+                    QStringLiteral("Preview download failed - clock.png: ")},
         RefusedCase{"wrong_size", test::PreviewPicture::wrongSize, QStringLiteral("Preview rejected - clock.png")},
         RefusedCase{"jpeg_named_png", test::PreviewPicture::jpeg, QStringLiteral("Preview rejected - clock.png")},
         RefusedCase{"two_frames", test::PreviewPicture::twoFrames, QStringLiteral("Preview rejected - clock.png")}),

@@ -57,17 +57,15 @@ TEST_P(MarketplaceWidgetStatusLabelTest, draws_the_states_text_and_symbol_in_its
 
 INSTANTIATE_TEST_SUITE_P(
     States, MarketplaceWidgetStatusLabelTest,
-    ::testing::Values(StatusCase{"installed", MarketplaceWidgetActionState::of(Kind::installed),
-                                 QStringLiteral("Installed"), QStringLiteral("checkmark.circle.fill"),
-                                 QColor(52, 199, 89)},
-                      StatusCase{"on_trial", MarketplaceWidgetActionState::of(Kind::onTrial),
-                                 QStringLiteral("On trial"), QStringLiteral("play.circle.fill"), QColor(255, 149, 0)},
-                      StatusCase{"requires_app_update", MarketplaceWidgetActionState::of(Kind::requiresAppUpdate),
-                                 QStringLiteral("Requires app update"), QString(), QColor()},
-                      StatusCase{"install", MarketplaceWidgetActionState::install(false), QString(), QString(),
-                                 QColor()},
-                      StatusCase{"update", MarketplaceWidgetActionState::install(true), QString(), QString(),
-                                 QColor()}),
+    ::testing::Values(
+        StatusCase{"installed", MarketplaceWidgetActionState::of(Kind::installed), QStringLiteral("Installed"),
+                   QStringLiteral("checkmark.circle.fill"), QColor(52, 199, 89)},
+        StatusCase{"on_trial", MarketplaceWidgetActionState::of(Kind::onTrial), QStringLiteral("On trial"),
+                   QStringLiteral("play.circle.fill"), QColor(255, 149, 0)},
+        StatusCase{"requires_app_update", MarketplaceWidgetActionState::of(Kind::requiresAppUpdate),
+                   QStringLiteral("Requires app update"), QString(), QColor()},
+        StatusCase{"install", MarketplaceWidgetActionState::install(false), QString(), QString(), QColor()},
+        StatusCase{"update", MarketplaceWidgetActionState::install(true), QString(), QString(), QColor()}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 class MarketplaceWidgetCardTest : public ::testing::Test {
@@ -80,7 +78,8 @@ TEST_F(MarketplaceWidgetCardTest, shows_the_entry_with_its_artwork_and_opens_on_
     int gets = 0;
     auto* get = new QPushButton(QStringLiteral("Get"));
     QObject::connect(get, &QPushButton::clicked, [&] { ++gets; });
-    MarketplaceWidgetCard card(ticker(), [&] { ++opens; }, get);
+    MarketplaceWidgetCard card(
+        ticker(), [&] { ++opens; }, get);
     card.resize(320, 320);
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
@@ -110,8 +109,8 @@ TEST_F(MarketplaceWidgetCardTest, the_description_always_takes_two_lines_and_the
     longOne.description = QStringLiteral("A ticker of prices from many markets, refreshed every minute, with a "
                                          "sparkline for each symbol and a colour for its change since the open.");
     longOne.author = QStringLiteral("The Very Long Name Of An Author Collective That Writes Widgets Together");
-    MarketplaceWidgetCard shortCard(shortOne, {}, new MarketplaceWidgetStatusLabel(
-                                                      MarketplaceWidgetActionState::of(Kind::installed), QFont()));
+    MarketplaceWidgetCard shortCard(
+        shortOne, {}, new MarketplaceWidgetStatusLabel(MarketplaceWidgetActionState::of(Kind::installed), QFont()));
     auto* status = new MarketplaceWidgetStatusLabel(MarketplaceWidgetActionState::of(Kind::installed), QFont());
     MarketplaceWidgetCard longCard(longOne, {}, status);
     for (MarketplaceWidgetCard* card : {&shortCard, &longCard}) {

@@ -11,12 +11,12 @@ namespace quayline::test {
 
 // Preview pictures made by the tests themselves, written to `path`.
 enum class PreviewPicture {
-    good,         // 1080 by 608, one colour: a few kilobytes
-    noisy,        // 1080 by 608 of random pixels, stored without compression: far past 1,500,000 bytes
-    wrongSize,    // 1920 by 1080
-    jpeg,         // a JPEG, whatever the file is named
-    twoFrames,    // a good picture announcing two frames of animation
-    notAPicture,  // text
+    good,        // 1080 by 608, one colour: a few kilobytes
+    noisy,       // 1080 by 608 of random pixels, stored without compression: far past 1,500,000 bytes
+    wrongSize,   // 1920 by 1080
+    jpeg,        // a JPEG, whatever the file is named
+    twoFrames,   // a good picture announcing two frames of animation
+    notAPicture, // text
 };
 
 inline QImage previewImage(QSize size, bool noisy) {
@@ -26,7 +26,8 @@ inline QImage previewImage(QSize size, bool noisy) {
         QRandomGenerator random(7);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) line[x] = random.generate() | 0xff000000u;
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = random.generate() | 0xff000000u;
         }
     }
     return image;
