@@ -120,11 +120,16 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
             done(false);
             return;
         }
-        QFile::remove(destination);
+        // Moved in under a hidden name first: from another file system a move is a copy, and a load must never
+        // find half a picture under the preview's name.
+        const QString staged = folder + QStringLiteral("/.") + QFileInfo(downloaded).fileName();
         QFile file(downloaded);
-        if (!file.rename(destination)) {
+        const bool moved = file.rename(staged);
+        QFile::remove(destination);
+        if (!moved || !file.rename(destination)) {
             const QString reason = file.errorString();
             QFile::remove(downloaded);
+            QFile::remove(staged);
             logFailure(fileName, reason);
             done(false);
             return;

@@ -171,6 +171,20 @@ TEST_F(MarketplaceArtworkTest, an_endless_download_is_stopped_at_the_limit) {
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+TEST_F(MarketplaceArtworkTest, a_preview_folder_that_cannot_be_made_is_logged_and_keeps_nothing) {
+    const QString blocker = root.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    test::ScopedEnvironmentVariable cacheIsAFile("XDG_CACHE_HOME", blocker.toUtf8());
+    serve(test::PreviewPicture::good);
+    EXPECT_TRUE(load(clockEntry(), 600).isNull());
+    const QStringList lines = log();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Preview download failed - clock.png: ")));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 TEST_F(MarketplaceArtworkTest, without_a_server_nothing_is_sent) {
     MarketplacePreviewLoader::shared().setBaseUrl(QUrl());
     serve(test::PreviewPicture::good);
