@@ -40,6 +40,22 @@ MarketplaceWidgetEntry clockEntry(std::optional<QString> preview = QStringLitera
     return entry;
 }
 
+TEST(MarketplacePreviewCacheTest, holds_at_most_48_mebibytes_at_4_bytes_a_pixel) {
+    MarketplacePreviewCache::clear();
+    const QImage full(1080, 608, QImage::Format_ARGB32_Premultiplied);
+    // 19 full-size pictures fit in 50,331,648 bytes; the 20th pushes one out.
+    for (int index = 0; index < 20; ++index)
+        MarketplacePreviewCache::insert(QString::number(index), full);
+    EXPECT_EQ(MarketplacePreviewCache::count(), 19);
+    const QImage card(600, 338, QImage::Format_ARGB32_Premultiplied);
+    MarketplacePreviewCache::insert(QStringLiteral("card"), card);
+    const std::optional<QImage> kept = MarketplacePreviewCache::image(QStringLiteral("card"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), card.size());
+    MarketplacePreviewCache::clear();
+    EXPECT_EQ(MarketplacePreviewCache::count(), 0);
+}
+
 // Previews served from a loopback https server into a cache folder of the test's own.
 class MarketplaceArtworkTest : public ::testing::Test {
 protected:
