@@ -81,4 +81,12 @@ TEST(FileLocations, temporary_directory_is_the_runtime_folder_when_there_is_one)
     EXPECT_EQ(locations.temporaryDirectory(), QStringLiteral("/run/user/1000"));
 }
 
+TEST(FileLocations, caches_go_under_the_cache_home_else_the_temporary_folder) {
+    FileLocations::Roots roots{"/c", "/d", "/run/user/1000", "/tmp"};
+    roots.cacheHome = QStringLiteral("/home/u/.cache");
+    EXPECT_EQ(FileLocations(roots).cachesDirectory(), QStringLiteral("/home/u/.cache/com.vovudidazov.quayline"));
+    roots.cacheHome.clear();
+    EXPECT_EQ(FileLocations(roots).cachesDirectory(), QStringLiteral("/run/user/1000/com.vovudidazov.quayline"));
+}
+
 } // namespace

@@ -38,6 +38,7 @@ WidgetGalleryCard::WidgetGalleryCard(const QString& title, const QString& subtit
                                      bool previewFillsWell, std::function<void()> onOpen, QWidget* preview,
                                      QWidget* footer, QWidget* parent)
     : QWidget(parent)
+    , m_titleText(title)
     , m_subtitle(subtitle)
     , m_subtitleLines(std::max(1, subtitleLines))
     , m_onOpen(std::move(onOpen))
@@ -87,13 +88,15 @@ WidgetGalleryCard::WidgetGalleryCard(const QString& title, const QString& subtit
     if (m_footer) column->addWidget(m_footer);
     for (QLabel* label : {m_title, m_subtitleLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Cut texts must not widen the label that cuts them.
-    m_subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_subtitleLabel->installEventFilter(this);
-    layOutSubtitle();
+    // Cut texts must not widen the labels that cut them.
+    for (QLabel* label : {m_title, m_subtitleLabel}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->installEventFilter(this);
+    }
+    layOutTexts();
 }
 
-QString WidgetGalleryCard::title() const {
+QString WidgetGalleryCard::shownTitle() const {
     return m_title->text();
 }
 
@@ -101,12 +104,15 @@ QString WidgetGalleryCard::shownSubtitle() const {
     return m_subtitleLabel->text();
 }
 
-void WidgetGalleryCard::layOutSubtitle() {
+void WidgetGalleryCard::layOutTexts() {
+    m_title->setText(
+        QFontMetrics(m_title->font()).elidedText(m_titleText, Qt::ElideRight, std::max(1, m_title->width())));
     const QFontMetrics metrics(m_subtitleLabel->font());
     const int width = std::max(1, m_subtitleLabel->width());
-    // Fills the lines word by word and cuts the last one.
+    // Fills the lines word by word and cuts the last one; a word wider than a line is cut too. Line breaks of
+    // the text count as spaces, so they cannot add lines.
     QStringList lines;
-    QString rest = m_subtitle;
+    QString rest = m_subtitle.simplified();
     while (!rest.isEmpty() && lines.size() < m_subtitleLines) {
         if (lines.size() == m_subtitleLines - 1 || metrics.horizontalAdvance(rest) <= width) {
             lines << metrics.elidedText(rest, Qt::ElideRight, width);
@@ -115,16 +121,20 @@ void WidgetGalleryCard::layOutSubtitle() {
         int cut = int(rest.size());
         while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width)
             cut = int(rest.lastIndexOf(u' ', cut - 1));
-        if (cut <= 0) cut = int(rest.size());
-        lines << rest.left(cut);
+        if (cut <= 0) {
+            // No space before the edge: the first word alone is too wide.
+            cut = int(rest.indexOf(u' '));
+            if (cut < 0) cut = int(rest.size());
+        }
+        lines << metrics.elidedText(rest.left(cut), Qt::ElideRight, width);
         rest = rest.mid(cut).trimmed();
     }
     m_subtitleLabel->setText(lines.join(u'\n'));
 }
 
 bool WidgetGalleryCard::eventFilter(QObject* watched, QEvent* event) {
-    // The lines are cut to the width the subtitle gets.
-    if (watched == m_subtitleLabel && event->type() == QEvent::Resize) layOutSubtitle();
+    // The lines are cut to the width the texts get.
+    if ((watched == m_subtitleLabel || watched == m_title) && event->type() == QEvent::Resize) layOutTexts();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -25,7 +25,9 @@ public:
     WidgetGalleryCard(const QString& title, const QString& subtitle, int subtitleLines, bool previewFillsWell,
                       std::function<void()> onOpen, QWidget* preview, QWidget* footer, QWidget* parent = nullptr);
 
-    QString title() const;
+    QString title() const { return m_titleText; }
+    // The title as shown: cut to one line.
+    QString shownTitle() const;
     QString subtitle() const { return m_subtitle; }
     // The subtitle as shown: cut to its lines.
     QString shownSubtitle() const;
@@ -46,8 +48,9 @@ protected:
 
 private:
     void setHovered(bool hovered);
-    void layOutSubtitle();
+    void layOutTexts();
 
+    QString m_titleText;
     QString m_subtitle;
     int m_subtitleLines;
     std::function<void()> m_onOpen;

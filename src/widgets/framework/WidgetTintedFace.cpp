@@ -4,12 +4,14 @@
 #include "tunewell/SettingsAppearance.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace quayline {
@@ -45,7 +47,8 @@ QFont WidgetTintedFace::nameFont() const {
 }
 
 QSize WidgetTintedFace::sizeHint() const {
-    const int nameWidth = QFontMetrics(nameFont()).horizontalAdvance(m_name);
+    // Rounded up: a width rounded to the nearest pixel may be short of what the text needs, which cuts it.
+    const int nameWidth = int(std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(m_name)));
     return {2 * horizontalInset + symbolSide + spacing + nameWidth, faceHeight};
 }
 

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUuid>
+#include <QWaitCondition>
 
 namespace quayline {
 
@@ -42,9 +45,23 @@ MarketplacePreviewLoader& MarketplacePreviewLoader::shared() {
     return *loader;
 }
 
+struct MarketplacePreviewLoader::Decodes {
+    QMutex mutex;
+    QWaitCondition idle;
+    int running = 0;
+};
+
 MarketplacePreviewLoader::MarketplacePreviewLoader(QObject* parent)
     : QObject(parent)
-    , m_fetcher(new HttpsFetcher(this)) {}
+    , m_fetcher(new HttpsFetcher(this))
+    , m_decodes(std::make_shared<Decodes>()) {}
+
+MarketplacePreviewLoader::~MarketplacePreviewLoader() {
+    // At quit: a decode must not outlive the memory cache it stores into.
+    const QMutexLocker lock(&m_decodes->mutex);
+    while (m_decodes->running > 0)
+        m_decodes->idle.wait(&m_decodes->mutex);
+}
 
 QUrl MarketplacePreviewLoader::baseUrl() const {
     return m_baseUrl.value_or(MarketplaceInstaller::configuredBaseUrl());
@@ -72,15 +89,16 @@ void MarketplacePreviewLoader::load(const MarketplaceWidgetEntry& entry, double 
         decode(path, key, maxPixelWidth, receiver, std::move(done));
         return;
     }
-    download(*fileName, path,
-             [path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)](bool stored) {
-                 if (!receiver) return;
-                 if (!stored) {
-                     deliver(receiver, done, {});
-                     return;
-                 }
-                 decode(path, key, maxPixelWidth, receiver, done);
-             });
+    download(
+        *fileName, path,
+        [this, path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)](bool stored) {
+            if (!receiver) return;
+            if (!stored) {
+                deliver(receiver, done, {});
+                return;
+            }
+            decode(path, key, maxPixelWidth, receiver, done);
+        });
 }
 
 void MarketplacePreviewLoader::download(const QString& fileName, const QString& destination,
@@ -89,7 +107,8 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
     const std::optional<QString> temporary = platform::FileLocations::fromEnvironment().temporaryDirectory();
     if (!temporary) {
         logFailure(fileName, QStringLiteral("No temporary folder"));
-        QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done(false); }, Qt::QueuedConnection);
         return;
     }
     HttpsFetcher::Request request;
@@ -119,11 +138,16 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
             done(false);
             return;
         }
-        QFile::remove(destination);
+        // Moved in under a hidden name first: from another file system a move is a copy, and a load must never
+        // find half a picture under the preview's name.
+        const QString staged = folder + QStringLiteral("/.") + QFileInfo(downloaded).fileName();
         QFile file(downloaded);
-        if (!file.rename(destination)) {
+        const bool moved = file.rename(staged);
+        QFile::remove(destination);
+        if (!moved || !file.rename(destination)) {
             const QString reason = file.errorString();
             QFile::remove(downloaded);
+            QFile::remove(staged);
             logFailure(fileName, reason);
             done(false);
             return;
@@ -132,14 +156,21 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
     });
 }
 
-void MarketplacePreviewLoader::decode(const QString& path, const QString& key, double maxPixelWidth,
-                                      QObject* receiver, std::function<void(QImage)> done) {
-    QThreadPool::globalInstance()->start(
-        [path, key, maxPixelWidth, receiver = QPointer<QObject>(receiver), done = std::move(done)] {
-            const QImage image = MarketplacePreviewFile::downsampled(path, maxPixelWidth);
-            if (!image.isNull()) MarketplacePreviewCache::insert(key, image);
-            deliver(receiver, done, image);
-        });
+void MarketplacePreviewLoader::decode(const QString& path, const QString& key, double maxPixelWidth, QObject* receiver,
+                                      std::function<void(QImage)> done) {
+    {
+        const QMutexLocker lock(&m_decodes->mutex);
+        ++m_decodes->running;
+    }
+    QThreadPool::globalInstance()->start([decodes = m_decodes, path, key, maxPixelWidth,
+                                          receiver = QPointer<QObject>(receiver), done = std::move(done)] {
+        const QImage image = MarketplacePreviewFile::downsampled(path, maxPixelWidth);
+        if (!image.isNull()) MarketplacePreviewCache::insert(key, image);
+        deliver(receiver, done, image);
+        const QMutexLocker lock(&decodes->mutex);
+        --decodes->running;
+        decodes->idle.wakeAll();
+    });
 }
 
 } // namespace quayline

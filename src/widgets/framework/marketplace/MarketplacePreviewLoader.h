@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quayline {
@@ -25,6 +26,8 @@ public:
 
     // The one loader, made on first use and owned by the application object.
     static MarketplacePreviewLoader& shared();
+    // Waits for the decodes still running, which answer no one any more.
+    ~MarketplacePreviewLoader() override;
 
     // The marketplace server; the build's address until set.
     QUrl baseUrl() const;
@@ -38,10 +41,12 @@ private:
     explicit MarketplacePreviewLoader(QObject* parent);
 
     void download(const QString& fileName, const QString& destination, std::function<void(bool)> done);
-    static void decode(const QString& path, const QString& key, double maxPixelWidth, QObject* receiver,
-                       std::function<void(QImage)> done);
+    void decode(const QString& path, const QString& key, double maxPixelWidth, QObject* receiver,
+                std::function<void(QImage)> done);
 
+    struct Decodes;
     HttpsFetcher* m_fetcher;
+    std::shared_ptr<Decodes> m_decodes;
     std::optional<QUrl> m_baseUrl;
 };
 

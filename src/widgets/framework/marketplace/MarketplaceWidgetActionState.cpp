@@ -2,8 +2,8 @@
 
 namespace quayline {
 
-MarketplaceWidgetActionState MarketplaceWidgetActionState::choose(const MarketplaceWidgetEntry& entry,
-                                                                  bool isInstalled, bool hasUpdate,
+MarketplaceWidgetActionState MarketplaceWidgetActionState::choose(const MarketplaceWidgetEntry& entry, bool isInstalled,
+                                                                  bool hasUpdate,
                                                                   const std::optional<QString>& trialWidgetId) {
     if (trialWidgetId && *trialWidgetId == entry.id) return of(Kind::onTrial);
     if (!entry.isInstallable() && !isInstalled) return of(Kind::requiresAppUpdate);

@@ -117,8 +117,8 @@ void MarketplaceWidgetArtwork::placeFace() {
     const QRect bounds = frame().toAlignedRect();
     const QSize hint = m_face->sizeHint();
     const QSize size(std::min(hint.width(), bounds.width()), std::min(hint.height(), bounds.height()));
-    m_face->setGeometry(QRect(QPoint(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2),
-                              size));
+    m_face->setGeometry(
+        QRect(QPoint(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2), size));
 }
 
 QRectF MarketplaceWidgetArtwork::frame() const {

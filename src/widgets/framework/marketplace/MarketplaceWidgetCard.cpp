@@ -6,9 +6,12 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <cmath>
 
 namespace quayline {
 
@@ -22,17 +25,16 @@ class AuthorLine : public QWidget {
 public:
     explicit AuthorLine(const QString& text)
         : m_text(text) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A long name must not widen the card.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAccessibleName(text);
     }
 
-    QString shown() const {
-        return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
-    }
+    QString shown() const { return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width()); }
     QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(m_text), metrics.height()};
+        // Rounded up, so that the width it asks for never cuts it.
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))), QFontMetrics(font()).height()};
     }
     QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
 
@@ -64,9 +66,10 @@ QWidget* authorFooter(const QString& author, QWidget* actionView) {
     line->setFont(caption);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     row->addSpacing(4);
-    row->addWidget(line, 0, Qt::AlignVCenter);
+    // The line takes the room up to the action view and draws from its start, so what is left of the text
+    // is the flexible space.
+    row->addWidget(line, 1, Qt::AlignVCenter);
     row->addSpacing(8);
-    row->addStretch(1);
     if (actionView) row->addWidget(actionView, 0, Qt::AlignVCenter);
     return footer;
 }
