@@ -261,20 +261,12 @@ WidgetMarketplace& AppContainer::widgetMarketplace() {
 MarketplaceInstaller& AppContainer::marketplaceInstaller() {
     if (!m_marketplaceInstaller) {
         WidgetMarketplace& marketplace = widgetMarketplace();
-        MarketplaceInstaller::BundleHost host;
-        host.loadAndRegister = [&marketplace](const QString& bundlePath, const QString& expectedId) {
-            std::unique_ptr<WidgetPluginBundle> bundle = marketplace.loadBundle(bundlePath, expectedId);
-            if (!bundle) return false;
-            marketplace.registerBundle(std::move(bundle));
-            return true;
-        };
-        host.unload = [&marketplace](const QString& widgetId) { marketplace.unloadWidget(widgetId); };
         m_marketplaceInstaller = std::make_unique<MarketplaceInstaller>(
             marketplace, MarketplaceInstaller::Configuration{MarketplaceInstaller::configuredBaseUrl(),
                                                              marketplace.widgetsDirectory(),
                                                              m_platform.fileLocations().temporaryDirectory().value_or(
                                                                  QString()),
-                                                             std::move(host)});
+                                                             MarketplaceInstaller::BundleHost::over(marketplace)});
     }
     return *m_marketplaceInstaller;
 }

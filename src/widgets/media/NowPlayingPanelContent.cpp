@@ -15,14 +15,12 @@ NowPlayingPanelContent::NowPlayingPanelContent(platform::Platform& platform, Med
     setFocusPolicy(Qt::NoFocus);
     extra.panelMode = panelMode;
     extra.onDismiss = std::move(onDismiss);
-    // One lyrics service for the life of the popover; without a lyrics service address there is no lyrics button.
+    // One lyrics service for the life of the popover. Without a lyrics service address its fetch fails at once
+    // and sends nothing, so the lyrics area says there are none.
     std::unique_ptr<LyricsService> lyrics;
     if (!extra.lyrics.isAvailable()) {
         lyrics = std::make_unique<LyricsService>();
-        if (lyrics->isConfigured())
-            extra.lyrics = NowPlayingLyricsHooks::over(*lyrics);
-        else
-            lyrics.reset();
+        extra.lyrics = NowPlayingLyricsHooks::over(*lyrics);
     }
     m_popover = new NowPlayingPopover(platform, mediaService, std::move(extra), this);
     // The popover's last child, so it goes after the lyrics view that draws from it.

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -390,6 +391,8 @@ void NowPlayingPopover::mediaChanged() {
 void NowPlayingPopover::titleChanged(const std::optional<QString>& old, const std::optional<QString>& now) {
     if (old && !now) {
         if (m_inputs.lyrics.clear) m_inputs.lyrics.clear();
+        // The cleared lyrics are gone, so the same track coming back asks for them again.
+        m_lastFetchedTrack.clear();
         return;
     }
     if (old == now) return;
@@ -466,7 +469,16 @@ void NowPlayingPopover::toggleLyrics() {
 }
 
 void NowPlayingPopover::fadeLyrics(QWidget* view, bool appearing) {
-    const auto settle = [view, appearing] {
+    // One fade per view: hiding the lyrics while they still fade in turns that fade round, so no effect is
+    // replaced under a running animation.
+    auto* fade = view->findChild<SpringValueAnimation*>(QStringLiteral("lyricsFade"), Qt::FindDirectChildrenOnly);
+    if (fade) QObject::disconnect(fade, &SpringValueAnimation::valueChanged, nullptr, nullptr);
+    const auto settle = [view, appearing](SpringValueAnimation* done) {
+        if (done) {
+            QObject::disconnect(done, &SpringValueAnimation::valueChanged, nullptr, nullptr);
+            done->jumpTo(done->target());
+            done->deleteLater();
+        }
         if (appearing) {
             view->setGraphicsEffect(nullptr);
         } else {
@@ -475,14 +487,21 @@ void NowPlayingPopover::fadeLyrics(QWidget* view, bool appearing) {
         }
     };
     const std::optional<double> response = spring(0.35);
-    if (!response) return settle();
-    auto* effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(appearing ? 0 : 1);
-    view->setGraphicsEffect(effect);
-    auto* fade = new SpringValueAnimation(appearing ? 0 : 1, view);
-    connect(fade, &SpringValueAnimation::valueChanged, view, [effect, fade, settle](double opacity) {
-        effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
-        if (!fade->isMoving()) settle();
+    if (!response) return settle(fade);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        effect->setOpacity(appearing ? 0 : 1);
+        view->setGraphicsEffect(effect);
+    }
+    if (!fade) {
+        fade = new SpringValueAnimation(effect->opacity(), view);
+        fade->setObjectName(QStringLiteral("lyricsFade"));
+    }
+    const QPointer<QGraphicsOpacityEffect> held = effect;
+    connect(fade, &SpringValueAnimation::valueChanged, view, [held, fade, settle](double opacity) {
+        if (held) held->setOpacity(std::clamp(opacity, 0.0, 1.0));
+        if (!fade->isMoving()) settle(fade);
     });
     fade->animateTo(appearing ? 1 : 0, response, 0.85);
 }

@@ -18,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,60 @@ TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_wher
     MediaSourceLookup::clearCache();
 }
 
+TEST_F(MediaLyricsViewTest, the_same_track_coming_back_after_nothing_played_asks_for_its_lyrics_again) {
+    MediaSourceLookup::clearCache();
+    platform::sim::SimDesktop desktop;
+    FakeMediaService media;
+    MediaInfo playing;
+    playing.title = QStringLiteral("Song");
+    playing.artist = QStringLiteral("Ann");
+    media.setMedia(playing);
+    serveLines({QStringLiteral("one"), QStringLiteral("two")});
+    NowPlayingPopover::Inputs extra;
+    extra.lyrics = NowPlayingLyricsHooks::over(*service);
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact, std::move(extra));
+    content.show();
+    NowPlayingPopover& popover = content.popover();
+    popover.toggleLyrics();
+    auto* pane = qobject_cast<MediaLyricsView*>(popover.lyricsView());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
+
+    media.setMedia(MediaInfo{});
+    media.setMedia(playing);
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestCount(path) == 2; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
+    MediaSourceLookup::clearCache();
+}
+
+TEST_F(MediaLyricsViewTest, hiding_the_lyrics_while_they_fade_in_turns_the_fade_round_and_ends_it) {
+    MediaSourceLookup::clearCache();
+    platform::sim::SimDesktop desktop;
+    FakeMediaService media;
+    MediaInfo playing;
+    playing.title = QStringLiteral("Song");
+    playing.artist = QStringLiteral("Ann");
+    media.setMedia(playing);
+    serveLines({QStringLiteral("one")});
+    NowPlayingPopover::Inputs extra;
+    extra.lyrics = NowPlayingLyricsHooks::over(*service);
+    NowPlayingPanelContent content(
+        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact, std::move(extra));
+    content.show();
+    NowPlayingPopover& popover = content.popover();
+    popover.toggleLyrics();
+    const QPointer<QWidget> first = popover.lyricsView();
+    ASSERT_TRUE(first);
+    popover.toggleLyrics();
+    popover.toggleLyrics();
+    const QPointer<QWidget> second = popover.lyricsView();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(test::waitUntil([&] { return !first; })) << "the turned fade ends and the view goes";
+    ASSERT_TRUE(test::waitUntil([&] { return !second->graphicsEffect(); })) << "the new view settles shown";
+    MediaSourceLookup::clearCache();
+}
+
 TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations_are_off) {
     serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
     fetch(QStringLiteral("Song"));
@@ -174,18 +229,23 @@ TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
 }
 
-TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_there_is_no_lyrics_button) {
+TEST(NowPlayingPanelContentLyrics, without_a_lyrics_address_the_lyrics_area_says_there_are_none) {
     test::TemporarySettingsStore settings;
     platform::sim::SimDesktop desktop;
     FakeMediaService media;
     MediaInfo playing;
     playing.title = QStringLiteral("Song");
+    playing.artist = QStringLiteral("Band");
     media.setMedia(playing);
     ASSERT_FALSE(SyncedLyricsProvider(SyncedLyricsProvider::configuredBaseUrl()).isConfigured())
         << "this build names no lyrics service";
     NowPlayingPanelContent content(
         desktop.platform(), media, [] {}, NowPlayingPanelMode::compact);
-    EXPECT_FALSE(content.popover().lyricsButton());
+    ASSERT_TRUE(content.popover().lyricsButton());
+    content.popover().toggleLyrics();
+    const auto* pane = qobject_cast<MediaLyricsView*>(content.popover().lyricsView());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(test::waitUntil([&] { return pane->face() == MediaLyricsView::Face::empty; }));
 }
 
 } // namespace

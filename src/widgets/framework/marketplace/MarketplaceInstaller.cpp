@@ -42,6 +42,18 @@ MarketplaceError fetchError(const HttpsFetcher::Result& result, qint64 limit) {
 
 } // namespace
 
+MarketplaceInstaller::BundleHost MarketplaceInstaller::BundleHost::over(WidgetMarketplace& marketplace) {
+    BundleHost host;
+    host.loadAndRegister = [&marketplace](const QString& bundlePath, const QString& expectedId) {
+        std::unique_ptr<WidgetPluginBundle> bundle = marketplace.loadBundle(bundlePath, expectedId);
+        if (!bundle) return false;
+        marketplace.registerBundle(std::move(bundle));
+        return true;
+    };
+    host.unload = [&marketplace](const QString& widgetId) { marketplace.unloadWidget(widgetId); };
+    return host;
+}
+
 MarketplaceInstaller::MarketplaceInstaller(WidgetMarketplace& marketplace, Configuration configuration, QObject* parent)
     : QObject(parent)
     , m_marketplace(marketplace)

@@ -34,6 +34,9 @@ public:
         std::function<void(const QString& widgetId)> unload;
         // The bundle folder's "CFBundleIdentifier", empty when it has none; unset: read from its Info.plist.
         std::function<QString(const QString& bundlePath)> bundleIdentifier;
+
+        // Loads and unloads through the plug-in engine, which must outlive the installer.
+        static BundleHost over(WidgetMarketplace& marketplace);
     };
 
     struct Configuration {

@@ -71,14 +71,7 @@ protected:
     }
 
     MarketplaceInstaller::Configuration configuration() {
-        MarketplaceInstaller::BundleHost host;
-        host.loadAndRegister = [this](const QString& path, const QString& expectedId) {
-            std::unique_ptr<WidgetPluginBundle> bundle = marketplace.loadBundle(path, expectedId);
-            if (!bundle) return false;
-            marketplace.registerBundle(std::move(bundle));
-            return true;
-        };
-        host.unload = [this](const QString& id) { marketplace.unloadWidget(id); };
+        const auto host = MarketplaceInstaller::BundleHost::over(marketplace);
         return {server.baseUrl(), marketplace.widgetsDirectory(), desktop.fileLocations().temporaryDirectory().value(),
                 host};
     }
