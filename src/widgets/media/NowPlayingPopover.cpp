@@ -474,10 +474,10 @@ void NowPlayingPopover::fadeLyrics(QWidget* view, bool appearing) {
     auto* fade = view->findChild<SpringValueAnimation*>(QStringLiteral("lyricsFade"), Qt::FindDirectChildrenOnly);
     if (fade) QObject::disconnect(fade, &SpringValueAnimation::valueChanged, nullptr, nullptr);
     const auto settle = [view, appearing](SpringValueAnimation* done) {
+        // The fade stays with its view, at rest, for a later turn.
         if (done) {
             QObject::disconnect(done, &SpringValueAnimation::valueChanged, nullptr, nullptr);
             done->jumpTo(done->target());
-            done->deleteLater();
         }
         if (appearing) {
             view->setGraphicsEffect(nullptr);

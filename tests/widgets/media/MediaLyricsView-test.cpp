@@ -160,7 +160,7 @@ TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_wher
     MediaSourceLookup::clearCache();
 }
 
-TEST_F(MediaLyricsViewTest, the_same_track_coming_back_after_nothing_played_asks_for_its_lyrics_again) {
+TEST_F(MediaLyricsViewTest, the_same_track_coming_back_after_nothing_played_shows_its_lyrics_again) {
     MediaSourceLookup::clearCache();
     platform::sim::SimDesktop desktop;
     FakeMediaService media;
@@ -181,9 +181,10 @@ TEST_F(MediaLyricsViewTest, the_same_track_coming_back_after_nothing_played_asks
     ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
 
     media.setMedia(MediaInfo{});
+    EXPECT_NE(pane->face(), Face::lyrics) << "cleared with the track";
     media.setMedia(playing);
-    ASSERT_TRUE(test::waitUntil([&] { return server.requestCount(path) == 2; }, std::chrono::seconds(30)));
     ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
+    EXPECT_EQ(server.requestCount(path), 1) << "answered from the service's cache";
     MediaSourceLookup::clearCache();
 }
 

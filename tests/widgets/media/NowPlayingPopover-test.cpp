@@ -136,9 +136,11 @@ TEST_F(NowPlayingPopoverTest, a_new_title_flips_the_artwork_and_requests_lyrics_
     service.setMedia(track("Two", "Bea"));
     EXPECT_EQ(popover.artworkRotationY(), 720);
     EXPECT_EQ(fetched, QStringList({"Ann|Two", "Bea|Two"}));
-    service.setMedia(MediaInfo{});
     service.setMedia(track("Two", "Bea"));
     EXPECT_EQ(fetched.size(), 2) << "the same key is not asked for twice";
+    service.setMedia(MediaInfo{});
+    service.setMedia(track("Two", "Bea"));
+    EXPECT_EQ(fetched.size(), 3) << "but again once its lyrics were cleared";
 }
 
 TEST_F(NowPlayingPopoverTest, showing_lyrics_requests_the_track_once) {
@@ -185,10 +187,10 @@ TEST_F(NowPlayingPopoverTest, the_lyrics_area_fades_in_and_out_unless_animations
 }
 
 TEST_F(NowPlayingPopoverTest, without_a_lyrics_feature_there_is_no_lyrics_button) {
-    NowPlayingPanelContent content(desktop.platform(), service, [] {}, NowPlayingPanelMode::compact);
-    EXPECT_FALSE(content.popover().lyricsButton());
-    content.popover().toggleLyrics();
-    EXPECT_FALSE(content.popover().showLyrics());
+    NowPlayingPopover popover(desktop.platform(), service, NowPlayingPopover::Inputs{});
+    EXPECT_FALSE(popover.lyricsButton());
+    popover.toggleLyrics();
+    EXPECT_FALSE(popover.showLyrics());
 }
 
 TEST_F(NowPlayingPopoverTest, the_artwork_and_the_source_icon_reach_the_source_application) {
