@@ -23,7 +23,8 @@ void MarketplaceCardGrid::setCards(std::vector<QWidget*> cards) {
 }
 
 void MarketplaceCardGrid::showCards(std::vector<QWidget*> cards) {
-    std::erase_if(cards, [this](QWidget* card) { return std::find(m_cards.begin(), m_cards.end(), card) == m_cards.end(); });
+    std::erase_if(cards,
+                  [this](QWidget* card) { return std::find(m_cards.begin(), m_cards.end(), card) == m_cards.end(); });
     for (QWidget* card : m_cards)
         if (std::find(cards.begin(), cards.end(), card) == cards.end()) card->hide();
     m_shown = std::move(cards);

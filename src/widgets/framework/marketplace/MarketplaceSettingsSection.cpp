@@ -397,8 +397,7 @@ MarketplaceSettingsSection::CardSlot MarketplaceSettingsSection::makeCard(const 
     holder->setContentsMargins(0, 0, 0, 0);
     holder->setSpacing(0);
     slot.card = new MarketplaceWidgetCard(
-        entry, [this, entry] { QTimer::singleShot(0, this, [this, entry] { openDetail(entry); }); },
-        slot.actionHolder);
+        entry, [this, entry] { QTimer::singleShot(0, this, [this, entry] { openDetail(entry); }); }, slot.actionHolder);
     slot.card->setObjectName(QStringLiteral("card:") + entry.id);
     updateAction(slot);
     return slot;
@@ -409,8 +408,8 @@ void MarketplaceSettingsSection::makeCards() {
     m_cards.clear();
     std::vector<QWidget*> cards;
     for (const MarketplaceWidgetEntry& entry : m_availableWidgets) {
-        const auto kept =
-            std::find_if(old.begin(), old.end(), [&](const CardSlot& slot) { return slot.card && slot.entry == entry; });
+        const auto kept = std::find_if(old.begin(), old.end(),
+                                       [&](const CardSlot& slot) { return slot.card && slot.entry == entry; });
         if (kept != old.end()) {
             m_cards.push_back(*kept);
             kept->card = nullptr;
