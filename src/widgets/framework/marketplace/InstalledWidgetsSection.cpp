@@ -15,13 +15,13 @@
 #include "tunewell/SettingsSecondaryButton.h"
 #include "tunewell/SettingsViewMarks.h"
 #include "widgets/framework/WidgetMarketplace.h"
+#include "widgets/framework/marketplace/FileSizeText.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,7 +43,7 @@ QString description(const InstalledWidgetInfo& info) {
     const QString status = info.isLoaded ? localized("Loaded", "Installed widget load status")
                                          : localized("Not Loaded", "Installed widget load status");
     const QString separator = QStringLiteral(" \u00B7 ");
-    return source + separator + status + separator + QLocale().formattedDataSize(info.bundleSize);
+    return source + separator + status + separator + fileSizeText(info.bundleSize);
 }
 
 QToolButton* iconButton(const QString& symbol, QColor colour, double opacity, const QString& toolTip, QWidget* parent) {

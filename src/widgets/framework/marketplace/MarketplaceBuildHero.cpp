@@ -17,8 +17,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -177,8 +179,17 @@ MarketplaceBuildHero::~MarketplaceBuildHero() = default;
 
 void MarketplaceBuildHero::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_probe.isRunning()) return;
+    // Coming back from a minimised window is no new visit.
+    if (event->spontaneous()) return;
+    // A probe of an earlier visit still running is no longer heard.
     m_probe.setFuture(QtConcurrent::run([] { return WidgetToolchainStatus::probe(); }));
+}
+
+void MarketplaceBuildHero::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    // The tools may change before the next visit, which shows them as being checked again.
+    setToolchain(std::nullopt);
 }
 
 void MarketplaceBuildHero::setToolchain(std::optional<WidgetToolchainStatus> toolchain) {

@@ -17,10 +17,19 @@ void MarketplaceCardGrid::setCards(std::vector<QWidget*> cards) {
     for (QWidget* card : m_cards)
         if (std::find(cards.begin(), cards.end(), card) == cards.end()) delete card;
     m_cards = std::move(cards);
-    for (QWidget* card : m_cards) {
+    for (QWidget* card : m_cards)
         card->setParent(this);
+    showCards(m_cards);
+}
+
+void MarketplaceCardGrid::showCards(std::vector<QWidget*> cards) {
+    std::erase_if(cards,
+                  [this](QWidget* card) { return std::find(m_cards.begin(), m_cards.end(), card) == m_cards.end(); });
+    for (QWidget* card : m_cards)
+        if (std::find(cards.begin(), cards.end(), card) == cards.end()) card->hide();
+    m_shown = std::move(cards);
+    for (QWidget* card : m_shown)
         card->show();
-    }
     arrange(width(), true);
     updateGeometry();
 }
@@ -30,15 +39,15 @@ int MarketplaceCardGrid::columnsFor(int width) {
 }
 
 int MarketplaceCardGrid::arrange(int width, bool place) const {
-    if (m_cards.empty()) return 0;
+    if (m_shown.empty()) return 0;
     const int columns = columnsFor(width);
     const int columnWidth = std::max(minimumColumnWidth, (width - spacing * (columns - 1)) / columns);
     int top = 0;
-    for (std::size_t start = 0; start < m_cards.size(); start += std::size_t(columns)) {
-        const std::size_t end = std::min(m_cards.size(), start + std::size_t(columns));
+    for (std::size_t start = 0; start < m_shown.size(); start += std::size_t(columns)) {
+        const std::size_t end = std::min(m_shown.size(), start + std::size_t(columns));
         int rowHeight = 0;
         for (std::size_t i = start; i < end; ++i) {
-            const QWidget* card = m_cards[i];
+            const QWidget* card = m_shown[i];
             const int height =
                 card->hasHeightForWidth() ? card->heightForWidth(columnWidth) : card->sizeHint().height();
             rowHeight = std::max(rowHeight, std::max(height, card->minimumSizeHint().height()));
@@ -46,7 +55,7 @@ int MarketplaceCardGrid::arrange(int width, bool place) const {
         if (place) {
             int left = 0;
             for (std::size_t i = start; i < end; ++i) {
-                m_cards[i]->setGeometry(left, top, columnWidth, rowHeight);
+                m_shown[i]->setGeometry(left, top, columnWidth, rowHeight);
                 left += columnWidth + spacing;
             }
         }

@@ -16,9 +16,12 @@ public:
 
     explicit MarketplaceCardGrid(QWidget* parent = nullptr);
 
-    // The grid takes the cards, replacing those it had.
+    // The grid takes the cards, replacing those it had, and shows them all in this order.
     void setCards(std::vector<QWidget*> cards);
-    const std::vector<QWidget*>& cards() const { return m_cards; }
+    // Shows only these of its cards, in this order; the others stay, hidden, for a later showing.
+    void showCards(std::vector<QWidget*> cards);
+    // The cards shown, in order.
+    const std::vector<QWidget*>& cards() const { return m_shown; }
     static int columnsFor(int width);
 
     bool hasHeightForWidth() const override { return true; }
@@ -35,6 +38,7 @@ private:
     int arrange(int width, bool place) const;
 
     std::vector<QWidget*> m_cards;
+    std::vector<QWidget*> m_shown;
 };
 
 } // namespace quayline

@@ -119,13 +119,14 @@ void MarketplacePreviewLoader::download(const QString& fileName, const QString& 
     request.timeoutMs = timeoutMs;
     const QString downloaded = request.destinationFile;
     m_fetcher->fetch(std::move(request), [fileName, destination, downloaded, done](const HttpsFetcher::Result& result) {
-        if (!result.succeeded()) {
-            // The fetcher has deleted what it wrote.
+        // The fetcher has deleted what it wrote when it failed.
+        if (!result.succeeded() && result.failure != HttpsFetcher::Failure::tooLarge) {
             logFailure(fileName, result.errorText);
             done(false);
             return;
         }
-        if (result.httpStatus != 200 || !MarketplacePreviewFile::isValid(downloaded)) {
+        // A picture past the size limit fails the check as surely as one of the wrong kind.
+        if (!result.succeeded() || result.httpStatus != 200 || !MarketplacePreviewFile::isValid(downloaded)) {
             DebugLogger::log(QStringLiteral("[Marketplace] Preview rejected"), fileName);
             QFile::remove(downloaded);
             done(false);

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quayline {
 
 namespace {
@@ -104,6 +106,9 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     m_stateArea->setObjectName(QStringLiteral("stateArea"));
     m_stateLayout = new QVBoxLayout(m_stateArea);
     m_stateLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new MarketplaceCardGrid;
+    m_grid->hide();
+    m_stateLayout->addWidget(m_grid);
     community->addRow(m_stateArea);
     //: Marketplace footnote
     auto* footnote = new QLabel(tr("Widgets are built from source in the open vovudidazov-widgets repository. "
@@ -260,17 +265,25 @@ bool MarketplaceSettingsSection::isInstalled(const MarketplaceWidgetEntry& entry
     return trialWidgetId() != entry.id;
 }
 
-std::vector<MarketplaceWidgetEntry> MarketplaceSettingsSection::filteredWidgets() const {
+std::vector<std::size_t> MarketplaceSettingsSection::filteredIndices() const {
     const QString query = searchQuery().trimmed();
-    std::vector<MarketplaceWidgetEntry> kept;
-    for (const MarketplaceWidgetEntry& entry : m_availableWidgets) {
+    std::vector<std::size_t> kept;
+    for (std::size_t index = 0; index < m_availableWidgets.size(); ++index) {
+        const MarketplaceWidgetEntry& entry = m_availableWidgets[index];
         if (!keeps(m_orientationFilter, entry)) continue;
         if (!query.isEmpty() && !entry.name.contains(query, Qt::CaseInsensitive) &&
             !entry.author.contains(query, Qt::CaseInsensitive) &&
             !entry.description.contains(query, Qt::CaseInsensitive))
             continue;
-        kept.push_back(entry);
+        kept.push_back(index);
     }
+    return kept;
+}
+
+std::vector<MarketplaceWidgetEntry> MarketplaceSettingsSection::filteredWidgets() const {
+    std::vector<MarketplaceWidgetEntry> kept;
+    for (const std::size_t index : filteredIndices())
+        kept.push_back(m_availableWidgets[index]);
     return kept;
 }
 
@@ -287,6 +300,7 @@ void MarketplaceSettingsSection::loadManifest() {
             self->m_errorMessage = result.error->localizedDescription();
         } else {
             self->m_availableWidgets = result.widgets;
+            self->makeCards();
             QThreadPool::globalInstance()->start(
                 [entries = std::move(result.widgets)] { MarketplaceWidgetArtwork::pruneCache(entries); }, -1);
         }
@@ -374,11 +388,62 @@ void MarketplaceSettingsSection::closeDetail() {
     }
 }
 
-QWidget* MarketplaceSettingsSection::makeAction(const MarketplaceWidgetEntry& entry) {
-    const bool installed = isInstalled(entry);
-    const bool update = MarketplaceInstaller::hasUpdate(entry);
-    const MarketplaceWidgetActionState state =
-        MarketplaceWidgetActionState::choose(entry, installed, update, trialWidgetId());
+MarketplaceSettingsSection::CardSlot MarketplaceSettingsSection::makeCard(const MarketplaceWidgetEntry& entry) {
+    CardSlot slot;
+    slot.entry = entry;
+    // The card keeps this holder; what it holds follows the entry's state.
+    slot.actionHolder = new QWidget;
+    auto* holder = new QHBoxLayout(slot.actionHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->setSpacing(0);
+    slot.card = new MarketplaceWidgetCard(
+        entry, [this, entry] { QTimer::singleShot(0, this, [this, entry] { openDetail(entry); }); }, slot.actionHolder);
+    slot.card->setObjectName(QStringLiteral("card:") + entry.id);
+    updateAction(slot);
+    return slot;
+}
+
+void MarketplaceSettingsSection::makeCards() {
+    std::vector<CardSlot> old = std::move(m_cards);
+    m_cards.clear();
+    std::vector<QWidget*> cards;
+    for (const MarketplaceWidgetEntry& entry : m_availableWidgets) {
+        const auto kept = std::find_if(old.begin(), old.end(),
+                                       [&](const CardSlot& slot) { return slot.card && slot.entry == entry; });
+        if (kept != old.end()) {
+            m_cards.push_back(*kept);
+            kept->card = nullptr;
+        } else {
+            m_cards.push_back(makeCard(entry));
+        }
+        cards.push_back(m_cards.back().card);
+    }
+    // The grid deletes the cards of entries that are gone.
+    m_grid->setCards(std::move(cards));
+}
+
+void MarketplaceSettingsSection::updateAction(CardSlot& slot) {
+    const MarketplaceWidgetEntry& entry = slot.entry;
+    const MarketplaceWidgetActionState state = MarketplaceWidgetActionState::choose(
+        entry, isInstalled(entry), MarketplaceInstaller::hasUpdate(entry), trialWidgetId());
+    const ActionShown shown{state.kind, state.isUpdate, m_installingIds.count(entry.id) > 0};
+    if (slot.action == shown) return;
+    slot.action = shown;
+    QLayout* holder = slot.actionHolder->layout();
+    while (QLayoutItem* item = holder->takeAt(0)) {
+        // The old view goes after the event that changed it: its button may be running its click.
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
+        delete item;
+    }
+    holder->addWidget(makeAction(entry, state));
+}
+
+QWidget* MarketplaceSettingsSection::makeAction(const MarketplaceWidgetEntry& entry,
+                                                const MarketplaceWidgetActionState& state) {
     if (state.kind != MarketplaceWidgetActionState::Kind::install) {
         auto* label =
             new MarketplaceWidgetStatusLabel(state, widgetFont(WidgetTextStyle::caption, QFont::DemiBold, font()));
@@ -405,7 +470,7 @@ QWidget* MarketplaceSettingsSection::makeAction(const MarketplaceWidgetEntry& en
 }
 
 void MarketplaceSettingsSection::showState() {
-    const std::vector<MarketplaceWidgetEntry> filtered = filteredWidgets();
+    const std::vector<std::size_t> filtered = filteredIndices();
     Shown shown = Shown::nothing;
     if (m_isLoading && !m_hasFetched)
         shown = Shown::loading;
@@ -418,15 +483,25 @@ void MarketplaceSettingsSection::showState() {
     else if (m_hasFetched)
         shown = Shown::empty;
 
-    // The old view goes after the event that changed it: Retry may be running its click.
-    if (m_stateView) {
+    if (shown == Shown::grid) {
+        std::vector<QWidget*> cards;
+        for (const std::size_t index : filtered)
+            cards.push_back(m_cards[index].card);
+        m_grid->showCards(std::move(cards));
+    }
+    // Only a change of what is shown replaces the view: the grid and its cards stay.
+    if (shown == m_shown && (shown != Shown::error || m_shownError == m_errorMessage)) return;
+    if (m_stateView == m_grid) {
+        m_grid->hide();
+    } else if (m_stateView) {
+        // The old view goes after the event that changed it: Retry may be running its click.
         m_stateView->hide();
         m_stateView->deleteLater();
     }
     m_stateView = nullptr;
-    m_grid = nullptr;
     m_retry = nullptr;
     m_shown = shown;
+    m_shownError = shown == Shown::error ? m_errorMessage : std::nullopt;
     switch (shown) {
     case Shown::nothing:
         return;
@@ -467,20 +542,10 @@ void MarketplaceSettingsSection::showState() {
         m_stateView = centredBlock(column);
         break;
     }
-    case Shown::grid: {
-        m_grid = new MarketplaceCardGrid;
-        std::vector<QWidget*> cards;
-        for (const MarketplaceWidgetEntry& entry : filtered) {
-            auto* card = new MarketplaceWidgetCard(
-                entry, [this, entry] { QTimer::singleShot(0, this, [this, entry] { openDetail(entry); }); },
-                makeAction(entry));
-            card->setObjectName(QStringLiteral("card:") + entry.id);
-            cards.push_back(card);
-        }
-        m_grid->setCards(std::move(cards));
+    case Shown::grid:
+        m_grid->show();
         m_stateView = m_grid;
-        break;
-    }
+        return;
     case Shown::noMatch:
         //: Empty filter state
         m_stateView = new tunewell::SettingsEmptyState(QStringLiteral("line.3.horizontal.decrease.circle"),
@@ -497,6 +562,8 @@ void MarketplaceSettingsSection::showState() {
 
 void MarketplaceSettingsSection::refresh() {
     m_refresh->setEnabled(!m_isLoading);
+    for (CardSlot& slot : m_cards)
+        updateAction(slot);
     showState();
     if (m_sheet && m_detailWidget) m_sheet->view().setFlags(detailFlags(*m_detailWidget));
     Q_EMIT refreshed();
@@ -506,6 +573,7 @@ void MarketplaceSettingsSection::resetState() {
     closeDetail();
     ++m_showing;
     m_availableWidgets.clear();
+    makeCards();
     m_isLoading = false;
     m_errorMessage.reset();
     m_installingIds.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/framework/marketplace/MarketplaceWidgetActionState.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailView.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetEntry.h"
 
@@ -21,6 +22,7 @@ namespace quayline {
 class MarketplaceCardGrid;
 class MarketplaceError;
 class MarketplaceInstaller;
+class MarketplaceWidgetCard;
 class MarketplaceWidgetDetailSheet;
 class MarketplaceWidgetTrial;
 class SettingsChanges;
@@ -76,7 +78,8 @@ public:
     QWidget* stateArea() const { return m_stateArea; }
     // What the state area shows now; none while it shows nothing.
     QWidget* stateView() const { return m_stateView; }
-    MarketplaceCardGrid* cardGrid() const { return m_grid; }
+    // The grid while the state area shows it; its cards live as long as the fetched catalogue.
+    MarketplaceCardGrid* cardGrid() const { return m_shown == Shown::grid ? m_grid : nullptr; }
     QLineEdit* searchField() const { return m_search; }
     QAbstractButton* filterButton(OrientationFilter filter) const;
     QAbstractButton* refreshButton() const { return m_refresh; }
@@ -93,8 +96,28 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What a card's action view shows; a change of it replaces the view.
+    struct ActionShown {
+        MarketplaceWidgetActionState::Kind kind;
+        bool isUpdate;
+        bool isInstalling;
+        bool operator==(const ActionShown&) const = default;
+    };
+    // The card of one catalogue entry, kept while the catalogue holds the entry.
+    struct CardSlot {
+        MarketplaceWidgetEntry entry;
+        MarketplaceWidgetCard* card = nullptr;
+        QWidget* actionHolder = nullptr;
+        std::optional<ActionShown> action;
+    };
+
     QWidget* makeToolbar();
-    QWidget* makeAction(const MarketplaceWidgetEntry& entry);
+    std::vector<std::size_t> filteredIndices() const;
+    CardSlot makeCard(const MarketplaceWidgetEntry& entry);
+    // One card per entry of the catalogue, the unchanged ones kept with their previews.
+    void makeCards();
+    void updateAction(CardSlot& slot);
+    QWidget* makeAction(const MarketplaceWidgetEntry& entry, const MarketplaceWidgetActionState& state);
     std::optional<QString> trialWidgetId() const;
     MarketplaceWidgetDetailView::Flags detailFlags(const MarketplaceWidgetEntry& entry) const;
     void resetState();
@@ -125,7 +148,10 @@ private:
     QWidget* m_stateArea = nullptr;
     QVBoxLayout* m_stateLayout = nullptr;
     QWidget* m_stateView = nullptr;
+    std::optional<QString> m_shownError;
     MarketplaceCardGrid* m_grid = nullptr;
+    // Parallel to m_availableWidgets.
+    std::vector<CardSlot> m_cards;
     QAbstractButton* m_retry = nullptr;
     SettingsRelatedLink* m_submitLink = nullptr;
     QPointer<MarketplaceWidgetDetailSheet> m_sheet;

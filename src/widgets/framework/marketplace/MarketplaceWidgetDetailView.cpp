@@ -13,6 +13,7 @@
 #include "tunewell/SettingsSecondaryButton.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/WidgetTintedFace.h"
+#include "widgets/framework/marketplace/FileSizeText.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetActionState.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetArtwork.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -147,16 +147,6 @@ QString MarketplaceWidgetDetailView::sizeText(const std::optional<int>& maxSlotS
     return tr("Up to Large");
 }
 
-QString MarketplaceWidgetDetailView::downloadText(qint64 bytes) {
-    // Decimal units as a file manager counts them.
-    const QLocale locale;
-    if (bytes <= 0) return tr("Zero KB");
-    if (bytes < 1000) return SafeLocalizedFormat::format("%lld bytes", qlonglong(bytes));
-    if (bytes < 1000 * 1000) return locale.toString(double(bytes) / 1e3, 'f', 0) + QStringLiteral(" KB");
-    if (bytes < qint64(1000) * 1000 * 1000) return locale.toString(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
-    return locale.toString(double(bytes) / 1e9, 'f', 2) + QStringLiteral(" GB");
-}
-
 QWidget* MarketplaceWidgetDetailView::makePreview() {
     if (m_widget.preview) return new MarketplaceWidgetArtwork(m_widget, 14, 1080);
     QWidget* content = nullptr;
@@ -252,7 +242,7 @@ void MarketplaceWidgetDetailView::rebuild() {
     facts->addWidget(makeFact(tr("Size"), QStringLiteral("square.resize"), sizeText(m_widget.maxSlotSpan)));
     if (m_widget.bundleSize)
         facts->addWidget(
-            makeFact(tr("Download"), QStringLiteral("arrow.down.circle"), downloadText(*m_widget.bundleSize)));
+            makeFact(tr("Download"), QStringLiteral("arrow.down.circle"), fileSizeText(*m_widget.bundleSize)));
     layout->addLayout(facts);
     if (needsNewerClient()) {
         auto* warning = new tunewell::SettingsNote(
@@ -277,6 +267,11 @@ void MarketplaceWidgetDetailView::rebuild() {
     footer->setContentsMargins(20, 14, 20, 14);
     footer->setSpacing(10);
     fillFooter(footer);
+    // The sheet is a dialog: Return must not install the widget behind the user's back.
+    for (QPushButton* button : m_footer->findChildren<QPushButton*>()) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+    }
     Q_EMIT rebuilt();
 }
 
@@ -318,6 +313,8 @@ void MarketplaceWidgetDetailView::fillFooter(QHBoxLayout* footer) {
                                                             run(m_actions.onInstall), m_footer);
         install->setObjectName(QStringLiteral("install"));
         install->setLoading(m_flags.isInstalling);
+        // An install landing while the try-out of the same widget starts would leave it installed yet on trial.
+        install->setEnabled(!m_flags.isTrialLoading);
         footer->addWidget(install);
         return;
     }

@@ -64,7 +64,6 @@ public:
     // The facts' values.
     static QString layoutsText(const std::optional<QStringList>& orientations);
     static QString sizeText(const std::optional<int>& maxSlotSpan);
-    static QString downloadText(qint64 bytes);
 
 Q_SIGNALS:
     // After every rebuild.

@@ -7,12 +7,13 @@
 #include "support/WaitUntil.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "tunewell/SettingsRow.h"
+#include "widgets/framework/marketplace/FileSizeText.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace quayline {
 namespace {
@@ -51,10 +52,24 @@ TEST_F(InstalledWidgetsSectionTest, a_bundle_placed_by_hand_is_listed_as_local_a
     EXPECT_EQ(row->title(), QStringLiteral("Hello Widget"));
     EXPECT_EQ(sourceAndStatus(row), QStringLiteral("Local|Loaded"));
     ASSERT_EQ(section.installedWidgets().size(), 1u);
-    EXPECT_TRUE(row->description()->endsWith(QLocale().formattedDataSize(section.installedWidgets()[0].bundleSize)));
+    EXPECT_TRUE(row->description()->endsWith(fileSizeText(section.installedWidgets()[0].bundleSize)));
     EXPECT_GT(section.installedWidgets()[0].bundleSize, 0);
     EXPECT_NE(marketplace.provider(test::exampleId), nullptr) << "showing the page ran the loading pass";
     EXPECT_TRUE(section.emptyState()->isHidden());
+}
+
+TEST_F(InstalledWidgetsSectionTest, sizes_read_in_decimal_units_as_in_the_detail_sheet) {
+    const QString bundle = QDir(marketplace.widgetsDirectory()).filePath(QStringLiteral("Sized.bundle"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    QFile payload(bundle + QStringLiteral("/payload"));
+    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(payload.resize(1234567));
+    payload.close();
+
+    section.show();
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_TRUE(section.rows()[0]->description()->endsWith(QStringLiteral(" \u00B7 1.2 MB")))
+        << section.rows()[0]->description()->toStdString();
 }
 
 TEST_F(InstalledWidgetsSectionTest, a_marketplace_bundle_that_fails_to_load_is_listed_as_marketplace_and_not_loaded) {

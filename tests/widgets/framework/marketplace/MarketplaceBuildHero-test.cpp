@@ -67,6 +67,22 @@ TEST_F(MarketplaceBuildHeroTest, showing_the_card_probes_the_tools_and_only_a_mi
     EXPECT_EQ(desktop.fileViewer().calls(), expected);
 }
 
+TEST_F(MarketplaceBuildHeroTest, each_visit_shows_the_tools_as_checking_until_its_own_probe_answers) {
+    MarketplaceBuildHero hero(marketplace);
+    hero.show();
+    ASSERT_TRUE(test::waitUntil([&] { return hero.toolchain().has_value(); }));
+    EXPECT_EQ(chipStates(hero)[1], State::missing);
+
+    // CMake installed while the page was away.
+    hero.hide();
+    tools.add(QStringLiteral("cmake"), "cmake version 3.25.1\\n");
+    hero.show();
+    EXPECT_FALSE(hero.toolchain());
+    EXPECT_EQ(chipStates(hero), (std::vector{State::checking, State::checking, State::checking}));
+    ASSERT_TRUE(test::waitUntil([&] { return hero.toolchain().has_value(); }));
+    EXPECT_EQ(chipStates(hero), (std::vector{State::installed, State::installed, State::installed}));
+}
+
 TEST_F(MarketplaceBuildHeroTest, without_a_guide_address_nothing_links_to_it) {
     MarketplaceBuildHero::setGuideUrlForTesting(QUrl(QStringLiteral("http://guide.example/widgets")));
     EXPECT_TRUE(MarketplaceBuildHero::guideUrl().isEmpty()) << "only https";

@@ -4,6 +4,7 @@
 
 #include "BundleArchiveMaker.h"
 #include "MarketplaceBundles.h"
+#include "PreviewPictures.h"
 #include "core/HttpsFetcher.h"
 #include "model/DockProfileManager.h"
 #include "panels/kit/SettingsRelatedLink.h"
@@ -17,6 +18,9 @@
 #include "widgets/framework/marketplace/MarketplaceCardGrid.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
+#include "widgets/framework/marketplace/MarketplacePreviewCache.h"
+#include "widgets/framework/marketplace/MarketplacePreviewLoader.h"
+#include "widgets/framework/marketplace/MarketplaceWidgetArtwork.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetCard.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
@@ -27,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -248,12 +253,58 @@ TEST_F(MarketplaceSettingsSectionTest, filter_and_search_keep_catalogue_order) {
     }
 }
 
+TEST_F(MarketplaceSettingsSectionTest, searching_keeps_the_cards_and_their_preview_downloads) {
+    QTemporaryDir caches;
+    test::ScopedEnvironmentVariable cacheHome{"XDG_CACHE_HOME", caches.path().toUtf8()};
+    MarketplacePreviewCache::clear();
+    MarketplacePreviewLoader::shared().setBaseUrl(server.baseUrl());
+    const QString picture = archives.filePath(QStringLiteral("alpha.png"));
+    ASSERT_TRUE(test::writePreviewPicture(test::PreviewPicture::good, picture));
+    server.serveFile(QStringLiteral("/previews/alpha.png"), picture);
+    MarketplaceWidgetEntry alpha = listed(QStringLiteral("a"), QStringLiteral("Alpha"));
+    alpha.preview = QStringLiteral("previews/alpha.png");
+    serveCatalogue({alpha, listed(QStringLiteral("b"), QStringLiteral("Beta"))});
+    MarketplaceSettingsSection& shown = shownPage();
+    ASSERT_EQ(cardIds(), (QStringList{"a", "b"}));
+    const QPointer<QWidget> alphaCard = shown.cardGrid()->cards()[0];
+    const QPointer<QWidget> betaCard = shown.cardGrid()->cards()[1];
+    const QPointer<QPushButton> betaGet = getButton(QStringLiteral("b"));
+    ASSERT_TRUE(betaGet);
+
+    // Typed while the preview is still on its way.
+    for (const char* query : {"A", "Al", "Alp", "alpha "})
+        shown.setSearchQuery(QLatin1String(query));
+    EXPECT_EQ(cardIds(), QStringList{"a"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alphaCard);
+    const QPointer<MarketplaceWidgetArtwork> artwork =
+        static_cast<MarketplaceWidgetCard*>(shown.cardGrid()->cards().front())->artwork();
+    ASSERT_TRUE(test::waitUntil([&] { return artwork && !artwork->picture().isNull(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/previews/alpha.png")), 1);
+
+    shown.setSearchQuery(QStringLiteral("Beta"));
+    EXPECT_EQ(cardIds(), QStringList{"b"});
+    shown.setSearchQuery(QString());
+    EXPECT_EQ(cardIds(), (QStringList{"a", "b"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alphaCard);
+    ASSERT_TRUE(betaCard);
+    EXPECT_EQ(shown.cardGrid()->cards()[0], alphaCard.data());
+    EXPECT_EQ(shown.cardGrid()->cards()[1], betaCard.data());
+    EXPECT_EQ(getButton(QStringLiteral("b")), betaGet.data()) << "an unchanged action view stays";
+    EXPECT_FALSE(artwork->picture().isNull());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/previews/alpha.png")), 1);
+    MarketplacePreviewLoader::shared().setBaseUrl(QUrl());
+    MarketplacePreviewCache::clear();
+}
+
 TEST_F(MarketplaceSettingsSectionTest, get_shows_a_spinner_while_installing_and_the_card_ends_installed) {
     const MarketplaceWidgetEntry hello = servedExample();
     const MarketplaceWidgetEntry other = listed(QStringLiteral("other"), QStringLiteral("Other"));
     serveCatalogue({hello, other});
     MarketplaceSettingsSection& shown = shownPage();
     ASSERT_EQ(shown.shown(), Shown::grid);
+    const QPointer<QWidget> card = shown.cardGrid()->cards().front();
     QPushButton* get = getButton(test::exampleId);
     ASSERT_TRUE(get);
     EXPECT_EQ(get->text(), QStringLiteral("Get"));
@@ -272,6 +323,7 @@ TEST_F(MarketplaceSettingsSectionTest, get_shows_a_spinner_while_installing_and_
     EXPECT_TRUE(shown.isInstalled(hello));
     EXPECT_EQ(status(test::exampleId), Kind::installed);
     EXPECT_FALSE(getButton(test::exampleId));
+    EXPECT_EQ(shown.cardGrid()->cards().front(), card.data()) << "the action view changed in place";
 }
 
 TEST_F(MarketplaceSettingsSectionTest, a_failed_install_replaces_the_grid_with_its_error_until_retry) {

@@ -170,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     Downloads, RefusedPreviewTest,
     ::testing::Values(
         // Stopped by the byte limit while it arrives.
-        RefusedCase{"too_many_bytes", test::PreviewPicture::noisy,
-                    QStringLiteral("Preview download failed - clock.png: ")},
+        RefusedCase{"too_many_bytes", test::PreviewPicture::noisy, QStringLiteral("Preview rejected - clock.png")},
         RefusedCase{"wrong_size", test::PreviewPicture::wrongSize, QStringLiteral("Preview rejected - clock.png")},
         RefusedCase{"jpeg_named_png", test::PreviewPicture::jpeg, QStringLiteral("Preview rejected - clock.png")},
         RefusedCase{"two_frames", test::PreviewPicture::twoFrames, QStringLiteral("Preview rejected - clock.png")}),
@@ -182,8 +181,7 @@ TEST_F(MarketplaceArtworkTest, an_endless_download_is_stopped_at_the_limit) {
     EXPECT_TRUE(load(clockEntry(), 600).isNull());
     const QStringList lines = log();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Preview download failed - clock.png: ")));
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("1500000"))) << lines.first().toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("Preview rejected - clock.png"));
     EXPECT_EQ(leftovers(), QStringList());
 }
 

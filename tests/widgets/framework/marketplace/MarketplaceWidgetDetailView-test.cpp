@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         FooterCase{"trial_loading",
                    {false, false, false, false, true},
                    2,
-                   {"close", "tryIt*", "install"},
+                   {"close", "tryIt*", "install-"},
                    "Get",
                    false,
                    false},
@@ -240,6 +241,29 @@ TEST_F(MarketplaceWidgetDetailViewTest, escape_and_the_close_button_leave_the_sh
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(MarketplaceWidgetDetailViewTest, return_in_the_sheet_presses_no_button) {
+    QStringList ran;
+    MarketplaceWidgetDetailView::Actions actions{[&] { ran << "install"; }, [&] { ran << "startTrial"; },
+                                                 [&] { ran << "endTrial"; }, [&] { ran << "installFromTrial"; },
+                                                 [&] { ran << "close"; }};
+    auto* view = new MarketplaceWidgetDetailView(entry(), {}, actions, marketplace, 44, {});
+    MarketplaceWidgetDetailSheet sheet(view, nullptr, [] {});
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    for (const Flags& flags : {Flags{}, Flags{false, false, false, true, false}}) {
+        view->setFlags(flags);
+        QTest::keyClick(&sheet, Qt::Key_Return);
+        QTest::keyClick(&sheet, Qt::Key_Enter);
+        for (QPushButton* button : view->findChildren<QPushButton*>()) {
+            if (button->objectName().isEmpty()) continue;
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+            EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(ran, QStringList());
+    EXPECT_TRUE(sheet.isVisible());
 }
 
 TEST_F(MarketplaceWidgetDetailViewTest, a_loaded_widget_shows_live_and_is_drawn_again_after_every_generation_change) {
