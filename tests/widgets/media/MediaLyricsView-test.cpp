@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quayline {
@@ -48,6 +50,35 @@ protected:
             made << (row.isCard ? QStringLiteral("card:") : QString()) + row.text;
         return made;
     }
+    static MediaInfo song() {
+        MediaInfo playing;
+        playing.title = QStringLiteral("Song");
+        playing.artist = QStringLiteral("Ann");
+        return playing;
+    }
+
+    // A now-playing panel over the fake media service, its lyrics from the loopback service; the source
+    // lookup's cache is emptied around it.
+    struct Panel {
+        explicit Panel(LyricsService& lyrics)
+            : lyrics(lyrics) {
+            MediaSourceLookup::clearCache();
+        }
+        ~Panel() { MediaSourceLookup::clearCache(); }
+        NowPlayingPopover& open(NowPlayingPanelMode mode) {
+            NowPlayingPopover::Inputs extra;
+            extra.lyrics = NowPlayingLyricsHooks::over(lyrics);
+            content = std::make_unique<NowPlayingPanelContent>(
+                desktop.platform(), media, [] {}, mode, std::move(extra));
+            content->show();
+            return content->popover();
+        }
+
+        LyricsService& lyrics;
+        platform::sim::SimDesktop desktop;
+        FakeMediaService media;
+        std::unique_ptr<NowPlayingPanelContent> content;
+    };
 
     test::TemporarySettingsStore settings;
 };
@@ -123,24 +154,14 @@ TEST_F(MediaLyricsViewTest, lines_are_drawn_as_the_text_they_are) {
 }
 
 TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_where_it_plays) {
-    MediaSourceLookup::clearCache();
-    platform::sim::SimDesktop desktop;
-    FakeMediaService media;
-    MediaInfo playing;
-    playing.title = QStringLiteral("Song");
-    playing.artist = QStringLiteral("Ann");
+    Panel panel(*service);
+    MediaInfo playing = song();
     playing.duration = 200;
     playing.playbackRate = 1;
-    media.setMedia(playing);
-    media.position = 12;
+    panel.media.setMedia(playing);
+    panel.media.position = 12;
     serveLines({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
-
-    NowPlayingPopover::Inputs extra;
-    extra.lyrics = NowPlayingLyricsHooks::over(*service);
-    NowPlayingPanelContent content(
-        desktop.platform(), media, [] {}, NowPlayingPanelMode::full, std::move(extra));
-    content.show();
-    NowPlayingPopover& popover = content.popover();
+    NowPlayingPopover& popover = panel.open(NowPlayingPanelMode::full);
     ASSERT_TRUE(popover.lyricsButton());
     EXPECT_EQ(server.requestCount(path), 0) << "nothing is asked on appearance";
     popover.toggleLyrics();
@@ -150,59 +171,37 @@ TEST_F(MediaLyricsViewTest, the_popover_shows_the_playing_tracks_lines_from_wher
     ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
     // The lyrics arrive while shown and start at the line being sung.
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:two", "three"}));
-    media.position = 13.8;
+    panel.media.position = 13.8;
     ASSERT_TRUE(test::waitUntil([&] { return service->currentLineIndex() == 2; }));
     EXPECT_EQ(texts(pane->rows()), (QStringList{"card:three", "(End)"}));
 
     popover.toggleLyrics();
     popover.toggleLyrics();
     EXPECT_EQ(server.requestCount(path), 1) << "asked once per track";
-    MediaSourceLookup::clearCache();
 }
 
 TEST_F(MediaLyricsViewTest, the_same_track_coming_back_after_nothing_played_shows_its_lyrics_again) {
-    MediaSourceLookup::clearCache();
-    platform::sim::SimDesktop desktop;
-    FakeMediaService media;
-    MediaInfo playing;
-    playing.title = QStringLiteral("Song");
-    playing.artist = QStringLiteral("Ann");
-    media.setMedia(playing);
+    Panel panel(*service);
+    panel.media.setMedia(song());
     serveLines({QStringLiteral("one"), QStringLiteral("two")});
-    NowPlayingPopover::Inputs extra;
-    extra.lyrics = NowPlayingLyricsHooks::over(*service);
-    NowPlayingPanelContent content(
-        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact, std::move(extra));
-    content.show();
-    NowPlayingPopover& popover = content.popover();
+    NowPlayingPopover& popover = panel.open(NowPlayingPanelMode::compact);
     popover.toggleLyrics();
     auto* pane = qobject_cast<MediaLyricsView*>(popover.lyricsView());
     ASSERT_TRUE(pane);
     ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
 
-    media.setMedia(MediaInfo{});
+    panel.media.setMedia(MediaInfo{});
     EXPECT_NE(pane->face(), Face::lyrics) << "cleared with the track";
-    media.setMedia(playing);
+    panel.media.setMedia(song());
     ASSERT_TRUE(test::waitUntil([&] { return pane->face() == Face::lyrics; }, std::chrono::seconds(30)));
     EXPECT_EQ(server.requestCount(path), 1) << "answered from the service's cache";
-    MediaSourceLookup::clearCache();
 }
 
 TEST_F(MediaLyricsViewTest, hiding_the_lyrics_while_they_fade_in_turns_the_fade_round_and_ends_it) {
-    MediaSourceLookup::clearCache();
-    platform::sim::SimDesktop desktop;
-    FakeMediaService media;
-    MediaInfo playing;
-    playing.title = QStringLiteral("Song");
-    playing.artist = QStringLiteral("Ann");
-    media.setMedia(playing);
+    Panel panel(*service);
+    panel.media.setMedia(song());
     serveLines({QStringLiteral("one")});
-    NowPlayingPopover::Inputs extra;
-    extra.lyrics = NowPlayingLyricsHooks::over(*service);
-    NowPlayingPanelContent content(
-        desktop.platform(), media, [] {}, NowPlayingPanelMode::compact, std::move(extra));
-    content.show();
-    NowPlayingPopover& popover = content.popover();
+    NowPlayingPopover& popover = panel.open(NowPlayingPanelMode::compact);
     popover.toggleLyrics();
     const QPointer<QWidget> first = popover.lyricsView();
     ASSERT_TRUE(first);
@@ -212,7 +211,6 @@ TEST_F(MediaLyricsViewTest, hiding_the_lyrics_while_they_fade_in_turns_the_fade_
     ASSERT_TRUE(second);
     ASSERT_TRUE(test::waitUntil([&] { return !first; })) << "the turned fade ends and the view goes";
     ASSERT_TRUE(test::waitUntil([&] { return !second->graphicsEffect(); })) << "the new view settles shown";
-    MediaSourceLookup::clearCache();
 }
 
 TEST_F(MediaLyricsViewTest, a_change_of_line_moves_on_a_spring_unless_animations_are_off) {
