@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace quayline {
 
@@ -366,7 +368,6 @@ private:
 
 MediaLyricsView::MediaLyricsView(LyricsService& lyricsService, double maxHeight, QWidget* parent)
     : QWidget(parent)
-    , m_lyrics(lyricsService)
     , m_maxHeight(maxHeight) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);

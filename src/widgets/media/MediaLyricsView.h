@@ -4,15 +4,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quayline {
 
 class LyricsService;
-class SpringValueAnimation;
 
 // The lyrics pane of the now-playing popover: a spinner while lyrics are fetched, a note when there are none, or
 // the line being sung in a card above the lines still to come. When the line changes, the next line moves up into
@@ -49,7 +46,6 @@ public:
 private:
     class Pane;
 
-    LyricsService& m_lyrics;
     double m_maxHeight;
     Pane* m_pane = nullptr;
 };
