@@ -200,18 +200,12 @@ NowPlayingPopover::NowPlayingPopover(platform::Platform& platform, MediaServiceP
         });
     m_lyricsTick = new QTimer(this);
     m_lyricsTick->setInterval(250);
-    connect(m_lyricsTick, &QTimer::timeout, this, [this] {
-        if (m_showLyrics && m_inputs.lyrics.updateCurrentLine)
-            m_inputs.lyrics.updateCurrentLine(m_mediaService.estimatedElapsedTime());
-    });
+    connect(m_lyricsTick, &QTimer::timeout, this, &NowPlayingPopover::followLyricsLine);
     build();
     connect(&m_mediaService, &MediaServiceProtocol::currentMediaChanged, this, &NowPlayingPopover::mediaChanged);
     // Lyrics that arrive while shown start at the line being sung, not at the next tick.
     if (m_inputs.lyrics.observeLyrics)
-        m_inputs.lyrics.observeLyrics(this, [this] {
-            if (m_showLyrics && m_inputs.lyrics.updateCurrentLine)
-                m_inputs.lyrics.updateCurrentLine(m_mediaService.estimatedElapsedTime());
-        });
+        m_inputs.lyrics.observeLyrics(this, [this] { followLyricsLine(); });
 }
 
 NowPlayingPopover::~NowPlayingPopover() {
@@ -410,6 +404,11 @@ void NowPlayingPopover::flipArtwork() {
             m_scaleReset.reset();
             m_scale->animateTo(1.0, spring(0.4), 0.6);
         });
+}
+
+void NowPlayingPopover::followLyricsLine() {
+    if (m_showLyrics && m_inputs.lyrics.updateCurrentLine)
+        m_inputs.lyrics.updateCurrentLine(m_mediaService.estimatedElapsedTime());
 }
 
 void NowPlayingPopover::requestLyrics() {

@@ -101,6 +101,8 @@ private:
     void titleChanged(const std::optional<QString>& old, const std::optional<QString>& now);
     void flipArtwork();
     void requestLyrics();
+    // Moves shown lyrics to the line being sung now.
+    void followLyricsLine();
     // Fades the lyrics area in, or out and then away, on the lyrics spring.
     void fadeLyrics(QWidget* view, bool appearing);
     void applyMedia();
