@@ -89,7 +89,6 @@ void LyricsService::store(SyncedLyrics lyrics) {
     // The cache keeps no order of age or use: which entry makes room is arbitrary.
     if (int(m_cache.size()) >= maxCacheSize && !m_cache.contains(lyrics.trackId)) m_cache.erase(m_cache.begin());
     m_cache[lyrics.trackId] = std::move(lyrics);
-    Q_EMIT cacheChanged();
 }
 
 } // namespace quayline

@@ -33,8 +33,6 @@ public:
     int currentLineIndex() const { return m_currentLineIndex; }
     bool isLoading() const { return m_isLoading; }
     const std::map<QString, SyncedLyrics>& cache() const { return m_cache; }
-    bool isConfigured() const { return m_provider->isConfigured(); }
-    SyncedLyricsProvider& provider() const { return *m_provider; }
 
     // Shows the track's lyrics, from the cache or from the service.
     void fetchLyrics(const QString& artist, const QString& title, const std::optional<QString>& album);
@@ -49,7 +47,6 @@ Q_SIGNALS:
     void currentLyricsChanged();
     void currentLineIndexChanged();
     void isLoadingChanged();
-    void cacheChanged();
 
 private:
     void cancelFetch();
