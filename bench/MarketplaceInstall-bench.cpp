@@ -11,9 +11,8 @@
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,12 +39,10 @@ void installFromLoopback(benchmark::State& state) {
         return;
     }
     server.serveFile(QStringLiteral("/bundles/Example.bundle.zip"), archive);
-    QFile file(archive);
-    file.open(QIODevice::ReadOnly);
     MarketplaceWidgetEntry entry;
     entry.id = QStringLiteral("com.example.ticker");
     entry.bundleFilename = QStringLiteral("Example.bundle.zip");
-    entry.sha256 = QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    entry.sha256 = test::archiveSha256(archive);
 
     platform::sim::SimDesktop desktop;
     WidgetMarketplace marketplace(desktop.platform());
@@ -66,7 +63,7 @@ void installFromLoopback(benchmark::State& state) {
             break;
         }
     }
-    state.counters["archiveBytes"] = double(file.size());
+    state.counters["archiveBytes"] = double(QFileInfo(archive).size());
     HttpsFetcher::clearTrustedCertificatesForTesting();
 }
 BENCHMARK(installFromLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,7 @@
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsButtonLoading.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsEmptyState.h"
@@ -22,6 +23,7 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetCard.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetDetailSheet.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
+#include "widgets/framework/marketplace/TextOpacity.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -45,18 +47,6 @@ namespace {
 constexpr MarketplaceSettingsSection::OrientationFilter allFilters[] = {
     MarketplaceSettingsSection::OrientationFilter::all, MarketplaceSettingsSection::OrientationFilter::horizontal,
     MarketplaceSettingsSection::OrientationFilter::vertical};
-
-QColor faded(const QPalette& palette, double opacity) {
-    QColor colour = palette.color(QPalette::WindowText);
-    colour.setAlphaF(opacity);
-    return colour;
-}
-
-void colourText(QWidget* widget, double opacity) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, faded(palette, opacity));
-    widget->setPalette(palette);
-}
 
 // The block the state area shows while loading or after a failure: full width, at least 80 points high.
 QWidget* centredBlock(QLayout* content) {
@@ -117,7 +107,7 @@ MarketplaceSettingsSection::MarketplaceSettingsSection(WidgetMarketplace& market
     footnote->setWordWrap(true);
     footnote->setFont(widgetFont(WidgetTextStyle::footnote, QFont::Normal, footnote->font()));
     footnote->setContentsMargins(4, 0, 4, 0);
-    colourText(footnote, 0.68);
+    setTextOpacity(footnote, 0.68);
     community->addRow(footnote);
     page->addWidget(community);
 
@@ -175,7 +165,7 @@ QWidget* MarketplaceSettingsSection::makeToolbar() {
 
     auto* searchBox = new QFrame;
     searchBox->setObjectName(QStringLiteral("searchBox"));
-    const QColor well = faded(palette(), 0.06);
+    const QColor well = tunewell::primaryColor(palette(), 0.06);
     searchBox->setStyleSheet(QStringLiteral("QFrame#searchBox { background-color: rgba(%1, %2, %3, %4);"
                                             " border-radius: 8px; }")
                                  .arg(well.red())
@@ -186,7 +176,8 @@ QWidget* MarketplaceSettingsSection::makeToolbar() {
     search->setContentsMargins(10, 6, 10, 6);
     search->setSpacing(6);
     auto* glass = new QLabel;
-    glass->setPixmap(SymbolCatalog::icon(QStringLiteral("magnifyingglass"), faded(palette(), 0.56)).pixmap(14, 14));
+    glass->setPixmap(
+        SymbolCatalog::icon(QStringLiteral("magnifyingglass"), tunewell::primaryColor(palette(), 0.56)).pixmap(14, 14));
     search->addWidget(glass);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("search"));
@@ -220,7 +211,7 @@ QWidget* MarketplaceSettingsSection::makeToolbar() {
     auto* refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("refresh"));
     refresh->setAutoRaise(true);
-    refresh->setIcon(SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), faded(palette(), 0.68)));
+    refresh->setIcon(SymbolCatalog::icon(QStringLiteral("arrow.clockwise"), tunewell::primaryColor(palette(), 0.68)));
     //: Marketplace refresh button
     refresh->setToolTip(tr("Refresh"));
     connect(refresh, &QToolButton::clicked, this,
@@ -513,7 +504,7 @@ void MarketplaceSettingsSection::showState() {
         //: Marketplace loading
         auto* text = new QLabel(tr("Loading…"));
         text->setFont(widgetFont(WidgetTextStyle::body, QFont::Normal, text->font()));
-        colourText(text, 0.76);
+        setTextOpacity(text, 0.76);
         row->addWidget(text);
         row->addStretch(1);
         m_stateView = centredBlock(row);
@@ -528,7 +519,7 @@ void MarketplaceSettingsSection::showState() {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         text->setFont(widgetFont(WidgetTextStyle::caption, QFont::Normal, text->font()));
-        colourText(text, 0.76);
+        setTextOpacity(text, 0.76);
         column->addWidget(text);
         //: Marketplace retry button
         auto* retry = new QPushButton(tr("Retry"));

@@ -7,6 +7,7 @@
 #include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "settings/store/WidgetKeys.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPrimaryButton.h"
@@ -17,6 +18,7 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetActionState.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetArtwork.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
+#include "widgets/framework/marketplace/TextOpacity.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -33,18 +35,6 @@
 namespace quayline {
 
 namespace {
-
-QColor faded(const QPalette& palette, double opacity) {
-    QColor colour = palette.color(QPalette::WindowText);
-    colour.setAlphaF(opacity);
-    return colour;
-}
-
-void colourText(QWidget* label, double opacity) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, faded(palette, opacity));
-    label->setPalette(palette);
-}
 
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr) {
     auto* label = new QLabel(text, parent);
@@ -109,7 +99,7 @@ MarketplaceWidgetDetailView::MarketplaceWidgetDetailView(const MarketplaceWidget
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    colourText(divider, 0.18);
+    setTextOpacity(divider, 0.18);
     layout->addWidget(divider);
     layout->addWidget(m_footer);
     setMinimumSize(minimumWidth, minimumHeight);
@@ -178,8 +168,9 @@ QWidget* MarketplaceWidgetDetailView::makeTitleBlock() {
     QLabel* author = plainLabel(m_widget.author);
     author->setObjectName(QStringLiteral("author"));
     author->setFont(widgetFont(WidgetTextStyle::callout, QFont::Normal, author->font()));
-    colourText(author, 0.76);
-    authorRow->addWidget(symbolLabel(QStringLiteral("person.crop.circle"), faded(palette(), 0.76), 14));
+    setTextOpacity(author, 0.76);
+    authorRow->addWidget(
+        symbolLabel(QStringLiteral("person.crop.circle"), tunewell::primaryColor(palette(), 0.76), 14));
     authorRow->addWidget(author);
     authorRow->addStretch(1);
     column->addLayout(authorRow);
@@ -191,7 +182,7 @@ QWidget* MarketplaceWidgetDetailView::makeFact(const QString& label, const QStri
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QLabel* icon = symbolLabel(symbol, faded(palette(), 0.68), 14);
+    QLabel* icon = symbolLabel(symbol, tunewell::primaryColor(palette(), 0.68), 14);
     icon->setFixedWidth(18);
     layout->addWidget(icon);
     QLabel* title = plainLabel(label);
@@ -202,7 +193,7 @@ QWidget* MarketplaceWidgetDetailView::makeFact(const QString& label, const QStri
     QLabel* shown = plainLabel(value);
     shown->setObjectName(QStringLiteral("value"));
     shown->setFont(title->font());
-    colourText(shown, 0.76);
+    setTextOpacity(shown, 0.76);
     layout->addWidget(shown);
     tunewell::SettingsCard* card = tunewell::settingsStyle(row, {14, false, 10, 8});
     card->setObjectName(QStringLiteral("fact:") + label);

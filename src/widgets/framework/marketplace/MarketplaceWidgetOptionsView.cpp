@@ -5,6 +5,7 @@
 #include "tunewell/SettingsTextField.h"
 #include "tunewell/SettingsToggle.h"
 #include "widgets/framework/marketplace/MarketplaceWidgetTableEditor.h"
+#include "widgets/framework/marketplace/TextOpacity.h"
 #include "widgets/framework/marketplace/WidgetDefaultsHost.h"
 #include "widgets/framework/sdk/QuaylineWidgetProvider.h"
 
@@ -83,11 +84,7 @@ MarketplaceWidgetOptionsView::MarketplaceWidgetOptionsView(const sdk::QuaylineWi
         QFont caption = none->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         none->setFont(caption);
-        QPalette colours = none->palette();
-        QColor secondary = colours.color(QPalette::WindowText);
-        secondary.setAlphaF(0.68);
-        colours.setColor(QPalette::WindowText, secondary);
-        none->setPalette(colours);
+        setTextOpacity(none, 0.68);
         layout->addWidget(none);
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "core/SymbolCatalog.h"
 #include "settings/store/StoredJson.h"
+#include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
 #include "tunewell/SettingsListAddButton.h"
+#include "widgets/framework/marketplace/TextOpacity.h"
 #include "widgets/framework/marketplace/WidgetDefaultsHost.h"
 
 #include <QComboBox>
@@ -22,22 +24,10 @@ namespace {
 
 using Column = sdk::WidgetTableColumn;
 
-QColor secondary(const QPalette& palette, double opacity) {
-    QColor colour = palette.color(QPalette::WindowText);
-    colour.setAlphaF(opacity);
-    return colour;
-}
-
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-void tint(QLabel* label, double opacity) {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, secondary(colours, opacity));
-    label->setPalette(colours);
 }
 
 QHBoxLayout* cellRowLayout(QWidget* row) {
@@ -75,7 +65,7 @@ MarketplaceWidgetTableEditor::MarketplaceWidgetTableEditor(QString widgetId, QSt
     if (!description.isEmpty()) {
         QLabel* explanation = plainLabel(description, content);
         explanation->setWordWrap(true);
-        tint(explanation, 0.76);
+        setTextOpacity(explanation, 0.76);
         heading->addWidget(explanation);
         m_description = explanation;
     }
@@ -88,7 +78,7 @@ MarketplaceWidgetTableEditor::MarketplaceWidgetTableEditor(QString widgetId, QSt
         QFont caption = columnTitle->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         columnTitle->setFont(caption);
-        tint(columnTitle, 0.68);
+        setTextOpacity(columnTitle, 0.68);
         frameCell(columnTitle, column);
         headerLayout->addWidget(columnTitle);
     }
@@ -208,7 +198,7 @@ MarketplaceWidgetTableEditor::RowView MarketplaceWidgetTableEditor::makeRow(int 
     auto* remove = new QToolButton(row);
     remove->setAutoRaise(true);
     remove->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    remove->setIcon(SymbolCatalog::icon(QStringLiteral("trash"), secondary(palette(), 0.68)));
+    remove->setIcon(SymbolCatalog::icon(QStringLiteral("trash"), tunewell::primaryColor(palette(), 0.68)));
     remove->setFixedWidth(m_deleteColumnWidth);
     connect(remove, &QToolButton::clicked, this, [this, index] { deleteRow(index); });
     layout->addWidget(remove, 0, Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "core/PlainToolTip.h"
 #include "core/SymbolCatalog.h"
 #include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelPalette.h"
 #include "platform/FileViewer.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@ constexpr int horizontalInset = 8;
 constexpr int verticalInset = 4;
 constexpr int spacing = 5;
 constexpr int markSide = 11;
-
-QColor withOpacity(QColor colour, double opacity) {
-    colour.setAlphaF(colour.alphaF() * opacity);
-    return colour;
-}
 
 QString helpText(WidgetPrerequisite::State state) {
     switch (state) {
@@ -101,16 +97,16 @@ void PrerequisiteChip::paintEvent(QPaintEvent*) {
     const QRectF capsule = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
     const double radius = capsule.height() / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(primary, 0.06));
+    painter.setBrush(PanelPalette::scaledAlpha(primary, 0.06));
     painter.drawRoundedRect(capsule, radius, radius);
-    painter.setPen(QPen(withOpacity(primary, 0.18), 0.5));
+    painter.setPen(QPen(PanelPalette::scaledAlpha(primary, 0.18), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(capsule, radius, radius);
 
     const QRectF mark(horizontalInset, (height() - markSide) / 2.0, markSide, markSide);
     switch (m_prerequisite.state) {
     case WidgetPrerequisite::State::checking: {
-        painter.setPen(QPen(withOpacity(primary, 0.6), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(PanelPalette::scaledAlpha(primary, 0.6), 1.5, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(mark.adjusted(1, 1, -1, -1), -m_spinStep * 30 * 16, 270 * 16);
         break;
     }
@@ -127,7 +123,7 @@ void PrerequisiteChip::paintEvent(QPaintEvent*) {
 
     const bool missing = m_prerequisite.state == WidgetPrerequisite::State::missing;
     painter.setFont(nameFont());
-    painter.setPen(missing ? primary : withOpacity(primary, 0.76));
+    painter.setPen(missing ? primary : PanelPalette::scaledAlpha(primary, 0.76));
     const QRectF text(mark.right() + spacing, 0, width() - mark.right() - spacing - horizontalInset, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_prerequisite.name);
 }

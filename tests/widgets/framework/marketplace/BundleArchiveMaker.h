@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -18,6 +20,15 @@ inline bool makeBundleArchive(const QString& kind, const QString& path, const QS
     const bool finished = python.waitForFinished(120'000);
     if (output) *output = QString::fromLocal8Bit(python.readAll());
     return finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// The SHA-256 of an archive's bytes in hex, as a catalogue entry lists it; empty when it cannot be read.
+inline QString archiveSha256(const QString& path) {
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&bytes);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace quayline::test

@@ -1,20 +1,12 @@
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
 
 #include "BundleArchiveMaker.h"
-#include "core/HttpsFetcher.h"
-#include "model/DockProfileManager.h"
-#include "platform/sim/SimDesktop.h"
+#include "MarketplaceServerFixture.h"
 #include "settings/store/SettingsStore.h"
-#include "support/LoopbackHttpsServer.h"
-#include "support/TemporarySettingsStore.h"
-#include "support/WaitUntil.h"
-#include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -30,20 +22,9 @@ namespace {
 const QString widgetId = QStringLiteral("com.example.ticker");
 const QString archiveName = QStringLiteral("Example.bundle.zip");
 
-class MarketplaceInstallerTest : public ::testing::Test {
+// An installer over a folder of the test's own, with a loader that only records.
+class MarketplaceInstallerTest : public test::MarketplaceServerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-        WidgetMarketplace::setShared(&marketplace);
-        DockProfileManager::setShared(&profiles);
-    }
-    void TearDown() override {
-        HttpsFetcher::clearTrustedCertificatesForTesting();
-        DockProfileManager::setShared(nullptr);
-        WidgetMarketplace::setShared(nullptr);
-    }
-
     MarketplaceInstaller::Configuration configuration(QUrl baseUrl) {
         MarketplaceInstaller::BundleHost host;
         host.loadAndRegister = [this](const QString& path, const QString& expectedId) {
@@ -68,30 +49,17 @@ protected:
             << output.toStdString();
         return path;
     }
-    static QString sha256Of(const QString& path) {
-        QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (file.open(QIODevice::ReadOnly)) hash.addData(&file);
-        return QString::fromLatin1(hash.result().toHex());
-    }
     MarketplaceWidgetEntry serveEntry(const QString& archive) {
         server.serveFile(QStringLiteral("/bundles/") + archiveName, archive);
         MarketplaceWidgetEntry entry;
         entry.id = widgetId;
         entry.name = QStringLiteral("Ticker");
         entry.bundleFilename = archiveName;
-        entry.sha256 = sha256Of(archive);
+        entry.sha256 = test::archiveSha256(archive);
         return entry;
     }
     std::optional<MarketplaceError> install(const MarketplaceWidgetEntry& entry) {
-        bool finished = false;
-        std::optional<MarketplaceError> outcome;
-        installer.install(entry, [&](std::optional<MarketplaceError> error) {
-            finished = true;
-            outcome = error;
-        });
-        EXPECT_TRUE(test::waitUntil([&] { return finished; }, std::chrono::seconds(60)));
-        return outcome;
+        return installAndWait(installer, entry);
     }
     MarketplaceInstaller::ManifestResult fetchManifest() {
         std::optional<MarketplaceInstaller::ManifestResult> outcome;
@@ -104,9 +72,8 @@ protected:
     }
     QString escapedAbsolute() const { return root.filePath(QStringLiteral("escaped-absolute")); }
     static QString installedName(const QString& archive) {
-        return QStringLiteral("Example-") + sha256Of(archive).left(8) + QStringLiteral(".bundle");
+        return QStringLiteral("Example-") + test::archiveSha256(archive).left(8) + QStringLiteral(".bundle");
     }
-    int generation() const { return SettingsStore::read(SettingsKeys::marketplaceWidgetGeneration()); }
     SettingsKeys::MarketplaceWidgetHashes hashes() const {
         return SettingsStore::read(SettingsKeys::installedMarketplaceWidgetHashes());
     }
@@ -117,14 +84,8 @@ protected:
         QStringList folderAtLoad;
     };
 
-    test::TemporarySettingsStore settings;
-    test::LoopbackHttpsServer server;
     QTemporaryDir root;
-    QTemporaryDir archives;
     QString widgets = root.filePath(QStringLiteral("data/VovudidaZov/Widgets"));
-    platform::sim::SimDesktop desktop;
-    WidgetMarketplace marketplace{desktop.platform()};
-    DockProfileManager profiles{desktop.platform()};
     bool loadSucceeds = true;
     std::vector<Load> loads;
     std::vector<QString> unloaded;
@@ -364,7 +325,7 @@ TEST_P(MarketplaceHostileBundleTest, is_refused_with_its_error_and_the_old_copy_
     EXPECT_EQ(loads.size(), 1u) << "nothing refused reaches the loader";
     EXPECT_EQ(widgetFolder(), QStringList{installedName(good)});
     EXPECT_EQ(registered.at(widgetId), widgets + QLatin1Char('/') + installedName(good));
-    EXPECT_EQ(hashes().at(widgetId), sha256Of(good));
+    EXPECT_EQ(hashes().at(widgetId), test::archiveSha256(good));
     EXPECT_TRUE(QDir(root.filePath(QStringLiteral("tmp"))).isEmpty());
     expectNothingEscaped();
 }

@@ -3,20 +3,15 @@
 #include "widgets/framework/marketplace/MarketplaceSettingsSection.h"
 
 #include "BundleArchiveMaker.h"
-#include "MarketplaceBundles.h"
+#include "MarketplaceServerFixture.h"
 #include "PreviewPictures.h"
-#include "core/HttpsFetcher.h"
-#include "model/DockProfileManager.h"
 #include "panels/kit/SettingsRelatedLink.h"
 #include "settings/store/SettingsStore.h"
-#include "support/LoopbackHttpsServer.h"
-#include "support/WaitUntil.h"
 #include "tunewell/SettingsButtonLoading.h"
 #include "tunewell/SettingsEmptyState.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/marketplace/MarketplaceBuildHero.h"
 #include "widgets/framework/marketplace/MarketplaceCardGrid.h"
-#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/MarketplacePreviewCache.h"
 #include "widgets/framework/marketplace/MarketplacePreviewLoader.h"
@@ -26,8 +21,6 @@
 #include "widgets/framework/marketplace/MarketplaceWidgetStatusLabel.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -59,26 +52,12 @@ MarketplaceWidgetEntry listed(const QString& id, const QString& name, std::optio
     return entry;
 }
 
-class MarketplaceSettingsSectionTest : public test::MarketplaceFixture {
+class MarketplaceSettingsSectionTest : public test::MarketplaceServerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-        WidgetMarketplace::setShared(&marketplace);
-        DockProfileManager::setShared(&profiles);
-    }
     void TearDown() override {
         section.reset();
         trial.end();
-        HttpsFetcher::clearTrustedCertificatesForTesting();
-        DockProfileManager::setShared(nullptr);
-        WidgetMarketplace::setShared(nullptr);
-    }
-
-    MarketplaceInstaller::Configuration configuration() {
-        const auto host = MarketplaceInstaller::BundleHost::over(marketplace);
-        return {server.baseUrl(), marketplace.widgetsDirectory(), desktop.fileLocations().temporaryDirectory().value(),
-                host};
+        MarketplaceServerFixture::TearDown();
     }
 
     // The built example zipped and served, as a catalogue entry.
@@ -91,10 +70,8 @@ protected:
             << output.toStdString();
         server.serveFile(QStringLiteral("/bundles/Hello.bundle.zip"), archive);
         MarketplaceWidgetEntry entry = listed(test::exampleId, QStringLiteral("Hello"));
-        QFile bytes(archive);
-        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
-        entry.sha256 =
-            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        entry.sha256 = test::archiveSha256(archive);
+        EXPECT_FALSE(entry.sha256.isEmpty());
         return entry;
     }
 
@@ -140,9 +117,6 @@ protected:
         return empty ? empty->title() : QString();
     }
 
-    test::LoopbackHttpsServer server;
-    QTemporaryDir archives;
-    DockProfileManager profiles{desktop.platform()};
     MarketplaceInstaller installer{marketplace, configuration()};
     MarketplaceWidgetTrial trial{desktop.platform(), marketplace, installer, profiles};
     std::unique_ptr<MarketplaceSettingsSection> section;

@@ -4,19 +4,13 @@
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 
 #include "BundleArchiveMaker.h"
-#include "MarketplaceBundles.h"
+#include "MarketplaceServerFixture.h"
 #include "core/DebugLogger.h"
-#include "core/HttpsFetcher.h"
-#include "model/DockProfileManager.h"
 #include "settings/store/ApplicationKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/DebugLogLines.h"
-#include "support/LoopbackHttpsServer.h"
-#include "support/WaitUntil.h"
-#include "widgets/framework/marketplace/MarketplaceInstaller.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -41,29 +35,19 @@ enum class Widget {
     missing,    // an archive the server does not have
 };
 
-class MarketplaceWidgetTrialTest : public test::MarketplaceFixture {
+class MarketplaceWidgetTrialTest : public test::MarketplaceServerFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-        HttpsFetcher::addTrustedCertificateForTesting(server.caCertificate());
-        WidgetMarketplace::setShared(&marketplace);
-        DockProfileManager::setShared(&profiles);
+        MarketplaceServerFixture::SetUp();
+        if (HasFatalFailure()) return;
         SettingsStore::write(SettingsKeys::debugModeEnabled(), true);
         DebugLogger::install(desktop.fileLocations(), desktop.platform().scheduler(), desktop.platform().clock());
         DebugLogger::startObserving();
     }
     void TearDown() override {
         DebugLogger::uninstall();
-        HttpsFetcher::clearTrustedCertificatesForTesting();
-        DockProfileManager::setShared(nullptr);
-        WidgetMarketplace::setShared(nullptr);
+        MarketplaceServerFixture::TearDown();
     }
-
-    MarketplaceInstaller::Configuration configuration() {
-        const auto host = MarketplaceInstaller::BundleHost::over(marketplace);
-        return {server.baseUrl(), marketplace.widgetsDirectory(), temporaryDirectory(), host};
-    }
-    QString temporaryDirectory() const { return desktop.fileLocations().temporaryDirectory().value(); }
 
     // Zips the bundle (a built one, or the fake kind "good") once and serves it as `file`.
     MarketplaceWidgetEntry serve(const QString& id, const QString& name, const QString& builtName,
@@ -81,10 +65,8 @@ protected:
         entry.id = id;
         entry.name = name;
         entry.bundleFilename = file;
-        QFile bytes(archive);
-        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
-        entry.sha256 =
-            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        entry.sha256 = test::archiveSha256(archive);
+        EXPECT_FALSE(entry.sha256.isEmpty());
         return entry;
     }
     MarketplaceWidgetEntry entry(Widget widget) {
@@ -132,14 +114,7 @@ protected:
         return outcome;
     }
     std::optional<MarketplaceError> install(const MarketplaceWidgetEntry& installed) {
-        bool finished = false;
-        std::optional<MarketplaceError> outcome;
-        installer.install(installed, [&](std::optional<MarketplaceError> error) {
-            finished = true;
-            outcome = error;
-        });
-        EXPECT_TRUE(test::waitUntil([&] { return finished; }, std::chrono::seconds(60)));
-        return outcome;
+        return installAndWait(installer, installed);
     }
 
     QStringList trialStackIds() const {
@@ -188,9 +163,6 @@ protected:
         EXPECT_TRUE(QDir(current.directory).exists());
     }
 
-    test::LoopbackHttpsServer server;
-    QTemporaryDir archives;
-    DockProfileManager profiles{desktop.platform()};
     MarketplaceInstaller installer{marketplace, configuration()};
     MarketplaceWidgetTrial trial{desktop.platform(), marketplace, installer, profiles};
 

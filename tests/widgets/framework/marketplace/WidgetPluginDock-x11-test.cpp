@@ -22,9 +22,7 @@
 #include "widgets/framework/marketplace/MarketplaceManifest.h"
 #include "widgets/framework/marketplace/WidgetPluginBundle.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -204,15 +202,13 @@ protected:
                                                   faceId, QStringLiteral("1"), test::builtBundle(builtName), &output))
             << output.toStdString();
         m_server.serveFile(QStringLiteral("/bundles/Face.bundle.zip"), archive);
-        QFile bytes(archive);
-        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
         MarketplaceWidgetEntry entry;
         entry.id = faceId;
         entry.name = QStringLiteral("Face");
         entry.bundleFilename = QStringLiteral("Face.bundle.zip");
         entry.maxSlotSpan = 1;
-        entry.sha256 =
-            QString::fromLatin1(QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256).toHex());
+        entry.sha256 = test::archiveSha256(archive);
+        EXPECT_FALSE(entry.sha256.isEmpty());
         MarketplaceManifest manifest;
         manifest.schemaVersion = 1;
         manifest.widgets = {entry};
