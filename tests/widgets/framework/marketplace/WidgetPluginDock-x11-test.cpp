@@ -37,12 +37,9 @@ namespace {
 using test::exampleId;
 using test::waitUntil;
 
+// Exactly that colour: a tolerance of 1 lets no channel differ. The grabs are opaque.
 int pixelsOf(const QImage& image, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == colour) ++count;
-    return count;
+    return test::colourCount(image, image.rect(), QColor(colour), 1);
 }
 
 // The example's face colour, exact where the face is not antialiased.
