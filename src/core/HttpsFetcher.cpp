@@ -177,37 +177,31 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
     });
 }
 
-void HttpsFetcher::finish(const std::shared_ptr<Transfer>& transfer, Result result) {
-    transfer->finished = true;
-    m_transfers.removeOne(transfer);
-    if (transfer->reply) {
-        QNetworkReply* reply = transfer->reply;
+void HttpsFetcher::release(Transfer& transfer, bool keepFile) {
+    transfer.finished = true;
+    if (transfer.reply) {
+        QNetworkReply* reply = transfer.reply;
         reply->disconnect(this);
         if (reply->isRunning()) reply->abort();
         reply->deleteLater();
     }
-    if (transfer->file) {
-        transfer->file->close();
-        if (!result.succeeded()) transfer->file->remove();
+    if (transfer.file) {
+        transfer.file->close();
+        if (!keepFile) transfer.file->remove();
     }
+}
+
+void HttpsFetcher::finish(const std::shared_ptr<Transfer>& transfer, Result result) {
+    m_transfers.removeOne(transfer);
+    release(*transfer, result.succeeded());
     deliverLater(std::move(transfer->done), std::move(result));
 }
 
 void HttpsFetcher::cancelAll() {
     const auto transfers = m_transfers;
     m_transfers.clear();
-    for (const auto& transfer : transfers) {
-        transfer->finished = true;
-        if (transfer->reply) {
-            transfer->reply->disconnect(this);
-            transfer->reply->abort();
-            transfer->reply->deleteLater();
-        }
-        if (transfer->file) {
-            transfer->file->close();
-            transfer->file->remove();
-        }
-    }
+    for (const auto& transfer : transfers)
+        release(*transfer, false);
 }
 
 } // namespace quayline

@@ -63,6 +63,8 @@ public:
 private:
     struct Transfer;
     void finish(const std::shared_ptr<Transfer>& transfer, Result result);
+    // Stops the reply and closes the file, which stays only when `keepFile`.
+    void release(Transfer& transfer, bool keepFile);
     void deliverLater(std::function<void(Result)> done, Result result);
 
     QNetworkAccessManager* m_network = nullptr;

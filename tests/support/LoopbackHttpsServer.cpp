@@ -89,12 +89,16 @@ QSslCertificate LoopbackHttpsServer::caCertificate() const {
     return certificates.isEmpty() ? QSslCertificate() : certificates.first();
 }
 
-void LoopbackHttpsServer::serve(const QString& path, const QByteArray& body, int status) {
+QJsonObject LoopbackHttpsServer::bodyRoute(const QByteArray& body, int status) {
     const QString name = QStringLiteral("body-%1").arg(++m_bodies);
     QFile file(m_folder.filePath(name));
     if (file.open(QIODevice::WriteOnly)) file.write(body);
     file.close();
-    m_routes.insert(path, QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("file"), name}});
+    return QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("file"), name}};
+}
+
+void LoopbackHttpsServer::serve(const QString& path, const QByteArray& body, int status) {
+    m_routes.insert(path, bodyRoute(body, status));
     writeRoutes();
 }
 
@@ -111,21 +115,14 @@ void LoopbackHttpsServer::serveZeros(const QString& path, qint64 size, bool anno
 }
 
 void LoopbackHttpsServer::redirect(const QString& path, const QUrl& location, int status) {
-    serve(path, QByteArray(), status);
-    QJsonObject route = m_routes.value(path).toObject();
+    QJsonObject route = bodyRoute(QByteArray(), status);
     route.insert(QStringLiteral("location"), location.toString());
     m_routes.insert(path, route);
     writeRoutes();
 }
 
 int LoopbackHttpsServer::requestCount(const QString& path) const {
-    QFile log(m_folder.filePath(QStringLiteral("requests.log")));
-    if (!log.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray wanted = path.toUtf8();
-    int count = 0;
-    for (const QByteArray& line : log.readAll().split('\n'))
-        if (line == wanted) ++count;
-    return count;
+    return int(requests(path).size());
 }
 
 QList<LoopbackHttpsServer::LoggedRequest> LoopbackHttpsServer::requests(const QString& path) const {

@@ -44,6 +44,8 @@ public:
 
 private:
     bool run(const QString& program, const QStringList& arguments);
+    // Writes the body to a file of its own and gives the route that serves it.
+    QJsonObject bodyRoute(const QByteArray& body, int status);
     void writeRoutes();
 
     QTemporaryDir m_folder;

@@ -19,8 +19,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split('?', 1)[0]
-        with log_lock, open(os.path.join(root, 'requests.log'), 'a') as log:
-            log.write(path + '\n')
         # The request target as it came on the wire, query and all, with the client's name.
         with log_lock, open(os.path.join(root, 'targets.log'), 'a') as log:
             log.write(json.dumps({'target': self.path,

@@ -26,8 +26,6 @@ public:
     using Done = std::function<void(const QByteArray& data, std::shared_ptr<const QImage> image)>;
 
     explicit MprisArtwork(QObject* parent = nullptr, qint64 byteLimit = defaultByteLimit);
-
-    qint64 byteLimit() const { return m_byteLimit; }
     ~MprisArtwork() override;
 
     // Calls `done` once on the main thread, at once for a file or a refused address; never after `context` has gone.

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Appearance.h"
 
+#include "platform/x11/DBusValues.h"
 #include "platform/x11/X11IconThemeWatcher.h"
 
 #include <QApplication>
@@ -21,9 +22,8 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 constexpr int portalTimeoutMs = 3000;
 
 // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light. Read() wraps the value once more.
-std::optional<ColorScheme> schemeFromPortalValue(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
+std::optional<ColorScheme> schemeFromPortalValue(const QVariant& wrapped) {
+    const QVariant value = dbus::unwrapped(wrapped);
     bool isNumber = false;
     const uint number = value.toUInt(&isNumber);
     if (!isNumber) return std::nullopt;

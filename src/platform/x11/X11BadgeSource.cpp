@@ -1,7 +1,8 @@
 #include "platform/x11/X11BadgeSource.h"
 
+#include "platform/x11/DBusValues.h"
+
 #include <QDBusArgument>
-#include <QDBusVariant>
 #include <QLoggingCategory>
 #include <QVariantMap>
 
@@ -13,19 +14,15 @@ namespace platform::x11 {
 
 namespace {
 
+using dbus::busPath;
+using dbus::busService;
+using dbus::unwrapped;
+
 Q_LOGGING_CATEGORY(badgeLog, "quayline.platform.badges")
 
 const QString launcherEntryInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
-const QString busService = QStringLiteral("org.freedesktop.DBus");
-const QString busPath = QStringLiteral("/org/freedesktop/DBus");
 const QString applicationScheme = QStringLiteral("application://");
 const QString desktopSuffix = QStringLiteral(".desktop");
-
-QVariant unwrapped(QVariant value) {
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 std::optional<bool> boolOf(const QVariant& value) {
     if (value.userType() != QMetaType::Bool) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/x11/X11MediaPlayers.h"
 
+#include "platform/x11/DBusValues.h"
 #include "platform/x11/MprisArtwork.h"
 
 #include <QDBusArgument>
@@ -14,6 +15,10 @@
 namespace platform::x11 {
 
 namespace {
+using dbus::busPath;
+using dbus::busService;
+using dbus::unwrapped;
+
 Q_LOGGING_CATEGORY(mediaLog, "quayline.platform.media")
 
 const QString namePrefix = QStringLiteral("org.mpris.MediaPlayer2.");
@@ -21,17 +26,9 @@ const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString applicationInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString busService = QStringLiteral("org.freedesktop.DBus");
-const QString busPath = QStringLiteral("/org/freedesktop/DBus");
 const QString noTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 // Texts from another program are kept within reason.
 constexpr int textLimit = 4096;
-
-QVariant unwrapped(QVariant value) {
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 QVariantMap mapOf(const QVariant& wrapped) {
     const QVariant value = unwrapped(wrapped);

@@ -12,8 +12,10 @@
 #include "model/DockProfileManager.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockCellOnScreen.h"
 #include "support/DockWindowFixture.h"
 #include "support/LoopbackHttpsServer.h"
+#include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
@@ -33,12 +35,9 @@ namespace {
 using test::exampleId;
 using test::waitUntil;
 
+// Exactly that colour: a tolerance of 1 lets no channel differ. The grabs are opaque.
 int pixelsOf(const QImage& image, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == colour) ++count;
-    return count;
+    return test::colourCount(image, image.rect(), QColor(colour), 1);
 }
 
 // The example's face colour, exact where the face is not antialiased.
@@ -91,20 +90,11 @@ protected:
         m_window = std::move(dock.window);
         m_container = dock.container;
     }
-    std::optional<QRect> tileOnScreen() const {
-        if (!m_container) return std::nullopt;
-        DockView& bar = m_container->dockView();
-        for (const DockView::CellSnapshot& cell : bar.cellSnapshots())
-            if (cell.kind == QLatin1String("widgetStack"))
-                return cell.frame.translated(QPointF(bar.mapToGlobal(QPoint(0, 0)))).toAlignedRect();
-        return std::nullopt;
-    }
     QImage tile() const {
-        const std::optional<QRect> frame = tileOnScreen();
+        if (!m_container) return {};
+        const std::optional<QRectF> frame = test::widgetStackOnScreen(m_container->dockView());
         if (!frame) return {};
-        const auto png = session().run(QStringLiteral("import"),
-                                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32).copy(*frame) : QImage();
+        return test::grabRootWindow(session()).copy(frame->toAlignedRect());
     }
     bool faceShows() const {
         return waitUntil([&] { return examplePixels(tile()) > 200; }, test::helperStartTimeout);
