@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/WidgetStackServices.h"
 #include "model/DockConfiguration.h"
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
-#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QObject>
 #include <QString>
@@ -20,12 +20,8 @@ class Platform;
 
 namespace quayline {
 
-class AudioDeviceServiceProtocol;
 class DockExpansionController;
 class DockFrameRegistry;
-class DockPresenceMonitor;
-class MediaServiceProtocol;
-class WidgetPagingStore;
 class DockNavController;
 class DockScrollRouter;
 class FileTrayState;
@@ -42,12 +38,8 @@ struct DockShelfInputs {
     DockNavController* keyboardNavController = nullptr;
     QuaylineService* quaylineService = nullptr;
     TrashStatusMonitor* trashMonitor = nullptr;
-    // What the shelf's widget stacks share with the bar's; each may be none.
-    DockPresenceMonitor* presenceMonitor = nullptr;
-    MediaServiceProtocol* mediaService = nullptr;
-    AudioDeviceServiceProtocol* audioService = nullptr;
-    WidgetPagingStore* widgetPagingStore = nullptr;
-    std::function<BuiltInWidgetServices()> widgetServices;
+    // What the shelf's widget stacks share with the bar's.
+    WidgetStackServices widgetStacks;
     // The bar's pager, made by the container through the installed factory.
     QObject* pager = nullptr;
     DockSettings settings;

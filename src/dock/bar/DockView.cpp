@@ -638,6 +638,11 @@ void DockView::syncDropActive() {
     });
 }
 
+WidgetStackServices DockView::widgetStackServices() const {
+    return {m_services.presenceMonitor, m_services.mediaService, m_services.audioService, m_services.widgetPagingStore,
+            m_services.appHooks.widgetServices};
+}
+
 DockShelfInputs DockView::shelfInputs() {
     DockShelfInputs inputs;
     inputs.platform = m_services.platform;
@@ -647,11 +652,7 @@ DockShelfInputs DockView::shelfInputs() {
     inputs.keyboardNavController = m_services.keyboardNavController;
     inputs.quaylineService = m_services.quaylineService;
     inputs.trashMonitor = m_services.trashMonitor;
-    inputs.presenceMonitor = m_services.presenceMonitor;
-    inputs.mediaService = m_services.mediaService;
-    inputs.audioService = m_services.audioService;
-    inputs.widgetPagingStore = m_services.widgetPagingStore;
-    inputs.widgetServices = m_services.appHooks.widgetServices;
+    inputs.widgetStacks = widgetStackServices();
     inputs.pager = m_services.shelfPager;
     inputs.settings = m_settings;
     inputs.screenIdentifier = m_screenIdentifier;
@@ -1012,11 +1013,7 @@ void DockView::buildCells() {
     context.paneforge = paneforge();
     context.panelScreen = m_services.panelScreen;
     context.trashMonitor = m_services.trashMonitor;
-    context.presenceMonitor = m_services.presenceMonitor;
-    context.mediaService = m_services.mediaService;
-    context.audioService = m_services.audioService;
-    context.widgetPagingStore = m_services.widgetPagingStore;
-    context.widgetServices = m_services.appHooks.widgetServices;
+    context.widgetStacks = widgetStackServices();
     if (ProfileEditController* edits = m_profileEdits.get()) {
         edits->setContext({m_settings, position, e, m_resolved.resolvedPinnedIcons, context.resolvedUnpinnedIcons,
                            m_dockConfig.pinnedItems, context.profileId});

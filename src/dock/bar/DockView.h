@@ -314,6 +314,7 @@ private:
     std::optional<QRectF> pinnedDropAreaInView() const;
     void restoreShelfAfterDrop();
     DockShelfInputs shelfInputs();
+    WidgetStackServices widgetStackServices() const;
     void makeShelf();
     std::vector<std::unique_ptr<DockNode>> takeCells();
     void setUpTooltips();

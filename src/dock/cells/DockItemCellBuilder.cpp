@@ -661,12 +661,7 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::widgetStackCell(const WidgetS
     inputs.scrollRouter = m_context.scrollRouter;
     inputs.quaylineService = m_context.quaylineService;
     inputs.openTrash = m_context.openTrash;
-    inputs.presenceMonitor = m_context.presenceMonitor;
-    inputs.mediaService = m_context.mediaService;
-    inputs.audioService = m_context.audioService;
-    inputs.nowPlaying = WidgetStackTexts::nowPlaying(m_context.mediaService);
-    inputs.services = m_context.widgetServices;
-    inputs.pagingStore = m_context.widgetPagingStore;
+    inputs.useServices(m_context.widgetStacks);
     inputs.trashStack = [manager, fallback] {
         return manager ? manager->trashWidgetStack()
                        : WidgetStackConfig::defaultStack(trashStackID()).value_or(WidgetStackConfig{});

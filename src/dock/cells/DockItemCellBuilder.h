@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/DockSettings.h"
+#include "dock/WidgetStackServices.h"
 #include "dock/bar/HandoffActivity.h"
 #include "dock/bar/PinnedIconEntry.h"
 #include "dock/cells/AppStateIconView.h"
@@ -13,7 +14,6 @@
 #include "model/OrphanedWindowState.h"
 #include "model/WidgetStackConfig.h"
 #include "platform/Displays.h"
-#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QHash>
 #include <QPointer>
@@ -36,12 +36,8 @@ class Paneforge;
 
 namespace quayline {
 
-class AudioDeviceServiceProtocol;
 class TrashStatusMonitor;
 class DockExpansionController;
-class DockPresenceMonitor;
-class MediaServiceProtocol;
-class WidgetPagingStore;
 class FileTrayState;
 class DockKeyboardNavCoordinator;
 class DockNavController;
@@ -105,12 +101,7 @@ public:
         // The window package the app cells read windows, launches and the frontmost app from; the shared one
         // when null.
         paneforge::Paneforge* paneforge = nullptr;
-        // What the widget stack tiles share with the rest of the application; each may be none.
-        DockPresenceMonitor* presenceMonitor = nullptr; // show desktop asks the dock to step aside through it
-        MediaServiceProtocol* mediaService = nullptr;
-        AudioDeviceServiceProtocol* audioService = nullptr;
-        WidgetPagingStore* widgetPagingStore = nullptr; // the page each stack shows, shared with the shelf
-        std::function<BuiltInWidgetServices()> widgetServices;
+        WidgetStackServices widgetStacks;
     };
 
     struct Zones {

@@ -126,6 +126,15 @@ private:
 
 } // namespace
 
+void WidgetStackView::Inputs::useServices(const WidgetStackServices& shared) {
+    presenceMonitor = shared.presenceMonitor;
+    mediaService = shared.mediaService;
+    audioService = shared.audioService;
+    nowPlaying = WidgetStackTexts::nowPlaying(shared.mediaService);
+    services = shared.widgetServices;
+    pagingStore = shared.pagingStore;
+}
+
 WidgetStackView::WidgetStackView(Inputs inputs)
     : DockItemCell(QStringLiteral("widgetStack-") + inputs.resolvedStack.id)
     , m_mountLifecycle(inputs.registry ? *inputs.registry : WidgetStackContent::registry()) {

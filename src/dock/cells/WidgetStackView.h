@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/WidgetStackServices.h"
 #include "dock/WidgetStackSettings.h"
 #include "dock/cells/DockItemCell.h"
 #include "dock/cells/WidgetStackContent.h"
@@ -108,6 +109,9 @@ public:
         std::function<void()> openTrash;
         // The dock's own Trash stack, whose pictures every Trash tile shows; unset: the drawn instance's own.
         std::function<WidgetStackConfig()> trashStack;
+
+        // Takes the services the dock's tiles share, and what plays now from its media service.
+        void useServices(const WidgetStackServices& shared);
     };
 
     static constexpr double pixelsPerItem = 35;

@@ -116,11 +116,7 @@ QWidget* widgetsPage(const FooterZonePageContext& context, QWidget* parent) {
     in.pageSymbol = context.widgetsSymbol;
     in.cardRadius = shelf.cardRadius;
     in.environment = cellEnvironment(shelf);
-    in.pagingStore = shelf.widgetPagingStore;
-    in.presenceMonitor = shelf.presenceMonitor;
-    in.mediaService = shelf.mediaService;
-    in.audioService = shelf.audioService;
-    in.widgetServices = shelf.widgetServices;
+    in.widgetStacks = shelf.widgetStacks;
     auto* hover = new DockHoverStatusState(shelf.platform->scheduler());
     in.hoverState = hover;
     auto* page = new FooterZoneWidgetStacksView(*shelf.platform, in, parent);

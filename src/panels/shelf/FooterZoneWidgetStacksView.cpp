@@ -57,7 +57,7 @@ FooterZoneWidgetStacksView::FooterZoneWidgetStacksView(platform::Platform& platf
                           inputs.hoverState, parent)
     , m_platform(platform)
     , m_inputs(std::move(inputs)) {
-    m_pagingStore = m_inputs.pagingStore ? m_inputs.pagingStore : new WidgetPagingStore(m_inputs.profiles, this);
+    m_pagingStore = m_inputs.widgetStacks.pagingStore ? m_inputs.widgetStacks.pagingStore : new WidgetPagingStore(m_inputs.profiles, this);
     if (DockProfileManager* manager = profiles())
         connect(manager, &DockProfileManager::widgetStackLibraryChanged, this, &FooterZoneWidgetStacksView::render);
     m_settingsChanges =
@@ -132,12 +132,8 @@ void FooterZoneWidgetStacksView::render() {
         in.settings = m_inputs.settings;
         in.hoverStatus = m_inputs.hoverState;
         in.hoverIntentCoordinator = m_inputs.hoverIntentCoordinator;
+        in.useServices(m_inputs.widgetStacks);
         in.pagingStore = m_pagingStore;
-        in.presenceMonitor = m_inputs.presenceMonitor;
-        in.mediaService = m_inputs.mediaService;
-        in.audioService = m_inputs.audioService;
-        in.nowPlaying = WidgetStackTexts::nowPlaying(m_inputs.mediaService);
-        in.services = m_inputs.widgetServices;
         const QString key = stackKey(stack);
         Tile* tile = m_tiles.value(key);
         if (tile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/WidgetStackServices.h"
 #include "dock/WidgetStackSettings.h"
 #include "dock/icon/DockIcon.h"
 #include "model/WidgetStackConfig.h"
@@ -7,7 +8,6 @@
 #include "platform/Displays.h"
 #include "settings/store/DockPosition.h"
 #include "settings/store/FooterRunningAppsAlignment.h"
-#include "widgets/framework/BuiltInWidgetServices.h"
 
 #include <QHash>
 #include <QPointer>
@@ -25,11 +25,8 @@ class Platform;
 
 namespace quayline {
 
-class AudioDeviceServiceProtocol;
 class DockExpansionController;
 class DockHoverStatusState;
-class DockPresenceMonitor;
-class MediaServiceProtocol;
 class DockProfileManager;
 class DockScrollRouter;
 class FileTrayState;
@@ -70,12 +67,8 @@ public:
         DockIcon::Environment environment;
         // Where the library is read and stacks are saved; the shared one when null.
         DockProfileManager* profiles = nullptr;
-        // The page each stack shows, shared with the dock's tiles; none: the page keeps its own.
-        WidgetPagingStore* pagingStore = nullptr;
-        DockPresenceMonitor* presenceMonitor = nullptr;
-        MediaServiceProtocol* mediaService = nullptr;
-        AudioDeviceServiceProtocol* audioService = nullptr;
-        std::function<BuiltInWidgetServices()> widgetServices;
+        // What the dock's tiles share; without a paging store the page keeps its own.
+        WidgetStackServices widgetStacks;
     };
 
     FooterZoneWidgetStacksView(platform::Platform& platform, Inputs inputs, QWidget* parent = nullptr);

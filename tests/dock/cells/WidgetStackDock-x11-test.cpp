@@ -4,6 +4,7 @@
 // client onto the Trash stack lands in the private home's Trash and turns the tile full, and the test widget
 // hears when its stack enters and leaves the dock.
 
+#include "PinnedWidgetStacks.h"
 #include "WidgetStackTestModule.h"
 #include "app/ActionButtonServices.h"
 
@@ -75,12 +76,7 @@ protected:
         face.id = QStringLiteral("face-1");
         mixed.widgetInstances = {WidgetInstance::make(QStringLiteral("showDesktop")),
                                  WidgetInstance::make(QStringLiteral("controlPanelActions")), face};
-        std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
-        library.push_back(trash);
-        library.push_back(mixed);
-        profiles.setWidgetStackLibrary(library);
-        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(trash.id),
-                                                                 DockItem::widgetStackReference(mixed.id)});
+        test::pinWidgetStacks(profiles, {trash, mixed});
     }
     void TearDown() override {
         m_window.reset();

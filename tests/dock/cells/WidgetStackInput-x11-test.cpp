@@ -4,6 +4,7 @@
 
 #include "dock/cells/WidgetStackView.h"
 
+#include "PinnedWidgetStacks.h"
 #include "WidgetStackTestModule.h"
 
 #include "dock/bar/DockView.h"
@@ -58,10 +59,7 @@ protected:
         WidgetStackConfig stack;
         stack.id = QStringLiteral("panel-stack");
         stack.widgetInstances = {WidgetInstance::make(m_module.id())};
-        std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
-        library.push_back(stack);
-        profiles.setWidgetStackLibrary(library);
-        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(stack.id)});
+        test::pinWidgetStacks(profiles, {stack});
     }
     void TearDown() override {
         tearDownDock();

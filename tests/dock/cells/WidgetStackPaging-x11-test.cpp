@@ -4,6 +4,7 @@
 
 #include "dock/cells/WidgetStackView.h"
 
+#include "PinnedWidgetStacks.h"
 #include "WidgetStackTestModule.h"
 
 #include "dock/bar/DockView.h"
@@ -58,10 +59,7 @@ protected:
             widget.id = QStringLiteral("face-%1").arg(i);
             stack.widgetInstances.push_back(widget);
         }
-        std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
-        library.push_back(stack);
-        profiles.setWidgetStackLibrary(library);
-        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(stack.id)});
+        test::pinWidgetStacks(profiles, {stack});
         ASSERT_TRUE(m_preferences->domain().flush());
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "dock/cells/WidgetStackView.h"
 
+#include "PinnedWidgetStacks.h"
 #include "WidgetStackTestModule.h"
 
 #include "dock/bar/DockView.h"
@@ -47,10 +48,7 @@ protected:
         WidgetInstance widget = WidgetInstance::make(m_module.id());
         widget.id = QStringLiteral("face-1");
         stack.widgetInstances = {widget};
-        std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
-        library.push_back(stack);
-        profiles.setWidgetStackLibrary(library);
-        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(stack.id)});
+        test::pinWidgetStacks(profiles, {stack});
     }
     void TearDown() override {
         m_window.reset();

@@ -5,6 +5,7 @@
 // dock's name pill.
 
 #include "../windows/ScreenCoordinatorParts.h"
+#include "PinnedWidgetStacks.h"
 #include "WidgetStackTestModule.h"
 
 #include "dock/bar/DockShelfHook.h"
@@ -94,12 +95,7 @@ protected:
         WidgetInstance face = WidgetInstance::make(m_module.id());
         face.id = QStringLiteral("face-1");
         mixed.widgetInstances = {desktop, face};
-        std::vector<WidgetStackConfig> library = profiles.widgetStackLibrary();
-        library.push_back(music);
-        library.push_back(mixed);
-        profiles.setWidgetStackLibrary(library);
-        profiles.replacePinnedItems(profiles.activeProfileId(), {DockItem::widgetStackReference(music.id),
-                                                                 DockItem::widgetStackReference(mixed.id)});
+        test::pinWidgetStacks(profiles, {music, mixed});
         SettingsStore::write(SettingsKeys::shelfWidgetStackIds(), {mixed.id});
         ASSERT_TRUE(m_preferences->domain().flush());
     }

@@ -42,7 +42,7 @@ protected:
     FooterZoneWidgetStacksView& open(DockPosition position = DockPosition::bottom,
                                      WidgetPagingStore* shared = nullptr) {
         FooterZoneWidgetStacksView::Inputs in;
-        in.pagingStore = shared;
+        in.widgetStacks.pagingStore = shared;
         in.iconSize = 48;
         in.spacing = 6;
         in.dockPosition = position;

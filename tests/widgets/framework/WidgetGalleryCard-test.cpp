@@ -109,5 +109,61 @@ TEST(WidgetGalleryCardTest, the_hover_highlight_animates_at_the_normal_speed) {
     EXPECT_TRUE(test::waitUntil([&] { return card.highlight() == 1; }));
 }
 
+TEST(WidgetTintedFaceTest, picks_the_tint_from_the_fnv_hash_of_the_id) {
+    EXPECT_EQ(WidgetTintedFace::tintIndex(QString()), 7);
+    EXPECT_EQ(WidgetTintedFace::tintIndex(QStringLiteral("abc")), 1);
+    EXPECT_EQ(
+        WidgetTintedFace(QStringLiteral("x"), QStringLiteral("Name"), QStringLiteral("clock")).sizeHint().height(),
+        WidgetTintedFace::faceHeight);
+}
+
+TEST(WidgetGalleryCardTest, reserves_its_subtitle_lines_and_cuts_a_longer_subtitle) {
+    WidgetGalleryCard card(QStringLiteral("Title"), QStringLiteral("one two three four five six seven eight nine ten"),
+                           1, false, {}, nullptr, nullptr);
+    card.resize(120, 200);
+    card.show();
+    EXPECT_FALSE(card.shownSubtitle().contains(u'\n'));
+    EXPECT_TRUE(card.shownSubtitle().endsWith(QChar(0x2026)));
+    WidgetGalleryCard twoLines(QStringLiteral("Title"), QStringLiteral("short"), 2, false, {}, nullptr, nullptr);
+    WidgetGalleryCard oneLine(QStringLiteral("Title"), QStringLiteral("short"), 1, false, {}, nullptr, nullptr);
+    EXPECT_GT(twoLines.sizeHint().height(), oneLine.sizeHint().height());
+}
+
+TEST(WidgetGalleryCardTest, a_card_without_an_open_action_ignores_clicks_and_is_never_highlighted) {
+    WidgetGalleryCard card(QStringLiteral("Title"), QString(), 1, false, {}, nullptr, nullptr);
+    card.resize(150, 100);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    const QImage before = card.grab().toImage();
+    QTest::mouseMove(&card, card.rect().center());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_FALSE(card.opens());
+    EXPECT_EQ(card.grab().toImage(), before);
+    QTest::mouseClick(&card, Qt::LeftButton);
+}
+
+TEST(WidgetGalleryCardTest, at_animation_speed_four_the_highlight_comes_and_goes_at_once) {
+    test::TemporarySettingsStore settings;
+    SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0);
+    WidgetGalleryCard card(
+        QStringLiteral("Title"), QString(), 1, false, [] {}, nullptr, nullptr);
+    card.resize(150, 100);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    // The offscreen pointer may rest on the card when it is shown.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    const QImage resting = card.grab().toImage();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.isHovered());
+    EXPECT_EQ(card.highlight(), 1);
+    EXPECT_NE(card.grab().toImage(), resting);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(card.highlight(), 0);
+    EXPECT_EQ(card.grab().toImage(), resting);
+}
+
 } // namespace
 } // namespace quayline
