@@ -17,14 +17,14 @@
 #include "core/UpdaterState.h"
 #include "core/WindowCycler.h"
 #include "dock/bar/DockNavController.h"
+#include "dock/cells/FileTrayFolders.h"
+#include "dock/cells/FileTrayStorage.h"
 #include "dock/icon/IconAppearanceMonitor.h"
 #include "dock/windows/DockPresenceMonitor.h"
 #include "dock/windows/NativeDockMissionControlHider.h"
 #include "dock/windows/ScreenCoordinator.h"
 #include "paneforge/Logger.h"
 #include "paneforge/Paneforge.h"
-#include "dock/cells/FileTrayFolders.h"
-#include "dock/cells/FileTrayStorage.h"
 #include "panels/action/AppGroupActionsPanel.h"
 #include "panels/action/PanelFileManager.h"
 #include "panels/host/PanelCoordinator.h"
@@ -217,13 +217,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         !nativeDockAutohideDelayKeepsItHidden(readNativeDockPreference(m_platform, QStringLiteral("autohide-delay"))))
         hideNativeDock(m_platform);
 
-    if (SettingsStore::read(SettingsKeys::hasCompletedOnboarding())) {
-        logStep("Launch", 11, "initialize");
-        initializeApp();
-    } else {
-        logStep("Launch", 11, "setup page");
-        openSettingsWindow(setupSettingsPage, true);
-    }
+    // No page offers the onboarding yet: a first launch starts the docks with the default profile and leaves
+    // hasCompletedOnboarding unwritten, so the onboarding still runs once there is one.
+    logStep("Launch", 11, "initialize");
+    initializeApp();
 }
 
 void AppDelegate::initializeApp() {

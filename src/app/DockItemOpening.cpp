@@ -2,6 +2,7 @@
 
 #include "app/FileManager.h"
 #include "core/AppRuntimeIdentity.h"
+#include "core/DebugLogger.h"
 #include "platform/Platform.h"
 
 #include <QFileInfo>
@@ -42,10 +43,17 @@ void openDockItem(platform::Platform& platform, const DockItem& item) {
     if (!url) return;
     auto& viewer = platform.fileViewer();
     switch (item.kind) {
-    case DockItem::Kind::app:
-        if (const auto application = viewer.applicationAt(url->toLocalFile()))
-            viewer.openWithApplication({}, *application, {});
+    case DockItem::Kind::app: {
+        // The workspace starts it (or brings the running copy forward), announced and followed like every launch.
+        platform::LaunchRequest request;
+        request.bundlePath = url->toLocalFile();
+        const QString id = item.id();
+        platform.workspace().launchApplication(request, [id](const platform::LaunchResult& result) {
+            if (!result.succeeded())
+                DebugLogger::log(QStringLiteral("[Dock] launch failed"), id + u' ' + result.errorMessage);
+        });
         return;
+    }
     case DockItem::Kind::folder:
         openInFileManager(platform, *url);
         return;

@@ -1,5 +1,4 @@
 #include "app/AppContainer.h"
-#include "widgets/media/AppWidgetMediaSource.h"
 #include "app/AppDelegate.h"
 #include "app/AutomaticBackupScheduler.h"
 #include "app/DockUpdateDriver.h"
@@ -32,6 +31,7 @@
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/WidgetPagingStore.h"
+#include "widgets/media/AppWidgetMediaSource.h"
 
 #include <gtest/gtest.h>
 
@@ -140,24 +140,17 @@ TEST_F(AppDelegateTest, every_dock_gets_the_services_its_widget_stacks_share_wit
     }
 }
 
-TEST_F(AppDelegateTest, a_first_launch_opens_the_setup_page_and_initializes_only_when_asked_once) {
-    SettingsStore::write(SettingsKeys::hasCompletedOnboarding(), false);
+TEST_F(AppDelegateTest, a_first_launch_starts_the_docks_and_leaves_the_onboarding_unwritten) {
+    SettingsStore::remove(SettingsKeys::hasCompletedOnboarding());
     AppDelegate& delegate = launch();
-    EXPECT_TRUE(SettingsStore::read(SettingsKeys::settingsWindowVisible()));
-    EXPECT_FALSE(delegate.didInitializeApp());
-    EXPECT_EQ(delegate.windowsManager(), nullptr);
-    EXPECT_EQ(statusItem().installCount(), 0);
-    EXPECT_FALSE(delegate.backupScheduler().isStarted());
-    // The show command is not wired before initialization.
-    delegate.menuHandler().showMenuBarIconAction();
-    EXPECT_EQ(statusItem().installCount(), 0);
-
-    delegate.initializeApp();
-    m_desktop.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(delegate.didInitializeApp());
     ScreenCoordinator* docks = delegate.windowsManager();
     ASSERT_NE(docks, nullptr);
+    EXPECT_FALSE(SettingsStore::read(SettingsKeys::settingsWindowVisible())) << "no settings window on a first launch";
     EXPECT_EQ(statusItem().installCount(), 1);
     EXPECT_TRUE(delegate.backupScheduler().isStarted());
+    EXPECT_FALSE(m_store.domain().persistentValue(SettingsKeys::hasCompletedOnboarding().name()))
+        << "the onboarding still runs once a page offers it";
 
     delegate.initializeApp();
     EXPECT_EQ(delegate.windowsManager(), docks);

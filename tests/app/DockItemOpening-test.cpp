@@ -1,6 +1,7 @@
 #include "app/DockItemOpening.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimWorkspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,21 @@ TEST_F(DockItemOpeningTest, links_and_files_go_to_their_default_handler_and_bad_
               std::nullopt);
 }
 
-TEST_F(DockItemOpeningTest, an_app_that_is_not_installed_does_nothing) {
+TEST_F(DockItemOpeningTest, an_app_launches_through_the_workspace_and_one_not_installed_does_nothing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString entry = folder.filePath(QStringLiteral("notes.desktop"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
+    file.close();
+    open(DockItem::app(QString(), QStringLiteral("Notes"), std::nullopt, entry));
+    EXPECT_EQ(m_desktop.workspace().launchRequests(), QList<platform::LaunchRequest>{{.bundlePath = entry}});
+    EXPECT_TRUE(viewer().calls().empty()) << "never around the workspace";
+
     open(DockItem::app(QString(), QStringLiteral("Ghost"), std::nullopt, QStringLiteral("/nonexistent/ghost.desktop")));
     EXPECT_TRUE(viewer().calls().empty());
+    EXPECT_EQ(m_desktop.workspace().launchRequests().size(), 1);
 }
 
 } // namespace

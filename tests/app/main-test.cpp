@@ -1,6 +1,7 @@
 // Runs of the built `quayline` program on a private X display (openbox and trayer), each with its own
 // preferences folder and session bus. The debug log is the witness of the sequences' order.
 
+#include "QuaylineProgramRun.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using quayline::test::waitUntil;
+using namespace quayline::test;
 
 const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
 constexpr auto launchTimeout = quayline::test::helperStartTimeout;
@@ -53,32 +55,6 @@ QString readFile(const QString& path) {
         from = at + fragment.size();
     }
     return ::testing::AssertionSuccess();
-}
-
-// Writes the preferences file with Python's plistlib, an independent writer of binary property lists.
-bool writePreferences(const QString& configHome, const QString& pythonDictionary) {
-    const QString folder = configHome + QStringLiteral("/VovudidaZov");
-    if (!QDir().mkpath(folder)) return false;
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                             QStringLiteral("import plistlib, sys\n"
-                                                            "with open(sys.argv[1], 'wb') as f:\n"
-                                                            "    plistlib.dump(%1, f, fmt=plistlib.FMT_BINARY)\n")
-                                                 .arg(pythonDictionary),
-                                             folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
-    return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
-
-// One entry of the preferences file as Python prints it ("True", "False", "None").
-QString storedPreference(const QString& configHome, const QString& key) {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import plistlib, sys\n"
-                                 "print(plistlib.load(open(sys.argv[1], 'rb')).get(sys.argv[2]))\n"),
-                  configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist"), key});
-    if (!python.waitForFinished(10000)) return {};
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 class QuaylineProgram : public quayline::test::X11Test {
@@ -358,51 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Callers, ReopenOverTheBus,
                                            ReopenCase{"AnyOtherProgram", "dbus-send", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every window of the program with its class, mapped or not.
-QList<quint32> windowsOfQuayline(const quayline::test::XvfbSession& session, bool onlyVisible) {
-    QStringList arguments{QStringLiteral("search")};
-    if (onlyVisible) arguments << QStringLiteral("--onlyvisible");
-    arguments << QStringLiteral("--classname") << QStringLiteral("^quayline$");
-    QList<quint32> windows;
-    if (const auto out = session.run(QStringLiteral("xdotool"), arguments))
-        for (const QByteArray& line : out->split('\n'))
-            if (!line.trimmed().isEmpty()) windows << line.trimmed().toUInt();
-    return windows;
-}
-
-// A menu is an override-redirect window of ours (the window manager leaves it alone).
-bool isPopupMenu(const quayline::test::XvfbSession& session, quint32 window) {
-    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    return info && info->contains("Override Redirect State: yes");
-}
-
-struct TrayIcon {
-    quint32 window;
-    QPoint centre;
-};
-
-// The status item's window inside trayer's panel: a small visible window of ours along the top edge.
-std::optional<TrayIcon> trayIcon(const quayline::test::XvfbSession& session) {
-    for (const quint32 window : windowsOfQuayline(session, true)) {
-        const auto geometry =
-            session.run(QStringLiteral("xdotool"),
-                        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
-        if (!geometry) continue;
-        int x = 0, y = 0, width = 0, height = 0;
-        for (const QByteArray& line : geometry->split('\n')) {
-            const QList<QByteArray> pair = line.split('=');
-            if (pair.size() != 2) continue;
-            if (pair[0] == "X") x = pair[1].toInt();
-            if (pair[0] == "Y") y = pair[1].toInt();
-            if (pair[0] == "WIDTH") width = pair[1].toInt();
-            if (pair[0] == "HEIGHT") height = pair[1].toInt();
-        }
-        if (width >= 8 && width <= 64 && height >= 8 && height <= 64 && y < 64)
-            return TrayIcon{window, QPoint(x + width / 2, y + height / 2)};
-    }
-    return std::nullopt;
-}
-
 class QuaylineProgramWithTray : public QuaylineProgram {
 public:
     static void SetUpTestSuite() { startSession({.tray = true}); }
@@ -537,37 +468,6 @@ INSTANTIATE_TEST_SUITE_P(Displays, WithoutADisplay,
 
 } // namespace
 
-struct WindowGeometry {
-    quint32 window = 0;
-    QRect frame;
-};
-
-std::optional<WindowGeometry> geometryOf(const quayline::test::XvfbSession& session, quint32 window) {
-    const auto out = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                             QStringLiteral("--shell"), QString::number(window)});
-    if (!out) return std::nullopt;
-    QRect frame;
-    for (const QByteArray& line : out->split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2) continue;
-        if (pair[0] == "X") frame.moveLeft(pair[1].toInt());
-        if (pair[0] == "Y") frame.moveTop(pair[1].toInt());
-        if (pair[0] == "WIDTH") frame.setWidth(pair[1].toInt());
-        if (pair[0] == "HEIGHT") frame.setHeight(pair[1].toInt());
-    }
-    return WindowGeometry{window, frame};
-}
-
-// The dock's window: the program's visible window of the dock type.
-std::optional<WindowGeometry> dockWindow(const quayline::test::XvfbSession& session) {
-    for (const quint32 window : windowsOfQuayline(session, true)) {
-        const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
-                                                                QStringLiteral("_NET_WM_WINDOW_TYPE")});
-        if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);
-    }
-    return std::nullopt;
-}
-
 // The drawn part of the window (no compositing manager: its bounding shape), in screen coordinates.
 std::optional<QRect> boundingShape(const quayline::test::XvfbSession& session, const WindowGeometry& dock) {
     const auto out = session.run(QStringLiteral("xwininfo"),
@@ -629,8 +529,8 @@ protected:
         ASSERT_TRUE(open);
         ASSERT_NO_FATAL_FAILURE(wheelAt(QPoint(open->center().x(), open->bottom() - 10), "5"));
         // Off the dock: a tile whose gestures reach down to the edge would show its name above the dock.
-        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("5"),
-                                                              QStringLiteral("5")}));
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
         EXPECT_TRUE(waitUntil([&] {
             const std::optional<QRect> now = boundingShape(session(), *m_dock);
             return now && now->height() == m_closed->height() && now->bottom() == m_closed->bottom();
@@ -729,8 +629,9 @@ ino_t inodeOf(const QString& path) {
 }
 
 TEST_F(QuaylineDock, files_dragged_onto_the_open_shelf_become_tray_entries_in_place_while_the_shelf_holds) {
-    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
-                                                              "'debugModeEnabled': True, 'fileTrayPersistItems': True}")));
+    ASSERT_TRUE(
+        writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                      "'debugModeEnabled': True, 'fileTrayPersistItems': True}")));
     ASSERT_NO_FATAL_FAILURE(startDock());
     ASSERT_NO_FATAL_FAILURE(openShelf());
 

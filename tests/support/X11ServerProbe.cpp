@@ -111,6 +111,31 @@ void X11ServerProbe::watch(quint32 window) {
     }
 }
 
+void X11ServerProbe::watchStartupMessages() {
+    if (!isValid()) return;
+    const auto intern = [this](const char* name) -> quint32 {
+        const auto atom = reply(xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr));
+        return atom ? atom->atom : 0;
+    };
+    m_startupBegin = intern("_NET_STARTUP_INFO_BEGIN");
+    m_startupMore = intern("_NET_STARTUP_INFO");
+    // The messages go to the root window with the property-change mask.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (!m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
+    }
+}
+
+void X11ServerProbe::roundTrip() {
+    if (!isValid()) return;
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    drain();
+}
+
 void X11ServerProbe::flushApplicationConnection() {
     if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         xcb_flush(x11->connection());
@@ -127,6 +152,18 @@ void X11ServerProbe::drain() {
             return made;
         };
         std::optional<Event> heard;
+        if (type == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(raw);
+            const bool begins = m_startupBegin && message->type == m_startupBegin;
+            if (message->format != 8 || (!begins && (!m_startupMore || message->type != m_startupMore))) continue;
+            QByteArray& parts = m_startupParts[message->window];
+            if (begins) parts.clear();
+            const QByteArray part(reinterpret_cast<const char*>(message->data.data8), 20);
+            const qsizetype end = part.indexOf('\0');
+            parts += part.left(end < 0 ? part.size() : end);
+            if (end >= 0) m_startupMessages << QString::fromUtf8(m_startupParts.take(message->window));
+            continue;
+        }
         if (type == XCB_MAP_NOTIFY) {
             heard = eventOf(Event::Type::map, reinterpret_cast<xcb_map_notify_event_t*>(raw)->window);
         } else if (type == XCB_UNMAP_NOTIFY) {

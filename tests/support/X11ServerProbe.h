@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -57,6 +60,13 @@ public:
     void onEvent(std::function<void(const Event&)> handler) { m_handler = std::move(handler); }
     // Handles what has arrived so far.
     void drain();
+    // Waits until the server has handled everything asked of it so far, and handles what that brought.
+    void roundTrip();
+
+    // Hears the startup-notification messages sent to the root window from now on ("new: ID=…", "remove: …"),
+    // each put together from its parts; startupMessages() holds them in the order they were completed.
+    void watchStartupMessages();
+    const QStringList& startupMessages() const { return m_startupMessages; }
 
     // Sends what the application's own connection holds, so that the server knows a window it has just made.
     static void flushApplicationConnection();
@@ -67,6 +77,10 @@ private:
     uint8_t m_shapeEvent = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(const Event&)> m_handler;
+    quint32 m_startupBegin = 0; // _NET_STARTUP_INFO_BEGIN and _NET_STARTUP_INFO, once watched
+    quint32 m_startupMore = 0;
+    QHash<quint32, QByteArray> m_startupParts; // by sender window, until its nul
+    QStringList m_startupMessages;
 };
 
 } // namespace quayline::test

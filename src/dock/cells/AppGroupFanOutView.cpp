@@ -312,10 +312,10 @@ QRectF AppGroupFanOutView::memberRect(const QString& itemID) const {
 
 void AppGroupFanOutView::openMember(const DockItem& member) {
     if (member.kind == DockItem::Kind::app) {
-        // A running member comes to the front; one that is not running is opened as the dock opens its items.
-        std::function<void(const DockItem&)> open = m_inputs.openItem;
-        if (!open) open = [this](const DockItem& item) { AppStateIconView::launchPinnedApp(m_platform, item); };
-        memberState(member).activateOrLaunch(m_platform, open);
+        // A running member comes to the front; one that is not running launches as the dock's pinned apps do.
+        platform::Platform* platform = &m_platform;
+        memberState(member).activateOrLaunch(
+            m_platform, [platform](const DockItem& item) { AppStateIconView::launchPinnedApp(*platform, item); });
     } else if (m_inputs.openItem) {
         m_inputs.openItem(member);
     } else {

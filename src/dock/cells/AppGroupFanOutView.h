@@ -70,7 +70,7 @@ public:
         std::function<void()> onDismiss;
         // Where running members and the frontmost app are read; the shared facade when null.
         paneforge::Paneforge* paneforge = nullptr;
-        // Opens a member; apps are launched or activated through the workspace when empty.
+        // Opens a member that is no app (apps are launched or activated through the workspace).
         std::function<void(const DockItem&)> openItem;
         // The panel host; the shared one when null.
         PanelCoordinator* panels = nullptr;

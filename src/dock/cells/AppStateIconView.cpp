@@ -518,20 +518,19 @@ void AppStateIconView::beginOptimisticLaunch() {
     if (m_inputs.state.pinnedItem) m_optimisticLaunch->begin();
 }
 
+std::function<void(const DockItem&)> AppStateIconView::launcher() const {
+    platform::Platform* platform = &m_platform;
+    const std::weak_ptr<int> alive = m_lifetime;
+    OptimisticLaunchGate* gate = m_optimisticLaunch.get();
+    return [platform, alive, gate](const DockItem& item) {
+        launchPinnedApp(*platform, item, [alive, gate](bool launched) {
+            if (!launched && alive.lock()) gate->end();
+        });
+    };
+}
+
 void AppStateIconView::openApp(const DockAppState& state) {
-    std::function<void(const DockItem&)> open = m_inputs.openItem;
-    if (!open) {
-        platform::Platform* platform = &m_platform;
-        const std::weak_ptr<int> alive = m_lifetime;
-        OptimisticLaunchGate* gate = m_optimisticLaunch.get();
-        // A launch that could not be made ends the launching look at once.
-        open = [platform, alive, gate](const DockItem& item) {
-            launchPinnedApp(*platform, item, [alive, gate](bool launched) {
-                if (!launched && alive.lock()) gate->end();
-            });
-        };
-    }
-    state.activateOrLaunch(m_platform, open);
+    state.activateOrLaunch(m_platform, launcher());
 }
 
 void AppStateIconView::hideOwnPanel() const {
@@ -623,7 +622,7 @@ void AppStateIconView::handleTap(Qt::KeyboardModifiers modifiers) {
     if (!state.pid || (ownWindows && ownWindows->hasWindows())) {
         platform::Platform* platform = &m_platform;
         const DockAppState copy = state;
-        const std::function<void(const DockItem&)> open = m_inputs.openItem;
+        const std::function<void(const DockItem&)> open = launcher();
         const WindowCyclingApp cycling{
             .key = state.key,
             .runningApp = state.runningApp,
@@ -678,7 +677,7 @@ void AppStateIconView::runClickActionTask(const platform::RunningApp& app, bool 
     const DockSettings& settings = this->settings();
     platform::Platform* platform = &m_platform;
     const DockAppState copy = state;
-    const std::function<void(const DockItem&)> open = m_inputs.openItem;
+    const std::function<void(const DockItem&)> open = launcher();
     WindowClickTask task{
         .platform = platform,
         .facade = facade(),

@@ -75,8 +75,6 @@ public:
         // The icon's magnification slot ("a-0"); the icon id when empty.
         QString slotID;
         DockIcon::Environment environment;
-        // Opens a pinned app that is not running; the workspace launches it by its entry when empty.
-        std::function<void(const DockItem&)> openItem;
         // The right-click action panel is shown on the panel screen.
         std::optional<platform::DisplayInfo> panelScreen;
     };
@@ -128,7 +126,8 @@ public:
     bool noWindowsTooltip() const { return m_noWindowsTooltip; }
 
     // Starts a pinned app through the workspace: by its desktop-file id, else by the entry it was pinned
-    // from; `done` learns whether the launch was made.
+    // from; `done` learns whether the launch was made. Every start of a dock item's app goes this way, so
+    // that the launch is announced and followed.
     static void launchPinnedApp(platform::Platform& platform, const DockItem& item,
                                 std::function<void(bool)> done = {});
 
@@ -147,6 +146,8 @@ private:
     void removeGlowTint();
     void beginOptimisticLaunch();
     void openApp(const DockAppState& state);
+    // Launches a pinned app that is not running; a launch that could not be made ends the launching look.
+    std::function<void(const DockItem&)> launcher() const;
     void hideOwnPanel() const;
     void runClickActionTask(const platform::RunningApp& app, bool singleWindow);
 

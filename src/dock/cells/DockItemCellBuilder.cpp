@@ -547,7 +547,6 @@ std::unique_ptr<DockItemCell> DockItemCellBuilder::appCell(const QString& key, A
     inputs.magnificationRegion = region;
     inputs.environment = m_context.iconEnvironment;
     inputs.paneforge = m_context.paneforge;
-    inputs.openItem = m_context.openItem;
     inputs.panelScreen = m_context.panelScreen;
     inputs.profileId = profileId();
     if (const DockProfileManager* manager = profileManager())

@@ -65,8 +65,9 @@ std::optional<InstalledApplication> describe(GAppInfo* info) {
 
 } // namespace
 
-X11FileViewer::X11FileViewer(QDBusConnection bus)
-    : m_bus(std::move(bus)) {}
+X11FileViewer::X11FileViewer(QDBusConnection bus, Workspace* workspace)
+    : m_bus(std::move(bus))
+    , m_workspace(workspace) {}
 
 std::optional<InstalledApplication> X11FileViewer::folderHandler() const {
     const GObjectPointer<GAppInfo> info(g_app_info_get_default_for_type("inode/directory", FALSE));
@@ -98,24 +99,39 @@ void X11FileViewer::complete(Completion completion, bool succeeded) {
 
 void X11FileViewer::openWithApplication(const QList<QUrl>& urls, const InstalledApplication& application,
                                         Completion completion) {
-    const GObjectPointer<GDesktopAppInfo> info(
-        g_desktop_app_info_new_from_filename(QFile::encodeName(application.path).constData()));
-    if (!info) return complete(std::move(completion), false);
-    std::vector<QByteArray> uris;
-    GList* list = nullptr;
+    if (!m_workspace || application.path.isEmpty()) return complete(std::move(completion), false);
+    LaunchRequest request;
+    request.bundlePath = application.path;
     for (const QUrl& url : urls)
-        uris.push_back(url.toEncoded());
-    for (auto it = uris.rbegin(); it != uris.rend(); ++it)
-        list = g_list_prepend(list, it->data());
-    const GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
-    GError* error = nullptr;
-    const bool launched = g_app_info_launch_uris(G_APP_INFO(info.get()), list, context.get(), &error);
-    g_list_free(list);
-    if (error) g_error_free(error);
-    complete(std::move(completion), launched);
+        request.urls << (isLocalFileURL(url) ? url.toLocalFile() : QString::fromUtf8(url.toEncoded()));
+    // The workspace answers on the main thread after the call has returned, as a completion must.
+    m_workspace->launchApplication(request, [completion = std::move(completion)](const LaunchResult& result) {
+        if (completion) completion(result.succeeded());
+    });
 }
 
+namespace {
+
+// The desktop entry GIO opens the URL with by default; empty when none is set or the handler has no entry.
+QString defaultHandlerEntry(const QUrl& url) {
+    const QByteArray uri = url.toEncoded();
+    const GObjectPointer<GFile> file(g_file_new_for_uri(uri.constData()));
+    GError* error = nullptr;
+    GObjectPointer<GAppInfo> handler(g_file_query_default_handler(file.get(), nullptr, &error));
+    if (error) g_error_free(error);
+    if (!handler && !url.scheme().isEmpty())
+        handler.reset(g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData()));
+    if (!handler || !G_IS_DESKTOP_APP_INFO(handler.get())) return {};
+    return fromUtf8(g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(handler.get())));
+}
+
+} // namespace
+
 void X11FileViewer::openWithDefaultApplication(const QUrl& url, Completion completion) {
+    // Through the workspace where the handler is a desktop entry, so that its launch is announced and followed;
+    // GIO itself for the rest (a handler of the volume monitor's, say).
+    if (const QString entry = m_workspace ? defaultHandlerEntry(url) : QString(); !entry.isEmpty())
+        return openWithApplication({url}, InstalledApplication{.path = entry}, std::move(completion));
     GError* error = nullptr;
     const bool launched = g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error);
     if (error) g_error_free(error);
@@ -185,7 +201,8 @@ void ejectFinished(GObject* source, GAsyncResult* result, gpointer data) {
 void X11FileViewer::ejectVolume(const QUrl& url, Completion completion) {
     auto* request = new EjectRequest{std::move(completion)};
     const auto failLater = [this, request] {
-        QMetaObject::invokeMethod(this, [request] { request->finish(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [request] { request->finish(false); }, Qt::QueuedConnection);
     };
     if (!isLocalFileURL(url) || url.path(QUrl::FullyDecoded).isEmpty()) return failLater();
     const GObjectPointer<GFile> file(g_file_new_for_path(QFile::encodeName(url.path(QUrl::FullyDecoded)).constData()));

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "platform/FileViewer.h"
+#include "platform/Workspace.h"
 
 #include <QDBusConnection>
 
 namespace platform::x11 {
 
 // Applications through GIO's desktop entries and content-type handlers; the file viewer is whichever
-// file manager serves org.freedesktop.FileManager1 on the session bus.
+// file manager serves org.freedesktop.FileManager1 on the session bus. An application opened with files
+// is started by the workspace, as every launch is, so that it is announced and followed.
 class X11FileViewer : public FileViewer {
     Q_OBJECT
 public:
-    // `bus` may be disconnected: the file viewer's operations then fail.
-    explicit X11FileViewer(QDBusConnection bus);
+    // `bus` may be disconnected: the file viewer's operations then fail. Without `workspace` (which must
+    // outlive the viewer) nothing opens with an application.
+    explicit X11FileViewer(QDBusConnection bus, Workspace* workspace = nullptr);
 
     std::optional<InstalledApplication> folderHandler() const override;
     std::optional<InstalledApplication> applicationWithIdentifier(const QString& bundleIdentifier) const override;
@@ -33,6 +36,7 @@ private:
     void callFileManager(const QString& method, const QList<QUrl>& urls, Completion completion);
 
     QDBusConnection m_bus;
+    Workspace* m_workspace;
 };
 
 } // namespace platform::x11

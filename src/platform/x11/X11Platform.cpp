@@ -94,7 +94,6 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
     facilities.permissions = std::make_unique<X11Permissions>();
-    facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus());
     facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
@@ -103,6 +102,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     // application known.
     facilities.workspace = std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries,
                                                           *facilities.processTable, locations.mountTableFile());
+    // Opening files with an application is one more launch of the workspace's.
+    facilities.fileViewer = std::make_unique<X11FileViewer>(QDBusConnection::sessionBus(), facilities.workspace.get());
     facilities.sessionMonitor =
         std::make_unique<X11SessionMonitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), xConnection);
     QObject::connect(facilities.sessionMonitor.get(), &SessionMonitor::didWake, facilities.workspace.get(),

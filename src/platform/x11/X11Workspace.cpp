@@ -601,11 +601,11 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
     }
     GList* uris = nullptr;
     for (const QString& url : request.urls) {
-        const QByteArray uri =
-            url.contains(QLatin1String("://"))
-                ? url.toUtf8()
-                : QByteArray(g_filename_to_uri(QFile::encodeName(url).constData(), nullptr, nullptr));
-        uris = g_list_append(uris, g_strdup(uri.constData()));
+        // An absolute path is a file; anything else is an address as it stands ("mailto:" has no "//").
+        gchar* uri = url.startsWith(QLatin1Char('/'))
+                         ? g_filename_to_uri(QFile::encodeName(url).constData(), nullptr, nullptr)
+                         : g_strdup(url.toUtf8().constData());
+        if (uri) uris = g_list_append(uris, uri);
     }
     struct Launched {
         pid_t pid = 0;
@@ -630,8 +630,7 @@ void X11Workspace::launchApplication(const LaunchRequest& request, LaunchCallbac
         // Started over D-Bus: no process of ours to follow. The app completes its startup itself; the id is
         // withdrawn at the latest when the launch gate gives up.
         const QString id = context.startupId();
-        if (!id.isEmpty())
-            QTimer::singleShot(startupTimeoutMs, this, [this, id] { m_startupNotification->end(id); });
+        if (!id.isEmpty()) QTimer::singleShot(startupTimeoutMs, this, [this, id] { m_startupNotification->end(id); });
         finish({0, {}});
         return;
     }
@@ -689,7 +688,12 @@ bool X11Workspace::launchDesktopAction(const RunningApp& app, const QString& act
     for (const gchar* const* it = g_desktop_app_info_list_actions(info.get()); it && *it && !listed; ++it)
         listed = name == *it;
     if (!listed) return false;
-    g_desktop_app_info_launch_action(info.get(), name.constData(), nullptr);
+    // Announced like any launch; GIO reports no process to follow, so the announcement ends with the time-out
+    // (or sooner, when the started program completes it itself).
+    X11LaunchContext context(*m_startupNotification, m_x ? m_x->serverTime() : XCB_CURRENT_TIME);
+    g_desktop_app_info_launch_action(info.get(), name.constData(), context.context());
+    if (const QString id = context.startupId(); !id.isEmpty())
+        QTimer::singleShot(startupTimeoutMs, this, [this, id] { m_startupNotification->end(id); });
     return true;
 }
 

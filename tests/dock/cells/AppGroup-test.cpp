@@ -115,9 +115,9 @@ protected:
     DockProfileManager profiles{desktop.platform()};
     PanelCoordinator panels{desktop.platform()};
     // The action panels register with the host from above, as the application does.
-    const bool actionPanelsRegistered =
-        (AppActionsPanel::registerWith(panels, desktop.platform()), DockBulkActionsPanel::registerWith(panels, desktop.platform()),
-         AppGroupActionsPanel::registerWith(panels, desktop.platform()), true);
+    const bool actionPanelsRegistered = (AppActionsPanel::registerWith(panels, desktop.platform()),
+                                         DockBulkActionsPanel::registerWith(panels, desktop.platform()),
+                                         AppGroupActionsPanel::registerWith(panels, desktop.platform()), true);
     DockFrameRegistry registry{desktop.platform()};
     DockExpansionController expansion{desktop.platform().scheduler()};
     DockSelectionState selection;
@@ -483,8 +483,17 @@ TEST_F(AppGroupTest, the_fan_out_builds_member_cells_for_apps_and_plain_cells_fo
     EXPECT_FALSE(fanOut->memberCell(folder.id()));
     ASSERT_TRUE(fanOut->cellForMember(folder.id()));
 
-    // Opening a folder member opens it and closes the panel; the group stays as it was.
+    // An app member launches through the workspace, as a pinned app does, not through the item opener.
     opened.clear();
+    fanOut->openMember(group.items[0]);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_FALSE(desktop.workspace().launchRequests().isEmpty());
+    EXPECT_EQ(desktop.workspace().launchRequests().back().bundleIdentifier, group.items[0].bundleIdentifier);
+
+    // Opening a folder member opens it and closes the panel; the group stays as it was.
+    cell->handleClick(Qt::NoModifier);
+    fanOut = shownFanOut();
+    ASSERT_TRUE(fanOut);
     fanOut->openMember(folder);
     EXPECT_EQ(opened, std::vector<QString>{folder.id()});
     EXPECT_FALSE(panels.currentlyDisplayedID());

@@ -557,13 +557,15 @@ TEST_F(DockCellActionsTest, a_click_on_a_pinned_app_that_is_not_running_launches
     const auto apps = desktop.workspace().runningApplications();
     EXPECT_TRUE(std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.bundleIdentifier == bundle; }));
 
-    // With the application's own opener the item goes there instead, once.
+    // The application's item opener (folders, files, links) takes no part: the app launches by its entry all the
+    // same, announced and followed by the workspace.
     QStringList opened;
     openItem = [&](const DockItem& item) { opened << item.id(); };
     DockItemCell& hooked = place(pinnedApp(QStringLiteral("org.example.Mail")));
     click(hooked);
-    EXPECT_EQ(opened, QStringList{DockItem::app("org.example.Mail", "org.example.Mail").id()});
-    EXPECT_EQ(desktop.workspace().launchRequests().size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(desktop.workspace().launchRequests().size(), 2);
+    EXPECT_EQ(desktop.workspace().launchRequests()[1].bundleIdentifier, QStringLiteral("org.example.Mail"));
 
     // An item pinned by name only has nothing to launch and the click is harmless.
     DockAppState named;
@@ -571,7 +573,7 @@ TEST_F(DockCellActionsTest, a_click_on_a_pinned_app_that_is_not_running_launches
     named.id = named.pinnedItem->id();
     openItem = {};
     click(place(DockIconModel::fromApp(named)));
-    EXPECT_EQ(desktop.workspace().launchRequests().size(), 1);
+    EXPECT_EQ(desktop.workspace().launchRequests().size(), 2);
 }
 
 TEST_F(DockCellActionsTest, the_indicator_counts_windows_and_follows_focus_and_launching_without_a_rebuild) {

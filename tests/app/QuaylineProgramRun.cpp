@@ -1,0 +1,87 @@
+#include "QuaylineProgramRun.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace quayline::test {
+
+bool writePreferences(const QString& configHome, const QString& pythonDictionary) {
+    const QString folder = configHome + QStringLiteral("/VovudidaZov");
+    if (!QDir().mkpath(folder)) return false;
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                             QStringLiteral("import plistlib, sys\n"
+                                                            "with open(sys.argv[1], 'wb') as f:\n"
+                                                            "    plistlib.dump(%1, f, fmt=plistlib.FMT_BINARY)\n")
+                                                 .arg(pythonDictionary),
+                                             folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
+    return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+QString storedPreference(const QString& configHome, const QString& key) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import plistlib, sys\n"
+                                 "try:\n"
+                                 "    print(plistlib.load(open(sys.argv[1], 'rb')).get(sys.argv[2]))\n"
+                                 "except FileNotFoundError:\n"
+                                 "    print(None)\n"),
+                  configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist"), key});
+    if (!python.waitForFinished(10000)) return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+QList<quint32> windowsOfQuayline(const XvfbSession& session, bool onlyVisible) {
+    QStringList arguments{QStringLiteral("search")};
+    if (onlyVisible) arguments << QStringLiteral("--onlyvisible");
+    arguments << QStringLiteral("--classname") << QStringLiteral("^quayline$");
+    QList<quint32> windows;
+    if (const auto out = session.run(QStringLiteral("xdotool"), arguments))
+        for (const QByteArray& line : out->split('\n'))
+            if (!line.trimmed().isEmpty()) windows << line.trimmed().toUInt();
+    return windows;
+}
+
+bool isPopupMenu(const XvfbSession& session, quint32 window) {
+    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    return info && info->contains("Override Redirect State: yes");
+}
+
+std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 window) {
+    const auto out = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                             QStringLiteral("--shell"), QString::number(window)});
+    if (!out) return std::nullopt;
+    QRect frame;
+    for (const QByteArray& line : out->split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2) continue;
+        if (pair[0] == "X") frame.moveLeft(pair[1].toInt());
+        if (pair[0] == "Y") frame.moveTop(pair[1].toInt());
+        if (pair[0] == "WIDTH") frame.setWidth(pair[1].toInt());
+        if (pair[0] == "HEIGHT") frame.setHeight(pair[1].toInt());
+    }
+    return WindowGeometry{window, frame};
+}
+
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session) {
+    for (const quint32 window : windowsOfQuayline(session, true)) {
+        const auto type = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                                QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);
+    }
+    return std::nullopt;
+}
+
+std::optional<TrayIcon> trayIcon(const XvfbSession& session) {
+    for (const quint32 window : windowsOfQuayline(session, true)) {
+        const std::optional<WindowGeometry> geometry = geometryOf(session, window);
+        if (!geometry) continue;
+        const QRect& frame = geometry->frame;
+        if (frame.width() >= 8 && frame.width() <= 64 && frame.height() >= 8 && frame.height() <= 64 && frame.y() < 64)
+            return TrayIcon{window, frame.center()};
+    }
+    return std::nullopt;
+}
+
+} // namespace quayline::test

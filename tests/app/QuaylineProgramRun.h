@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/XvfbSession.h"
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace quayline::test {
+
+// What the x11 suites of the built `quayline` program read and write from outside it, as a user's tools would.
+
+// Writes the preferences file under `configHome` with Python's plistlib, an independent writer of binary property
+// lists; `pythonDictionary` is a Python dict literal.
+bool writePreferences(const QString& configHome, const QString& pythonDictionary);
+// One entry of the preferences file as Python prints it ("True", "False", "None").
+QString storedPreference(const QString& configHome, const QString& key);
+
+// Every window of the program with its class, mapped or not.
+QList<quint32> windowsOfQuayline(const XvfbSession& session, bool onlyVisible);
+// A menu is an override-redirect window (the window manager leaves it alone).
+bool isPopupMenu(const XvfbSession& session, quint32 window);
+
+struct WindowGeometry {
+    quint32 window = 0;
+    QRect frame;
+};
+std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 window);
+// The dock's window: the program's visible window of the dock type.
+std::optional<WindowGeometry> dockWindow(const XvfbSession& session);
+
+struct TrayIcon {
+    quint32 window;
+    QPoint centre;
+};
+// The status item's window inside trayer's panel: a small visible window of ours along the top edge.
+std::optional<TrayIcon> trayIcon(const XvfbSession& session);
+
+} // namespace quayline::test
