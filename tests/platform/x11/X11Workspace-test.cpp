@@ -5,6 +5,7 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Displays.h"
+#include "platform/x11/X11FileViewer.h"
 #include "platform/x11/X11FrontProcess.h"
 #include "platform/x11/X11StartupNotification.h"
 #include "platform/x11/X11WindowServer.h"
@@ -193,6 +194,55 @@ TEST_F(X11WorkspaceTest, a_desktop_action_starts_what_the_entry_says_and_only_wh
     if (found)
         for (const QByteArray& id : found->trimmed().split('\n'))
             session().run("xdotool", {"windowkill", QString::fromLatin1(id)});
+}
+
+// What an app started by the launch fixture wrote: its environment and the arguments it was handed, once it is there.
+QStringList launchedWith(const QString& written) {
+    QStringList entries;
+    if (!waitUntil([&] { return QFile::exists(written); }, 20s)) return entries;
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly)) return entries;
+    for (const QByteArray& entry : file.readAll().split('\0'))
+        if (!entry.isEmpty()) entries << QString::fromUtf8(entry);
+    return entries;
+}
+
+bool hasStartupId(const QStringList& environment) {
+    return std::any_of(environment.begin(), environment.end(), [](const QString& entry) {
+        return entry.startsWith(QLatin1String("DESKTOP_STARTUP_ID=quayline-")) &&
+               entry.contains(QLatin1String("_TIME"));
+    });
+}
+
+// Files opened with an app, with the default app of their type, and an entry's action are launches of the
+// workspace's like any other: announced with a startup id when the entry asks for one.
+TEST_F(X11WorkspaceTest, files_opened_with_an_app_and_desktop_actions_launch_with_a_startup_id) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString writer = QStringLiteral(APP_FIXTURES "/write-environment.py");
+    writeEntry(applications(), "org.example.Writer",
+               QStringLiteral("Name=Writer\nExec=python3 %1 %2/opened %F\nMimeType=text/plain;\nStartupNotify=true\n"
+                              "Actions=again;\n\n[Desktop Action again]\nName=Again\nExec=python3 %1 %2/action\n")
+                   .arg(writer, scratch.path()));
+    const QString document = scratch.filePath(QStringLiteral("notes.txt"));
+    QFile text(document);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("notes\n");
+    text.close();
+    X11FileViewer viewer(QDBusConnection(QString()), m_workspace.get());
+    std::optional<bool> opened;
+    viewer.openWithApplication({QUrl::fromLocalFile(document)},
+                               {.bundleIdentifier = {}, .path = applications() + "/org.example.Writer.desktop"},
+                               [&](bool succeeded) { opened = succeeded; });
+    const QStringList withApplication = launchedWith(scratch.filePath(QStringLiteral("opened")));
+    EXPECT_TRUE(waitUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(opened, std::optional(true));
+    EXPECT_TRUE(hasStartupId(withApplication)) << withApplication.join(u' ').toStdString();
+    EXPECT_TRUE(withApplication.contains(QStringLiteral("ARGUMENT=") + document));
+
+    ASSERT_TRUE(m_workspace->launchDesktopAction({.bundleIdentifier = "org.example.Writer"}, "again"));
+    const QStringList fromAction = launchedWith(scratch.filePath(QStringLiteral("action")));
+    EXPECT_TRUE(hasStartupId(fromAction)) << fromAction.join(u' ').toStdString();
 }
 
 // A pager's activation carries the server's time: openbox refuses CurrentTime from a pager as stale.
