@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 #include <gio/gdesktopappinfo.h>
@@ -129,9 +130,21 @@ QString defaultHandlerEntry(const QUrl& url) {
 
 void X11FileViewer::openWithDefaultApplication(const QUrl& url, Completion completion) {
     // Through the workspace where the handler is a desktop entry, so that its launch is announced and followed;
-    // GIO itself for the rest (a handler of the volume monitor's, say).
-    if (const QString entry = m_workspace ? defaultHandlerEntry(url) : QString(); !entry.isEmpty())
-        return openWithApplication({url}, InstalledApplication{.path = entry}, std::move(completion));
+    // GIO itself for the rest (a handler of the volume monitor's, say), and where the workspace could not start it.
+    const QString entry = m_workspace ? defaultHandlerEntry(url) : QString();
+    if (entry.isEmpty()) return launchDefault(url, std::move(completion));
+    QPointer<X11FileViewer> self(this);
+    openWithApplication({url}, InstalledApplication{.path = entry},
+                        [self, url, completion = std::move(completion)](bool opened) mutable {
+                            if (opened || !self) {
+                                if (completion) completion(opened);
+                                return;
+                            }
+                            self->launchDefault(url, std::move(completion));
+                        });
+}
+
+void X11FileViewer::launchDefault(const QUrl& url, Completion completion) {
     GError* error = nullptr;
     const bool launched = g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error);
     if (error) g_error_free(error);

@@ -33,6 +33,8 @@ public:
 
 private:
     void complete(Completion completion, bool succeeded);
+    // GIO's own launch of the URL's default handler.
+    void launchDefault(const QUrl& url, Completion completion);
     void callFileManager(const QString& method, const QList<QUrl>& urls, Completion completion);
 
     QDBusConnection m_bus;
