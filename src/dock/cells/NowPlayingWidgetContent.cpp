@@ -274,10 +274,13 @@ void NowPlayingWidgetContent::refreshTitle() {
     const QString text = l.title ? titleText() : QString();
     const double width = l.title ? l.title->width() : 0;
     const double natural = text.isEmpty() ? 0 : QFontMetricsF(titleFont(l.fontSize)).horizontalAdvance(text);
-    if (text != m_title || natural != m_titleNatural) m_titleStart = m_platform.clock().monotonicSeconds();
+    const bool changed = text != m_title || natural != m_titleNatural;
     m_title = text;
     m_titleWidth = width;
     m_titleNatural = natural;
+    const bool runs = titleScrolls();
+    if (changed || (runs && !m_titleRuns)) m_titleStart = m_platform.clock().monotonicSeconds();
+    m_titleRuns = runs;
     followFrames();
 }
 
@@ -291,8 +294,12 @@ MarqueeNativeBridge NowPlayingWidgetContent::titleBridge() const {
                                MarqueeText::edgeFadeLength};
 }
 
+bool NowPlayingWidgetContent::titleFits() const {
+    return MarqueeText::presentation(m_titleWidth, QSizeF(m_titleNatural, 0)) != MarqueeText::Presentation::scrolling;
+}
+
 bool NowPlayingWidgetContent::titleScrolls() const {
-    return MarqueeText::presentation(m_titleWidth, QSizeF(m_titleNatural, 0)) == MarqueeText::Presentation::scrolling;
+    return !titleFits() && !isIdle() && m_service->currentMedia().playbackRate > 0;
 }
 
 double NowPlayingWidgetContent::titleOffset() const {
@@ -481,12 +488,12 @@ void NowPlayingWidgetContent::paintTitle(QPainter& painter, const QRectF& line, 
                                            isIdle() ? WidgetForeground::secondary : WidgetForeground::primary);
     const double density = densityOf(painter);
     const TitleImage& text = titleImage(m_title, fontSize, density, colour);
-    if (!titleScrolls()) {
+    if (titleFits()) {
         const double x = line.left() + (line.width() - text.width) / 2;
         painter.drawImage(QPointF(x, line.top()), text.image);
         return;
     }
-    // The cached text moves under a window of the line's width whose edges fade.
+    // The cached text moves (or rests at its start) under a window of the line's width whose edges fade.
     QImage window(std::max(1, int(std::ceil(line.width() * density))),
                   std::max(1, int(std::ceil(line.height() * density))), QImage::Format_ARGB32_Premultiplied);
     window.setDevicePixelRatio(density);

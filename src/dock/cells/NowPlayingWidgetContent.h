@@ -30,8 +30,9 @@ class VolumeController;
 
 // The face of the built-in now-playing widget: the artwork of what plays (or its application's icon), its title
 // and the previous and next buttons in slots long enough, or "Not Playing" and the idle symbol or the live volume.
-// The artwork's crossfade and a long title's scrolling move cached images on the dock's frame clock; a tap
-// outside the two buttons belongs to the stack tile. Main thread.
+// The artwork's crossfade and a long title's scrolling move cached images on the dock's frame clock; a title
+// scrolls only while something plays, so an idle or paused tile asks for no frames. A tap outside the two buttons
+// belongs to the stack tile. Main thread.
 class NowPlayingWidgetContent : public BuiltInWidgetFace {
     Q_OBJECT
 public:
@@ -86,7 +87,9 @@ public:
     std::optional<double> idleVariableValue() const;
     // The symbol over the hovered artwork; none while idle or not hovered.
     std::optional<QString> hoverSymbol() const;
-    // Whether the title is longer than its line, and where its text stands now (0 or less).
+    // Whether the title fits its line; one that does not scrolls while something plays and otherwise stands at
+    // its start with its edges faded. Where its text stands now (0 or less).
+    bool titleFits() const;
     bool titleScrolls() const;
     double titleOffset() const;
     bool isTicking() const { return m_ticker.isRunning(); }
@@ -160,6 +163,7 @@ private:
     double m_titleStart = 0;
     double m_titleWidth = 0;   // the width the line may take
     double m_titleNatural = 0; // the text's own width
+    bool m_titleRuns = false;  // scrolling as of the last refresh: a run starts from its rest
     TitleImage m_titleImage;
 
     // The source application's icon, looked up again when the media changes.

@@ -9,6 +9,7 @@
 #include "dock/cells/NowPlayingWidgetContent.h"
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashWidgetContent.h"
+#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 #include "model/NowPlayingSettings.h"
@@ -88,8 +89,9 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
     return clear(face.identifier);
 }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face) {
-    return clear(face.identifier);
+// Without a forecast source the tile shows what it shows before its first forecast.
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::weather(const Face& face, const Services& services) {
+    return faceNode(face, std::make_unique<WeatherWidgetContent>(face.size, face.isVertical, services.cardRadius));
 }
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::nowPlaying(const Face& face, const Services& services) {
@@ -176,7 +178,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, cons
     if (t == QLatin1String("fileTray")) return fileTray(face, services);
     if (t == QLatin1String("airDrop")) return airDrop(face, services);
     if (t == QLatin1String("showDesktop")) return showDesktop(face);
-    if (t == QLatin1String("weather")) return weather(face);
+    if (t == QLatin1String("weather")) return weather(face, services);
     if (t == QLatin1String("audioDevice")) return audioDevice(face, services);
     if (t == QLatin1String("controlPanelActions")) return controlPanelActions(face, services);
     return nullptr;

@@ -42,6 +42,7 @@ public:
         AudioDeviceServiceProtocol* audioService = nullptr; // with the platform: the audio-device face
         platform::Platform* platform = nullptr; // the Trash, the quick actions and the now-playing face run on it
         const WidgetStackSettings* settings = nullptr; // the quick actions' buttons; none: no buttons
+        double cardRadius = 0;                         // the tile's card corners, which a face filling the slot keeps
         // The dock's own Trash stack, whose Trash pictures every Trash tile shows; unset: none.
         std::function<WidgetStackConfig()> trashStack;
         // Whether the tile has just recognised a long press, so that the click ending it runs no quick action.
@@ -81,7 +82,7 @@ private:
     static std::unique_ptr<DockNode> fileTray(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> airDrop(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> showDesktop(const Face& face);
-    static std::unique_ptr<DockNode> weather(const Face& face);
+    static std::unique_ptr<DockNode> weather(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> audioDevice(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> controlPanelActions(const Face& face, const Services& services);
 };

@@ -67,9 +67,9 @@ bool WidgetStackPanels::hasPanel(const Widget& widget) {
     if (!widget.typeId) return false;
     const QString& id = *widget.typeId;
     if (id == QLatin1String("nowPlaying")) return widget.hasMediaService;
-    if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice", "weather", "calendar", "dailyAgenda",
-                     "clock"}))
-        return true;
+    if (isOneOf(id, {"trash", "fileTray", "controlPanelActions", "audioDevice"})) return true;
+    // The weather, calendar and agenda panels come with their widgets; until then these tiles have none.
+    if (isOneOf(id, {"weather", "calendar", "dailyAgenda", "clock"})) return false;
     if (widget.isRegisteredModule) return widget.moduleHasPanel;
     return widget.marketplaceHasPanel;
 }

@@ -364,6 +364,9 @@ std::unique_ptr<DockNode> WidgetStackView::makeContent(const WidgetStackContent:
         services.audioService = m_inputs.audioService;
         services.platform = m_inputs.platform;
         services.settings = &m_inputs.settings;
+        // The card's corners in the face's design points.
+        const QSizeF slot = slotSize(m_inputs.iconSize, span(), isVertical(m_inputs.dockPosition));
+        services.cardRadius = slot.width() > 0 ? m_inputs.cardRadius * designSlotSize().width() / slot.width() : 0;
         services.trashStack = m_inputs.trashStack;
         services.didParentLongPress = [this] { return m_input && m_input->didLongPress(); };
         services.hoveredButtonNameChanged = [this](const std::optional<QString>& name) {
@@ -465,6 +468,8 @@ QString WidgetStackView::legacyContentKey(const WidgetStackContent::Resolution& 
         drawn.insert(QStringLiteral("buttons"), m_inputs.settings.actionButtonConfig.toJson());
         drawn.insert(QStringLiteral("backgrounds"), m_inputs.settings.showActionButtonBackgrounds);
         drawn.insert(QStringLiteral("spacing"), m_inputs.settings.actionButtonSpacing);
+    } else if (resolution.typeId == QLatin1String("weather")) {
+        drawn.insert(QStringLiteral("cardRadius"), m_inputs.cardRadius);
     } else if (resolution.typeId == QLatin1String("trash")) {
         drawn = WidgetStackLegacyTiles::trashIconPaths(
                     m_inputs.trashStack ? std::optional(m_inputs.trashStack()) : std::nullopt, resolution.instance)
@@ -1018,8 +1023,17 @@ void WidgetStackView::handleTap(const QString& typeId) {
         }
     for (const WidgetDefinition& definition : WidgetDefinition::legacyCatalogue())
         if (definition.id == typeId) {
-            if (definition.actionURL)
-                platform->fileViewer().openWithDefaultApplication(*definition.actionURL, [](bool) {});
+            const std::optional<QUrl> url =
+                definition.actionURL ? definition.actionURL : WidgetDefinition::settingsProgram(typeId);
+            if (!url) return;
+            // An application's entry is started, not opened as a file.
+            if (platform::FileViewer::isLocalFileURL(*url)) {
+                platform::LaunchRequest launch;
+                launch.bundlePath = url->toLocalFile();
+                platform->workspace().launchApplication(launch, [](const platform::LaunchResult&) {});
+                return;
+            }
+            platform->fileViewer().openWithDefaultApplication(*url, [](bool) {});
             return;
         }
 }

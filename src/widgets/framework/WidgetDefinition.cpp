@@ -21,17 +21,28 @@ WidgetDefinition::ApplicationLookup& applicationLookup() {
     return lookup;
 }
 
+WidgetDefinition::ApplicationLookup currentLookup() {
+    QMutexLocker locker(&lookupMutex());
+    return applicationLookup();
+}
+
 // The installed app's entry as a file URL, else the app's own scheme.
 QUrl applicationOr(const char* bundleIdentifier, const char* fallback) {
-    WidgetDefinition::ApplicationLookup lookup;
-    {
-        QMutexLocker locker(&lookupMutex());
-        lookup = applicationLookup();
-    }
+    const WidgetDefinition::ApplicationLookup lookup = currentLookup();
     if (lookup)
         if (const auto application = lookup(QString::fromLatin1(bundleIdentifier)); application && !application->path.isEmpty())
             return QUrl::fromLocalFile(application->path);
     return QUrl(QString::fromLatin1(fallback));
+}
+
+// The file URL of the desktop entry of the first of `entryIds` installed.
+std::optional<QUrl> settingsProgramOf(std::initializer_list<const char*> entryIds) {
+    const WidgetDefinition::ApplicationLookup lookup = currentLookup();
+    if (!lookup) return std::nullopt;
+    for (const char* id : entryIds)
+        if (const auto application = lookup(QString::fromLatin1(id)); application && !application->path.isEmpty())
+            return QUrl::fromLocalFile(application->path);
+    return std::nullopt;
 }
 
 WidgetDefinition entry(const char* id, const char* name, const char* symbol, std::optional<QUrl> url,
@@ -51,8 +62,6 @@ const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
     using C = BuiltInWidgetCategory;
     static const std::vector<WidgetDefinition> catalogue = [] {
         const QUrl calendar = applicationOr("com.apple.iCal", "ical://");
-        const QUrl settingsPane = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Battery-Settings.extension"));
-        const QUrl soundPane = QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Sound-Settings.extension"));
         //: Widget name
         return std::vector<WidgetDefinition>{
             entry("clock", QT_TRANSLATE_NOOP("Quayline", "Clock"), "clock", applicationOr("com.apple.clock", "clock://"),
@@ -60,7 +69,7 @@ const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
             entry("calendar", QT_TRANSLATE_NOOP("Quayline", "Calendar"), "calendar", calendar, false, C::calendar),
             entry("dailyAgenda", QT_TRANSLATE_NOOP("Quayline", "Daily Agenda"), "list.bullet.rectangle", calendar, false,
                   C::calendar),
-            entry("battery", QT_TRANSLATE_NOOP("Quayline", "Battery"), "battery.100", settingsPane, false, C::system),
+            entry("battery", QT_TRANSLATE_NOOP("Quayline", "Battery"), "battery.100", std::nullopt, false, C::system),
             entry("weather", QT_TRANSLATE_NOOP("Quayline", "Weather"), "cloud.sun.fill", QUrl(QStringLiteral("weather://")),
                   false, C::weather),
             entry("nowPlaying", QT_TRANSLATE_NOOP("Quayline", "Now Playing"), "music.note", std::nullopt, false, C::media),
@@ -73,8 +82,8 @@ const std::vector<WidgetDefinition>& WidgetDefinition::legacyCatalogue() {
                   C::utilities),
             entry("controlPanelActions", QT_TRANSLATE_NOOP("Quayline", "Quick Actions"), "square.grid.2x2", std::nullopt,
                   false, C::utilities),
-            entry("audioDevice", QT_TRANSLATE_NOOP("Quayline", "Audio Device"), "speaker.wave.2.fill", soundPane, false,
-                  C::media),
+            entry("audioDevice", QT_TRANSLATE_NOOP("Quayline", "Audio Device"), "speaker.wave.2.fill", std::nullopt,
+                  false, C::media),
         };
     }();
     return catalogue;
@@ -109,6 +118,18 @@ const WidgetDefinition* WidgetDefinition::builtIn(const QString& id) {
 WidgetDefinition WidgetDefinition::fromModule(const BuiltInWidgetModule& module) {
     return {module.id(), module.name(), module.symbol(), std::nullopt, module.hostsDropTarget(), module.category(),
             module.keywords()};
+}
+
+std::optional<QUrl> WidgetDefinition::settingsProgram(const QString& typeId) {
+    if (typeId == QLatin1String("battery"))
+        return settingsProgramOf({"org.gnome.Settings", "gnome-control-center", "xfce4-power-manager-settings",
+                                  "org.kde.systemsettings", "systemsettings", "mate-power-preferences",
+                                  "cinnamon-settings-power", "lxqt-config-powermanagement"});
+    if (typeId == QLatin1String("audioDevice"))
+        return settingsProgramOf({"org.pulseaudio.pavucontrol", "pavucontrol", "pavucontrol-qt", "org.gnome.Settings",
+                                  "gnome-control-center", "org.kde.systemsettings", "systemsettings",
+                                  "mate-volume-control", "cinnamon-settings-sound"});
+    return std::nullopt;
 }
 
 void WidgetDefinition::setApplicationLookup(ApplicationLookup lookup) {

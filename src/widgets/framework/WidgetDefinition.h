@@ -24,7 +24,8 @@ struct WidgetDefinition {
     QString id; // the `typeId` of its instances
     QString name;
     QString iconSymbol;
-    std::optional<QUrl> actionURL; // opened by a click that nothing else handles
+    // Opened by a click that nothing else handles; an application's desktop entry is started.
+    std::optional<QUrl> actionURL;
     bool hostsDropTarget = false;
     std::optional<BuiltInWidgetCategory> category; // none for marketplace widgets
     QStringList keywords;
@@ -39,11 +40,17 @@ struct WidgetDefinition {
     // The first built-in definition with that id.
     static const WidgetDefinition* builtIn(const QString& id);
 
+    // The desktop's own settings program that stands for the settings pane a battery or an audio-device tile
+    // opens, as the file URL of its desktop entry, looked up now; none where none is installed, for nothing else
+    // here shows such a pane.
+    static std::optional<QUrl> settingsProgram(const QString& typeId);
+
     // A registered module's definition: its id, name, symbol, drop target and category, with no URL.
     static WidgetDefinition fromModule(const BuiltInWidgetModule& module);
 
-    // How the fixed catalogue finds the Clock and Calendar apps when it is built; the application hands in its
-    // desktop's lookup at start. Without one neither counts as installed.
+    // How the fixed catalogue finds the Clock and Calendar apps when it is built, and settingsProgram the desktop's
+    // settings programs; the application hands in its desktop's lookup at start. Without one none counts as
+    // installed.
     using ApplicationLookup =
         std::function<std::optional<platform::InstalledApplication>(const QString& bundleIdentifier)>;
     static void setApplicationLookup(ApplicationLookup lookup);

@@ -450,6 +450,71 @@ TEST_F(NowPlayingWidgetContentTest, a_long_title_rests_then_scrolls_and_starts_o
     EXPECT_DOUBLE_EQ(wide->titleOffset(), 0);
 }
 
+// A title too long for its line moves only while something plays: idle ("Not Playing" does not fit a double
+// tile's line either way round) or paused, it stands at its start and the face asks for no frame and no wake-up.
+struct StillTitleCase {
+    const char* name;
+    QSizeF size;
+    bool isVertical;
+    std::optional<double> playbackRate; // none: nothing plays
+};
+
+void PrintTo(const StillTitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NowPlayingStillTitleTest : public NowPlayingWidgetContentTest,
+                                 public testing::WithParamInterface<StillTitleCase> {};
+
+TEST_P(NowPlayingStillTitleTest, a_title_too_long_for_its_line_stands_still_while_nothing_plays) {
+    const StillTitleCase& c = GetParam();
+    if (c.playbackRate)
+        service.setMedia(
+            playing(QStringLiteral("A title far too long for the line it is given"), solid(Qt::red), *c.playbackRate));
+    auto wide = face(c.size, c.isVertical);
+    const QImage first = grab(*wide, c.size);
+    ASSERT_TRUE(wide->layout().title);
+    EXPECT_FALSE(wide->titleFits());
+    EXPECT_FALSE(wide->titleScrolls());
+    EXPECT_GT(paintedPixels(first, wide->layout().title->toAlignedRect()), 10) << "the title is drawn";
+    QSignalSpy repaints(wide.get(), &BuiltInWidgetFace::repaintRequested);
+    desktop.advance(10s);
+    EXPECT_FALSE(wide->isTicking());
+    EXPECT_EQ(repaints.count(), 0);
+    EXPECT_DOUBLE_EQ(wide->titleOffset(), 0);
+    EXPECT_EQ(grab(*wide, c.size), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, NowPlayingStillTitleTest,
+                         testing::Values(StillTitleCase{"idleHorizontal", {96, 48}, false, std::nullopt},
+                                         StillTitleCase{"idleVertical", {48, 100}, true, std::nullopt},
+                                         StillTitleCase{"paused", {96, 48}, false, 0.0}),
+                         [](const testing::TestParamInfo<StillTitleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(NowPlayingWidgetContentTest, a_long_title_paused_stands_still_and_played_again_rests_then_scrolls) {
+    const auto red = solid(Qt::red);
+    const QString title = QStringLiteral("A title far too long for the line it is given");
+    service.setMedia(playing(title, red));
+    auto wide = face({96, 48});
+    desktop.advance(3s);
+    ASSERT_TRUE(wide->isTicking());
+    service.setMedia(playing(title, red, 0));
+    EXPECT_FALSE(wide->isTicking());
+    EXPECT_DOUBLE_EQ(wide->titleOffset(), 0);
+    desktop.advance(5s);
+    EXPECT_FALSE(wide->isTicking());
+
+    service.setMedia(playing(title, red, 1));
+    EXPECT_FALSE(wide->isTicking()); // its rest first
+    desktop.advance(1900ms);
+    EXPECT_DOUBLE_EQ(wide->titleOffset(), 0);
+    desktop.advance(1100ms);
+    EXPECT_TRUE(wide->isTicking());
+    EXPECT_LT(wide->titleOffset(), -10);
+}
+
 TEST_F(NowPlayingWidgetContentTest, the_skip_buttons_send_one_command_each_and_flip_their_triggers) {
     service.setMedia(playing(QStringLiteral("Song"), solid(Qt::red)));
     for (const bool isVertical : {false, true}) {

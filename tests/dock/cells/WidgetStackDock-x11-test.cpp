@@ -213,7 +213,7 @@ TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_til
         faces = config.widgetInstances;
         config.widgetInstances.clear();
         for (int i = 0; i < 3; ++i) {
-            WidgetInstance clear = WidgetInstance::make(QStringLiteral("weather"));
+            WidgetInstance clear = WidgetInstance::make(QStringLiteral("com.example.unloaded"));
             clear.id = QStringLiteral("clear-%1").arg(i);
             config.widgetInstances.push_back(clear);
         }

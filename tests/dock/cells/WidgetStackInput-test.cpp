@@ -18,11 +18,14 @@
 #include "panels/host/PanelCoordinator.h"
 #include "panels/host/PanelPinContextMenuModifier.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileViewer.h"
+#include "platform/sim/SimWorkspace.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "widgets/framework/BuiltInWidgetRegistry.h"
 #include "widgets/framework/TestWidgetProvider.h"
+#include "widgets/framework/WidgetDefinition.h"
 #include "widgets/framework/WidgetMarketplace.h"
 
 #include <QLabel>
@@ -85,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PresenterCase{"variantWithPanel", typed("clock", [](auto& w) { w.variantHasPanel = true; }), Presenter::module,
                       true},
-        PresenterCase{"clockCalendar", typed("clock"), Presenter::calendar, true},
-        PresenterCase{"calendar", typed("calendar"), Presenter::calendar, true},
-        PresenterCase{"dailyAgenda", typed("dailyAgenda"), Presenter::dailyAgenda, true},
+        PresenterCase{"clockCalendarNotBuilt", typed("clock"), Presenter::calendar, false},
+        PresenterCase{"calendarNotBuilt", typed("calendar"), Presenter::calendar, false},
+        PresenterCase{"dailyAgendaNotBuilt", typed("dailyAgenda"), Presenter::dailyAgenda, false},
         PresenterCase{"nowPlayingWithService", typed("nowPlaying", [](auto& w) { w.hasMediaService = true; }),
                       Presenter::nowPlaying, true},
         PresenterCase{"nowPlayingWithoutService", typed("nowPlaying"), Presenter::nowPlaying, false},
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         PresenterCase{"fileTray", typed("fileTray"), Presenter::fileTray, true},
         PresenterCase{"quickActions", typed("controlPanelActions"), Presenter::controlPanel, true},
         PresenterCase{"audioDevice", typed("audioDevice"), Presenter::audioDevice, true},
-        PresenterCase{"weather", typed("weather"), Presenter::weather, true},
+        PresenterCase{"weatherNotBuilt", typed("weather"), Presenter::weather, false},
         PresenterCase{"moduleWithPanel",
                       typed("testModule",
                             [](auto& w) {
@@ -297,6 +300,31 @@ TEST_F(WidgetStackInputTest, the_trash_click_opens_the_trash_or_with_the_setting
     click(menu);
     EXPECT_FALSE(shown());
     EXPECT_EQ(trashOpened, 1);
+}
+
+// Nothing here shows a battery or sound settings pane: a click starts the desktop's own settings program when one
+// is installed and otherwise opens nothing (no URL goes to the default application).
+TEST_F(WidgetStackInputTest, the_battery_and_audio_clicks_start_the_desktops_settings_program_or_do_nothing) {
+    platform::sim::SimFileViewer& viewer = desktop.fileViewer();
+    WidgetDefinition::setApplicationLookup(
+        [&viewer](const QString& id) { return viewer.applicationWithIdentifier(id); });
+    for (const char* typeId : {"battery", "audioDevice"}) {
+        SCOPED_TRACE(typeId);
+        click(place(QString::fromLatin1(typeId)));
+        EXPECT_TRUE(desktop.workspace().launchRequests().isEmpty());
+        EXPECT_TRUE(viewer.calls().empty());
+    }
+    const QString entry = QStringLiteral("/usr/share/applications/org.kde.systemsettings.desktop");
+    viewer.installApplication({QStringLiteral("org.kde.systemsettings"), entry, QStringLiteral("System Settings")});
+    for (const char* typeId : {"battery", "audioDevice"}) {
+        SCOPED_TRACE(typeId);
+        click(place(QString::fromLatin1(typeId)));
+        ASSERT_FALSE(desktop.workspace().launchRequests().isEmpty());
+        EXPECT_EQ(desktop.workspace().launchRequests().back().bundlePath, entry);
+    }
+    EXPECT_EQ(desktop.workspace().launchRequests().size(), 2);
+    EXPECT_TRUE(viewer.calls().empty());
+    WidgetDefinition::setApplicationLookup({});
 }
 
 TEST_F(WidgetStackInputTest, a_press_shrinks_the_card_on_its_spring_and_only_composes_the_cached_face) {

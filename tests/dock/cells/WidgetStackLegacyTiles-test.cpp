@@ -14,6 +14,7 @@
 #include "dock/cells/ShowDesktopWidgetContent.h"
 #include "dock/cells/TrashStatusMonitor.h"
 #include "dock/cells/TrashWidgetContent.h"
+#include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/cells/WidgetStackView.h"
 #include "model/BuiltInWidgetSettings.h"
@@ -150,8 +151,52 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"fileTray_without_tray", "fileTray", Missing::fileTray, nullptr},
                     SlotCase{"fileTray_without_expansion", "fileTray", Missing::expansion, nullptr},
                     SlotCase{"clock_stays_clear", "clock", Missing::nothing, nullptr},
-                    SlotCase{"weather_stays_clear", "weather", Missing::nothing, nullptr}),
+                    SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
+                    SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a forecast the weather tile shows the clear-day sky at 0.4 without text, over its whole card up to the
+// card's corners, with the sun's glow high on the trailing side; on a grey card no pixel inside is the card's.
+TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clear_day_sky_to_the_cards_corners) {
+    const QColor card(60, 60, 60);
+    const WidgetInstance instance = WidgetInstance::make(QStringLiteral("weather"));
+    WidgetStackLegacyTiles::Services s = services();
+    s.cardRadius = 10;
+    for (const QSize size : {QSize(48, 48), QSize(96, 48), QSize(48, 96)}) {
+        SCOPED_TRACE(size.width() * 1000 + size.height());
+        std::unique_ptr<DockNode> node = WidgetStackLegacyTiles::content(
+            {QStringLiteral("weather"), instance, QSizeF(size), size.height() > size.width(), QStringLiteral("t")}, s);
+        auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
+        ASSERT_TRUE(face);
+        face->setFrame({QPointF(0, 0), QSizeF(size)});
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(card);
+        {
+            QPainter painter(&image);
+            face->paintTree(painter);
+        }
+        EXPECT_EQ(image.pixelColor(0, 0), card) << "the card's rounded corner stays the card's";
+        const auto mixed = [&](QColor sky) {
+            return QColor(qRound(0.6 * card.red() + 0.4 * sky.red()), qRound(0.6 * card.green() + 0.4 * sky.green()),
+                          qRound(0.6 * card.blue() + 0.4 * sky.blue()));
+        };
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+                   std::abs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor bottom = image.pixelColor(12, size.height() - 2);
+        EXPECT_TRUE(near(bottom, mixed(WeatherWidgetContent::clearDayBottom()))) << bottom.name().toStdString();
+        const QColor top = image.pixelColor(12, 1);
+        EXPECT_TRUE(near(top, mixed(WeatherWidgetContent::clearDayTop()))) << top.name().toStdString();
+        const QColor sun = image.pixelColor(int(0.75 * size.width()), int(0.2 * size.height()));
+        EXPECT_GT(sun.red(), top.red() + 15) << "the sun's glow";
+        int cardPixels = 0;
+        for (int y = 3; y < size.height() - 3; ++y)
+            for (int x = 3; x < size.width() - 3; ++x)
+                cardPixels += image.pixelColor(x, y) == card;
+        EXPECT_EQ(cardPixels, 0);
+    }
+}
 
 TEST_F(LegacyTilesTest, show_desktop_draws_the_instances_symbol_and_the_default_without_settings) {
     WidgetInstance chosen = WidgetInstance::make(QStringLiteral("showDesktop"));

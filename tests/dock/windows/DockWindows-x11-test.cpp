@@ -10,14 +10,18 @@
 #include "dock/windows/ScreenCoordinator.h"
 #include "dock/windows/WindowMouseTracker.h"
 #include "model/DockProfileManager.h"
+#include "model/WidgetStackConfig.h"
+#include "model/WidgetStackKeys.h"
 #include "paneforge/Paneforge.h"
 #include "panels/host/DismissalContainer.h"
 #include "panels/host/FloatingNSWindow.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
+#include "settings/store/SettingsStore.h"
 #include "support/MainThreadWakeUps.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
 #include "support/ScreenGrab.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
@@ -28,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -82,18 +87,8 @@ public:
     // `preferences` too (a Python dictionary's items), the program the environment variables of `environment`.
     QString start(const test::XvfbSession& session, const QString& preferences = {},
                   const QProcessEnvironment& environment = {}) {
-        if (!m_folder.isValid() || !m_bus.isRunning()) return {};
-        const QString folder = m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov");
-        if (!QDir().mkpath(folder)) return {};
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import plistlib, sys\nwith open(sys.argv[1], 'wb') as f:\n"
-                                     "    plistlib.dump({'hasCompletedOnboarding': True, %1}, f, "
-                                     "fmt=plistlib.FMT_BINARY)\n")
-                          .arg(preferences),
-                      folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
-        if (!python.waitForFinished(10000) || python.exitCode() != 0) return {};
+        if (!m_folder.isValid() || !m_bus.isRunning() || !test::writeProgramPreferences(m_folder, preferences))
+            return {};
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
         for (const QString& name : environment.keys())
             variables.insert(name, environment.value(name));
@@ -101,25 +96,7 @@ public:
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         if (!process.waitForStarted()) return {};
-        QString found;
-        waitUntil(
-            [&] {
-                const auto windows = session.run(QStringLiteral("xdotool"),
-                                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), QString::number(process.processId())});
-                if (!windows) return false;
-                for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
-                    const auto type = session.run(QStringLiteral("xprop"),
-                                                  {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-                    if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            test::helperStartTimeout);
-        return found;
+        return test::waitForDockWindow(session, process.processId());
     }
     // Voluntary context switches of all its threads so far: each one is a wake-up after sleeping.
     long long wakeUps() const {
@@ -330,14 +307,66 @@ TEST_F(DockWindowsX11Test, a_dock_covering_a_full_screen_window_stays_above_it_a
     full.process->waitForFinished();
 }
 
-// Measured twice over the same 10 s: the docks in this process (no timer event, no posted call) and the real
-// program (its threads' wake-ups; a 10 Hz timer alone would make 100).
-TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
+// The default profile's bar (the Now Playing and weather tiles, then the file viewer), as it is and with its Now
+// Playing tile two slots long, where "Not Playing" is longer than its line.
+struct IdleDockCase {
+    const char* name;
+    WidgetStackConfig::SlotSize nowPlayingSize;
+};
+
+void PrintTo(const IdleDockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DockIdleX11Test : public DockWindowsX11Test, public testing::WithParamInterface<IdleDockCase> {
+protected:
+    // The default stacks with the Now Playing stack's size chosen: for the store, and as stored for the program.
+    std::vector<WidgetStackConfig> library() const {
+        std::vector<WidgetStackConfig> stacks = WidgetStackConfig::defaultStacks();
+        for (WidgetStackConfig& stack : stacks)
+            if (stack.id == QLatin1String("default-now-playing")) stack.slotSize = GetParam().nowPlayingSize;
+        return stacks;
+    }
+    QString storedLibrary() const {
+        QStringList stacks;
+        for (const WidgetStackConfig& stack : library())
+            stacks << QStringLiteral("'{\"id\": \"%1\", \"slotSize\": \"%2\", \"widgetIds\": [\"%3\"]}'")
+                          .arg(stack.id, WidgetStackConfig::slotSizeRawValue(stack.slotSize),
+                               stack.widgetIds().join(QStringLiteral("\", \"")));
+        return QStringLiteral("'widgetStackLibrary': [%1]").arg(stacks.join(u','));
+    }
+};
+
+// Counts the paints and update requests of every window while it is installed.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) ++count;
+        return false;
+    }
+};
+
+// Measured twice over the same 10 s: the docks in this process (no timer event, no posted call, no paint) and the
+// real program (its threads' wake-ups; a 10 Hz timer alone would make 100).
+TEST_P(DockIdleX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
+    SettingsStore::write(SettingsKeys::widgetStackLibrary(), library());
+    DockProfileManager profiles(*m_platform);
+    DockProfileManager::setShared(&profiles);
     FloatingNSWindow* window = startDocks();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        int faces = 0;
+        for (const DockView* bar : window->findChildren<DockView*>())
+            for (const DockView::CellSnapshot& cell : bar->cellSnapshots())
+                faces += cell.kind == QLatin1String("widgetStack");
+        return faces >= 2;
+    })) << "the Now Playing and weather tiles";
     ASSERT_TRUE(parkPointerAwayFromDocks(*window));
     QuaylineRun program;
-    ASSERT_FALSE(program.start(session()).isEmpty());
+    ASSERT_FALSE(program.start(session(), storedLibrary()).isEmpty());
     // Whatever start-up work there is runs now; on a loaded machine it can take longer and come in bursts, so the
     // measurement waits for two seconds running in which the program woke up no more than an idle one does.
     waitUntil([] { return false; }, 3s);
@@ -356,9 +385,13 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
         45s);
     const QMap<QString, long long> threadsBefore = program.wakeUpsByThread();
     const long long programBefore = program.wakeUps();
+    PaintCounter paints;
+    QCoreApplication::instance()->installEventFilter(&paints);
     const test::MainThreadWakeUps docks = test::mainThreadWakeUpsOver(10s);
+    QCoreApplication::instance()->removeEventFilter(&paints);
     const long long programWakeUps = program.wakeUps() - programBefore;
     EXPECT_EQ(docks.count, 0) << docks.receivers.join(u',').toStdString();
+    EXPECT_EQ(paints.count, 0);
     EXPECT_GT(programBefore, 0) << "its start-up slept at least once";
     EXPECT_LT(programWakeUps, 30) << "before: " << programBefore << "; by thread:" << [&] {
         std::string woke;
@@ -369,7 +402,13 @@ TEST_F(DockWindowsX11Test, an_idle_dock_wakes_up_for_nothing_over_ten_seconds) {
         return woke;
     }();
     EXPECT_TRUE(program.stop());
+    m_coordinator.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DockIdleX11Test,
+                         testing::Values(IdleDockCase{"defaultProfile", WidgetStackConfig::SlotSize::single},
+                                         IdleDockCase{"doubleNowPlaying", WidgetStackConfig::SlotSize::double_}),
+                         [](const testing::TestParamInfo<IdleDockCase>& info) { return std::string(info.param.name); });
 
 // After hovers and clicks across a bar that holds a watched folder and a running xterm, the docks go quiet: no
 // timer event and no posted call over 10 s, so no frame ticker runs and nothing polls the folder or the xterm.

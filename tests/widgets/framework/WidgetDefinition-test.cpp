@@ -38,11 +38,10 @@ TEST(WidgetDefinitionTest, the_fixed_catalogue_lists_the_twelve_tiles_in_order) 
     EXPECT_EQ(symbols, (QStringList{"clock", "calendar", "list.bullet.rectangle", "battery.100", "cloud.sun.fill",
                                     "music.note", "trash", "tray.and.arrow.down", "antenna.radiowaves.left.and.right",
                                     "window.awning", "square.grid.2x2", "speaker.wave.2.fill"}));
-    // No Clock or Calendar app is known here: their schemes stand in.
-    EXPECT_EQ(urls, (QStringList{"clock://", "ical://", "ical://",
-                                 "x-apple.systempreferences:com.apple.Battery-Settings.extension", "weather://", "-",
-                                 "-", "-", "-", "-", "-",
-                                 "x-apple.systempreferences:com.apple.Sound-Settings.extension"}));
+    // No Clock or Calendar app is known here: their schemes stand in. Nothing here opens a battery or sound
+    // settings pane: those tiles start the desktop's own settings programs.
+    EXPECT_EQ(urls, (QStringList{"clock://", "ical://", "ical://", "-", "weather://", "-", "-", "-", "-", "-", "-",
+                                 "-"}));
     EXPECT_EQ(catalogue[6].category, BuiltInWidgetCategory::files);
     EXPECT_EQ(catalogue[11].category, BuiltInWidgetCategory::media);
 }
@@ -65,6 +64,27 @@ TEST(WidgetDefinitionTest, installed_clock_and_calendar_apps_are_opened_by_their
     EXPECT_EQ(catalogue[1].actionURL, QUrl::fromLocalFile(QStringLiteral("/apps/cal.desktop")));
     EXPECT_EQ(catalogue[2].actionURL, catalogue[1].actionURL);
     WidgetDefinition::setApplicationLookup({});
+}
+
+TEST(WidgetDefinitionTest, the_battery_and_sound_settings_are_the_first_installed_settings_program_or_none) {
+    QStringList installed;
+    WidgetDefinition::setApplicationLookup([&](const QString& id) -> std::optional<platform::InstalledApplication> {
+        if (!installed.contains(id)) return std::nullopt;
+        return platform::InstalledApplication{id, QStringLiteral("/apps/") + id + QStringLiteral(".desktop"), id};
+    });
+    const auto program = [](const char* typeId) {
+        const std::optional<QUrl> url = WidgetDefinition::settingsProgram(QString::fromLatin1(typeId));
+        return url ? url->toString() : QStringLiteral("-");
+    };
+    EXPECT_EQ(program("battery"), QStringLiteral("-"));
+    EXPECT_EQ(program("audioDevice"), QStringLiteral("-"));
+
+    installed = {QStringLiteral("systemsettings"), QStringLiteral("pavucontrol")};
+    EXPECT_EQ(program("battery"), QStringLiteral("file:///apps/systemsettings.desktop"));
+    EXPECT_EQ(program("audioDevice"), QStringLiteral("file:///apps/pavucontrol.desktop")) << "the mixer comes first";
+    EXPECT_EQ(program("clock"), QStringLiteral("-"));
+    WidgetDefinition::setApplicationLookup({});
+    EXPECT_EQ(program("battery"), QStringLiteral("-"));
 }
 
 TEST(WidgetDefinitionTest, a_module_definition_takes_the_modules_identity_and_no_url) {

@@ -1,0 +1,121 @@
+// The quayline program as a new user first meets it: with empty preferences, its default bar draws something on
+// every tile's card.
+
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ProgramDock.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace quayline {
+namespace {
+
+using test::waitUntil;
+
+// The side of the square looked for: well inside a tile's card at the default icon size, so a card with nothing
+// on it holds one wherever it lies, while a card with a symbol, a picture or a sky in it holds none.
+constexpr int blankSide = 20;
+
+// The drawn part of a window (no compositing manager: its bounding shape), in screen coordinates.
+std::optional<QRect> drawnPart(const test::XvfbSession& session, const QString& window) {
+    const auto geometry = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto shape =
+        session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window, QStringLiteral("-shape")});
+    if (!geometry || !shape) return std::nullopt;
+    const auto origin =
+        QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)\\s+Absolute upper-left Y:\\s+(-?\\d+)"))
+            .match(QString::fromUtf8(*geometry));
+    const auto extents =
+        QRegularExpression(QStringLiteral("(?:Bounding|Window) shape extents:\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))
+            .match(QString::fromUtf8(*shape));
+    if (!origin.hasMatch() || !extents.hasMatch()) return std::nullopt;
+    return QRect(origin.captured(1).toInt() + extents.captured(3).toInt(),
+                 origin.captured(2).toInt() + extents.captured(4).toInt(), extents.captured(1).toInt(),
+                 extents.captured(2).toInt());
+}
+
+// A card with nothing drawn on it: a square of one colour that is not the bar's own, however close (an empty card
+// on a light bar is two levels lighter than the bar). The bar's colour is that of its leading end, beside the
+// first cell; no other stretch of bare bar is that large. The squares tried overlap by half, so any blank square
+// twice the side holds one of them.
+std::optional<QRect> blankCard(const QImage& screen, const QRect& bar) {
+    const QRgb background = screen.pixel(bar.left() + 2, bar.center().y());
+    for (int top = bar.top(); top + blankSide <= bar.bottom(); top += blankSide / 2)
+        for (int left = bar.left(); left + blankSide <= bar.right(); left += blankSide / 2) {
+            const QRgb first = screen.pixel(left, top);
+            if (first == background) continue;
+            bool uniform = true;
+            for (int y = top; uniform && y < top + blankSide; ++y)
+                for (int x = left; uniform && x < left + blankSide; ++x)
+                    uniform = screen.pixel(x, y) == first;
+            if (uniform) return QRect(left, top, blankSide, blankSide);
+        }
+    return std::nullopt;
+}
+
+class DefaultDockTilesX11Test : public test::X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+    }
+    void TearDown() override {
+        if (m_program.state() == QProcess::NotRunning) return;
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+
+    // Starts the program over preferences that hold only the finished onboarding, as a new user's would once it
+    // has run; its dock window's id, or empty.
+    QString start() {
+        if (!test::writeProgramPreferences(m_folder)) return {};
+        m_program.setStandardOutputFile(QProcess::nullDevice());
+        m_program.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
+        if (!m_program.waitForStarted()) return {};
+        return test::waitForDockWindow(session(), m_program.processId());
+    }
+
+    test::PrivatePreferencesFolder m_folder;
+    test::PrivateSessionBus m_bus;
+    QProcess m_program;
+};
+
+// The bar of the default profile holds the Now Playing and weather tiles before the file viewer; idle and without
+// a forecast they show their symbol and their faded sky, and two looks in a row agree once the bar has settled.
+TEST_F(DefaultDockTilesX11Test, the_default_bar_of_a_new_profile_draws_something_on_every_card) {
+    const QString window = start();
+    ASSERT_FALSE(window.isEmpty());
+    std::optional<QRect> bar;
+    QImage screen;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QRect> previous = bar;
+            const QImage before = screen;
+            bar = drawnPart(session(), window);
+            screen = test::grabRootWindow(session());
+            return bar && !bar->isEmpty() && bar == previous && !screen.isNull() && screen == before;
+        },
+        test::helperStartTimeout))
+        << "the bar never settled";
+    const QRect drawn = *bar & screen.rect();
+    ASSERT_GT(drawn.width(), 4 * blankSide);
+    const std::optional<QRect> blank = blankCard(screen, drawn);
+    EXPECT_FALSE(blank) << "a blank card at " << blank->x() << "," << blank->y() << " in the bar at " << drawn.x()
+                        << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    if (blank) screen.copy(drawn).save(QDir::temp().filePath(QStringLiteral("default-dock-bar.png")));
+}
+
+} // namespace
+} // namespace quayline
