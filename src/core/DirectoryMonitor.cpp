@@ -92,10 +92,13 @@ enum class Hears {
     // The node itself and, for a folder, its entries as entries: added, removed, renamed, their attributes
     // changed. A write into an entry is no change of the folder.
     nodeAndEntries,
+    // As nodeAndEntries, of the one entry of its name.
+    nodeAndEntry,
 };
 
-bool isHeard(Hears hears, uint32_t mask, const QString& name) {
+bool isHeard(Hears hears, const QString& entry, uint32_t mask, const QString& name) {
     if (hears == Hears::everything || name.isEmpty()) return true; // no name: the node itself, or an overflow
+    if (hears == Hears::nodeAndEntry && name != entry) return false;
     return !(mask & IN_MODIFY);
 }
 
@@ -133,7 +136,8 @@ public:
     }
 
     // A handle, or -1 (errno says why).
-    int add(const QString& path, EventHandler onEvent, BatchHandler onBatchEnd, Hears hears = Hears::everything) {
+    int add(const QString& path, EventHandler onEvent, BatchHandler onBatchEnd, Hears hears = Hears::everything,
+            const QString& entry = {}) {
         if (m_fd < 0) {
             errno = m_openError;
             return -1;
@@ -144,7 +148,7 @@ public:
         const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), watchMask);
         if (wd < 0) return -1;
         const int handle = m_nextHandle++;
-        m_handles.emplace(handle, Handle{wd, std::move(onEvent), std::move(onBatchEnd), hears});
+        m_handles.emplace(handle, Handle{wd, std::move(onEvent), std::move(onBatchEnd), hears, entry});
         m_users[wd].insert(handle);
         return handle;
     }
@@ -177,6 +181,7 @@ private:
         EventHandler onEvent;
         BatchHandler onBatchEnd;
         Hears hears;
+        QString entry; // the one entry heard, for Hears::nodeAndEntry
     };
 
     InotifyEngine() {
@@ -236,7 +241,7 @@ private:
         const auto found = m_handles.find(handle);
         if (found == m_handles.end()) return;
         const BatchHandler group = found->second.onBatchEnd;
-        const bool heard = isHeard(found->second.hears, mask, name);
+        const bool heard = isHeard(found->second.hears, found->second.entry, mask, name);
         if (found->second.onEvent) found->second.onEvent(mask, name);
         // The kernel's farewell to a watch it dropped is no change of its own.
         if (!(mask & IN_IGNORED) && heard) touch(group);
@@ -550,15 +555,24 @@ void DirectoryChangeStream::finish() {
 }
 
 std::unique_ptr<DirectoryChangeStream> DirectoryMonitor::watch(const QString& path) {
+    return watchEntry(path, {});
+}
+
+std::unique_ptr<DirectoryChangeStream> DirectoryMonitor::watchEntry(const QString& path, const QString& name) {
+    // A name with a slash names no entry: the folder's every entry is heard then.
+    const QString entry = name.contains(u'/') ? QString() : name;
     std::unique_ptr<DirectoryChangeStream> stream(new DirectoryChangeStream());
     stream->m_continuation = std::make_shared<Continuation>(stream.get());
-    stream->m_key = QStringLiteral("kq:") + path;
+    // A name holds no slash, so no entry key is another's.
+    stream->m_key = entry.isEmpty() ? QStringLiteral("kq:") + path : QStringLiteral("kqe:") + path + u'/' + entry;
     stream->m_id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const StartOperation start = [path](std::function<void()> eventAction) -> std::optional<std::function<void()>> {
+    const StartOperation start = [path,
+                                  entry](std::function<void()> eventAction) -> std::optional<std::function<void()>> {
         int handle = -1;
         runOnMainThreadAndWait([&] {
             auto group = std::make_shared<std::function<void()>>(std::move(eventAction));
-            handle = InotifyEngine::instance().add(path, {}, std::move(group), Hears::nodeAndEntries);
+            handle = InotifyEngine::instance().add(
+                path, {}, std::move(group), entry.isEmpty() ? Hears::nodeAndEntries : Hears::nodeAndEntry, entry);
         });
         if (handle < 0) return std::nullopt;
         return [handle] { runOnMainThread([handle] { InotifyEngine::instance().remove(handle); }); };

@@ -57,6 +57,10 @@ public:
     // reports nothing more. Writing into a file of a folder is no change of the folder (changing the
     // file's attributes is). A path that cannot be watched gives a stream that finishes at once.
     static std::unique_ptr<DirectoryChangeStream> watch(const QString& path);
+    // One entry of a folder, by name, whether it exists or not: as `watch` of the folder, but of its entries only
+    // `name` is heard (made, removed, renamed to or from, its attributes), so that a wait for a missing path below
+    // a busy folder hears nothing of the folder's other entries. An empty name hears them all, as `watch`.
+    static std::unique_ptr<DirectoryChangeStream> watchEntry(const QString& folder, const QString& name);
 
     // A folder tree watched by its path: anything below it, and the path itself disappearing and
     // coming back. The first change after a quiet spell is delivered at once; further changes within

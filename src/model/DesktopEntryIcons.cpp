@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -107,8 +108,8 @@ void heard(const Entries& entries, const QString& path) {
         startRead(entries, path);
 }
 
-std::unique_ptr<DirectoryChangeStream> watchFor(const Entries& entries, const QString& watched, const QString& path) {
-    std::unique_ptr<DirectoryChangeStream> stream = DirectoryMonitor::watch(watched);
+std::unique_ptr<DirectoryChangeStream> watchFor(std::unique_ptr<DirectoryChangeStream> stream, const Entries& entries,
+                                                const QString& path) {
     QObject::connect(stream.get(), &DirectoryChangeStream::changed, stream.get(),
                      [entries, path] { heard(entries, path); });
     return stream;
@@ -119,7 +120,7 @@ bool follow(const Entries& entries, const QString& path, File& file, const Read&
     bool began = false;
     if (read.node && (!file.watch || file.watch->isFinished() || file.watchedNode != read.node)) {
         file.watch.reset(); // first: a watch of the path joins one still held on the old node
-        file.watch = watchFor(entries, path, path);
+        file.watch = watchFor(DirectoryMonitor::watch(path), entries, path);
         file.watchedNode = read.node;
         began = !file.watch->isFinished();
     } else if (!read.node) {
@@ -131,7 +132,9 @@ bool follow(const Entries& entries, const QString& path, File& file, const Read&
         file.anchorPath = anchor;
         file.anchorWatch.reset();
         if (!anchor.isEmpty()) {
-            file.anchorWatch = watchFor(entries, anchor, path);
+            // Only the entry on the way down to the file: the folder above may be a busy one ($HOME, /tmp).
+            const QString below = QDir(anchor).relativeFilePath(QFileInfo(path).absoluteFilePath());
+            file.anchorWatch = watchFor(DirectoryMonitor::watchEntry(anchor, below.section(u'/', 0, 0)), entries, path);
             began = began || !file.anchorWatch->isFinished();
         }
     }

@@ -231,4 +231,29 @@ TEST_F(DirectoryMonitorTest, a_node_watch_reports_its_folder_deleted_once_and_th
     EXPECT_FALSE(node.stream->isFinished());
 }
 
+// A wait for a missing path below a busy folder: of the folder's entries only the awaited one is heard, and the
+// folder's own deletion.
+TEST_F(DirectoryMonitorTest, an_entry_watch_hears_its_own_entry_and_the_folder_but_no_other_entry) {
+    const QString folder = path(QStringLiteral("busy"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Consumer awaited(DirectoryMonitor::watchEntry(folder, QStringLiteral("awaited")));
+    Consumer all(DirectoryMonitor::watch(folder));
+    ASSERT_FALSE(awaited.stream->isFinished());
+
+    // Events come in order: once the whole folder's watch has heard the last of them, the entry's would have too.
+    ASSERT_TRUE(all.sees([&] {
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/other")));
+        ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/other"), folder + QStringLiteral("/awaited.new")));
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("awaitedd")));
+        ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("/awaited.new"), QFileDevice::ReadOwner));
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(awaited.elements, 0);
+
+    EXPECT_TRUE(awaited.sees([&] { ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("awaited"))); }));
+    EXPECT_TRUE(awaited.sees(
+        [&] { ASSERT_TRUE(QDir(folder).rename(QStringLiteral("awaited"), QStringLiteral("elsewhere"))); }));
+    EXPECT_TRUE(awaited.sees([&] { ASSERT_TRUE(QDir(folder).removeRecursively()); }));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "model/DockItemIconImage.h"
 
+#include "core/DirectoryMonitor.h"
 #include "model/DesktopEntryIcons.h"
 #include "model/DockAppState.h"
 #include "model/DockItemIconPresentation.h"
@@ -311,6 +312,28 @@ TEST_F(EntryWatchTest, an_entry_deleted_and_made_anew_is_read_again) {
 
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_TRUE(draws(item, Qt::red, false)) << "a deleted entry draws its placeholder";
+    ASSERT_TRUE(test::waitUntil([] { return !DesktopEntryIcons::isReading(); }));
+    // The folder above is watched for the one on the way to the entry: its other entries start no read. The pool is
+    // held, so that a read started stays under way where it can be seen.
+    {
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([released] { released.wait(); });
+        const auto releasePool = qScopeGuard([&] {
+            release.set_value();
+            pool->waitForDone();
+        });
+        const std::unique_ptr<DirectoryChangeStream> marker = DirectoryMonitor::watch(applications());
+        bool heard = false;
+        QObject::connect(marker.get(), &DirectoryChangeStream::changed, [&] { heard = true; });
+        saveEntry(applications() + QStringLiteral("/Other.desktop"), addPicture("green.png", Qt::green));
+        QDir().mkpath(applications() + QStringLiteral("/subsidiary"));
+        ASSERT_TRUE(test::waitUntil([&] { return heard; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(DesktopEntryIcons::isReading()) << "read again for a change beside its way";
+    }
     QDir().mkpath(folder);
     saveEntry(path, addPicture("blue.png", Qt::blue));
     EXPECT_TRUE(draws(item, Qt::blue));
