@@ -15,7 +15,8 @@ the menus are exported. SIGUSR1 (dbusmenu) rebuilds the menus giving Save's id t
 
 Hostile exporters answering by hand: gtk-loop, one menu of four items whose every submenu is that same menu;
 gtk-wide, 110 submenus of 110 items each; dbusmenu-flood, File with an item of File's own id holding one more
-item, then 12,000 items.
+item, then 12,000 items; gtk-rewrite, a File whose submenu is in group 1, whose reply names File's own menu
+again with other items.
 """
 
 import os
@@ -240,6 +241,18 @@ def gtk_graph_menus(wide):
             (0, 1, [item("Item %d" % i) for i in range(110)])]
 
 
+def gtk_rewrite_menus(groups):
+    def item(label, submenu=None):
+        entry = {"label": GLib.Variant("s", label)}
+        if submenu is not None:
+            entry[":submenu"] = GLib.Variant("(uu)", submenu)
+        return entry
+
+    if 1 in groups:
+        return [(1, 0, [item("Inner")]), (0, 1, [item("Replaced")])]
+    return [(0, 0, [item("File", (0, 1))]), (0, 1, [item("Open", (1, 0)), item("After")])]
+
+
 def dbusmenu_flood_layout():
     def node(item_id, label, children=()):
         properties = {"label": GLib.Variant("s", label)}
@@ -260,8 +273,13 @@ def run_hostile(kind):
         xml, reply = GTK_MENUS_XML, GLib.Variant("(a(uuaa{sv}))", (gtk_graph_menus(kind == "gtk-wide"),))
         names = ("_GTK_UNIQUE_BUS_NAME", "_GTK_MENUBAR_OBJECT_PATH")
 
-    def call(_connection, _sender, _path, _interface, method, _parameters, invocation):
-        invocation.return_value(None if method == "End" else reply)
+    def call(_connection, _sender, _path, _interface, method, parameters, invocation):
+        if method == "End":
+            invocation.return_value(None)
+        elif kind == "gtk-rewrite":
+            invocation.return_value(GLib.Variant("(a(uuaa{sv}))", (gtk_rewrite_menus(parameters.unpack()[0]),)))
+        else:
+            invocation.return_value(reply)
 
     bus.register_object("/MenuBar", Gio.DBusNodeInfo.new_for_xml(xml).interfaces[0], call, None, None)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: Gtk.main_quit() or GLib.SOURCE_REMOVE)
@@ -276,7 +294,7 @@ def run_hostile(kind):
     Gtk.main()
 
 
-if mode in ("gtk-loop", "gtk-wide", "dbusmenu-flood"):
+if mode in ("gtk-loop", "gtk-wide", "gtk-rewrite", "dbusmenu-flood"):
     run_hostile(mode)
 elif mode in ("dbusmenu", "registrar"):
     run_dbusmenu(mode == "registrar")

@@ -409,7 +409,7 @@ std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const st
                 items.append(mapOf(argument));
             argument.endArray();
             argument.endStructure();
-            menus[link] = items;
+            menus.try_emplace(link, std::move(items)); // the first reply that has a menu keeps it
         }
         argument.endArray();
     };
@@ -434,10 +434,12 @@ std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const st
     describe(appActions, QStringLiteral("app."));
     describe(windowActions, QStringLiteral("win."));
 
-    const auto itemsOf = [&](const GtkLink& link) -> const QList<QVariantMap>* {
+    // A copy: reading its items subscribes further groups, whose replies may name any menu.
+    const auto itemsOf = [&](const GtkLink& link) -> std::optional<QList<QVariantMap>> {
         if (!menus.count(link) && !asked.contains(link.group)) subscribe(link.group);
         const auto found = menus.find(link);
-        return found == menus.end() ? nullptr : &found->second;
+        if (found == menus.end()) return std::nullopt;
+        return found->second;
     };
 
     // Menus are a graph: one already on the path from the bar is not expanded again. Sections are runs of items
@@ -449,7 +451,8 @@ std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const st
         const bool onPath = std::any_of(path.cbegin(), path.cend(), [&](const GtkLink& other) {
             return other.group == link.group && other.menu == link.menu;
         });
-        const QList<QVariantMap>* items = path.size() < maximumDepth && !onPath ? itemsOf(link) : nullptr;
+        const std::optional<QList<QVariantMap>> items =
+            path.size() < maximumDepth && !onPath ? itemsOf(link) : std::nullopt;
         if (!items) return entries;
         path.append(link);
         bool separatorDue = false;

@@ -1,5 +1,5 @@
 // Menus read from exporters that answer by hand with what no toolkit would send: a menu that contains itself, more
-// entries than one read holds, a dbusmenu item that holds its own id.
+// entries than one read holds, a later reply naming a menu being read, a dbusmenu item that holds its own id.
 #include "platform/x11/X11AppMenus.h"
 
 #include "support/EndProcess.h"
@@ -88,6 +88,17 @@ TEST_F(X11AppMenusX11Test, one_gtk_read_holds_at_most_the_entry_limit) {
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus.front().title, QStringLiteral("Menu 0"));
     EXPECT_EQ(menus.front().children.size(), 110u);
+}
+
+TEST_F(X11AppMenusX11Test, a_later_gtk_reply_that_names_a_menu_being_read_leaves_it_as_first_read) {
+    const std::vector<AppMenuEntry> menus = menusOf("gtk-rewrite");
+    ASSERT_EQ(menus.size(), 1u);
+    const std::vector<AppMenuEntry>& file = menus.front().children;
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].title, QStringLiteral("Open"));
+    ASSERT_EQ(file[0].children.size(), 1u);
+    EXPECT_EQ(file[0].children[0].title, QStringLiteral("Inner"));
+    EXPECT_EQ(file[1].title, QStringLiteral("After"));
 }
 
 TEST_F(X11AppMenusX11Test, a_dbusmenu_layout_is_bounded_and_an_item_of_its_own_id_is_not_expanded) {
