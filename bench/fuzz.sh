@@ -18,13 +18,14 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "${QUAYLINE_BUILD_JOBS:-6}"
 
-all=(PropertyListCoding StoredJson ProfileExport EdidParser DesktopEntry LauncherEntry UpdateFeed UpdateArchive)
+all=(PropertyListCoding StoredJson ProfileExport EdidParser DesktopEntry LauncherEntry UpdateFeed UpdateArchive
+  DbusmenuLayout GtkMenus MprisMetadata)
 targets=("${@:-${all[@]}}")
 fixtures=$top/tests
 out=$top/build/fuzz
 # The seeds of each target: test fixtures of the input it reads. Stored records are the objects
 # inside the profile exports (profiles, configurations, items, stacks, widgets), each on its own.
-# LauncherEntry's bytes are its own encoding of signal arguments; it starts from nothing.
+# The D-Bus targets' bytes are their own encoding of message arguments; they start from nothing.
 seeds() {
   case $1 in
     PropertyListCoding) ls "$fixtures"/app/fixtures/*.plist "$fixtures"/model/fixtures/profile-imports/*.plist ;;

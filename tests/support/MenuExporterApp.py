@@ -10,6 +10,13 @@ gtk: a GtkApplication whose menu bar GTK exports through org.gtk.Menus and org.g
 Menus: File > Save (Ctrl+S), a separator, Export > PDF, Print (disabled), a separator; Empty > a separator and a
 disabled item. In gtk mode the window itself also runs Save on Ctrl+S and PDF on Ctrl+P. Every activation appends the command's title to RECORD_FILE. READY_FILE gets the window id once
 the menus are exported. SIGUSR1 (dbusmenu) rebuilds the menus giving Save's id to Close.
+
+  MenuExporterApp.py gtk-loop|gtk-wide|dbusmenu-flood RECORD_FILE READY_FILE
+
+Hostile exporters answering by hand: gtk-loop, one menu of four items whose every submenu is that same menu;
+gtk-wide, 110 submenus of 110 items each; dbusmenu-flood, File with an item of File's own id holding one more
+item, then 12,000 items; gtk-rewrite, a File whose submenu is in group 1, whose reply names File's own menu
+again with other items.
 """
 
 import os
@@ -200,7 +207,96 @@ def run_gtk():
     app.run([])
 
 
-if mode in ("dbusmenu", "registrar"):
+GTK_MENUS_XML = """
+<node>
+  <interface name="org.gtk.Menus">
+    <method name="Start"><arg type="au" direction="in"/><arg type="a(uuaa{sv})" direction="out"/></method>
+    <method name="End"><arg type="au" direction="in"/></method>
+  </interface>
+</node>
+"""
+
+DBUSMENU_XML = """
+<node>
+  <interface name="com.canonical.dbusmenu">
+    <method name="GetLayout">
+      <arg type="i" direction="in"/><arg type="i" direction="in"/><arg type="as" direction="in"/>
+      <arg type="u" direction="out"/><arg type="(ia{sv}av)" direction="out"/>
+    </method>
+  </interface>
+</node>
+"""
+
+
+def gtk_graph_menus(wide):
+    def item(label, submenu=None):
+        entry = {"label": GLib.Variant("s", label)}
+        if submenu is not None:
+            entry[":submenu"] = GLib.Variant("(uu)", submenu)
+        return entry
+
+    if not wide:
+        return [(0, 0, [item("Loop %d" % i, (0, 0)) for i in range(4)])]
+    return [(0, 0, [item("Menu %d" % i, (0, 1)) for i in range(110)]),
+            (0, 1, [item("Item %d" % i) for i in range(110)])]
+
+
+def gtk_rewrite_menus(groups):
+    def item(label, submenu=None):
+        entry = {"label": GLib.Variant("s", label)}
+        if submenu is not None:
+            entry[":submenu"] = GLib.Variant("(uu)", submenu)
+        return entry
+
+    if 1 in groups:
+        return [(1, 0, [item("Inner")]), (0, 1, [item("Replaced")])]
+    return [(0, 0, [item("File", (0, 1))]), (0, 1, [item("Open", (1, 0)), item("After")])]
+
+
+def dbusmenu_flood_layout():
+    def node(item_id, label, children=()):
+        properties = {"label": GLib.Variant("s", label)}
+        return GLib.Variant("(ia{sv}av)", (item_id, properties, list(children)))
+
+    inner = node(1, "File again", [node(2, "Deeper")])
+    items = [inner] + [node(100 + i, "Item %d" % i) for i in range(12000)]
+    return GLib.Variant("(u(ia{sv}av))", (1, (0, {}, [node(1, "File", items)])))
+
+
+def run_hostile(kind):
+    Gtk.init([])
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    if kind == "dbusmenu-flood":
+        xml, reply = DBUSMENU_XML, dbusmenu_flood_layout()
+        names = ("_KDE_NET_WM_APPMENU_SERVICE_NAME", "_KDE_NET_WM_APPMENU_OBJECT_PATH")
+    else:
+        xml, reply = GTK_MENUS_XML, GLib.Variant("(a(uuaa{sv}))", (gtk_graph_menus(kind == "gtk-wide"),))
+        names = ("_GTK_UNIQUE_BUS_NAME", "_GTK_MENUBAR_OBJECT_PATH")
+
+    def call(_connection, _sender, _path, _interface, method, parameters, invocation):
+        if method == "End":
+            invocation.return_value(None)
+        elif kind == "gtk-rewrite":
+            invocation.return_value(GLib.Variant("(a(uuaa{sv}))", (gtk_rewrite_menus(parameters.unpack()[0]),)))
+        else:
+            invocation.return_value(reply)
+
+    bus.register_object("/MenuBar", Gio.DBusNodeInfo.new_for_xml(xml).interfaces[0], call, None, None)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: Gtk.main_quit() or GLib.SOURCE_REMOVE)
+    window = Gtk.Window(title="Hostile exporter")
+    window.set_default_size(200, 120)
+    window.connect("destroy", Gtk.main_quit)
+    window.show_all()
+    xid = window.get_window().get_xid()
+    for name, value in zip(names, (bus.get_unique_name(), "/MenuBar")):
+        subprocess.run(["xprop", "-id", str(xid), "-f", name, "8s", "-set", name, value], check=True)
+    announce(window)
+    Gtk.main()
+
+
+if mode in ("gtk-loop", "gtk-wide", "gtk-rewrite", "dbusmenu-flood"):
+    run_hostile(mode)
+elif mode in ("dbusmenu", "registrar"):
     run_dbusmenu(mode == "registrar")
 else:
     run_gtk()

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Accessibility.h"
 
+#include <utility>
+
 #include "platform/Workspace.h"
 #include "platform/x11/X11AccessibilityObserver.h"
 #include "platform/x11/X11Connection.h"
@@ -87,12 +89,38 @@ xcb_timestamp_t X11Accessibility::serverTime() const {
 }
 
 void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
+    // Changes of the lists and the active window are read once after the events delivered together.
+    if ((event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.window == m_connection->rootWindow()) {
+            if (notify.atom == m_connection->atom("_NET_CLIENT_LIST"))
+                m_clientListChanged = true;
+            else if (notify.atom == m_connection->atom("_NET_ACTIVE_WINDOW") ||
+                     notify.atom == m_connection->atom("_NET_CLIENT_LIST_STACKING"))
+                m_focusChanged = true;
+            else
+                return;
+            if (!std::exchange(m_rootChangesScheduled, true))
+                QMetaObject::invokeMethod(this, &X11Accessibility::dispatchRootChanges, Qt::QueuedConnection);
+            return;
+        }
+    }
     QMutexLocker lock(&m_observersLock);
     const QList<X11AccessibilityObserver*> observers = m_observers;
     for (X11AccessibilityObserver* observer : observers) {
         // One told earlier may have ended this one.
         if (m_observers.contains(observer)) observer->handleEvent(event);
     }
+}
+
+void X11Accessibility::dispatchRootChanges() {
+    m_rootChangesScheduled = false;
+    const bool clientList = std::exchange(m_clientListChanged, false);
+    const bool focus = std::exchange(m_focusChanged, false);
+    QMutexLocker lock(&m_observersLock);
+    const QList<X11AccessibilityObserver*> observers = m_observers;
+    for (X11AccessibilityObserver* observer : observers)
+        if (m_observers.contains(observer)) observer->handleRootChanges(clientList, focus);
 }
 
 std::optional<AccessibilityElement> X11Accessibility::elementWithIdentifier(pid_t, quint64) {

@@ -88,6 +88,7 @@ private:
     void changeState(xcb_window_t window, uint32_t action, const char* state);
     AccessibilityResult setApplicationHidden(pid_t pid, bool hidden);
     void dispatch(const xcb_generic_event_t& event);
+    void dispatchRootChanges();
 
     std::shared_ptr<X11Connection> m_connection;
     const Displays& m_displays;
@@ -95,6 +96,10 @@ private:
     std::vector<int> m_subscriptions;
     QRecursiveMutex m_observersLock; // recursive: an observer's receiver may end it while it is told
     QList<X11AccessibilityObserver*> m_observers;
+    // Root changes waiting for their one reading, main thread only.
+    bool m_rootChangesScheduled = false;
+    bool m_clientListChanged = false;
+    bool m_focusChanged = false;
 };
 
 } // namespace platform::x11

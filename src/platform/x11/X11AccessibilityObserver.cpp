@@ -100,12 +100,7 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
         switch (event.response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            if (e.window == x.rootWindow()) {
-                if (e.atom == x.atom("_NET_CLIENT_LIST"))
-                    rescanClients(out);
-                else if (e.atom == x.atom("_NET_ACTIVE_WINDOW") || e.atom == x.atom("_NET_CLIENT_LIST_STACKING"))
-                    checkFocus(out);
-            } else if (m_windows.contains(e.window)) {
+            if (m_windows.contains(e.window)) {
                 if (e.atom == x.atom("_NET_WM_NAME") || e.atom == XCB_ATOM_WM_NAME || e.atom == x.atom("WM_STATE") ||
                     e.atom == x.atom("_NET_FRAME_EXTENTS") || e.atom == x.atom("_NET_WM_STATE"))
                     checkWindow(e.window, out);
@@ -148,6 +143,18 @@ void X11AccessibilityObserver::handleEvent(const xcb_generic_event_t& event) {
         default:
             break;
         }
+    }
+    deliver(out);
+}
+
+void X11AccessibilityObserver::handleRootChanges(bool clientList, bool focus) {
+    QList<Notification> out;
+    {
+        QMutexLocker lock(&m_lock);
+        if (clientList)
+            rescanClients(out);
+        else if (focus)
+            checkFocus(out);
     }
     deliver(out);
 }

@@ -27,8 +27,10 @@ public:
 
     AccessibilityResult addNotification(const AccessibilityElement& element, const QString& notification) override;
 
-    // Main thread, from X11Accessibility.
+    // Main thread, from X11Accessibility: an event of the observed windows, and changes of the root's client
+    // list or active window.
     void handleEvent(const xcb_generic_event_t& event);
+    void handleRootChanges(bool clientList, bool focus);
 
 private:
     struct WindowState {

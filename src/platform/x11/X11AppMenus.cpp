@@ -8,15 +8,19 @@
 #include <QDBusSignature>
 #include <QDBusVariant>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace platform::x11 {
 
 namespace {
+
+Q_LOGGING_CATEGORY(menusLog, "quayline.platform.menus")
 
 const QString dbusmenuInterface = QStringLiteral("com.canonical.dbusmenu");
 const QString gtkMenusInterface = QStringLiteral("org.gtk.Menus");
@@ -81,19 +85,48 @@ struct LayoutNode {
     std::vector<LayoutNode> children;
 };
 
-LayoutNode layoutOf(const QDBusArgument& argument, int depth) {
+// The entries one read may still hold; the first refusal is logged.
+class EntryBudget {
+public:
+    explicit EntryBudget(QString service)
+        : m_service(std::move(service)) {}
+    bool take() {
+        if (m_left > 0) {
+            --m_left;
+            return true;
+        }
+        if (!m_logged)
+            qCWarning(menusLog) << "The menus of" << m_service << "hold more than" << X11AppMenus::entryLimit
+                                << "entries; the rest is left out";
+        m_logged = true;
+        return false;
+    }
+
+private:
+    QString m_service;
+    int m_left = X11AppMenus::entryLimit;
+    bool m_logged = false;
+};
+
+// An item whose id is already on the path from the root is not expanded again.
+LayoutNode layoutOf(const QDBusArgument& argument, int depth, EntryBudget& budget, QList<int>& path) {
     LayoutNode node;
     argument.beginStructure();
     argument >> node.id;
     argument >> node.properties;
+    const bool expand = depth < maximumDepth && !path.contains(node.id);
+    path.append(node.id);
     argument.beginArray();
-    while (!argument.atEnd()) {
+    while (expand && !argument.atEnd()) {
         QDBusVariant child;
         argument >> child;
-        if (depth < maximumDepth && child.variant().canConvert<QDBusArgument>() &&
-            argumentOf(child.variant()).currentSignature() == layoutNodeSignature)
-            node.children.push_back(layoutOf(argumentOf(child.variant()), depth + 1));
+        if (!child.variant().canConvert<QDBusArgument>() ||
+            argumentOf(child.variant()).currentSignature() != layoutNodeSignature)
+            continue;
+        if (!budget.take()) break;
+        node.children.push_back(layoutOf(argumentOf(child.variant()), depth + 1, budget, path));
     }
+    path.removeLast();
     argument.endArray();
     argument.endStructure();
     return node;
@@ -259,8 +292,19 @@ X11AppMenus::Reading X11AppMenus::readDbusmenu(const QString& service, const QSt
     QDBusMessage message = methodCall(service, path, dbusmenuInterface, QStringLiteral("GetLayout"));
     message << 0 << -1 << QStringList{};
     const auto reply = call(message, &noAnswer);
-    if (!reply || !hasSignature(*reply, layoutSignature)) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
-    const LayoutNode root = layoutOf(argumentOf(reply->arguments().at(1)), 0);
+    if (!reply) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
+    Reading reading;
+    reading.menus = dbusmenuMenus(*reply, Origin{.service = service, .ownerPid = *owner, .path = path});
+    reading.outcome = reading.menus.empty() ? Outcome::none : Outcome::menus;
+    return reading;
+}
+
+std::vector<AppMenuEntry> X11AppMenus::dbusmenuMenus(const QDBusMessage& reply, const Origin& origin) {
+    std::vector<AppMenuEntry> menus;
+    if (!hasSignature(reply, layoutSignature) || reply.arguments().size() < 2) return menus;
+    EntryBudget budget(origin.service);
+    QList<int> path;
+    const LayoutNode root = layoutOf(argumentOf(reply.arguments().at(1)), 0, budget, path);
 
     const std::function<std::optional<AppMenuEntry>(const LayoutNode&)> entryOf =
         [&](const LayoutNode& node) -> std::optional<AppMenuEntry> {
@@ -283,21 +327,19 @@ X11AppMenus::Reading X11AppMenus::readDbusmenu(const QString& service, const QSt
         for (const LayoutNode& child : node.children)
             if (auto item = entryOf(child)) entry.children.push_back(std::move(*item));
         entry.command = AppMenuCommand{.protocol = AppMenuCommand::Protocol::dbusmenu,
-                                       .busName = service,
-                                       .objectPath = path,
+                                       .busName = origin.service,
+                                       .objectPath = origin.path,
                                        .itemId = node.id,
-                                       .ownerPid = *owner,
+                                       .ownerPid = origin.ownerPid,
                                        .label = entry.title};
         return entry;
     };
 
-    Reading reading;
     for (const LayoutNode& bar : root.children) {
         std::optional<AppMenuEntry> menu = entryOf(bar);
-        if (menu && !menu->isSeparator && !menu->title.isEmpty()) reading.menus.push_back(std::move(*menu));
+        if (menu && !menu->isSeparator && !menu->title.isEmpty()) menus.push_back(std::move(*menu));
     }
-    reading.outcome = reading.menus.empty() ? Outcome::none : Outcome::menus;
-    return reading;
+    return menus;
 }
 
 X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString& menuPath, const QString& appPath,
@@ -307,43 +349,73 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
     if (!owner) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
 
     // Groups are subscribed as links reach them, and let go of at the end.
-    std::map<GtkLink, QList<QVariantMap>> menus;
     QList<uint> subscribed;
-    const auto subscribe = [&](uint group) {
-        QDBusMessage start = methodCall(service, menuPath, gtkMenusInterface, QStringLiteral("Start"));
-        start << QVariant::fromValue(QList<uint>{group});
+    const auto start = [&](uint group) -> std::optional<QDBusMessage> {
+        if (noAnswer) return std::nullopt;
+        QDBusMessage message = methodCall(service, menuPath, gtkMenusInterface, QStringLiteral("Start"));
+        message << QVariant::fromValue(QList<uint>{group});
         subscribed.append(group);
-        const auto reply = call(start, &noAnswer);
-        if (!reply || !hasSignature(*reply, menusSignature)) return false;
+        return call(message, &noAnswer);
+    };
+    std::optional<QDBusMessage> first = start(0);
+    if (!first || !hasSignature(*first, menusSignature)) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
+    const auto describe = [&](const QString& path) -> std::optional<QDBusMessage> {
+        if (path.isEmpty() || noAnswer) return std::nullopt;
+        return call(methodCall(service, path, gtkActionsInterface, QStringLiteral("DescribeAll")), &noAnswer);
+    };
+    const std::optional<QDBusMessage> appActions = describe(appPath);
+    const std::optional<QDBusMessage> windowActions = describe(windowPath);
+    if (noAnswer) return {Outcome::noAnswer, {}};
+
+    Reading reading;
+    reading.menus = gtkMenus(
+        [&](uint group) {
+            if (group == 0 && first) return std::exchange(first, std::nullopt);
+            return start(group);
+        },
+        appActions, windowActions,
+        Origin{.service = service, .ownerPid = *owner, .path = menuPath, .appPath = appPath, .windowPath = windowPath});
+    if (!subscribed.isEmpty() && !noAnswer) {
+        QDBusMessage end = methodCall(service, menuPath, gtkMenusInterface, QStringLiteral("End"));
+        end << QVariant::fromValue(subscribed);
+        m_bus.send(end);
+    }
+    if (noAnswer) return {Outcome::noAnswer, {}};
+    reading.outcome = reading.menus.empty() ? Outcome::none : Outcome::menus;
+    return reading;
+}
+
+std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const std::optional<QDBusMessage>& appActions,
+                                                const std::optional<QDBusMessage>& windowActions,
+                                                const Origin& origin) {
+    EntryBudget budget(origin.service);
+    std::map<GtkLink, QList<QVariantMap>> menus;
+    QSet<uint> asked;
+    qsizetype stored = 0;
+    // Each group once: what a group's reply leaves out stays out. Items past what a read may hold are not kept.
+    const auto subscribe = [&](uint group) {
+        asked.insert(group);
+        const std::optional<QDBusMessage> reply = start(group);
+        if (!reply || !hasSignature(*reply, menusSignature)) return;
         const QDBusArgument argument = argumentOf(reply->arguments().first());
         argument.beginArray();
-        while (!argument.atEnd()) {
+        for (; !argument.atEnd() && stored < X11AppMenus::entryLimit; ++stored) {
             GtkLink link;
             QList<QVariantMap> items;
             argument.beginStructure();
             argument >> link.group >> link.menu;
             argument.beginArray();
-            while (!argument.atEnd())
+            for (; !argument.atEnd() && stored < X11AppMenus::entryLimit; ++stored)
                 items.append(mapOf(argument));
             argument.endArray();
             argument.endStructure();
-            menus[link] = items;
+            menus.try_emplace(link, std::move(items)); // the first reply that has a menu keeps it
         }
         argument.endArray();
-        return true;
-    };
-    const auto unsubscribe = [&] {
-        if (subscribed.isEmpty() || noAnswer) return;
-        QDBusMessage end = methodCall(service, menuPath, gtkMenusInterface, QStringLiteral("End"));
-        end << QVariant::fromValue(subscribed);
-        m_bus.send(end);
     };
 
     std::map<QString, GtkAction> actions;
-    const auto describe = [&](const QString& path, const QString& prefix) {
-        if (path.isEmpty() || noAnswer) return;
-        const auto reply =
-            call(methodCall(service, path, gtkActionsInterface, QStringLiteral("DescribeAll")), &noAnswer);
+    const auto describe = [&](const std::optional<QDBusMessage>& reply, const QString& prefix) {
         if (!reply || !hasSignature(*reply, actionsSignature)) return;
         const QDBusArgument argument = argumentOf(reply->arguments().first());
         argument.beginMap();
@@ -357,23 +429,32 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
         argument.endMap();
     };
 
-    if (!subscribe(0)) return {noAnswer ? Outcome::noAnswer : Outcome::none, {}};
-    describe(appPath, QStringLiteral("app."));
-    describe(windowPath, QStringLiteral("win."));
-    if (noAnswer) return {Outcome::noAnswer, {}};
+    subscribe(0);
+    if (menus.empty()) return {};
+    describe(appActions, QStringLiteral("app."));
+    describe(windowActions, QStringLiteral("win."));
 
-    const auto itemsOf = [&](const GtkLink& link) -> const QList<QVariantMap>* {
-        if (!menus.count(link) && !subscribed.contains(link.group) && !noAnswer) subscribe(link.group);
+    // A copy: reading its items subscribes further groups, whose replies may name any menu.
+    const auto itemsOf = [&](const GtkLink& link) -> std::optional<QList<QVariantMap>> {
+        if (!menus.count(link) && !asked.contains(link.group)) subscribe(link.group);
         const auto found = menus.find(link);
-        return found == menus.end() ? nullptr : &found->second;
+        if (found == menus.end()) return std::nullopt;
+        return found->second;
     };
 
-    // Sections are runs of items with a separator between them, as GTK draws them.
-    std::function<std::vector<AppMenuEntry>(const GtkLink&, int, bool)> entriesOf =
-        [&](const GtkLink& link, int depth, bool separateSections) -> std::vector<AppMenuEntry> {
+    // Menus are a graph: one already on the path from the bar is not expanded again. Sections are runs of items
+    // with a separator between them, as GTK draws them.
+    QList<GtkLink> path;
+    std::function<std::vector<AppMenuEntry>(const GtkLink&, bool)> entriesOf =
+        [&](const GtkLink& link, bool separateSections) -> std::vector<AppMenuEntry> {
         std::vector<AppMenuEntry> entries;
-        const QList<QVariantMap>* items = depth < maximumDepth ? itemsOf(link) : nullptr;
+        const bool onPath = std::any_of(path.cbegin(), path.cend(), [&](const GtkLink& other) {
+            return other.group == link.group && other.menu == link.menu;
+        });
+        const std::optional<QList<QVariantMap>> items =
+            path.size() < maximumDepth && !onPath ? itemsOf(link) : std::nullopt;
         if (!items) return entries;
+        path.append(link);
         bool separatorDue = false;
         const auto append = [&](AppMenuEntry entry) {
             if (separatorDue && !entries.empty() && separateSections) {
@@ -387,7 +468,7 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
         };
         for (const QVariantMap& item : *items) {
             if (const auto section = linkOf(item, QStringLiteral(":section"))) {
-                std::vector<AppMenuEntry> inner = entriesOf(*section, depth + 1, separateSections);
+                std::vector<AppMenuEntry> inner = entriesOf(*section, separateSections);
                 if (inner.empty()) continue;
                 separatorDue = true;
                 for (AppMenuEntry& entry : inner) {
@@ -396,6 +477,7 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
                 separatorDue = true;
                 continue;
             }
+            if (!budget.take()) break;
             AppMenuEntry entry;
             entry.title = withoutMnemonic(item.value(QStringLiteral("label")).toString());
             const QString action = item.value(QStringLiteral("action")).toString();
@@ -403,7 +485,7 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
             if (item.contains(QStringLiteral("target"))) target.append(item.value(QStringLiteral("target")));
             if (const auto submenu = linkOf(item, QStringLiteral(":submenu"))) {
                 entry.hasSubmenu = true;
-                entry.children = entriesOf(*submenu, depth + 1, true);
+                entry.children = entriesOf(*submenu, true);
             } else {
                 const auto described = actions.find(action);
                 // GTK leaves such items out of the menu it draws.
@@ -418,30 +500,28 @@ X11AppMenus::Reading X11AppMenus::readGtk(const QString& service, const QString&
                 if (!accel.isEmpty()) entry.shortcut = QStringList{accel};
             }
             const QString group = action.section(u'.', 0, 0);
-            const QString actionsPath = group == QLatin1String("app")   ? appPath
-                                        : group == QLatin1String("win") ? windowPath
+            const QString actionsPath = group == QLatin1String("app")   ? origin.appPath
+                                        : group == QLatin1String("win") ? origin.windowPath
                                                                         : QString();
             if (!entry.hasSubmenu && !action.isEmpty() && !actionsPath.isEmpty())
                 entry.command = AppMenuCommand{.protocol = AppMenuCommand::Protocol::gtkActions,
-                                               .busName = service,
+                                               .busName = origin.service,
                                                .objectPath = actionsPath,
-                                               .menuPath = menuPath,
+                                               .menuPath = origin.path,
                                                .action = action,
                                                .target = target,
-                                               .ownerPid = *owner,
+                                               .ownerPid = origin.ownerPid,
                                                .label = entry.title};
             append(std::move(entry));
         }
+        path.removeLast();
         return entries;
     };
 
-    Reading reading;
-    for (AppMenuEntry& menu : entriesOf(GtkLink{0, 0}, 0, false))
-        if (!menu.isSeparator && !menu.title.isEmpty()) reading.menus.push_back(std::move(menu));
-    unsubscribe();
-    if (noAnswer) return {Outcome::noAnswer, {}};
-    reading.outcome = reading.menus.empty() ? Outcome::none : Outcome::menus;
-    return reading;
+    std::vector<AppMenuEntry> bar;
+    for (AppMenuEntry& menu : entriesOf(GtkLink{0, 0}, false))
+        if (!menu.isSeparator && !menu.title.isEmpty()) bar.push_back(std::move(menu));
+    return bar;
 }
 
 bool X11AppMenus::isCurrent(const AppMenuCommand& command) const {

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <functional>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -28,6 +29,25 @@ public:
 
     // "_File" is "File", "__" an underscore.
     static QString withoutMnemonic(const QString& label);
+
+    // One read holds at most this many entries; the rest is dropped.
+    static constexpr int entryLimit = 10000;
+
+    // Where the items read came from, for their commands.
+    struct Origin {
+        QString service;
+        qint64 ownerPid = 0;
+        QString path;       // dbusmenu: the menu's object; GTK: the menus' object
+        QString appPath;    // GTK: the "app." actions' object
+        QString windowPath; // GTK: the "win." actions' object
+    };
+    // The menus of a com.canonical.dbusmenu GetLayout reply; none from a reply of another shape.
+    static std::vector<AppMenuEntry> dbusmenuMenus(const QDBusMessage& layoutReply, const Origin& origin);
+    // The menus of org.gtk.Menus, whose Start for a group answers `start` (nothing: no answer), with the actions
+    // that DescribeAll answered for the "app." and "win." groups.
+    using StartCall = std::function<std::optional<QDBusMessage>(uint group)>;
+    static std::vector<AppMenuEntry> gtkMenus(const StartCall& start, const std::optional<QDBusMessage>& appActions,
+                                              const std::optional<QDBusMessage>& windowActions, const Origin& origin);
 
 private:
     enum class Outcome { menus, none, noAnswer };

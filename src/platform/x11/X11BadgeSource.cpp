@@ -67,8 +67,9 @@ QVariantMap propertiesOf(const QVariant& argument) {
 
 } // namespace
 
-X11BadgeSource::X11BadgeSource(QDBusConnection bus)
-    : m_bus(std::move(bus)) {
+X11BadgeSource::X11BadgeSource(QDBusConnection bus, KnownApp isKnown)
+    : m_bus(std::move(bus))
+    , m_isKnown(std::move(isKnown)) {
     if (!m_bus.isConnected()) {
         qCInfo(badgeLog) << "No session bus: application badges are not followed";
         return;
@@ -120,7 +121,23 @@ void X11BadgeSource::onUpdate(const QDBusMessage& message) {
     if (appId.isEmpty()) return;
     const QVariantMap properties = propertiesOf(arguments.at(1));
 
+    QStringList changed;
     QMutexLocker lock(&m_lock);
+    if (!m_entries.contains(appId)) {
+        lock.unlock();
+        const bool known = m_isKnown && m_isKnown(appId);
+        lock.relock();
+        // Made-up ids cost a bounded set: the oldest of them goes first.
+        if (!known) {
+            if (m_others.size() >= std::size_t(otherLimit)) {
+                const QString oldest = m_others.front();
+                m_others.pop_front();
+                if (badgeLocked(oldest)) changed.append(oldest);
+                m_entries.remove(oldest);
+            }
+            m_others.push_back(appId);
+        }
+    }
     const std::optional<LauncherBadge> before = badgeLocked(appId);
     Entry& entry = m_entries[appId];
     entry.sender = message.service();
@@ -138,9 +155,10 @@ void X11BadgeSource::onUpdate(const QDBusMessage& message) {
             if (const auto on = boolOf(value)) entry.urgent = *on;
         }
     }
-    const bool changed = badgeLocked(appId) != before;
+    if (badgeLocked(appId) != before) changed.append(appId);
     lock.unlock();
-    if (changed) Q_EMIT badgeChanged(appId);
+    for (const QString& id : std::as_const(changed))
+        Q_EMIT badgeChanged(id);
 }
 
 void X11BadgeSource::onNameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
@@ -155,8 +173,11 @@ void X11BadgeSource::onNameOwnerChanged(const QString& name, const QString&, con
         }
         const bool hadBadge = badgeLocked(it.key()).has_value();
         if (hadBadge) changed.append(it.key());
+        if (const auto other = std::find(m_others.begin(), m_others.end(), it.key()); other != m_others.end())
+            m_others.erase(other);
         it = m_entries.erase(it);
     }
+    if (m_entries.isEmpty()) m_entries = {}; // a hash keeps its buckets after its entries have gone
     lock.unlock();
     for (const QString& appId : std::as_const(changed))
         Q_EMIT badgeChanged(appId);

@@ -7,16 +7,23 @@
 #include <QHash>
 #include <QMutex>
 
+#include <deque>
+#include <functional>
+
 namespace platform::x11 {
 
 // Badges from the launcher-entry signals on the session bus: "Update" with the application's
 // "application://<desktop-id>.desktop" and its count, count-visible, progress, progress-visible and
-// urgent properties. An entry lasts while the sender that set it is on the bus. Without a bus it
+// urgent properties. An entry lasts while the sender that set it is on the bus. Entries are kept for every
+// application `isKnown` names and for at most `otherLimit` others, the oldest going first. Without a bus it
 // logs once and stays off.
 class X11BadgeSource : public BadgeSource {
     Q_OBJECT
 public:
-    explicit X11BadgeSource(QDBusConnection bus);
+    static constexpr int otherLimit = 32;
+    using KnownApp = std::function<bool(const QString& appId)>;
+
+    explicit X11BadgeSource(QDBusConnection bus, KnownApp isKnown = {});
     ~X11BadgeSource() override;
 
     bool isAvailable() const override { return m_bus.isConnected(); }
@@ -43,8 +50,10 @@ private:
     std::optional<LauncherBadge> badgeLocked(const QString& appId) const;
 
     QDBusConnection m_bus;
+    KnownApp m_isKnown;
     mutable QMutex m_lock;           // the entries, read from any thread
     QHash<QString, Entry> m_entries; // by application id
+    std::deque<QString> m_others;    // the ids not known, oldest first
 };
 
 } // namespace platform::x11

@@ -268,7 +268,7 @@ bool X11MediaPlayers::applyPlayerProperties(Player& target, const QVariantMap& p
     }
     if (const auto found = properties.constFind(QStringLiteral("Metadata")); found != properties.cend()) {
         rebase();
-        applyMetadata(target, mapOf(*found));
+        applyMetadata(target, *found);
     }
     if (const auto found = properties.constFind(QStringLiteral("CanPlay")); found != properties.cend())
         target.canPlay = boolOf(*found).value_or(false);
@@ -291,29 +291,64 @@ void X11MediaPlayers::applyApplicationProperties(Player& target, const QVariantM
     }
 }
 
-void X11MediaPlayers::applyMetadata(Player& target, const QVariantMap& metadata) {
+X11MediaPlayers::Item X11MediaPlayers::itemOf(const QVariant& wrapped) {
+    const QVariantMap metadata = mapOf(wrapped);
     const auto text = [&](const char* key) { return textOf(metadata.value(QLatin1String(key))); };
-    target.title = text("xesam:title");
-    target.artist = namesOf(metadata.value(QStringLiteral("xesam:artist")));
-    target.album = text("xesam:album");
-    target.trackId = text("mpris:trackid");
+    Item item;
+    item.title = text("xesam:title");
+    item.artist = namesOf(metadata.value(QStringLiteral("xesam:artist")));
+    item.album = text("xesam:album");
+    item.trackId = text("mpris:trackid");
     const auto length = numberOf(metadata.value(QStringLiteral("mpris:length")));
-    target.lengthMicroseconds = length && *length > 0 ? length : std::nullopt;
-    const QString artUrl = text("mpris:artUrl").value_or(QString());
+    item.lengthMicroseconds = length && *length > 0 ? length : std::nullopt;
+    item.artUrl = text("mpris:artUrl").value_or(QString());
+    return item;
+}
+
+void X11MediaPlayers::applyMetadata(Player& target, const QVariant& metadata) {
+    const Item item = itemOf(metadata);
+    target.title = item.title;
+    target.artist = item.artist;
+    target.album = item.album;
+    target.trackId = item.trackId;
+    target.lengthMicroseconds = item.lengthMicroseconds;
+    const QString artUrl = item.artUrl;
     if (artUrl == target.artUrl) return;
     target.artUrl = artUrl;
     target.artworkData.clear();
     target.artwork.reset();
     if (artUrl.isEmpty()) return;
-    m_artwork->load(artUrl, this,
+    m_artwork->load(target.name, artUrl, this,
                     [this, name = target.name, generation = target.generation,
                      artUrl](const QByteArray& data, std::shared_ptr<const QImage> image) {
                         Player* found = player(name, generation);
                         if (!found || found->artUrl != artUrl || !image) return;
                         found->artworkData = data;
                         found->artwork = std::move(image);
+                        found->artworkSerial = ++m_nextArtworkSerial;
+                        keepArtworkWithinLimit(*found);
                         publish();
                     });
+}
+
+qint64 X11MediaPlayers::artworkBytes(const Player& target) {
+    return target.artworkData.size() + (target.artwork ? target.artwork->sizeInBytes() : 0);
+}
+
+void X11MediaPlayers::keepArtworkWithinLimit(const Player& kept) {
+    // Other players' covers go, the longest held first, until what is held fits.
+    for (;;) {
+        qint64 held = 0;
+        Player* oldest = nullptr;
+        for (auto& [name, other] : m_players) {
+            held += artworkBytes(other);
+            if (&other != &kept && other.artwork && (!oldest || other.artworkSerial < oldest->artworkSerial))
+                oldest = &other;
+        }
+        if (held <= heldArtworkLimit || !oldest) return;
+        oldest->artworkData.clear();
+        oldest->artwork.reset();
+    }
 }
 
 void X11MediaPlayers::setPosition(Player& target, double seconds) {

@@ -22,6 +22,19 @@ class X11MediaPlayers : public MediaPlayers {
     Q_OBJECT
 public:
     static constexpr int callTimeoutMs = 2000;
+    // The covers held for all players together, encoded and decoded; older ones of other players go first.
+    static constexpr qint64 heldArtworkLimit = 32 * 1024 * 1024;
+
+    // What a player's "Metadata" value says of its item, texts kept within reason.
+    struct Item {
+        std::optional<QString> title;
+        std::optional<QString> artist;
+        std::optional<QString> album;
+        std::optional<QString> trackId;
+        std::optional<double> lengthMicroseconds;
+        QString artUrl;
+    };
+    static Item itemOf(const QVariant& metadata);
 
     X11MediaPlayers(QDBusConnection bus, const Clock& clock);
     ~X11MediaPlayers() override;
@@ -61,6 +74,7 @@ private:
         QString artUrl;
         QByteArray artworkData;
         std::shared_ptr<const QImage> artwork;
+        quint64 artworkSerial = 0; // when it came
         bool canPlay = false;
         bool canPause = false;
         std::optional<double> position; // seconds at positionTime
@@ -75,7 +89,9 @@ private:
     // Applies properties of the player interface; true when status, rate or item changed.
     bool applyPlayerProperties(Player& player, const QVariantMap& properties);
     void applyApplicationProperties(Player& player, const QVariantMap& properties);
-    void applyMetadata(Player& player, const QVariantMap& metadata);
+    void applyMetadata(Player& player, const QVariant& metadata);
+    static qint64 artworkBytes(const Player& player);
+    void keepArtworkWithinLimit(const Player& kept);
     void setPosition(Player& player, double seconds);
     double positionNow(const Player& player) const;
     const Player* current() const;
@@ -90,6 +106,7 @@ private:
     std::map<QString, Player> m_players; // by well-known name
     quint64 m_nextGeneration = 0;
     quint64 m_nextPlayingSerial = 0;
+    quint64 m_nextArtworkSerial = 0;
     std::optional<NowPlayingReport> m_lastReport;
     bool m_reported = false;
 };

@@ -89,7 +89,6 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.updater = std::make_unique<X11Updater>(std::move(updates), locations);
     facilities.appearance = std::make_unique<X11Appearance>(QDBusConnection::sessionBus(), xConnection);
     facilities.systemDock = std::make_unique<X11SystemDock>();
-    facilities.badgeSource = std::make_unique<X11BadgeSource>(QDBusConnection::sessionBus());
     facilities.scriptRunner = std::make_unique<X11ScriptRunner>();
     facilities.audioHardware = std::make_unique<PulseAudioHardware>();
     facilities.hapticFeedback = std::make_unique<X11HapticFeedback>();
@@ -97,6 +96,10 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
     facilities.fileSystem = std::make_shared<GioFileSystem>();
     facilities.processTable = std::make_unique<ProcProcessTable>();
     facilities.desktopEntries = std::make_unique<DesktopEntries>(DesktopEntries::standardApplicationFolders(locations));
+    // Badges are kept for the installed applications, and for a few others.
+    facilities.badgeSource = std::make_unique<X11BadgeSource>(
+        QDBusConnection::sessionBus(),
+        [entries = facilities.desktopEntries](const QString& appId) { return entries->entry(appId).has_value(); });
     // After the entries and the process table, which it reads while events are handled, and before the
     // facilities that name window owners: it handles each X event first, so they find a new window's
     // application known.

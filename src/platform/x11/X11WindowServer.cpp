@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -238,8 +239,7 @@ X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection, cons
     m_showingDesktop = isShowingDesktop();
     // What is there already is known, not new: no events for it.
     m_order = windowIds();
-    for (WindowId id : m_order)
-        watch(id);
+    watch(m_order);
     for (const WindowInfo& info : readWindows(m_order))
         m_known.insert(info.id, info);
 }
@@ -402,24 +402,38 @@ void X11WindowServer::announceShowingDesktop() {
     Q_EMIT showingDesktopChanged(showing);
 }
 
-void X11WindowServer::watch(WindowId id) {
-    m_x->selectInput(id, clientMask);
-    // The window manager's frame moves and maps, not the client: watch the client's top-level
-    // ancestor too.
+void X11WindowServer::watch(const QList<WindowId>& ids) {
+    // The window manager's frame moves and maps, not the client: watch each client's top-level ancestor too,
+    // found a level at a time for all of them, one round trip a level.
     xcb_connection_t* c = m_x->connection();
-    xcb_window_t window = id;
-    for (int depth = 0; depth < 8; ++depth) {
-        auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree || tree->parent == XCB_WINDOW_NONE) return;
-        if (tree->parent == tree->root) break;
-        window = tree->parent;
+    QList<std::pair<WindowId, xcb_window_t>> climbing; // client, the ancestor reached
+    for (WindowId id : ids) {
+        m_x->selectInput(id, clientMask);
+        climbing.append({id, id});
     }
-    if (window == id) return;
-    if (const auto old = m_frames.find(id); old != m_frames.end() && old.value() != window)
-        m_clientOfFrame.remove(old.value());
-    m_frames.insert(id, window);
-    m_clientOfFrame.insert(window, id);
-    m_x->selectInput(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    for (int depth = 0; depth < 8 && !climbing.isEmpty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(size_t(climbing.size()));
+        for (const auto& [id, window] : std::as_const(climbing))
+            cookies.push_back(xcb_query_tree(c, window));
+        QList<std::pair<WindowId, xcb_window_t>> higher;
+        for (qsizetype i = 0; i < climbing.size(); ++i) {
+            auto tree = own(xcb_query_tree_reply(c, cookies[size_t(i)], nullptr));
+            const auto [id, window] = climbing[i];
+            if (!tree || tree->parent == XCB_WINDOW_NONE) continue;
+            if (tree->parent != tree->root) {
+                higher.append({id, tree->parent});
+                continue;
+            }
+            if (window == id) continue;
+            if (const auto old = m_frames.find(id); old != m_frames.end() && old.value() != window)
+                m_clientOfFrame.remove(old.value());
+            m_frames.insert(id, window);
+            m_clientOfFrame.insert(window, id);
+            m_x->selectInput(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        }
+        climbing = std::move(higher);
+    }
 }
 
 WindowId X11WindowServer::clientOf(xcb_window_t window) const {
@@ -434,9 +448,9 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
         const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (e.window == m_x->rootWindow()) {
             if (e.atom == a.clientListStacking || e.atom == a.clientList)
-                refreshList();
+                markListChanged();
             else if (e.atom == a.currentDesktop)
-                refreshAll(); // windows of the old and new desktop go off and on screen
+                markAllChanged(); // windows of the old and new desktop go off and on screen
             else if (e.atom == m_x->atom("_NET_SHOWING_DESKTOP"))
                 announceShowingDesktop();
             return;
@@ -445,22 +459,22 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
         if (e.atom == a.wmName || e.atom == XCB_ATOM_WM_NAME || e.atom == a.frameExtents || e.atom == a.windowType ||
             e.atom == a.wmState || e.atom == a.netWmState || e.atom == a.wmDesktop || e.atom == a.opacity ||
             e.atom == a.wmPid)
-            refreshWindow(e.window);
+            markWindowChanged(e.window);
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        if (e.window == e.event) markWindowChanged(clientOf(e.window));
         return;
     }
     case XCB_MAP_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        if (e.window == e.event) markWindowChanged(clientOf(e.window));
         return;
     }
     case XCB_UNMAP_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-        if (e.window == e.event) refreshWindow(clientOf(e.window));
+        if (e.window == e.event) markWindowChanged(clientOf(e.window));
         return;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -472,12 +486,49 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
             m_clientOfFrame.erase(frame);
             return;
         }
-        if (m_known.contains(e.window)) refreshList();
+        if (m_known.contains(e.window)) markListChanged();
         return;
     }
     default:
         return;
     }
+}
+
+void X11WindowServer::markListChanged() {
+    m_listChanged = true;
+    scheduleRefresh();
+}
+
+void X11WindowServer::markAllChanged() {
+    m_allChanged = true;
+    scheduleRefresh();
+}
+
+void X11WindowServer::markWindowChanged(WindowId id) {
+    if (id == 0) return;
+    m_changed.insert(id);
+    scheduleRefresh();
+}
+
+void X11WindowServer::scheduleRefresh() {
+    if (m_refreshScheduled) return;
+    m_refreshScheduled = true;
+    // After the events delivered with this one: a burst (a client's 500 windows going) is read once.
+    QMetaObject::invokeMethod(this, &X11WindowServer::refresh, Qt::QueuedConnection);
+}
+
+void X11WindowServer::refresh() {
+    m_refreshScheduled = false;
+    if (std::exchange(m_listChanged, false)) refreshList();
+    QList<WindowId> changed;
+    if (std::exchange(m_allChanged, false)) {
+        changed = m_known.keys();
+    } else {
+        for (WindowId id : std::as_const(m_changed))
+            if (m_known.contains(id)) changed.append(id);
+    }
+    m_changed.clear();
+    refreshWindows(changed);
 }
 
 void X11WindowServer::refreshList() {
@@ -489,8 +540,7 @@ void X11WindowServer::refreshList() {
     QList<WindowId> removed;
     for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
         if (!listed.contains(it.key())) removed.append(it.key());
-    for (WindowId id : added)
-        watch(id);
+    watch(added);
     const QList<WindowInfo> fresh = readWindows(added);
 
     const bool reordered = order != m_order;
@@ -510,20 +560,9 @@ void X11WindowServer::refreshList() {
     if (reordered) Q_EMIT windowOrderChanged();
 }
 
-void X11WindowServer::refreshWindow(WindowId id) {
-    if (id == 0) return;
-    const QList<WindowInfo> fresh = readWindows({id});
-    if (fresh.isEmpty()) return; // gone: the list change reports it
-    const auto known = m_known.find(id);
-    if (known == m_known.end()) return;
-    const WindowChanges changes = windowChanges(*known, fresh.first());
-    if (!changes) return;
-    *known = fresh.first();
-    Q_EMIT windowChanged(fresh.first(), changes);
-}
-
-void X11WindowServer::refreshAll() {
-    for (const WindowInfo& info : readWindows(m_known.keys())) {
+void X11WindowServer::refreshWindows(const QList<WindowId>& ids) {
+    // Windows gone meanwhile are left out: the list change reports them.
+    for (const WindowInfo& info : readWindows(ids)) {
         const auto known = m_known.find(info.id);
         if (known == m_known.end()) continue;
         const WindowChanges changes = windowChanges(*known, info);

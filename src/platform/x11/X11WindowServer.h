@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -55,12 +56,17 @@ public:
     static std::optional<QList<xcb_window_t>> readClientList(X11Connection& x, bool stackingOrder);
 
 private:
+    // Events mark what changed; one refresh after the events delivered together reads it all.
     void handleEvent(const xcb_generic_event_t& event);
+    void markListChanged();
+    void markAllChanged();
+    void markWindowChanged(WindowId id);
+    void scheduleRefresh();
+    void refresh();
     void refreshList();
-    void refreshWindow(WindowId id);
-    void refreshAll();
+    void refreshWindows(const QList<WindowId>& ids);
     void announceShowingDesktop();
-    void watch(WindowId id);
+    void watch(const QList<WindowId>& ids);
     // An override-redirect child of the root.
     bool isUnmanagedTopLevel(WindowId id) const;
     // The client of a client or frame window; 0 for any other window.
@@ -76,6 +82,10 @@ private:
     QHash<WindowId, xcb_window_t> m_frames;        // client -> its top-level frame
     QHash<xcb_window_t, WindowId> m_clientOfFrame; // frame -> client
     bool m_showingDesktop = false;                 // as last announced
+    bool m_refreshScheduled = false;
+    bool m_listChanged = false;
+    bool m_allChanged = false;
+    QSet<WindowId> m_changed;
 };
 
 } // namespace platform::x11

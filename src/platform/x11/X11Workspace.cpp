@@ -184,7 +184,7 @@ void X11Workspace::handleEvent(const xcb_generic_event_t& event) {
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     if (notify.window == m_x->rootWindow()) {
         if (notify.atom == m_x->atom("_NET_CLIENT_LIST") || notify.atom == m_x->atom("_NET_CLIENT_LIST_STACKING"))
-            refreshClientList();
+            scheduleClientListRefresh();
         else if (notify.atom == m_x->atom("_NET_ACTIVE_WINDOW"))
             refreshActiveWindow();
         else if (notify.atom == m_x->atom("_NET_CURRENT_DESKTOP"))
@@ -243,6 +243,20 @@ std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window
     const auto wmState = m_x->cardinals(window, m_x->atom("WM_STATE"), m_x->atom("WM_STATE"));
     client.isIconic = wmState && !wmState->isEmpty() && wmState->first() == XCB_ICCCM_WM_STATE_ICONIC;
     return client;
+}
+
+void X11Workspace::scheduleClientListRefresh() {
+    if (m_clientListRefreshScheduled) return;
+    m_clientListRefreshScheduled = true;
+    // After the events delivered with this one, before what the other facilities post for them: a burst of list
+    // changes (a client's 500 windows going) is read once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_clientListRefreshScheduled = false;
+            refreshClientList();
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Workspace::refreshClientList() {

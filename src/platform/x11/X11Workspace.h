@@ -97,6 +97,7 @@ private:
     };
 
     void handleEvent(const xcb_generic_event_t& event);
+    void scheduleClientListRefresh();
     void refreshClientList();
     void refreshClient(xcb_window_t window);
     std::optional<Client> readClient(xcb_window_t window);
@@ -136,6 +137,7 @@ private:
     const DesktopEntries& m_entries;
     const ProcessTable& m_processes;
     int m_eventToken = 0;
+    bool m_clientListRefreshScheduled = false;
     // The mount table tells of every mount and unmount by an urgent-data poll event.
     int m_mountTable = -1;
     std::unique_ptr<QSocketNotifier> m_mountNotifier;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -200,6 +201,33 @@ TEST_F(WindowTrackerX11Test, focusing_a_window_of_a_hidden_app_shows_it_activate
     ASSERT_FALSE(stacking.isEmpty());
     EXPECT_TRUE(stacking.last().trimmed().endsWith(QString::number(client.window, 16)))
         << stacking.last().toStdString();
+}
+
+TEST_F(WindowTrackerX11Test, a_client_that_maps_and_then_loses_500_windows_at_once_leaves_the_right_list) {
+    const Client other = start("xterm", {"-T", "stays"});
+    ASSERT_NE(other.window, 0u);
+    constexpr int burst = 500;
+    QProcess* many =
+        session().startClient(QStringLiteral(MANY_WINDOWS_CLIENT), {QString::number(burst), QStringLiteral("Burst")});
+    ASSERT_NE(many, nullptr) << session().errorMessage().toStdString();
+    const pid_t pid = pid_t(many->processId());
+    const auto tracked = [&] { return m_tracker->repository().windows(pid).size(); };
+    ASSERT_TRUE(waitUntil([&] { return tracked() == burst; }, 60s)) << tracked();
+
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return tracked() == 0; }, 60s)) << tracked();
+    const QList<platform::WindowId> listed = m_platform->windowServer().windowIds();
+    EXPECT_TRUE(listed.contains(other.window));
+    EXPECT_TRUE(waitUntil([&] {
+        QList<platform::WindowId> known;
+        for (const CapturedWindow& window : m_tracker->repository().allWindows())
+            known.append(window.id);
+        std::sort(known.begin(), known.end());
+        QList<platform::WindowId> expected = listed;
+        std::sort(expected.begin(), expected.end());
+        return known == expected;
+    }));
+    EXPECT_TRUE(stored(other.window).has_value());
 }
 
 } // namespace

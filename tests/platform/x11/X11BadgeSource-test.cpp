@@ -84,6 +84,36 @@ TEST_F(X11BadgeSourceTest, addresses_that_name_no_desktop_entry_are_ignored) {
               QStringLiteral("org.example.Mail"));
 }
 
+TEST_F(X11BadgeSourceTest, a_flood_of_made_up_ids_keeps_the_known_apps_and_a_few_others_while_the_sender_stays) {
+    X11BadgeSource bounded{connections.open(), [](const QString& id) { return id == QLatin1String("mail"); }};
+    const QVariantMap shown{{QStringLiteral("count"), 1}, {QStringLiteral("count-visible"), true}};
+    update(app, QStringLiteral("application://mail.desktop"), shown);
+    ASSERT_TRUE(waitUntil([&] { return bounded.badge(QStringLiteral("mail")).has_value(); }));
+
+    QDBusConnection flood = connections.open();
+    constexpr int madeUp = 2000;
+    const auto madeUpId = [](int i) { return QStringLiteral("made.up.%1").arg(i); };
+    for (int i = 0; i < madeUp; ++i)
+        update(flood, QStringLiteral("application://%1.desktop").arg(madeUpId(i)), shown);
+    ASSERT_TRUE(waitUntil([&] { return bounded.badge(madeUpId(madeUp - 1)).has_value(); }));
+    const auto kept = [&] {
+        int count = 0;
+        for (int i = 0; i < madeUp; ++i)
+            count += bounded.badge(madeUpId(i)).has_value();
+        return count;
+    };
+    EXPECT_EQ(kept(), X11BadgeSource::otherLimit);
+    EXPECT_TRUE(bounded.badge(madeUpId(madeUp - X11BadgeSource::otherLimit)));
+    EXPECT_TRUE(bounded.badge(QStringLiteral("mail")));
+
+    const QString name = flood.name();
+    flood = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(name);
+    ASSERT_TRUE(waitUntil([&] { return !bounded.badge(madeUpId(madeUp - 1)); }));
+    EXPECT_EQ(kept(), 0);
+    EXPECT_TRUE(bounded.badge(QStringLiteral("mail")));
+}
+
 TEST(X11BadgeSourceWithoutBus, stays_off_without_a_session_bus) {
     X11BadgeSource source{QDBusConnection(QString())};
     EXPECT_FALSE(source.isAvailable());

@@ -11,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -324,7 +325,7 @@ TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
     bool done = false;
     std::shared_ptr<const QImage> image;
     QByteArray data;
-    artwork.load(GetParam().address(folder, small, declaredLarge, streamedLarge), &context,
+    artwork.load(QStringLiteral("player"), GetParam().address(folder, small, declaredLarge, streamedLarge), &context,
                  [&](const QByteArray& bytes, std::shared_ptr<const QImage> loaded) {
                      done = true;
                      data = bytes;
@@ -351,6 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "huge.png"); }, false},
         ArtworkCase{"a_picture_over_the_decoding_limit",
                     [](const auto& f, const auto&, const auto&, const auto&) { return fileIn(f, "wide.png"); }, false},
+        ArtworkCase{"a_16_bit_picture_whose_decoding_is_over_the_limit",
+                    [](const auto& f, const auto&, const auto&, const auto&) {
+                        // Within the limit at 4 bytes a pixel, not at the 8 the decoder takes.
+                        QImage deep(2900, 2900, QImage::Format_RGBA64);
+                        deep.fill(Qt::green);
+                        deep.save(f.filePath(QStringLiteral("deep.png")));
+                        return fileIn(f, "deep.png");
+                    },
+                    false},
         ArtworkCase{
             "a_device",
             [](const auto&, const auto&, const auto&, const auto&) { return QStringLiteral("file:///dev/zero"); },
@@ -373,6 +383,55 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MprisArtwork, a_large_cover_is_decoded_at_the_size_the_views_draw) {
+    QImage large(2000, 1000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    const auto image = MprisArtwork::decode(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(MprisArtwork::drawnSide, MprisArtwork::drawnSide / 2));
+}
+
+TEST_F(X11MediaPlayersTest, covers_named_quickly_are_decoded_off_the_main_thread_and_the_newest_is_kept) {
+    // Each cover its own shade of red, so that a report shows which one it holds.
+    QTemporaryDir folder;
+    constexpr int covers = 10;
+    for (int i = 0; i < covers; ++i) {
+        QImage cover(1500, 1500, QImage::Format_RGB32);
+        cover.fill(QColor(20 * i, 0, 0));
+        ASSERT_TRUE(cover.save(folder.filePath(QStringLiteral("cover%1.png").arg(i))));
+    }
+    const auto song = [&](int i) {
+        return metadata(QStringLiteral("Song %1").arg(i),
+                        {{QStringLiteral("mpris:artUrl"),
+                          QUrl::fromLocalFile(folder.filePath(QStringLiteral("cover%1.png").arg(i))).toString()}});
+    };
+    QList<std::pair<QString, int>> seen; // the title, and the shade of the cover shown with it (-1: none)
+    QObject::connect(players.get(), &MediaPlayers::nowPlayingChanged, [&](const auto& report) {
+        if (report && report->title)
+            seen.append({*report->title, report->artwork ? report->artwork->pixelColor(0, 0).red() / 20 : -1});
+    });
+    players->startListening();
+    auto music = player(QStringLiteral("music"), playing(QStringLiteral("Playing"), song(0)));
+    ASSERT_TRUE(showsTitle(QStringLiteral("Song 0")));
+    for (int i = 1; i < covers; ++i)
+        music->setPlayer({{QStringLiteral("Metadata"), song(i)}});
+    ASSERT_TRUE(waitUntil([&] { return last && last->title == QStringLiteral("Song 9") && last->artwork; }, 20s));
+    EXPECT_EQ(last->artwork->pixelColor(0, 0).red(), 20 * (covers - 1));
+    EXPECT_LE(std::max(last->artwork->width(), last->artwork->height()), MprisArtwork::drawnSide);
+
+    // A new item is told before its cover is read, and no report shows another item's cover.
+    QSet<QString> told;
+    for (const auto& [title, shade] : std::as_const(seen)) {
+        if (!told.contains(title)) EXPECT_EQ(shade, -1) << title.toStdString() << " came with its cover";
+        told.insert(title);
+        if (shade >= 0) EXPECT_EQ(title, QStringLiteral("Song %1").arg(shade));
+    }
+}
 
 TEST(X11MediaPlayersWithoutBus, stays_quiet_without_a_session_bus) {
     sim::VirtualClock clock{std::make_shared<sim::VirtualTime>()};
