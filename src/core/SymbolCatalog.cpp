@@ -296,6 +296,21 @@ constexpr Entry entries[] = {
     {"text.alignleft", "actions/format-justify-left", nullptr},
     {"text.aligncenter", "actions/format-justify-center", nullptr},
     {"text.alignright", "actions/format-justify-right", nullptr},
+    // The panels' action rows and buttons.
+    {"gearshape", "emblems/emblem-system", nullptr},
+    {"xmark.app", "actions/application-exit", nullptr},
+    {"xmark.rectangle", "ui/window-close", nullptr},
+    {"trash.slash", "actions/edit-clear-all", nullptr},
+    {"ellipsis.circle", "actions/view-more-horizontal", nullptr},
+    {"safari", "legacy/web-browser", nullptr},
+    {"plus.circle", "actions/list-add", nullptr},
+    {"bolt.fill", nullptr, bolt},
+    {"macwindow.on.rectangle", nullptr, rectangleOnRectangle},
+    {"rectangle.3.group", "ui/focus-windows", nullptr},
+    {"rectangle.portrait.and.arrow.forward", "actions/send-to", nullptr},
+    {"text.page.badge.magnifyingglass", "actions/edit-find", nullptr},
+    {"arrow.trianglehead.clockwise", "actions/view-refresh", nullptr},
+    {"arrow.trianglehead.2.clockwise", "emblems/emblem-synchronizing", nullptr},
 };
 
 // The pictures found on this machine, read once: the theme's folders are those of the XDG data directories.

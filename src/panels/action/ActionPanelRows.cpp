@@ -25,6 +25,8 @@ DrawerActionRow* row(QString title, const char* symbol, const PanelSpacingMetric
     options.isDestructive = isDestructive;
     options.iconSize = 22;
     options.iconScale = 1;
+    // These panels have no other cue per row: their symbols show in the menu style too.
+    options.keepsSymbolInMenus = true;
     return new DrawerActionRow(std::move(title), QString::fromLatin1(symbol), metrics, std::move(action), options);
 }
 
@@ -34,7 +36,7 @@ QWidget* section(const PanelSpacingMetrics& metrics, const QList<QWidget*>& rows
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (QWidget* r : rows)
-        column->addWidget(r, 0, Qt::AlignHCenter);
+        column->addWidget(r);
     return new PanelSection(metrics, std::nullopt, false, false, std::nullopt, nullptr, content);
 }
 

@@ -150,6 +150,9 @@ void AppActionsPanel::rebuild() {
     const PanelSpacingMetrics& metrics = m_inputs.spacingMetrics;
     PanelSpacingMetrics rowMetrics = metrics;
     rowMetrics.spacing = SettingsStore::read(SettingsKeys::panelSpacing());
+    // In the menu style only the rows that open a submenu keep their symbol: the others keep its column empty, so
+    // that every title starts at the same place.
+    rowMetrics.reservesIconColumn = metrics.isNativeMenu;
     QList<QWidget*> blocks;
     blocks.append(new NativeDockMenuSections(rowMetrics, &m_nativeDockMenu, m_shownPinnedTitles, &m_optionKey,
                                              m_inputs.browserChildPanelDepth,

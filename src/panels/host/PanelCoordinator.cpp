@@ -770,6 +770,8 @@ void PanelCoordinator::showControlPanelDrawer(DismissalContainerRequest request,
     drawer.onDismiss = [weak] {
         if (weak) weak->hide(true, false);
     };
+    // The drawer's rows stand on the panel material like any panel's, whoever asked for it.
+    request.showsBackground = true;
     if (!request.content)
         request.content = makeContent(QString::fromLatin1(ControlPanelDrawerSource::panelKind), drawer);
     if (!request.content) {

@@ -30,11 +30,28 @@ QColor DockBackgroundView::systemGrayColor(ColorScheme scheme) {
     return scheme == ColorScheme::dark ? QColor(152, 152, 157) : QColor(142, 142, 147);
 }
 
+namespace {
+// Nothing blurs what lies behind a panel here, and panels carry text: their tint is at least this opaque, so that
+// the text stays readable over a white or a black window alike.
+constexpr double panelMaterialOpacity = 0.88;
+} // namespace
+
+QColor DockBackgroundView::panelMaterialColor(DockBackgroundMaterial material, ColorScheme scheme) {
+    QColor colour = materialColor(material, scheme);
+    colour.setAlphaF(float(std::max(double(colour.alphaF()), panelMaterialOpacity)));
+    return colour;
+}
+
 QColor DockBackgroundView::materialColor(DockBackgroundMaterial material, ColorScheme scheme) {
     // Without a blur behind the window a material is a tint whose strength grows with its thickness.
     static constexpr double opacities[] = {0.45, 0.55, 0.7, 0.8, 0.9};
     const QColor base = scheme == ColorScheme::dark ? QColor(30, 30, 32) : QColor(246, 246, 246);
     return PanelPalette::scaledAlpha(base, opacities[std::clamp(int(material), 0, 4)]);
+}
+
+QColor DockBackgroundView::surfaceMaterialColor(DockBackgroundMaterial material, ColorScheme scheme) const {
+    return m_surface == DockBackgroundSurface::panel ? panelMaterialColor(material, scheme)
+                                                     : materialColor(material, scheme);
 }
 
 DockBackgroundView::Plan DockBackgroundView::plan() const {
@@ -49,7 +66,7 @@ DockBackgroundView::Plan DockBackgroundView::plan() const {
     switch (model.style) {
     case DockBackgroundStyle::frostedMaterial:
         plan.fill = Fill::material;
-        plan.fillColor = materialColor(model.material, scheme);
+        plan.fillColor = surfaceMaterialColor(model.material, scheme);
         break;
     case DockBackgroundStyle::solidColor:
         plan.fill = Fill::solidColor;
@@ -70,7 +87,7 @@ DockBackgroundView::Plan DockBackgroundView::plan() const {
             plan.fillColor = legacy->fill;
         } else {
             plan.fill = Fill::material;
-            plan.fillColor = materialColor(model.material, scheme);
+            plan.fillColor = surfaceMaterialColor(model.material, scheme);
         }
         break;
     }

@@ -69,8 +69,11 @@ public:
     static QColor windowBackgroundColor(platform::ColorScheme scheme);
     static QColor systemGrayColor(platform::ColorScheme scheme);
     static QColor materialColor(DockBackgroundMaterial material, platform::ColorScheme scheme);
+    // A panel's material: the same tint, thick enough to read text on over any window.
+    static QColor panelMaterialColor(DockBackgroundMaterial material, platform::ColorScheme scheme);
 
 private:
+    QColor surfaceMaterialColor(DockBackgroundMaterial material, platform::ColorScheme scheme) const;
     void paintShapes(QPainter& painter, const QRectF& rect, const Plan& plan) const;
     const QImage& cachedRaster(const Plan& plan, const QSize& size) const;
 

@@ -27,8 +27,11 @@ QString moveWindowsTitle() {
 // The desktops and the native assignment section of one app.
 class MoveToDesktopChildPanel : public QWidget {
 public:
-    MoveToDesktopChildPanel(platform::Platform& platform, const AppMoveToDesktopRow::Inputs& inputs,
+    MoveToDesktopChildPanel(platform::Platform& platform, const AppMoveToDesktopRow::Inputs& shown,
                             const QList<DesktopSpace>& desktops) {
+        // The submenu's rows have no symbols: no empty column lines them up with the row that opened it.
+        AppMoveToDesktopRow::Inputs inputs = shown;
+        inputs.spacingMetrics.reservesIconColumn = false;
         QList<QWidget*> content;
         if (!desktops.isEmpty()) {
             auto* rows = new QWidget();
@@ -53,11 +56,10 @@ public:
                     options));
             }
             //: Section header for moving app windows to a desktop space
-            content.append(new PanelSection(inputs.spacingMetrics,
-                                            QCoreApplication::translate("Quayline", "Move Windows to Desktop",
-                                                                        "section header"),
-                                            false,
-                                            false, std::nullopt, nullptr, rows));
+            content.append(
+                new PanelSection(inputs.spacingMetrics,
+                                 QCoreApplication::translate("Quayline", "Move Windows to Desktop", "section header"),
+                                 false, false, std::nullopt, nullptr, rows));
         }
         if (inputs.assignTo)
             content.append(

@@ -6,8 +6,14 @@
 #include "panels/previews/WindowPreviewPanelContent.h"
 #include "services/window/PreviewCaptureScheduler.h"
 #include "services/window/QuaylineService.h"
+#include "settings/store/SettingsStore.h"
+#include "settings/store/WindowSwitcherKeys.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quayline {
 
@@ -15,6 +21,13 @@ DockLiveWindowPreviewPanel::DockLiveWindowPreviewPanel(DockLiveWindowPreviewSour
     : QWidget(parent)
     , m_source(std::move(source)) {
     m_previews = reader().read();
+    // While shown, pictures that the window package no longer counts as fresh are taken again, at its own pace.
+    m_pictureRefresh = new QTimer(this);
+    const paneforge::Paneforge* facade = paneforge::Paneforge::shared();
+    const double lifetime =
+        facade ? facade->previewCacheDuration() : SettingsStore::read(SettingsKeys::windowPreviewCacheDuration());
+    m_pictureRefresh->setInterval(int(std::lround(1000 * std::clamp(lifetime, 1.0, 30.0))));
+    connect(m_pictureRefresh, &QTimer::timeout, this, &DockLiveWindowPreviewPanel::refreshStalePictures);
     const QPointer<DockLiveWindowPreviewPanel> self(this);
     WindowPreviewPanelContent::Inputs inputs;
     inputs.navController = m_source.navController;
@@ -65,13 +78,45 @@ QList<WindowPreviewCard*> DockLiveWindowPreviewPanel::cards() const {
 
 void DockLiveWindowPreviewPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_pictureRefresh->start();
     if (std::exchange(m_appeared, true)) return;
     // The first list is the icon's own; what it answers does not matter yet.
     if (m_source.onPreviewsChanged) m_source.onPreviewsChanged(m_previews, false);
 }
 
+void DockLiveWindowPreviewPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_pictureRefresh->stop();
+}
+
+QList<WindowPreview> DockLiveWindowPreviewPanel::readKeepingPictures() {
+    QList<WindowPreview> previews = reader().read();
+    // The package drops a picture once it has aged (also when another window comes or goes): the card keeps the one
+    // it shows until a newer one comes, and asks for it.
+    for (WindowPreview& preview : previews) {
+        if (preview.image || preview.windowId < 0) continue;
+        const auto shown = std::find_if(m_previews.cbegin(), m_previews.cend(), [&](const WindowPreview& before) {
+            return before.windowId == preview.windowId && before.image;
+        });
+        if (shown == m_previews.cend()) continue;
+        preview.image = shown->image;
+        requestCapture(preview.windowId);
+    }
+    return previews;
+}
+
+void DockLiveWindowPreviewPanel::refreshStalePictures() {
+    paneforge::Paneforge* facade = paneforge::Paneforge::shared();
+    if (!facade || !isVisible()) return;
+    const QSet<std::uint32_t> fresh = facade->freshPreviewWindowIDs();
+    for (const WindowPreview& preview : std::as_const(m_previews))
+        if (preview.windowId >= 0 && preview.windowId <= qint64(UINT32_MAX) &&
+            !fresh.contains(std::uint32_t(preview.windowId)))
+            requestCapture(preview.windowId);
+}
+
 void DockLiveWindowPreviewPanel::refresh() {
-    const QList<WindowPreview> previews = reader().read();
+    const QList<WindowPreview> previews = readKeepingPictures();
     const bool sameWindows = windowIdsOf(previews) == windowIdsOf(m_previews);
     m_previews = previews;
     m_content->setSourcePreviews(previews);
@@ -81,7 +126,7 @@ void DockLiveWindowPreviewPanel::refresh() {
 }
 
 QList<WindowPreview> DockLiveWindowPreviewPanel::refreshPreviews() {
-    const QList<WindowPreview> previews = reader().read();
+    const QList<WindowPreview> previews = readKeepingPictures();
     const bool sameWindows = windowIdsOf(previews) == windowIdsOf(m_previews);
     m_previews = previews;
     m_content->setSourcePreviews(previews);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QTimer;
+
 namespace paneforge {
 class AppWindowState;
 }
@@ -44,15 +46,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     LiveWindowPreviewReader reader() const;
+    // The app's previews, each window that had a picture keeping it while the package has none.
+    QList<WindowPreview> readKeepingPictures();
+    void refreshStalePictures();
     void requestCapture(qint64 windowId);
 
     DockLiveWindowPreviewSource m_source;
     QList<WindowPreview> m_previews;
     WindowPreviewPanelContent* m_content = nullptr;
     QPointer<paneforge::AppWindowState> m_windows;
+    QTimer* m_pictureRefresh = nullptr;
     bool m_appeared = false;
 };
 

@@ -244,7 +244,8 @@ bool FileTrayPageView::Inputs::operator==(const Inputs& other) const {
            hoverIntentCoordinator == other.hoverIntentCoordinator && spacing == other.spacing &&
            cardRadius == other.cardRadius && iconSize == other.iconSize && referenceLength == other.referenceLength &&
            adornmentTextSize == other.adornmentTextSize && dockPosition == other.dockPosition &&
-           showBackgrounds == other.showBackgrounds && keepMagnificationWithPanels == other.keepMagnificationWithPanels &&
+           showBackgrounds == other.showBackgrounds &&
+           keepMagnificationWithPanels == other.keepMagnificationWithPanels &&
            iconEnvironment.frameRegistry == other.iconEnvironment.frameRegistry;
 }
 
@@ -372,7 +373,9 @@ std::vector<QWidget*> FileTrayPageView::sectionWidgets() const {
 
 void FileTrayPageView::readSettings() {
     m_pinnedFolders = SettingsStore::read(SettingsKeys::fileTrayPinnedFolders());
-    m_showAirDropZone = SettingsStore::read(SettingsKeys::showAirDropZone());
+    // Without a way to share with nearby devices the zone could only refuse what is dropped on it.
+    m_showAirDropZone =
+        SettingsStore::read(SettingsKeys::showAirDropZone()) && m_platform.fileViewer().canShareWithNearbyDevices();
     m_showThumbnails = SettingsStore::read(SettingsKeys::fileTrayShowThumbnails());
 }
 

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace quayline {
 
 FooterZoneSectionLabel::FooterZoneSectionLabel(platform::Platform& platform, QString title,
@@ -58,7 +60,8 @@ void FooterZoneSectionLabel::hoverChanged() {
 }
 
 QSize FooterZoneSectionLabel::sizeHint() const {
-    return QSize(int(label().width(400)), int(DockHoverStatusLabel::height));
+    // Whole points up: a title a fraction of a point short of its width is cut at its last letters.
+    return QSize(int(std::ceil(label().width(400))), int(DockHoverStatusLabel::height));
 }
 
 void FooterZoneSectionLabel::paintEvent(QPaintEvent*) {

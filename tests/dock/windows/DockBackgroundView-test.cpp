@@ -187,7 +187,9 @@ TEST_F(DockBackgroundViewTest, defaults_without_private_glass_fall_back_to_the_m
         const auto plan = DockBackgroundView(14, DockBackgroundConfiguration{}, surface).plan();
         EXPECT_EQ(plan.fill, DockBackgroundView::Fill::material);
         EXPECT_EQ(plan.fillColor,
-                  DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, ColorScheme::dark));
+                  surface == Surface::panel
+                      ? DockBackgroundView::panelMaterialColor(DockBackgroundMaterial::ultraThin, ColorScheme::dark)
+                      : DockBackgroundView::materialColor(DockBackgroundMaterial::ultraThin, ColorScheme::dark));
         ASSERT_TRUE(plan.backing);
         EXPECT_NEAR(plan.backing->alphaF(), 0.05, 0.01);
         EXPECT_EQ(plan.border, DockBackgroundView::Border::stroke);

@@ -13,6 +13,7 @@
 #include "panels/action/MenuCommandsModel.h"
 #include "panels/kit/DangerCapsuleButton.h"
 #include "panels/kit/DrawerActionRow.h"
+#include "panels/previews/AppMoveToDesktopRow.h"
 #include "platform/KeyTap.h"
 #include "platform/sim/SimAppMenus.h"
 #include "platform/sim/SimDesktop.h"
@@ -24,6 +25,10 @@
 #include "settings/store/SettingsStore.h"
 #include "support/AppMenuScripts.h"
 #include "support/TemporarySettingsStore.h"
+
+#include "../kit/PanelRender.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +184,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Relaunch", "Quit"},
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AppActionsPanelAlignment : public AppActionsPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AppActionsPanelAlignment, rows_with_a_submenu_start_their_titles_where_the_others_do) {
+    addMail();
+    addWindow("Inbox");
+    addWindow("Draft");
+    // Two desktops: "Move to Desktop" opens a submenu.
+    desktop.addSpace(QStringLiteral("1"), {.id = 10}).addSpace(QStringLiteral("1"), {.id = 11});
+    track();
+    AppActionsPanel panel(desktop.platform(), source(true, GetParam()));
+    test::renderPanel(panel, platform::ColorScheme::light);
+    QList<DrawerActionRow*> rows;
+    for (const QString& title : panel.appActionTitles() + panel.quitTitles())
+        if (DrawerActionRow* row = panel.actionRow(title)) rows << row;
+    if (panel.optionsRow()) rows << panel.optionsRow()->row();
+    ASSERT_TRUE(panel.moveToDesktopRow() && panel.moveToDesktopRow()->childPanelRow());
+    rows << panel.moveToDesktopRow()->childPanelRow()->row();
+    if (panel.browseCommandsRow()) rows << panel.browseCommandsRow()->row();
+    ASSERT_GE(rows.size(), 6);
+    const auto titleX = [&](DrawerActionRow* row) {
+        return row->findChildren<QLabel*>().front()->mapTo(&panel, QPoint()).x();
+    };
+    const int first = titleX(rows.front());
+    for (DrawerActionRow* row : rows)
+        EXPECT_EQ(titleX(row), first) << row->title().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AppActionsPanelAlignment, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Menu" : "Cards"); });
 
 TEST_F(AppActionsPanelTest, expose_is_listed_until_the_dock_tile_lookup_finds_no_tile) {
     addMail();

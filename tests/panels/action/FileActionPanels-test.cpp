@@ -1,3 +1,4 @@
+#include "../kit/PanelRender.h"
 #include "dock/cells/FileTrayOwnedFiles.h"
 #include "dock/cells/FileTrayState.h"
 #include "panels/action/FileTrayActionsPanel.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,9 +41,7 @@ protected:
                                    .reveal = [this](const QUrl& url) { revealed << url; },
                                    .openTrash = [this] { ++trashOpened; }});
     }
-    void TearDown() override {
-        PanelFileManager::install({});
-    }
+    void TearDown() override { PanelFileManager::install({}); }
 
     QString makeFile(const QString& path) {
         QDir().mkpath(QFileInfo(path).path());
@@ -536,6 +536,89 @@ TEST_F(FileActionPanelTest, the_trash_panel_opens_or_empties_and_closes_after_ei
     rowTitled(panel.rows(), "Empty Trash")->trigger();
     EXPECT_EQ(events, QStringList({"dismissed", "empty", "dismissed"}));
 }
+
+// ---- what the rows draw ----
+
+enum class FilePanelKind { trash, folder, file, link };
+
+struct DrawnRowsCase {
+    FilePanelKind kind;
+    platform::ColorScheme scheme;
+    bool nativeMenu;
+};
+
+class FilePanelDrawnRowsTest : public FileActionPanelTest, public ::testing::WithParamInterface<DrawnRowsCase> {
+protected:
+    // How many pixels of `area` (panel coordinates) are drawn in `colour`, the core of a glyph or a symbol.
+    static int inked(const QImage& image, const QRect& area, QColor colour) {
+        int count = 0;
+        for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+                if (test::near(image.pixelColor(x, y), colour, 40)) ++count;
+        return count;
+    }
+};
+
+TEST_P(FilePanelDrawnRowsTest, every_row_draws_its_symbol_and_its_label_across_the_panel) {
+    const DrawnRowsCase& c = GetParam();
+    PanelSpacingMetrics metrics;
+    metrics.isNativeMenu = c.nativeMenu;
+    std::unique_ptr<QWidget> panel;
+    std::vector<DrawerActionRow*> rows;
+    if (c.kind == FilePanelKind::trash) {
+        auto* trash = new TrashActionsPanel({metrics, true, [] {}, [] {}});
+        rows = trash->rows();
+        panel.reset(trash);
+    } else {
+        PinnedItemActionsPanelSource source;
+        source.spacingMetrics = metrics;
+        source.item = c.kind == FilePanelKind::folder ? DockItem::folder("/home/u/docs", "docs")
+                      : c.kind == FilePanelKind::file ? DockItem::file("/home/u/a.txt", "a.txt")
+                                                      : DockItem::url("https://example.org", "site");
+        source.folderContents = std::vector<DockItem>{};
+        source.onShowFolderContents = [] {};
+        source.onRemove = [] {};
+        auto* pinned = new PinnedItemActionsPanel(desktop.platform(), source);
+        rows = pinned->rows();
+        panel.reset(pinned);
+    }
+    ASSERT_GE(rows.size(), 2u);
+    const QImage image =
+        test::renderPanel(*panel, c.scheme, QStringLiteral("file-panel-%1-%2").arg(int(c.kind)).arg(c.nativeMenu));
+    for (const DrawerActionRow* row : rows) {
+        const QRect frame(row->mapTo(panel.get(), QPoint()), row->size());
+        SCOPED_TRACE(row->title().toStdString());
+        EXPECT_GT(frame.width(), panel->width() * 2 / 3) << "the row spans the panel";
+        const int leading = row->layout()->contentsMargins().left();
+        const int iconEnd = frame.left() + leading + int(row->iconColumnWidth());
+        EXPECT_GT(row->iconColumnWidth(), 0);
+        EXPECT_GE(inked(image, QRect(QPoint(frame.left() + leading, frame.top()), QPoint(iconEnd, frame.bottom())),
+                        row->symbolColor()),
+                  10)
+            << "no symbol";
+        EXPECT_GE(inked(image, QRect(QPoint(iconEnd + 4, frame.top()), frame.bottomRight()), row->foregroundColor()),
+                  20)
+            << "no label";
+    }
+}
+
+std::vector<DrawnRowsCase> drawnRowsCases() {
+    std::vector<DrawnRowsCase> cases;
+    for (FilePanelKind kind : {FilePanelKind::trash, FilePanelKind::folder, FilePanelKind::file, FilePanelKind::link})
+        for (platform::ColorScheme scheme : {platform::ColorScheme::light, platform::ColorScheme::dark})
+            for (bool nativeMenu : {true, false})
+                cases.push_back({kind, scheme, nativeMenu});
+    return cases;
+}
+
+std::string drawnRowsName(const ::testing::TestParamInfo<DrawnRowsCase>& info) {
+    static const char* kinds[] = {"Trash", "Folder", "File", "Link"};
+    return std::string(kinds[int(info.param.kind)]) +
+           (info.param.scheme == platform::ColorScheme::dark ? "Dark" : "Light") +
+           (info.param.nativeMenu ? "Menu" : "Cards");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FilePanelDrawnRowsTest, ::testing::ValuesIn(drawnRowsCases()), drawnRowsName);
 
 } // namespace
 } // namespace quayline

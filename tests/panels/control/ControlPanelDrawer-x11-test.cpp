@@ -2,13 +2,13 @@
 // a click on the profile button and from the drawer shortcut (Alt+C) sent with xdotool, and typing a window's title
 // in it finds that window.
 
+#include "dock/bar/DockBarSection.h"
 #include "dock/bar/DockView.h"
+#include "dock/cells/DockProfileButton.h"
 #include "dock/windows/DockContainerView.h"
 #include "panels/control/ControlPanelDrawer.h"
-#include "support/DockNodeSearch.h"
-#include "dock/cells/DockProfileButton.h"
-#include "dock/bar/DockBarSection.h"
 #include "panels/host/DockFrameRegistry.h"
+#include "panels/host/PanelBackgroundAttachment.h"
 #include "panels/host/PanelCoordinator.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11KeyTap.h"
@@ -16,6 +16,7 @@
 #include "settings/store/DockControlKeys.h"
 #include "settings/store/MagnificationKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/DockNodeSearch.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PanelDockTest.h"
@@ -126,6 +127,15 @@ TEST_F(ControlPanelDrawerX11Test, opens_from_the_profile_button_and_from_the_sho
         << (m_panels->currentPanel() ? m_panels->currentPanel()->metaObject()->className() : "no panel") << " at "
         << buttonCentre().x() << "," << buttonCentre().y();
     EXPECT_GE(shownDrawer()->width(), 320);
+    // Its rows stand on the panel material, a window right below the drawer's, not on whatever lies beneath.
+    ASSERT_TRUE(m_panels->backgroundAttachment()) << "the drawer has no backdrop";
+    const quint32 backing = quint32(m_panels->backgroundAttachment()->backgroundWindow()->winId());
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<quint32> order = probe.stackingOrder();
+        const qsizetype at = order.indexOf(backing);
+        return probe.isViewable(backing) && at >= 0 && at + 1 < order.size() &&
+               order[at + 1] == quint32(m_panels->winId());
+    })) << "the backdrop is not mapped right below the drawer";
     closeDrawer();
 
     // Away from the dock, the shortcut opens it on the display under the pointer; pressed again, it closes it.

@@ -9,6 +9,7 @@
 #include "panels/kit/PanelPagedRegion.h"
 
 #include "dock/cells/FileTrayStorage.h"
+#include "model/ActionButtonConfiguration.h"
 #include "model/ActionButtonPerformer.h"
 #include "panels/control/ActionIconButton.h"
 #include "panels/control/ControlPanelButtonGrid.h"
@@ -150,6 +151,25 @@ TEST_F(QuickActionsStripTest, the_strip_draws_its_buttons_on_a_darkened_card) {
     const QColor window = test::panelPalette(platform::ColorScheme::light).color(QPalette::Window);
     EXPECT_FALSE(test::near(light.pixelColor(20, 20), window, 2));
     EXPECT_NE(light.pixelColor(20, 20), dark.pixelColor(20, 20));
+}
+
+TEST_F(QuickActionsStripTest, each_default_button_draws_its_symbol_in_either_look) {
+    ControlPanelQuickActionsStrip strip(inputs(ActionButtonConfiguration::defaultConfiguration().buttons));
+    strip.resize(270, strip.sizeHint().height());
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        const QImage image = test::renderPanel(strip, scheme);
+        for (ActionIconButton* button : actionButtons(strip)) {
+            if (button->inputs().infoCount) continue; // a count, not a symbol, while hovered
+            const QRect frame(button->mapTo(&strip, QPoint()), button->size());
+            // The button's card, just inside its corner, against what is drawn over it.
+            const QColor card = image.pixelColor(frame.topLeft() + QPoint(frame.width() / 2, 2));
+            int inked = 0;
+            for (int y = frame.top(); y <= frame.bottom(); ++y)
+                for (int x = frame.left(); x <= frame.right(); ++x)
+                    if (!test::near(image.pixelColor(x, y), card, 40)) ++inked;
+            EXPECT_GE(inked, 12) << button->symbolName().toStdString() << " draws nothing";
+        }
+    }
 }
 
 TEST_F(QuickActionsStripTest, actions_page_rows_per_page_keep_room_for_the_pager) {

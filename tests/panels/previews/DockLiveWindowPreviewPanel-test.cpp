@@ -143,8 +143,8 @@ TEST_F(DockPreviewPanelTest, a_panel_bound_to_one_window_shows_only_it_after_a_r
     bound.boundWindowID = windows[1];
     DockLiveWindowPreviewPanel panel(bound);
     ASSERT_EQ(panel.cards().size(), 1);
-    desktop.addWindow({.ownerPid = term.pid, .title = QStringLiteral("Three"), .frame = {0, 0, 300, 200},
-                       .isOnScreen = true});
+    desktop.addWindow(
+        {.ownerPid = term.pid, .title = QStringLiteral("Three"), .frame = {0, 0, 300, 200}, .isOnScreen = true});
     ASSERT_TRUE(desktop.advance(1s));
     const QList<WindowPreview> refreshed = panel.content()->inputs().onRefreshPreviews();
     ASSERT_EQ(refreshed.size(), 1);
@@ -173,6 +173,44 @@ TEST_F(DockPreviewPanelTest, a_card_that_comes_on_screen_without_a_picture_asks_
     ASSERT_EQ(panel.cards().size(), 2);
     for (const WindowPreviewCard* card : panel.cards())
         EXPECT_TRUE(card->preview().image) << "the new picture reached card " << card->preview().windowId;
+}
+
+TEST_F(DockPreviewPanelTest, a_card_keeps_its_picture_when_the_package_drops_it_and_gets_a_newer_one) {
+    facade.setPreviewCacheDuration(1);
+    track();
+    DockLiveWindowPreviewPanel panel(source());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto pictureKey = [&](platform::WindowId id) {
+        const WindowPreviewCard* card = panel.content()->card(id);
+        return card && card->preview().image ? card->preview().image->cacheKey() : 0;
+    };
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.advance(100ms);
+        return pictureKey(windows[0]) && pictureKey(windows[1]);
+    }));
+    const qint64 first = pictureKey(windows[0]);
+
+    // The pictures age; another window coming makes the package drop them, and no new one can be taken yet.
+    desktop.windowCapture().setCaptureFails(windows[0], true);
+    ASSERT_TRUE(desktop.advance(2s));
+    desktop.addWindow(
+        {.ownerPid = term.pid, .title = QStringLiteral("Three"), .frame = {0, 0, 300, 200}, .isOnScreen = true});
+    ASSERT_TRUE(test::waitUntil([&] {
+        desktop.advance(100ms);
+        return panel.cards().size() == 3;
+    }));
+    ASSERT_FALSE(facade.storedWindow(windows[0])->cachedPreview) << "the package still holds the picture";
+    EXPECT_EQ(pictureKey(windows[0]), first) << "the card lost its picture";
+
+    // Once the window can be taken again, the card gets a newer picture.
+    desktop.windowCapture().setCaptureFails(windows[0], false);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            desktop.advance(100ms);
+            return pictureKey(windows[0]) && pictureKey(windows[0]) != first;
+        },
+        10s));
 }
 
 } // namespace

@@ -290,24 +290,16 @@ TEST_F(FileTrayPageTest, what_is_dropped_on_the_airdrop_zone_is_shared_by_its_ad
     EXPECT_EQ(calls[0].urls, data.urls());
 }
 
-TEST_F(FileTrayPageTest, with_nothing_to_share_to_the_airdrop_zone_refuses_the_drop) {
+TEST_F(FileTrayPageTest, without_nearby_sharing_the_page_has_no_airdrop_zone_and_the_tray_takes_its_room) {
     desktop.fileViewer().setNearbySharingAvailable(false);
+    SettingsStore::write(SettingsKeys::fileTrayPinnedFolders(), {folder("a")});
     open(DockPosition::bottom, QSize(800, 100));
-    QWidget* zone = page->airDropTarget();
-    ASSERT_NE(zone, nullptr);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))});
-    const QPoint inside = zone->rect().center();
-    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    enter.ignore();
-    QCoreApplication::sendEvent(zone, &enter);
-    EXPECT_FALSE(enter.isAccepted());
-    EXPECT_FALSE(page->isAirDropTargeted());
-    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.ignore();
-    QCoreApplication::sendEvent(zone, &drop);
-    EXPECT_FALSE(drop.isAccepted());
-    EXPECT_TRUE(desktop.fileViewer().calls().empty());
+    EXPECT_EQ(page->airDropTarget(), nullptr);
+    ASSERT_EQ(page->sectionWidgets().size(), 2u);
+    EXPECT_EQ(title(0), QStringLiteral("File Tray"));
+    EXPECT_EQ(title(1), QStringLiteral("Folder a"));
+    const auto sections = page->currentSections();
+    EXPECT_NEAR(sections[0].length + sections[1].length + 8, 800, 2) << "the zone's share goes to the others";
 }
 
 // Without the strip installed the page's own tray zone keeps the shelf's flag.

@@ -23,13 +23,12 @@ class SectionTest : public ::testing::Test {
 protected:
     SectionTest() { SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 4.0); }
 
-    FooterZoneSection& open(DockPosition position, bool withHover = true) {
+    FooterZoneSection& open(DockPosition position, bool withHover = true,
+                            const QString& title = QStringLiteral("Open Apps")) {
         content = new QWidget;
         content->setMinimumSize(56, 56);
         section = std::make_unique<FooterZoneSection>(
-            desktop.platform(),
-            FooterZoneSection::Inputs{QStringLiteral("Open Apps"), position, 48, withHover ? &hover : nullptr},
-            content);
+            desktop.platform(), FooterZoneSection::Inputs{title, position, 48, withHover ? &hover : nullptr}, content);
         const bool side = position == DockPosition::left || position == DockPosition::right;
         section->resize(side ? QSize(64, 300) : QSize(300, 100));
         section->show();
@@ -119,6 +118,20 @@ TEST_F(SectionTest, the_vertical_label_scrolls_the_hovered_name_in_the_width_lef
     desktop.advance(1s);
     EXPECT_EQ(label->marquee()->text(), QStringLiteral("Open Apps"));
 }
+
+class SectionTitleFits : public SectionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SectionTitleFits, a_horizontal_title_gets_the_whole_width_it_needs) {
+    open(DockPosition::bottom, true, QString::fromUtf8(GetParam()));
+    auto* label = qobject_cast<FooterZoneSectionLabel*>(section->label());
+    ASSERT_NE(label, nullptr);
+    // Measured in fractions of a point, as the label elides: any fraction short cuts the last letters.
+    const double needed = label->label().width(1000);
+    EXPECT_GE(label->width(), needed) << "the title would be cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, SectionTitleFits,
+                         ::testing::Values("File Tray", "AirDrop", "Open Apps", "Downloads", "Widgets", "i"));
 
 TEST_F(SectionTest, a_section_without_a_hover_state_shows_its_title_with_the_idle_dot) {
     open(DockPosition::right, false);
