@@ -4,6 +4,7 @@
 #include "support/OutsidePreferencesEdit.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 #include "support/XdndDrag.h"
@@ -859,10 +860,20 @@ TEST_F(QuaylineDock, a_folder_another_program_pins_shows_at_once_and_survives_th
     const std::optional<int> withFolder = settledWidth([&](int width) { return width > *before; });
     ASSERT_TRUE(withFolder) << "no tile came for the folder pinned from outside";
 
-    // The dock's own edit: a file dropped onto it is pinned, and the folder stays.
+    // The dock's own edit: a file dropped onto it is pinned, and the folder stays. The drag source's window joins
+    // the dock first; then the drag goes to the middle of the bar, between two pinned icons, and waits for the
+    // bar's insertion mark.
     quayline::test::XdndDrag drag(session(), {dropped});
     ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(drag.moveTo(boundingShape(session(), *m_dock)->center())) << drag.errorMessage().toStdString();
+    ASSERT_TRUE(settledWidth([&](int width) { return width > *withFolder; }));
+    const QRect dock = *boundingShape(session(), *m_dock);
+    const QImage resting = quayline::test::grabRootWindow(session()).copy(dock);
+    const QPoint between(dock.center().x() + 6, dock.center().y());
+    ASSERT_TRUE(drag.moveTo(between)) << drag.errorMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return drag.moveTo(between) &&
+               quayline::test::differingPixels(quayline::test::grabRootWindow(session()).copy(dock), resting) > 50;
+    })) << "the bar showed no place for the dragged file";
     ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_EQ(drag.accepted(), std::optional(true));
     ASSERT_TRUE(waitUntil([&] { return pinnedPathsStored(configHome()).contains(dropped); }, launchTimeout))
