@@ -22,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -99,15 +101,11 @@ DockProfileManager::DockProfileManager(platform::Platform& platform, Services se
     m_defaultProfile.configuration.pinnedItems =
         DockConfiguration::defaultPinnedItems(m_services.nativeDockDefaultAppItems);
 
-    // Nothing stored yet: the default profile with the system Dock's factory apps, which the
-    // settings key's own default cannot know.
-    const platform::PreferencesDomain* domain = SettingsStore::domain();
-    const bool profilesStored = domain && domain->persistentValue(SettingsKeys::dockProfiles().name());
-    setProfiles(profilesStored ? SettingsStore::read(SettingsKeys::dockProfiles())
-                               : std::vector<DockProfile>{m_defaultProfile});
+    setProfiles(storedProfiles());
     setActiveProfileId(SettingsStore::read(SettingsKeys::activeProfileId()));
     setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
     if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(m_widgetStackLibrary);
+    followStoredRecords();
     syncCustomIcons();
     syncAllCardTints();
 }
@@ -129,6 +127,51 @@ void DockProfileManager::setShared(DockProfileManager* manager) {
 RovOzuviController& DockProfileManager::rovOzuvi() {
     if (!m_rovOzuvi) m_rovOzuvi = std::make_unique<RovOzuviController>(*this, m_platform, m_services.trackedWindows);
     return *m_rovOzuvi;
+}
+
+std::vector<DockProfile> DockProfileManager::storedProfiles() const {
+    // Nothing stored yet: the default profile with the system Dock's factory apps, which the
+    // settings key's own default cannot know.
+    const platform::PreferencesDomain* domain = SettingsStore::domain();
+    const bool profilesStored = domain && domain->persistentValue(SettingsKeys::dockProfiles().name());
+    return profilesStored ? SettingsStore::read(SettingsKeys::dockProfiles())
+                          : std::vector<DockProfile>{m_defaultProfile};
+}
+
+void DockProfileManager::followStoredRecords() {
+    // Another process, an import or a script may rewrite these keys. The copies held here follow each
+    // change at once, so that the next edit starts from what is stored and never writes an older copy back.
+    auto follow = [this](const auto& key) {
+        m_observations.push_back(SettingsStore::observe(key, {}, [this](const auto&) {
+            if (QThread::currentThread() != thread())
+                QMetaObject::invokeMethod(this, &DockProfileManager::adoptStoredRecords, Qt::QueuedConnection);
+            else if (!m_storing)
+                adoptStoredRecords();
+        }));
+    };
+    follow(SettingsKeys::dockProfiles());
+    follow(SettingsKeys::activeProfileId());
+    follow(SettingsKeys::widgetStackLibrary());
+}
+
+void DockProfileManager::adoptStoredRecords() {
+    std::vector<DockProfile> profiles = storedProfiles();
+    const bool profilesChanged = profiles != m_profiles;
+    setProfiles(profiles);
+    setActiveProfileId(SettingsStore::read(SettingsKeys::activeProfileId()));
+    setWidgetStackLibrary(SettingsStore::read(SettingsKeys::widgetStackLibrary()));
+    if (!profilesChanged) return;
+    syncCustomIcons();
+    // Apps that came in without a tint get theirs as at a start; written after the notice that brought them.
+    if (m_tintSyncQueued) return;
+    m_tintSyncQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tintSyncQueued = false;
+            syncAllCardTints();
+        },
+        Qt::QueuedConnection);
 }
 
 void DockProfileManager::setProfiles(const std::vector<DockProfile>& profiles) {
@@ -223,8 +266,9 @@ std::optional<WidgetStackConfig> DockProfileManager::widgetStack(const QString& 
 void DockProfileManager::selectProfile(const QString& profileId) {
     if (!profile(profileId)) return;
     setActiveProfileId(profileId);
-    if (SettingsStore::read(SettingsKeys::activeProfileId()) != profileId)
-        SettingsStore::write(SettingsKeys::activeProfileId(), profileId);
+    if (SettingsStore::read(SettingsKeys::activeProfileId()) == profileId) return;
+    const QScopedValueRollback storing(m_storing, true);
+    SettingsStore::write(SettingsKeys::activeProfileId(), profileId);
 }
 
 void DockProfileManager::assignProfileToAllScreens(const QString& profileId) {
@@ -258,7 +302,10 @@ bool DockProfileManager::switchProfile(const QString& profileId, DirectProfileSh
 // Whole profiles
 
 void DockProfileManager::storeProfiles() {
-    SettingsStore::write(SettingsKeys::dockProfiles(), m_profiles);
+    {
+        const QScopedValueRollback storing(m_storing, true);
+        SettingsStore::write(SettingsKeys::dockProfiles(), m_profiles);
+    }
     syncCustomIcons();
 }
 
@@ -600,7 +647,10 @@ QStringList DockProfileManager::customIconPaths(const DockItem& item) {
 
 void DockProfileManager::storeWidgetStackLibrary(const std::vector<WidgetStackConfig>& library) {
     setWidgetStackLibrary(library);
-    SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
+    {
+        const QScopedValueRollback storing(m_storing, true);
+        SettingsStore::write(SettingsKeys::widgetStackLibrary(), library);
+    }
     if (m_services.pruneOrphanedWidgetState) m_services.pruneOrphanedWidgetState(library);
 }
 

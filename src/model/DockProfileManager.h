@@ -8,6 +8,7 @@
 #include "model/WidgetStackConfig.h"
 #include "platform/RunningApp.h"
 #include "settings/store/DirectProfileShortcutTarget.h"
+#include "settings/store/SettingsObservation.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -37,8 +38,9 @@ class TrackedWindowsProtocol;
 // The one owner of the dock profiles: the profile list, the active profile and the profile of each
 // display, the pinned-item edits, the widget stack library, the appearance and linked apps of a
 // profile, and the custom icon table that follows them. Every change is announced and written to
-// the settings at once. Main thread only. The service container owns the instance and registers it
-// as shared().
+// the settings at once, and a change of the stored profiles, active profile or library made elsewhere
+// (another process, an import) is taken in and announced the same way. Main thread only. The service
+// container owns the instance and registers it as shared().
 class DockProfileManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::vector<DockProfile> profiles READ profiles WRITE setProfiles NOTIFY profilesChanged)
@@ -221,6 +223,12 @@ private:
     // configuration changed, write the profiles and sync the custom icons. False without that profile.
     bool editProfile(const QString& profileId, const std::function<void(DockProfile&)>& change,
                      bool configurationChanged);
+    // The stored profiles, or the default profile while none are stored.
+    std::vector<DockProfile> storedProfiles() const;
+    // Follows the stored keys this manager holds copies of.
+    void followStoredRecords();
+    // Takes in what the settings hold now for those keys.
+    void adoptStoredRecords();
     void storeProfiles();
     void storeWidgetStackLibrary(const std::vector<WidgetStackConfig>& library);
     void deleteIconIfUnusedByProfiles(const std::optional<QString>& path);
@@ -235,6 +243,10 @@ private:
     std::vector<WidgetStackConfig> m_widgetStackLibrary;
     std::unique_ptr<platform::SerialQueue> m_importQueue; // made by the first import
     std::unique_ptr<RovOzuviController> m_rovOzuvi;
+    bool m_storing = false; // writing one of the followed keys: its notices are our own
+    bool m_tintSyncQueued = false;
+    // Last: released first, so that no notice reaches a manager being torn down.
+    std::vector<std::unique_ptr<SettingsObservation>> m_observations;
 };
 
 } // namespace quayline

@@ -303,37 +303,70 @@ bool makeFolders(const QString& path) {
     }
 }
 
-// Temporary file in the same folder, flushed to disk, renamed over the file, then the folder flushed:
-// a crash at any moment leaves either the old file or the new one.
-std::optional<struct stat> writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+// A temporary file in the file's folder holding `bytes`, flushed to disk. The rename over the file comes after,
+// so a crash at any moment leaves either the old file or the new one.
+struct TemporaryFile {
+    QByteArray path;
+    struct stat info {};
+};
+
+std::optional<TemporaryFile> writeTemporary(const QString& path, const QByteArray& bytes, QString* error) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!makeFolders(folder)) {
         *error = systemError(errno);
         return std::nullopt;
     }
-    QByteArray temporary =
-        QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    TemporaryFile temporary;
+    temporary.path = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.path.data(), O_CLOEXEC);
     if (fd < 0) {
         *error = systemError(errno);
         return std::nullopt;
     }
-    struct stat written {};
-    const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+    const bool ok =
+        ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &temporary.info) == 0;
     const int writeError = errno;
     ::close(fd);
-    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = systemError(ok ? errno : writeError);
-        ::unlink(temporary.constData());
+    if (!ok) {
+        *error = systemError(writeError);
+        ::unlink(temporary.path.constData());
         return std::nullopt;
     }
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    return temporary;
+}
+
+enum class Placed { placed, displaced, lookAgain, failed };
+
+// Puts the temporary file in the file's place. Where the file system can swap the two names, the file it replaced
+// stays at the temporary path and `displaced` tells what it was (Placed::displaced), so that a change another
+// writer made after our last look is seen and not lost; the caller removes it. Where no file is there, the rename
+// never replaces one that another writer put there meanwhile (Placed::lookAgain).
+Placed placeFile(const TemporaryFile& temporary, const QString& path, struct stat& displaced, QString* error) {
+    const QByteArray target = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+        return ::lstat(temporary.path.constData(), &displaced) == 0 ? Placed::displaced : Placed::placed;
+    int code = errno;
+    if (code == ENOENT) {
+        if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return Placed::placed;
+        code = errno;
+        if (code == EEXIST) return Placed::lookAgain;
     }
-    return written;
+    // A file system that cannot swap names or refuse to replace: a plain rename.
+    if ((code == EINVAL || code == ENOSYS) && ::rename(temporary.path.constData(), target.constData()) == 0)
+        return Placed::placed;
+    if (code == EINVAL || code == ENOSYS) code = errno;
+    *error = systemError(code);
+    return Placed::failed;
+}
+
+void flushFolderOf(const QString& path) {
+    const int folderFd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    ::fsync(folderFd);
+    ::close(folderFd);
 }
 
 // Temporary files that a killed save left behind; a minute old, so that no save in progress is touched.
@@ -449,44 +482,125 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
     };
     // Another process may have replaced the file and we have not re-read it yet: keep its values for the
     // keys not written here, as the re-read will. A file we cannot read is never replaced.
+    const PlistValue::Dictionary mine = contents;
+    FileIdentity base = known; // the file whose values `contents` holds
     bool merged = false;
-    struct stat current {};
-    int statError = 0;
-    if (statFile(QFile::encodeName(m_filePath), current, statError) && !(identityOf(current) == known)) {
+    auto takeIn = [&](const PlistValue::Dictionary& other, const FileIdentity& identity) {
+        PlistValue::Dictionary result = other;
+        for (const QString& key : local) {
+            if (auto it = mine.find(key); it != mine.end())
+                result.insert_or_assign(key, it->second);
+            else
+                result.erase(key);
+        }
+        contents = std::move(result);
+        base = identity;
+        merged = true;
+    };
+    // Nothing was written; our changes stay in memory and local, and a later save tries again.
+    auto keepTrying = [&] {
+        std::lock_guard lock(m_mutex);
+        scheduleSaveLocked();
+        if (reportFailure || !m_reportedSaveFailure)
+            std::fprintf(stderr,
+                         "Preferences file %s could not be saved: another program keeps replacing it; trying again "
+                         "shortly\n",
+                         qPrintable(m_filePath));
+        m_reportedSaveFailure = true;
+        return false;
+    };
+    enum class Look { same, changed, stop };
+    // Takes the file in when it is no longer the one `contents` was built on.
+    auto look = [&]() -> Look {
+        struct stat current {};
+        int statError = 0;
+        if (!statFile(QFile::encodeName(m_filePath), current, statError) || identityOf(current) == base)
+            return Look::same;
         const FileRead file = readFile(m_filePath);
-        if (file.status == ReadStatus::Failed)
-            return failed(
+        if (file.status == ReadStatus::Failed) {
+            failed(
                 QStringLiteral("it changed on disk and could not be read (%1); it is left as it is").arg(file.error));
-        if (file.status == ReadStatus::Read) {
-            QString decodeError;
-            const auto other = PropertyListCoding::decode(file.bytes, &decodeError);
-            if (other && !other->dictionary()) decodeError = QStringLiteral("it holds no dictionary");
-            if (other && other->dictionary()) {
-                PlistValue::Dictionary result = *other->dictionary();
-                for (const QString& key : local) {
-                    if (auto it = contents.find(key); it != contents.end())
-                        result.insert_or_assign(key, it->second);
-                    else
-                        result.erase(key);
-                }
-                contents = std::move(result);
-                merged = true;
-            } else if (!moveDamagedFileAside(decodeError, false)) {
-                std::lock_guard lock(m_mutex);
-                m_savingDisabled = true;
-                return false;
+            return Look::stop;
+        }
+        if (file.status == ReadStatus::Missing) return Look::same;
+        QString decodeError;
+        const auto other = PropertyListCoding::decode(file.bytes, &decodeError);
+        if (other && !other->dictionary()) decodeError = QStringLiteral("it holds no dictionary");
+        if (other && other->dictionary()) {
+            takeIn(*other->dictionary(), identityOf(file.info));
+            return Look::changed;
+        }
+        if (moveDamagedFileAside(decodeError, false)) return Look::same;
+        std::lock_guard lock(m_mutex);
+        m_savingDisabled = true;
+        return Look::stop;
+    };
+    // Another writer may replace the file at any moment: look before writing, again just before the rename, and
+    // at what the rename replaced; a change seen is merged and written again, a few times at most.
+    constexpr int rounds = 8;
+    std::optional<struct stat> written;
+    for (int round = 1; !written; ++round) {
+        const bool lastRound = round == rounds;
+        if (look() == Look::stop) return false;
+        QString error;
+        const auto bytes = PropertyListCoding::encodeBinary(PlistValue(contents), &error);
+        if (!bytes) return failed(error);
+        const std::optional<TemporaryFile> temporary = writeTemporary(m_filePath, *bytes, &error);
+        if (!temporary) return failed(error);
+        const Look before = lastRound ? Look::same : look();
+        if (before != Look::same) {
+            ::unlink(temporary->path.constData());
+            if (before == Look::stop) return false;
+            continue;
+        }
+        struct stat displaced {};
+        switch (placeFile(*temporary, m_filePath, displaced, &error)) {
+        case Placed::failed:
+            ::unlink(temporary->path.constData());
+            return failed(error);
+        case Placed::lookAgain:
+            ::unlink(temporary->path.constData());
+            if (lastRound) return keepTrying();
+            continue;
+        case Placed::placed:
+            written = temporary->info;
+            break;
+        case Placed::displaced: {
+            if (identityOf(displaced) == base) {
+                ::unlink(temporary->path.constData());
+                written = temporary->info;
+                break;
             }
+            // Another writer replaced the file after our last look: its file goes back in place at once, and the
+            // next round merges it. Should yet another file have come meanwhile, the newest is the one kept.
+            const QByteArray target = QFile::encodeName(m_filePath);
+            const char* const aside = temporary->path.constData();
+            if (::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+                // It stays where it is: merge what it holds, and ours is the file.
+                const FileRead other = readFile(QFile::decodeName(temporary->path));
+                ::unlink(aside);
+                const auto value =
+                    other.status == ReadStatus::Read ? PropertyListCoding::decode(other.bytes) : std::nullopt;
+                if (value && value->dictionary()) takeIn(*value->dictionary(), identityOf(temporary->info));
+                if (lastRound) return keepTrying();
+                continue;
+            }
+            struct stat back {};
+            const bool oursCameBack = ::lstat(aside, &back) == 0 && identityOf(back) == identityOf(temporary->info);
+            if (oursCameBack || ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+                ::unlink(aside);
+            if (lastRound) return keepTrying();
+            continue;
+        }
         }
     }
-    QString error;
-    auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(contents)), &error);
-    std::optional<struct stat> written;
-    if (bytes) written = writeAtomically(m_filePath, *bytes, &error);
-    if (!written) return failed(error);
+    flushFolderOf(m_filePath);
     {
         std::lock_guard lock(m_mutex);
         m_reportedSaveFailure = false;
-        m_knownFile = identityOf(*written);
+        // Memory holds another writer's values only once the re-read has run: until then the file is not the
+        // one memory knows, so that a save before it merges them again and the re-read is not taken for our own.
+        if (!merged) m_knownFile = identityOf(*written);
         m_savedGeneration = generation;
         ++m_saveCount;
     }

@@ -27,7 +27,9 @@ class SerialQueue;
 // A file-backed domain changes memory at once and saves on its own serial queue, one save per
 // burst of writes; flush() saves at once. Another process's change of the file is re-read and
 // applied on the main thread (a domain built on another thread moves itself there; destroy it on the
-// main thread); keys written here since the last save keep their local values.
+// main thread); keys written here since the last save keep their local values. A save that finds the file
+// replaced by another writer (before it writes, just before its rename, or in what its rename replaced) merges
+// that writer's values for the other keys and writes again.
 //
 // A key changes on one thread at a time, from its prior notice to its change notice. The thread making
 // the change may change the key again from a notice; a receiver must not wait for another thread that

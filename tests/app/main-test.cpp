@@ -2,8 +2,10 @@
 // preferences folder and session bus. The debug log is the witness of the sequences' order.
 
 #include "QuaylineProgramRun.h"
+#include "support/OutsidePreferencesEdit.h"
 #include "support/PrivatePreferencesFolder.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ScreenGrab.h"
 #include "support/WaitUntil.h"
 #include "support/X11Test.h"
 #include "support/XdndDrag.h"
@@ -692,4 +694,90 @@ TEST_F(QuaylineDock, files_dragged_onto_the_open_shelf_become_tray_entries_in_pl
     // Once the drag is over the shelf lets go of its zones, and closes as it opened.
     EXPECT_TRUE(waitUntil([&] { return log().count(released) == log().count(targeted); }, launchTimeout));
     closeShelf();
+}
+
+// The paths of the files and folders pinned in the stored default profile, as another program reads them.
+QStringList pinnedPathsStored(const QString& configHome) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, plistlib, sys\n"
+                                 "prefs = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                                 "for text in prefs.get('dockProfiles', []):\n"
+                                 "    profile = json.loads(text)\n"
+                                 "    if profile['id'] != 'default': continue\n"
+                                 "    for item in profile['configuration']['pinnedItems']:\n"
+                                 "        for kind in ('file', 'folder'):\n"
+                                 "            if kind in item: print(item[kind]['path'])\n"),
+                  configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist")});
+    if (!python.waitForFinished(10000)) return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Another program (a settings import, a script, an editor of the file) pins a folder while the dock runs: its tile
+// shows without a restart, and the dock's own next edit of the profile keeps it.
+TEST_F(QuaylineDock, a_folder_another_program_pins_shows_at_once_and_survives_the_docks_next_edit) {
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString folder = outside.filePath(QStringLiteral("Outside"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString dropped = outside.filePath(QStringLiteral("dropped.txt"));
+    {
+        QFile file(dropped);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("dropped");
+    }
+    // The dock's drawn width once it has stayed the same for two looks.
+    const auto settledWidth = [&](const std::function<bool(int)>& wanted) -> std::optional<int> {
+        std::optional<int> previous;
+        std::optional<int> settled;
+        waitUntil(
+            [&] {
+                const std::optional<QRect> now = boundingShape(session(), *m_dock);
+                const std::optional<int> width = now ? std::optional(now->width()) : std::nullopt;
+                const bool same = width && width == previous && wanted(*width);
+                previous = width;
+                if (same) settled = width;
+                return same;
+            },
+            launchTimeout);
+        return settled;
+    };
+    const std::optional<int> before = settledWidth([](int) { return true; });
+    ASSERT_TRUE(before);
+
+    const QString preferences = configHome() + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist");
+    QString error;
+    ASSERT_TRUE(quayline::test::editPreferencesOutside(
+        preferences,
+        QStringLiteral("profiles = records('dockProfiles')\n"
+                       "profile(profiles, 'default')['configuration']['pinnedItems'].append(\n"
+                       "    {'folder': {'path': args[0], 'name': os.path.basename(args[0])}})\n"
+                       "store('dockProfiles', profiles)\n"),
+        {folder}, &error))
+        << error.toStdString();
+    const std::optional<int> withFolder = settledWidth([&](int width) { return width > *before; });
+    ASSERT_TRUE(withFolder) << "no tile came for the folder pinned from outside";
+
+    // The dock's own edit: a file dropped onto it is pinned, and the folder stays. The drag source's window joins
+    // the dock first; then the drag goes to the middle of the bar, between two pinned icons, and waits for the
+    // bar's insertion mark.
+    quayline::test::XdndDrag drag(session(), {dropped});
+    ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
+    ASSERT_TRUE(settledWidth([&](int width) { return width > *withFolder; }));
+    const QRect dock = *boundingShape(session(), *m_dock);
+    const QImage resting = quayline::test::grabRootWindow(session()).copy(dock);
+    const QPoint between(dock.center().x() + 6, dock.center().y());
+    ASSERT_TRUE(drag.moveTo(between)) << drag.errorMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return drag.moveTo(between) &&
+               quayline::test::differingPixels(quayline::test::grabRootWindow(session()).copy(dock), resting) > 50;
+    })) << "the bar showed no place for the dragged file";
+    ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
+    EXPECT_EQ(drag.accepted(), std::optional(true));
+    ASSERT_TRUE(waitUntil([&] { return pinnedPathsStored(configHome()).contains(dropped); }, launchTimeout))
+        << pinnedPathsStored(configHome()).join(u' ').toStdString();
+    EXPECT_TRUE(pinnedPathsStored(configHome()).contains(folder))
+        << pinnedPathsStored(configHome()).join(u' ').toStdString();
 }

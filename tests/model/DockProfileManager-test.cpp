@@ -11,12 +11,16 @@
 #include "settings/store/ProfileShortcutKeys.h"
 #include "settings/store/RunningAppKeys.h"
 #include "settings/store/SettingsStore.h"
+#include "support/FileSettingsStore.h"
+#include "support/OutsidePreferencesEdit.h"
 #include "support/TemporarySettingsStore.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace quayline {
@@ -688,6 +692,121 @@ TEST_F(DockProfileManagerTest, linked_apps_stay_free_of_blanks_and_repetitions) 
     EXPECT_EQ(storedProfiles()[1].linkedAppBundleIds, QStringList{"B"});
     manager->setLinkedApps({}, work);
     EXPECT_TRUE(storedProfiles()[1].linkedAppBundleIds.isEmpty());
+}
+
+// The manager over a preferences file that another program rewrites while it runs.
+class DockProfileManagerOnFile : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.isValid());
+        manager = std::make_unique<DockProfileManager>(desktop.platform());
+        manager->replacePinnedItems(QStringLiteral("default"), {app("org.example.mail"), app("org.example.notes")});
+        ASSERT_TRUE(store.domain().flush());
+    }
+
+    // Runs `body` over the file in another process; `args` are JSON texts of records.
+    void editOutside(const QString& body, const QStringList& args = {}) {
+        QString error;
+        ASSERT_TRUE(test::editPreferencesOutside(store.filePath(), body, args, &error)) << error.toStdString();
+    }
+    std::vector<DockItem> pinned(const QString& profileId) const {
+        const DockProfile* profile = manager->profile(profileId);
+        return profile ? profile->configuration.pinnedItems : std::vector<DockItem>{};
+    }
+    static QString jsonOf(const QJsonObject& object) {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    // What the file holds, read by a domain of its own.
+    std::vector<DockProfile> profilesInFile() {
+        platform::PropertyListPreferencesDomain file(QStringLiteral("reader"), store.filePath(),
+                                                     desktop.platform().scheduler());
+        return SettingsStore::valueOf(SettingsKeys::dockProfiles(),
+                                      file.persistentValue(SettingsKeys::dockProfiles().name()));
+    }
+
+    platform::sim::SimDesktop desktop;
+    test::FileSettingsStore store{desktop.platform().scheduler()};
+    std::unique_ptr<DockProfileManager> manager;
+};
+
+TEST_F(DockProfileManagerOnFile, an_item_added_outside_is_taken_in_and_survives_the_next_edit_here) {
+    int announcements = 0;
+    QObject::connect(manager.get(), &DockProfileManager::profilesChanged, [&] { ++announcements; });
+    editOutside(
+        QStringLiteral("profiles = records('dockProfiles')\n"
+                       "profile(profiles, 'default')['configuration']['pinnedItems'].append(json.loads(args[0]))\n"
+                       "store('dockProfiles', profiles)\n"),
+        {jsonOf(app("org.example.outside").toJson())});
+    const QStringList withOutside{"app:org.example.mail", "app:org.example.notes", "app:org.example.outside"};
+    ASSERT_TRUE(test::waitUntil([&] { return idsOf(pinned(QStringLiteral("default"))) == withOutside; }))
+        << idsOf(pinned(QStringLiteral("default"))).join(u' ').toStdString();
+    EXPECT_GE(announcements, 1);
+    EXPECT_EQ(manager->activeProfile().configuration.pinnedItems.size(), 3u);
+
+    manager->removeFromDock(QStringLiteral("app:org.example.notes"), QStringLiteral("default"));
+    ASSERT_TRUE(store.domain().flush());
+    const std::vector<DockProfile> stored = profilesInFile();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(idsOf(stored[0].configuration.pinnedItems),
+              (QStringList{"app:org.example.mail", "app:org.example.outside"}));
+    // The outside app got its tint as at a start, in the profiles written here.
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return profilesInFile()[0].appCardTints.contains(QStringLiteral("org.example.outside")); }));
+}
+
+TEST_F(DockProfileManagerOnFile, a_profile_stack_and_active_profile_made_outside_reach_the_manager_and_stay) {
+    WidgetStackConfig stack;
+    stack.id = QStringLiteral("OUTSIDE-STACK");
+    stack.name = QStringLiteral("Outside");
+    stack.widgetInstances = {WidgetInstance::make(QStringLiteral("clock"))};
+    DockProfile work;
+    work.id = QStringLiteral("WORK");
+    work.name = QStringLiteral("Work");
+    work.configuration.pinnedItems = {DockItem::widgetStackReference(stack.id), app("org.example.work")};
+    int libraryAnnouncements = 0;
+    QObject::connect(manager.get(), &DockProfileManager::widgetStackLibraryChanged, [&] { ++libraryAnnouncements; });
+    editOutside(QStringLiteral("profiles = records('dockProfiles')\n"
+                               "profiles.append(json.loads(args[0]))\n"
+                               "store('dockProfiles', profiles)\n"
+                               "library = records('widgetStackLibrary')\n"
+                               "library.append(json.loads(args[1]))\n"
+                               "store('widgetStackLibrary', library)\n"
+                               "prefs['activeProfileId'] = 'WORK'\n"),
+                {jsonOf(work.toJson()), jsonOf(stack.toJson())});
+    ASSERT_TRUE(
+        test::waitUntil([&] { return manager->activeProfile().id == work.id && manager->widgetStack(stack.id); }));
+    EXPECT_EQ(manager->activeProfileId(), work.id);
+    EXPECT_EQ(manager->widgetStack(stack.id)->name, QStringLiteral("Outside"));
+    EXPECT_TRUE(manager->profileContainsWidgetStack(work.id, stack.id));
+    EXPECT_GE(libraryAnnouncements, 1);
+
+    // Edits here start from what came in.
+    const WidgetStackConfig created = manager->createWidgetStack();
+    manager->addWidgetStack(work.id, created);
+    ASSERT_TRUE(store.domain().flush());
+    platform::PropertyListPreferencesDomain file(QStringLiteral("reader"), store.filePath(),
+                                                 desktop.platform().scheduler());
+    const auto library = SettingsStore::valueOf(SettingsKeys::widgetStackLibrary(),
+                                                file.persistentValue(SettingsKeys::widgetStackLibrary().name()));
+    QStringList libraryIds;
+    for (const WidgetStackConfig& s : library)
+        libraryIds << s.id;
+    EXPECT_TRUE(libraryIds.contains(stack.id) && libraryIds.contains(created.id))
+        << libraryIds.join(u' ').toStdString();
+    const std::vector<DockProfile> stored = profilesInFile();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(idsOf(stored[1].configuration.pinnedItems).size(), 3);
+    EXPECT_EQ(file.persistentValue(QStringLiteral("activeProfileId")), platform::PlistValue(work.id));
+}
+
+TEST_F(DockProfileManagerOnFile, profiles_removed_outside_give_the_default_profile_as_at_a_start) {
+    editOutside(QStringLiteral("del prefs['dockProfiles']\n"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return pinned(QStringLiteral("default")) !=
+               std::vector<DockItem>{app("org.example.mail"), app("org.example.notes")};
+    }));
+    EXPECT_EQ(manager->profiles().size(), 1u);
+    EXPECT_EQ(manager->profiles()[0].configuration.pinnedItems, manager->defaultProfile().configuration.pinnedItems);
 }
 
 } // namespace

@@ -536,7 +536,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedReferences,
                                                                 false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_new_values) {
+// Another program that rewrites one key of the file in a loop, a few milliseconds apart, each time a whole new file
+// renamed over it, until it is stopped; it reads the file it changes, so it keeps whatever else the file holds.
+class OutsideWriter {
+public:
+    OutsideWriter(QString path, unsigned seed)
+        : m_path(std::move(path))
+        , m_random(seed)
+        , m_thread([this] { run(); }) {}
+    ~OutsideWriter() { stop(); }
+    // The last value it put in the file; 0 when it never found a file to change.
+    std::int64_t stop() {
+        m_stopping = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_written;
+    }
+
+private:
+    void run() {
+        const QString temporary = m_path + QStringLiteral(".outside");
+        while (!m_stopping) {
+            auto contents = readPreferencesFile(m_path);
+            if (!contents) {
+                std::this_thread::yield();
+                continue;
+            }
+            const std::int64_t next = m_written + 1;
+            contents->insert_or_assign(QStringLiteral("outside"), next);
+            const auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(*contents)));
+            QFile file(temporary);
+            if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+                return;
+            file.close();
+            if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) return;
+            m_written = next;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 20)(m_random)));
+        }
+    }
+
+    const QString m_path;
+    std::atomic<bool> m_stopping = false;
+    std::mt19937 m_random;
+    std::int64_t m_written = 0; // read after the join
+    std::thread m_thread;
+};
+
+struct KilledWriterCase {
+    const char* name;
+    bool outsideWriter;
+};
+
+class KilledWriter : public TemporaryFolder, public ::testing::WithParamInterface<KilledWriterCase> {};
+
+// With another program rewriting a key meanwhile, every value it wrote before the writer's last save also survives.
+TEST_P(KilledWriter, killed_at_random_moments_always_leaves_old_or_new_values) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -546,13 +599,25 @@ TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_
         QProcess child;
         child.start(QStringLiteral(PREFERENCES_WRITER_CHILD), {path()});
         ASSERT_TRUE(child.waitForStarted(10000));
+        std::optional<OutsideWriter> outside;
+        if (GetParam().outsideWriter) outside.emplace(path(), unsigned(random()));
         // Kill it after a random number of saves, or while it is still opening the file.
-        const int saves = std::uniform_int_distribution<int>(0, 12)(random);
+        int saves = std::uniform_int_distribution<int>(0, 12)(random);
         QByteArray output;
         auto reported = [&] { return output.count('\n'); };
-        while (reported() < saves) {
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
-            output += child.readAllStandardOutput();
+        auto readUntilReported = [&](int count) {
+            while (reported() < count) {
+                ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
+                output += child.readAllStandardOutput();
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(readUntilReported(saves));
+        // The other program stops; a save of the writer that is under way then, or the next, has to keep its
+        // last value.
+        std::int64_t outsideValue = 0;
+        if (outside) {
+            outsideValue = outside->stop();
+            ASSERT_NO_FATAL_FAILURE(readUntilReported(int(reported()) + 1));
         }
         // Then at a random moment of the save that follows.
         child.waitForFinished(std::uniform_int_distribution<int>(0, 10)(random));
@@ -570,6 +635,11 @@ TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_
         EXPECT_TRUE(counter == lastReported || counter == lastReported + 1) << counter << " vs " << lastReported;
         EXPECT_EQ(contents->at("pair"), PlistValue(PlistValue::Array{counter, counter}));
         EXPECT_EQ(contents->at("payload"), PlistValue(QString(65536, QChar(char16_t(u'a' + counter % 26)))));
+        if (outsideValue > 0) {
+            const auto kept = contents->find(QStringLiteral("outside"));
+            ASSERT_NE(kept, contents->end()) << "the other program's key is gone";
+            EXPECT_EQ(kept->second, PlistValue(outsideValue)) << "an older value of the other program's key came back";
+        }
         const QJsonObject python = readWithPython(path()).toObject();
         EXPECT_EQ(python["dict"]["counter"], tagged(counter));
         lastReported = counter;
@@ -577,6 +647,11 @@ TEST_F(PropertyListFile, a_writer_killed_at_random_moments_always_leaves_old_or_
     EXPECT_TRUE(
         QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledWriter,
+                         ::testing::Values(KilledWriterCase{"Alone", false},
+                                           KilledWriterCase{"WithAnotherProgramRewritingAKey", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using PreferencesSaving = TemporaryFolder;
 
