@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     bool isOverrideRedirect(quint32 window) const;
     // Its frame on the root window, in device pixels; nothing for an unknown window.
     std::optional<QRect> rootGeometry(quint32 window) const;
+    // The screen as it shows now, read in one request (quicker than a screenshot tool, for frames of an
+    // animation); RGB32, null when the read fails.
+    QImage screenImage() const;
 
     struct Event {
         enum class Type { map, unmap, expose, shape, restack };
