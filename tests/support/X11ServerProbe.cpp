@@ -98,6 +98,26 @@ std::optional<QRect> X11ServerProbe::rootGeometry(quint32 window) const {
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
+QImage X11ServerProbe::screenImage() const {
+    const auto geometry = reply(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
+    if (!geometry) return {};
+    const auto image = reply(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, geometry->width, geometry->height, ~0u),
+        nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) < geometry->width * geometry->height * 4) return {};
+    QImage picture(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+                   QImage::Format_RGB32);
+    // The fourth byte of a depth-24 pixel is undefined.
+    QImage copy = picture.copy();
+    for (int y = 0; y < copy.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(copy.scanLine(y));
+        for (int x = 0; x < copy.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    return copy;
+}
+
 void X11ServerProbe::watch(quint32 window) {
     if (!isValid()) return;
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;

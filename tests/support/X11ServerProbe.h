@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -44,6 +45,9 @@ public:
     bool isOverrideRedirect(quint32 window) const;
     // Its frame on the root window, in device pixels; nothing for an unknown window.
     std::optional<QRect> rootGeometry(quint32 window) const;
+    // The screen as it shows now, read in one request (quicker than a screenshot tool, for frames of an
+    // animation); RGB32, null when the read fails.
+    QImage screenImage() const;
 
     struct Event {
         enum class Type { map, unmap, expose, shape, restack };

@@ -78,6 +78,18 @@ MinimizeGenieAnimator::MinimizeGenieAnimator(platform::Platform& platform, panef
         for (auto& [id, overlay] : m_overlays)
             overlay->restack();
     });
+    connect(&platform.windowServer(), &platform::WindowServer::windowDestroyed, this, [this](platform::WindowId id) {
+        std::erase_if(m_keptPictures, [id](const auto& kept) { return kept.first == std::uint32_t(id); });
+    });
+    connect(&platform.windowServer(), &platform::WindowServer::windowChanged, this,
+            [this](const platform::WindowInfo& window, platform::WindowChanges) {
+                const auto found = m_transitions.find(std::uint32_t(window.id));
+                if (found == m_transitions.end() || found->second.kind != Kind::minimize || found->second.isIconified ||
+                    !window.isMinimized)
+                    return;
+                found->second.isIconified = true;
+                updatePlateAreas();
+            });
     auto updates = SettingsStore::updates(SettingsKeys::minimizeWindowsIntoDock(), true);
     updates->onValue(this, [this](bool on) { follow(on); });
     m_settingsTask = std::move(updates);
@@ -226,8 +238,10 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
                                           std::abs(fresh->height() - plan.bounds.height() * s) <= 2 * s;
                         if (!hadPrepared && !m_transitions.contains(plan.windowID))
                             join->layer = prepareCover(plan, *fresh, Kind::minimize);
-                        else if (hadPrepared && fits && isShowing(plan.windowID, join->layer))
+                        else if (hadPrepared && fits && isShowing(plan.windowID, join->layer)) {
                             join->layer.lock()->replaceImage(*fresh);
+                            keepPicture(plan.windowID, *fresh);
+                        }
                     }
                     finish();
                 });
@@ -236,8 +250,12 @@ void MinimizeGenieAnimator::beginMinimize(const MinimizeTransition& transition, 
 }
 
 void MinimizeGenieAnimator::beginRestore(const MinimizeTransition& transition, const Plan& plan) {
+    // An iconified window has no pixels: the picture it went down with is the latest there is of it.
     std::optional<QImage> image = transition.image;
+    if (!image)
+        if (const QImage kept = keptPicture(plan.windowID); !kept.isNull()) image = kept;
     if (!image) image = transition.window.cachedPreview;
+    keepPicture(plan.windowID, QImage());
     if (!image) {
         logSkip(QStringLiteral("no image"), transition.window);
         return;
@@ -272,10 +290,15 @@ std::shared_ptr<GenieLayer> MinimizeGenieAnimator::prepareCover(const Plan& plan
     overlay.setCompositing(compositing);
     auto layer = std::make_shared<GenieLayer>();
     layer->configureStrips(image, plan.effect, kind == Kind::restore);
+    if (kind == Kind::minimize) keepPicture(plan.windowID, image);
     overlay.addLayer(layer);
     overlay.orderFront();
     noteCoverActivity();
-    m_transitions[plan.windowID] = Transition{layer, plan, std::nullopt, false, 0};
+    // A minimize the window manager made itself is heard once the window is already gone.
+    const std::optional<platform::WindowInfo> described = m_platform.windowServer().window(plan.windowID);
+    const bool iconified = kind == Kind::minimize && described && described->isMinimized;
+    m_transitions[plan.windowID] = Transition{layer, plan, std::nullopt, false, 0, kind, iconified};
+    updatePlateAreas();
     std::weak_ptr<GenieLayer> weakLayer = layer;
     after(expiry, [this, id = plan.windowID, weakLayer] { expireTransition(id, weakLayer); });
     return layer;
@@ -338,7 +361,17 @@ void MinimizeGenieAnimator::applyPlates(const Plates& plates) {
         overlay.setPlate(*plate);
         overlay.orderFront();
     }
+    updatePlateAreas();
     noteCoverActivity();
+}
+
+void MinimizeGenieAnimator::updatePlateAreas() {
+    std::map<quint32, QRegion> areas;
+    for (const auto& [id, transition] : m_transitions)
+        if (!(transition.kind == Kind::minimize && transition.isIconified))
+            areas[transition.plan.screen.displayID] += transition.plan.effect.source.toAlignedRect();
+    for (auto& [displayID, overlay] : m_overlays)
+        overlay->setPlateArea(areas[displayID]);
 }
 
 void MinimizeGenieAnimator::startGenie(std::uint32_t windowID, bool reversed) {
@@ -414,6 +447,27 @@ void MinimizeGenieAnimator::tearDownScenes() {
         it->second->close();
         it = m_overlays.erase(it);
     }
+}
+
+QImage MinimizeGenieAnimator::keptPicture(std::uint32_t windowID) const {
+    for (const auto& [id, image] : m_keptPictures)
+        if (id == windowID) return image;
+    return {};
+}
+
+qsizetype MinimizeGenieAnimator::keptPictureTotal() const {
+    qsizetype total = 0;
+    for (const auto& kept : m_keptPictures)
+        total += kept.second.sizeInBytes();
+    return total;
+}
+
+void MinimizeGenieAnimator::keepPicture(std::uint32_t windowID, const QImage& image) {
+    std::erase_if(m_keptPictures, [windowID](const auto& kept) { return kept.first == windowID; });
+    if (image.isNull() || image.sizeInBytes() > keptPictureBytes) return;
+    m_keptPictures.emplace_back(windowID, image);
+    while (keptPictureTotal() > keptPictureBytes)
+        m_keptPictures.erase(m_keptPictures.begin());
 }
 
 void MinimizeGenieAnimator::logSkip(const QString& reason, const CapturedWindow& window) const {

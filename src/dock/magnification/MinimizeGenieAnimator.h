@@ -42,6 +42,9 @@ public:
     static constexpr double expiry = 2.5;           // seconds after a cover was prepared
     static constexpr double failsafeInterval = 4.0; // seconds
     static constexpr double failsafeIdle = 3.95;    // seconds without cover activity
+    // The pictures minimized windows bent into their icons with, kept for the way back out: the window manager
+    // gives none of an iconified window. The oldest go first beyond this.
+    static constexpr qsizetype keptPictureBytes = 32 * 1024 * 1024;
 
     // The dock window of a display, which the cover stays beneath.
     using DockWindowOf = std::function<std::optional<quintptr>(quint32 displayID)>;
@@ -60,6 +63,9 @@ public:
     int transitionCount() const { return int(m_transitions.size()); }
     bool isAnimating(std::uint32_t windowID) const { return m_transitions.contains(windowID); }
     const std::map<quint32, std::unique_ptr<MinimizeGenieOverlayWindow>>& overlays() const { return m_overlays; }
+    // The picture kept of a minimized window; null when none is.
+    QImage keptPicture(std::uint32_t windowID) const;
+    qsizetype keptPictureTotal() const;
 
 private:
     using Kind = paneforge::MinimizeTransition::Kind;
@@ -78,6 +84,9 @@ private:
         std::optional<double> playedAt;
         bool isDone = false;
         int settleGeneration = 0;
+        Kind kind = Kind::minimize;
+        // The window manager has iconified the window: nothing of it shows beneath the cover any more.
+        bool isIconified = false;
     };
     struct PlateCapture {
         QSet<quint32> displays;
@@ -96,6 +105,8 @@ private:
     bool isShowing(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer) const;
     void capturePlates(const Plan& plan, std::function<void(const Plates&)> done);
     void applyPlates(const Plates& plates);
+    // Each cover shows its plate only over the windows in transition that may still show beneath it.
+    void updatePlateAreas();
     void startGenie(std::uint32_t windowID, bool reversed);
     void scheduleSettle(std::uint32_t windowID, double coverDeadline);
     void settleTransition(std::uint32_t windowID, const std::weak_ptr<GenieLayer>& layer, int generation);
@@ -105,6 +116,7 @@ private:
     void checkFailsafe();
     void tearDownScenes();
     void logSkip(const QString& reason, const paneforge::CapturedWindow& window) const;
+    void keepPicture(std::uint32_t windowID, const QImage& image);
 
     MinimizeGenieOverlayWindow& overlayFor(const platform::DisplayInfo& screen);
     QRectF topLeftFrame(const platform::DisplayInfo& screen) const;
@@ -120,6 +132,8 @@ private:
     std::map<quint32, std::unique_ptr<MinimizeGenieOverlayWindow>> m_overlays;
     std::map<std::uint32_t, Transition> m_transitions;
     std::optional<PlateCapture> m_plateCapture;
+    // Oldest first.
+    std::vector<std::pair<std::uint32_t, QImage>> m_keptPictures;
     bool m_following = false;
     double m_lastCoverActivity = 0;
     QMetaObject::Connection m_transitionSubscription;

@@ -65,6 +65,13 @@ void MinimizeGenieOverlayWindow::setPlate(const QImage& plate) {
     update();
 }
 
+void MinimizeGenieOverlayWindow::setPlateArea(const std::optional<QRegion>& area) {
+    if (area == m_plateArea && area.has_value() == m_plateArea.has_value()) return;
+    const QRegion changed = area && m_plateArea ? QRegion(*area).xored(*m_plateArea) : QRegion(rect());
+    m_plateArea = area;
+    if (!m_plate.isNull()) update(changed);
+}
+
 void MinimizeGenieOverlayWindow::orderFront() {
     // Cut before the first map: without a compositing manager an uncut cover would blank the display.
     beginFrame();
@@ -79,6 +86,7 @@ void MinimizeGenieOverlayWindow::reset() {
     m_frames.stop();
     hide();
     m_plate = QImage();
+    m_plateArea.reset();
     m_layers.clear();
     m_lastDrawn = QRect();
     applyCut();
@@ -170,7 +178,12 @@ void MinimizeGenieOverlayWindow::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(event->region());
     if (!m_plate.isNull()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (m_translucent && m_plateArea) {
+            painter.fillRect(event->rect(), Qt::transparent);
+            painter.setClipRegion(event->region() & *m_plateArea);
+        }
         painter.drawImage(QRectF(rect()), m_plate);
+        painter.setClipRegion(event->region());
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);

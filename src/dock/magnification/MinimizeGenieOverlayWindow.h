@@ -4,6 +4,7 @@
 #include "dock/magnification/GenieLayer.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +40,11 @@ public:
     const std::vector<std::shared_ptr<GenieLayer>>& layers() const { return m_layers; }
     void setPlate(const QImage& plate);
     const QImage& plate() const { return m_plate; }
+    // Where a blending cover shows its plate: over the windows in transition while they may still show. Elsewhere
+    // the desktop and the other windows show through as they are, however stale or unknown their picture.
+    // Nothing: everywhere. An opaque cover shows its plate everywhere.
+    void setPlateArea(const std::optional<QRegion>& area);
+    const std::optional<QRegion>& plateArea() const { return m_plateArea; }
 
     // Shows the window beneath the dock window and draws the current pose at once.
     void orderFront();
@@ -79,6 +85,7 @@ private:
     quint32 m_displayID;
     std::function<std::optional<quintptr>()> m_dockWindow;
     QImage m_plate;
+    std::optional<QRegion> m_plateArea;
     std::vector<std::shared_ptr<GenieLayer>> m_layers;
     DockFrameTicker m_frames;
     QRect m_lastDrawn;

@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "core/ScreenIdentity.h"
+#include "dock/DockSettings.h"
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNavController.h"
 #include "dock/cells/TrashStatusMonitor.h"
@@ -25,6 +26,7 @@
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/GestureKeys.h"
 #include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsChanges.h"
 #include "settings/store/SettingsStore.h"
 #include "widgets/framework/WidgetPagingStore.h"
 #include "widgets/media/MediaServiceProtocol.h"
@@ -89,6 +91,7 @@ ScreenCoordinator::ScreenCoordinator(platform::Platform& platform, MediaServiceP
         });
     m_mediaService.activate();
     observeScreenParameters();
+    observePlacementSettings();
     if (m_overlaySpace) startOverlaySpaceSettingsTask();
     DebugLogger::log(QStringLiteral("[Screen] init"),
                      QStringLiteral("screens=%1").arg(m_platform.displays().displays().size()));
@@ -143,6 +146,57 @@ void ScreenCoordinator::observeScreenParameters() {
             },
             Qt::QueuedConnection);
     });
+}
+
+void ScreenCoordinator::observePlacementSettings() {
+    namespace K = SettingsKeys;
+    m_placementChanges = SettingsStore::changes(
+        {&K::dockScreenMode(), &K::displayDockEnabledMapping(), &K::dockPosition(), &K::displayDockPositionMapping(),
+         &K::dockStyle(), &K::nativeDockDisabled(), &K::dockIconSize(), &K::enableMagnification(),
+         &K::magnificationScale(), &K::enableBounceAnimation(), &K::dockReflectiveShelf()},
+        false);
+    // One file rewritten from outside changes several keys at once: they are taken together on the next turn.
+    connect(m_placementChanges.get(), &SettingsChanges::changed, this, [this] {
+        if (m_placementChangePending) return;
+        m_placementChangePending = true;
+        QMetaObject::invokeMethod(this, &ScreenCoordinator::placementSettingsChanged, Qt::QueuedConnection);
+    });
+}
+
+void ScreenCoordinator::placementSettingsChanged() {
+    m_placementChangePending = false;
+    // Before the first build and after the last teardown there is nothing to follow.
+    if (!m_lastAppliedPlacement) return;
+    const DockScreenMode mode = SettingsStore::read(SettingsKeys::dockScreenMode());
+    const QList<platform::DisplayInfo> targets = targetScreens(mode);
+    if (placementSignature(mode, targets) != m_lastAppliedPlacement) {
+        DebugLogger::log(QStringLiteral("[Screen] rebuildWindows"), QStringLiteral("triggered by settings change"));
+        if (PanelCoordinator* panel = PanelCoordinator::shared()) panel->hide(false, false);
+        setupWindows();
+        return;
+    }
+    // The same edges: the windows keep their content and take the new thickness; a dock with an open panel keeps
+    // covering the visible frame until the panel closes.
+    for (const platform::DisplayInfo& screen : targets)
+        if (FloatingNSWindow* target = window(screen.displayID)) {
+            const QRectF frame = windowFrame(screen);
+            if (!nearlyEqual(target->frame(), frame)) target->setFrame(frame, true);
+        }
+}
+
+QString ScreenCoordinator::placementSignature(DockScreenMode mode, const QList<platform::DisplayInfo>& screens) const {
+    const auto positions = SettingsStore::read(SettingsKeys::displayDockPositionMapping());
+    const DockPosition fallback = SettingsStore::read(SettingsKeys::dockPosition());
+    const bool fullArea = SettingsStore::read(SettingsKeys::dockStyle()) == DockStyle::taskbar ||
+                          SettingsStore::read(SettingsKeys::nativeDockDisabled());
+    QStringList parts;
+    for (const platform::DisplayInfo& screen : screens) {
+        const QString identifier = ScreenIdentity::stableIdentifier(m_platform.displays(), screen);
+        parts.append(QString::number(screen.displayID) + u':' +
+                     QString::number(int(resolvedDockPosition(identifier, positions, fallback))));
+    }
+    return layoutSignature(mode, screens) + (fullArea ? QStringLiteral("/full/") : QStringLiteral("/visible/")) +
+           parts.join(u',');
 }
 
 void ScreenCoordinator::scheduleScreenChange() {
@@ -209,6 +263,10 @@ QRectF ScreenCoordinator::windowFrame(const platform::DisplayInfo& screen) const
     if (DockExpansionController* expansion = expansionController(screen.displayID);
         expansion && expansion->hasOpenPopover())
         return screen.visibleFrame;
+    return restingWindowFrame(screen);
+}
+
+QRectF ScreenCoordinator::restingWindowFrame(const platform::DisplayInfo& screen) const {
     const double size = SettingsStore::read(SettingsKeys::dockIconSize());
     const double scale = SettingsStore::read(SettingsKeys::enableMagnification())
                              ? SettingsStore::read(SettingsKeys::magnificationScale())
@@ -271,6 +329,7 @@ void ScreenCoordinator::setupWindows() {
         if (PinnedPanelManager* pins = panel->pins()) pins->reclampScreenWindows();
     }
     m_lastAppliedLayoutSignature = layoutSignature(mode, targets);
+    m_lastAppliedPlacement = placementSignature(mode, targets);
     Q_EMIT windowsChanged();
 }
 
@@ -368,6 +427,7 @@ void ScreenCoordinator::teardownWindows() {
         entry.second->close();
     }
     const bool hadWindows = !m_windows.empty();
+    m_lastAppliedPlacement.reset();
     // The tables empty now; the objects go on the next turn, windows before the controllers their views use.
     for (auto& entry : m_windows)
         retire(entry.second.release());

@@ -39,6 +39,7 @@ class MediaServiceProtocol;
 class NativeDockExposeProbe;
 class NativeDockMissionControlHider;
 class QuaylineService;
+class SettingsChanges;
 class SettingsUpdateSequence;
 class TrashStatusMonitor;
 class WidgetPagingStore;
@@ -91,6 +92,8 @@ public:
 
     // Screen coordinates (bottom-left origin).
     QRectF windowFrame(const platform::DisplayInfo& screen) const;
+    // The same with every panel of the dock closed.
+    QRectF restingWindowFrame(const platform::DisplayInfo& screen) const;
     QList<platform::DisplayInfo> targetScreens(DockScreenMode mode) const;
     QString layoutSignature(DockScreenMode mode, const QList<platform::DisplayInfo>& screens) const;
 
@@ -108,6 +111,12 @@ protected:
 private:
     void createWindow(const platform::DisplayInfo& screen);
     void observeScreenParameters();
+    // The settings that choose the dock windows' screens, edges and frames: a change of screen or edge builds the
+    // windows again, as a start would; a new thickness only sets the frames.
+    void observePlacementSettings();
+    void placementSettingsChanged();
+    // Which screens carry a dock, and on which edge.
+    QString placementSignature(DockScreenMode mode, const QList<platform::DisplayInfo>& screens) const;
     void startOverlaySpaceSettingsTask();
     // The display's container view, hosted in the tracker that fills its window.
     void buildContainer(WindowMouseTracker& tracker, const platform::DisplayInfo& screen);
@@ -138,6 +147,9 @@ private:
     std::unique_ptr<SettingsUpdateSequence> m_overlaySpaceSettingsTask;
     std::optional<platform::Scheduler::Token> m_screenChangeWorkItem;
     std::optional<QString> m_lastAppliedLayoutSignature;
+    std::optional<QString> m_lastAppliedPlacement;
+    std::unique_ptr<SettingsChanges> m_placementChanges;
+    bool m_placementChangePending = false;
     std::vector<QPointer<QObject>> m_retired;
 };
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,33 @@ QImage opaqueImageOf(const uint8_t* data, int width, int height) {
         for (int x = 0; x < width; ++x)
             line[x] = source[qsizetype(y) * width + x] | 0xff000000u;
     }
+    return image;
+}
+
+// The window's bounding shape in its own coordinates; nothing when it is not shaped.
+std::optional<QRegion> boundingShapeOf(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!extension || !extension->present) return std::nullopt;
+    Reply<xcb_shape_query_extents_reply_t> extents(
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, window), nullptr));
+    if (!extents || !extents->bounding_shaped) return std::nullopt;
+    Reply<xcb_shape_get_rectangles_reply_t> rectangles(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!rectangles) return std::nullopt;
+    QRegion shape;
+    const xcb_rectangle_t* each = xcb_shape_get_rectangles_rectangles(rectangles.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(rectangles.get()); ++i)
+        shape += QRect(each[i].x, each[i].y, each[i].width, each[i].height);
+    return shape;
+}
+
+// Clear outside the shape: what a shaped window's pixmap holds there is never shown.
+QImage cutToShape(QImage image, const QRegion& shape) {
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setClipRegion(QRegion(image.rect()).subtracted(shape));
+    painter.fillRect(image.rect(), Qt::transparent);
     return image;
 }
 
@@ -131,9 +159,12 @@ std::optional<QImage> X11WindowCapture::captureDrawable(xcb_window_t window) {
     const int height = geometry->height;
     const int length = xcb_get_image_data_length(image.get());
     if (length < width * height * 4) return std::nullopt; // not 32 bits per pixel
-    if (geometry->depth == 24) return opaqueImageOf(xcb_get_image_data(image.get()), width, height);
-    return QImage(xcb_get_image_data(image.get()), width, height, width * 4, QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    QImage picture = geometry->depth == 24 ? opaqueImageOf(xcb_get_image_data(image.get()), width, height)
+                                           : QImage(xcb_get_image_data(image.get()), width, height, width * 4,
+                                                    QImage::Format_ARGB32_Premultiplied)
+                                                 .copy();
+    if (const std::optional<QRegion> shape = boundingShapeOf(c, window)) return cutToShape(std::move(picture), *shape);
+    return picture;
 }
 
 std::optional<QImage> X11WindowCapture::capturePixmap(xcb_pixmap_t pixmap, const QRect& area) {
@@ -190,15 +221,18 @@ std::optional<QImage> X11WindowCapture::captureDisplay(quint32 displayID, const 
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x.rootWindow()), nullptr));
     if (!tree) return std::nullopt;
 
-    QImage result(frame.size().toSize(), QImage::Format_RGB32);
-    result.fill(Qt::black);
+    // Clear where nothing known is drawn: the desktop of a session whose wallpaper is no window and whose root
+    // names no picture looks as its compositing manager paints it, which no request tells.
+    QImage result(frame.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
     QPainter painter(&result);
-    // What the desktop shows where no window is: the root's background picture, where a setter left one.
-    if (const std::optional<uint32_t> background =
-            x.cardinal(x.rootWindow(), x.atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP)) {
-        if (const std::optional<QImage> picture = capturePixmap(*background, frame.toAlignedRect()))
-            painter.drawImage(QPointF(0, 0), *picture);
-    }
+    // The root's background picture, where a setter left one (compositing managers paint the same).
+    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
+        if (const std::optional<uint32_t> background = x.cardinal(x.rootWindow(), x.atom(name), XCB_ATOM_PIXMAP))
+            if (const std::optional<QImage> picture = capturePixmap(*background, frame.toAlignedRect())) {
+                painter.drawImage(QPointF(0, 0), *picture);
+                break;
+            }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) { // bottom to top

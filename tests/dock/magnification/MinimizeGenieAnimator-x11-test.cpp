@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace quayline {
 namespace {
@@ -315,6 +317,131 @@ TEST_F(GenieComposited, of_three_previewed_windows_of_one_title_the_one_the_wind
     EXPECT_TRUE(waitUntil([&] { return animated.contains(third); }, 5000ms));
     EXPECT_FALSE(animated.contains(second));
     EXPECT_FALSE(m_animator->isAnimating(second));
+}
+
+// A session of its own, for the windows it leaves: a coloured backdrop behind the window that minimizes, a shaped
+// window (xeyes) beside it, and the compositing manager's desktop between them.
+class GenieOverBackdrop : public GenieComposited {
+protected:
+    struct Frame {
+        QImage screen;
+        QRegion strips; // where the cover's strips may stand in this frame
+    };
+    // Grabs the screen as often as it can while a scene runs, until the cover is gone.
+    std::vector<Frame> recordScene() {
+        std::vector<Frame> frames;
+        std::optional<double> shownSince;
+        waitUntil(
+            [&] {
+                MinimizeGenieOverlayWindow* shown = cover();
+                if (!shown || !shown->isVisible() || shown->layers().empty()) return shownSince.has_value();
+                const double until = shown->frameTime();
+                const double from = shownSince.value_or(until);
+                shownSince = until;
+                // The compositing manager may still show an earlier frame than the last one painted.
+                QRegion strips;
+                for (double t = from - 1.0 / 60; t <= until + 1.0 / 240; t += 1.0 / 240)
+                    for (const auto& layer : shown->layers())
+                        strips += layer->boundsAt(t).toAlignedRect().adjusted(-2, -2, 2, 2);
+                frames.push_back({m_probe->screenImage(), strips});
+                return false;
+            },
+            5000ms);
+        return frames;
+    }
+    // The pixels of every frame outside its strips that show something else than where the window is absent, the
+    // desktop or the backdrop, there: the desktop and the windows around the strips show as they are.
+    static QStringList faultsIn(const std::vector<Frame>& frames, const QImage& absent, const QImage& present,
+                                const QRect& window, const QList<QColor>& shown) {
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 6 && std::abs(qGreen(a) - qGreen(b)) <= 6 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 6;
+        };
+        QStringList faults;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            int count = 0;
+            QPoint first;
+            for (int y = 0; y < absent.height(); ++y)
+                for (int x = 0; x < absent.width(); ++x) {
+                    const QRgb expected = absent.pixel(x, y);
+                    if (std::none_of(shown.begin(), shown.end(),
+                                     [&](const QColor& c) { return near(c.rgb(), expected); }))
+                        continue;
+                    // What changes with the window's going (the focus moving to another frame) is not watched.
+                    if (present.pixel(x, y) != expected && !window.contains(x, y)) continue;
+                    if (frames[i].strips.contains(QPoint(x, y)) || near(frames[i].screen.pixel(x, y), expected))
+                        continue;
+                    if (count++ == 0) first = QPoint(x, y);
+                }
+            if (count)
+                faults.append(
+                    QStringLiteral("frame %1: %2 pixels, first at %3,%4 %5 for %6")
+                        .arg(i)
+                        .arg(count)
+                        .arg(first.x())
+                        .arg(first.y())
+                        .arg(QColor(frames[i].screen.pixel(first)).name(), QColor(absent.pixel(first)).name()));
+        }
+        return faults;
+    }
+};
+
+TEST_F(GenieOverBackdrop, around_its_strips_the_cover_shows_the_desktop_and_the_windows_as_they_are_both_ways) {
+    const QColor backdrop(0xc0, 0x20, 0x80);
+    ASSERT_TRUE(
+        session().startClient(QStringLiteral("xterm"), {QStringLiteral("-bg"), backdrop.name(), QStringLiteral("-fg"),
+                                                        backdrop.name(), QStringLiteral("-cr"), backdrop.name(),
+                                                        QStringLiteral("-geometry"), QStringLiteral("100x36+40+40")}));
+    // xeyes names no pid on its window: it is looked for by its class.
+    session().startClient(QStringLiteral("xeyes"), {QStringLiteral("-geometry"), QStringLiteral("160x120+820+60")},
+                          0ms);
+    ASSERT_TRUE(waitUntil([&] {
+        return session()
+            .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QStringLiteral("^xeyes$")})
+            .has_value();
+    }));
+    const quint32 xterm = startXterm(QStringLiteral("genie"));
+    ASSERT_NE(xterm, 0u);
+    const CapturedWindow window = *m_facade->storedWindow(xterm);
+    // The eyes look at a pointer that stays where it is.
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("500")}));
+    const auto settled = [&] {
+        QImage previous;
+        QImage now;
+        waitUntil([&] {
+            previous = now;
+            now = m_probe->screenImage();
+            return !previous.isNull() && now == previous;
+        });
+        return now;
+    };
+    const QImage shown = settled();
+    const QColor desktop = shown.pixelColor(1200, 300);
+    ASSERT_NE(desktop, backdrop);
+    const QRect client = window.bounds.toAlignedRect();
+
+    std::optional<bool> failed;
+    m_facade->minimize(window, [&](auto error) { failed = bool(error); });
+    const std::vector<Frame> down = recordScene();
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && isIconic(xterm); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }));
+    const QImage minimized = settled();
+    EXPECT_GE(down.size(), 2u) << "frames of the minimize";
+    const QStringList downFaults = faultsIn(down, minimized, shown, client, {desktop, backdrop});
+    EXPECT_TRUE(downFaults.isEmpty()) << downFaults.join(u'\n').toStdString();
+
+    // Back out of the icon, from the picture it went down with: the window manager gives none of an iconified window.
+    failed.reset();
+    m_facade->restore(*m_facade->storedWindow(xterm), [&](auto error) { failed = bool(error); });
+    const std::vector<Frame> up = recordScene();
+    EXPECT_GE(up.size(), 2u) << "frames of the restore";
+    ASSERT_TRUE(waitUntil([&] { return failed.has_value() && !isIconic(xterm); }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return cover() && !cover()->isVisible() && !m_animator->transitionCount(); }));
+    const QImage restored = settled();
+    const QStringList upFaults = faultsIn(up, minimized, restored, client, {desktop, backdrop});
+    EXPECT_TRUE(upFaults.isEmpty()) << upFaults.join(u'\n').toStdString();
 }
 
 class GenieUncomposited : public GenieX11Test {};

@@ -26,6 +26,7 @@
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 #include "support/X11PlatformTest.h"
+#include "support/X11ServerProbe.h"
 #include "support/X11Test.h"
 
 #include <QColor>
@@ -47,6 +48,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <utility>
 
 namespace quayline {
@@ -97,6 +99,36 @@ public:
         process.start(QStringLiteral(QUAYLINE_EXECUTABLE), {});
         if (!process.waitForStarted()) return {};
         return test::waitForDockWindow(session, process.processId());
+    }
+    // Its visible window of the dock type now; empty when there is none.
+    QString dockWindow(const test::XvfbSession& session) const {
+        const auto windows =
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--pid"), QString::number(process.processId())});
+        if (!windows) return {};
+        for (const QString& line : QString::fromUtf8(*windows).split(u'\n', Qt::SkipEmptyParts)) {
+            const auto type = session.run(QStringLiteral("xprop"),
+                                          {QStringLiteral("-id"), line, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+            if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return line;
+        }
+        return {};
+    }
+    // Rewrites the preferences file from outside while the program runs, as another process would: the entries of
+    // `preferences` (a Python dictionary's items) over what the file holds, renamed into place.
+    bool changePreferences(const QString& preferences) const {
+        const QString file =
+            m_folder.fileLocations().roots().configHome + QStringLiteral("/VovudidaZov/com.vovudidazov.quayline.plist");
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import os, plistlib, sys\nwith open(sys.argv[1], 'rb') as f:\n"
+                                     "    entries = plistlib.load(f)\nentries.update({%1})\n"
+                                     "with open(sys.argv[1] + '.new', 'wb') as f:\n"
+                                     "    plistlib.dump(entries, f, fmt=plistlib.FMT_BINARY)\n"
+                                     "os.replace(sys.argv[1] + '.new', sys.argv[1])\n")
+                          .arg(preferences),
+                      file});
+        return python.waitForFinished(10000) && python.exitCode() == 0;
     }
     // Voluntary context switches of all its threads so far: each one is a wake-up after sleeping.
     long long wakeUps() const {
@@ -590,6 +622,137 @@ TEST_F(QuaylineDockProgram, the_program_shows_a_dock_window_on_the_display) {
     EXPECT_FALSE(program.start(session()).isEmpty());
     EXPECT_TRUE(program.stop());
 }
+
+// What the program's dock shows: its window's frame, its bounding shape and the screen's pixels.
+struct DockLook {
+    QRect frame;
+    QString shape; // xwininfo's line on the shape extents
+    QImage screen;
+
+    bool operator==(const DockLook& other) const {
+        return frame == other.frame && shape == other.shape && test::differingPixels(screen, other.screen) == 0;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const DockLook& look) {
+    return out << look.frame.x() << "," << look.frame.y() << " " << look.frame.width() << "x" << look.frame.height()
+               << " [" << look.shape.toStdString() << "]";
+}
+
+struct PlacementChange {
+    const char* name;
+    QString before; // preference entries of the start (an option is stored as its JSON text)
+    QString after;  // written from outside while it runs
+    bool compositor;
+};
+
+// A setting that moves or resizes the dock, changed from outside while the program runs, gives the windows, shape
+// and pixels that a start with the new setting gives.
+class DockPlacementChangeX11Test : public test::X11Test, public ::testing::WithParamInterface<PlacementChange> {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        const bool running = test::X11ServerProbe(session().display()).hasSelectionOwner("_NET_WM_CM_S0");
+        if (GetParam().compositor && !running) {
+            ASSERT_TRUE(session().startCompositor());
+        } else if (!GetParam().compositor && running) {
+            ASSERT_TRUE(session().stopCompositor());
+        }
+        // Away from every edge a dock can take: nothing is hovered.
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("400")}));
+    }
+
+    std::optional<DockLook> look(const QuaylineRun& program) const {
+        const QString window = program.dockWindow(session());
+        if (window.isEmpty()) return std::nullopt;
+        const auto info = session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        const auto shape =
+            session().run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window, QStringLiteral("-shape")});
+        if (!info || !shape) return std::nullopt;
+        const QString text = QString::fromUtf8(*info);
+        DockLook look;
+        look.frame =
+            QRect(number(text, QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")),
+                  number(text, QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")),
+                  number(text, QStringLiteral("Width:\\s+(\\d+)")), number(text, QStringLiteral("Height:\\s+(\\d+)")));
+        look.shape =
+            QRegularExpression(QStringLiteral("(No window shape defined|(?:Bounding|Window) shape extents:[^\\n]*)"))
+                .match(QString::fromUtf8(*shape))
+                .captured(1);
+        look.screen = test::grabRootWindow(session());
+        if (look.screen.isNull()) return std::nullopt;
+        return look;
+    }
+    // The look once it has come to rest: twice the same in a row.
+    std::optional<DockLook> restingLook(const QuaylineRun& program) const {
+        std::optional<DockLook> previous;
+        std::optional<DockLook> now;
+        waitUntil(
+            [&] {
+                previous = std::move(now);
+                now = look(program);
+                return now && previous && *now == *previous;
+            },
+            20s);
+        if (!now || !previous || !(*now == *previous)) return std::nullopt;
+        return now;
+    }
+};
+
+TEST_P(DockPlacementChangeX11Test, gives_the_windows_shape_and_pixels_of_a_start_with_the_new_setting) {
+    const PlacementChange& change = GetParam();
+    std::optional<DockLook> started;
+    {
+        QuaylineRun fresh;
+        ASSERT_FALSE(fresh.start(session(), change.after).isEmpty());
+        started = restingLook(fresh);
+        ASSERT_TRUE(started) << "a start with the new setting never came to rest";
+        ASSERT_TRUE(fresh.stop());
+    }
+    QuaylineRun program;
+    ASSERT_FALSE(program.start(session(), change.before).isEmpty());
+    const std::optional<DockLook> before = restingLook(program);
+    ASSERT_TRUE(before) << "the first start never came to rest";
+    ASSERT_FALSE(*before == *started) << "the setting changes nothing: " << *before;
+    ASSERT_TRUE(program.changePreferences(change.after));
+    std::optional<DockLook> changed;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            changed = look(program);
+            return changed && *changed == *started;
+        },
+        20s))
+        << "started: " << *started << "\nchanged: " << (changed ? *changed : DockLook{})
+        << "\npixels differing: " << (changed ? test::differingPixels(changed->screen, started->screen) : -1)
+        << "\nbefore the change: " << *before;
+    EXPECT_TRUE(program.stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DockPlacementChangeX11Test,
+    ::testing::Values(PlacementChange{"bottom_to_left", QStringLiteral("'dockPosition': '\"bottom\"'"),
+                                      QStringLiteral("'dockPosition': '\"left\"'"), false},
+                      PlacementChange{"left_to_bottom", QStringLiteral("'dockPosition': '\"left\"'"),
+                                      QStringLiteral("'dockPosition': '\"bottom\"'"), false},
+                      PlacementChange{"left_to_right", QStringLiteral("'dockPosition': '\"left\"'"),
+                                      QStringLiteral("'dockPosition': '\"right\"'"), false},
+                      PlacementChange{"right_to_top", QStringLiteral("'dockPosition': '\"right\"'"),
+                                      QStringLiteral("'dockPosition': '\"top\"'"), false},
+                      PlacementChange{"larger_icons", QStringLiteral("'dockIconSize': 48.0"),
+                                      QStringLiteral("'dockIconSize': 64.0"), false},
+                      PlacementChange{"bottom_to_left_composited", QStringLiteral("'dockPosition': '\"bottom\"'"),
+                                      QStringLiteral("'dockPosition': '\"left\"'"), true},
+                      PlacementChange{"left_to_bottom_composited", QStringLiteral("'dockPosition': '\"left\"'"),
+                                      QStringLiteral("'dockPosition': '\"bottom\"'"), true},
+                      PlacementChange{"left_to_right_composited", QStringLiteral("'dockPosition': '\"left\"'"),
+                                      QStringLiteral("'dockPosition': '\"right\"'"), true},
+                      PlacementChange{"right_to_top_composited", QStringLiteral("'dockPosition': '\"right\"'"),
+                                      QStringLiteral("'dockPosition': '\"top\"'"), true},
+                      PlacementChange{"larger_icons_composited", QStringLiteral("'dockIconSize': 48.0"),
+                                      QStringLiteral("'dockIconSize': 64.0"), true}),
+    [](const ::testing::TestParamInfo<PlacementChange>& info) { return std::string(info.param.name); });
 
 // The program with Qt's geometry at half the X server's pixels (QT_SCALE_FACTOR=2): the pointer at the screen's
 // lower edge reveals the auto-hidden dock, and a click on an icon reaches that icon's app. The app is an xterm of
