@@ -4,6 +4,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayWidgetContent.h"
@@ -88,8 +89,11 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face, const 
 }
 
 // The families' faces come with their own widgets; until then their slots stay clear.
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face) {
-    return clear(face.identifier);
+// No calendar can be read here: the tile shows today's date and says so.
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, const Services& services) {
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<CalendarWidgetContent>(
+                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
 }
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) {
     return clear(face.identifier);
@@ -178,7 +182,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::controlPanelActions(const Face
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, const Services& services) {
     const QString& t = face.typeId;
     if (t == QLatin1String("clock")) return clock(face, services);
-    if (t == QLatin1String("calendar")) return calendar(face);
+    if (t == QLatin1String("calendar")) return calendar(face, services);
     if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face);
     if (t == QLatin1String("battery")) return battery(face);
     if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);

@@ -74,7 +74,7 @@ private:
     static std::unique_ptr<DockNode> placeholder(const Face& face);
     static std::unique_ptr<DockNode> faceNode(const Face& face, std::unique_ptr<BuiltInWidgetFace> content);
     static std::unique_ptr<DockNode> clock(const Face& face, const Services& services);
-    static std::unique_ptr<DockNode> calendar(const Face& face);
+    static std::unique_ptr<DockNode> calendar(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> dailyAgenda(const Face& face);
     static std::unique_ptr<DockNode> battery(const Face& face);
     static std::unique_ptr<DockNode> nowPlaying(const Face& face, const Services& services);

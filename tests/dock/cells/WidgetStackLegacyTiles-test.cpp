@@ -6,6 +6,7 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/CalendarWidgetContent.h"
 #include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
@@ -25,6 +26,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"fileTray_without_expansion", "fileTray", Missing::expansion, nullptr},
                     SlotCase{"clock", "clock", Missing::nothing, is<ClockWidgetContent>},
                     SlotCase{"clock_without_platform", "clock", Missing::platform, nullptr},
+                    SlotCase{"calendar", "calendar", Missing::nothing, is<CalendarWidgetContent>},
+                    SlotCase{"calendar_without_platform", "calendar", Missing::platform, nullptr},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
                     SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -278,6 +282,38 @@ TEST_F(LegacyTilesTest, the_clock_tile_draws_the_time_and_asks_again_only_at_the
     EXPECT_EQ(repaints.count(), 1);
     desktop.advance(std::chrono::seconds(30));
     EXPECT_EQ(repaints.count(), 1);
+}
+
+// With no calendar to read, the calendar tile shows today's weekday and day; a long tile also says there is no
+// access, to the right of its accent bar (a wide one) or under it (a tall one).
+TEST_F(LegacyTilesTest, the_calendar_tile_shows_todays_date_and_in_a_long_slot_that_it_has_no_access) {
+    const QDate today = desktop.platform().clock().wallNow().toLocalTime().date();
+    EXPECT_EQ(CalendarWidgetContent::weekdayText(today), QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
+    EXPECT_EQ(CalendarWidgetContent::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
+    const WidgetInstance instance = WidgetInstance::make(QStringLiteral("calendar"));
+    const auto painted = [&](QSize size, QRect area) {
+        std::unique_ptr<DockNode> node = WidgetStackLegacyTiles::content(
+            {QStringLiteral("calendar"), instance, QSizeF(size), size.height() > size.width(), QStringLiteral("t")},
+            services());
+        auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
+        if (!face) return -1;
+        EXPECT_EQ(static_cast<CalendarWidgetContent&>(face->face()).shownDate(), today);
+        face->setFrame({QPointF(0, 0), QSizeF(size)});
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            face->paintTree(painter);
+        }
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the date block";
+    EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
+    EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
 }
 
 TEST_F(LegacyTilesTest, show_desktop_draws_the_instances_symbol_and_the_default_without_settings) {
