@@ -1,6 +1,7 @@
 #include "dock/cells/CalendarWidgetContent.h"
 
 #include "panels/kit/DockAccentColor.h"
+#include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetTimeline.h"
 
@@ -27,9 +28,10 @@ QFont fitted(QFont font, const QString& text, double width, double minimum) {
 
 } // namespace
 
-CalendarWidgetContent::CalendarWidgetContent(const platform::Clock& clock, platform::Scheduler& scheduler, QSizeF size,
-                                             bool isVertical, QObject* parent)
+CalendarWidgetContent::CalendarWidgetContent(Kind kind, const platform::Clock& clock, platform::Scheduler& scheduler,
+                                             QSizeF size, bool isVertical, QObject* parent)
     : BuiltInWidgetFace(parent)
+    , m_kind(kind)
     , m_size(size)
     , m_isVertical(isVertical)
     , m_timeline(widgetTimeline(*this, clock, scheduler, 60)) {}
@@ -45,6 +47,11 @@ QString CalendarWidgetContent::dayText(const QDate& date) {
 QString CalendarWidgetContent::emptyMessage() {
     //: Calendar widget empty state when permission is denied
     return QCoreApplication::translate("Quayline", "No calendar access");
+}
+
+QString CalendarWidgetContent::agendaHeader() {
+    //: Daily agenda widget header
+    return QCoreApplication::translate("Quayline", "Today").toUpper();
 }
 
 bool CalendarWidgetContent::isElongated(QSizeF size, bool isVertical) {
@@ -65,8 +72,9 @@ void CalendarWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     const bool elongated = isElongated(size, m_isVertical);
     const double primary = m_isVertical ? size.height() : size.width();
 
-    const QString weekday = weekdayText(date);
-    const QString day = dayText(date);
+    const bool agenda = m_kind == Kind::dailyAgenda;
+    const QString weekday = agenda ? agendaHeader() : weekdayText(date);
+    const QString day = agenda ? QString() : dayText(date);
     QFont weekdayFont = widgetFont(WidgetTextStyle::caption2, QFont::Bold);
     QFont dayFont = widgetFont(WidgetTextStyle::title2, QFont::Bold);
     const double blockWidth = elongated ? shortSide : size.width() - 4;
@@ -74,18 +82,27 @@ void CalendarWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     dayFont = fitted(dayFont, day, blockWidth, 0.7);
     const QFontMetricsF weekdayMetrics(weekdayFont);
     const QFontMetricsF dayMetrics(dayFont);
-    const QSizeF block(std::max(weekdayMetrics.horizontalAdvance(weekday), dayMetrics.horizontalAdvance(day)),
+    // The agenda's second line is its symbol, at the height of the day number.
+    const double symbolSide = 0.8 * dayMetrics.height();
+    const QSizeF block(std::max({weekdayMetrics.horizontalAdvance(weekday), dayMetrics.horizontalAdvance(day),
+                                 agenda ? symbolSide : 0.0}),
                        weekdayMetrics.height() + dayMetrics.height() - 1);
     const auto drawBlock = [&](QPointF topLeft) {
         painter.setFont(weekdayFont);
         painter.setPen(accent);
         painter.drawText(QRectF(topLeft, QSizeF(block.width(), weekdayMetrics.height())),
                          Qt::AlignHCenter | Qt::TextSingleLine, weekday);
+        const QRectF second(topLeft + QPointF(0, weekdayMetrics.height() - 1),
+                            QSizeF(block.width(), dayMetrics.height()));
+        if (agenda) {
+            const QRectF box(second.center() - QPointF(symbolSide / 2, symbolSide / 2), QSizeF(symbolSide, symbolSide));
+            PanelSymbol::paint(painter, QString::fromLatin1(noAccessSymbol), box,
+                               widgetForeground(palette, WidgetForeground::secondary));
+            return;
+        }
         painter.setFont(dayFont);
         painter.setPen(widgetForeground(palette, WidgetForeground::primary));
-        painter.drawText(
-            QRectF(topLeft + QPointF(0, weekdayMetrics.height() - 1), QSizeF(block.width(), dayMetrics.height())),
-            Qt::AlignHCenter | Qt::TextSingleLine, day);
+        painter.drawText(second, Qt::AlignHCenter | Qt::TextSingleLine, day);
     };
     const auto fillCapsule = [&](const QRectF& rect) {
         QPainterPath capsule;

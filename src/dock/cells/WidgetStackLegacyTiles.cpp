@@ -88,16 +88,21 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face, const 
                                                                face.isVertical, settings ? *settings : ClockSettings{}));
 }
 
-// The families' faces come with their own widgets; until then their slots stay clear.
-// No calendar can be read here: the tile shows today's date and says so.
+// No calendar can be read here: the tiles show today and say so.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, const Services& services) {
+    return calendarFace(CalendarWidgetContent::Kind::calendar, face, services);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
+    return calendarFace(CalendarWidgetContent::Kind::dailyAgenda, face, services);
+}
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
+                                                               const Services& services) {
     if (!services.platform) return clear(face.identifier);
-    return faceNode(face, std::make_unique<CalendarWidgetContent>(
-                              services.platform->clock(), services.platform->scheduler(), face.size, face.isVertical));
+    return faceNode(face, std::make_unique<CalendarWidgetContent>(kind, services.platform->clock(),
+                                                                  services.platform->scheduler(), face.size,
+                                                                  face.isVertical));
 }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) {
-    return clear(face.identifier);
-}
+// Until the power sources can be read the battery's slot stays clear.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
     return clear(face.identifier);
 }
@@ -183,7 +188,7 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, cons
     const QString& t = face.typeId;
     if (t == QLatin1String("clock")) return clock(face, services);
     if (t == QLatin1String("calendar")) return calendar(face, services);
-    if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face);
+    if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face, services);
     if (t == QLatin1String("battery")) return battery(face);
     if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);
     if (t == QLatin1String("trash")) return trash(face, services);

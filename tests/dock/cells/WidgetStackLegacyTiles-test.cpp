@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"clock_without_platform", "clock", Missing::platform, nullptr},
                     SlotCase{"calendar", "calendar", Missing::nothing, is<CalendarWidgetContent>},
                     SlotCase{"calendar_without_platform", "calendar", Missing::platform, nullptr},
+                    SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<CalendarWidgetContent>},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
                     SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -284,17 +285,18 @@ TEST_F(LegacyTilesTest, the_clock_tile_draws_the_time_and_asks_again_only_at_the
     EXPECT_EQ(repaints.count(), 1);
 }
 
-// With no calendar to read, the calendar tile shows today's weekday and day; a long tile also says there is no
-// access, to the right of its accent bar (a wide one) or under it (a tall one).
-TEST_F(LegacyTilesTest, the_calendar_tile_shows_todays_date_and_in_a_long_slot_that_it_has_no_access) {
+// With no calendar to read, the calendar tile shows today's weekday and day, the agenda "TODAY" over its sign of no
+// access; a long tile also says there is no access, beside its accent bar (a wide one) or under it (a tall one).
+TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_they_have_no_access) {
     const QDate today = desktop.platform().clock().wallNow().toLocalTime().date();
     EXPECT_EQ(CalendarWidgetContent::weekdayText(today), QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
     EXPECT_EQ(CalendarWidgetContent::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
-    const WidgetInstance instance = WidgetInstance::make(QStringLiteral("calendar"));
+    EXPECT_EQ(CalendarWidgetContent::agendaHeader(), QStringLiteral("TODAY"));
+    QString typeId;
     const auto painted = [&](QSize size, QRect area) {
+        const WidgetInstance instance = WidgetInstance::make(typeId);
         std::unique_ptr<DockNode> node = WidgetStackLegacyTiles::content(
-            {QStringLiteral("calendar"), instance, QSizeF(size), size.height() > size.width(), QStringLiteral("t")},
-            services());
+            {typeId, instance, QSizeF(size), size.height() > size.width(), QStringLiteral("t")}, services());
         auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
         if (!face) return -1;
         EXPECT_EQ(static_cast<CalendarWidgetContent&>(face->face()).shownDate(), today);
@@ -311,9 +313,14 @@ TEST_F(LegacyTilesTest, the_calendar_tile_shows_todays_date_and_in_a_long_slot_t
                 count += qAlpha(image.pixel(x, y)) > 0;
         return count;
     };
-    EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the date block";
-    EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
-    EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
+    for (const char* type : {"calendar", "dailyAgenda"}) {
+        SCOPED_TRACE(type);
+        typeId = QString::fromLatin1(type);
+        EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the block";
+        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day or the sign, under the header";
+        EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
+        EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
+    }
 }
 
 TEST_F(LegacyTilesTest, show_desktop_draws_the_instances_symbol_and_the_default_without_settings) {
