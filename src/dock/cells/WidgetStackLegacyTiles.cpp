@@ -4,6 +4,8 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DockNode.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/CalendarWidgetContent.h"
+#include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayWidgetContent.h"
 #include "dock/cells/NowPlayingWidgetContent.h"
@@ -12,6 +14,7 @@
 #include "dock/cells/WeatherWidgetContent.h"
 #include "dock/cells/WidgetStackFaceNode.h"
 #include "dock/magnification/MagnificationCoordinator.h"
+#include "model/ClockSettings.h"
 #include "model/NowPlayingSettings.h"
 #include "platform/Platform.h"
 #include "widgets/framework/WidgetDefinition.h"
@@ -76,16 +79,30 @@ bool WidgetStackLegacyTiles::hostsDropTarget(const QString& typeId) {
     return ids.contains(typeId);
 }
 
-// The families' faces come with their own widgets; until then their slots stay clear.
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face) {
-    return clear(face.identifier);
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::clock(const Face& face, const Services& services) {
+    if (!services.platform) return clear(face.identifier);
+    const ClockSettings* settings =
+        face.instance.builtInSettings ? face.instance.builtInSettings->as<ClockSettings>() : nullptr;
+    return faceNode(face, std::make_unique<ClockWidgetContent>(services.platform->clock(),
+                                                               services.platform->scheduler(), face.size,
+                                                               face.isVertical, settings ? *settings : ClockSettings{}));
 }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face) {
-    return clear(face.identifier);
+
+// No calendar can be read here: the tiles show today and say so.
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendar(const Face& face, const Services& services) {
+    return calendarFace(CalendarWidgetContent::Kind::calendar, face, services);
 }
-std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face) {
-    return clear(face.identifier);
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::dailyAgenda(const Face& face, const Services& services) {
+    return calendarFace(CalendarWidgetContent::Kind::dailyAgenda, face, services);
 }
+std::unique_ptr<DockNode> WidgetStackLegacyTiles::calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
+                                                               const Services& services) {
+    if (!services.platform) return clear(face.identifier);
+    return faceNode(face, std::make_unique<CalendarWidgetContent>(kind, services.platform->clock(),
+                                                                  services.platform->scheduler(), face.size,
+                                                                  face.isVertical));
+}
+// Until the power sources can be read the battery's slot stays clear.
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::battery(const Face& face) {
     return clear(face.identifier);
 }
@@ -169,9 +186,9 @@ std::unique_ptr<DockNode> WidgetStackLegacyTiles::controlPanelActions(const Face
 
 std::unique_ptr<DockNode> WidgetStackLegacyTiles::content(const Face& face, const Services& services) {
     const QString& t = face.typeId;
-    if (t == QLatin1String("clock")) return clock(face);
-    if (t == QLatin1String("calendar")) return calendar(face);
-    if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face);
+    if (t == QLatin1String("clock")) return clock(face, services);
+    if (t == QLatin1String("calendar")) return calendar(face, services);
+    if (t == QLatin1String("dailyAgenda")) return dailyAgenda(face, services);
     if (t == QLatin1String("battery")) return battery(face);
     if (t == QLatin1String("nowPlaying")) return nowPlaying(face, services);
     if (t == QLatin1String("trash")) return trash(face, services);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/cells/CalendarWidgetContent.h"
 #include "model/TrashSettings.h"
 #include "model/WidgetInstance.h"
 #include "model/WidgetStackConfig.h"
@@ -73,9 +74,11 @@ public:
 private:
     static std::unique_ptr<DockNode> placeholder(const Face& face);
     static std::unique_ptr<DockNode> faceNode(const Face& face, std::unique_ptr<BuiltInWidgetFace> content);
-    static std::unique_ptr<DockNode> clock(const Face& face);
-    static std::unique_ptr<DockNode> calendar(const Face& face);
-    static std::unique_ptr<DockNode> dailyAgenda(const Face& face);
+    static std::unique_ptr<DockNode> clock(const Face& face, const Services& services);
+    static std::unique_ptr<DockNode> calendar(const Face& face, const Services& services);
+    static std::unique_ptr<DockNode> dailyAgenda(const Face& face, const Services& services);
+    static std::unique_ptr<DockNode> calendarFace(CalendarWidgetContent::Kind kind, const Face& face,
+                                                  const Services& services);
     static std::unique_ptr<DockNode> battery(const Face& face);
     static std::unique_ptr<DockNode> nowPlaying(const Face& face, const Services& services);
     static std::unique_ptr<DockNode> trash(const Face& face, const Services& services);

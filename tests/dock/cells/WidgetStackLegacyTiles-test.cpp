@@ -6,6 +6,8 @@
 #include "dock/bar/DockExpansionController.h"
 #include "dock/bar/DropReceiverExclusionStore.h"
 #include "dock/cells/AirDropWidgetContent.h"
+#include "dock/cells/CalendarWidgetContent.h"
+#include "dock/cells/ClockWidgetContent.h"
 #include "dock/cells/ControlPanelActionsWidgetContent.h"
 #include "dock/cells/FileTrayState.h"
 #include "dock/cells/FileTrayStorage.h"
@@ -24,7 +26,11 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include <QMimeData>
 #include <QUrl>
@@ -150,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SlotCase{"fileTray", "fileTray", Missing::nothing, is<FileTrayWidgetContent>},
                     SlotCase{"fileTray_without_tray", "fileTray", Missing::fileTray, nullptr},
                     SlotCase{"fileTray_without_expansion", "fileTray", Missing::expansion, nullptr},
-                    SlotCase{"clock_stays_clear", "clock", Missing::nothing, nullptr},
+                    SlotCase{"clock", "clock", Missing::nothing, is<ClockWidgetContent>},
+                    SlotCase{"clock_without_platform", "clock", Missing::platform, nullptr},
+                    SlotCase{"calendar", "calendar", Missing::nothing, is<CalendarWidgetContent>},
+                    SlotCase{"calendar_without_platform", "calendar", Missing::platform, nullptr},
+                    SlotCase{"dailyAgenda", "dailyAgenda", Missing::nothing, is<CalendarWidgetContent>},
                     SlotCase{"weather", "weather", Missing::nothing, is<WeatherWidgetContent>},
                     SlotCase{"weather_needs_nothing", "weather", Missing::platform, is<WeatherWidgetContent>}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -195,6 +205,121 @@ TEST_F(LegacyTilesTest, the_weather_tile_without_a_forecast_draws_the_faded_clea
             for (int x = 3; x < size.width() - 3; ++x)
                 cardPixels += image.pixelColor(x, y) == card;
         EXPECT_EQ(cardPixels, 0);
+    }
+}
+
+// What a clock tile shows at a moment, by its settings.
+struct ClockCase {
+    const char* name;
+    const char* utc; // the moment, in UTC
+    const char* zone;
+    bool use24Hour;
+    bool showSeconds;
+    ClockDateFormat dateFormat;
+    const char* time;
+    bool hasPeriod;
+    const char* shortDate; // empty: not checked (the locale's own form)
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClockComponentsTest : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockComponentsTest, the_time_and_date_follow_the_zone_and_the_settings) {
+    const ClockCase& c = GetParam();
+    const QDateTime moment = QDateTime::fromString(QString::fromLatin1(c.utc), Qt::ISODate);
+    ASSERT_TRUE(moment.isValid());
+    const ClockWidgetContent::Components shown = ClockWidgetContent::components(
+        moment, ClockWidgetContent::zone(QString::fromLatin1(c.zone)), c.use24Hour, c.dateFormat, c.showSeconds);
+    EXPECT_EQ(shown.time, QString::fromLatin1(c.time));
+    EXPECT_EQ(!shown.period.isEmpty(), c.hasPeriod);
+    if (*c.shortDate) EXPECT_EQ(shown.shortDate, QString::fromLatin1(c.shortDate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ClockComponentsTest,
+    testing::Values(
+        ClockCase{"midnightIsTwelve", "2026-03-05T00:05:00Z", "UTC", false, false, ClockDateFormat::monthDay, "12:05",
+                  true, "03/05"},
+        ClockCase{"eveningTwelveHour", "2026-03-05T19:05:00Z", "UTC", false, false, ClockDateFormat::dayMonth, "7:05",
+                  true, "05/03"},
+        ClockCase{"morning24Hour", "2026-03-05T07:05:00Z", "UTC", true, false, ClockDateFormat::system, "07:05", false,
+                  ""},
+        ClockCase{"secondsTwelveHour", "2026-03-05T07:05:09Z", "UTC", false, true, ClockDateFormat::system, "7:05:09",
+                  true, ""},
+        ClockCase{"seconds24Hour", "2026-03-05T07:05:09Z", "UTC", true, true, ClockDateFormat::system, "07:05:09",
+                  false, ""},
+        ClockCase{"namedZoneMovesTimeAndDate", "2026-03-05T20:30:00Z", "Asia/Tokyo", true, false,
+                  ClockDateFormat::monthDay, "05:30", false, "03/06"}));
+
+TEST(ClockZoneTest, an_empty_or_unknown_zone_is_the_systems) {
+    EXPECT_FALSE(ClockWidgetContent::zone(QString()));
+    EXPECT_FALSE(ClockWidgetContent::zone(QStringLiteral("Nowhere/Atlantis")));
+    EXPECT_TRUE(ClockWidgetContent::zone(QStringLiteral("Europe/Paris")));
+}
+
+// The clock draws its digits and then waits for the next whole minute: no frame in between.
+TEST_F(LegacyTilesTest, the_clock_tile_draws_the_time_and_asks_again_only_at_the_next_minute) {
+    WidgetInstance instance = WidgetInstance::make(QStringLiteral("clock"));
+    std::unique_ptr<DockNode> node = WidgetStackLegacyTiles::content(
+        {QStringLiteral("clock"), instance, QSizeF(48, 48), false, QStringLiteral("t")}, services());
+    auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(paintsSomething(*face));
+    auto& clock = static_cast<ClockWidgetContent&>(face->face());
+    QWindow window;
+    window.resize(48, 48);
+    window.show();
+    clock.visibility().attach(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.visibility().isVisible(); }));
+    QSignalSpy repaints(&clock, &BuiltInWidgetFace::repaintRequested);
+    const QTime now = desktop.platform().clock().wallNow().time();
+    const int toMinute = 60 - now.second();
+    desktop.advance(std::chrono::seconds(toMinute - 1) - std::chrono::milliseconds(now.msec()));
+    EXPECT_EQ(repaints.count(), 0);
+    desktop.advance(std::chrono::seconds(2));
+    EXPECT_EQ(repaints.count(), 1);
+    desktop.advance(std::chrono::seconds(30));
+    EXPECT_EQ(repaints.count(), 1);
+}
+
+// With no calendar to read, the calendar tile shows today's weekday and day, the agenda "TODAY" over its sign of no
+// access; a long tile also says there is no access, beside its accent bar (a wide one) or under it (a tall one).
+TEST_F(LegacyTilesTest, the_calendar_tiles_show_today_and_in_a_long_slot_that_they_have_no_access) {
+    const QDate today = desktop.platform().clock().wallNow().toLocalTime().date();
+    EXPECT_EQ(CalendarWidgetContent::weekdayText(today), QLocale().dayName(today.dayOfWeek(), QLocale::ShortFormat).toUpper());
+    EXPECT_EQ(CalendarWidgetContent::dayText(QDate(2026, 3, 5)), QStringLiteral("5"));
+    EXPECT_EQ(CalendarWidgetContent::agendaHeader(), QStringLiteral("TODAY"));
+    QString typeId;
+    const auto painted = [&](QSize size, QRect area) {
+        const WidgetInstance instance = WidgetInstance::make(typeId);
+        std::unique_ptr<DockNode> node = WidgetStackLegacyTiles::content(
+            {typeId, instance, QSizeF(size), size.height() > size.width(), QStringLiteral("t")}, services());
+        auto* face = dynamic_cast<WidgetStackFaceNode*>(node.get());
+        if (!face) return -1;
+        EXPECT_EQ(static_cast<CalendarWidgetContent&>(face->face()).shownDate(), today);
+        face->setFrame({QPointF(0, 0), QSizeF(size)});
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            face->paintTree(painter);
+        }
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    for (const char* type : {"calendar", "dailyAgenda"}) {
+        SCOPED_TRACE(type);
+        typeId = QString::fromLatin1(type);
+        EXPECT_GT(painted({48, 48}, {0, 0, 48, 48}), 40) << "the block";
+        EXPECT_GT(painted({48, 48}, {0, 26, 48, 22}), 20) << "the day or the sign, under the header";
+        EXPECT_GT(painted({150, 48}, {75, 0, 75, 48}), 40) << "the message beside the bar";
+        EXPECT_GT(painted({48, 150}, {0, 75, 48, 75}), 40) << "the message under the bar";
     }
 }
 
