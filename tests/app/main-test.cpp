@@ -511,9 +511,11 @@ protected:
                                                               QString::number(point.y())}));
         // Each notch counts only once the pointer is over the dock.
         ASSERT_TRUE(waitUntil([&] { return pointerAt(session(), point); }));
-        for (int notch = 0; notch < 4; ++notch)
-            ASSERT_TRUE(
-                session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::fromLatin1(button)}));
+        // One turn of the wheel, its notches as close together as a hand makes them: the dock forgets a run of
+        // notches that pauses, and a loaded machine could take that long to start a tool for each notch.
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
+                                   QStringLiteral("--delay"), QStringLiteral("20"), QString::fromLatin1(button)}));
     }
     // Away from the screen edge opens the shelf: the drawn dock grows upwards out of the seam, along the edge.
     void openShelf() {
@@ -536,7 +538,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             const std::optional<QRect> now = boundingShape(session(), *m_dock);
             return now && now->height() == m_closed->height() && now->bottom() == m_closed->bottom();
-        }));
+        })) << boundingShape(session(), *m_dock).value_or(QRect()).height()
+            << " against " << m_closed->height() << log().toStdString();
     }
     bool isShelfOpen() const {
         const std::optional<QRect> now = boundingShape(session(), *m_dock);
