@@ -1,7 +1,7 @@
 // Resident memory of a real dock bar on a private Xvfb with openbox, under use that fills its picture caches:
-// 1,000 preview cycles over an app's ten xterms (the panel opened, every card's picture in, the panel closed, each
-// open capturing the windows anew), then 200 windows of other apps opened and closed, ten at a time. Counters, in
-// MiB: the resident set once it settled after the first cycle (first round), after the last, and the growth between.
+// 1,000 preview cycles over an app's ten xterms (the panel opened, every card's picture in, the panel closed, the
+// pictures taken anew once half a second old), then 200 more xterm windows opened and closed, ten at a time. Counters,
+// in MiB: the resident set once it settled after the first cycle (first round), after the last, and the growth between.
 //
 //     build/release/bench/memory-under-use
 
@@ -59,21 +59,10 @@ XtermDock* startedDock() {
     return dock->error().isEmpty() ? dock.get() : nullptr;
 }
 
-// One hover cycle: the panel shows every card with its picture, then closes.
+// One hover cycle: the panel shows every card with its picture (each capture asked for, as a long strip's cards
+// off screen ask for none), then closes.
 bool previewCycle(XtermDock& bar, AppStateIconView& cell, int count) {
-    if (!bar.open(cell)) return false;
-    DockLiveWindowPreviewPanel* previews = bar.shownPreviews();
-    const bool pictured =
-        previews && waitUntil(
-                        [&] {
-                            previews->refresh();
-                            const QList<WindowPreview>& shown = previews->previews();
-                            return shown.size() == count &&
-                                   std::all_of(shown.begin(), shown.end(),
-                                               [](const WindowPreview& p) { return p.image && !p.image->isNull(); });
-                        },
-                        10s);
-    return bar.close() && pictured;
+    return bar.cacheCaptures(cell, count);
 }
 
 void hoverPreviewCycles(benchmark::State& state) {
@@ -108,15 +97,21 @@ int trackedWithTitle(const XtermDock& bar, const QString& prefix) {
     return count;
 }
 
-// Ten windows of a new app each round, tracked by the dock, then the app quits and they are gone.
+// Ten xterms each round, tracked by the dock's window package, then ended until none of them is left.
 bool windowsRound(XtermDock& bar, int round) {
-    const QString prefix = QStringLiteral("Bench app %1 ").arg(round);
-    QProcess* client =
-        xvfb->startClient(QStringLiteral(QUAYLINE_BENCH_WINDOWS), {QStringLiteral("10"), prefix.trimmed()});
-    if (!client) return false;
+    const QString prefix = QStringLiteral("Bench round %1 ").arg(round);
+    std::vector<QProcess*> clients;
+    for (int i = 0; i < 10; ++i) {
+        QProcess* client =
+            xvfb->startClient(QStringLiteral("xterm"), {QStringLiteral("-T"), prefix + QString::number(i)});
+        if (!client) return false;
+        clients.push_back(client);
+    }
     const bool tracked = waitUntil([&] { return trackedWithTitle(bar, prefix) == 10; }, 30s);
-    client->terminate();
-    client->waitForFinished(5000);
+    for (QProcess* client : clients)
+        client->terminate();
+    for (QProcess* client : clients)
+        client->waitForFinished(5000);
     const bool gone = waitUntil([&] { return trackedWithTitle(bar, prefix) == 0; }, 30s);
     return tracked && gone;
 }

@@ -39,6 +39,10 @@ struct QuitCase {
     Quit request;
 };
 
+void PrintTo(const QuitCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class FifoIconProgram : public test::X11Test, public ::testing::WithParamInterface<QuitCase> {
 protected:
     void SetUp() override {
