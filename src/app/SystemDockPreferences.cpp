@@ -5,6 +5,7 @@
 #include "platform/FileViewer.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
+#include "platform/RegularFile.h"
 #include "settings/store/AutoHideKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -153,9 +154,10 @@ std::optional<DockItem> defaultAppItemFromTile(const platform::DesktopEntries& e
 
 std::optional<Dictionary> readDictionary(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto value = platform::PropertyListCoding::decode(file.readAll());
+    constexpr qint64 largestPreferences = 16 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, largestPreferences);
+    if (!bytes) return std::nullopt;
+    const auto value = platform::PropertyListCoding::decode(*bytes);
     if (!value || !value->dictionary()) return std::nullopt;
     return *value->dictionary();
 }

@@ -13,10 +13,16 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 
+#include <chrono>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
+
+constexpr std::chrono::milliseconds poolWaitAtQuit{1000};
 
 int fail(const QString& message) {
     std::fprintf(stderr, "quayline: %s\n", message.toLocal8Bit().constData());
@@ -71,6 +77,16 @@ int main(int argc, char** argv) {
                                   Qt::QueuedConnection);
         exitCode = application.exec();
         quayline::ActionButtonPerformer::uninstall();
+    }
+
+    // Qt's own exit waits for the thread pool without bound, and a read that a file or a mount holds may never
+    // return: after a bounded wait the program ends without it, its settings saved first.
+    preferences.flush();
+    if (!QThreadPool::globalInstance()->waitForDone(int(poolWaitAtQuit.count()))) {
+        quayline::DebugLogger::log(QStringLiteral("[Shutdown] background work still running; quitting without it"));
+        quayline::DebugLogger::writePending();
+        std::fflush(nullptr);
+        ::_exit(exitCode);
     }
 
     quayline::HapticFeedback::install(nullptr);

@@ -1,6 +1,7 @@
 #include "core/QuickLookThumbnail.h"
 
 #include "core/Thumbnails.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -28,7 +29,9 @@ int pixels(double points) {
 } // namespace
 
 std::optional<QImage> decodeImageToFit(const QString& path, QSize bounds) {
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = platform::openRegularFile(path);
+    if (!file) return std::nullopt;
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     QSize stored = reader.size();
     if (!reader.canRead()) return std::nullopt;

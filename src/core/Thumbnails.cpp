@@ -1,5 +1,7 @@
 #include "core/Thumbnails.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -49,8 +51,10 @@ std::optional<QImage> cachedThumbnail(const QString& filePath, int maxPixels) {
     for (auto f = std::rbegin(folders); f != std::rend(folders); ++f)
         if (f->pixels < maxPixels) order.push_back(&*f);
     for (const Folder* f : order) {
-        QImageReader reader(cache + QStringLiteral("/thumbnails/") + QLatin1String(f->name) + QLatin1Char('/') + name,
-                            "png");
+        const std::unique_ptr<QFile> thumbnail = platform::openRegularFile(
+            cache + QStringLiteral("/thumbnails/") + QLatin1String(f->name) + QLatin1Char('/') + name);
+        if (!thumbnail) continue;
+        QImageReader reader(thumbnail.get(), "png");
         // The reader's own text lookup splits keys at ':': the decoded image keeps "Thumb::URI" whole.
         const QImage image = reader.canRead() ? reader.read() : QImage();
         if (image.isNull()) continue;
@@ -79,9 +83,8 @@ std::optional<QImage> imageThumbnail(QIODevice* source, double maxPixelSize) {
 }
 
 std::optional<QImage> imageThumbnail(const QString& filePath, double maxPixelSize) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return imageThumbnail(&file, maxPixelSize);
+    const std::unique_ptr<QFile> file = platform::openRegularFile(filePath);
+    return file ? imageThumbnail(file.get(), maxPixelSize) : std::nullopt;
 }
 
 } // namespace quayline

@@ -2,6 +2,7 @@
 
 #include "model/DockProfile.h"
 #include "platform/FileLocations.h"
+#include "platform/RegularFile.h"
 #include "settings/store/DockStyleKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -130,8 +131,8 @@ std::optional<IconImage> CustomIconManager::image(const QString& path) {
     }
 
     // Loaded without holding the cache's lock.
-    QImageReader reader(path);
-    QImage loaded = reader.read();
+    // Decoded at no more than the cached size: a huge picture never lands in memory whole.
+    QImage loaded = platform::readPictureFile(path, largestPixelSide);
     if (loaded.isNull()) {
         evict(path);
         return std::nullopt;
@@ -210,10 +211,10 @@ std::optional<IconFileProblem> CustomIconManager::iconFileProblem(const QString&
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) return IconFileProblem::missing;
     if (!info.isFile()) return IconFileProblem::notAnImage;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return IconFileProblem::unreadable;
+    const std::unique_ptr<QFile> file = platform::openRegularFile(path);
+    if (!file) return IconFileProblem::unreadable;
     // Decoded in full: a file whose header looks right but whose data is damaged draws nothing either.
-    QImageReader reader(&file);
+    QImageReader reader(file.get());
     if (reader.read().isNull()) return IconFileProblem::notAnImage;
     return std::nullopt;
 }

@@ -7,15 +7,23 @@
 #include "platform/DesktopEntries.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QMutex>
+#include <QScreen>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +65,7 @@ struct File {
     bool reading = false;
     bool changedDuringRead = false; // a change was heard while a read ran, which may have missed it
     quint64 generation = 0;
+    int pictureSide = 0; // the longest side a picture file was last read for
     std::optional<Named> named;
     bool exists = false;
     std::optional<Node> watchedNode;
@@ -69,6 +78,21 @@ struct State {
     std::map<QString, File> files;
     bool refreshPending = false;
 };
+
+QMutex gateMutex;
+std::function<void(const QString&)>& readGate() {
+    static auto* gate = new std::function<void(const QString&)>;
+    return *gate;
+}
+
+void passGate(const QString& path) {
+    std::function<void(const QString&)> gate;
+    {
+        QMutexLocker lock(&gateMutex);
+        gate = readGate();
+    }
+    if (gate) gate(path);
+}
 
 // Lives for the process: reads that come back during shutdown still find it.
 State& state() {
@@ -96,6 +120,21 @@ void scheduleRefresh() {
 }
 
 using Entries = std::shared_ptr<const platform::DesktopEntries>;
+
+// The most pixels a dock icon is drawn with: its magnified size on the densest screen, and no less than the icon
+// theme's pictures. A picture file is read at this size and kept at it, however large the file is.
+int drawnPictureSide() {
+    double points = ThemeIcon::side;
+    double magnified = SettingsStore::read(SettingsKeys::dockIconSize());
+    if (SettingsStore::read(SettingsKeys::enableMagnification()))
+        magnified *= std::max(1.0, SettingsStore::read(SettingsKeys::magnificationScale()));
+    if (std::isfinite(magnified)) points = std::clamp(magnified, points, 1024.0);
+    double ratio = 1;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        for (const QScreen* screen : QGuiApplication::screens())
+            ratio = std::max(ratio, screen->devicePixelRatio());
+    return int(std::ceil(points * std::min(ratio, 4.0)));
+}
 
 void startRead(Entries entries, const QString& path);
 
@@ -164,7 +203,9 @@ void startRead(Entries entries, const QString& path) {
     File& file = state().files[path];
     file.reading = true;
     const quint64 generation = ++file.generation;
-    QThreadPool::globalInstance()->start([entries = std::move(entries), path, generation] {
+    const int side = file.pictureSide = drawnPictureSide();
+    QThreadPool::globalInstance()->start([entries = std::move(entries), path, generation, side] {
+        passGate(path);
         Read read;
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) == 0)
@@ -174,7 +215,7 @@ void startRead(Entries entries, const QString& path) {
         if (const auto entry = read.node ? entries->read(path) : std::nullopt) {
             read.named = Named{entry->id, entry->icon, {}};
             if (!entry->icon.isEmpty() && QFileInfo(entry->icon).isAbsolute())
-                read.named->picture = QImageReader(entry->icon).read();
+                read.named->picture = platform::readPictureFile(entry->icon, side);
         }
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
@@ -210,6 +251,9 @@ std::optional<IconImage> DesktopEntryIcons::image(const platform::Platform& plat
     if (!read || !*read || (*read)->icon.isEmpty()) return std::nullopt;
     const Named& named = **read;
     if (QFileInfo(named.icon).isAbsolute()) {
+        // Icons drawn larger than when the picture was read (a larger size, a denser screen): read it again.
+        File& file = state().files[path];
+        if (!file.reading && drawnPictureSide() > file.pictureSide) startRead(platform.sharedDesktopEntries(), path);
         if (named.picture.isNull()) return std::nullopt;
         return IconImage{named.picture, named.picture.deviceIndependentSize()};
     }
@@ -230,6 +274,11 @@ bool DesktopEntryIcons::isReading() {
     for (const auto& [path, file] : state().files)
         if (file.reading) return true;
     return false;
+}
+
+void DesktopEntryIcons::setReadGate(std::function<void(const QString& path)> gate) {
+    QMutexLocker lock(&gateMutex);
+    readGate() = std::move(gate);
 }
 
 void DesktopEntryIcons::clear() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -36,6 +37,9 @@ public:
     // Whether the file's read is in, and whether any read is under way (tests).
     static bool isRead(const QString& path);
     static bool isReading();
+    // A step every read takes on its thread before it looks at the file, such as waiting (tests: a mount that
+    // stalls); none by default.
+    static void setReadGate(std::function<void(const QString& path)> gate);
     // Forgets every file and its watch (tests).
     static void clear();
 };

@@ -1,6 +1,7 @@
 #include "model/PinnedItemRepresentation.h"
 
 #include "core/ProcessUtilities.h"
+#include "platform/RegularFile.h"
 
 #include "platform/Platform.h"
 #include "platform/PlistValue.h"
@@ -87,9 +88,10 @@ std::optional<RunningApp> representingWithKeys(const platform::Platform& platfor
 }
 
 std::optional<ParallManifest> readParallManifest(const QString& plistPath) {
-    QFile file(plistPath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto value = platform::PropertyListCoding::decode(file.readAll());
+    constexpr qint64 largestManifest = 1024 * 1024;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(plistPath, largestManifest);
+    if (!bytes) return std::nullopt;
+    const auto value = platform::PropertyListCoding::decode(*bytes);
     if (!value || !value->dictionary()) return std::nullopt;
     const auto& dictionary = *value->dictionary();
     const auto text = [&](const char* key) -> std::optional<QString> {

@@ -1,5 +1,7 @@
 #include "platform/DesktopEntry.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -44,8 +46,11 @@ QString unescapeValue(QStringView value) {
 
 // Key → value of the "[Desktop Entry]" group; localized keys keep their "[locale]" suffix.
 std::optional<QHash<QString, QString>> readMainGroup(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A FIFO or device in an applications folder would hold the read for good; an entry is a few kilobytes.
+    constexpr qint64 largestEntry = 4 * 1024 * 1024;
+    const std::unique_ptr<QFile> opened = openRegularFile(path);
+    if (!opened || opened->size() > largestEntry) return std::nullopt;
+    QFile& file = *opened;
     QHash<QString, QString> keys;
     bool inMainGroup = false;
     bool sawMainGroup = false;

@@ -9,6 +9,9 @@
 #include "platform/FileViewer.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileViewer.h"
+#include "settings/store/DockStyleKeys.h"
+#include "settings/store/MagnificationKeys.h"
+#include "settings/store/SettingsStore.h"
 #include "support/TemporarySettingsStore.h"
 #include "support/WaitUntil.h"
 
@@ -131,6 +134,72 @@ INSTANTIATE_TEST_SUITE_P(
                       PinnedAppCase{"IconFileMissing", "Name=Plain\nIcon=/nonexistent/plain.png\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NotAFileCase {
+    const char* name;
+    bool fifoIsEntry; // the entry file itself is the FIFO, else the picture its Icon= names
+};
+
+void PrintTo(const NotAFileCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class NotAFile : public DockItemIconImageTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// Another program may put a FIFO where an entry or its picture should be: opening it would wait for a writer for
+// good, holding a pool thread (and the quit that waits for the pool). It is refused at once, like a missing file.
+TEST_P(NotAFile, a_fifo_named_as_an_entry_or_its_icon_is_refused_without_waiting) {
+    const QString fifo = desktop.platform().fileLocations().roots().dataHome + QStringLiteral("/icon.png");
+    const QString path =
+        GetParam().fifoIsEntry
+            ? desktop.platform().fileLocations().roots().dataHome + QStringLiteral("/Pipe.desktop")
+            : addEntry(QStringLiteral("org.example.Pipe"), QStringLiteral("Name=Pipe\nIcon=") + fifo + u'\n');
+    const QString named = GetParam().fifoIsEntry ? path : fifo;
+    ASSERT_EQ(mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+    // A reader that blocks after all is let go once the test has failed.
+    const auto release = qScopeGuard([&] {
+        const int writer = ::open(QFile::encodeName(named).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    });
+    const DockItem item = DockItem::app(QStringLiteral("org.example.Pipe"), QStringLiteral("Pipe"), std::nullopt, path);
+
+    expectGeneric(resolvedImage(item), GenericIcon::application);
+    EXPECT_TRUE(DesktopEntryIcons::isRead(path));
+    EXPECT_FALSE(DesktopEntryIcons::isReading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, NotAFile,
+                         ::testing::Values(NotAFileCase{"FifoAsIcon", false}, NotAFileCase{"FifoAsEntry", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures named by path are read at the most pixels an icon is drawn with (its magnified size) and only that is
+// kept: eight entries naming a 4000 × 4000 picture would otherwise hold 64 MB each.
+TEST_F(DockItemIconImageTest, entries_naming_a_huge_picture_keep_it_at_the_size_icons_are_drawn) {
+    test::TemporarySettingsStore store;
+    const QString huge = desktop.platform().fileLocations().roots().dataHome + QStringLiteral("/huge.png");
+    {
+        QImage pixels(4000, 4000, QImage::Format_RGB32);
+        pixels.fill(Qt::green);
+        ASSERT_TRUE(pixels.save(huge, "PNG"));
+    }
+    std::vector<DockItem> items;
+    for (int i = 0; i < 8; ++i) {
+        const QString id = QStringLiteral("org.example.Huge%1").arg(i);
+        items.push_back(
+            DockItem::app(id, id, std::nullopt, addEntry(id, QStringLiteral("Name=Huge\nIcon=") + huge + u'\n')));
+    }
+    for (const DockItem& item : items) {
+        const IconImage image = resolvedImage(item);
+        // Magnified 48-point icons are 77 points: the icon theme's 128 pixels are the least kept.
+        EXPECT_EQ(image.pixels.size(), QSize(ThemeIcon::side, ThemeIcon::side)) << item.name.toStdString();
+        EXPECT_EQ(image.pixels.pixelColor(64, 64), QColor(Qt::green));
+    }
+
+    // Drawn larger (128 points magnified twice), the picture is read again at that size.
+    SettingsStore::write(SettingsKeys::dockIconSize(), 128.0);
+    SettingsStore::write(SettingsKeys::magnificationScale(), 2.0);
+    EXPECT_EQ(resolvedImage(items.front()).pixels.size(), QSize(256, 256));
+}
+
 // The entry is read off the main thread: the generic application icon stands in until the read is in.
 TEST_F(DockItemIconImageTest, an_entrys_own_picture_is_drawn_as_it_is_once_read) {
     const QString picture = addPicture(QStringLiteral("red.png"), Qt::red);
@@ -188,31 +257,31 @@ struct StalledEntryCase {
 
 class StalledEntryTest : public DockItemIconImageTest, public ::testing::WithParamInterface<StalledEntryCase> {};
 
-// An entry file is read on the thread pool, so a file on a mount that stalls (here a pipe nobody writes yet) leaves
-// the dock answering with a placeholder: the entry type's icon for a pinned file, the generic application icon for an
-// app. Once the read is in, and again after the file was saved with another icon (by renaming a new file over it, as
-// editors do), every icon resolves again and the entry's own picture shows.
+// An entry file is read on the thread pool, so a file on a mount that stalls (here its reads wait at the gate until
+// the mount answers) leaves the dock answering with a placeholder: the entry type's icon for a pinned file, the
+// generic application icon for an app. Once the read is in, and again after the file was saved with another icon (by
+// renaming a new file over it, as editors do), every icon resolves again and the entry's own picture shows.
 TEST_P(StalledEntryTest, an_entry_is_read_off_the_main_thread_and_drawn_anew_when_its_icon_changes) {
     test::TemporarySettingsStore store;
     DockProfileManager profiles(desktop.platform());
     DockProfileManager::setShared(&profiles);
     const QString home = desktop.platform().fileLocations().roots().dataHome;
     const QString path = home + QStringLiteral("/Tools.desktop");
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    // Should a read stall the main thread after all, the pipe is given writers that write nothing until the test
-    // ends (and fails).
-    std::promise<void> finished;
+    {
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    // Should a read stall the main thread after all, the mount answers after a while and the test fails.
+    std::promise<void> answer;
     std::atomic<bool> rescued{false};
-    std::thread watchdog([&, done = finished.get_future()] {
-        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
-        rescued = true;
-        do
-            ::close(::open(QFile::encodeName(path).constData(), O_RDWR));
-        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+    DesktopEntryIcons::setReadGate([&rescued, mount = answer.get_future().share()](const QString&) {
+        if (mount.wait_for(std::chrono::seconds(20)) != std::future_status::ready) rescued = true;
     });
-    const auto endWatchdog = qScopeGuard([&] {
-        finished.set_value();
-        watchdog.join();
+    bool answered = false;
+    const auto openGate = qScopeGuard([&] {
+        DesktopEntryIcons::setReadGate({});
+        if (!answered) answer.set_value();
+        QThreadPool::globalInstance()->waitForDone();
     });
     const DockItem item = GetParam().asApp
                               ? DockItem::app(QStringLiteral("Tools"), QStringLiteral("Tools"), std::nullopt, path)
@@ -228,12 +297,11 @@ TEST_P(StalledEntryTest, an_entry_is_read_off_the_main_thread_and_drawn_anew_whe
     const auto entry = [](const QString& picture) {
         return "[Desktop Entry]\nType=Application\nExec=true\nIcon=" + picture.toUtf8() + "\n";
     };
-    // The mount answers, with nothing in the file: the pipe gets a writer that writes nothing.
-    const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    const bool read = test::waitUntil([&] { return DesktopEntryIcons::isRead(path); });
-    ::close(writer);
-    ASSERT_TRUE(read);
+    // The mount answers, with nothing in the file.
+    DesktopEntryIcons::setReadGate({});
+    answer.set_value();
+    answered = true;
+    ASSERT_TRUE(test::waitUntil([&] { return DesktopEntryIcons::isRead(path); }));
     EXPECT_EQ(iconImage(desktop.platform(), item).pixels, placeholder);
 
     // Saved as an entry naming a picture, then another, each time by renaming a new file over it.

@@ -7,6 +7,7 @@
 #include "platform/FileLocations.h"
 #include "platform/Platform.h"
 #include "platform/PropertyListCoding.h"
+#include "platform/RegularFile.h"
 #include "settings/store/FileTrayKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -218,9 +219,9 @@ std::optional<QUrl> resolveShelfEntry(const QString& shelfFolder, const QString&
 }
 
 std::optional<QUrl> readWeblocURL(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > weblocSizeLimit) return std::nullopt;
-    const std::optional<platform::PlistValue> value = platform::PropertyListCoding::decode(file.readAll());
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, weblocSizeLimit);
+    if (!bytes) return std::nullopt;
+    const std::optional<platform::PlistValue> value = platform::PropertyListCoding::decode(*bytes);
     const platform::PlistValue::Dictionary* dictionary = value ? value->dictionary() : nullptr;
     if (!dictionary) return std::nullopt;
     const auto entry = dictionary->find(QStringLiteral("URL"));

@@ -2,6 +2,7 @@
 
 #include "core/DirectoryMonitor.h"
 #include "model/DockItemFromURL.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +30,9 @@ struct DirCloser {
 // The names a folder's `.hidden` file lists, one a line, which file managers leave out as they do dot names.
 QSet<QByteArray> namesListedHidden(const QString& base) {
     QSet<QByteArray> names;
-    QFile list(base + QStringLiteral(".hidden"));
-    if (!list.open(QIODevice::ReadOnly)) return names;
-    for (const QByteArray& line : list.read(1 << 20).split('\n'))
+    const std::unique_ptr<QFile> list = platform::openRegularFile(base + QStringLiteral(".hidden"));
+    if (!list) return names;
+    for (const QByteArray& line : list->read(1 << 20).split('\n'))
         if (!line.isEmpty()) names.insert(line);
     return names;
 }

@@ -73,7 +73,9 @@ public:
     void windowsForBundleIdentifierAsync(const QString& bundleIdentifier,
                                          std::function<void(QList<CapturedWindow>)> done) const;
 
-    // Previews, suppression and purge
+    // Previews, suppression and purge. The pictures held stay within a byte budget: past it, the oldest go.
+    static constexpr qint64 defaultPreviewBytesLimit = qint64(192) * 1024 * 1024;
+    void setPreviewBytesLimit(qint64 bytes) { m_previewBytesLimit.store(bytes); }
     void setPreview(const QImage& image, std::uint32_t id);
     std::optional<QImage> storedPreview(std::uint32_t id) const;
     std::optional<QImage> freshPreview(std::uint32_t id) const;
@@ -112,9 +114,12 @@ private:
     void noteStateChanges(std::int32_t pid, const WindowSet& before, const WindowSet& after);
     bool isFresh(const CapturedWindow& window, const QDateTime& now) const;
     bool isExpired(const CapturedWindow& window, const QDateTime& now) const;
+    // Lock held: drops the oldest pictures but the one of `kept` until those held fit the budget.
+    void keepPreviewsWithinLimit(std::uint32_t kept);
 
     platform::Platform& m_platform;
     std::atomic<double> m_previewCacheDuration{30.0};
+    std::atomic<qint64> m_previewBytesLimit{defaultPreviewBytesLimit};
     std::map<std::int32_t, WindowSet> m_entries; // ordered: lookups across pids scan in pid order
     mutable std::mutex m_cacheLock;
     QDateTime m_lastPreviewPurge; // invalid = the distant past

@@ -33,8 +33,32 @@ void WindowRepository::setPreview(const QImage& image, std::uint32_t id) {
             if (window.id != id) continue;
             window.cachedPreview = image;
             window.previewTimestamp = now;
+            keepPreviewsWithinLimit(id);
             return;
         }
+    }
+}
+
+void WindowRepository::keepPreviewsWithinLimit(std::uint32_t kept) {
+    const qint64 limit = m_previewBytesLimit.load();
+    // Undated pictures count as the oldest.
+    const auto older = [](const CapturedWindow& a, const CapturedWindow& b) {
+        if (!a.previewTimestamp) return b.previewTimestamp.has_value();
+        return b.previewTimestamp && *a.previewTimestamp < *b.previewTimestamp;
+    };
+    for (;;) {
+        qint64 held = 0;
+        CapturedWindow* oldest = nullptr;
+        for (auto& [pid, set] : m_entries)
+            for (CapturedWindow& window : set) {
+                if (!window.cachedPreview) continue;
+                held += window.cachedPreview->sizeInBytes();
+                if (window.id == kept) continue;
+                if (!oldest || older(window, *oldest)) oldest = &window;
+            }
+        if (held <= limit || !oldest) return;
+        oldest->cachedPreview.reset();
+        oldest->previewTimestamp.reset();
     }
 }
 

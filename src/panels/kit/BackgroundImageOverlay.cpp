@@ -1,9 +1,11 @@
 #include "panels/kit/BackgroundImageOverlay.h"
 
 #include "panels/kit/PainterPixelScale.h"
+#include "platform/RegularFile.h"
 
 #include "core/DebugLogger.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
@@ -19,7 +21,12 @@ void BackgroundImageOverlay::setPath(const std::optional<QString>& path) {
     m_image = {};
     m_resampled = {};
     if (!path || path->isEmpty()) return;
-    QImageReader reader(*path);
+    const std::unique_ptr<QFile> file = platform::openRegularFile(*path);
+    if (!file) {
+        DebugLogger::log(QStringLiteral("[Background] image not loaded"), *path + QStringLiteral(": not a file"));
+        return;
+    }
+    QImageReader reader(file.get(), QFileInfo(*path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {

@@ -5,6 +5,7 @@
 #include "model/ThemeIcon.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "services/search/IconThemeFiles.h"
 
 #include <QCollator>
@@ -84,8 +85,9 @@ template <typename T, typename Name> void sortByName(QList<T>& list, Name name) 
 
 QImage readPicture(const QString& path) {
     if (path.isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const std::unique_ptr<QFile> opened = platform::openRegularFile(path);
+    if (!opened) return {};
+    QFile& file = *opened;
     // The type its name gives is tried first, so most files are not probed by every reader; the content decides.
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     QImageReader reader(&file, suffix);

@@ -1,5 +1,7 @@
 #include "services/search/IconThemeFiles.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +32,9 @@ using IniGroups = QHash<QString, QHash<QString, QString>>;
 
 IniGroups readIni(const QString& path) {
     IniGroups groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return groups;
+    const std::unique_ptr<QFile> opened = platform::openRegularFile(path);
+    if (!opened) return groups;
+    QFile& file = *opened;
     QHash<QString, QString>* group = nullptr;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();

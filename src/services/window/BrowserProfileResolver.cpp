@@ -2,6 +2,7 @@
 
 #include "core/DebugLogger.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 #include "settings/store/PreviewAppearanceKeys.h"
 #include "settings/store/SettingsStore.h"
 
@@ -38,10 +39,11 @@ QString listText(const QStringList& list) {
 
 // The "info_cache" object of a valid "Local State", or none.
 std::optional<QJsonObject> infoCache(const QString& localStatePath) {
-    QFile file(localStatePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    constexpr qint64 largestLocalState = 32 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(localStatePath, largestLocalState);
+    if (!bytes) return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     const QJsonValue profile = document.object().value(QStringLiteral("profile"));
     if (!profile.isObject()) return std::nullopt;

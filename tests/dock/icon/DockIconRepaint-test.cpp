@@ -17,11 +17,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <vector>
 
 #include <cstdio>
@@ -103,13 +105,13 @@ TEST(DockIconRepaintTest, a_hover_on_a_sixty_icon_bar_repaints_only_its_own_cell
 }
 
 // An app's entry is read off the main thread: the bar paints at once with the generic application icon in its place
-// (here the entry is a pipe that nobody writes yet, as on a mount that stalls), and once a read finds the entry, the
+// (here the entry's reads wait at the gate, as on a mount that stalls), and once a read finds the entry, the
 // icons resolve again, one time, and the entry's own picture shows, its card tint taken again from it.
 TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_read_then_its_own_picture_and_tint) {
     test::TemporarySettingsStore store;
     platform::sim::SimDesktop desktop;
     addBuiltInDisplay(desktop, 1440);
-    desktop.setSettlesThreadPool(false); // the entry's read waits on the pipe on purpose
+    desktop.setSettlesThreadPool(false); // the entry's read waits at the gate on purpose
     DesktopEntryIcons::clear();
     DockProfileManager profiles(desktop.platform());
     DockProfileManager::setShared(&profiles);
@@ -119,7 +121,19 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(home + QStringLiteral("/red.png")));
     const QString path = home + QStringLiteral("/Red.desktop");
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    {
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    std::promise<void> answer;
+    DesktopEntryIcons::setReadGate(
+        [mount = answer.get_future().share()](const QString&) { mount.wait_for(std::chrono::seconds(20)); });
+    bool answered = false;
+    const auto openGate = qScopeGuard([&] {
+        DesktopEntryIcons::setReadGate({});
+        if (!answered) answer.set_value();
+        QThreadPool::globalInstance()->waitForDone();
+    });
     profiles.replacePinnedItems(profiles.activeProfileId(),
                                 {DockItem::app(QStringLiteral("Red"), QStringLiteral("Red"), std::nullopt, path)});
     DockSettings settings = DockSettings::load();
@@ -144,9 +158,10 @@ TEST(DockIconRepaintTest, an_app_icon_paints_a_placeholder_until_its_entry_is_re
     ASSERT_FALSE(profiles.cardTintColors(QStringLiteral("Red"), profiles.activeProfileId()).isEmpty());
     EXPECT_LT(profiles.cardTintColors(QStringLiteral("Red"), profiles.activeProfileId()).first().red(), 200);
 
-    // The mount answers with nothing in the file (the pipe gets a writer that writes nothing): still no entry, and
-    // nothing to draw anew.
-    ::close(::open(QFile::encodeName(path).constData(), O_RDWR));
+    // The mount answers with nothing in the file: still no entry, and nothing to draw anew.
+    DesktopEntryIcons::setReadGate({});
+    answer.set_value();
+    answered = true;
     ASSERT_TRUE(test::waitUntil([&] { return DesktopEntryIcons::isRead(path); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(profiles.customIconVersion(), version);

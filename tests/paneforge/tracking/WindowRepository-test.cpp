@@ -290,6 +290,30 @@ TEST_F(WindowRepositoryTest, previews_without_time_stamps_or_windows_are_never_f
     EXPECT_FALSE(repository.storedPreview(42));
 }
 
+// The pictures held stay within their budget whatever the cache duration: the oldest go first, the newest stays.
+TEST_F(WindowRepositoryTest, previews_past_the_byte_budget_drop_the_oldest_first) {
+    repository.setPreviewCacheDuration(3600);
+    const QImage picture = solidImage(Qt::blue);
+    repository.setPreviewBytesLimit(3 * picture.sizeInBytes());
+    repository.store(100, {window(1), window(2)});
+    repository.store(200, {window(3), window(4)});
+    for (const std::uint32_t id : {3u, 1u, 4u}) {
+        repository.setPreview(picture, id);
+        desktop.advance(1s);
+    }
+    EXPECT_TRUE(repository.storedPreview(3) && repository.storedPreview(1) && repository.storedPreview(4));
+    repository.setPreview(picture, 2);
+    EXPECT_FALSE(repository.storedPreview(3)) << "the oldest";
+    EXPECT_FALSE(repository.windows(200).value(0).previewTimestamp);
+    EXPECT_TRUE(repository.freshPreview(1) && repository.freshPreview(4) && repository.freshPreview(2));
+    // One picture larger than the whole budget is still kept, alone.
+    QImage large(picture.width() * 2, picture.height() * 2, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::red);
+    repository.setPreview(large, 3);
+    EXPECT_TRUE(repository.storedPreview(3));
+    EXPECT_FALSE(repository.storedPreview(1) || repository.storedPreview(2) || repository.storedPreview(4));
+}
+
 // Purge of vanished windows
 
 TEST_F(WindowRepositoryTest, purify_removes_only_unconfirmed_windows_that_the_test_finds_gone) {

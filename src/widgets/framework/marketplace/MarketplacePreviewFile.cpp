@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/MarketplacePreviewFile.h"
 
 #include "platform/FileLocations.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,9 @@ const QLatin1String suffix(".png");
 // Walks the chunks before the picture data: the file must begin as a PNG, and an animation control
 // chunk (an animated PNG) must not announce more than one frame.
 bool isSinglePng(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const std::unique_ptr<QFile> opened = platform::openRegularFile(path);
+    if (!opened) return false;
+    QFile& file = *opened;
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     if (file.read(8) != signature) return false;
     while (true) {
@@ -79,7 +81,9 @@ bool MarketplacePreviewFile::isValid(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxFileSize) return false;
     if (!isSinglePng(path)) return false;
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = platform::openRegularFile(path);
+    if (!file) return false;
+    QImageReader reader(file.get());
     // The content decides, never the name.
     reader.setDecideFormatFromContent(true);
     return reader.canRead() && reader.format() == "png" && reader.imageCount() == 1 &&
@@ -94,7 +98,9 @@ QImage MarketplacePreviewFile::downsampled(const QString& path, double maxPixelW
     const double wanted = std::isfinite(maxPixelWidth) ? maxPixelWidth : double(pixelWidth);
     const int width = int(std::lround(std::clamp(wanted, 1.0, double(pixelWidth))));
     const int height = std::max(1, int(std::lround(double(width) * pixelHeight / pixelWidth)));
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = platform::openRegularFile(path);
+    if (!file) return {};
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     reader.setScaledSize(QSize(width, height));
     QImage image = reader.read();

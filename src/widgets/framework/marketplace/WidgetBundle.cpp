@@ -1,6 +1,7 @@
 #include "widgets/framework/marketplace/WidgetBundle.h"
 
 #include "platform/PropertyListCoding.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,10 @@ namespace quayline {
 
 WidgetBundle::WidgetBundle(QString path)
     : m_path(std::move(path)) {
-    QFile file(m_path + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumInfoBytes) return;
-    std::optional<platform::PlistValue> info = platform::PropertyListCoding::decode(file.read(maximumInfoBytes));
+    const std::optional<QByteArray> bytes =
+        platform::readRegularFile(m_path + QStringLiteral("/Contents/Info.plist"), maximumInfoBytes);
+    if (!bytes) return;
+    std::optional<platform::PlistValue> info = platform::PropertyListCoding::decode(*bytes);
     if (info && info->dictionary()) m_info = std::move(info);
 }
 
