@@ -1,5 +1,8 @@
 #include "dock/cells/DockSeparator.h"
 
+#include "dock/magnification/DockEdgeAnchor.h"
+#include "dock/magnification/MagnificationTransforms.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -14,7 +17,10 @@ DockSeparator::DockSeparator(Inputs inputs)
     setInputs(std::move(inputs));
 }
 
-DockSeparator::~DockSeparator() = default;
+DockSeparator::~DockSeparator() {
+    for (const QMetaObject::Connection& connection : m_transformConnections)
+        QObject::disconnect(connection);
+}
 
 void DockSeparator::setInputs(Inputs inputs) {
     m_inputs = std::move(inputs);
@@ -23,6 +29,7 @@ void DockSeparator::setInputs(Inputs inputs) {
     resize(cellSize(m_inputs.position, m_inputs.iconSize));
     if (!m_inputs.magnificationCoordinator) {
         // Without a coordinator the separator has no slot and neither scales nor moves.
+        followMagnification();
         m_magnification.reset();
         m_appeared = false;
     } else {
@@ -34,11 +41,14 @@ void DockSeparator::setInputs(Inputs inputs) {
             m_magnification.reset();
             m_appeared = false;
         }
-        if (m_magnification)
+        if (m_magnification) {
             m_magnification->setInputs(std::move(slot));
-        else
+        } else {
             m_magnification = std::make_unique<MagnificationContainer>(std::move(slot));
+            followMagnification();
+        }
     }
+    applyMagnification();
     update();
 }
 
@@ -52,6 +62,32 @@ void DockSeparator::captureFrame(const std::function<QRectF(const QRectF&)>& toR
     } else {
         m_magnification->geometryChanged(inRow);
     }
+}
+
+void DockSeparator::followMagnification() {
+    for (const QMetaObject::Connection& connection : m_transformConnections)
+        QObject::disconnect(connection);
+    m_transformConnections.clear();
+    if (!m_inputs.magnificationCoordinator || !m_magnification) return;
+    const MagnificationTransforms* transforms = &m_magnification->transforms();
+    const auto apply = [this] { applyMagnification(); };
+    m_transformConnections = {
+        QObject::connect(transforms, &MagnificationTransforms::renderScaleChanged, transforms, apply),
+        QObject::connect(transforms, &MagnificationTransforms::renderNudgeChanged, transforms, apply)};
+}
+
+void DockSeparator::applyMagnification() {
+    if (!m_magnification || !m_inputs.magnificationCoordinator) {
+        setTransform(QTransform());
+        return;
+    }
+    const MagnificationTransforms& transforms = m_magnification->transforms();
+    const double scale = m_inputs.magnifies ? transforms.renderScale() : 1;
+    const double nudge = transforms.renderNudge();
+    const QPointF anchor = dockEdgeAnchor(bounds(), m_inputs.position);
+    const QPointF along = isVertical(m_inputs.position) ? QPointF(0, nudge) : QPointF(nudge, 0);
+    setTransform(QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(scale, scale) *
+                 QTransform::fromTranslate(anchor.x() + along.x(), anchor.y() + along.y()));
 }
 
 QSizeF DockSeparator::barSize(DockPosition position, double iconSize) {

@@ -4,8 +4,11 @@
 #include "dock/magnification/MagnificationContainer.h"
 #include "dock/magnification/MagnificationCoordinator.h"
 
+#include <QMetaObject>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quayline {
 
@@ -42,8 +45,14 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    // Drawn where its slot's scale and nudge put it, like the cells around it: a wide neighbour that grows pushes
+    // it aside instead of growing over it.
+    void followMagnification();
+    void applyMagnification();
+
     Inputs m_inputs;
     std::unique_ptr<MagnificationContainer> m_magnification;
+    std::vector<QMetaObject::Connection> m_transformConnections;
     bool m_appeared = false;
 };
 

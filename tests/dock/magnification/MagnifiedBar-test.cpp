@@ -1,5 +1,6 @@
 #include "dock/bar/DockView.h"
 #include "dock/cells/DockProfileButton.h"
+#include "dock/cells/DockSeparator.h"
 #include "dock/cells/DockSettingsButton.h"
 #include "dock/cells/MagnifiedControlHost.h"
 #include "dock/cells/SettingsPillContainer.h"
@@ -572,6 +573,55 @@ INSTANTIATE_TEST_SUITE_P(Scopes, WidgetStackSlot,
                                            StackCase{"magnifyingDoubleStack", DockWidgetMagnificationScope::allStyles,
                                                      true, WidgetStackConfig::SlotSize::double_}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A separator after a double-width stack stays beside the stack's card however far the pointer magnifies it: on
+// the stack, on the separator itself and on the icon after it.
+class SeparatorAfterWideStack : public MagnifiedBar, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SeparatorAfterWideStack, is_drawn_outside_the_magnified_stack) {
+    WidgetStackConfig wide;
+    wide.id = QStringLiteral("wide");
+    wide.slotSize = WidgetStackConfig::SlotSize::double_;
+    m_profiles->saveWidgetStack(wide);
+    DockProfileManager::setShared(m_profiles.get());
+    std::vector<DockItem> pinned = m_profiles->activeProfile().configuration.pinnedItems;
+    pinned.insert(pinned.begin() + 1, DockItem::widgetStackReference(QStringLiteral("wide")));
+    pinned.insert(pinned.begin() + 2, DockItem::separator(QStringLiteral("after-wide")));
+    m_profiles->replacePinnedItems(m_profiles->activeProfileId(), pinned);
+    DockSettings settings = DockSettings::load();
+    settings.dockStyle = DockStyle::floating;
+    settings.showWidgets = true;
+    settings.dockWidgetMagnificationScope = DockWidgetMagnificationScope::allStyles;
+    settings.showSettingsIcon = false;
+    settings.showProfileButton = false;
+    settings.showDockEndTrash = false;
+    MagnificationCoordinator* coordinator = showBar(settings);
+    ASSERT_TRUE(coordinator);
+    const WidgetStackView* stack = findNode<WidgetStackView>(m_view->contentNode());
+    const DockSeparator* separator = findNode<DockSeparator>(m_view->contentNode());
+    ASSERT_TRUE(stack && separator);
+    const auto drawn = [](const DockNode& node) { return node.toRootTransform().mapRect(node.bounds()); };
+    const QRectF rest = drawn(*separator);
+    ASSERT_GE(rest.left(), drawn(stack->card()).right());
+    const QString pointedAt[] = {QStringLiteral("widgetStack-wide"), QStringLiteral("pinned-sep-after-wide"),
+                                 firstIcon()->identifier()};
+    const auto slot = coordinator->indexOfSlot(pointedAt[GetParam()]);
+    ASSERT_TRUE(slot);
+    for (double offset : {-30.0, -10.0, 0.0, 10.0, 30.0}) {
+        coordinator->updatePointerPosition(coordinator->slots()[size_t(*slot)].centerAxis + offset);
+        ASSERT_TRUE(m_desktop.advance(2s));
+        const QRectF card = drawn(stack->card());
+        const QRectF bar = drawn(*separator);
+        EXPECT_GE(bar.left(), card.right() - 0.5)
+            << "pointer " << offset << " from " << pointedAt[GetParam()].toStdString() << ": card to " << card.right()
+            << ", separator from " << bar.left();
+    }
+    coordinator->easeToRest();
+    ASSERT_TRUE(m_desktop.advance(2s));
+    EXPECT_EQ(drawn(*separator), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, SeparatorAfterWideStack, ::testing::Values(0, 1, 2));
 
 // Presses reach a magnified gear and profile button on the parts they grew into, beyond their resting frames.
 TEST_F(MagnifiedBar, presses_reach_the_magnified_controls_where_they_are_drawn) {

@@ -138,6 +138,45 @@ TEST_F(X11WindowCaptureTest, a_display_snapshot_leaves_out_the_windows_asked_for
     EXPECT_FALSE(m_capture->captureDisplay(0xdead, {}, 0).has_value());
 }
 
+// xeyes shapes its window to its eyes: outside the shape its pixmap holds what the screen never shows.
+TEST_F(X11WindowCaptureTest, a_shaped_window_is_captured_inside_its_shape_alone_and_shows_what_lies_beneath_elsewhere) {
+    const auto [pid, beneath] = startXterm(QStringLiteral("blue"), QStringLiteral("80x24+600+200"));
+    ASSERT_NE(beneath, 0u);
+    // xeyes names no pid on its window: it is looked for by its class.
+    session().startClient(QStringLiteral("xeyes"), {QStringLiteral("-geometry"), QStringLiteral("200x160+640+240")},
+                          std::chrono::milliseconds(0));
+    quint32 eyes = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto found =
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--class"), QStringLiteral("^xeyes$")});
+        eyes = found ? QString::fromUtf8(*found).split(u'\n').first().toUInt() : 0;
+        return eyes != 0 && m_capture->captureWindow(eyes, WindowCapture::Resolution::nominal).has_value();
+    }));
+    const std::optional<QImage> own = m_capture->captureWindow(eyes, WindowCapture::Resolution::nominal);
+    ASSERT_TRUE(own.has_value());
+    // The corners lie outside both eyes, the middle of the left eye inside.
+    EXPECT_EQ(qAlpha(own->pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(own->pixel(own->width() / 4, own->height() / 2)), 255);
+
+    const std::optional<DisplayInfo> main = m_displays.mainDisplay();
+    ASSERT_TRUE(main.has_value());
+    const std::optional<QImage> display = m_capture->captureDisplay(main->displayID, {}, 0);
+    ASSERT_TRUE(display.has_value());
+    const std::optional<QRect> placed = [&]() -> std::optional<QRect> {
+        xcb_connection_t* c = m_connection->connection();
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, eyes, m_connection->rootWindow(), 0, 0),
+                                            nullptr),
+            &std::free);
+        if (!origin) return std::nullopt;
+        return QRect(origin->dst_x, origin->dst_y, own->width(), own->height());
+    }();
+    ASSERT_TRUE(placed.has_value());
+    // Beside the eyes, inside the window's rectangle: the blue xterm beneath, not the window's own background.
+    EXPECT_EQ(QColor(display->pixel(placed->topLeft() + QPoint(2, 2))).name(), QColor(Qt::blue).name());
+}
+
 TEST_F(X11WindowCaptureTest, the_front_process_follows_the_active_window_and_can_be_handed_over) {
     const auto [firstPid, first] = startXterm(QStringLiteral("yellow"), QStringLiteral("30x10+10+400"));
     const auto [secondPid, second] = startXterm(QStringLiteral("cyan"), QStringLiteral("30x10+400+400"));
