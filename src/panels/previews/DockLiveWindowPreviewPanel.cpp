@@ -109,10 +109,13 @@ void DockLiveWindowPreviewPanel::refreshStalePictures() {
     paneforge::Paneforge* facade = paneforge::Paneforge::shared();
     if (!facade || !isVisible()) return;
     const QSet<std::uint32_t> fresh = facade->freshPreviewWindowIDs();
-    for (const WindowPreview& preview : std::as_const(m_previews))
-        if (preview.windowId >= 0 && preview.windowId <= qint64(UINT32_MAX) &&
-            !fresh.contains(std::uint32_t(preview.windowId)))
-            requestCapture(preview.windowId);
+    // Only the cards scrolled into view: a long panel would otherwise keep capturing windows no one sees.
+    for (const WindowPreviewCard* card : cards()) {
+        const qint64 id = card->preview().windowId;
+        if (id >= 0 && id <= qint64(UINT32_MAX) && !fresh.contains(std::uint32_t(id)) &&
+            !card->visibleRegion().isEmpty())
+            requestCapture(id);
+    }
 }
 
 void DockLiveWindowPreviewPanel::refresh() {
