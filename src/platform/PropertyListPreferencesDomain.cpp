@@ -536,11 +536,11 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         return Look::stop;
     };
     // Another writer may replace the file at any moment: look before writing, again just before the rename, and
-    // at what the rename replaced; a change seen is merged and written again, a few times at most.
-    constexpr int rounds = 8;
+    // at what the rename replaced; a change seen is merged and written again, a bounded number of times.
+    constexpr int rounds = 16;
     std::optional<struct stat> written;
     for (int round = 1; !written; ++round) {
-        const bool lastRound = round == rounds;
+        const bool lastRound = round >= rounds; // and one round more after it, to write what it found
         if (look() == Look::stop) return false;
         QString error;
         const auto bytes = PropertyListCoding::encodeBinary(PlistValue(contents), &error);
@@ -571,26 +571,32 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
                 written = temporary->info;
                 break;
             }
-            // Another writer replaced the file after our last look: its file goes back in place at once, and the
-            // next round merges it. Should yet another file have come meanwhile, the newest is the one kept.
             const QByteArray target = QFile::encodeName(m_filePath);
             const char* const aside = temporary->path.constData();
-            if (::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
-                // It stays where it is: merge what it holds, and ours is the file.
-                const FileRead other = readFile(QFile::decodeName(temporary->path));
-                ::unlink(aside);
-                const auto value =
-                    other.status == ReadStatus::Read ? PropertyListCoding::decode(other.bytes) : std::nullopt;
-                if (value && value->dictionary()) takeIn(*value->dictionary(), identityOf(temporary->info));
-                if (lastRound) return keepTrying();
+            // Another writer replaced the file after our last look. While rounds are left its file goes back in
+            // place at once and the next round merges it; should yet another file have come meanwhile, the newest
+            // is the one kept.
+            if (!lastRound && ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+                struct stat back {};
+                const bool oursCameBack = ::lstat(aside, &back) == 0 && identityOf(back) == identityOf(temporary->info);
+                if (oursCameBack || ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+                    ::unlink(aside);
                 continue;
             }
-            struct stat back {};
-            const bool oursCameBack = ::lstat(aside, &back) == 0 && identityOf(back) == identityOf(temporary->info);
-            if (oursCameBack || ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
-                ::unlink(aside);
-            if (lastRound) return keepTrying();
-            continue;
+            // Else ours stays the file: what the other writer wrote is merged and written once more, without
+            // further looks.
+            const FileRead other = readFile(QFile::decodeName(temporary->path));
+            ::unlink(aside);
+            const auto value =
+                other.status == ReadStatus::Read ? PropertyListCoding::decode(other.bytes) : std::nullopt;
+            if (value && value->dictionary()) takeIn(*value->dictionary(), identityOf(temporary->info));
+            if (round <= rounds) continue;
+            written = temporary->info;
+            std::fprintf(stderr,
+                         "Preferences file %s kept changing while it was saved; another program's last change to it "
+                         "may be lost\n",
+                         qPrintable(m_filePath));
+            break;
         }
         }
     }

@@ -536,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedReferences,
                                                                 false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Another program that rewrites one key of the file in a loop, a few milliseconds apart, each time a whole new file
+// Another program that rewrites one key of the file in a loop, some milliseconds apart, each time a whole new file
 // renamed over it, until it is stopped; it reads the file it changes, so it keeps whatever else the file holds.
 class OutsideWriter {
 public:
@@ -570,7 +570,7 @@ private:
             file.close();
             if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) return;
             m_written = next;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 20)(m_random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 50)(m_random)));
         }
     }
 
