@@ -234,6 +234,11 @@ bool PropertyListPreferencesDomain::flush() {
     return saved;
 }
 
+void PropertyListPreferencesDomain::setSaveStepHookForTesting(std::function<void(SaveStep)> hook) {
+    std::lock_guard fileLock(m_fileMutex);
+    m_saveStepHook = std::move(hook);
+}
+
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
     if (m_saveScheduled) return;
     m_saveScheduled = true;
@@ -547,12 +552,14 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         if (!bytes) return failed(error);
         const std::optional<TemporaryFile> temporary = writeTemporary(m_filePath, *bytes, &error);
         if (!temporary) return failed(error);
+        if (m_saveStepHook) m_saveStepHook(SaveStep::temporaryWritten);
         const Look before = lastRound ? Look::same : look();
         if (before != Look::same) {
             ::unlink(temporary->path.constData());
             if (before == Look::stop) return false;
             continue;
         }
+        if (m_saveStepHook) m_saveStepHook(SaveStep::aboutToPlace);
         struct stat displaced {};
         switch (placeFile(*temporary, m_filePath, displaced, &error)) {
         case Placed::failed:

@@ -536,6 +536,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedReferences,
                                                                 false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How another program changes the file: a whole new file holding `contents`, renamed over it.
+bool replaceFile(const QString& path, PlistValue::Dictionary contents) {
+    const auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(contents)));
+    const QString temporary = path + QStringLiteral(".outside");
+    QFile file(temporary);
+    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+        return false;
+    file.close();
+    return ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 // Another program that rewrites one key of the file in a loop, some milliseconds apart, each time a whole new file
 // renamed over it, until it is stopped; it reads the file it changes, so it keeps whatever else the file holds.
 class OutsideWriter {
@@ -554,7 +565,6 @@ public:
 
 private:
     void run() {
-        const QString temporary = m_path + QStringLiteral(".outside");
         while (!m_stopping) {
             auto contents = readPreferencesFile(m_path);
             if (!contents) {
@@ -563,12 +573,7 @@ private:
             }
             const std::int64_t next = m_written + 1;
             contents->insert_or_assign(QStringLiteral("outside"), next);
-            const auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(*contents)));
-            QFile file(temporary);
-            if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
-                return;
-            file.close();
-            if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) return;
+            if (!replaceFile(m_path, std::move(*contents))) return;
             m_written = next;
             std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 50)(m_random)));
         }
@@ -922,6 +927,54 @@ TEST_F(PreferencesReread, a_save_keeps_another_writers_change_that_is_not_reread
     EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "theirs", 1, 2}), notices.end());
     EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "other", {}, 3}), notices.end());
 }
+
+struct OutsideWriteCase {
+    const char* name;
+    PropertyListPreferencesDomain::SaveStep step;
+};
+
+void PrintTo(const OutsideWriteCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutsideWriteDuringSave : public TemporaryFolder, public ::testing::WithParamInterface<OutsideWriteCase> {};
+
+// Another program's new file lands after the save's first look at the file: before its look just before the rename,
+// or after it. The other program's key survives the save, and the keys written here keep their values.
+TEST_P(OutsideWriteDuringSave, is_merged_and_the_keys_written_here_win) {
+    auto domain = open();
+    domain->setValue("shared", "old");
+    domain->setValue("kept", 1);
+    ASSERT_TRUE(domain->flush());
+    bool wrote = false;
+    domain->setSaveStepHookForTesting([&](PropertyListPreferencesDomain::SaveStep step) {
+        if (step != GetParam().step || wrote) return;
+        wrote = true;
+        auto contents = readPreferencesFile(path());
+        ASSERT_TRUE(contents);
+        contents->insert_or_assign("outside", 7);
+        contents->insert_or_assign("shared", "theirs");
+        ASSERT_TRUE(replaceFile(path(), std::move(*contents)));
+    });
+    domain->setValue("shared", "mine");
+    domain->setValue("local", 2);
+    ASSERT_TRUE(domain->flush());
+    domain->setSaveStepHookForTesting({});
+    ASSERT_TRUE(wrote);
+
+    const PlistValue::Dictionary merged{{"shared", "mine"}, {"kept", 1}, {"local", 2}, {"outside", 7}};
+    EXPECT_EQ(readPreferencesFile(path()), merged);
+    EXPECT_EQ(QFileInfo(path()).dir().entryList({QStringLiteral(".*.plist.*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "the file the save displaced is left behind";
+    EXPECT_TRUE(waitUntil([&] { return domain->persistentSnapshot() == merged; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideWriteDuringSave,
+    ::testing::Values(OutsideWriteCase{"BeforeTheLastLook", PropertyListPreferencesDomain::SaveStep::temporaryWritten},
+                      OutsideWriteCase{"AfterTheLastLook", PropertyListPreferencesDomain::SaveStep::aboutToPlace}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A platform with only a scheduler, whose files live under `root`.
 std::unique_ptr<platform::Platform> platformUnder(const QTemporaryDir& root) {
