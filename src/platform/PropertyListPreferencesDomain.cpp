@@ -349,8 +349,12 @@ enum class Placed { placed, displaced, lookAgain, failed };
 // never replaces one that another writer put there meanwhile (Placed::lookAgain).
 Placed placeFile(const TemporaryFile& temporary, const QString& path, struct stat& displaced, QString* error) {
     const QByteArray target = QFile::encodeName(path);
-    if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
-        return ::lstat(temporary.path.constData(), &displaced) == 0 ? Placed::displaced : Placed::placed;
+    if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        // Through a link, as the looks at the file go: a link to a file kept elsewhere stands for that file.
+        if (::stat(temporary.path.constData(), &displaced) == 0) return Placed::displaced;
+        ::unlink(temporary.path.constData()); // a link to nothing
+        return Placed::placed;
+    }
     int code = errno;
     if (code == ENOENT) {
         if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)

@@ -759,6 +759,53 @@ TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_re
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
 }
 
+struct LinkedFileCase {
+    const char* name;
+    const char* target; // of the link in the preferences folder; empty for the file kept elsewhere, by its full path
+    PlistValue::Dictionary linked; // what the file holds through the link
+};
+
+void PrintTo(const LinkedFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LinkedPreferencesFile : public TemporaryFolder, public ::testing::WithParamInterface<LinkedFileCase> {};
+
+// A preferences file that is a link to a file kept elsewhere is saved in one round, not taken for another
+// program's file at each try; a link to nothing is replaced and leaves nothing behind.
+TEST_P(LinkedPreferencesFile, is_saved_at_the_first_try) {
+    const QString elsewhere = folder.filePath(QStringLiteral("settings/preferences.plist"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    ASSERT_TRUE(replaceFile(elsewhere, {{"theirs", 1}}));
+    const QByteArray target = *GetParam().target ? QByteArray(GetParam().target) : QFile::encodeName(elsewhere);
+    ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(path()).constData()), 0);
+    auto domain = open();
+    ASSERT_EQ(domain->persistentSnapshot(), GetParam().linked);
+    int rounds = 0;
+    domain->setSaveStepHookForTesting([&](PropertyListPreferencesDomain::SaveStep step) {
+        if (step == PropertyListPreferencesDomain::SaveStep::temporaryWritten) ++rounds;
+    });
+
+    domain->setValue("mine", 2);
+    StandardErrorCapture standardError;
+    ASSERT_TRUE(domain->flush());
+    EXPECT_EQ(standardError.finish(), QString());
+    EXPECT_EQ(rounds, 1);
+    PlistValue::Dictionary saved = GetParam().linked;
+    saved.insert_or_assign("mine", 2);
+    EXPECT_EQ(readPreferencesFile(path()), saved);
+    EXPECT_EQ(
+        QFileInfo(path()).dir().entryList({QStringLiteral(".*.plist.*")}, QDir::Files | QDir::Hidden | QDir::System),
+        QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedPreferencesFile,
+                         ::testing::Values(LinkedFileCase{"Absolute", "", {{"theirs", 1}}},
+                                           LinkedFileCase{"Relative", "../settings/preferences.plist", {{"theirs", 1}}},
+                                           LinkedFileCase{"ToNothing", "../settings/missing.plist", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NoticeCase {
     const char* name;
     std::function<void(platform::PreferencesDomain&)> setUp;
