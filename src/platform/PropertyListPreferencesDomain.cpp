@@ -234,6 +234,11 @@ bool PropertyListPreferencesDomain::flush() {
     return saved;
 }
 
+void PropertyListPreferencesDomain::setSaveStepHookForTesting(std::function<void(SaveStep)> hook) {
+    std::lock_guard fileLock(m_fileMutex);
+    m_saveStepHook = std::move(hook);
+}
+
 void PropertyListPreferencesDomain::scheduleSaveLocked() {
     if (m_saveScheduled) return;
     m_saveScheduled = true;
@@ -344,8 +349,12 @@ enum class Placed { placed, displaced, lookAgain, failed };
 // never replaces one that another writer put there meanwhile (Placed::lookAgain).
 Placed placeFile(const TemporaryFile& temporary, const QString& path, struct stat& displaced, QString* error) {
     const QByteArray target = QFile::encodeName(path);
-    if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
-        return ::lstat(temporary.path.constData(), &displaced) == 0 ? Placed::displaced : Placed::placed;
+    if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        // Through a link, as the looks at the file go: a link to a file kept elsewhere stands for that file.
+        if (::stat(temporary.path.constData(), &displaced) == 0) return Placed::displaced;
+        ::unlink(temporary.path.constData()); // a link to nothing
+        return Placed::placed;
+    }
     int code = errno;
     if (code == ENOENT) {
         if (::renameat2(AT_FDCWD, temporary.path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
@@ -536,23 +545,25 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
         return Look::stop;
     };
     // Another writer may replace the file at any moment: look before writing, again just before the rename, and
-    // at what the rename replaced; a change seen is merged and written again, a few times at most.
-    constexpr int rounds = 8;
+    // at what the rename replaced; a change seen is merged and written again, a bounded number of times.
+    constexpr int rounds = 16;
     std::optional<struct stat> written;
     for (int round = 1; !written; ++round) {
-        const bool lastRound = round == rounds;
+        const bool lastRound = round >= rounds; // and one round more after it, to write what it found
         if (look() == Look::stop) return false;
         QString error;
         const auto bytes = PropertyListCoding::encodeBinary(PlistValue(contents), &error);
         if (!bytes) return failed(error);
         const std::optional<TemporaryFile> temporary = writeTemporary(m_filePath, *bytes, &error);
         if (!temporary) return failed(error);
+        if (m_saveStepHook) m_saveStepHook(SaveStep::temporaryWritten);
         const Look before = lastRound ? Look::same : look();
         if (before != Look::same) {
             ::unlink(temporary->path.constData());
             if (before == Look::stop) return false;
             continue;
         }
+        if (m_saveStepHook) m_saveStepHook(SaveStep::aboutToPlace);
         struct stat displaced {};
         switch (placeFile(*temporary, m_filePath, displaced, &error)) {
         case Placed::failed:
@@ -571,26 +582,32 @@ bool PropertyListPreferencesDomain::save(bool reportFailure) {
                 written = temporary->info;
                 break;
             }
-            // Another writer replaced the file after our last look: its file goes back in place at once, and the
-            // next round merges it. Should yet another file have come meanwhile, the newest is the one kept.
             const QByteArray target = QFile::encodeName(m_filePath);
             const char* const aside = temporary->path.constData();
-            if (::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
-                // It stays where it is: merge what it holds, and ours is the file.
-                const FileRead other = readFile(QFile::decodeName(temporary->path));
-                ::unlink(aside);
-                const auto value =
-                    other.status == ReadStatus::Read ? PropertyListCoding::decode(other.bytes) : std::nullopt;
-                if (value && value->dictionary()) takeIn(*value->dictionary(), identityOf(temporary->info));
-                if (lastRound) return keepTrying();
+            // Another writer replaced the file after our last look. While rounds are left its file goes back in
+            // place at once and the next round merges it; should yet another file have come meanwhile, the newest
+            // is the one kept.
+            if (!lastRound && ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+                struct stat back {};
+                const bool oursCameBack = ::lstat(aside, &back) == 0 && identityOf(back) == identityOf(temporary->info);
+                if (oursCameBack || ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+                    ::unlink(aside);
                 continue;
             }
-            struct stat back {};
-            const bool oursCameBack = ::lstat(aside, &back) == 0 && identityOf(back) == identityOf(temporary->info);
-            if (oursCameBack || ::renameat2(AT_FDCWD, aside, AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
-                ::unlink(aside);
-            if (lastRound) return keepTrying();
-            continue;
+            // Else ours stays the file: what the other writer wrote is merged and written once more, without
+            // further looks.
+            const FileRead other = readFile(QFile::decodeName(temporary->path));
+            ::unlink(aside);
+            const auto value =
+                other.status == ReadStatus::Read ? PropertyListCoding::decode(other.bytes) : std::nullopt;
+            if (value && value->dictionary()) takeIn(*value->dictionary(), identityOf(temporary->info));
+            if (round <= rounds) continue;
+            written = temporary->info;
+            std::fprintf(stderr,
+                         "Preferences file %s kept changing while it was saved; another program's last change to it "
+                         "may be lost\n",
+                         qPrintable(m_filePath));
+            break;
         }
         }
     }

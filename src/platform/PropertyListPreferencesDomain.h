@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,11 @@ public:
 
     // How long a burst of writes may last before it is saved.
     static constexpr std::chrono::milliseconds saveDelay{100};
+
+    // Where a save stands when the hook below runs: its temporary file written, then (after its last look at the
+    // file) about to put it in the file's place. The hook runs on the saving thread, at each step of every round.
+    enum class SaveStep { temporaryWritten, aboutToPlace };
+    void setSaveStepHookForTesting(std::function<void(SaveStep)> hook);
 
 private:
     struct FileIdentity {
@@ -124,7 +130,8 @@ private:
     bool m_reportedSaveFailure = false;
     FileIdentity m_knownFile; // what we last wrote or read
 
-    std::mutex m_fileMutex; // one file operation at a time
+    std::mutex m_fileMutex;                       // one file operation at a time
+    std::function<void(SaveStep)> m_saveStepHook; // under m_fileMutex
     std::unique_ptr<SerialQueue> m_queue;
     int m_inotify = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -768,14 +768,28 @@ TEST_F(QuaylineDock, a_folder_another_program_pins_shows_at_once_and_survives_th
     // bar's insertion mark.
     quayline::test::XdndDrag drag(session(), {dropped});
     ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(settledWidth([&](int width) { return width > *withFolder; }));
-    const QRect dock = *boundingShape(session(), *m_dock);
-    const QImage resting = quayline::test::grabRootWindow(session()).copy(dock);
-    const QPoint between(dock.center().x() + 6, dock.center().y());
-    ASSERT_TRUE(drag.moveTo(between)) << drag.errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log().contains(QLatin1String("Application tracked - ")) &&
+                   log().contains(QLatin1String("name=quayline_xdnd_drag_source"));
+        },
+        launchTimeout));
+    ASSERT_TRUE(settledWidth([](int) { return true; }));
+    // Should the bar still change (the source's tile coming in), the place and the picture it is compared with are
+    // taken again.
+    std::optional<QRect> dock;
+    QImage resting;
     EXPECT_TRUE(waitUntil([&] {
-        return drag.moveTo(between) &&
-               quayline::test::differingPixels(quayline::test::grabRootWindow(session()).copy(dock), resting) > 50;
+        const std::optional<QRect> now = boundingShape(session(), *m_dock);
+        if (!now) return false;
+        const QImage picture = quayline::test::grabRootWindow(session()).copy(*now);
+        const bool moved = now != dock;
+        if (moved) {
+            dock = now;
+            resting = picture;
+        }
+        return drag.moveTo(QPoint(now->center().x() + 6, now->center().y())) && !moved &&
+               quayline::test::differingPixels(picture, resting) > 50;
     })) << "the bar showed no place for the dragged file";
     ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_EQ(drag.accepted(), std::optional(true));

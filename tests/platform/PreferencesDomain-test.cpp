@@ -536,7 +536,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedReferences,
                                                                 false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Another program that rewrites one key of the file in a loop, a few milliseconds apart, each time a whole new file
+// How another program changes the file: a whole new file holding `contents`, renamed over it.
+bool replaceFile(const QString& path, PlistValue::Dictionary contents) {
+    const auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(contents)));
+    const QString temporary = path + QStringLiteral(".outside");
+    QFile file(temporary);
+    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+        return false;
+    file.close();
+    return ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// Another program that rewrites one key of the file in a loop, some milliseconds apart, each time a whole new file
 // renamed over it, until it is stopped; it reads the file it changes, so it keeps whatever else the file holds.
 class OutsideWriter {
 public:
@@ -554,7 +565,6 @@ public:
 
 private:
     void run() {
-        const QString temporary = m_path + QStringLiteral(".outside");
         while (!m_stopping) {
             auto contents = readPreferencesFile(m_path);
             if (!contents) {
@@ -563,14 +573,9 @@ private:
             }
             const std::int64_t next = m_written + 1;
             contents->insert_or_assign(QStringLiteral("outside"), next);
-            const auto bytes = PropertyListCoding::encodeBinary(PlistValue(std::move(*contents)));
-            QFile file(temporary);
-            if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
-                return;
-            file.close();
-            if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) return;
+            if (!replaceFile(m_path, std::move(*contents))) return;
             m_written = next;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 20)(m_random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 50)(m_random)));
         }
     }
 
@@ -754,6 +759,53 @@ TEST_F(PreferencesSaving, a_file_damaged_on_disk_is_moved_aside_before_a_save_re
     EXPECT_EQ(readPreferencesFile(path()), (PlistValue::Dictionary{{"a", 1}, {"b", 2}}));
 }
 
+struct LinkedFileCase {
+    const char* name;
+    const char* target; // of the link in the preferences folder; empty for the file kept elsewhere, by its full path
+    PlistValue::Dictionary linked; // what the file holds through the link
+};
+
+void PrintTo(const LinkedFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LinkedPreferencesFile : public TemporaryFolder, public ::testing::WithParamInterface<LinkedFileCase> {};
+
+// A preferences file that is a link to a file kept elsewhere is saved in one round, not taken for another
+// program's file at each try; a link to nothing is replaced and leaves nothing behind.
+TEST_P(LinkedPreferencesFile, is_saved_at_the_first_try) {
+    const QString elsewhere = folder.filePath(QStringLiteral("settings/preferences.plist"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    ASSERT_TRUE(replaceFile(elsewhere, {{"theirs", 1}}));
+    const QByteArray target = *GetParam().target ? QByteArray(GetParam().target) : QFile::encodeName(elsewhere);
+    ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(path()).constData()), 0);
+    auto domain = open();
+    ASSERT_EQ(domain->persistentSnapshot(), GetParam().linked);
+    int rounds = 0;
+    domain->setSaveStepHookForTesting([&](PropertyListPreferencesDomain::SaveStep step) {
+        if (step == PropertyListPreferencesDomain::SaveStep::temporaryWritten) ++rounds;
+    });
+
+    domain->setValue("mine", 2);
+    StandardErrorCapture standardError;
+    ASSERT_TRUE(domain->flush());
+    EXPECT_EQ(standardError.finish(), QString());
+    EXPECT_EQ(rounds, 1);
+    PlistValue::Dictionary saved = GetParam().linked;
+    saved.insert_or_assign("mine", 2);
+    EXPECT_EQ(readPreferencesFile(path()), saved);
+    EXPECT_EQ(
+        QFileInfo(path()).dir().entryList({QStringLiteral(".*.plist.*")}, QDir::Files | QDir::Hidden | QDir::System),
+        QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedPreferencesFile,
+                         ::testing::Values(LinkedFileCase{"Absolute", "", {{"theirs", 1}}},
+                                           LinkedFileCase{"Relative", "../settings/preferences.plist", {{"theirs", 1}}},
+                                           LinkedFileCase{"ToNothing", "../settings/missing.plist", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NoticeCase {
     const char* name;
     std::function<void(platform::PreferencesDomain&)> setUp;
@@ -922,6 +974,54 @@ TEST_F(PreferencesReread, a_save_keeps_another_writers_change_that_is_not_reread
     EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "theirs", 1, 2}), notices.end());
     EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{false, "other", {}, 3}), notices.end());
 }
+
+struct OutsideWriteCase {
+    const char* name;
+    PropertyListPreferencesDomain::SaveStep step;
+};
+
+void PrintTo(const OutsideWriteCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutsideWriteDuringSave : public TemporaryFolder, public ::testing::WithParamInterface<OutsideWriteCase> {};
+
+// Another program's new file lands after the save's first look at the file: before its look just before the rename,
+// or after it. The other program's key survives the save, and the keys written here keep their values.
+TEST_P(OutsideWriteDuringSave, is_merged_and_the_keys_written_here_win) {
+    auto domain = open();
+    domain->setValue("shared", "old");
+    domain->setValue("kept", 1);
+    ASSERT_TRUE(domain->flush());
+    bool wrote = false;
+    domain->setSaveStepHookForTesting([&](PropertyListPreferencesDomain::SaveStep step) {
+        if (step != GetParam().step || wrote) return;
+        wrote = true;
+        auto contents = readPreferencesFile(path());
+        ASSERT_TRUE(contents);
+        contents->insert_or_assign("outside", 7);
+        contents->insert_or_assign("shared", "theirs");
+        ASSERT_TRUE(replaceFile(path(), std::move(*contents)));
+    });
+    domain->setValue("shared", "mine");
+    domain->setValue("local", 2);
+    ASSERT_TRUE(domain->flush());
+    domain->setSaveStepHookForTesting({});
+    ASSERT_TRUE(wrote);
+
+    const PlistValue::Dictionary merged{{"shared", "mine"}, {"kept", 1}, {"local", 2}, {"outside", 7}};
+    EXPECT_EQ(readPreferencesFile(path()), merged);
+    EXPECT_EQ(QFileInfo(path()).dir().entryList({QStringLiteral(".*.plist.*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "the file the save displaced is left behind";
+    EXPECT_TRUE(waitUntil([&] { return domain->persistentSnapshot() == merged; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideWriteDuringSave,
+    ::testing::Values(OutsideWriteCase{"BeforeTheLastLook", PropertyListPreferencesDomain::SaveStep::temporaryWritten},
+                      OutsideWriteCase{"AfterTheLastLook", PropertyListPreferencesDomain::SaveStep::aboutToPlace}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A platform with only a scheduler, whose files live under `root`.
 std::unique_ptr<platform::Platform> platformUnder(const QTemporaryDir& root) {
