@@ -486,7 +486,10 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
             m_clientOfFrame.erase(frame);
             return;
         }
-        if (m_known.contains(e.window)) markListChanged();
+        if (m_known.contains(e.window)) {
+            m_destroyed.insert(e.window); // nothing more to read of it
+            markListChanged();
+        }
         return;
     }
     default:
@@ -528,6 +531,7 @@ void X11WindowServer::refresh() {
             if (m_known.contains(id)) changed.append(id);
     }
     m_changed.clear();
+    changed.removeIf([&](WindowId id) { return m_destroyed.contains(id); });
     refreshWindows(changed);
 }
 
@@ -547,6 +551,7 @@ void X11WindowServer::refreshList() {
     m_order = order;
     for (WindowId id : removed) {
         m_known.remove(id);
+        m_destroyed.remove(id);
         if (const auto frame = m_frames.find(id); frame != m_frames.end()) {
             m_clientOfFrame.remove(frame.value());
             m_frames.erase(frame);

@@ -86,6 +86,7 @@ private:
     bool m_listChanged = false;
     bool m_allChanged = false;
     QSet<WindowId> m_changed;
+    QSet<WindowId> m_destroyed; // known windows destroyed, until the list leaves them out
 };
 
 } // namespace platform::x11
