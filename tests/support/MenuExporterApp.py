@@ -11,10 +11,11 @@ Menus: File > Save (Ctrl+S), a separator, Export > PDF, Print (disabled), a sepa
 disabled item. In gtk mode the window itself also runs Save on Ctrl+S and PDF on Ctrl+P. Every activation appends the command's title to RECORD_FILE. READY_FILE gets the window id once
 the menus are exported. SIGUSR1 (dbusmenu) rebuilds the menus giving Save's id to Close.
 
-  MenuExporterApp.py gtk-loop|gtk-wide|dbusmenu-flood RECORD_FILE READY_FILE
+  MenuExporterApp.py gtk-loop|gtk-wide|gtk-sections|gtk-rewrite|dbusmenu-flood RECORD_FILE READY_FILE
 
 Hostile exporters answering by hand: gtk-loop, one menu of four items whose every submenu is that same menu;
-gtk-wide, 110 submenus of 110 items each; dbusmenu-flood, File with an item of File's own id holding one more
+gtk-wide, 110 submenus of 110 items each; gtk-sections, a File of six levels of eight sections that each link
+the next level; dbusmenu-flood, File with an item of File's own id holding one more
 item, then 12,000 items; gtk-rewrite, a File whose submenu is in group 1, whose reply names File's own menu
 again with other items.
 """
@@ -241,6 +242,15 @@ def gtk_graph_menus(wide):
             (0, 1, [item("Item %d" % i) for i in range(110)])]
 
 
+def gtk_section_chain_menus():
+    # File, then six levels of eight sections that each link the next level, then eight items: 8^6 paths.
+    menus = [(0, 0, [{"label": GLib.Variant("s", "File"), ":submenu": GLib.Variant("(uu)", (0, 1))}])]
+    for level in range(1, 7):
+        menus.append((0, level, [{":section": GLib.Variant("(uu)", (0, level + 1))} for _ in range(8)]))
+    menus.append((0, 7, [{"label": GLib.Variant("s", "Leaf %d" % i)} for i in range(8)]))
+    return menus
+
+
 def gtk_rewrite_menus(groups):
     def item(label, submenu=None):
         entry = {"label": GLib.Variant("s", label)}
@@ -270,7 +280,8 @@ def run_hostile(kind):
         xml, reply = DBUSMENU_XML, dbusmenu_flood_layout()
         names = ("_KDE_NET_WM_APPMENU_SERVICE_NAME", "_KDE_NET_WM_APPMENU_OBJECT_PATH")
     else:
-        xml, reply = GTK_MENUS_XML, GLib.Variant("(a(uuaa{sv}))", (gtk_graph_menus(kind == "gtk-wide"),))
+        menus = gtk_section_chain_menus() if kind == "gtk-sections" else gtk_graph_menus(kind == "gtk-wide")
+        xml, reply = GTK_MENUS_XML, GLib.Variant("(a(uuaa{sv}))", (menus,))
         names = ("_GTK_UNIQUE_BUS_NAME", "_GTK_MENUBAR_OBJECT_PATH")
 
     def call(_connection, _sender, _path, _interface, method, parameters, invocation):
@@ -294,7 +305,7 @@ def run_hostile(kind):
     Gtk.main()
 
 
-if mode in ("gtk-loop", "gtk-wide", "gtk-rewrite", "dbusmenu-flood"):
+if mode in ("gtk-loop", "gtk-wide", "gtk-sections", "gtk-rewrite", "dbusmenu-flood"):
     run_hostile(mode)
 elif mode in ("dbusmenu", "registrar"):
     run_dbusmenu(mode == "registrar")

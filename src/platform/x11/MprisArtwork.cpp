@@ -1,12 +1,14 @@
 #include "platform/x11/MprisArtwork.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -47,14 +49,9 @@ qint64 bytesPerPixel(QImage::Format format) {
 
 MprisArtwork::MprisArtwork(QObject* parent, qint64 byteLimit)
     : QObject(parent)
-    , m_byteLimit(byteLimit) {
-    m_pool.setMaxThreadCount(2);
-}
+    , m_byteLimit(byteLimit) {}
 
-MprisArtwork::~MprisArtwork() {
-    m_pool.clear();
-    m_pool.waitForDone();
-}
+MprisArtwork::~MprisArtwork() = default;
 
 QNetworkAccessManager& MprisArtwork::network() {
     if (!m_network) {
@@ -151,26 +148,34 @@ void MprisArtwork::startDecoding(const QString& key, Request request) {
     m_slots[key].decoding = true;
     const qint64 byteLimit = m_byteLimit;
     auto shared = std::make_shared<Request>(std::move(request));
-    m_pool.start([this, key, byteLimit, shared] {
+    // On the global pool, the one pool whose wait at quit the program bounds: a read that hangs (a stalled mount)
+    // holds up neither this object's end nor the exit. The answer goes through the application, which outlives
+    // that pool's tasks, and finds this object only if it is still there.
+    QThreadPool::globalInstance()->start([self = QPointer<MprisArtwork>(this), key, byteLimit, shared] {
         QByteArray data = shared->path.isEmpty() ? shared->data : readLocalFile(shared->path, byteLimit);
         std::shared_ptr<const QImage> image = decode(data);
         if (!image) data.clear();
         QMetaObject::invokeMethod(
-            this,
-            [this, key, shared, data = std::move(data), image = std::move(image)]() mutable {
-                const auto slot = m_slots.find(key);
-                if (slot == m_slots.end()) return;
-                slot->second.decoding = false;
-                if (shared->serial == slot->second.latest) finish(*shared, data, std::move(image));
-                std::optional<Request> next = std::exchange(slot->second.waiting, std::nullopt);
-                if (next && next->serial == slot->second.latest) {
-                    startDecoding(key, std::move(*next));
-                } else if (!slot->second.transfer) {
-                    m_slots.erase(slot);
-                }
+            QCoreApplication::instance(),
+            [self, key, shared, data = std::move(data), image = std::move(image)]() mutable {
+                if (self) self->decoded(key, *shared, data, std::move(image));
             },
             Qt::QueuedConnection);
     });
+}
+
+void MprisArtwork::decoded(const QString& key, const Request& request, const QByteArray& data,
+                           std::shared_ptr<const QImage> image) {
+    const auto slot = m_slots.find(key);
+    if (slot == m_slots.end()) return;
+    slot->second.decoding = false;
+    if (request.serial == slot->second.latest) finish(request, data, std::move(image));
+    std::optional<Request> next = std::exchange(slot->second.waiting, std::nullopt);
+    if (next && next->serial == slot->second.latest) {
+        startDecoding(key, std::move(*next));
+    } else if (!slot->second.transfer) {
+        m_slots.erase(slot);
+    }
 }
 
 void MprisArtwork::finish(const Request& request, const QByteArray& data, std::shared_ptr<const QImage> image) {

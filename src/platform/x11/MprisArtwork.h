@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -62,13 +61,14 @@ private:
     void fetch(const QString& key, Request request, const QUrl& url);
     void decodeLater(const QString& key, Request request);
     void startDecoding(const QString& key, Request request);
+    void decoded(const QString& key, const Request& request, const QByteArray& data,
+                 std::shared_ptr<const QImage> image);
     void finish(const Request& request, const QByteArray& data, std::shared_ptr<const QImage> image);
 
     qint64 m_byteLimit;
     QNetworkAccessManager* m_network = nullptr;
     std::map<QString, Slot> m_slots;
     quint64 m_nextSerial = 0;
-    QThreadPool m_pool; // last: waits for its decodings before the rest goes
 };
 
 } // namespace platform::x11

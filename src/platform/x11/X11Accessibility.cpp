@@ -64,11 +64,15 @@ X11Accessibility::X11Accessibility(std::shared_ptr<X11Connection> connection, co
                          XCB_DESTROY_NOTIFY, XCB_CREATE_NOTIFY})
         m_subscriptions.push_back(
             m_connection->subscribe(type, [this](const xcb_generic_event_t& event) { dispatch(event); }));
+    m_batchToken = m_connection->addBatchHook([this] {
+        if (m_rootChangesScheduled) dispatchRootChanges();
+    });
 }
 
 X11Accessibility::~X11Accessibility() {
     for (int token : m_subscriptions)
         m_connection->unsubscribe(token);
+    if (m_batchToken) m_connection->removeBatchHook(m_batchToken);
 }
 
 void X11Accessibility::addObserver(X11AccessibilityObserver* observer) {
@@ -100,8 +104,8 @@ void X11Accessibility::dispatch(const xcb_generic_event_t& event) {
                 m_focusChanged = true;
             else
                 return;
-            if (!std::exchange(m_rootChangesScheduled, true))
-                QMetaObject::invokeMethod(this, &X11Accessibility::dispatchRootChanges, Qt::QueuedConnection);
+            m_rootChangesScheduled = true;
+            m_connection->requestBatchFlush();
             return;
         }
     }

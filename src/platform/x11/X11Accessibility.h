@@ -98,6 +98,7 @@ private:
     QList<X11AccessibilityObserver*> m_observers;
     // Root changes waiting for their one reading, main thread only.
     bool m_rootChangesScheduled = false;
+    int m_batchToken = 0;
     bool m_clientListChanged = false;
     bool m_focusChanged = false;
 };

@@ -468,6 +468,8 @@ std::vector<AppMenuEntry> X11AppMenus::gtkMenus(const StartCall& start, const st
         };
         for (const QVariantMap& item : *items) {
             if (const auto section = linkOf(item, QStringLiteral(":section"))) {
+                // Menus shared through sections alone would be read again along every path to them.
+                if (!budget.take()) break;
                 std::vector<AppMenuEntry> inner = entriesOf(*section, separateSections);
                 if (inner.empty()) continue;
                 separatorDue = true;

@@ -336,6 +336,37 @@ void X11Connection::unsubscribe(int token) {
     m_subscriptions.erase(token);
 }
 
+int X11Connection::addBatchHook(std::function<void()> hook) {
+    const int token = m_nextToken++;
+    m_batchHooks.emplace(token, std::move(hook));
+    return token;
+}
+
+void X11Connection::removeBatchHook(int token) {
+    m_batchHooks.erase(token);
+}
+
+void X11Connection::requestBatchFlush() {
+    if (std::exchange(m_batchFlushPosted, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_batchFlushPosted = false;
+            // A hook may remove others, or ask for the next flush.
+            std::vector<int> tokens;
+            tokens.reserve(m_batchHooks.size());
+            for (const auto& entry : m_batchHooks)
+                tokens.push_back(entry.first);
+            for (int token : tokens) {
+                const auto found = m_batchHooks.find(token);
+                if (found == m_batchHooks.end()) continue;
+                const std::function<void()> hook = found->second;
+                hook();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void X11Connection::flush() {
     if (m_connection) xcb_flush(m_connection);
 }

@@ -107,6 +107,14 @@ public:
     // handlers of subscribe() see no event after that. Replaces an earlier one.
     void setBrokenHandler(std::function<void()> handler);
 
+    // Work a facility leaves for after the events delivered together. One flush runs every hook, on the connection's
+    // thread, in the order they were added: the facility built first (and so told of each event first) reads first,
+    // whichever asked first. Returns a token for removeBatchHook.
+    int addBatchHook(std::function<void()> hook);
+    void removeBatchHook(int token);
+    // Asks for one flush after the events being delivered.
+    void requestBatchFlush();
+
     void flush();
     // Round trip: every request so far has been handled by the server.
     void sync();
@@ -163,6 +171,8 @@ private:
     };
     std::map<int, Subscription> m_subscriptions;
     int m_nextToken = 1;
+    std::map<int, std::function<void()>> m_batchHooks;
+    bool m_batchFlushPosted = false;
 };
 
 } // namespace platform::x11

@@ -101,8 +101,8 @@ Platform::Facilities createFacilities(const FileLocations& locations) {
         QDBusConnection::sessionBus(),
         [entries = facilities.desktopEntries](const QString& appId) { return entries->entry(appId).has_value(); });
     // After the entries and the process table, which it reads while events are handled, and before the
-    // facilities that name window owners: it handles each X event first, so they find a new window's
-    // application known.
+    // facilities that name window owners: it handles each X event first, and reads what a batch of events changed
+    // first, so they find a new window's application known.
     facilities.workspace = std::make_unique<X11Workspace>(xConnection, *facilities.desktopEntries,
                                                           *facilities.processTable, locations.mountTableFile());
     // Opening files with an application is one more launch of the workspace's.

@@ -235,6 +235,9 @@ X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection, cons
     for (uint8_t type : {uint8_t(XCB_PROPERTY_NOTIFY), uint8_t(XCB_CONFIGURE_NOTIFY), uint8_t(XCB_MAP_NOTIFY),
                          uint8_t(XCB_UNMAP_NOTIFY), uint8_t(XCB_DESTROY_NOTIFY)})
         m_tokens.append(m_x->subscribe(type, handler));
+    m_batchToken = m_x->addBatchHook([this] {
+        if (m_refreshScheduled) refresh();
+    });
     m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_showingDesktop = isShowingDesktop();
     // What is there already is known, not new: no events for it.
@@ -245,9 +248,11 @@ X11WindowServer::X11WindowServer(std::shared_ptr<X11Connection> connection, cons
 }
 
 X11WindowServer::~X11WindowServer() {
-    if (m_x)
+    if (m_x) {
         for (int token : m_tokens)
             m_x->unsubscribe(token);
+        if (m_batchToken) m_x->removeBatchHook(m_batchToken);
+    }
 }
 
 std::optional<QString> X11WindowServer::readTitle(X11Connection& x, xcb_window_t window) {
@@ -486,7 +491,10 @@ void X11WindowServer::handleEvent(const xcb_generic_event_t& event) {
             m_clientOfFrame.erase(frame);
             return;
         }
-        if (m_known.contains(e.window)) markListChanged();
+        if (m_known.contains(e.window)) {
+            m_destroyed.insert(e.window); // nothing more to read of it
+            markListChanged();
+        }
         return;
     }
     default:
@@ -511,10 +519,10 @@ void X11WindowServer::markWindowChanged(WindowId id) {
 }
 
 void X11WindowServer::scheduleRefresh() {
-    if (m_refreshScheduled) return;
+    // After the events delivered with this one, once the workspace has read them: a burst (a client's 500 windows
+    // going) is read once.
     m_refreshScheduled = true;
-    // After the events delivered with this one: a burst (a client's 500 windows going) is read once.
-    QMetaObject::invokeMethod(this, &X11WindowServer::refresh, Qt::QueuedConnection);
+    m_x->requestBatchFlush();
 }
 
 void X11WindowServer::refresh() {
@@ -528,6 +536,7 @@ void X11WindowServer::refresh() {
             if (m_known.contains(id)) changed.append(id);
     }
     m_changed.clear();
+    changed.removeIf([&](WindowId id) { return m_destroyed.contains(id); });
     refreshWindows(changed);
 }
 
@@ -547,6 +556,7 @@ void X11WindowServer::refreshList() {
     m_order = order;
     for (WindowId id : removed) {
         m_known.remove(id);
+        m_destroyed.remove(id);
         if (const auto frame = m_frames.find(id); frame != m_frames.end()) {
             m_clientOfFrame.remove(frame.value());
             m_frames.erase(frame);

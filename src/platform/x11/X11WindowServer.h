@@ -83,9 +83,11 @@ private:
     QHash<xcb_window_t, WindowId> m_clientOfFrame; // frame -> client
     bool m_showingDesktop = false;                 // as last announced
     bool m_refreshScheduled = false;
+    int m_batchToken = 0;
     bool m_listChanged = false;
     bool m_allChanged = false;
     QSet<WindowId> m_changed;
+    QSet<WindowId> m_destroyed; // known windows destroyed, until the list leaves them out
 };
 
 } // namespace platform::x11

@@ -101,6 +101,9 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Connection> connection, const Desk
     }
     m_eventToken =
         m_x->subscribe(XCB_PROPERTY_NOTIFY, [this](const xcb_generic_event_t& event) { handleEvent(event); });
+    m_batchToken = m_x->addBatchHook([this] {
+        if (std::exchange(m_clientListRefreshScheduled, false)) refreshClientList();
+    });
     m_x->selectInput(m_x->rootWindow(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_x->flush();
     refreshClientList();
@@ -113,6 +116,7 @@ X11Workspace::~X11Workspace() {
     m_mountNotifier.reset();
     if (m_mountTable >= 0) ::close(m_mountTable);
     if (m_x && m_eventToken) m_x->unsubscribe(m_eventToken);
+    if (m_x && m_batchToken) m_x->removeBatchHook(m_batchToken);
     m_exitNotifier.reset();
     if (m_exitWatch >= 0) ::close(m_exitWatch);
     for (auto it = m_byPid.begin(); it != m_byPid.end(); ++it) {
@@ -246,17 +250,10 @@ std::optional<X11Workspace::Client> X11Workspace::readClient(xcb_window_t window
 }
 
 void X11Workspace::scheduleClientListRefresh() {
-    if (m_clientListRefreshScheduled) return;
+    // After the events delivered with this one, and before the other facilities read them: a burst of list changes
+    // (a client's 500 windows going) is read once.
     m_clientListRefreshScheduled = true;
-    // After the events delivered with this one, before what the other facilities post for them: a burst of list
-    // changes (a client's 500 windows going) is read once.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_clientListRefreshScheduled = false;
-            refreshClientList();
-        },
-        Qt::QueuedConnection);
+    m_x->requestBatchFlush();
 }
 
 void X11Workspace::refreshClientList() {

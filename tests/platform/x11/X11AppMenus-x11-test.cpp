@@ -1,5 +1,6 @@
 // Menus read from exporters that answer by hand with what no toolkit would send: a menu that contains itself, more
-// entries than one read holds, a later reply naming a menu being read, a dbusmenu item that holds its own id.
+// entries than one read holds, menus shared through sections along many paths, a later reply naming a menu being
+// read, a dbusmenu item that holds its own id.
 #include "platform/x11/X11AppMenus.h"
 
 #include "support/EndProcess.h"
@@ -88,6 +89,14 @@ TEST_F(X11AppMenusX11Test, one_gtk_read_holds_at_most_the_entry_limit) {
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus.front().title, QStringLiteral("Menu 0"));
     EXPECT_EQ(menus.front().children.size(), 110u);
+}
+
+TEST_F(X11AppMenusX11Test, gtk_sections_that_share_menus_count_against_the_entry_limit) {
+    const std::vector<AppMenuEntry> menus = menusOf("gtk-sections");
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_LE(entryCount(menus), std::size_t(X11AppMenus::entryLimit));
+    ASSERT_FALSE(menus.front().children.empty());
+    EXPECT_EQ(menus.front().children.front().title, QStringLiteral("Leaf 0"));
 }
 
 TEST_F(X11AppMenusX11Test, a_later_gtk_reply_that_names_a_menu_being_read_leaves_it_as_first_read) {

@@ -8,13 +8,16 @@
 #include "support/WaitUntil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,38 @@ TEST_P(MprisArtworkCases, loads_only_small_pictures_from_files_and_http) {
     EXPECT_EQ(image != nullptr, GetParam().loads);
     EXPECT_EQ(!data.isEmpty(), GetParam().loads);
     if (image) EXPECT_EQ(image->size(), QSize(5, 5));
+}
+
+// A decoding that cannot go on (here: held behind a busy pool, as a read on a stalled mount would hold it) keeps
+// neither the loader's end waiting nor anything of it in use once it does go on.
+TEST(MprisArtwork, ending_with_a_decoding_held_up_neither_waits_nor_answers_later) {
+    QTemporaryDir folder;
+    const QByteArray png = pngBytes();
+    QFile file(folder.filePath(QStringLiteral("cover.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    file.close();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore started;
+    QSemaphore gate;
+    pool.start([&] {
+        started.release();
+        gate.acquire();
+    });
+    started.acquire();
+    bool answered = false;
+    QObject context;
+    {
+        MprisArtwork artwork;
+        artwork.load(QStringLiteral("player"), QUrl::fromLocalFile(file.fileName()).toString(), &context,
+                     [&](const QByteArray&, std::shared_ptr<const QImage>) { answered = true; });
+    }
+    gate.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(answered);
 }
 
 QString fileIn(const QTemporaryDir& folder, const char* name) {

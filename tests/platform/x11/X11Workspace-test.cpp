@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstring>
 #include <linux/sched.h>
+#include <optional>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +122,37 @@ TEST_F(X11WorkspaceTest, an_xterm_appears_under_its_desktop_entry_and_leaves_whe
     EXPECT_EQ(ended.pid, pid);
     EXPECT_TRUE(ended.isTerminated);
     EXPECT_FALSE(isListed(pid));
+}
+
+// The window server, built after the workspace as the platform builds it, announces a new window only once the
+// workspace lists its application, even when a change to a known window came first in the same batch of events.
+TEST_F(X11WorkspaceTest, a_window_that_comes_after_a_change_in_one_batch_is_announced_with_its_application_listed) {
+    X11Displays displays;
+    X11WindowServer server(m_x, displays);
+    const pid_t first = startTerm({"-class", "QuaylineTerm"});
+    ASSERT_TRUE(first) << session().errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return isListed(first) && server.windows().size() == 1; }));
+    const quint32 firstWindow = windowOf(first).value_or(0);
+    ASSERT_NE(firstWindow, 0u);
+
+    pid_t second = 0;
+    std::optional<bool> listedWhenAnnounced;
+    QObject::connect(&server, &WindowServer::windowCreated, &server, [&](const WindowInfo& window) {
+        if (second && window.ownerPid == second && !listedWhenAnnounced) listedWhenAnnounced = isListed(second);
+    });
+    // The event loop does not run until both have happened, so that their events are delivered together.
+    ASSERT_TRUE(session().run(
+        "xprop", {"-id", QString::number(firstWindow), "-f", "WM_NAME", "8s", "-set", "WM_NAME", "Renamed"}));
+    auto* other = new QProcess(m_workspace.get());
+    other->start("xterm", {"-class", "OtherTerm"});
+    ASSERT_TRUE(other->waitForStarted(5000));
+    m_started.append(other);
+    second = pid_t(other->processId());
+    for (int look = 0; look < 500 && !windowOf(second); ++look)
+        ; // each look is a round trip to the server
+    ASSERT_TRUE(windowOf(second).has_value());
+    ASSERT_TRUE(waitUntil([&] { return listedWhenAnnounced.has_value(); }));
+    EXPECT_TRUE(*listedWhenAnnounced);
 }
 
 TEST_F(X11WorkspaceTest, frontmost_follows_the_active_window) {
