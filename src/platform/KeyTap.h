@@ -99,6 +99,9 @@ public:
     // Any thread: the intercepted keys the desktop would not let us grab (another client holds them); what
     // the taps see of them still comes, but the other client gets them too.
     virtual QList<KeyChord> refusedKeys() const { return {}; }
+    // Main thread: `observer` hears, on the main thread, of each intercepted key the desktop refused, once per key
+    // for the life of the tap; an empty one stops it.
+    virtual void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) { Q_UNUSED(observer); }
 
     // Main thread: takes the whole keyboard for a session, so that every key comes to the taps and none to
     // the application in front; false when the keyboard cannot be had. The watchdog that guards the

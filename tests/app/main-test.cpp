@@ -220,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(Requests, QuitRequests,
                                            QuitCase{"SimulatedDesktopSigint", QuitRequest::sigint, "sim"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// openbox keeps Alt+Tab for itself: the switcher's grab of it is refused, and the log says so once.
+TEST_F(QuaylineProgram, a_switcher_chord_the_window_manager_holds_is_logged_once) {
+    ASSERT_TRUE(writePreferences(configHome(), QStringLiteral("{'hasCompletedOnboarding': True, "
+                                                              "'debugModeEnabled': True, "
+                                                              "'enableAltTabWindowSwitcher': True}")));
+    QProcess& quayline = start();
+    ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();
+    const QString refused =
+        QStringLiteral("[KeyboardInputRouter] shortcut held by another client - chord=Alt+\u21e5 keyCode=48");
+    // The chords are grabbed while Alt is held, as on the way to Alt+Tab; each press grabs them again.
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(session().run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt")}));
+        EXPECT_TRUE(waitUntil([&] { return log().contains(refused); })) << log().toStdString();
+    }
+    quayline.terminate();
+    EXPECT_EQ(exitCodeWithin(quayline, 10s), 0);
+    EXPECT_EQ(log().count(refused), 1) << log().toStdString();
+}
+
 TEST_F(QuaylineProgram, a_second_copy_takes_the_bus_name_and_the_first_one_quits) {
     QProcess& first = start();
     ASSERT_TRUE(waitUntilInitialized()) << log().toStdString();

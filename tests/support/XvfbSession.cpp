@@ -20,17 +20,23 @@ XvfbSession::XvfbSession(Options options) {
     if (!startXvfb(options) || !splitIntoMonitors(options.monitors)) return;
     // openbox sets _NET_SUPPORTING_WM_CHECK early in its start-up and can lose a client's map
     // request made before it finishes; _NET_WORKAREA comes with the last of its root properties.
-    if (options.windowManager &&
-        !startHelperAndWait(QStringLiteral("openbox"),
-                            options.windowManagerConfigFile.isEmpty()
-                                ? QStringList{QStringLiteral("--sm-disable")}
-                                : QStringList{QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
-                                              options.windowManagerConfigFile},
-                            QStringLiteral("openbox to finish starting"), [this] {
-                                const auto out = run(QStringLiteral("xprop"),
-                                                     {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
-                                return out && out->contains("=");
-                            }))
+    // fluxbox too sets _NET_WORKAREA once it manages the screen.
+    const auto workAreaSet = [this] {
+        const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        return out && out->contains("=");
+    };
+    if (options.windowManager && options.fluxbox) {
+        m_windowManagerHome = std::make_unique<QTemporaryDir>();
+        if (!startHelperAndWait(QStringLiteral("fluxbox"), {}, QStringLiteral("fluxbox to finish starting"),
+                                workAreaSet, m_windowManagerHome->path()))
+            return;
+    } else if (options.windowManager &&
+               !startHelperAndWait(QStringLiteral("openbox"),
+                                   options.windowManagerConfigFile.isEmpty()
+                                       ? QStringList{QStringLiteral("--sm-disable")}
+                                       : QStringList{QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
+                                                     options.windowManagerConfigFile},
+                                   QStringLiteral("openbox to finish starting"), workAreaSet))
         return;
     if (options.compositor && !startCompositor()) return;
     // trayer takes the tray selection only after it has created (and maybe mapped) its panel: clients
@@ -135,10 +141,11 @@ qint64 XvfbSession::serverProcessId() const {
     return m_processes.empty() ? 0 : m_processes.front()->processId();
 }
 
-QProcess* XvfbSession::startHelper(const QString& program, const QStringList& arguments) {
+QProcess* XvfbSession::startHelper(const QString& program, const QStringList& arguments, const QString& home) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
+    if (!home.isEmpty()) environment.insert(QStringLiteral("HOME"), home);
     process->setProcessEnvironment(environment);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -154,8 +161,8 @@ QProcess* XvfbSession::startHelper(const QString& program, const QStringList& ar
 }
 
 bool XvfbSession::startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
-                                     const std::function<bool()>& ready) {
-    QProcess* process = startHelper(program, arguments);
+                                     const std::function<bool()>& ready, const QString& home) {
+    QProcess* process = startHelper(program, arguments, home);
     if (!process) return false;
     if (waitUntil([&] { return ready() || process->state() == QProcess::NotRunning; }, helperStartTimeout) &&
         process->state() != QProcess::NotRunning)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <memory>
@@ -29,6 +30,7 @@ public:
         int height = 800;
         bool windowManager = true;       // openbox
         QString windowManagerConfigFile; // an rc.xml of openbox's in place of its default one
+        bool fluxbox = false;            // fluxbox in place of openbox, with a home folder of its own
         bool compositor = false;         // xcompmgr
         bool tray = false;               // trayer, a panel along the top edge (it reserves a strut)
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
@@ -77,14 +79,15 @@ public:
 private:
     bool startXvfb(const Options& options);
     bool splitIntoMonitors(const QList<QRect>& monitors);
-    QProcess* startHelper(const QString& program, const QStringList& arguments);
+    QProcess* startHelper(const QString& program, const QStringList& arguments, const QString& home = {});
     bool startHelperAndWait(const QString& program, const QStringList& arguments, const QString& readyWhen,
-                            const std::function<bool()>& ready);
+                            const std::function<bool()>& ready, const QString& home = {});
 
     QString m_display;
     QString m_error;
     bool m_ready = false;
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
+    std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where fluxbox writes its configuration
 };
 
 // openbox's own configuration without its Alt+Tab and Alt+Shift+Tab bindings, written as rc.xml into the folder,

@@ -50,12 +50,36 @@ void KeyboardInputRouter::Registration::cancel() {
     if (m_router) m_router->unregister(m_id);
 }
 
+namespace {
+
+// "Alt+Shift+⇥ keyCode=48", as the log names a chord.
+QString chordText(const platform::KeyChord& chord) {
+    using namespace platform::KeyTapModifier;
+    static constexpr std::pair<quint64, const char*> names[] = {
+        {control, "Ctrl"}, {option, "Alt"}, {shift, "Shift"}, {command, "Super"}};
+    QStringList parts;
+    for (const auto& [bit, name] : names)
+        if (chord.modifierFlags & bit) parts.append(QLatin1String(name));
+    const QString key = platform::KeyTap::keyDisplayText(chord.keyCode);
+    parts.append(key.isEmpty() ? QStringLiteral("?") : key);
+    return parts.join(QLatin1Char('+')) + QStringLiteral(" keyCode=") + QString::number(chord.keyCode);
+}
+
+} // namespace
+
 KeyboardInputRouter::KeyboardInputRouter(platform::Platform& platform)
     : m_platform(platform)
     , m_flagsMonitor(platform.keyTap(), platform.scheduler())
-    , m_keyMonitor(platform.keyTap(), platform.scheduler()) {}
+    , m_keyMonitor(platform.keyTap(), platform.scheduler()) {
+    // Another client holds the chord (the window manager keeps Alt+Tab): it gets the key, not us.
+    m_platform.keyTap().setOnKeyRefused([](const platform::KeyChord& chord) {
+        DebugLogger::log(QStringLiteral("[KeyboardInputRouter] shortcut held by another client"),
+                         QStringLiteral("chord=") + chordText(chord));
+    });
+}
 
 KeyboardInputRouter::~KeyboardInputRouter() {
+    m_platform.keyTap().setOnKeyRefused({});
     if (!m_interceptedKeys.isEmpty()) m_platform.keyTap().setInterceptedKeys({});
 }
 

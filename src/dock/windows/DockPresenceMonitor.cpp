@@ -135,7 +135,10 @@ DockPresenceMonitor::PresenceSweep DockPresenceMonitor::sweepWindows() const {
         sweep.windowInfos.append(window);
         const QRectF& frame = window.frame;
         const bool ownedByDock = dockPid != 0 && window.ownerPid == dockPid;
-        if (window.level == platform::WindowLevel::normal) {
+        // A full-screen window is one whatever else it is: some window managers keep every one of them above.
+        const bool applicationWindow = window.level == platform::WindowLevel::normal ||
+                                       (window.isFullScreen && window.level != platform::WindowLevel::dock);
+        if (applicationWindow) {
             if (window.ownerPid == ownPid || ownedByDock) continue;
             sweep.windows.append(WindowSample{frame, window.alpha});
             if (window.isFullScreen) sweep.fullScreenWindows.append(frame);

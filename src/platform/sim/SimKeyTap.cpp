@@ -119,6 +119,22 @@ void SimKeyTap::endKeyboardSession() {
     m_onSessionLost = nullptr;
 }
 
+void SimKeyTap::setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) {
+    m_onKeyRefused = std::move(observer);
+    setRefusedKeys(m_refusedKeys);
+}
+
+void SimKeyTap::setRefusedKeys(const QList<KeyChord>& keys) {
+    m_refusedKeys = keys;
+    if (!m_onKeyRefused) return;
+    const std::function<void(const KeyChord&)> observer = m_onKeyRefused;
+    for (const KeyChord& chord : keys) {
+        if (m_reportedRefusals.contains(chord)) continue;
+        m_reportedRefusals.append(chord);
+        observer(chord);
+    }
+}
+
 void SimKeyTap::loseKeyboardSession() {
     if (!m_sessionActive) return;
     m_sessionActive = false;

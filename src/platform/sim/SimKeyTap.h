@@ -28,6 +28,7 @@ public:
     void setInterceptedKeys(const QList<KeyChord>& keys) override { m_interceptedKeys = keys; }
     quint64 currentModifierFlags() const override { return m_modifierFlags; }
     QList<KeyChord> refusedKeys() const override { return m_refusedKeys; }
+    void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) override;
     bool beginKeyboardSession(std::function<void()> onLost) override;
     void endKeyboardSession() override;
     bool isKeyboardSessionActive() const override { return m_sessionActive; }
@@ -55,8 +56,8 @@ public:
     const QList<Delivery>& deliveries() const { return m_deliveries; }
     void clearDeliveries() { m_deliveries.clear(); }
     const QList<KeyChord>& interceptedKeys() const { return m_interceptedKeys; }
-    // Intercepted keys that another client holds.
-    void setRefusedKeys(const QList<KeyChord>& keys) { m_refusedKeys = keys; }
+    // Intercepted keys that another client holds; the observer hears of the ones it has not heard of.
+    void setRefusedKeys(const QList<KeyChord>& keys);
     // Another client holds the keyboard: sessions cannot begin while set.
     void setRefusesKeyboardSession(bool refuses) { m_refusesSession = refuses; }
     // The watchdog lets the session go, as when the main thread stopped answering.
@@ -76,6 +77,8 @@ private:
     int m_createdTapCount = 0;
     bool m_refusesTaps = false;
     QList<KeyChord> m_refusedKeys;
+    std::function<void(const KeyChord&)> m_onKeyRefused;
+    QList<KeyChord> m_reportedRefusals;
     bool m_refusesSession = false;
     bool m_sessionActive = false;
     bool m_refusesSessionWindow = false;

@@ -302,6 +302,11 @@ quint64 X11KeyTap::currentModifierFlags() const {
     return flags;
 }
 
+void X11KeyTap::setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) {
+    m_onKeyRefused = std::move(observer);
+    reportRefusedKeys();
+}
+
 QList<KeyChord> X11KeyTap::refusedKeys() const {
     std::lock_guard lock(m_lock);
     return m_refusedKeys;
@@ -491,8 +496,24 @@ void X11KeyTap::grabLocked() {
             std::free(error);
         }
     }
+    // The grabs are made again and again (taps switched, the watchdog): only a newly refused key is news.
+    const bool news = std::any_of(refused.cbegin(), refused.cend(),
+                                  [this](const KeyChord& chord) { return !m_refusedKeys.contains(chord); });
     m_refusedKeys = refused;
     xcb_flush(c);
+    if (news)
+        QMetaObject::invokeMethod(
+            this, [this] { reportRefusedKeys(); }, Qt::QueuedConnection);
+}
+
+void X11KeyTap::reportRefusedKeys() {
+    if (!m_onKeyRefused) return;
+    const std::function<void(const KeyChord&)> observer = m_onKeyRefused;
+    for (const KeyChord& chord : refusedKeys()) {
+        if (m_reportedRefusals.contains(chord)) continue;
+        m_reportedRefusals.append(chord);
+        observer(chord);
+    }
 }
 
 void X11KeyTap::ungrabLocked() {

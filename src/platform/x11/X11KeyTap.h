@@ -37,6 +37,7 @@ public:
     void setInterceptedKeys(const QList<KeyChord>& keys) override;
     quint64 currentModifierFlags() const override;
     QList<KeyChord> refusedKeys() const override;
+    void setOnKeyRefused(std::function<void(const KeyChord& chord)> observer) override;
     bool beginKeyboardSession(std::function<void()> onLost) override;
     void endKeyboardSession() override;
     bool isKeyboardSessionActive() const override;
@@ -69,6 +70,8 @@ private:
     quint64 pressedModifierFlags() const;
     void onRawKey(xcb_keycode_t keyCode, bool pressed, bool isRepeat);
     KeyTapDisposition deliver(const KeyTapEvent& event);
+    // Main thread: tells the observer of the refused keys it has not heard of.
+    void reportRefusedKeys();
     QList<std::shared_ptr<X11EventTap>> liveTaps() const;
 
     // Under m_lock.
@@ -103,7 +106,9 @@ private:
     quint64 m_rawModifierFlags = 0;
     uint16_t m_numLockMask = XCB_MOD_MASK_2;
 
-    QList<std::weak_ptr<X11EventTap>> m_taps; // main thread
+    QList<std::weak_ptr<X11EventTap>> m_taps;            // main thread
+    std::function<void(const KeyChord&)> m_onKeyRefused; // main thread
+    QList<KeyChord> m_reportedRefusals;                  // main thread
 
     mutable std::mutex m_lock; // what the taps' switches (any thread) and the watchdog share
     QList<KeyChord> m_interceptedKeys;

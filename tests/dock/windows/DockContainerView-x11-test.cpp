@@ -4,6 +4,7 @@
 
 #include "ScreenCoordinatorParts.h"
 #include "dock/windows/AutoHideController.h"
+#include "dock/windows/DockEdgeSensorPanel.h"
 #include "dock/windows/FullscreenStepAside.h"
 #include "dock/windows/ScreenCoordinator.h"
 #include "panels/host/FloatingNSWindow.h"
@@ -15,6 +16,7 @@
 #include "support/WaitUntil.h"
 #include "support/X11DockPresenceTest.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -72,7 +74,30 @@ protected:
     }
     // Without a compositing manager the bounding shape is the drawn part too.
     bool shaped() const { return !m_window->isTranslucent(); }
+    bool hasState(quint32 window, const char* state) const {
+        const auto out = session().run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
+        return out && out->contains(state);
+    }
+    // The edge window's place on the X server, "WxH+X+Y", while it is mapped; empty otherwise.
+    QString edgeWindowPlace() const {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<DockEdgeSensorPanel*>(widget) || !widget->isVisible()) continue;
+            const auto out = session().run(QStringLiteral("xwininfo"),
+                                           {QStringLiteral("-id"), QString::number(quint32(widget->winId()))});
+            if (!out || !out->contains("IsViewable")) continue;
+            const auto field = [&](const char* name) {
+                return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)))
+                    .match(QString::fromUtf8(*out))
+                    .captured(1);
+            };
+            return QStringLiteral("%1x%2+%3+%4")
+                .arg(field("Width"), field("Height"), field("Absolute upper-left X"), field("Absolute upper-left Y"));
+        }
+        return {};
+    }
     void stepsAsideForAFullScreenXtermAndComesBack();
+    void stepsAsideForAnAboveXtermMadeFullScreen();
     void autoHideSlidesAwayAndTheEdgeBringsItBack();
 
     std::unique_ptr<FloatingNSWindow> m_window;
@@ -105,6 +130,46 @@ void DockContainerViewX11Test::stepsAsideForAFullScreenXtermAndComesBack() {
     if (shaped()) EXPECT_TRUE(waitUntil([&] { return boundingExtents() == shown; })) << shape().toStdString();
     EXPECT_TRUE(waitUntil([&] { return view.dockBarGeometry() == view.restingBarRect(); }));
     EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); }));
+}
+
+// A window kept above the others and then made full screen (some window managers put every full-screen window
+// above): the dock steps aside all the same, an edge window takes its place along the bottom edge, and resting the
+// pointer there brings the dock over the full-screen window.
+void DockContainerViewX11Test::stepsAsideForAnAboveXtermMadeFullScreen() {
+    const auto xterm = session().startClientWindow(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-bg"), beneath.name(), QStringLiteral("-geometry"), QStringLiteral("80x24+40+40")});
+    ASSERT_NE(xterm.window, 0u) << session().errorMessage().toStdString();
+    DockContainerView& view = startDock();
+    const QString shown = extents(view.restingBarRect());
+    ASSERT_TRUE(waitUntil([&] { return viewable() && (!shaped() || boundingExtents() == shown); }))
+        << shape().toStdString();
+    EXPECT_TRUE(edgeWindowPlace().isEmpty());
+
+    test::requestWindowState(*m_connection, xterm.window, "_NET_WM_STATE_ABOVE", true);
+    ASSERT_TRUE(waitUntil([&] { return hasState(xterm.window, "_NET_WM_STATE_ABOVE"); }));
+    requestFullScreen(xterm.window, true);
+    ASSERT_TRUE(waitUntil([&] {
+        return hasState(xterm.window, "_NET_WM_STATE_FULLSCREEN") && hasState(xterm.window, "_NET_WM_STATE_ABOVE");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::hidden; }));
+    if (shaped())
+        EXPECT_TRUE(waitUntil([&] { return boundingExtents() == QLatin1String("0x0+0+0"); })) << shape().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return edgeWindowPlace() == QLatin1String("1280x4+0+798"); }))
+        << edgeWindowPlace().toStdString();
+
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(int(view.restingBarRect().center().x())),
+                               QStringLiteral("799")}));
+    EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::revealed; }));
+    EXPECT_TRUE(waitUntil([&] { return barShows(view, beneath); })) << "the dock shows over the full-screen xterm";
+    ASSERT_TRUE(session().run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("300")}));
+
+    requestFullScreen(xterm.window, false);
+    EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::none; }));
+    EXPECT_TRUE(waitUntil([&] { return edgeWindowPlace().isEmpty(); }));
+    if (shaped()) EXPECT_TRUE(waitUntil([&] { return boundingExtents() == shown; })) << shape().toStdString();
 }
 
 void DockContainerViewX11Test::autoHideSlidesAwayAndTheEdgeBringsItBack() {
@@ -152,6 +217,10 @@ TEST_F(DockContainerViewX11Test, the_dock_steps_aside_while_an_xterm_is_full_scr
     stepsAsideForAFullScreenXtermAndComesBack();
 }
 
+TEST_F(DockContainerViewX11Test, the_dock_steps_aside_for_an_above_xterm_made_full_screen_and_reveals_at_the_edge) {
+    stepsAsideForAnAboveXtermMadeFullScreen();
+}
+
 TEST_F(DockContainerViewX11Test, auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
     autoHideSlidesAwayAndTheEdgeBringsItBack();
 }
@@ -171,6 +240,21 @@ TEST_F(DockContainerViewCompositedX11Test,
        auto_hide_slides_the_shown_dock_away_and_the_pointer_at_the_edge_brings_it_back) {
     autoHideSlidesAwayAndTheEdgeBringsItBack();
     EXPECT_TRUE(m_window->isTranslucent());
+}
+
+// Under fluxbox, which stacks every full-screen window above the others.
+class DockContainerViewFluxboxX11Test : public DockContainerViewX11Test {
+public:
+    static void SetUpTestSuite() { startSession({.fluxbox = true}); }
+};
+
+TEST_F(DockContainerViewFluxboxX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
+    stepsAsideForAFullScreenXtermAndComesBack();
+}
+
+TEST_F(DockContainerViewFluxboxX11Test,
+       the_dock_steps_aside_for_an_above_xterm_made_full_screen_and_reveals_at_the_edge) {
+    stepsAsideForAnAboveXtermMadeFullScreen();
 }
 
 // No compositing manager: the window is cut to the rounded bar, so the desktop shows around it and in its

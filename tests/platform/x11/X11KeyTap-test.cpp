@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +124,29 @@ TEST_F(X11KeyTapTest, grab_matches_its_modifiers_and_modifier_changes_are_seen) 
     });
     ASSERT_NE(shiftA, m_seen.cend());
     EXPECT_EQ(shiftA->modifierFlags, KeyTapModifier::shift | KeyTapModifier::leftShift) << "with the side held";
+}
+
+// openbox keeps Alt+Tab for itself (its own bindings): that grab is refused, and the observer hears of it once,
+// however often the grabs are made again; a chord no one holds is taken and never reported.
+TEST_F(X11KeyTapTest, a_chord_another_client_holds_is_refused_and_reported_once) {
+    const KeyChord altTab{48, KeyTapModifier::option};
+    const KeyChord altA{keyA, KeyTapModifier::option};
+    QList<KeyChord> heard;
+    m_keyTap.setOnKeyRefused([&](const KeyChord& chord) { heard.append(chord); });
+    auto tap = keyDownTap({});
+    m_keyTap.setInterceptedKeys({altA, altTab});
+    tap->setEnabled(true);
+    EXPECT_EQ(m_keyTap.refusedKeys(), QList<KeyChord>{altTab});
+    EXPECT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+
+    // Grabbed again, by a switch of the tap and by a new set of keys.
+    tap->setEnabled(false);
+    tap->setEnabled(true);
+    m_keyTap.setInterceptedKeys({altTab, altA});
+    EXPECT_EQ(m_keyTap.refusedKeys(), QList<KeyChord>{altTab});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(heard, QList<KeyChord>{altTab});
+    m_keyTap.setOnKeyRefused({});
 }
 
 // The main thread does not look at events while it waits here, as if stuck in a long handler.
