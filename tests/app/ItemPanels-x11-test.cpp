@@ -1,0 +1,362 @@
+// The built `quayline` program's panels as a new user sees them: started with empty preference folders (a test writes
+// only the items it pins), on a private X display with openbox, and read from the screen. A right click on the Trash
+// or on a pinned item opens a panel whose every row shows its label and symbol; the Control Center drawer stands on a
+// backdrop of its own, its text readable over a white or a black window.
+
+#include "QuaylineProgramRun.h"
+#include "support/PrivatePreferencesFolder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+#include "support/X11Test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <tuple>
+
+namespace quayline::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString quaylineExecutable = QStringLiteral(QUAYLINE_EXECUTABLE);
+
+// Colours no theme draws, so that where they show on the screen says which tile is there.
+const QColor folderIconColour(255, 255, 0);
+const QColor fileIconColour(0, 255, 255);
+const QColor linkIconColour(255, 0, 255);
+
+// A row that draws nothing shows at most a pill this wide where the pointer is.
+constexpr int pillWidth = 16;
+// Past a panel's rounded corners, short of its rows' symbols.
+constexpr int cornerInset = 14;
+
+int luma(QRgb pixel) {
+    return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
+}
+
+// The colour most of `area` is drawn in: a panel's material.
+QRgb commonest(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) & 0xffffff];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > most) std::tie(best, most) = std::tuple(it.key(), it.value());
+    return best;
+}
+
+// Text and symbols: pixels whose lightness stands well apart from the material's.
+constexpr int inkContrast = 90;
+bool isInk(QRgb pixel, QRgb material) {
+    return std::abs(luma(pixel) - luma(material)) >= inkContrast;
+}
+
+// The horizontal bands of `area` that hold ink (lines of ink a few lines apart belong to one band), each with the
+// horizontal extent of its ink.
+struct InkBand {
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+QList<InkBand> inkBands(const QImage& image, const QRect& area) {
+    const QRgb material = commonest(image, area);
+    QList<InkBand> bands;
+    int lastInked = -100;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int left = -1;
+        int right = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isInk(image.pixel(x, y), material)) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        if (left < 0) continue;
+        if (y - lastInked > 3 || bands.isEmpty()) {
+            bands << InkBand{y, y, left, right};
+        } else {
+            InkBand& band = bands.last();
+            band.bottom = y;
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+        }
+        lastInked = y;
+    }
+    return bands;
+}
+
+class ItemPanels : public X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.errorMessage().toStdString();
+        ASSERT_TRUE(m_scratch.isValid());
+    }
+    void TearDown() override {
+        for (XvfbSession::StartedClient& client : m_clients)
+            if (client.process) {
+                client.process->kill();
+                client.process->waitForFinished(5000);
+            }
+        if (m_quayline && m_quayline->state() != QProcess::NotRunning) {
+            m_quayline->kill();
+            m_quayline->waitForFinished(5000);
+        }
+    }
+
+    QString configHome() const { return m_folder.fileLocations().roots().configHome; }
+    QString iconFile(const QString& name, const QColor& colour) const {
+        QImage picture(128, 128, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = m_scratch.filePath(name + QStringLiteral(".png"));
+        return picture.save(path) ? path : QString();
+    }
+    // The default profile with these pinned items (DockItem JSON objects).
+    bool pin(const QJsonArray& items) const {
+        const QJsonObject profile{{"id", "default"},
+                                  {"name", "Default"},
+                                  {"configuration", QJsonObject{{"pinnedItems", items}}},
+                                  {"icon", "house"},
+                                  {"linkedAppBundleIds", QJsonArray()},
+                                  {"isEnabled", true},
+                                  {"backgroundImageOpacity", 1.0},
+                                  {"backgroundImageScale", 1.0},
+                                  {"highlightedAppGradients", QJsonObject()},
+                                  {"appCardTints", QJsonObject()}};
+        const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
+        return writePreferences(configHome(), QStringLiteral("{'dockProfiles': [r'''%1''']}").arg(json));
+    }
+
+    void startDock() {
+        m_quayline = std::make_unique<QProcess>();
+        m_quayline->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        m_quayline->setStandardOutputFile(QProcess::nullDevice());
+        m_quayline->start(quaylineExecutable, {});
+        ASSERT_TRUE(m_quayline->waitForStarted(int(helperStartTimeout.count())))
+            << m_quayline->errorString().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return (m_dock = dockWindow(session())).has_value(); }, helperStartTimeout))
+            << "no dock window";
+    }
+    // A window of one colour over the whole screen, below the dock.
+    void cover(const QColor& colour) {
+        XvfbSession::StartedClient client = session().startClientWindow(
+            QStringLiteral("xterm"), {QStringLiteral("-bg"), colour.name(), QStringLiteral("-fg"), colour.name(),
+                                      QStringLiteral("-geometry"), QStringLiteral("210x52+0+0")});
+        ASSERT_NE(client.window, 0u) << session().errorMessage().toStdString();
+        m_clients << client;
+    }
+
+    // Where an icon of this colour shows on the dock once it has stayed in place for two looks in a row.
+    std::optional<QPoint> iconOnDock(const QColor& colour) {
+        std::optional<QPoint> found;
+        std::optional<QPoint> previous;
+        const bool rests = waitUntil(
+            [&] {
+                m_dock = dockWindow(session());
+                if (!m_dock) return false;
+                const QRect bounds = colourBounds(grabRootWindow(session()), m_dock->frame, colour, 40);
+                previous = found;
+                found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
+                return found && found == previous;
+            },
+            helperStartTimeout);
+        return rests ? found : std::nullopt;
+    }
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+    bool clickAt(QPoint point, int button) const {
+        return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}) &&
+               xdotool({QStringLiteral("click"), QString::number(button)});
+    }
+
+    // The program's visible windows besides the dock: its panels and their backdrops.
+    QList<WindowGeometry> panels() const {
+        QList<WindowGeometry> shown;
+        for (const quint32 window : windowsOfQuayline(session(), true)) {
+            if (m_dock && window == m_dock->window) continue;
+            if (const auto geometry = geometryOf(session(), window); geometry && geometry->frame.width() >= 40)
+                shown << *geometry;
+        }
+        return shown;
+    }
+    // A panel the program shows above this tile of the dock (the dock's own window reaches higher than its tiles).
+    std::optional<WindowGeometry> panelAbove(QPoint tile) const {
+        std::optional<WindowGeometry> found;
+        waitUntil(
+            [&] {
+                for (const WindowGeometry& panel : panels())
+                    if (panel.frame.height() >= 40 && panel.frame.bottom() < tile.y()) found = panel;
+                return found.has_value();
+            },
+            4s);
+        return found;
+    }
+
+    PrivatePreferencesFolder m_folder;
+    PrivateSessionBus m_bus;
+    QTemporaryDir m_scratch;
+    QList<XvfbSession::StartedClient> m_clients;
+    std::unique_ptr<QProcess> m_quayline;
+    std::optional<WindowGeometry> m_dock;
+};
+
+enum class Tile { trash, folder, file, link };
+
+struct TileCase {
+    const char* name;
+    Tile tile;
+    int rows; // at least
+};
+
+class RightClickOnATile : public ItemPanels, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(RightClickOnATile, opens_its_panel_whose_every_row_shows_its_label_and_symbol) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile(home.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    QDir().mkpath(home.filePath(QStringLiteral("Papers")));
+    ASSERT_TRUE(pin({QJsonObject{{"folder", QJsonObject{{"path", home.filePath(QStringLiteral("Papers"))},
+                                                        {"name", "Papers"},
+                                                        {"customIconPath", iconFile("folder", folderIconColour)}}}},
+                     QJsonObject{{"file", QJsonObject{{"path", home.filePath(QStringLiteral("notes.txt"))},
+                                                      {"name", "notes.txt"},
+                                                      {"customIconPath", iconFile("file", fileIconColour)}}}},
+                     QJsonObject{{"url", QJsonObject{{"urlString", "https://example.org"},
+                                                     {"name", "Example"},
+                                                     {"customIconPath", iconFile("link", linkIconColour)}}}}}));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    std::optional<QPoint> at;
+    switch (GetParam().tile) {
+    case Tile::trash: {
+        // The Trash closes the dock, a tile's step after the last pinned item.
+        const std::optional<QPoint> file = iconOnDock(fileIconColour);
+        const std::optional<QPoint> link = iconOnDock(linkIconColour);
+        ASSERT_TRUE(file && link);
+        at = *link + (*link - *file);
+        break;
+    }
+    case Tile::folder:
+        at = iconOnDock(folderIconColour);
+        break;
+    case Tile::file:
+        at = iconOnDock(fileIconColour);
+        break;
+    case Tile::link:
+        at = iconOnDock(linkIconColour);
+        break;
+    }
+    ASSERT_TRUE(at) << "the tile is not on the dock";
+    std::optional<WindowGeometry> panel;
+    // A click before the dock takes clicks is lost: click again until the panel is there.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!clickAt(*at, 3)) return false;
+            panel = panelAbove(*at);
+            return panel.has_value();
+        },
+        helperStartTimeout))
+        << "no panel above the dock";
+    // The panel's window is square, its card rounded: without a compositor the corners show what the server
+    // leaves there, so the rows are read between the corners.
+    const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
+    QList<InkBand> bands;
+    // The window maps before its first paint.
+    EXPECT_TRUE(waitUntil([&] {
+        bands = inkBands(grabRootWindow(session()), rows);
+        return bands.size() >= GetParam().rows;
+    })) << bands.size()
+        << " rows with a label or a symbol";
+    for (const InkBand& band : bands) {
+        SCOPED_TRACE(testing::Message() << "the row at y " << band.top << "-" << band.bottom);
+        EXPECT_GT(band.right - band.left, 3 * pillWidth) << "drawn narrower than a label";
+        // The symbol leads the row, at its start.
+        EXPECT_LT(band.left - rows.left(), rows.width() / 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, RightClickOnATile,
+                         ::testing::Values(TileCase{"Trash", Tile::trash, 1}, TileCase{"Folder", Tile::folder, 3},
+                                           TileCase{"File", Tile::file, 5}, TileCase{"Link", Tile::link, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CoverCase {
+    const char* name;
+    QColor colour;
+};
+
+class ControlCenterOverAWindow : public ItemPanels, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    // The biggest of the program's windows besides the dock: the drawer or its backdrop, which share a frame.
+    std::optional<WindowGeometry> drawer() const {
+        std::optional<WindowGeometry> biggest;
+        for (const WindowGeometry& panel : panels())
+            if (panel.frame.width() >= 320 && (!biggest || panel.frame.width() * panel.frame.height() >
+                                                               biggest->frame.width() * biggest->frame.height()))
+                biggest = panel;
+        return biggest;
+    }
+};
+
+TEST_P(ControlCenterOverAWindow, stands_on_a_backdrop_of_its_own_with_text_that_reads) {
+    const QColor colour = GetParam().colour;
+    ASSERT_NO_FATAL_FAILURE(cover(colour));
+    ASSERT_NO_FATAL_FAILURE(startDock());
+    // The shortcut's chords are taken once Alt is held: press C until the drawer is there.
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    std::optional<WindowGeometry> shown;
+    const bool opened = waitUntil(
+        [&] {
+            if (!xdotool({QStringLiteral("key"), QStringLiteral("c")})) return false;
+            return waitUntil([&] { return (shown = drawer()).has_value(); }, 3s);
+        },
+        helperStartTimeout);
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(opened) << "the shortcut did not open the drawer";
+    const std::optional<WindowGeometry> beneath = geometryOf(session(), m_clients.last().window);
+    ASSERT_TRUE(beneath);
+    // The drawer's inside, past its rounded corners, where it lies over the window.
+    const QRect inside = shown->frame.adjusted(24, 24, -24, -24) & beneath->frame;
+    ASSERT_GE(inside.height(), 100);
+    QImage screen;
+    int own = 0;
+    int ink = 0;
+    // The window maps before its first paint.
+    EXPECT_TRUE(waitUntil([&] {
+        screen = grabRootWindow(session());
+        own = colourCount(screen, inside, colour, 0);
+        const QRgb material = commonest(screen, inside);
+        ink = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ink += isInk(screen.pixel(x, y), material);
+        return own < inside.width() * inside.height() / 50 && ink >= 300;
+    })) << own
+        << " of " << inside.width() * inside.height() << " pixels show the window beneath, " << ink
+        << " pixels of text stand out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ControlCenterOverAWindow,
+                         ::testing::Values(CoverCase{"White", Qt::white}, CoverCase{"Black", Qt::black}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quayline::test
