@@ -74,11 +74,12 @@ protected:
     }
     // Without a compositing manager the bounding shape is the drawn part too.
     bool shaped() const { return !m_window->isTranslucent(); }
-    bool hasState(quint32 window, const char* state) const {
+    QByteArray stateOf(quint32 window) const {
         const auto out = session().run(
             QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
-        return out && out->contains(state);
+        return out ? *out : QByteArray();
     }
+    bool hasState(quint32 window, const char* state) const { return stateOf(window).contains(state); }
     // The edge window's place on the X server, "WxH+X+Y", while it is mapped; empty otherwise.
     QString edgeWindowPlace() const {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -149,9 +150,10 @@ void DockContainerViewX11Test::stepsAsideForAnAboveXtermMadeFullScreen() {
     test::requestWindowState(*m_connection, xterm.window, "_NET_WM_STATE_ABOVE", true);
     ASSERT_TRUE(waitUntil([&] { return hasState(xterm.window, "_NET_WM_STATE_ABOVE"); }));
     requestFullScreen(xterm.window, true);
-    ASSERT_TRUE(waitUntil([&] {
-        return hasState(xterm.window, "_NET_WM_STATE_FULLSCREEN") && hasState(xterm.window, "_NET_WM_STATE_ABOVE");
-    }));
+    // Some managers (fluxbox, now and then) drop the above state as the window goes full screen; the stacking
+    // that buried the dock stays, so the full-screen state is what to wait for.
+    ASSERT_TRUE(waitUntil([&] { return hasState(xterm.window, "_NET_WM_STATE_FULLSCREEN"); }))
+        << stateOf(xterm.window).toStdString();
     EXPECT_TRUE(waitUntil([&] { return view.controller().fullscreen().phase() == FullscreenDockPhase::hidden; }));
     if (shaped())
         EXPECT_TRUE(waitUntil([&] { return boundingExtents() == QLatin1String("0x0+0+0"); })) << shape().toStdString();
