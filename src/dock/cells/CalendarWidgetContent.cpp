@@ -1,6 +1,7 @@
 #include "dock/cells/CalendarWidgetContent.h"
 
 #include "panels/kit/DockAccentColor.h"
+#include "panels/kit/FittedFont.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetTimeline.h"
@@ -15,18 +16,6 @@
 #include <algorithm>
 
 namespace quayline {
-
-namespace {
-
-// The font shrunk, down to `minimum` of its size, until the text fits the width.
-QFont fitted(QFont font, const QString& text, double width, double minimum) {
-    const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural <= width || natural <= 0) return font;
-    font.setPointSizeF(font.pointSizeF() * std::max(minimum, width / natural));
-    return font;
-}
-
-} // namespace
 
 CalendarWidgetContent::CalendarWidgetContent(Kind kind, const platform::Clock& clock, platform::Scheduler& scheduler,
                                              QSizeF size, bool isVertical, QObject* parent)
@@ -78,8 +67,8 @@ void CalendarWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     QFont weekdayFont = widgetFont(WidgetTextStyle::caption2, QFont::Bold);
     QFont dayFont = widgetFont(WidgetTextStyle::title2, QFont::Bold);
     const double blockWidth = elongated ? shortSide : size.width() - 4;
-    weekdayFont = fitted(weekdayFont, weekday, blockWidth, 1);
-    dayFont = fitted(dayFont, day, blockWidth, 0.7);
+    weekdayFont = fittedFont(weekdayFont, weekday, blockWidth, 1);
+    dayFont = fittedFont(dayFont, day, blockWidth, 0.7);
     const QFontMetricsF weekdayMetrics(weekdayFont);
     const QFontMetricsF dayMetrics(dayFont);
     // The agenda's second line is its symbol, at the height of the day number.

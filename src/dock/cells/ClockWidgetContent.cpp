@@ -1,5 +1,6 @@
 #include "dock/cells/ClockWidgetContent.h"
 
+#include "panels/kit/FittedFont.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/framework/WidgetTimeline.h"
 
@@ -19,19 +20,6 @@ struct Line {
     QFont font;
     QColor colour;
 };
-
-// The font shrunk, down to half its size, until the text fits the width.
-QFont fitted(QFont font, const QString& text, double width) {
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-    const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural <= width || natural <= 0) return font;
-    const double scaled = std::max(size * 0.5, size * width / natural);
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(scaled);
-    else
-        font.setPixelSize(std::max(1, int(scaled)));
-    return font;
-}
 
 } // namespace
 
@@ -124,7 +112,7 @@ void ClockWidgetContent::paint(QPainter& painter, const QSizeF& size) {
     const double width = std::max(1.0, size.width() - 4);
     double height = 0;
     for (Line& line : lines) {
-        line.font = fitted(line.font, line.text, width);
+        line.font = fittedFont(line.font, line.text, width, 0.5);
         height += QFontMetricsF(line.font).height();
     }
     height += 1 * double(lines.size() - 1);

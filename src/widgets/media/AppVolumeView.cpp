@@ -2,6 +2,7 @@
 
 #include "core/SharedFormatting.h"
 #include "panels/kit/DockAccentColor.h"
+#include "panels/kit/FittedFont.h"
 #include "panels/kit/PanelSymbol.h"
 #include "panels/kit/WidgetTextStyle.h"
 #include "widgets/audio/BackgroundSoundsVerticalLevel.h"
@@ -43,16 +44,6 @@ QString volumeLabel() {
 
 QString mutedLabel() {
     return QCoreApplication::translate("AppVolumeWidget", "Muted");
-}
-
-// The line height of a font, shrunk so that `text` fits `width`, down to `minimumScale`.
-QFont fitted(QFont font, const QString& text, double width, double minimumScale) {
-    const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural > width && natural > 0) {
-        const double scale = std::max(minimumScale, width / natural);
-        font.setPointSizeF(font.pointSizeF() * scale);
-    }
-    return font;
 }
 
 } // namespace
@@ -212,22 +203,23 @@ void AppVolumeView::paint(QPainter& painter, const QPalette& palette) const {
         if (parts.kind == Kind::wide) {
             painter.setPen(secondary);
             painter.setFont(
-                fitted(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold),
-                       volumeLabel(), parts.label.width(), 0.6));
+                fittedFont(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, 0.8 * m), QFont::DemiBold),
+                           volumeLabel(), parts.label.width(), 0.6));
             painter.drawText(parts.label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, volumeLabel());
             painter.setPen(primary);
             painter.setFont(
-                fitted(percentFont(WidgetTextStyle::callout, 0.8 * m), percent, parts.percent.width(), 0.6));
+                fittedFont(percentFont(WidgetTextStyle::callout, 0.8 * m), percent, parts.percent.width(), 0.6));
             painter.drawText(parts.percent, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, percent);
         } else {
             painter.setPen(primary);
-            painter.setFont(fitted(percentFont(WidgetTextStyle::caption, m), percent, parts.percent.width(), 0.8));
+            painter.setFont(fittedFont(percentFont(WidgetTextStyle::caption, m), percent, parts.percent.width(), 0.8));
             painter.drawText(parts.percent, Qt::AlignCenter | Qt::TextSingleLine, percent);
             if (!parts.label.isEmpty()) {
                 const QString state = muted ? mutedLabel() : volumeLabel();
                 painter.setPen(secondary);
-                painter.setFont(fitted(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, m), QFont::Medium),
-                                       state, parts.label.width(), 0.8));
+                painter.setFont(
+                    fittedFont(widgetFont(scaledWidgetTextStyle(WidgetTextStyle::caption2, m), QFont::Medium), state,
+                               parts.label.width(), 0.8));
                 painter.drawText(parts.label, Qt::AlignCenter | Qt::TextSingleLine, state);
                 BackgroundSoundsVerticalLevel{level, muted ? secondary : accent}.paint(painter, parts.verticalLevel,
                                                                                        palette);
