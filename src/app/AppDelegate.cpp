@@ -10,6 +10,7 @@
 #include "app/MarketplaceWidgetPanels.h"
 #include "app/MenuHandler.h"
 #include "app/ModalHelpers.h"
+#include "app/RestartWithDelayedReopen.h"
 #include "app/SystemDockPreferences.h"
 #include "core/DebugLogger.h"
 #include "core/QuitRequested.h"
@@ -41,6 +42,7 @@
 #include "settings/store/SettingsStore.h"
 #include "settings/ui/AppIconSelectionImage.h"
 #include "settings/ui/SettingsWindow.h"
+#include "tunewell/SettingsKit.h"
 #include "widgets/framework/MarketplaceWidgetTrial.h"
 #include "widgets/framework/WidgetMarketplace.h"
 #include "widgets/framework/marketplace/MarketplaceInstaller.h"
@@ -128,6 +130,12 @@ AppDelegate::AppDelegate(platform::Platform& platform)
             [&lifecycle] { DebugLogger::log(QStringLiteral("[Instance] ") + lifecycle.busUnavailableNote()); });
     // The dock's confirmations run as the application's own alerts.
     AppGroupActionsPanel::setAlertRunner([](QMessageBox& alert) { return runAlertModal(alert); });
+    tunewell::SettingsKit::install({.scheduler = &platform.scheduler(),
+                                    .pasteboard = &platform.pasteboard(),
+                                    .fileViewer = &platform.fileViewer(),
+                                    .haptics = &platform.hapticFeedback(),
+                                    .alertRunner = [](QMessageBox& alert) { return runAlertModal(alert); },
+                                    .relaunch = [] { restartWithDelayedReopen(); }});
     platform::Platform& shown = m_platform;
     PanelFileManager::install({.revealTitle = [&shown] { return fileManagerRevealTitle(shown); },
                                .reveal = [&shown](const QUrl& url) { revealInFileManager(shown, url); },
@@ -136,6 +144,7 @@ AppDelegate::AppDelegate(platform::Platform& platform)
 
 AppDelegate::~AppDelegate() {
     AppGroupActionsPanel::setAlertRunner({});
+    tunewell::SettingsKit::uninstall();
     PanelFileManager::install({});
     if (theApplicationDelegate == this) setApplicationDelegate(nullptr);
     if (m_windowCycler && WindowCycler::shared() == m_windowCycler.get()) WindowCycler::setShared(nullptr);
