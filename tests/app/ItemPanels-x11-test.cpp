@@ -124,25 +124,10 @@ protected:
 
     QString configHome() const { return m_folder.fileLocations().roots().configHome; }
     QString iconFile(const QString& name, const QColor& colour) const {
-        QImage picture(128, 128, QImage::Format_RGB32);
-        picture.fill(colour);
-        const QString path = m_scratch.filePath(name + QStringLiteral(".png"));
-        return picture.save(path) ? path : QString();
+        return solidIconFile(m_scratch.path(), name, colour);
     }
-    // The default profile with these pinned items (DockItem JSON objects).
-    bool pin(const QJsonArray& items) const {
-        const QJsonObject profile{{"id", "default"},
-                                  {"name", "Default"},
-                                  {"configuration", QJsonObject{{"pinnedItems", items}}},
-                                  {"icon", "house"},
-                                  {"linkedAppBundleIds", QJsonArray()},
-                                  {"isEnabled", true},
-                                  {"backgroundImageOpacity", 1.0},
-                                  {"backgroundImageScale", 1.0},
-                                  {"highlightedAppGradients", QJsonObject()},
-                                  {"appCardTints", QJsonObject()}};
-        const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
-        return writePreferences(configHome(), QStringLiteral("{'dockProfiles': [r'''%1''']}").arg(json));
+    bool pin(const QJsonArray& items, const QString& more = {}) const {
+        return writeDefaultProfile(configHome(), items, more);
     }
 
     void startDock() {
@@ -164,29 +149,11 @@ protected:
         m_clients << client;
     }
 
-    // Where an icon of this colour shows on the dock once it has stayed in place for two looks in a row.
-    std::optional<QPoint> iconOnDock(const QColor& colour) {
-        std::optional<QPoint> found;
-        std::optional<QPoint> previous;
-        const bool rests = waitUntil(
-            [&] {
-                m_dock = dockWindow(session());
-                if (!m_dock) return false;
-                const QRect bounds = colourBounds(grabRootWindow(session()), m_dock->frame, colour, 40);
-                previous = found;
-                found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
-                return found && found == previous;
-            },
-            helperStartTimeout);
-        return rests ? found : std::nullopt;
-    }
+    std::optional<QPoint> iconOnDock(const QColor& colour) { return test::iconOnDock(session(), colour, m_dock); }
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
-    bool clickAt(QPoint point, int button) const {
-        return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}) &&
-               xdotool({QStringLiteral("click"), QString::number(button)});
-    }
+    bool clickAt(QPoint point, int button) const { return test::clickAt(session(), point, button); }
 
     // The program's visible windows besides the dock: its panels and their backdrops.
     QList<WindowGeometry> panels() const {

@@ -64,12 +64,8 @@ protected:
     QString configHome() const { return m_folder.fileLocations().roots().configHome; }
     QString applications() const { return m_folder.fileLocations().roots().dataHome + QStringLiteral("/applications"); }
 
-    // A square picture of one colour, for an icon that is found on the screen by its colour.
     QString iconFile(const QString& name, const QColor& colour) const {
-        QImage picture(128, 128, QImage::Format_RGB32);
-        picture.fill(colour);
-        const QString path = m_scratch.filePath(name + QStringLiteral(".png"));
-        return picture.save(path) ? path : QString();
+        return solidIconFile(m_scratch.path(), name, colour);
     }
     // A desktop entry of the user's own, as an installed app has; its id is the file's name.
     bool writeEntry(const QString& id, const QString& body) const {
@@ -78,21 +74,8 @@ protected:
         return entry.open(QIODevice::WriteOnly) &&
                entry.write("[Desktop Entry]\nType=Application\n" + body.toUtf8()) > 0;
     }
-    // The default profile with these pinned items (DockItem JSON objects), and `more` entries of a Python dict.
     bool pin(const QJsonArray& items, const QString& more = {}) const {
-        const QJsonObject profile{{"id", "default"},
-                                  {"name", "Default"},
-                                  {"configuration", QJsonObject{{"pinnedItems", items}}},
-                                  {"icon", "house"},
-                                  {"linkedAppBundleIds", QJsonArray()},
-                                  {"isEnabled", true},
-                                  {"backgroundImageOpacity", 1.0},
-                                  {"backgroundImageScale", 1.0},
-                                  {"highlightedAppGradients", QJsonObject()},
-                                  {"appCardTints", QJsonObject()}};
-        const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
-        // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
-        return writePreferences(configHome(), QStringLiteral("{'dockProfiles': [r'''%1'''], %2}").arg(json, more));
+        return writeDefaultProfile(configHome(), items, more);
     }
     static QJsonObject pinnedApp(const QString& id, const QString& name) {
         return {{"app", QJsonObject{{"bundleIdentifier", id}, {"name", name}}}};
@@ -114,34 +97,14 @@ protected:
             << "no dock window";
     }
 
-    // Where an icon of this colour shows on the dock: the centre of its pixels, once it has stayed in place for
-    // two looks in a row (the dock lays itself out again as icons load and apps come and go).
-    std::optional<QPoint> iconOnDock(const QColor& colour) {
-        std::optional<QPoint> found;
-        std::optional<QPoint> previous;
-        const bool rests = waitUntil(
-            [&] {
-                m_dock = dockWindow(session());
-                if (!m_dock) return false;
-                const QImage screen = grabRootWindow(session());
-                const QRect bounds = colourBounds(screen, m_dock->frame, colour, 40);
-                previous = found;
-                found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
-                return found && found == previous;
-            },
-            helperStartTimeout);
-        return rests ? found : std::nullopt;
-    }
+    std::optional<QPoint> iconOnDock(const QColor& colour) { return test::iconOnDock(session(), colour, m_dock); }
     bool moveTo(QPoint point) const {
         return session()
             .run(QStringLiteral("xdotool"),
                  {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())})
             .has_value();
     }
-    bool clickAt(QPoint point, int button = 1) const {
-        return moveTo(point) &&
-               session().run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
-    }
+    bool clickAt(QPoint point, int button = 1) const { return test::clickAt(session(), point, button); }
 
     // The program's visible windows besides the dock and the status item: its panels and menus.
     QList<WindowGeometry> panels() const {

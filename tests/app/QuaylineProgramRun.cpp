@@ -1,6 +1,12 @@
 #include "QuaylineProgramRun.h"
 
+#include "support/ScreenGrab.h"
+#include "support/WaitUntil.h"
+
 #include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace quayline::test {
@@ -16,6 +22,29 @@ bool writePreferences(const QString& configHome, const QString& pythonDictionary
                                                  .arg(pythonDictionary),
                                              folder + QStringLiteral("/com.vovudidazov.quayline.plist")});
     return python.waitForFinished(10000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItems, const QString& more) {
+    const QJsonObject profile{{"id", "default"},
+                              {"name", "Default"},
+                              {"configuration", QJsonObject{{"pinnedItems", pinnedItems}}},
+                              {"icon", "house"},
+                              {"linkedAppBundleIds", QJsonArray()},
+                              {"isEnabled", true},
+                              {"backgroundImageOpacity", 1.0},
+                              {"backgroundImageScale", 1.0},
+                              {"highlightedAppGradients", QJsonObject()},
+                              {"appCardTints", QJsonObject()}};
+    const QString json = QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact));
+    // Python reads the JSON text as a raw string literal; the profile holds no quote of that kind.
+    return writePreferences(configHome, QStringLiteral("{'dockProfiles': [r'''%1'''], %2}").arg(json, more));
+}
+
+QString solidIconFile(const QString& folder, const QString& name, const QColor& colour) {
+    QImage picture(128, 128, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    return picture.save(path) ? path : QString();
 }
 
 QString storedPreference(const QString& configHome, const QString& key) {
@@ -71,6 +100,31 @@ std::optional<WindowGeometry> dockWindow(const XvfbSession& session) {
         if (type && type->contains("_NET_WM_WINDOW_TYPE_DOCK")) return geometryOf(session, window);
     }
     return std::nullopt;
+}
+
+std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour,
+                                 std::optional<WindowGeometry>& dock) {
+    std::optional<QPoint> found;
+    std::optional<QPoint> previous;
+    const bool rests = waitUntil(
+        [&] {
+            dock = dockWindow(session);
+            if (!dock) return false;
+            const QRect bounds = colourBounds(grabRootWindow(session), dock->frame, colour, 40);
+            previous = found;
+            found = bounds.width() >= 16 && bounds.height() >= 16 ? std::optional(bounds.center()) : std::nullopt;
+            return found && found == previous;
+        },
+        helperStartTimeout);
+    return rests ? found : std::nullopt;
+}
+
+bool clickAt(const XvfbSession& session, QPoint point, int button) {
+    return session
+               .run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())})
+               .has_value() &&
+           session.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
 }
 
 std::optional<TrayIcon> trayIcon(const XvfbSession& session) {

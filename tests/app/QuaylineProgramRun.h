@@ -2,6 +2,8 @@
 
 #include "support/XvfbSession.h"
 
+#include <QColor>
+#include <QJsonArray>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -16,6 +18,11 @@ namespace quayline::test {
 // Writes the preferences file under `configHome` with Python's plistlib, an independent writer of binary property
 // lists; `pythonDictionary` is a Python dict literal.
 bool writePreferences(const QString& configHome, const QString& pythonDictionary);
+// The preferences file holding the default profile with these pinned items (DockItem JSON objects), plus `more`
+// entries of a Python dict.
+bool writeDefaultProfile(const QString& configHome, const QJsonArray& pinnedItems, const QString& more = {});
+// A square picture of one colour in `folder`, for an icon that is found on the screen by its colour; empty on failure.
+QString solidIconFile(const QString& folder, const QString& name, const QColor& colour);
 // One entry of the preferences file as Python prints it ("True", "False", "None").
 QString storedPreference(const QString& configHome, const QString& key);
 
@@ -31,6 +38,12 @@ struct WindowGeometry {
 std::optional<WindowGeometry> geometryOf(const XvfbSession& session, quint32 window);
 // The dock's window: the program's visible window of the dock type.
 std::optional<WindowGeometry> dockWindow(const XvfbSession& session);
+
+// Where an icon of this colour shows on the dock: the centre of its pixels, once it has stayed in place for two looks
+// in a row (the dock lays itself out again as icons load and apps come and go). `dock` follows the dock's window.
+std::optional<QPoint> iconOnDock(const XvfbSession& session, const QColor& colour, std::optional<WindowGeometry>& dock);
+// Moves the pointer there and clicks `button` with xdotool.
+bool clickAt(const XvfbSession& session, QPoint point, int button = 1);
 
 struct TrayIcon {
     quint32 window;
