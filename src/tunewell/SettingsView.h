@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsTab.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@ class QVBoxLayout;
 
 namespace tunewell {
 
-class SettingsNewBadgeRegistry;
 class SettingsSidebar;
 
 // The whole content of the settings window: the sidebar of pages (with the search field above it) on the left,
