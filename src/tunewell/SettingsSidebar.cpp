@@ -6,6 +6,7 @@
 #include "tunewell/SettingsNewBadgeRegistry.h"
 #include "tunewell/SettingsTabIcon.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -207,12 +208,29 @@ SettingsSidebar::SettingsSidebar(qint64 selectedTab, const QList<SettingsTab>& t
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
+    // The list's own background is clear: the window's material shows through.
     viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QString());
     m_model->setSelectedTab(selectedTab);
     showSelectedTab();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SettingsSidebar::selectionMoved);
+}
+
+void SettingsSidebar::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    // Rows fade out over the last points at the top and bottom edges, into the material behind them.
+    QPainter painter(viewport());
+    const QColor material = palette().color(QPalette::Window);
+    QColor clear = material;
+    clear.setAlpha(0);
+    const int height = viewport()->height();
+    QLinearGradient top(0, 0, 0, edgeFade);
+    top.setColorAt(0, material);
+    top.setColorAt(1, clear);
+    painter.fillRect(QRect(0, 0, viewport()->width(), edgeFade), top);
+    QLinearGradient bottom(0, height - edgeFade, 0, height);
+    bottom.setColorAt(0, clear);
+    bottom.setColorAt(1, material);
+    painter.fillRect(QRect(0, height - edgeFade, viewport()->width(), edgeFade), bottom);
 }
 
 void SettingsSidebar::setSelectedTab(qint64 id) {

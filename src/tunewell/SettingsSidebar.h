@@ -77,6 +77,8 @@ public:
 class SettingsSidebar : public QListView {
     Q_OBJECT
 public:
+    static constexpr int edgeFade = 10;
+
     SettingsSidebar(qint64 selectedTab, const QList<SettingsTab>& tabs, SettingsNewBadgeRegistry* newBadgeRegistry,
                     QWidget* parent = nullptr);
 
@@ -93,6 +95,9 @@ public:
 Q_SIGNALS:
     // The user chose an ordinary tab; the owner shows its page.
     void tabSelected(qint64 id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void choose(qint64 id);

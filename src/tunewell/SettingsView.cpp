@@ -169,7 +169,7 @@ void SettingsView::resizeEvent(QResizeEvent* event) {
 }
 
 SettingsNewBadgeRegistry* SettingsView::sidebarRegistry() const {
-    return m_ownRegistry ? m_ownRegistry.data() : SettingsNewBadgeRegistry::current();
+    return SettingsNewBadgeRegistry::current();
 }
 
 void SettingsView::appeared() {}

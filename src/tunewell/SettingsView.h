@@ -88,7 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     // The registry that switches from the sidebar mark: the view's own for SimpleSettingsView, else the current.
-    SettingsNewBadgeRegistry* sidebarRegistry() const;
+    virtual SettingsNewBadgeRegistry* sidebarRegistry() const;
     virtual void appeared();
     virtual void disappeared();
 
@@ -129,6 +129,7 @@ public:
     SettingsNewBadgeRegistry* newBadgeRegistry() const { return m_ownRegistry; }
 
 protected:
+    SettingsNewBadgeRegistry* sidebarRegistry() const override { return m_ownRegistry; }
     void appeared() override;
     void disappeared() override;
 };

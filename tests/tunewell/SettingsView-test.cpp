@@ -159,6 +159,17 @@ TEST_F(SettingsViewTest, leaving_the_screen_marks_the_page_shown_and_withdraws_t
     EXPECT_EQ(SettingsNewBadgeRegistry::current(), &other);
 }
 
+TEST_F(SettingsViewTest, a_simple_view_without_a_registry_marks_nothing_from_its_sidebar) {
+    auto* made = new SimpleSettingsView(1, tabs, {900, 600}, 20, 220, nullptr, pages());
+    view.reset(made);
+    made->show();
+    // Another view's registry, published after this one was built.
+    SettingsNewBadgeRegistry::setCurrent(&registry);
+    clickTab(2);
+    EXPECT_EQ(made->currentPage(), 2);
+    EXPECT_TRUE(registry.hasNewItems(1)) << "the sidebar marks on the view's own registry only";
+}
+
 TEST_F(SettingsViewTest, the_plain_root_view_marks_on_the_current_registry_and_leaves_it_published) {
     SettingsNewBadgeRegistry::setCurrent(&registry);
     view = std::make_unique<SettingsView>(
