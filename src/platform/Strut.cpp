@@ -74,4 +74,12 @@ QRectF Strut::visibleArea(const QRectF& monitor, const QSizeF& rootSize, const Q
     return QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
 }
 
+QRectF Strut::withinWorkArea(const QRectF& area, const QRectF& monitor, const QRectF& workArea,
+                             qsizetype monitorCount) {
+    if (workArea.isEmpty()) return area;
+    if (monitorCount > 1 && !monitor.contains(workArea)) return area;
+    const QRectF bounded = area & workArea;
+    return bounded.isEmpty() ? area : bounded;
+}
+
 } // namespace platform

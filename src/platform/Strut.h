@@ -37,6 +37,13 @@ struct Strut {
     // on. A band that reaches across the whole monitor belongs to a panel at the inner edge of another monitor
     // and leaves this one alone; a band of a span beside the monitor leaves it alone too.
     static QRectF visibleArea(const QRectF& monitor, const QSizeF& rootSize, const QList<Strut>& struts);
+
+    // A monitor's visible area (root coordinates) also kept inside the window manager's work area, which counts
+    // the manager's own panels that set no strut. The work area is one rectangle for the whole desktop: with
+    // one monitor it always bounds it; with several only when it lies within this monitor. One that leaves
+    // nothing of the area is ignored.
+    static QRectF withinWorkArea(const QRectF& area, const QRectF& monitor, const QRectF& workArea,
+                                 qsizetype monitorCount);
 };
 
 } // namespace platform

@@ -178,9 +178,52 @@ protected:
         return found;
     }
 
+    // A pinned folder's panel, opened by a right click on its tile, over a maximized window of this colour if one is
+    // given. (Some managers maximize a window over the whole screen, and the dock steps aside for it.)
+    std::optional<WindowGeometry> openFolderPanel(const std::optional<QColor>& beneath = std::nullopt) {
+        if (!m_home.isValid() ||
+            !pin({QJsonObject{{"folder", QJsonObject{{"path", m_home.path()},
+                                                     {"name", "Home"},
+                                                     {"customIconPath", iconFile("folder", folderIconColour)}}}}}))
+            return std::nullopt;
+        if (beneath) {
+            const XvfbSession::StartedClient client = session().startClientWindow(
+                QStringLiteral("xterm"), {QStringLiteral("-bg"), beneath->name(), QStringLiteral("-fg"),
+                                          beneath->name(), QStringLiteral("-maximized")});
+            if (!client.window) return std::nullopt;
+            m_clients << client;
+        }
+        startDock();
+        if (::testing::Test::HasFatalFailure()) return std::nullopt;
+        const std::optional<QPoint> at = iconOnDock(folderIconColour);
+        if (!at) return std::nullopt;
+        std::optional<WindowGeometry> panel;
+        waitUntil(
+            [&] {
+                if (!clickAt(*at, 3)) return false;
+                panel = panelAbove(*at);
+                return panel.has_value();
+            },
+            helperStartTimeout);
+        return panel;
+    }
+    // Its rows of label and symbol stand out from its card.
+    void rowsReadOnTheFolderPanel() {
+        const std::optional<WindowGeometry> panel = openFolderPanel();
+        ASSERT_TRUE(panel) << "no panel above the dock";
+        const QRect rows = panel->frame.adjusted(cornerInset, 0, -cornerInset, 0);
+        QList<InkBand> bands;
+        EXPECT_TRUE(waitUntil([&] {
+            bands = inkBands(grabRootWindow(session()), rows);
+            return bands.size() >= 3;
+        })) << bands.size()
+            << " rows with a label or a symbol";
+    }
+
     PrivatePreferencesFolder m_folder;
     PrivateSessionBus m_bus;
     QTemporaryDir m_scratch;
+    QTemporaryDir m_home;
     QList<XvfbSession::StartedClient> m_clients;
     std::unique_ptr<QProcess> m_quayline;
     std::optional<WindowGeometry> m_dock;
@@ -264,6 +307,52 @@ INSTANTIATE_TEST_SUITE_P(Tiles, RightClickOnATile,
                          ::testing::Values(TileCase{"Trash", Tile::trash, 1}, TileCase{"Folder", Tile::folder, 3},
                                            TileCase{"File", Tile::file, 5}, TileCase{"Link", Tile::link, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// No compositing manager here: the panel's window is cut to its rounded card, so at its corners the window beneath
+// shows, not black.
+TEST_F(ItemPanels, without_a_compositor_a_panels_rounded_corners_show_the_window_beneath) {
+    const QColor beneath(0x33, 0x66, 0xcc);
+    const std::optional<WindowGeometry> panel = openFolderPanel(beneath);
+    ASSERT_TRUE(panel) << "no panel above the dock";
+    const std::optional<WindowGeometry> window = geometryOf(session(), m_clients.last().window);
+    ASSERT_TRUE(window);
+    const QRect frame = panel->frame;
+    const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()};
+    for (const QPoint& corner : corners)
+        ASSERT_TRUE(window->frame.contains(corner))
+            << "the window beneath does not reach the panel's corners: " << frame.x() << "," << frame.y() << " "
+            << frame.width() << "x" << frame.height();
+    QImage screen;
+    EXPECT_TRUE(waitUntil([&] {
+        screen = grabRootWindow(session());
+        for (const QPoint& corner : corners)
+            if (colourCount(screen, QRect(corner, QSize(1, 1)), beneath, 8) != 1) return false;
+        // The card itself is drawn between them.
+        return colourCount(screen, QRect(frame.center(), QSize(1, 1)), beneath, 8) == 0;
+    })) << "corner pixels: "
+        << screen.pixelColor(frame.topLeft()).name().toStdString() << " "
+        << screen.pixelColor(frame.bottomRight()).name().toStdString();
+}
+
+// Compositing managers that paint override-redirect windows in an order of their own: the panel's rows still read
+// on its card, not under a veil of its backdrop.
+class ItemPanelsUnderMutter : public ItemPanels {
+public:
+    static void SetUpTestSuite() { startSession({.manager = XvfbSession::Options::Manager::mutter}); }
+};
+
+TEST_F(ItemPanelsUnderMutter, a_folders_panel_shows_its_rows_over_its_backdrop) {
+    rowsReadOnTheFolderPanel();
+}
+
+class ItemPanelsUnderKwin : public ItemPanels {
+public:
+    static void SetUpTestSuite() { startSession({.manager = XvfbSession::Options::Manager::kwin}); }
+};
+
+TEST_F(ItemPanelsUnderKwin, a_folders_panel_shows_its_rows_over_its_backdrop) {
+    rowsReadOnTheFolderPanel();
+}
 
 struct CoverCase {
     const char* name;

@@ -8,7 +8,8 @@ namespace quayline::test {
 
 class XvfbSession;
 
-// The private server's whole screen as it shows now (in X's pixels, RGB32); null when the grab fails.
+// The private server's whole screen as it shows now, composited (in X's pixels, RGB32), from Xvfb's framebuffer;
+// null when it cannot be read.
 QImage grabRootWindow(const XvfbSession& session);
 
 // How many pixels differ between two pictures; every pixel of the larger when their sizes differ.

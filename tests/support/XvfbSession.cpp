@@ -25,11 +25,34 @@ XvfbSession::XvfbSession(Options options) {
         const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
         return out && out->contains("=");
     };
-    if (options.windowManager && options.fluxbox) {
+    using Manager = Options::Manager;
+    if (options.windowManager && options.manager != Manager::openbox) {
         m_windowManagerHome = std::make_unique<QTemporaryDir>();
-        if (!startHelperAndWait(QStringLiteral("fluxbox"), {}, QStringLiteral("fluxbox to finish starting"),
-                                workAreaSet, m_windowManagerHome->path()))
-            return;
+        const X11ServerProbe probe(m_display);
+        const auto composites = [&] { return probe.hasSelectionOwner("_NET_WM_CM_S0"); };
+        const bool started = [&] {
+            switch (options.manager) {
+            case Manager::fluxbox:
+                return startHelperAndWait(QStringLiteral("fluxbox"), {}, QStringLiteral("fluxbox to finish starting"),
+                                          workAreaSet, m_windowManagerHome->path());
+            case Manager::icewm:
+                return startHelperAndWait(QStringLiteral("icewm"), {}, QStringLiteral("icewm to finish starting"),
+                                          workAreaSet, m_windowManagerHome->path());
+            case Manager::kwin:
+                return startHelperAndWait(QStringLiteral("kwin_x11"), {QStringLiteral("--replace")},
+                                          QStringLiteral("kwin_x11 to own _NET_WM_CM_S0"), composites,
+                                          m_windowManagerHome->path());
+            case Manager::mutter:
+                return startHelperAndWait(
+                    QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
+                    QStringLiteral("mutter to own _NET_WM_CM_S0"), [&] { return composites() && workAreaSet(); },
+                    m_windowManagerHome->path());
+            case Manager::openbox:
+                break;
+            }
+            return false;
+        }();
+        if (!started) return;
     } else if (options.windowManager &&
                !startHelperAndWait(QStringLiteral("openbox"),
                                    options.windowManagerConfigFile.isEmpty()
@@ -124,7 +147,9 @@ bool XvfbSession::startXvfb(const Options& options) {
                                QStringLiteral("%1x%2x24").arg(options.width).arg(options.height),
                                QStringLiteral("-nolisten"),
                                QStringLiteral("tcp"),
-                               QStringLiteral("-noreset")};
+                               QStringLiteral("-noreset"),
+                               QStringLiteral("-fbdir"),
+                               m_framebufferFolder.path()};
         },
         helperStartTimeout);
     m_processes.push_back(std::move(xvfb));
@@ -134,6 +159,10 @@ bool XvfbSession::startXvfb(const Options& options) {
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number->trimmed());
     return true;
+}
+
+QString XvfbSession::framebufferFile() const {
+    return m_framebufferFolder.path() + QStringLiteral("/Xvfb_screen0");
 }
 
 qint64 XvfbSession::serverProcessId() const {

@@ -28,11 +28,14 @@ public:
     struct Options {
         int width = 1280;
         int height = 800;
-        bool windowManager = true;       // openbox
+        bool windowManager = true;       // the manager below
         QString windowManagerConfigFile; // an rc.xml of openbox's in place of its default one
-        bool fluxbox = false;            // fluxbox in place of openbox, with a home folder of its own
-        bool compositor = false;         // xcompmgr
-        bool tray = false;               // trayer, a panel along the top edge (it reserves a strut)
+        // The others run with a home folder of their own. kwin and mutter composite themselves, and the
+        // session is ready once they own the compositing selection.
+        enum class Manager { openbox, fluxbox, icewm, kwin, mutter };
+        Manager manager = Manager::openbox;
+        bool compositor = false; // xcompmgr
+        bool tray = false;       // trayer, a panel along the top edge (it reserves a strut)
         // RandR monitors that split the one screen (`xrandr --setmonitor`), as on a split ultrawide screen: the
         // first holds the screen's output, the others none. Empty: the screen is one monitor.
         QList<QRect> monitors;
@@ -51,6 +54,8 @@ public:
     // The X server's own process, for tests that end it under its clients; 0 when it did not start.
     qint64 serverProcessId() const;
     const QString& errorMessage() const { return m_error; }
+    // Xvfb's own framebuffer (an XWD file), which holds the screen as it shows, composited or not.
+    QString framebufferFile() const;
 
     // Starts an X client (xterm, xclock, …) on this display and waits until it has a visible
     // window; nothing (and errorMessage()) when it did not show one in time. Ended with the session.
@@ -87,7 +92,8 @@ private:
     QString m_error;
     bool m_ready = false;
     std::vector<std::unique_ptr<QProcess>> m_processes; // ended in reverse order
-    std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where fluxbox writes its configuration
+    std::unique_ptr<QTemporaryDir> m_windowManagerHome; // where a manager but openbox writes its configuration
+    QTemporaryDir m_framebufferFolder;
 };
 
 // openbox's own configuration without its Alt+Tab and Alt+Shift+Tab bindings, written as rc.xml into the folder,

@@ -313,6 +313,8 @@ void ChildPanelStack::childPanelSizeDidChange(const ChildPanelRecord& record, co
         moveRecord(found, placement.frame, true);
         return;
     }
+    // The backing maps first (see PanelCoordinator::setFramesNow), and goes right below the child once it shows.
+    if (found.backgroundAttachment) found.backgroundAttachment->follow(*found.window, placement.frame);
     setChildPanelFrame(true, depth, placement.frame);
     if (found.backgroundAttachment) found.backgroundAttachment->follow(*found.window, found.frame);
     markPresentationReady(*found.presentationState);

@@ -88,8 +88,11 @@ void PanelBackgroundAttachment::follow(FloatingNSWindow& panelWindow, const QRec
     if (!m_window || frame.width() < 1 || frame.height() < 1) return;
     m_window->setFrame(frame, true);
     if (!m_window->isVisible()) m_window->orderFrontRegardless();
+    // Without a compositing manager the panel's window is cut to the rounded background too, or its corners would
+    // cover what lies beneath in black.
+    panelWindow.setContentShape(DockBackgroundView::shapeRegion(
+        QRect(QPoint(0, 0), frame.size().toSize()), SettingsStore::read(SettingsKeys::panelCornerRadius())));
     // Right below the panel window: its rank is one below the panel's.
-    Q_UNUSED(panelWindow);
     m_platform.overlayLayer().restackOwnWindows();
 }
 

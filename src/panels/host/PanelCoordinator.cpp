@@ -319,6 +319,8 @@ void PanelCoordinator::freshShow(ShowRequest request, std::optional<QPointF> sca
         if (*presented) (*presented)();
     };
     m_presentationEffect = std::make_unique<PanelPresentationEffect>(m_platform, effect, this);
+    // A backing cuts the window to its rounded shape as it follows; without one the window is drawn whole.
+    setContentShape(std::nullopt);
     if (request.showsBackground) {
         m_backgroundAttachment = std::make_unique<PanelBackgroundAttachment>(
             m_platform, request.screen, presentation.background, backingPresentation(presentation));
@@ -548,6 +550,9 @@ void PanelCoordinator::updateCrossAxisShift(AnchorPosition anchorPosition, const
 
 void PanelCoordinator::setFramesNow(const QRectF& frame, bool display) {
     stopFrameAnimation();
+    // A frame that maps the panel maps its backing first: some compositing managers paint override-redirect
+    // windows in the order they were mapped, whatever their stacking.
+    if (m_backgroundAttachment && isVisible() && !isOnScreen()) m_backgroundAttachment->follow(*this, frame);
     setFrame(frame, display);
     placeBacking();
 }

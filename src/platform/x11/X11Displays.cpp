@@ -79,6 +79,7 @@ X11Displays::X11Displays() {
     connect(this, &Displays::displaysChanged, this, [this] {
         m_outputs.reset();
         m_struts.reset();
+        m_workArea.reset();
         updateDevicePixels();
     });
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -95,6 +96,7 @@ X11Displays::X11Displays() {
         m_workAreaAtom = internAtom(connection, "_NET_WORKAREA", false);
         m_strutPartialAtom = internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
         m_strutAtom = internAtom(connection, "_NET_WM_STRUT", false);
+        m_currentDesktopAtom = internAtom(connection, "_NET_CURRENT_DESKTOP", false);
         // Qt's connection already hears the root window's property changes.
         app->installNativeEventFilter(this);
     }
@@ -111,7 +113,8 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom) return false;
+    if (change->atom != m_clientListAtom && change->atom != m_workAreaAtom && change->atom != m_currentDesktopAtom)
+        return false;
     if (xcb_connection_t* connection = qtConnection(); !connection || change->window != rootOf(connection))
         return false;
     // After Qt has seen the same event, so that its available geometry is current too.
@@ -123,6 +126,7 @@ bool X11Displays::nativeEventFilter(const QByteArray& eventType, void* message, 
 void X11Displays::checkVisibleFrames() {
     m_checkPosted = false;
     m_struts.reset();
+    m_workArea.reset();
     QList<QRectF> frames;
     for (const QScreen* screen : QGuiApplication::screens())
         frames.append(visibleArea(*screen));
@@ -163,6 +167,27 @@ const std::optional<QList<Strut>>& X11Displays::struts() const {
     return *m_struts;
 }
 
+const std::optional<QRectF>& X11Displays::workArea() const {
+    if (m_workArea) return *m_workArea;
+    m_workArea.emplace();
+    xcb_connection_t* connection = qtConnection();
+    if (!connection || !m_workAreaAtom) return *m_workArea;
+    const xcb_window_t root = rootOf(connection);
+    const auto desktopCookie = xcb_get_property(connection, 0, root, m_currentDesktopAtom, XCB_ATOM_CARDINAL, 0, 1);
+    // Four values per desktop; a bound on what is read, whatever the property holds.
+    const auto areaCookie = xcb_get_property(connection, 0, root, m_workAreaAtom, XCB_ATOM_CARDINAL, 0, 4 * 1024);
+    auto desktopReply = reply(xcb_get_property_reply(connection, desktopCookie, nullptr));
+    auto areaReply = reply(xcb_get_property_reply(connection, areaCookie, nullptr));
+    const QList<uint32_t> desktop = cardinalsOf(desktopReply.get());
+    const QList<uint32_t> areas = cardinalsOf(areaReply.get());
+    qsizetype first = 4 * qsizetype(desktop.value(0, 0));
+    if (first + 4 > areas.size()) first = 0;
+    if (areas.size() < 4) return *m_workArea;
+    const QRectF area(areas[first], areas[first + 1], areas[first + 2], areas[first + 3]);
+    if (!area.isEmpty()) m_workArea->emplace(area);
+    return *m_workArea;
+}
+
 QRectF X11Displays::visibleArea(const QScreen& screen) const {
     const std::optional<QList<Strut>>& reserved = struts();
     // Without a window manager's client list nobody keeps windows out of the struts: Qt's area stands.
@@ -173,7 +198,9 @@ QRectF X11Displays::visibleArea(const QScreen& screen) const {
     // Struts are in the server's pixels, measured from the edges of the whole root window.
     const DevicePixels pixels = devicePixels();
     const QRectF monitor = pixels.toDevice(QRectF(screen.geometry()));
-    const QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
+    QRectF area = Strut::visibleArea(monitor, QSizeF(root->width_in_pixels, root->height_in_pixels), *reserved);
+    if (const std::optional<QRectF>& work = workArea())
+        area = Strut::withinWorkArea(area, monitor, *work, QGuiApplication::screens().size());
     return pixels.toLogical(area);
 }
 

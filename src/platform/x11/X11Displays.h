@@ -18,8 +18,9 @@ namespace platform::x11 {
 // property of each screen's RandR output (none under Xvfb, which has no EDID). Qt makes one screen per
 // RandR monitor; a monitor's number is its first output's, and a monitor without outputs (a split screen,
 // `xrandr --setmonitor`) or a screen without RandR gets a number of our own, kept by its name.
-// A screen's visible frame is its monitor less the struts of the window manager's clients that lie over it:
-// `_NET_WORKAREA`, which Qt's available geometry follows, is one rectangle for all monitors.
+// A screen's visible frame is its monitor less the struts of the window manager's clients that lie over it,
+// kept inside `_NET_WORKAREA` too where that tells of the monitor (see Strut::withinWorkArea): the work area, which
+// Qt's available geometry follows, is one rectangle for all monitors, but the only word of the manager's own panels.
 class X11Displays : public Displays, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ private:
     quint32 displayIDOf(const QString& name, const Output& output) const;
     // The struts of the managed clients, read once per change; none without a window manager's client list.
     const std::optional<QList<Strut>>& struts() const;
+    // The current desktop's work area, read with the struts; none without one.
+    const std::optional<QRectF>& workArea() const;
     QRectF visibleArea(const QScreen& screen) const;
     // A client came or went, or the work area was written again (as the window manager does for every strut
     // change): announce a change when a visible frame moved, which Qt's available geometry may not show.
@@ -57,9 +60,11 @@ private:
     quint32 m_workAreaAtom = 0;
     quint32 m_strutPartialAtom = 0;
     quint32 m_strutAtom = 0;
+    quint32 m_currentDesktopAtom = 0;
     bool m_checkPosted = false;
     QList<QRectF> m_visibleFrames;
     mutable std::optional<std::optional<QList<Strut>>> m_struts;
+    mutable std::optional<std::optional<QRectF>> m_workArea;
 
     mutable std::optional<QHash<QString, Output>> m_outputs;
     // Numbers of our own, kept by screen name for as long as we run, so a screen keeps its number.

@@ -247,7 +247,7 @@ TEST_F(DockContainerViewCompositedX11Test,
 // Under fluxbox, which stacks every full-screen window above the others.
 class DockContainerViewFluxboxX11Test : public DockContainerViewX11Test {
 public:
-    static void SetUpTestSuite() { startSession({.fluxbox = true}); }
+    static void SetUpTestSuite() { startSession({.manager = test::XvfbSession::Options::Manager::fluxbox}); }
 };
 
 TEST_F(DockContainerViewFluxboxX11Test, the_dock_steps_aside_while_an_xterm_is_full_screen_and_comes_back_after) {
