@@ -137,12 +137,19 @@ protected:
     bool xdotool(const QStringList& arguments) const {
         return session().run(QStringLiteral("xdotool"), arguments).has_value();
     }
-    // Moves onto the tile from just beside it (so that the dock sees the pointer arrive) and waits for its hover.
+    // Moves onto the tile from just beside it (so that the dock sees the pointer arrive) and waits for its hover;
+    // a dock still coming in may miss the arrival, and the pointer arrives again where the tile lies then.
     void hover(const QString& id) {
-        const QPoint at = tileOnScreen(id)->center();
-        for (const QPoint& step : {at + QPoint(-3, 0), at})
-            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}));
-        ASSERT_TRUE(waitUntil([&] { return stack(id)->input() && stack(id)->input()->isHovered(); }));
+        const auto hovered = [&] { return stack(id)->input() && stack(id)->input()->isHovered(); };
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QPoint at = tileOnScreen(id)->center();
+                for (const QPoint& step : {at + QPoint(-3, 0), at})
+                    if (!xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}))
+                        return false;
+                return waitUntil(hovered, std::chrono::seconds(2));
+            },
+            test::helperStartTimeout));
     }
     QByteArray preferences() const { return m_preferences->bytes(); }
     QString trashFolder() const {
