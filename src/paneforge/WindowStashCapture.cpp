@@ -44,13 +44,26 @@ void WindowStashCapture::watch() {
         }
         const uint32_t base = m_cursor;
         QList<uint32_t> found;
+        QList<uint32_t> missing; // passed over in this pass
+        const auto take = [&](uint32_t id, int32_t owner) {
+            auto known = m_matchByPID.find(owner);
+            if (known == m_matchByPID.end()) known = m_matchByPID.insert(owner, m_ownerMatches(owner));
+            if (*known) found.append(id);
+        };
         for (uint32_t id = base + 1; id <= base + idsPerPass && id > base; ++id) {
             const std::optional<int32_t> owner = WindowServerQueries::windowOwnerPID(server, id);
-            if (!owner) continue; // not created yet: tried again in a later pass
+            if (!owner) { // not created yet: tried again in a later pass
+                missing.append(id);
+                continue;
+            }
+            // Numbers are handed out in order: the ones passed over were created meanwhile, or are gone for good.
+            // Asked once more before the cursor moves past them.
+            for (uint32_t earlier : std::as_const(missing))
+                if (const std::optional<int32_t> late = WindowServerQueries::windowOwnerPID(server, earlier))
+                    take(earlier, *late);
+            missing.clear();
             m_cursor = id;
-            auto known = m_matchByPID.find(*owner);
-            if (known == m_matchByPID.end()) known = m_matchByPID.insert(*owner, m_ownerMatches(*owner));
-            if (*known) found.append(id);
+            take(id, *owner);
         }
         if (!found.isEmpty()) {
             try {

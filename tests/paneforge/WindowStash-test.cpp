@@ -12,6 +12,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace paneforge {
 namespace {
 
@@ -66,6 +68,38 @@ TEST_F(WindowStashTest, new_windows_of_a_matching_owner_are_caught_in_the_stash_
 
     for (const platform::WindowId menu : menus)
         m_desktop.windowServer().removeWindow(menu);
+    EXPECT_TRUE(capture->finish());
+}
+
+// Numbers are handed out in order: one found empty in a pass whose window and the next appear before that next
+// number is asked about is asked again, not passed over for good.
+TEST_F(WindowStashTest, a_window_made_just_after_its_number_was_found_empty_is_still_caught) {
+    std::unique_ptr<WindowStashCapture> capture =
+        WindowStashCapture::begin(m_desktop.platform(), [](int32_t pid) { return pid == menuHelper; });
+    ASSERT_TRUE(capture);
+    QMutex madeLock;
+    QList<platform::WindowId> made;
+    std::atomic<platform::WindowId> awaited{0};
+    m_desktop.windowServer().setAfterOwnerLookup([&](platform::WindowId id) {
+        if (id != awaited.load()) return;
+        awaited.store(0);
+        // Asked about and found empty: the window and the next one come before the next lookup.
+        QMutexLocker locker(&madeLock);
+        made.append(addWindow(menuHelper));
+        made.append(addWindow(menuHelper));
+    });
+    const platform::WindowId first = addWindow(menuHelper);
+    ASSERT_TRUE(waitUntil([&] { return capture->windows() == QList<uint32_t>{first}; }));
+    awaited.store(first + 1);
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker locker(&madeLock);
+        return made.size() == 2;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return capture->windows().size() == 3; })) << capture->windows().size();
+    EXPECT_EQ(capture->windows(), (QList<uint32_t>{first, made[0], made[1]}));
+    m_desktop.windowServer().setAfterOwnerLookup({});
+    for (const platform::WindowId window : capture->windows())
+        m_desktop.windowServer().removeWindow(window);
     EXPECT_TRUE(capture->finish());
 }
 

@@ -1537,6 +1537,17 @@ void DockView::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+void DockView::showEvent(QShowEvent* event) {
+    // A widget shown over the bar under a still pointer (the shelf) can take the pointer without the bar being told
+    // it left; the pointer leaving the window then tells no one here. The window's own leave ends the hover.
+    if (QWidget* host = window(); host != this && host != m_leaveWatchedWindow) {
+        if (m_leaveWatchedWindow) m_leaveWatchedWindow->removeEventFilter(this);
+        m_leaveWatchedWindow = host;
+        host->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
+}
+
 void DockView::moveEvent(QMoveEvent* event) {
     // The layer paints the bar at its place.
     if (m_barLayer) m_barLayer->update();

@@ -280,6 +280,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Drags over a stack tile whose widget takes drops itself reach that widget; the bar's receivers leave it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -408,6 +409,7 @@ private:
     // Paints the bar and the pill over the dock area (the bar widget is only as large as the bar, magnified
     // icons and the pill reach past it); without a parent widget the bar paints itself.
     QPointer<QWidget> m_barLayer;
+    QPointer<QWidget> m_leaveWatchedWindow; // its leave ends the hover too
     // What a frame changed, in the bar's coordinates: a few rectangles, each around changes that lie together (the
     // magnified icons stand taller than the far ends of the row, which follow them by a little).
     std::array<QRect, 3> m_barDamage;

@@ -1,5 +1,6 @@
 #include "dock/bar/DockView.h"
 
+#include "dock/bar/DockNodePointerRouter.h"
 #include "dock/cells/DockItemCellBuilder.h"
 #include "dock/cells/WidgetStackView.h"
 
@@ -15,9 +16,8 @@ namespace {
 
 WidgetStackView* findDropTile(DockNode& node, const QPointF& inWindow) {
     if (auto* stack = dynamic_cast<WidgetStackView*>(&node))
-        return stack->hostsDropTarget() && stack->windowFrame(stack->inputs().environment).contains(inWindow)
-                   ? stack
-                   : nullptr;
+        return stack->hostsDropTarget() && stack->windowFrame(stack->inputs().environment).contains(inWindow) ? stack
+                                                                                                              : nullptr;
     for (const auto& child : node.children())
         if (WidgetStackView* found = findDropTile(*child, inWindow)) return found;
     return nullptr;
@@ -88,6 +88,7 @@ void DockView::watchTileDragsFirst() {
 }
 
 bool DockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_leaveWatchedWindow && event->type() == QEvent::Leave && m_router) m_router->leave();
     if (watched == this && m_dragTile && (event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
         WidgetStackView* tile = dropTileAt(static_cast<QDropEvent*>(event)->position());
         if (!tile || tile->identifier() != *m_dragTile) leaveDragTile();

@@ -51,7 +51,14 @@ std::optional<int32_t> SimWindowServer::level(WindowId id) const {
 }
 
 std::optional<pid_t> SimWindowServer::ownerPid(WindowId id) const {
-    if (auto found = window(id)) return found->ownerPid;
+    const std::optional<WindowInfo> found = window(id);
+    std::function<void(WindowId)> hook;
+    {
+        QMutexLocker locker(&m_lock);
+        hook = m_afterOwnerLookup;
+    }
+    if (hook) hook(id);
+    if (found) return found->ownerPid;
     return std::nullopt;
 }
 
@@ -73,6 +80,11 @@ std::optional<WindowId> SimWindowServer::probeLatestWindowId() const {
 std::optional<QRectF> SimWindowServer::nativeDockFrame() const {
     QMutexLocker locker(&m_lock);
     return m_dockFrame;
+}
+
+void SimWindowServer::setAfterOwnerLookup(std::function<void(WindowId)> hook) {
+    QMutexLocker locker(&m_lock);
+    m_afterOwnerLookup = std::move(hook);
 }
 
 WindowId SimWindowServer::addWindow(WindowInfo window) {

@@ -66,6 +66,9 @@ public:
     void setShowingDesktop(bool showing);
     // Decorations drawn around the window's own area (logical pixels); none until set, and none once it is gone.
     void setFrameExtents(WindowId id, QMarginsF extents);
+    // Runs on the asking thread after each owner lookup, before its answer is given, so that a window can appear
+    // between two lookups.
+    void setAfterOwnerLookup(std::function<void(WindowId)> hook);
 
 private:
     void announce(std::function<void()> emitter);
@@ -83,6 +86,7 @@ private:
     bool m_showingDesktop = false;
     int m_showingDesktopToggles = 0;
     QHash<WindowId, QMarginsF> m_frameExtents;
+    std::function<void(WindowId)> m_afterOwnerLookup;
 };
 
 } // namespace platform::sim

@@ -164,8 +164,12 @@ void X11AccessibilityObserver::rescanClients(QList<Notification>& out) {
     const QSet<xcb_window_t> present(clients.cbegin(), clients.cend());
     for (xcb_window_t window : clients) {
         if (m_windows.contains(window) || m_foreign.contains(window)) continue;
-        if (m_accessibility.ownerPid(window) != pid()) {
-            m_foreign.insert(window);
+        const std::optional<pid_t> process = m_accessibility.connection().clientPid(window);
+        const X11ApplicationPids& applications = m_accessibility.connection().applicationPids();
+        if (!process || applications.applicationOf(*process) != pid()) {
+            // The list read here can be newer than the one the workspace has placed the processes from: a
+            // process it has not placed yet may still join this application, and is asked again next time.
+            if (!process || applications.isPlaced(*process)) m_foreign.insert(window);
             continue;
         }
         watch(window);

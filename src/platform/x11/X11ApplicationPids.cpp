@@ -13,6 +13,11 @@ bool X11ApplicationPids::isApplication(pid_t pid) const {
     return it != m_applicationOf.cend() && *it == pid;
 }
 
+bool X11ApplicationPids::isPlaced(pid_t process) const {
+    QMutexLocker lock(&m_lock);
+    return m_applicationOf.contains(process);
+}
+
 void X11ApplicationPids::assign(pid_t process, pid_t application) {
     QMutexLocker lock(&m_lock);
     m_applicationOf.insert(process, application);

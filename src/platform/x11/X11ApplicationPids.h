@@ -18,6 +18,8 @@ public:
     pid_t applicationOf(pid_t process) const;
     // Whether the pid is a listed application's, also once its first process has ended.
     bool isApplication(pid_t pid) const;
+    // Whether the process is placed in an application yet.
+    bool isPlaced(pid_t process) const;
 
     void assign(pid_t process, pid_t application);
     void forget(pid_t process);

@@ -134,11 +134,17 @@ protected:
         waitUntil([&] { return termCell() && termCell()->isRunning() && termCell()->windowSnapshot().count == 1; });
         return term.window;
     }
-    // Another program's window that takes the focus, started on first use (the xclock takes none).
+    // Another program's window that takes the focus, started on first use (the xclock takes none). Its running
+    // icon joins the bar and moves the cells along: it is there before the caller aims at one.
     const test::XvfbSession::StartedClient& other() {
         if (m_other.window == 0) {
             m_other = session().startClientWindow("xterm", {"-class", "OtherTerm", "-title", "other"});
             if (m_other.pid) m_terms.append(m_other.pid);
+            waitUntil([&] {
+                for (const DockAppState& state : bar().resolvedUnpinnedIcons())
+                    if (state.pid == m_other.pid) return true;
+                return false;
+            });
         }
         return m_other;
     }

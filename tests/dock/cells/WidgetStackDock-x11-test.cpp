@@ -134,16 +134,27 @@ protected:
             if (config.id == stackId) edit(config);
         profiles.setWidgetStackLibrary(library);
     }
-    bool xdotool(const QStringList& arguments) const { return session().run(QStringLiteral("xdotool"), arguments).has_value(); }
-    // Moves onto the tile from just beside it (so that the dock sees the pointer arrive) and waits for its hover.
+    bool xdotool(const QStringList& arguments) const {
+        return session().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+    // Moves onto the tile from just beside it (so that the dock sees the pointer arrive) and waits for its hover;
+    // a dock still coming in may miss the arrival, and the pointer arrives again where the tile lies then.
     void hover(const QString& id) {
-        const QPoint at = tileOnScreen(id)->center();
-        for (const QPoint& step : {at + QPoint(-3, 0), at})
-            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}));
-        ASSERT_TRUE(waitUntil([&] { return stack(id)->input() && stack(id)->input()->isHovered(); }));
+        const auto hovered = [&] { return stack(id)->input() && stack(id)->input()->isHovered(); };
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QPoint at = tileOnScreen(id)->center();
+                for (const QPoint& step : {at + QPoint(-3, 0), at})
+                    if (!xdotool({QStringLiteral("mousemove"), QString::number(step.x()), QString::number(step.y())}))
+                        return false;
+                return waitUntil(hovered, std::chrono::seconds(2));
+            },
+            test::helperStartTimeout));
     }
     QByteArray preferences() const { return m_preferences->bytes(); }
-    QString trashFolder() const { return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Trash")); }
+    QString trashFolder() const {
+        return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Trash"));
+    }
 
     test::TemporarySettingsStore m_store;
     std::unique_ptr<test::FileSettingsStore> m_preferences;
@@ -189,9 +200,20 @@ TEST_F(WidgetStackDockX11Test, a_file_dropped_on_the_trash_stack_goes_to_the_tra
     }
     test::XdndDrag drag(session(), {path});
     ASSERT_TRUE(drag.begin()) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(drag.moveTo(tileOnScreen(trash)->center())) << drag.errorMessage().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return face->isDropTargeted(); }, test::helperStartTimeout))
-        << "the drag does not reach the Trash tile";
+    // The drag source's window joins the bar as a running app and moves the tiles along: the drag is carried to
+    // the tile once it is there, and dropped where the tile lies then.
+    ASSERT_TRUE(waitUntil([&] { return !bar().resolvedUnpinnedIcons().empty(); }, test::helperStartTimeout))
+        << "the drag source never joins the bar";
+    QPoint aim;
+    int nudge = 0; // the same point again would move nothing
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            aim = tileOnScreen(trash)->center() + QPoint(nudge++ % 2 * 2, 0);
+            return drag.moveTo(aim) && waitUntil([&] { return face->isDropTargeted(); }, std::chrono::seconds(2));
+        },
+        test::helperStartTimeout))
+        << "the drag does not reach the Trash tile: " << drag.errorMessage().toStdString();
+    ASSERT_TRUE(tileOnScreen(trash)->contains(aim));
     ASSERT_TRUE(drag.drop()) << drag.errorMessage().toStdString();
     EXPECT_EQ(drag.accepted(), std::optional(true));
 
@@ -204,7 +226,6 @@ TEST_F(WidgetStackDockX11Test, a_file_dropped_on_the_trash_stack_goes_to_the_tra
     EXPECT_TRUE(waitUntil([&] { return differ(grabTile(trash), empty); }, test::helperStartTimeout))
         << "the tile still draws the empty Trash";
 }
-
 
 TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_tile_and_the_test_widget_sees_the_dock) {
     // The stack first holds three widgets without a face: its tile is the empty card of a three-card deck.
@@ -259,7 +280,8 @@ TEST_F(WidgetStackDockX11Test, each_built_in_face_of_a_stack_is_drawn_in_its_til
         << "the test widget is told its stack left the dock";
 }
 
-TEST_F(WidgetStackDockX11Test, the_wheel_pages_the_stack_with_the_deck_animation_and_leaves_the_preferences_file_alone) {
+TEST_F(WidgetStackDockX11Test,
+       the_wheel_pages_the_stack_with_the_deck_animation_and_leaves_the_preferences_file_alone) {
     // Slowed down, so that grabs of the screen catch the deck between its start and its end.
     SettingsStore::write(SettingsKeys::globalAnimationSpeed(), 0.25);
     openDock();
@@ -267,8 +289,9 @@ TEST_F(WidgetStackDockX11Test, the_wheel_pages_the_stack_with_the_deck_animation
     ASSERT_NO_FATAL_FAILURE(hover(mixed));
     WidgetStackView* view = stack(mixed);
     ASSERT_TRUE(view->scrolling() && view->deck());
-    ASSERT_TRUE(waitUntil([&] { return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging; }))
-        << "the pointer over the tile installs its paging";
+    ASSERT_TRUE(waitUntil([&] {
+        return view->scrolling()->installedHandler() == WidgetStackScrolling::Handler::paging;
+    })) << "the pointer over the tile installs its paging";
     ASSERT_TRUE(m_preferences->domain().flush());
     const QByteArray before = preferences();
     const QDateTime modified = QFileInfo(m_preferences->filePath()).lastModified();
@@ -334,9 +357,9 @@ TEST_F(WidgetStackDockX11Test, show_desktop_and_a_quick_action_in_a_stack_on_the
 
     // Mapped windows of the class XTerm.
     const auto xterms = [&] {
-        const std::optional<QByteArray> found = session().run(
-            QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--class"), QStringLiteral("XTerm")});
+        const std::optional<QByteArray> found =
+            session().run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--class"), QStringLiteral("XTerm")});
         return found ? int(found->trimmed().split('\n').size()) : 0;
     };
     showWidget(mixed, 1);

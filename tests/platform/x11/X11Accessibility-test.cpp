@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
@@ -302,6 +303,48 @@ TEST_F(X11AccessibilityTest, an_observer_reports_a_new_window_of_its_process_onl
     EXPECT_EQ(created.first().pid, self);
     EXPECT_EQ(std::get<QString>(read(created.first(), "AXTitle")), QStringLiteral("own window"));
     other.process->kill();
+}
+
+// The window manager may list a new window before the workspace has placed its process in an application (one
+// process per window): the observer asks again on a later change instead of taking the window for another's.
+TEST_F(X11AccessibilityTest, a_window_of_a_process_placed_in_the_application_later_is_reported_created_and_destroyed) {
+    const Client first = start(QStringLiteral("xterm"), {});
+    ASSERT_NE(first.window, 0u) << qPrintable(session().errorMessage());
+    X11ApplicationPids& applications = m_connection->applicationPids();
+    applications.assign(first.pid, first.pid);
+    auto observer = m_accessibility->createObserver(first.pid);
+    ASSERT_TRUE(observer);
+    const AccessibilityElement app = m_accessibility->applicationElement(first.pid);
+    for (const char* name : {"AXWindowCreated", "AXUIElementDestroyed"})
+        ASSERT_EQ(observer->addNotification(app, QString::fromLatin1(name)), AccessibilityResult::success) << name;
+    QList<std::pair<quint32, QString>> seen;
+    QObject::connect(observer.get(), &AccessibilityObserver::notified,
+                     [&](const AccessibilityElement& element, const QString& name) {
+                         seen.append({quint32(element.id), name});
+                     });
+
+    // Listed while its process belongs to no application yet: not ours for now.
+    const Client second = start(QStringLiteral("xterm"), {});
+    ASSERT_NE(second.window, 0u) << qPrintable(session().errorMessage());
+    ASSERT_TRUE(waitUntil([&] { return clientList().contains(second.window); }));
+    m_connection->sync();
+    m_connection->dispatchPendingEvents();
+    QCoreApplication::processEvents(); // the batch that reads the changed list
+    EXPECT_FALSE(seen.contains(std::make_pair(second.window, QStringLiteral("AXWindowCreated"))));
+
+    // Placed in the application, it is ours from the next change of the list on.
+    applications.assign(second.pid, first.pid);
+    const Client other = start(QStringLiteral("xclock"), {});
+    ASSERT_NE(other.window, 0u);
+    EXPECT_TRUE(
+        waitUntil([&] { return seen.contains(std::make_pair(second.window, QStringLiteral("AXWindowCreated"))); }));
+    second.process->kill();
+    EXPECT_TRUE(waitUntil(
+        [&] { return seen.contains(std::make_pair(second.window, QStringLiteral("AXUIElementDestroyed"))); }));
+    other.process->kill();
+    first.process->kill();
+    applications.forget(second.pid);
+    applications.forget(first.pid);
 }
 
 } // namespace
