@@ -10,6 +10,9 @@ run beside them; runs at two counts give the cost of one pinned item.
 With --cycles N an xterm is started and ended N times under quayline afterwards, and the growth of its
 resident set over those cycles is printed.
 
+With --by-mapping the resident set of each dock's last run is also printed by mapping (the executable, each
+library, the heap and the other anonymous memory), largest first: what start-up touches.
+
 With --hover-cycles N only quayline runs, with window previews, hover-to-activate and its debug log on, beside
 three xterms: the pointer rests on the xterm icon until the preview panel is mapped and leaves it until the panel
 is unmapped, N times after a few warm-up cycles. Printed: the growth of the resident set over the N cycles, and
@@ -17,6 +20,7 @@ the window captures the debug log shows: per open, those beyond one per xterm wi
 requests may take), and those started while no panel was open.
 
     bench/startup-memory.py [--quayline build/release/src/app/quayline] [--runs 3] [--items [N]] [--cycles 500]
+                            [--by-mapping]
     bench/startup-memory.py --hover-cycles 1000
 """
 import argparse
@@ -69,6 +73,29 @@ def resident_mib(pid):
     return float("nan")
 
 
+def resident_by_mapping(pid):
+    """KiB resident per mapped file (anonymous memory under its own names), and of those the KiB dirty."""
+    resident, dirty = {}, {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                name = fields[5] if len(fields) > 5 else "[anonymous]"
+            elif fields[0] == "Rss:":
+                resident[name] = resident.get(name, 0) + int(fields[1])
+            elif fields[0] in ("Private_Dirty:", "Shared_Dirty:"):
+                dirty[name] = dirty.get(name, 0) + int(fields[1])
+    return resident, dirty
+
+
+def print_by_mapping(name, mappings, top=25):
+    resident, dirty = mappings
+    print(f"{name}: resident by mapping, KiB (dirty in brackets), largest first; total {sum(resident.values())}")
+    for path, kib in sorted(resident.items(), key=lambda item: -item[1])[:top]:
+        print(f"  {kib:8d} ({dirty.get(path, 0):6d})  {path}")
+
+
 def end(processes):
     for p in reversed(processes):
         p.terminate()
@@ -119,7 +146,7 @@ def start_desktop(home, processes):
     return env
 
 
-def one_run(command, home, items=False, cycles=0):
+def one_run(command, home, items=False, cycles=0, mappings=None):
     processes = []
     try:
         env = start_desktop(home, processes)
@@ -134,6 +161,8 @@ def one_run(command, home, items=False, cycles=0):
         first_window = time.monotonic() - started
         time.sleep(max(0.0, 5.0 - (time.monotonic() - started)))
         memory = resident_mib(dock.pid)
+        if mappings is not None:
+            mappings[:] = resident_by_mapping(dock.pid)
         growth = None
         if cycles:
             before, after = cycle_xterms(dock, env, cycles)
@@ -183,11 +212,12 @@ def prepare_home(root, items=0, extra_preferences=None):
     return root
 
 
-def measure(name, command, runs, items=False, cycles=0):
+def measure(name, command, runs, items=False, cycles=0, by_mapping=False):
     times, memories = [], []
+    mappings = []
     for _ in range(runs):
         with tempfile.TemporaryDirectory() as home:
-            first_window, memory, growth = one_run(command, prepare_home(home, items), items, cycles)
+            first_window, memory, growth = one_run(command, prepare_home(home, items), items, cycles, mappings)
         if first_window is None:
             print(f"{name}: no mapped window within 20 s", file=sys.stderr)
             continue
@@ -198,6 +228,8 @@ def measure(name, command, runs, items=False, cycles=0):
             print(f"{name}: resident growth over {cycles} xterm cycles {growth:+.2f} MiB")
     if not times:
         return None
+    if by_mapping and mappings:
+        print_by_mapping(name, mappings)
     return statistics.median(times), statistics.median(memories)
 
 
@@ -356,6 +388,7 @@ def main():
     parser.add_argument("--items", type=int, nargs="?", const=PINNED_COUNT, default=0,
                         help="pinned launchers (20 when no count is given) and 5 running apps")
     parser.add_argument("--cycles", type=int, default=0, help="xterm start/end cycles under quayline")
+    parser.add_argument("--by-mapping", action="store_true", help="the resident set by mapping of each dock")
     parser.add_argument("--hover-cycles", type=int, default=0,
                         help="only these hover-open-close cycles of the xterm icon's preview panel")
     args = parser.parse_args()
@@ -367,8 +400,8 @@ def main():
         sudo = [] if os.geteuid() == 0 else ["sudo"]
         subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "plank"], check=True, stdout=subprocess.DEVNULL)
 
-    ours = measure("quayline", [args.quayline], args.runs, args.items)
-    plank = measure("plank", ["plank"], args.runs, args.items)
+    ours = measure("quayline", [args.quayline], args.runs, args.items, by_mapping=args.by_mapping)
+    plank = measure("plank", ["plank"], args.runs, args.items, by_mapping=args.by_mapping)
     if not ours or not plank:
         sys.exit("a dock showed no window")
     print(f"median first window: quayline {ours[0]:.3f} s, plank {plank[0]:.3f} s, ratio {ours[0] / plank[0]:.2f}")

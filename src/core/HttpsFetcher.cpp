@@ -40,8 +40,7 @@ struct HttpsFetcher::Transfer {
 };
 
 HttpsFetcher::HttpsFetcher(QObject* parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) {} // no cache is ever set on it; cookies stay out per request
+    : QObject(parent) {}
 
 HttpsFetcher::~HttpsFetcher() {
     cancelAll();
@@ -108,6 +107,9 @@ void HttpsFetcher::fetch(Request request, std::function<void(Result)> done) {
         networkRequest.setSslConfiguration(configuration);
     }
 
+    // Made on the first fetch, so that a fetcher that never fetches (most starts) costs no network stack.
+    // No cache is ever set on it; cookies stay out per request.
+    if (!m_network) m_network = new QNetworkAccessManager(this);
     QNetworkReply* reply = m_network->get(networkRequest);
     transfer->reply = reply;
     m_transfers.append(transfer);

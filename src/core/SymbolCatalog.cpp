@@ -1,6 +1,7 @@
 #include "core/SymbolCatalog.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -313,6 +314,9 @@ constexpr Entry entries[] = {
     {"arrow.trianglehead.2.clockwise", "emblems/emblem-synchronizing", nullptr},
 };
 
+// The theme's symbolic pictures are a few KiB each (the largest about 45): anything far bigger is no symbol.
+constexpr qint64 themePictureLimit = 256 * 1024;
+
 // The pictures found on this machine, read once: the theme's folders are those of the XDG data directories.
 struct Pictures {
     QStringList names;
@@ -326,8 +330,11 @@ struct Pictures {
             QByteArray picture;
             if (entry.ownPicture) picture = QByteArray(entry.ownPicture);
             for (int i = 0; entry.themeIcon && picture.isEmpty() && i < themeFolders.size(); ++i) {
-                QFile file(themeFolders[i] + QLatin1String(entry.themeIcon) + QStringLiteral("-symbolic.svg"));
-                if (file.open(QIODevice::ReadOnly)) picture = file.readAll();
+                // Any program of the user's can put a file there: a FIFO or a huge file is passed over.
+                picture = platform::readRegularFile(themeFolders[i] + QLatin1String(entry.themeIcon) +
+                                                        QStringLiteral("-symbolic.svg"),
+                                                    themePictureLimit)
+                              .value_or(QByteArray());
             }
             // A file that QtSvg cannot read is as good as none.
             if (picture.isEmpty() || !QSvgRenderer(picture).isValid()) continue;

@@ -1,10 +1,18 @@
 #include "core/SymbolCatalog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quayline {
 namespace {
@@ -83,6 +91,48 @@ TEST(SymbolCatalogTest, its_icon_draws_at_any_size) {
         EXPECT_GT(opaquePixels(drawn, drawn.rect()), side);
     }
 }
+
+enum class BadThemeFile { fifo, hugeSparseFile };
+
+class SymbolCatalogDeathTest : public ::testing::TestWithParam<BadThemeFile> {};
+
+// The catalogue reads the theme once per process: a child process starts with only a folder holding the bad file
+// as the theme, so whatever the parent read does not hide the fault.
+TEST_P(SymbolCatalogDeathTest, a_bad_file_in_the_theme_is_passed_over_at_once) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString actions = data.filePath(QStringLiteral("icons/Adwaita/scalable/actions"));
+    ASSERT_TRUE(QDir().mkpath(actions));
+    const QString plus = actions + QStringLiteral("/list-add-symbolic.svg");
+    if (GetParam() == BadThemeFile::fifo) {
+        // No writer ever opens it: a plain open waits for good.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(plus).constData(), 0600), 0);
+    } else {
+        // 64 GiB of nothing that takes no disk: read whole, it takes that much memory.
+        QFile huge(plus);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(64) << 30));
+    }
+    EXPECT_EXIT(
+        {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+            qputenv("XDG_DATA_DIRS", QFile::encodeName(data.path()));
+            // A read that blocks ends the child with the alarm, which fails the expectation.
+            ::alarm(20);
+            const bool drawn = SymbolCatalog::has(QStringLiteral("plus")) ||
+                               !SymbolCatalog::render(QStringLiteral("plus"), QSize(16, 16), Qt::black).isNull();
+            // Our own pictures need no theme.
+            std::exit(!drawn && SymbolCatalog::has(QStringLiteral("arrow.up.right")) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SymbolCatalogDeathTest,
+                         ::testing::Values(BadThemeFile::fifo, BadThemeFile::hugeSparseFile),
+                         [](const ::testing::TestParamInfo<BadThemeFile>& info) {
+                             return info.param == BadThemeFile::fifo ? "Fifo" : "HugeSparseFile";
+                         });
 
 } // namespace
 } // namespace quayline

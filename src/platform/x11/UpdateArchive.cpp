@@ -1,10 +1,9 @@
 #include "platform/x11/UpdateArchive.h"
 
+#include "platform/ArchiveLibrary.h"
+
 #include <QDir>
 #include <QFile>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,10 +57,12 @@ bool UpdateArchive::unpack(const QByteArray& archive, const std::function<void(d
     if (!m_staging->isValid())
         return fail(QStringLiteral("Cannot write to the program's folder %1").arg(m_installDirectory));
 
-    std::unique_ptr<struct archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
-    archive_read_support_filter_gzip(reader.get());
-    archive_read_support_format_tar(reader.get());
-    if (archive_read_open_memory(reader.get(), archive.constData(), static_cast<size_t>(archive.size())) != ARCHIVE_OK)
+    const ArchiveLibrary* const lib = ArchiveLibrary::loaded();
+    if (!lib) return fail(QStringLiteral("Updates cannot be unpacked: libarchive is missing"));
+    std::unique_ptr<struct archive, decltype(&archive_read_free)> reader(lib->read_new(), lib->read_free);
+    lib->read_support_filter_gzip(reader.get());
+    lib->read_support_format_tar(reader.get());
+    if (lib->read_open_memory(reader.get(), archive.constData(), static_cast<size_t>(archive.size())) != ARCHIVE_OK)
         return fail(QStringLiteral("The update is not a gzip-compressed tar archive"));
 
     qint64 unpacked = 0;
@@ -74,39 +75,38 @@ bool UpdateArchive::unpack(const QByteArray& archive, const std::function<void(d
     report(0);
     archive_entry* entry = nullptr;
     for (;;) {
-        const int status = archive_read_next_header(reader.get(), &entry);
+        const int status = lib->read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) break;
         if (status != ARCHIVE_OK)
             return fail(QStringLiteral("The update archive is damaged: %1")
-                            .arg(QString::fromUtf8(archive_error_string(reader.get()))));
+                            .arg(QString::fromUtf8(lib->error_string(reader.get()))));
         bool isTopFolder = false;
-        const QString name = plainName(archive_entry_pathname(entry), &isTopFolder);
-        if (isTopFolder && archive_entry_filetype(entry) == AE_IFDIR) continue;
-        if (name.isEmpty() || archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
-            archive_entry_symlink(entry))
+        const QString name = plainName(lib->entry_pathname(entry), &isTopFolder);
+        if (isTopFolder && lib->entry_filetype(entry) == AE_IFDIR) continue;
+        if (name.isEmpty() || lib->entry_filetype(entry) != AE_IFREG || lib->entry_hardlink(entry) ||
+            lib->entry_symlink(entry))
             return fail(QStringLiteral("The update archive holds an entry that is not a plain file: %1")
-                            .arg(QString::fromUtf8(archive_entry_pathname(entry))));
+                            .arg(QString::fromUtf8(lib->entry_pathname(entry))));
         if (m_names.contains(name) || m_names.size() >= maxEntries)
             return fail(QStringLiteral("The update archive holds %1 twice or too many files").arg(name));
 
         QFile out(m_staging->filePath(name));
-        const bool executable = archive_entry_perm(entry) & 0111;
+        const bool executable = lib->entry_perm(entry) & 0111;
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail(QStringLiteral("Cannot unpack %1: %2").arg(name, out.errorString()));
         m_names.append(name);
         char buffer[64 * 1024];
         for (;;) {
-            const la_ssize_t read = archive_read_data(reader.get(), buffer, sizeof buffer);
+            const la_ssize_t read = lib->read_data(reader.get(), buffer, sizeof buffer);
             if (read == 0) break;
             if (read < 0)
                 return fail(QStringLiteral("The update archive is damaged: %1")
-                                .arg(QString::fromUtf8(archive_error_string(reader.get()))));
+                                .arg(QString::fromUtf8(lib->error_string(reader.get()))));
             unpacked += read;
             if (unpacked > maxUnpackedSize) return fail(QStringLiteral("The update archive unpacks too large"));
             if (out.write(buffer, read) != read)
                 return fail(QStringLiteral("Cannot unpack %1: %2").arg(name, out.errorString()));
-            report(static_cast<double>(archive_filter_bytes(reader.get(), -1)) /
-                   std::max<qsizetype>(archive.size(), 1));
+            report(static_cast<double>(lib->filter_bytes(reader.get(), -1)) / std::max<qsizetype>(archive.size(), 1));
         }
         if (!out.flush() || ::fsync(out.handle()) != 0)
             return fail(QStringLiteral("Cannot unpack %1: %2").arg(name, out.errorString()));

@@ -5,7 +5,7 @@
 
 namespace platform::x11 {
 
-// Ed25519 signatures of update archives (OpenSSL). The public key is the Base64 text of the raw
+// Ed25519 signatures of update archives (OpenSSL, opened on first use). The public key is the Base64 text of the raw
 // 32-byte key, as the build setting holds it.
 class UpdateSignature {
 public:

@@ -1,38 +1,42 @@
 #include "widgets/framework/marketplace/BundleArchive.h"
 
+#include "platform/ArchiveLibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <memory>
 
 namespace quayline {
 namespace {
 
+// Known to be loaded: extract() looks first.
+const platform::ArchiveLibrary& libarchive() {
+    return *platform::ArchiveLibrary::loaded();
+}
+
 using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 using Writer = std::unique_ptr<struct archive, decltype(&archive_write_free)>;
 
 Reader openZip(const QString& path) {
-    Reader reader(archive_read_new(), &archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
-        return Reader(nullptr, &archive_read_free);
+    Reader reader(libarchive().read_new(), libarchive().read_free);
+    libarchive().read_support_format_zip(reader.get());
+    if (libarchive().read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
+        return Reader(nullptr, libarchive().read_free);
     return reader;
 }
 
 QString libraryError(struct archive* archive) {
-    const char* text = archive_error_string(archive);
+    const char* text = libarchive().error_string(archive);
     return QString::fromUtf8(text ? text : "unknown error");
 }
 
 enum class Header { entry, end, damaged };
 
 Header nextHeader(struct archive* reader, archive_entry** entry) {
-    const int status = archive_read_next_header(reader, entry);
+    const int status = libarchive().read_next_header(reader, entry);
     if (status == ARCHIVE_EOF) return Header::end;
     return status == ARCHIVE_OK || status == ARCHIVE_WARN ? Header::entry : Header::damaged;
 }
@@ -63,6 +67,8 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
         if (reason) *reason = why;
         return false;
     };
+    if (!platform::ArchiveLibrary::loaded())
+        return fail(QStringLiteral("Bundles cannot be unpacked: libarchive is missing"));
     if (!isPlainBundleFolderName(topFolder))
         return fail(QStringLiteral("The bundle folder name \"%1\" is not a plain .bundle name").arg(topFolder));
     // libarchive's link check walks the destination too: hand it the path without links.
@@ -80,15 +86,16 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
         for (Header header; (header = nextHeader(reader.get(), &entry)) != Header::end;) {
             if (header == Header::damaged)
                 return fail(QStringLiteral("The archive is damaged: %1").arg(libraryError(reader.get())));
-            const char* rawPath = archive_entry_pathname(entry);
+            const char* rawPath = libarchive().entry_pathname(entry);
             const QString shown = QString::fromUtf8(rawPath ? rawPath : "");
             if (seen.size() >= maxEntries)
                 return fail(QStringLiteral("The archive holds more than %1 entries").arg(maxEntries));
             const auto components = relativeComponents(rawPath);
             if (!components)
                 return fail(QStringLiteral("The archive holds a path that leads elsewhere: %1").arg(shown));
-            const mode_t type = archive_entry_filetype(entry);
-            if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+            const mode_t type = libarchive().entry_filetype(entry);
+            if ((type != AE_IFREG && type != AE_IFDIR) || libarchive().entry_hardlink(entry) ||
+                libarchive().entry_symlink(entry))
                 return fail(
                     QStringLiteral("The archive holds an entry that is no plain file or folder: %1").arg(shown));
             if (components->first() != topFolder)
@@ -98,7 +105,7 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
             const QString normalized = components->join(QLatin1Char('/'));
             if (seen.contains(normalized)) return fail(QStringLiteral("The archive holds %1 twice").arg(shown));
             seen.insert(normalized);
-            if (archive_entry_size_is_set(entry)) announced += archive_entry_size(entry);
+            if (libarchive().entry_size_is_set(entry)) announced += libarchive().entry_size(entry);
             if (announced > maxUnpackedBytes)
                 return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(maxUnpackedBytes));
         }
@@ -110,43 +117,44 @@ bool BundleArchive::extract(const QString& archivePath, const QString& destinati
     if (!reader) return fail(QStringLiteral("The download is not a zip archive"));
     // Absolute paths are already refused above, and the destination prefix is an absolute path of our own, so
     // libarchive's own refusal of absolute paths cannot be asked for here.
-    Writer writer(archive_write_disk_new(), &archive_write_free);
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    Writer writer(libarchive().write_disk_new(), libarchive().write_free);
+    libarchive().write_disk_set_options(writer.get(),
+                                        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     qint64 written = 0;
     archive_entry* entry = nullptr;
     for (Header header; (header = nextHeader(reader.get(), &entry)) != Header::end;) {
         if (header == Header::damaged)
             return fail(QStringLiteral("The archive is damaged: %1").arg(libraryError(reader.get())));
-        const auto components = relativeComponents(archive_entry_pathname(entry));
+        const auto components = relativeComponents(libarchive().entry_pathname(entry));
         if (!components) return fail(QStringLiteral("The archive changed while it was unpacked"));
-        const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
+        const bool isFolder = libarchive().entry_filetype(entry) == AE_IFDIR;
         const QByteArray target = QFile::encodeName(root + QLatin1Char('/') + components->join(QLatin1Char('/')));
-        archive_entry_set_pathname(entry, target.constData());
+        libarchive().entry_set_pathname(entry, target.constData());
         // Only the execute bit of a file is taken from the archive; nothing is writable by others.
-        archive_entry_set_perm(entry, isFolder || (archive_entry_perm(entry) & 0100) ? 0755 : 0644);
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+        libarchive().entry_set_perm(entry, isFolder || (libarchive().entry_perm(entry) & 0100) ? 0755 : 0644);
+        if (libarchive().write_header(writer.get(), entry) != ARCHIVE_OK)
             return fail(QStringLiteral("Cannot unpack %1: %2")
                             .arg(components->join(QLatin1Char('/')), libraryError(writer.get())));
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
         for (;;) {
-            const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
+            const int read = libarchive().read_data_block(reader.get(), &block, &size, &offset);
             if (read == ARCHIVE_EOF) break;
             if (read != ARCHIVE_OK && read != ARCHIVE_WARN)
                 return fail(QStringLiteral("The archive is damaged: %1").arg(libraryError(reader.get())));
             written += static_cast<qint64>(size);
             if (written > maxUnpackedBytes)
                 return fail(QStringLiteral("The archive unpacks to more than %1 bytes").arg(maxUnpackedBytes));
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+            if (libarchive().write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
                 return fail(QStringLiteral("Cannot unpack %1: %2")
                                 .arg(components->join(QLatin1Char('/')), libraryError(writer.get())));
         }
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+        if (libarchive().write_finish_entry(writer.get()) != ARCHIVE_OK)
             return fail(QStringLiteral("Cannot unpack %1: %2")
                             .arg(components->join(QLatin1Char('/')), libraryError(writer.get())));
     }
-    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+    if (libarchive().write_close(writer.get()) != ARCHIVE_OK)
         return fail(QStringLiteral("Cannot unpack the archive: %1").arg(libraryError(writer.get())));
     if (!QFileInfo(root + QLatin1Char('/') + topFolder).isDir())
         return fail(QStringLiteral("The archive does not hold the folder %1").arg(topFolder));
