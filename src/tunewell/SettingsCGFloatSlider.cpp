@@ -2,6 +2,7 @@
 
 #include "tunewell/SettingsAppearance.h"
 #include "tunewell/SettingsCard.h"
+#include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -87,9 +88,7 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
     m_slider->setAccessibleName(title);
     m_slider->setMinimumWidth(160);
     m_valueLabel->setTextFormat(Qt::PlainText);
-    QPalette valueColours = m_valueLabel->palette();
-    valueColours.setColor(QPalette::WindowText, primaryColor(valueColours, 0.76));
-    m_valueLabel->setPalette(valueColours);
+    settingsTextTint(m_valueLabel, 0.76);
 
     auto* headerLine = new QHBoxLayout;
     headerLine->setContentsMargins(0, 0, 0, 0);
@@ -116,9 +115,7 @@ SettingsCGFloatSlider::SettingsCGFloatSlider(Header header, const QString& title
             text->setTextFormat(Qt::PlainText);
             text->setWordWrap(true);
             text->setObjectName(QStringLiteral("settingsDescription"));
-            QPalette colours = text->palette();
-            colours.setColor(QPalette::WindowText, primaryColor(colours, 0.76));
-            text->setPalette(colours);
+            settingsTextTint(text, 0.76);
             texts->addWidget(text);
         }
         headerLine->addLayout(texts);

@@ -6,6 +6,7 @@
 #include "tunewell/SettingsToggle.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +60,17 @@ QToolButton* plainButton(const QString& text, double points, const QColor& colou
     return button;
 }
 
+// A grant action may hand over a new list while its button is still in its click: old widgets go later.
+void emptyLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+}
+
 } // namespace
 
 SettingsPermissionNote::SettingsPermissionNote(std::vector<SettingsPermissionState> permissions, bool requiresRestart,
@@ -77,20 +89,8 @@ SettingsPermissionNote::SettingsPermissionNote(std::vector<SettingsPermissionSta
     line->setSpacing(0);
     layout->addWidget(m_firstLine);
 
-    const QColor faint = primaryColor(palette(), 0.62);
-    auto* notice = new QHBoxLayout(m_restartNote);
-    notice->setContentsMargins(0, 0, 0, 0);
-    notice->setSpacing(3);
-    notice->addWidget(symbolLabel(QStringLiteral("arrow.clockwise"), 10, faint));
-    notice->addWidget(
-        captionLabel(translated("Permissions won't take effect until restart"), 10, QFont::Normal, faint));
-    if (m_onRestart) {
-        notice->addStretch(1);
-        const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
-        m_restart = plainButton(translated("Restart"), 10, accent, accent);
-        connect(m_restart, &QAbstractButton::clicked, this, [this] { m_onRestart(); });
-        notice->addWidget(m_restart);
-    }
+    new QHBoxLayout(m_restartNote);
+    buildRestartNote();
     m_restartNote->hide();
     layout->addWidget(m_restartNote);
     rebuild();
@@ -108,16 +108,36 @@ QStringList SettingsPermissionNote::badgeNames() const {
     return names;
 }
 
+void SettingsPermissionNote::buildRestartNote() {
+    auto* notice = static_cast<QHBoxLayout*>(m_restartNote->layout());
+    emptyLayout(notice);
+    notice->setContentsMargins(0, 0, 0, 0);
+    notice->setSpacing(3);
+    const QColor faint = primaryColor(palette(), 0.62);
+    notice->addWidget(symbolLabel(QStringLiteral("arrow.clockwise"), 10, faint));
+    notice->addWidget(
+        captionLabel(translated("Permissions won't take effect until restart"), 10, QFont::Normal, faint));
+    m_restart = nullptr;
+    if (!m_onRestart) return;
+    notice->addStretch(1);
+    const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
+    m_restart = plainButton(translated("Restart"), 10, accent, accent);
+    connect(m_restart, &QAbstractButton::clicked, this, [this] { m_onRestart(); });
+    notice->addWidget(m_restart);
+}
+
+void SettingsPermissionNote::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The colours are baked into the labels, symbols and button styles: they are made again for the new palette.
+    if (event->type() == QEvent::PaletteChange) {
+        rebuild();
+        buildRestartNote();
+    }
+}
+
 void SettingsPermissionNote::rebuild() {
     QLayout* line = m_firstLine->layout();
-    // A grant action may hand over a new list while its button is still in its click: old widgets go later.
-    while (QLayoutItem* item = line->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(line);
     m_grant = nullptr;
     m_menu = nullptr;
     auto* badges = new QWidget;

@@ -47,8 +47,12 @@ public:
     // The badges' names as shown, in order.
     QStringList badgeNames() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    void buildRestartNote();
     void grant(std::size_t index);
 
     std::vector<SettingsPermissionState> m_permissions;

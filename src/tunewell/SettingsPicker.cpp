@@ -23,9 +23,7 @@ QLabel* faintLabel(const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(settingsFont(label->font(), 10, QFont::Normal));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, primaryColor(colours, 0.62));
-    label->setPalette(colours);
+    settingsTextTint(label, 0.62);
     return label;
 }
 

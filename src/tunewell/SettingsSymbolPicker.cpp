@@ -260,18 +260,22 @@ SettingsSymbolPicker::SettingsSymbolPicker(QString selectedSymbol, std::function
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_grid);
+    // The frame's faint fill shows through: the scroll area paints no background of its own.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_grid->setAutoFillBackground(false);
-    m_scroll->setWidget(m_grid);
-    m_scroll->setMaximumHeight(maximumGridHeight);
+    frame->setMaximumHeight(maximumGridHeight);
     m_scroll->setMinimumWidth(5 * maximumColumnWidth + 2 * gridPadding);
     frameLayout->addWidget(m_scroll);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
+    searchRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(searchRow);
     layout->addLayout(statusRow);
     layout->addWidget(frame, 1);
+    // Room beyond the grid's 320 points stays below the card's content.
+    layout->addStretch(0);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         m_clear->setVisible(!m_search->text().isEmpty());

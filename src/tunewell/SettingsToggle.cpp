@@ -4,6 +4,7 @@
 #include "tunewell/SettingsButton.h"
 #include "tunewell/SettingsCard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -27,7 +28,42 @@ QWidget* cardRow(QWidget* owner, const QString& title, const std::optional<QStri
     return card;
 }
 
+// Sets the tinted text colour again whenever the view's surroundings change palette or the view moves.
+class TextTint : public QObject {
+public:
+    TextTint(QWidget* text, double opacity)
+        : QObject(text)
+        , m_text(text)
+        , m_opacity(opacity) {
+        text->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QPalette around = m_text->parentWidget() ? m_text->parentWidget()->palette() : QPalette();
+        const QColor tint = primaryColor(around, m_opacity);
+        if (m_text->palette().color(QPalette::WindowText) == tint) return;
+        QPalette colours = m_text->palette();
+        colours.setColor(QPalette::WindowText, tint);
+        m_text->setPalette(colours);
+    }
+
+    QWidget* m_text;
+    double m_opacity;
+};
+
 } // namespace
+
+void settingsTextTint(QWidget* text, double opacity) {
+    if (text) new TextTint(text, opacity);
+}
 
 QWidget* settingsTitleColumn(const QString& title, const std::optional<QString>& description) {
     auto* column = new QWidget;
@@ -46,9 +82,7 @@ QWidget* settingsTitleColumn(const QString& title, const std::optional<QString>&
         text->setWordWrap(true);
         text->setObjectName(QStringLiteral("settingsDescription"));
         text->setFont(settingsFont(text->font(), 13, QFont::Normal));
-        QPalette colours = text->palette();
-        colours.setColor(QPalette::WindowText, primaryColor(colours, 0.76));
-        text->setPalette(colours);
+        settingsTextTint(text, 0.76);
         layout->addWidget(text);
     }
     return column;

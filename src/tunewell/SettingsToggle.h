@@ -15,6 +15,9 @@ class SettingsButton;
 // The title of a settings row in the headline font with, when `description` is not empty, the description under
 // it in the body font at the primary colour's 0.76, 2 points apart.
 QWidget* settingsTitleColumn(const QString& title, const std::optional<QString>& description);
+// Draws `text`'s text in the primary colour of its surroundings at `opacity`, following their palette as the
+// appearance changes.
+void settingsTextTint(QWidget* text, double opacity);
 // That column, a flexible space and `trailing`, centred on one line.
 QHBoxLayout* settingsTitleLine(const QString& title, const std::optional<QString>& description, QWidget* trailing);
 
