@@ -26,6 +26,16 @@ TEST(SettingsToggleTest, any_description_but_an_empty_one_adds_the_second_line) 
     }
 }
 
+TEST(SettingsToggleTest, the_description_tint_follows_a_change_of_appearance) {
+    QWidget window;
+    window.setPalette(quayline::test::appearancePalette(Appearance::light));
+    auto* toggle = new SettingsToggle(QStringLiteral("Magnify"), QStringLiteral("Grow icons"), &window);
+    const QLabel* description = toggle->findChild<QLabel*>(QStringLiteral("settingsDescription"));
+    EXPECT_EQ(description->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0, 0, 0.76f));
+    window.setPalette(quayline::test::appearancePalette(Appearance::dark));
+    EXPECT_EQ(description->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 1, 1, 0.76f));
+}
+
 TEST(SettingsToggleTest, the_switch_writes_on_a_flip_and_the_setter_writes_nothing) {
     SettingsToggle toggle(QStringLiteral("Magnify"), std::nullopt);
     QSignalSpy toggled(&toggle, &SettingsToggle::toggled);
