@@ -118,6 +118,17 @@ TEST_F(SettingsHeroTextFieldTest, the_clear_button_shows_with_text_and_gives_the
     EXPECT_EQ(shown->strokeWidth(), 2);
 }
 
+TEST_F(SettingsHeroTextFieldTest, return_submits_only_when_asked_to) {
+    int submits = 0;
+    SettingsHeroTextField submitting(std::nullopt, QString(), false, false, false, true, std::nullopt,
+                                     [&] { ++submits; });
+    SettingsHeroTextField quiet(std::nullopt, QString(), false, false, false, true);
+    QTest::keyClick(submitting.field(), Qt::Key_Return);
+    QTest::keyClick(quiet.field(), Qt::Key_Return);
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(submitting.field()->font().styleHint(), QFont::Monospace);
+}
+
 TEST_F(SettingsHeroTextFieldTest, an_empty_pasteboard_turns_the_large_paste_off_but_not_the_compact_one) {
     auto shown = field(std::nullopt);
     EXPECT_FALSE(shown->pasteButton()->isEnabled());

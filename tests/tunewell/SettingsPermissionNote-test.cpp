@@ -1,10 +1,12 @@
 #include "tunewell/SettingsNote.h"
 #include "tunewell/SettingsPermissionNote.h"
+#include "tunewell/SettingsToggle.h"
 
 #include "SettingsControlsSim.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 
@@ -86,6 +88,19 @@ TEST(SettingsPermissionNoteTest, a_grant_that_hands_back_a_new_list_at_once_remo
     shown = &note;
     note.grantControl()->click();
     EXPECT_EQ(note.grantControl(), nullptr);
+}
+
+TEST(SettingsPermissionToggleTest, shows_its_note_under_the_switch_and_an_empty_description_leaves_the_title_alone) {
+    SettingsPermissionToggle toggle(QStringLiteral("Minimize into Dock"), QString(),
+                                    {{QStringLiteral("Accessibility"), QStringLiteral("hand.raised.fill"), false, {}}});
+    EXPECT_TRUE(toggle.findChildren<QLabel*>(QStringLiteral("settingsDescription")).isEmpty());
+    EXPECT_NE(toggle.note()->grantControl(), nullptr);
+    int flips = 0;
+    QObject::connect(&toggle, &SettingsPermissionToggle::toggled, [&] { ++flips; });
+    toggle.setChecked(true);
+    toggle.switchButton()->click();
+    EXPECT_EQ(flips, 1);
+    EXPECT_FALSE(toggle.isChecked());
 }
 
 TEST(SettingsNoteTest, colours_the_symbol_by_style_and_info_in_the_primary_colour) {
